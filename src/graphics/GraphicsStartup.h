@@ -1,0 +1,3 @@
+#pragma once
+// Graphics globals: colour table and the default text font.
+void GraphicsStartup();
