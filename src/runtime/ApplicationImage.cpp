@@ -1,5 +1,93 @@
 #include "runtime/ApplicationImage.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
-void LoadApplicationImage(const char* path) { fprintf(stderr, "%s: no application image\n", path); }
+#include <vector>
+
+#include "runtime/ImageLinker.h"
+#include "runtime/ImageOptions.h"
+#include "runtime/ImageReader.h"
+#include "runtime/ImageResources.h"
+#include "runtime/LooseImageFiles.h"
+#include "runtime/ShutdownTask.h"
+
+namespace {
+
+// Opens the executable. Started through a search of PATH, the first argument
+// is a bare name that need not exist in the working directory; the kernel
+// still knows the file.
+FILE* OpenExecutable(const char* path) {
+  FILE* file = path && *path ? fopen(path, "rb") : nullptr;
+  return file ? file : fopen("/proc/self/exe", "rb");
+}
+
+bool CheckParts(const ImageBlocks& blocks, std::vector<ImageResource>* rows,
+                std::vector<ImageOption>* options, std::string* problem) {
+  return ParseImageResources(blocks.rsrc.bytes, blocks.rsrc.size, blocks.rsrcFileOffset, rows,
+                             problem) &&
+         ParseImageOptions(blocks.options.bytes, blocks.options.size, options, problem) &&
+         CheckImageSymbols(blocks.symbols.bytes, blocks.symbols.size, problem);
+}
+
+[[noreturn]] void EndWithProblem(const char* path, const std::string& problem) {
+  fprintf(stderr, "%s: %s\n", path && *path ? path : "apprunner", problem.c_str());
+  exit(1);
+}
+
+}  // namespace
+
+bool ReadApplicationImage(const char* path, ImageBlocks* blocks, std::string* problem) {
+  ImageReadStatus status = kImageAbsent;
+  if (FILE* file = OpenExecutable(path)) {
+    status = ReadAppendedImage(file, blocks, problem);
+    fclose(file);
+  }
+  if (status == kImageDamaged) {
+    *problem = "damaged application image: " + *problem;
+    return false;
+  }
+  if (status == kImageAbsent) {
+    if (!ReadLooseImageFiles(blocks, problem)) {
+      *problem = "cannot read the application image: " + *problem;
+      return false;
+    }
+    if (blocks->code.size == 0) {
+      *problem = "no application image: the executable carries none and there is no "
+                 "\"code.dat\" in the working directory";
+      return false;
+    }
+  }
+  if (blocks->code.size == 0) {
+    *problem = "damaged application image: its code block is empty";
+    return false;
+  }
+  return true;
+}
+
+void LoadApplicationImage(const char* path) {
+  ImageBlocks blocks;
+  std::string problem;
+  std::vector<ImageResource> rows;
+  std::vector<ImageOption> options;
+  if (!ReadApplicationImage(path, &blocks, &problem)) EndWithProblem(path, problem);
+  if (!CheckParts(blocks, &rows, &options, &problem))
+    EndWithProblem(path, "damaged application image: " + problem);
+
+  ImageSpace space;
+  space.code = blocks.code.bytes;
+  space.codeSize = blocks.code.size;
+  space.data = blocks.data.bytes;
+  space.dataSize = blocks.data.size;
+  space.symbols = blocks.symbols.bytes;
+  space.symbolsSize = blocks.symbols.size;
+  SetImageSpace(space);
+  LinkApplicationCode(blocks.import.bytes, (int32_t)blocks.import.size);
+  // The resource manager and the window icons take these from here.
+  SetImageResources(std::move(rows), std::move(options));
+  InstallImageResourcesAndOptions();
+
+  // The code's first byte is its entry; what it returns means nothing.
+  reinterpret_cast<void (*)()>(blocks.code.bytes)();
+  RunShutdownTasks();
+}

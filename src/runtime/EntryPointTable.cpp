@@ -1,18 +1,164 @@
 // The static rows of the entry-point table, in table order. Every function
 // that compiled code or a plug-in may call by name gets a row here when it
 // is built.
+#include "objects/EventHandlers.h"
+#include "objects/ExceptionClasses.h"
+#include "objects/ExceptionRaise.h"
+#include "objects/IntrinsicClassRegistry.h"
+#include "objects/ObjectDefinition.h"
+#include "objects/PropertyAccessors.h"
+#include "objects/RuntimeObject.h"
+#include "files/FolderItemClass.h"
+#include "runtime/ApplicationClass.h"
+#include "runtime/ApplicationEvents.h"
+#include "runtime/ApplicationObject.h"
+#include "runtime/ApplicationPollables.h"
+#include "runtime/ApplicationQuit.h"
+#include "runtime/BackgroundTask.h"
+#include "runtime/ConsoleApplication.h"
+#include "runtime/ConsoleApplicationStreams.h"
+#include "runtime/MainLoop.h"
+#include "runtime/RuntimeStartup.h"
 #include "runtime/RelocEntry.h"
+#include "runtime/ResourceManager.h"
+#include "runtime/RuntimeGlue.h"
+#include "runtime/RuntimeGlueScript.h"
 #include "runtime/RuntimeMain.h"
 #include "runtime/StackChecker.h"
+#include "runtime/Timer.h"
 #include "support/Memory.h"
+#include "support/String.h"
 
 #define QN_ENTRY(fn) {#fn, (void*)&fn, 0, 0}
 
 const RelocEntry kStaticRelocEntries[] = {
+    QN_ENTRY(RuntimeReraiseException),
     QN_ENTRY(RuntimeInit),
     QN_ENTRY(RuntimeExit),
     QN_ENTRY(QUILInitStackChecker),
     QN_ENTRY(RuntimeDebugMemoryUsed),
+    QN_ENTRY(RuntimeRaiseException),
+    QN_ENTRY(RuntimeUnhandledException),
+    QN_ENTRY(RuntimeRaiseFunctionNotFoundException),
+    QN_ENTRY(RuntimeExceptionFinalizer),
+    QN_ENTRY(StringToSSGetter),
+    QN_ENTRY(SSToStringSetter),
+    QN_ENTRY(RuntimeNilObject),
+    QN_ENTRY(RuntimeProjectObject),
+    QN_ENTRY(RuntimePictureReference),
+    QN_ENTRY(RuntimeFindHookCode),
+    QN_ENTRY(RuntimeMenuReference),
+    QN_ENTRY(RuntimeScriptExecute),
+    QN_ENTRY(RuntimeAddStringScriptParam),
+    QN_ENTRY(RuntimeAddIntegerScriptParam),
+    QN_ENTRY(RuntimeCompleteParamScriptExecute),
+    QN_ENTRY(RuntimeScriptFunction),
+    QN_ENTRY(RuntimeStartParamScript),
+    QN_ENTRY(RuntimeCompleteParamScriptFunction),
+    QN_ENTRY(FPToInt),
+    QN_ENTRY(SingleToInt),
+    QN_ENTRY(IntToFP),
+    QN_ENTRY(RuntimeLockString),
+    QN_ENTRY(RuntimeUnlockString),
+    QN_ENTRY(RuntimeLockUnlockStrings),
+    QN_ENTRY(RuntimeAddString),
+    QN_ENTRY(RuntimeNewObject),
+    QN_ENTRY(CreateInstance),
+    QN_ENTRY(RuntimeLockObject),
+    QN_ENTRY(RuntimeUnlockObject),
+    QN_ENTRY(RuntimeLockUnlockObjects),
+    QN_ENTRY(RuntimeNewClass),
+    QN_ENTRY(RuntimeNewVtable),
+    QN_ENTRY(RuntimeObjectIsa),
+    QN_ENTRY(RuntimeCheckCast),
+    QN_ENTRY(RuntimeLookupInterfaceVtable),
+    QN_ENTRY(RuntimeLookupClass),
+    QN_ENTRY(RuntimeUIntToFloat),
+    QN_ENTRY(RuntimeIntToFloat),
+    QN_ENTRY(RuntimeFloatToUInt),
+    QN_ENTRY(RuntimeFloatToInt),
+    QN_ENTRY(RuntimeInstallInstanceEventHandler),
+    QN_ENTRY(RuntimeNoOp),
+    QN_ENTRY(intGetter),
+    QN_ENTRY(intSetter),
+    QN_ENTRY(shortGetter),
+    QN_ENTRY(shortSetter),
+    QN_ENTRY(boolGetter),
+    QN_ENTRY(boolSetter),
+    QN_ENTRY(singleGetter),
+    QN_ENTRY(singleSetter),
+    QN_ENTRY(doubleGetter),
+    QN_ENTRY(doubleSetter),
+    QN_ENTRY(stringGetter),
+    QN_ENTRY(stringSetter),
+    QN_ENTRY(objGetter),
+    QN_ENTRY(objSetter),
+    // Start-up protocol, the application and its loop.
+    QN_ENTRY(RuntimeInitExternalClasses),
+    QN_ENTRY(RuntimeRegisterAppObject),
+    QN_ENTRY(RuntimeRegisterConsoleAppObject),
+    QN_ENTRY(RuntimeRun),
+    QN_ENTRY(getAppObject),
+    QN_ENTRY(ApplicationInitializer),
+    QN_ENTRY(ApplicationFinalizer),
+    QN_ENTRY(AppAutoCloseGetter),
+    QN_ENTRY(AppAutoCloseSetter),
+    QN_ENTRY(AppBalloonHelpVisibleGetter),
+    QN_ENTRY(AppBalloonHelpVisibleSetter),
+    QN_ENTRY(AppMenuBarGetter),
+    QN_ENTRY(AppMenuBarSetter),
+    QN_ENTRY(AppDockItemGetter),
+    QN_ENTRY(AppIntegerVersionStuffGetter),
+    QN_ENTRY(AppStringVersionStuffGetter),
+    QN_ENTRY(AppSleepCurrentThread),
+    QN_ENTRY(AppGetCurrentEventTime),
+    QN_ENTRY(AppFolderItemGetter),
+    QN_ENTRY(appResourceForkGetter),
+    QN_ENTRY(appMouseCursorSetter),
+    QN_ENTRY(ApplicationNewDocument),
+    QN_ENTRY(ApplicationOpenDocument),
+    QN_ENTRY(ApplicationAddMenuHandler),
+    QN_ENTRY(ApplicationAddPollableObject),
+    QN_ENTRY(ApplicationRemovePollableObject),
+    QN_ENTRY(QN_ApplicationQuit),
+    QN_ENTRY(RuntimeDoEvents),
+    QN_ENTRY(RuntimeShowModal),
+    QN_ENTRY(DisableAutoWaitCursor),
+    QN_ENTRY(EnableAutoWaitCursor),
+    // Timers.
+    QN_ENTRY(RuntimeTimerConstructor),
+    QN_ENTRY(RuntimeTimerDestructor),
+    QN_ENTRY(timerModeSetter),
+    QN_ENTRY(timerPeriodSetter),
+    QN_ENTRY(RuntimeTimerReset),
+    QN_ENTRY(TimerAddActionNotificationReceiver),
+    QN_ENTRY(TimerRemoveActionNotificationReceiver),
+    // Resources of the application image.
+    QN_ENTRY(RuntimeGetBitmapFromResourceManager),
+    QN_ENTRY(RuntimeGetCursorFromResourceManager),
+    QN_ENTRY(RuntimeGetSoundFromResourceManager),
+    QN_ENTRY(RuntimeGetTextFileFromResourceManager),
+    // Console applications.
+    QN_ENTRY(ConsoleApplicationInitializer),
+    QN_ENTRY(DaemonizeApp),
+    QN_ENTRY(RuntimeStdInputReadLine),
+    QN_ENTRY(RuntimeStdInputRead),
+    QN_ENTRY(RuntimeStdInputEof),
+    QN_ENTRY(RuntimeStdInputError),
+    QN_ENTRY(RuntimeStdInputAsSocket),
+    QN_ENTRY(RuntimeStdOutputStreamWriteLine),
+    QN_ENTRY(RuntimeStdOutputStreamWrite),
+    QN_ENTRY(RuntimeStdOutFlush),
+    QN_ENTRY(RuntimeStdOutputError),
+    QN_ENTRY(RuntimeStdOutputAsSocket),
+    QN_ENTRY(RuntimeConsolePrint),
+    QN_ENTRY(RuntimeConsoleInput),
+    QN_ENTRY(RuntimeGetStdIn),
+    QN_ENTRY(RuntimeGetStdOut),
+    QN_ENTRY(RuntimeGetStdErr),
+    // FolderItem (until the files layer brings its own rows).
+    QN_ENTRY(FolderItemDestructor),
+    QN_ENTRY(fileAbsolutePathGetter),
 };
 
 const int32_t kStaticRelocEntryCount = sizeof kStaticRelocEntries / sizeof kStaticRelocEntries[0];

@@ -16,8 +16,25 @@ static_assert(sizeof(RelocEntry) == 16, "entry-point rows are four 32-bit words"
 extern const RelocEntry kStaticRelocEntries[];
 extern const int32_t kStaticRelocEntryCount;
 
+template <typename T>
+class StringMap;
+
+// The map from names (without regard to case) to entries: built on the
+// first call from the static rows and the added entries, and kept for the
+// life of the process. A name that stands in the table more than once maps
+// to its first row, the one a scan in table order would find.
+StringMap<RelocEntry*>* RelocEntryMap();
+
 // Looks a name up without regard to case; null when it is not an entry point.
 RelocEntry* FindRelocEntry(const char* name);
+// The static rows plus the entries added at run time.
 int32_t CountRelocEntries();
+// Indexes below kStaticRelocEntryCount name the static rows in table order,
+// the ones after them the added entries in the order they were added; null
+// outside 0 .. CountRelocEntries() - 1.
 RelocEntry* GetRelocEntry(int32_t index);
+// Adds an entry point under a name that the caller keeps alive for the life
+// of the process (it is not copied). A null code adds nothing; a name that
+// is already an entry point keeps its entry (another function for it is
+// reported).
 void AddRelocEntry(const char* name, void* code);

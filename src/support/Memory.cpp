@@ -31,7 +31,15 @@ inline void EnterSection() {
   if (!gPools.sectionReady) gPools.sectionReady = true;
 }
 
+void (*gMemoryExhaustedHook)() = nullptr;
+
 [[noreturn]] void OutOfMemory() {
+  // The user interface gives up its drawing focus (PaneClearFocus, Part
+  // 0.6) through the hook it registered; support cannot reach up for it.
+  if (void (*hook)() = gMemoryExhaustedHook) {
+    gMemoryExhaustedHook = nullptr;  // not again, should the hook run out too
+    hook();
+  }
   // Nothing on screen can be trusted to work now; say it plainly and end
   // with a failure status so that a caller can tell.
   static const char kMessage[] = "This application has run out of memory and must quit now.\n";
@@ -40,6 +48,8 @@ inline void EnterSection() {
 }
 
 }  // namespace
+
+void SetMemoryExhaustedHook(void (*hook)()) { gMemoryExhaustedHook = hook; }
 
 void initializeMemoryCriticalSection() { gPools.sectionReady = true; }
 void deleteMemoryCriticalSection() { gPools.sectionReady = false; }
@@ -89,10 +99,15 @@ void* OSalloclen(int32_t size, int32_t handling) {
 
 void OSfreelen(void* p, int32_t size) {
   if (!p) return;
-  if (size > kLargestPooled || size <= 0) {
+  if (size > kLargestPooled) {
     OSfree(p);
     return;
   }
+  // OSalloclen never hands out a block for a size of 0 or less, so such a
+  // release names the wrong size: the block can be neither pooled (there is
+  // no class for it) nor given to free (it may be carved from a chunk). It is
+  // left alone, and the byte count with it.
+  if (size <= 0) return;
   uint32_t words = ((uint32_t)size + 3) / 4;
   EnterSection();
   gPools.bytesUsed -= (uint32_t)size;
@@ -105,6 +120,9 @@ extern "C" uint32_t RuntimeDebugMemoryUsed() { return gPools.bytesUsed; }
 // The program's own allocator: exported, so the standard library's array
 // forms and plug-ins allocate through it as well.
 void* operator new(size_t n) {
+  // The block size must fit OSalloclen's signed 32-bit size: anything larger
+  // cannot be served, which is exhaustion.
+  if (n > (size_t)INT32_MAX - sizeof(BlockHeader)) OutOfMemory();
   BlockHeader* h = (BlockHeader*)OSalloclen((int32_t)(n + sizeof(BlockHeader)), kMemFullQuit);
   h->size = (uint32_t)n;
   h->guard = kBlockGuardLive;

@@ -21,6 +21,10 @@ void OSfree(void* p);
 void* OSalloclen(int32_t size, int32_t handling);
 void OSfreelen(void* p, int32_t size);
 
+// Called once, before the process ends for want of memory (handling other
+// than kMemFullReturnNull): the user interface registers PaneClearFocus.
+void SetMemoryExhaustedHook(void (*hook)());
+
 void initializeMemoryCriticalSection();
 void deleteMemoryCriticalSection();
 bool memoryCriticalSectionInitialized();

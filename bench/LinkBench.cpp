@@ -1,0 +1,161 @@
+// Links an import block of 2,000 entry-point records against a table of
+// the full size (the static rows plus synthetic added entries up to 2,124
+// rows) twice: through LinkApplicationCode, which looks names up in the
+// name map, and through a linker that scans the table in index order for
+// each name. Prints both times and their ratio, and checks that both patch
+// the code block alike.
+//
+// Run: qemu-i386 build-XXX/bench/bench_link [rounds]
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "runtime/ImageLinker.h"
+#include "runtime/RelocEntry.h"
+#include "support/CString.h"
+
+namespace {
+
+constexpr int kRecords = 2000;
+constexpr int kTableRows = 2124;
+
+double Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+extern "C" void BenchEntryFunction() {}
+
+// Names of the synthetic rows; they live as long as the process.
+std::vector<std::string>& SyntheticNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+void FillTable() {
+  std::vector<std::string>& names = SyntheticNames();
+  names.reserve(kTableRows);
+  for (int i = 0; CountRelocEntries() < kTableRows; ++i) {
+    char name[64];
+    snprintf(name, sizeof name, "benchClassMember%04dGetter", i);
+    names.push_back(name);
+    AddRelocEntry(names.back().c_str(), (void*)((uintptr_t)&BenchEntryFunction + 16 * (i + 1)));
+  }
+}
+
+// Record k names row (k * 7919) mod rows in a changed case, so lookups
+// spread over the whole table and must ignore case.
+std::string NameForRecord(int k) {
+  int32_t rows = CountRelocEntries();
+  std::string name = GetRelocEntry((int32_t)(((int64_t)k * 7919) % rows))->name;
+  for (size_t i = 0; i < name.size(); i += 2) name[i] = (char)toupper((unsigned char)name[i]);
+  return name;
+}
+
+// Opcode 1, mode 0 (absolute), first site, name as length byte + bytes + 0.
+std::vector<uint8_t> BuildImportBlock() {
+  std::vector<uint8_t> block;
+  for (int k = 0; k < kRecords; ++k) {
+    std::string name = NameForRecord(k);
+    uint32_t site = 4 * (uint32_t)(k + 1);
+    block.push_back(kLinkEntryPoint);
+    block.push_back(0);
+    for (int b = 0; b < 4; ++b) block.push_back((uint8_t)(site >> (8 * b)));
+    block.push_back((uint8_t)name.size());
+    block.insert(block.end(), name.begin(), name.end());
+    block.push_back(0);
+  }
+  return block;
+}
+
+// Every site's chain value is 0: each record patches one site.
+void ResetCode(std::vector<uint8_t>* code) { std::fill(code->begin(), code->end(), 0); }
+
+// The table scan that linking by index order would do, record by record.
+void LinkByScan(const std::vector<uint8_t>& block, uint8_t* code) {
+  size_t p = 0;
+  char name[256];
+  while (p < block.size()) {
+    ++p;  // opcode 1
+    ++p;  // mode 0
+    uint32_t site;
+    memcpy(&site, &block[p], 4);
+    p += 4;
+    uint8_t n = block[p++];
+    memcpy(name, &block[p], n);
+    name[n] = 0;
+    p += n + 1;
+    RelocEntry* found = nullptr;
+    for (int32_t i = 0, count = CountRelocEntries(); i < count && !found; ++i) {
+      RelocEntry* e = GetRelocEntry(i);
+      if (e->name && ustrcmpi(e->name, name) == 0) found = e;
+    }
+    while (site != 0 && found) {
+      uint32_t next;
+      memcpy(&next, code + site, 4);
+      uint32_t target = (uint32_t)(uintptr_t)found->code;
+      memcpy(code + site, &target, 4);
+      site = next;
+    }
+  }
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? atoi(argv[1]) : 15;
+  if (rounds < 1) rounds = 1;
+
+  double t0 = Now();
+  FillTable();  // also builds the name map with the static rows
+  double fillTime = Now() - t0;
+
+  std::vector<uint8_t> block = BuildImportBlock();
+  std::vector<uint8_t> code(4 * (kRecords + 2));
+  std::vector<uint8_t> scanned(code.size());
+  ImageSpace space;
+  space.code = code.data();
+  space.codeSize = (uint32_t)code.size();
+  SetImageSpace(space);
+
+  std::vector<double> mapTimes, scanTimes;
+  for (int r = 0; r < rounds; ++r) {
+    ResetCode(&code);
+    double a = Now();
+    LinkApplicationCode(block.data(), (int32_t)block.size());
+    mapTimes.push_back(Now() - a);
+
+    ResetCode(&scanned);
+    double b = Now();
+    LinkByScan(block, scanned.data());
+    scanTimes.push_back(Now() - b);
+  }
+  bool same = code == scanned;
+  size_t patched = 0;
+  for (int k = 1; k <= kRecords; ++k) {
+    uint32_t v;
+    memcpy(&v, &code[4 * k], 4);
+    patched += v != 0;
+  }
+
+  double mapTime = Median(mapTimes), scanTime = Median(scanTimes);
+  printf("table rows: %d (%d static), import block: %d records, %zu bytes, rounds: %d\n",
+         (int)CountRelocEntries(), (int)kStaticRelocEntryCount, kRecords, block.size(), rounds);
+  printf("filling the table and building the name map: %.3f ms\n", fillTime * 1e3);
+  printf("LinkApplicationCode (name map): %.3f ms median\n", mapTime * 1e3);
+  printf("linear case-blind scan:         %.3f ms median\n", scanTime * 1e3);
+  printf("ratio scan / map: %.1f\n", scanTime / mapTime);
+  printf("sites patched: %zu of %d, same result: %s\n", patched, kRecords, same ? "yes" : "NO");
+  return same && patched == (size_t)kRecords ? 0 : 1;
+}

@@ -1,0 +1,4 @@
+// Placeholder until the files layer exists.
+#include "files/ResourceForkClass.h"
+
+ObjectDefinition* ResourceForkClassDefinition() { return nullptr; }

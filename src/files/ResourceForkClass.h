@@ -1,0 +1,6 @@
+// The resource-fork class: resource forks do not exist on this platform.
+#pragma once
+#include "objects/ObjectDefinition.h"
+
+// The class definition, or null while the files layer does not provide it.
+ObjectDefinition* ResourceForkClassDefinition();

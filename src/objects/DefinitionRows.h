@@ -1,0 +1,99 @@
+// The constant row tables from which class definitions are built. They are
+// data of the program (and of plug-ins), read word by word, so every row
+// layout is fixed.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+class ObjectHook;
+
+// Row flag bits.
+enum : uint32_t {
+  kRowConsoleSafe = 0x4,
+  kRowThirdFlag = 0x8,
+  kRowConsoleOnly = 0x800,  // only together with kRowConsoleSafe
+  kRowPropertyFlag10 = 0x2000,
+  kRowPrivate = 0x4000,
+  kRowPrivateToo = 0x10000,
+};
+
+// userFlags of members.
+enum : uint32_t {
+  kUserProtected = 0x1,
+  kUserSystemPropertyVirtual = 0x8,  // methods of interfaces
+  kUserFlag10 = 0x10,
+  kUserPrivate = 0x20,
+};
+
+// Member-row word 18: which parameters are marked.
+enum : int32_t { kMemberExtends = 1, kMemberAssigns = 2 };
+
+// Parameter record flags.
+enum : uint32_t { kParamByRefMask = 0xFF, kParamOptional = 0x100 };
+
+struct ParameterRecord {
+  const char* name;
+  const void* type;
+  uint32_t flags;         // low byte: by reference; 0x100: optional
+  intptr_t defaultValue;  // counted string, 0/1, colour, object or integer
+  uint32_t paramArray;    // low byte: a parameter array
+  uint32_t unused[3];
+};
+
+struct PropertyRow {
+  uint32_t flags;
+  const char* name;
+  const void* type;
+  void* getter;
+  const char* getterName;
+  void* setter;
+  const char* setterName;
+  int32_t parameter;
+  int32_t value;
+};
+
+struct MemberRow {
+  const char* name;
+  const void* resultType;
+  ParameterRecord* parameters;
+  int32_t parameterCount;
+  void* routine;
+  const char* linkName;
+  uint32_t routineWords[5];
+  void* setter;
+  const char* setterLinkName;
+  uint32_t setterWords[5];
+  int32_t extendsAssigns;  // kMemberExtends | kMemberAssigns
+  uint32_t flags;
+  int32_t value;
+};
+
+struct EventRow {
+  uint32_t flags;
+  const char* name;
+  const char* parameterText;
+  const char* resultTypeName;
+  ObjectHook* hook;  // written by the builder; code names the event by it
+  int32_t value;
+};
+
+struct HookInstanceRow {
+  const char* eventName;
+  void* handler;
+  const char* handlerLinkName;
+  uint32_t words[5];
+};
+
+static_assert(sizeof(ParameterRecord) == 32, "parameter records are eight words");
+static_assert(offsetof(ParameterRecord, defaultValue) == 12, "parameter record layout");
+static_assert(offsetof(ParameterRecord, paramArray) == 16, "parameter record layout");
+static_assert(sizeof(PropertyRow) == 36, "property rows are nine words");
+static_assert(offsetof(PropertyRow, parameter) == 28, "property row layout");
+static_assert(sizeof(MemberRow) == 84, "member rows are 21 words");
+static_assert(offsetof(MemberRow, routine) == 16, "member row layout");
+static_assert(offsetof(MemberRow, setter) == 44, "member row layout");
+static_assert(offsetof(MemberRow, extendsAssigns) == 72, "member row layout");
+static_assert(offsetof(MemberRow, flags) == 76, "member row layout");
+static_assert(sizeof(EventRow) == 24, "event rows are six words");
+static_assert(offsetof(EventRow, hook) == 16, "event row layout");
+static_assert(sizeof(HookInstanceRow) == 32, "hook-instance rows are eight words");

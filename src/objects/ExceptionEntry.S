@@ -1,0 +1,45 @@
+/* The raise entry points of compiled code. Each builds exactly one frame
+   record, {caller's frame pointer, return address into the caller}, and
+   hands it to the walk; when the walk finds the handler in the caller, it
+   replaces that return address, and the leave/ret below lands in the
+   handler with the caller's frame pointer restored. A null exception
+   returns at once. */
+        .text
+
+        .globl  RuntimeRaiseException
+        .type   RuntimeRaiseException, @function
+RuntimeRaiseException:
+        movl    4(%esp), %eax
+        testl   %eax, %eax
+        jz      1f
+        pushl   %ebp
+        movl    %esp, %ebp
+        andl    $-16, %esp
+        subl    $16, %esp
+        movl    %ebp, 0(%esp)
+        movl    %eax, 4(%esp)
+        movl    $1, 8(%esp)
+        call    ExceptionRaiseFromRecord
+        leave
+1:      ret
+        .size   RuntimeRaiseException, .-RuntimeRaiseException
+
+        .globl  RuntimeReraiseException
+        .type   RuntimeReraiseException, @function
+RuntimeReraiseException:
+        movl    4(%esp), %eax
+        testl   %eax, %eax
+        jz      1f
+        pushl   %ebp
+        movl    %esp, %ebp
+        andl    $-16, %esp
+        subl    $16, %esp
+        movl    %ebp, 0(%esp)
+        movl    %eax, 4(%esp)
+        movl    $0, 8(%esp)
+        call    ExceptionRaiseFromRecord
+        leave
+1:      ret
+        .size   RuntimeReraiseException, .-RuntimeReraiseException
+
+        .section .note.GNU-stack,"",@progbits

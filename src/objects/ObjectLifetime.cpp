@@ -1,0 +1,144 @@
+// Creation, reference counting and destruction of objects, and the list of
+// live objects. Everything here runs on the one thread that holds the
+// runtime's baton, so counts are plain integers.
+#include <string.h>
+#include <vector>
+
+#include "objects/RuntimeExceptionRaise.h"
+#include "objects/RuntimeObject.h"
+#include "support/FailureReport.h"
+#include "support/Memory.h"
+
+namespace {
+
+RuntimeObject* gLiveHead;
+uint32_t gLiveCount;
+ObjectRoutine gDestroyedHook;
+bool gDestroyInProgress;
+bool gTimersSuspended;
+
+// Objects whose memory waits for the outermost destruction to finish, so
+// that no finalizer runs inside another. Freed last in, first out.
+std::vector<RuntimeObject*>& PendingFree() {
+  static std::vector<RuntimeObject*>* list = new std::vector<RuntimeObject*>();
+  return *list;
+}
+
+// A block always holds at least the header, whatever size the class claims.
+inline int32_t BlockSize(const RuntimeClass* c) {
+  return c->instanceSize > (int32_t)sizeof(RuntimeObject) ? c->instanceSize
+                                                          : (int32_t)sizeof(RuntimeObject);
+}
+
+}  // namespace
+
+void RuntimeRunInitializers(RuntimeClass* c, RuntimeObject* o) {
+  if (!c) return;
+  RuntimeRunInitializers(c->superClass, o);
+  if (c->initializer) c->initializer(o);
+}
+
+extern "C" RuntimeObject* RuntimeNewObject(RuntimeClass* c) {
+  if (!c) {
+    RaiseRuntimeExceptionNamed("NilObjectException");
+    return nullptr;
+  }
+  if (c->isAnInterface) QNReportAssertion(__FILE__, __LINE__, "!parent->isAnInterface");
+  int32_t size = BlockSize(c);
+  RuntimeObject* o = (RuntimeObject*)OSalloclen(size, kMemFullReturnNull);
+  if (!o) {
+    RaiseRuntimeExceptionNamed("NilObjectException");
+    return nullptr;
+  }
+  gLiveCount++;
+  memset(o, 0, (size_t)size);
+  RuntimeLiveObjectListAdd(o);
+  o->runtimeClass = c;
+  o->methodTable = c->methodTable;
+  o->eventHandlers = c->eventTable;
+  o->refCount = 1;
+  RuntimeRunInitializers(c, o);
+  return o;
+}
+
+extern "C" RuntimeObject* CreateInstance(RuntimeClass* c) { return RuntimeNewObject(c); }
+
+extern "C" void RuntimeLockObject(RuntimeObject* o) {
+  if (o && o->refCount != 0) o->refCount++;
+}
+
+extern "C" void RuntimeUnlockObject(RuntimeObject* o) {
+  if (!o || o->refCount <= 0) return;
+  if (--o->refCount == 0) RuntimeDestroyObject(o);
+}
+
+extern "C" void RuntimeLockUnlockObjects(RuntimeObject* newObject, RuntimeObject* oldObject) {
+  if (newObject == oldObject) return;
+  RuntimeLockObject(newObject);
+  RuntimeUnlockObject(oldObject);
+}
+
+void RuntimeDestroyObject(RuntimeObject* o) {
+  // The flag is raised before the destructors run, so that an object that
+  // a destructor releases is queued too: no memory is given back and no
+  // finalizer runs while an outer destructor is still at work.
+  bool outermost = !gDestroyInProgress;
+  gDestroyInProgress = true;
+  for (RuntimeClass* c = o->runtimeClass; c; c = c->superClass)
+    if (c->destructor) c->destructor(o);
+  std::vector<RuntimeObject*>& pending = PendingFree();
+  if (!outermost) {
+    pending.push_back(o);
+    return;
+  }
+  RuntimeFreeObject(o);
+  while (!pending.empty()) {
+    RuntimeObject* next = pending.back();
+    pending.pop_back();
+    RuntimeFreeObject(next);
+  }
+  gDestroyInProgress = false;
+}
+
+void RuntimeFreeObject(RuntimeObject* o) {
+  RuntimeClass* cls = o->runtimeClass;
+  for (RuntimeClass* c = cls; c; c = c->superClass)
+    if (c->finalizer) c->finalizer(o);
+  if (gDestroyedHook) gDestroyedHook(o);
+  // An object that got handlers of its own carries a private copy of the
+  // class's table.
+  if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable)) OSfree(o->eventHandlers);
+  RuntimeLiveObjectListRemove(o);
+  OSfreelen(o, cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject));
+  gLiveCount--;
+}
+
+void RuntimeLiveObjectListAdd(RuntimeObject* o) {
+  if (!o) {
+    QNReportAssertion(__FILE__, __LINE__, "objToAdd");
+    return;
+  }
+  o->prevLive = nullptr;
+  if (gLiveHead) gLiveHead->prevLive = o;
+  o->nextLive = gLiveHead;
+  gLiveHead = o;
+}
+
+void RuntimeLiveObjectListRemove(RuntimeObject* o) {
+  if (!o) {
+    QNReportAssertion(__FILE__, __LINE__, "objToRemove");
+    return;
+  }
+  if (o->prevLive) o->prevLive->nextLive = o->nextLive;
+  if (o->nextLive) o->nextLive->prevLive = o->prevLive;
+  if (gLiveHead == o) gLiveHead = o->nextLive;
+  o->prevLive = o->nextLive = nullptr;
+}
+
+RuntimeObject* RuntimeFirstLiveObject() { return gLiveHead; }
+uint32_t RuntimeLiveObjectCount() { return gLiveCount; }
+void RuntimeSetObjectDestroyedHook(ObjectRoutine hook) { gDestroyedHook = hook; }
+RuntimeClass* RuntimeObjectGetClass(RuntimeObject* o) { return o ? o->runtimeClass : nullptr; }
+void RuntimeSuspendTimers() { gTimersSuspended = true; }
+void RuntimeResumeTimers() { gTimersSuspended = false; }
+bool RuntimeTimersSuspended() { return gTimersSuspended; }

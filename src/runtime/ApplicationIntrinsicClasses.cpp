@@ -1,0 +1,73 @@
+// The groups stay in this order; a class joins its group when its layer
+// provides it.
+#include "runtime/ApplicationIntrinsicClasses.h"
+
+#include "files/FolderItemClass.h"
+#include "objects/ExceptionClasses.h"
+#include "objects/IntrinsicClassRegistry.h"
+#include "runtime/ApplicationClass.h"
+#include "runtime/ApplicationInterfaces.h"
+#include "runtime/ConsoleApplication.h"
+#include "runtime/ConsoleApplicationStreams.h"
+
+namespace {
+
+// NetworkInterface, _QuicktimeInstallStatus, the system module, then the
+// shared interfaces.
+void RegisterSystemGroup() {
+  RegisterIntrinsicClass(ReadableInterfaceDefinition());
+  RegisterIntrinsicClass(WriteableInterfaceDefinition());
+  RegisterIntrinsicClass(PollableInterfaceDefinition());
+}
+
+void RegisterConsoleGroup() {
+  RegisterIntrinsicClass(ConsoleApplicationClassDefinition());
+  RegisterIntrinsicClass(StandardInputStreamClassDefinition());
+  RegisterIntrinsicClass(StandardOutputStreamClassDefinition());
+  RegisterIntrinsicClass(ServiceApplicationClassDefinition());
+}
+
+// RegistryItem, Thread, Semaphore, CriticalSection, Mutex,
+// CollectionElement, Collection, Date.
+void RegisterThreadAndValueGroup() {}
+
+// The database classes, the data-binding classes.
+void RegisterDatabaseGroup() {}
+
+// MemoryBlock, Variant, Dictionary, the virtual volume class.
+void RegisterValueClassGroup() {}
+
+// TextInputStream, TextOutputStream, BinaryStream, ResourceFork, Bitwise,
+// Random, EndOfLine, _Keyboard, FolderItem, Permissions.
+void RegisterStreamAndFileGroup() { RegisterIntrinsicClass(FolderItemClassDefinition()); }
+
+// TextEncoding, TextConverter, _Encodings, the runtime module,
+// ObjectCursor, _Blowfish.
+void RegisterEncodingGroup() {}
+
+// The styled-text classes, the exception classes, SpecialFolder, the
+// network module, OLEObject, OLEParameter, the Apple event classes,
+// _Cursors, the 2D object classes.
+void RegisterLibraryGroup() { RegisterExceptionClasses(); }
+
+// QuitMenuItem, PrefsMenuItem, AppleMenuItem, Clipboard, the folder-item
+// dialog classes, MDIWindow, the menu classes, MessageDialog, the key chain
+// classes, DockItem, DragItem, Screen.
+void RegisterInterfaceGroup() {}
+
+void RegisterApplicationGroup() { RegisterIntrinsicClass(ApplicationClassDefinition()); }
+
+}  // namespace
+
+void RegisterIntrinsicClasses() {
+  RegisterSystemGroup();
+  RegisterConsoleGroup();
+  RegisterThreadAndValueGroup();
+  RegisterDatabaseGroup();
+  RegisterValueClassGroup();
+  RegisterStreamAndFileGroup();
+  RegisterEncodingGroup();
+  RegisterLibraryGroup();
+  RegisterInterfaceGroup();
+  RegisterApplicationGroup();
+}

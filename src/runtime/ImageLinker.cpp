@@ -1,0 +1,206 @@
+#include "runtime/ImageLinker.h"
+
+#include <dlfcn.h>
+#include <string.h>
+
+#include <unordered_set>
+#include <vector>
+
+#include "runtime/LoadedLibrary.h"
+#include "runtime/RelocEntry.h"
+#include "support/FailureReport.h"
+
+namespace {
+
+ImageSpace gSpace;
+
+constexpr uint32_t kStringRecordLength = 20;  // five 32-bit fields, then the text buffer
+constexpr uint32_t kStringBufferField = 4;
+
+uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  memcpy(&v, p, 4);
+  return v;
+}
+
+void Store32(uint8_t* p, uint32_t v) { memcpy(p, &v, 4); }
+
+void ReportLinkFailure(int line, const char* condition, const std::string& text) {
+  RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "loaderX86", line, condition,
+                       text.c_str());
+}
+
+// Applies the link records of one import block to the image space.
+class ImageLinker {
+ public:
+  ImageLinker(const ImageSpace& space, const uint8_t* block, uint32_t size)
+      : mSpace(space), mBlock(block), mSize(size) {}
+
+  void Run() {
+    while (mPosition < mSize) {
+      mRecord = mPosition;
+      mOpcode = mBlock[mPosition++];
+      bool complete = true;
+      switch (mOpcode) {
+        case kLinkEntryPoint: complete = LinkEntryPoint(); break;
+        case kLinkDataAddress: complete = LinkBaseAddress(mSpace.data); break;
+        case kLinkCodeAddress: complete = LinkBaseAddress(mSpace.code); break;
+        case kLinkLibraryFunction: complete = LinkLibraryFunction(); break;
+        case kLinkStringConstant: complete = LinkStringConstant(); break;
+        default: break;  // opcode 0 and unknown opcodes are one-byte records
+      }
+      if (!complete) {
+        // Nothing after a record that the block cuts off can be trusted.
+        ReportLinkFailure(__LINE__, "recordInBlock",
+                          Where() + " is cut off by the end of the import block");
+        return;
+      }
+    }
+  }
+
+ private:
+  std::string Where() const {
+    return "The link record at offset " + std::to_string(mRecord) + " (opcode " +
+           std::to_string(mOpcode) + ")";
+  }
+
+  bool Read8(uint8_t* v) {
+    if (mSize - mPosition < 1) return false;
+    *v = mBlock[mPosition++];
+    return true;
+  }
+  bool Read32(uint32_t* v) {
+    if (mSize - mPosition < 4) return false;
+    *v = Load32(mBlock + mPosition);
+    mPosition += 4;
+    return true;
+  }
+  // A length byte, that many bytes, and a zero byte that is skipped.
+  bool ReadName(std::string* name) {
+    uint8_t n;
+    if (!Read8(&n) || mSize - mPosition < (uint32_t)n + 1) return false;
+    name->assign(reinterpret_cast<const char*>(mBlock + mPosition), n);
+    mPosition += n + 1;
+    return true;
+  }
+
+  bool SiteInCode(uint32_t site) const {
+    return mSpace.codeSize >= 4 && site > 0 && site <= mSpace.codeSize - 4;
+  }
+
+  bool CheckSite(uint32_t site) {
+    if (SiteInCode(site)) return true;
+    ReportLinkFailure(__LINE__, "siteInCode",
+                      Where() + ": the site " + std::to_string(site) +
+                          " lies outside the code block (" + std::to_string(mSpace.codeSize) +
+                          " bytes)");
+    return false;
+  }
+
+  // The sites of a chain, checked before anything is written: every site in
+  // the code block, no site twice. False (reported) when the chain is unsound.
+  bool CollectChain(uint32_t first, std::vector<uint32_t>* sites) {
+    std::unordered_set<uint32_t> seen;
+    for (uint32_t site = first; site != 0; site = Load32(mSpace.code + site)) {
+      if (!CheckSite(site)) return false;
+      if (!seen.insert(site).second) {
+        ReportLinkFailure(__LINE__, "chainEnds",
+                          Where() + ": the site chain from " + std::to_string(first) +
+                              " comes back to the site " + std::to_string(site));
+        return false;
+      }
+      sites->push_back(site);
+    }
+    return true;
+  }
+
+  void PatchChain(const std::vector<uint32_t>& sites, uintptr_t target, bool relative) {
+    for (uint32_t site : sites) {
+      uintptr_t at = (uintptr_t)mSpace.code + site;
+      Store32(mSpace.code + site, (uint32_t)(relative ? target - at - 4 : target));
+    }
+  }
+
+  bool LinkEntryPoint() {
+    uint8_t mode;
+    uint32_t first;
+    std::string name;
+    if (!Read8(&mode) || !Read32(&first) || !ReadName(&name)) return false;
+    std::vector<uint32_t> sites;
+    if (!CollectChain(first, &sites)) return true;
+    RelocEntry* entry = FindRelocEntry(name.c_str());
+    if (!entry) {
+      ReportLinkFailure(__LINE__, "foundFunction", "Function '" + name + "' was not exported");
+      return true;
+    }
+    PatchChain(sites, (uintptr_t)entry->code, mode == kLinkRelative);
+    return true;
+  }
+
+  bool LinkBaseAddress(uint8_t* base) {
+    uint32_t site;
+    if (!Read32(&site)) return false;
+    if (CheckSite(site))
+      Store32(mSpace.code + site, Load32(mSpace.code + site) + (uint32_t)(uintptr_t)base);
+    return true;
+  }
+
+  bool LinkLibraryFunction() {
+    uint32_t first;
+    std::string function, library;
+    if (!Read32(&first) || !ReadName(&function) || !ReadName(&library)) return false;
+    std::vector<uint32_t> sites;
+    if (!CollectChain(first, &sites)) return true;
+    LoadedLibrary* lib = FindOrLoadLibrary(library.c_str());
+    void* target = lib->mLibraryHandle ? dlsym(lib->mLibraryHandle, function.c_str()) : nullptr;
+    if (!target) {
+      // The sites keep their chain values, as those of an unknown entry point do.
+      ReportLinkFailure(__LINE__, "functionEntry",
+                        "Could not resolve function '" + function + "' in " + library);
+      return true;
+    }
+    PatchChain(sites, (uintptr_t)target, true);
+    return true;
+  }
+
+  bool LinkStringConstant() {
+    uint32_t site;
+    if (!Read32(&site)) return false;
+    if (!CheckSite(site)) return true;
+    uint32_t offset = Load32(mSpace.code + site);
+    if (mSpace.dataSize < kStringRecordLength || offset > mSpace.dataSize - kStringRecordLength) {
+      ReportLinkFailure(__LINE__, "stringInData",
+                        Where() + ": the string record at data offset " + std::to_string(offset) +
+                            " does not lie inside the data block (" +
+                            std::to_string(mSpace.dataSize) + " bytes)");
+      return true;
+    }
+    uint8_t* record = mSpace.data + offset;
+    Store32(mSpace.code + site, (uint32_t)(uintptr_t)record);
+    // A record whose buffer pointer is already set keeps it.
+    if (Load32(record + kStringBufferField) == 0)
+      Store32(record + kStringBufferField, (uint32_t)(uintptr_t)(record + kStringRecordLength));
+    return true;
+  }
+
+  const ImageSpace& mSpace;
+  const uint8_t* mBlock;
+  uint32_t mSize;
+  uint32_t mPosition = 0;
+  uint32_t mRecord = 0;
+  uint8_t mOpcode = 0;
+};
+
+}  // namespace
+
+void SetImageSpace(const ImageSpace& space) { gSpace = space; }
+const ImageSpace& GetImageSpace() { return gSpace; }
+uint8_t* GetImageCodeBase() { return gSpace.code; }
+uint8_t* GetImageDataBase() { return gSpace.data; }
+uint32_t GetImageCodeSize() { return gSpace.codeSize; }
+uint32_t GetImageDataSize() { return gSpace.dataSize; }
+
+void LinkApplicationCode(const uint8_t* importBlock, int32_t size) {
+  if (!importBlock || size <= 0) return;
+  ImageLinker(gSpace, importBlock, (uint32_t)size).Run();
+}

@@ -1,0 +1,54 @@
+// Links the application's code block: the import block's link records fill
+// the holes of the position-dependent code (calls into the runtime by name,
+// calls into shared libraries, addresses of the image's own code, data and
+// string constants). Also answers which routine of the image holds a code
+// address, from the optional symbols block.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+
+// The loaded image's blocks that linking and symbol lookup work on. Set by
+// the loader before linking (and by tests); the blocks must outlive their use.
+struct ImageSpace {
+  uint8_t* code = nullptr;
+  uint32_t codeSize = 0;
+  uint8_t* data = nullptr;
+  uint32_t dataSize = 0;
+  const uint8_t* symbols = nullptr;  // null when the image has none
+  uint32_t symbolsSize = 0;
+};
+void SetImageSpace(const ImageSpace& space);
+const ImageSpace& GetImageSpace();
+
+uint8_t* GetImageCodeBase();
+uint8_t* GetImageDataBase();
+uint32_t GetImageCodeSize();
+uint32_t GetImageDataSize();
+
+// Applies every link record of the import block, in block order. A record
+// that cannot be applied (unknown name, missing library, a site outside the
+// code block, a chain that loops, a record cut off) is reported through the
+// failure reporter and skipped; linking goes on with the next record.
+void LinkApplicationCode(const uint8_t* importBlock, int32_t size);
+
+// Link record opcodes.
+enum {
+  kLinkNothing = 0,
+  kLinkEntryPoint = 1,      // u8 mode (1 relative), u32 first site, name
+  kLinkDataAddress = 2,     // u32 site: += data base
+  kLinkCodeAddress = 3,     // u32 site: += code base
+  kLinkLibraryFunction = 4, // u32 first site, function name, library name
+  kLinkStringConstant = 5,  // u32 site holding the data offset of a string record
+};
+enum { kLinkRelative = 1 };
+
+// When address lies inside the code block and the symbols block has rows:
+// the routine whose start lies last strictly below the address, and the
+// distance from it (an address exactly at a routine's first byte belongs to
+// the routine before it). name and offset may be null.
+bool FindImageSymbol(const void* address, std::string* name, uint32_t* offset);
+
+// Checks that a symbols block is sound: k fits, every name offset points into
+// the names area. False with the problem otherwise.
+bool CheckImageSymbols(const uint8_t* block, uint32_t size, std::string* problem);

@@ -1,0 +1,36 @@
+#include "runtime/ImageOptions.h"
+
+#include "runtime/ResourceManager.h"
+#include "runtime/WindowIcons.h"
+#include "support/FailureReport.h"
+
+void ApplyImageOptions(const ImageOption* records, int32_t count, ResourceManager* manager) {
+  GList* icons = nullptr;
+  for (int32_t i = 0; i < count; ++i) {
+    const ImageOption& record = records[i];
+    if (record.type == kOptionIcon) {
+      GdkPixbuf* pixbuf =
+          PixbufFromIconPixels(record.IconWidth(), record.IconHeight(), record.IconPixels());
+      if (pixbuf) icons = g_list_prepend(icons, pixbuf);
+    } else if (record.type == kOptionVersion) {
+      manager->Add(kResourceVersion, 0, record.data, record.length, 0);
+    } else {
+      RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "loaderX86", __LINE__, "0",
+                           nullptr);
+    }
+  }
+  if (!icons) return;
+  SetDefaultWindowIcons(icons);
+  // GTK holds its own references to the icons it keeps.
+  g_list_free_full(icons, g_object_unref);
+}
+
+void InstallImageResourcesAndOptions() {
+  ResourceManager* manager = TheResourceManager();
+  for (int32_t i = 0; i < CountImageResources(); ++i) {
+    const ImageResource* row = GetImageResource(i);
+    manager->Add(row->type, row->id, row->data, row->length, row->fileOffset);
+  }
+  // The records lie side by side, so the icons all go to GTK at once.
+  if (CountImageOptions() > 0) ApplyImageOptions(GetImageOption(0), CountImageOptions(), manager);
+}

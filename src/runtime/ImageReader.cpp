@@ -1,0 +1,124 @@
+#include "runtime/ImageReader.h"
+
+#include <errno.h>
+#include <stdarg.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "runtime/ExecutableMemory.h"
+
+namespace {
+
+uint32_t LittleEndian32(const uint8_t* p) {
+  return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  return text;
+}
+
+// Reads the block sequence front to back, never past the bytes that the
+// trailer's length covers.
+class BlockSequenceReader {
+ public:
+  BlockSequenceReader(FILE* file, long start, uint32_t length)
+      : mFile(file), mPosition(start), mLeft(length) {}
+
+  bool ReadBlock(const char* name, bool optional, bool executable, ImageBlock* block,
+                 uint32_t* fileOffset, std::string* problem) {
+    uint8_t field[4];
+    if (mLeft < 4) {
+      *problem = Format("the image ends inside the size of its %s block", name);
+      return false;
+    }
+    if (!Read(field, 4, problem)) return false;
+    uint32_t size = LittleEndian32(field);
+    // The optional blocks are absent when their size, taken as signed, is
+    // not above 0.
+    if (optional && (int32_t)size <= 0) return true;
+    if (size > mLeft) {
+      *problem = Format("the %s block's size (%u bytes) is larger than the %u bytes left in the image",
+                        name, size, mLeft);
+      return false;
+    }
+    if (fileOffset) *fileOffset = (uint32_t)mPosition;
+    block->bytes = executable ? AllocateExecutableMemory(size)
+                              : static_cast<uint8_t*>(calloc(size ? size : 1, 1));
+    if (!block->bytes) {
+      *problem = Format("no memory for the %s block (%u bytes)", name, size);
+      return false;
+    }
+    block->size = size;
+    return Read(block->bytes, size, problem);
+  }
+
+  uint32_t left() const { return mLeft; }
+
+ private:
+  bool Read(uint8_t* into, uint32_t n, std::string* problem) {
+    if (n && (fseek(mFile, mPosition, SEEK_SET) != 0 || fread(into, 1, n, mFile) != n)) {
+      *problem = Format("cannot read the image: %s", ferror(mFile) ? strerror(errno) : "short read");
+      return false;
+    }
+    mPosition += n;
+    mLeft -= n;
+    return true;
+  }
+
+  FILE* mFile;
+  long mPosition;
+  uint32_t mLeft;
+};
+
+}  // namespace
+
+ImageReadStatus ReadAppendedImage(FILE* file, ImageBlocks* blocks, std::string* problem) {
+  if (fseek(file, 0, SEEK_END) != 0) return kImageAbsent;
+  long fileSize = ftell(file);
+  if (fileSize < (long)kImageMagicLength) return kImageAbsent;
+  char magic[kImageMagicLength];
+  if (fseek(file, fileSize - (long)kImageMagicLength, SEEK_SET) != 0 ||
+      fread(magic, 1, kImageMagicLength, file) != kImageMagicLength ||
+      memcmp(magic, kImageMagic, kImageMagicLength) != 0)
+    return kImageAbsent;
+
+  if (fileSize < (long)kImageTrailerLength) {
+    *problem = "the file is too short to hold the image trailer";
+    return kImageDamaged;
+  }
+  uint8_t field[4];
+  if (fseek(file, fileSize - (long)kImageTrailerLength, SEEK_SET) != 0 ||
+      fread(field, 1, 4, file) != 4) {
+    *problem = "cannot read the image length in the trailer";
+    return kImageDamaged;
+  }
+  uint32_t length = LittleEndian32(field);
+  uint32_t room = (uint32_t)(fileSize - (long)kImageTrailerLength);
+  if (length > room) {
+    *problem = Format("the image length in the trailer (%u bytes) is larger than the %u bytes "
+                      "in front of the trailer", length, room);
+    return kImageDamaged;
+  }
+
+  ImageBlocks read;
+  BlockSequenceReader reader(file, (long)(room - length), length);
+  if (!reader.ReadBlock("code", false, true, &read.code, nullptr, problem) ||
+      !reader.ReadBlock("data", false, false, &read.data, nullptr, problem) ||
+      !reader.ReadBlock("import", false, false, &read.import, nullptr, problem) ||
+      !reader.ReadBlock("symbols", true, false, &read.symbols, nullptr, problem) ||
+      !reader.ReadBlock("resource", true, false, &read.rsrc, &read.rsrcFileOffset, problem) ||
+      !reader.ReadBlock("options", true, false, &read.options, nullptr, problem))
+    return kImageDamaged;
+  if (reader.left() != 0) {
+    *problem = Format("%u bytes follow the last block of the image", reader.left());
+    return kImageDamaged;
+  }
+  *blocks = read;
+  return kImageFound;
+}

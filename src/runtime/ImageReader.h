@@ -1,0 +1,18 @@
+// Finds and reads the application image appended to an executable: the
+// block sequence in front of the trailer. Every length it reads is checked
+// against what the file still holds, so a damaged image is named, not
+// followed past its end.
+#pragma once
+#include <stdio.h>
+
+#include <string>
+
+#include "runtime/ImageBlocks.h"
+
+enum ImageReadStatus {
+  kImageFound,    // blocks filled
+  kImageAbsent,   // the file does not end with the trailer
+  kImageDamaged,  // the trailer is there but the image is not sound; see problem
+};
+
+ImageReadStatus ReadAppendedImage(FILE* file, ImageBlocks* blocks, std::string* problem);

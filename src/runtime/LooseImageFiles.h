@@ -1,0 +1,18 @@
+// The image as six loose block files in the working directory, used when
+// the executable carries no image (during development and in tests).
+#pragma once
+#include <stdint.h>
+
+#include <string>
+
+#include "runtime/ImageBlocks.h"
+
+// Reads the whole file into a new heap block. A file that cannot be opened
+// gives null and size 0 (and true); a file that opens but cannot be read
+// gives false.
+bool ReadWholeFile(const char* path, uint8_t** bytes, uint32_t* size);
+
+// Reads "import.dat", "code.dat", "data.dat", "rsrc.dat", "options.dat" and
+// "symbols.dat"; a missing file is an empty block. False with the problem
+// when a file cannot be read.
+bool ReadLooseImageFiles(ImageBlocks* blocks, std::string* problem);

@@ -1,0 +1,41 @@
+#include "runtime/Pollable.h"
+
+#include <stddef.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<Pollable*>& List() {
+  static std::vector<Pollable*>* list = new std::vector<Pollable*>;
+  return *list;
+}
+
+}  // namespace
+
+void PollableListAdd(Pollable* p) {
+  if (p) List().push_back(p);
+}
+
+void PollableListRemove(Pollable* p) {
+  std::vector<Pollable*>& list = List();
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i] != p) continue;
+    list.erase(list.begin() + (ptrdiff_t)i);
+    // Give memory back once the list has shrunk well below its room.
+    if (list.capacity() > 16 && list.capacity() - list.size() > 2 * list.size())
+      list.shrink_to_fit();
+    return;
+  }
+}
+
+void PollableListPollAll() {
+  std::vector<Pollable*>& list = List();
+  // The count is read again at every step: Poll may remove entries.
+  for (size_t i = list.size(); i-- > 0;) {
+    if (i >= list.size()) continue;
+    list[i]->Poll();
+  }
+}
+
+int32_t PollableListCount() { return (int32_t)List().size(); }

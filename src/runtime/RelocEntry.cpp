@@ -1,0 +1,79 @@
+// The entry-point table beyond its static rows: the entries that plug-ins
+// add at run time, the index space over both, and the name map.
+#include "runtime/RelocEntry.h"
+
+#include "support/FailureReport.h"
+#include "support/Memory.h"
+#include "support/SimpleVector.h"
+#include "support/StringMap.h"
+
+namespace {
+
+const char kSource[] = "relocentry";
+
+// The added entries, in the order they were added. The records live to the
+// end of the process (nothing is ever removed); the vector's slots are freed
+// at exit.
+SimpleVector<RelocEntry*>& AddedEntries() {
+  static SimpleVector<RelocEntry*> entries(0);
+  return entries;
+}
+
+// Only the first entry under a name goes into the map, so that a lookup
+// answers what a scan in table order answers.
+void InsertFirst(StringMap<RelocEntry*>* map, RelocEntry* entry) {
+  if (!entry->name) return;
+  string key(entry->name);
+  if (!map->HasEntry(key)) map->AddEntry(key, entry);
+}
+
+}  // namespace
+
+StringMap<RelocEntry*>* RelocEntryMap() {
+  static StringMap<RelocEntry*>* map = nullptr;
+  if (!map) {
+    map = new StringMap<RelocEntry*>(256);
+    for (int32_t i = 0; i < kStaticRelocEntryCount; ++i)
+      InsertFirst(map, const_cast<RelocEntry*>(&kStaticRelocEntries[i]));
+    SimpleVector<RelocEntry*>& added = AddedEntries();
+    for (uint32_t i = 0; i < added.Count(); ++i) InsertFirst(map, added[i]);
+  }
+  return map;
+}
+
+RelocEntry* FindRelocEntry(const char* name) {
+  RelocEntry* entry = nullptr;
+  RelocEntryMap()->GetEntry(string(name ? name : ""), &entry);
+  return entry;
+}
+
+int32_t CountRelocEntries() { return kStaticRelocEntryCount + (int32_t)AddedEntries().Count(); }
+
+RelocEntry* GetRelocEntry(int32_t index) {
+  if (index < 0 || index >= CountRelocEntries()) return nullptr;
+  if (index < kStaticRelocEntryCount) return const_cast<RelocEntry*>(&kStaticRelocEntries[index]);
+  return AddedEntries()[(uint32_t)(index - kStaticRelocEntryCount)];
+}
+
+void AddRelocEntry(const char* name, void* code) {
+  if (!code) return;
+  StringMap<RelocEntry*>* map = RelocEntryMap();
+  string key(name ? name : "");
+  RelocEntry* oldEntry = nullptr;
+  if (map->GetEntry(key, &oldEntry)) {
+    // The table keeps the entry that compiled code may already be bound to.
+    if (code != oldEntry->code)
+      RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, __LINE__,
+                           "functionPtr == oldEntry->code", name);
+    return;
+  }
+  RelocEntry* newEntry = (RelocEntry*)OSalloc(sizeof(RelocEntry), kMemFullReturnNull);
+  if (!newEntry) {
+    RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, __LINE__, "newEntry",
+                         name);
+    return;
+  }
+  *newEntry = RelocEntry{name, code, 0, 0};
+  AddedEntries().Append(newEntry);
+  if (name) map->AddEntry(key, newEntry);
+}

@@ -1,0 +1,77 @@
+#include "runtime/ResourceManagerVersion.h"
+
+#include "runtime/ResourceManager.h"
+
+namespace {
+
+constexpr uint32_t kVersionNumbersSize = 24;
+
+int32_t Int32At(const uint8_t* p) {
+  return (int32_t)(p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+}
+
+// The Pascal string at *at, which must fit before size.
+bool TakePascalString(const uint8_t* data, uint32_t size, uint32_t* at, string* out) {
+  if (*at >= size) return false;
+  uint32_t length = data[*at];
+  if (length > size - *at - 1) return false;
+  *out = string(data + *at + 1, (int32_t)length, kEncodingUTF8);
+  *at += 1 + length;
+  return true;
+}
+
+VersionRecord* gVersion = nullptr;  // kept until exit once found
+
+}  // namespace
+
+bool ParseVersionRecord(const uint8_t* data, uint32_t size, VersionRecord* out) {
+  if (!data || size < kVersionNumbersSize) return false;
+  VersionRecord record;
+  record.major = Int32At(data);
+  record.minor = Int32At(data + 4);
+  record.bug = Int32At(data + 8);
+  record.nonRelease = Int32At(data + 12);
+  record.stageCode = Int32At(data + 16);
+  record.regionCode = Int32At(data + 20);
+  uint32_t at = kVersionNumbersSize;
+  if (!TakePascalString(data, size, &at, &record.shortVersion) ||
+      !TakePascalString(data, size, &at, &record.longVersion) ||
+      !TakePascalString(data, size, &at, &record.packageInfo))
+    return false;
+  *out = record;
+  return true;
+}
+
+const VersionRecord* ResourceManagerGetVersion() {
+  if (gVersion) return gVersion;
+  ResourceRow row = TheResourceManager()->Find(kResourceVersion, 0);
+  VersionRecord record;
+  if (!row.data || !ParseVersionRecord(row.data, row.size, &record)) return nullptr;
+  gVersion = new VersionRecord(record);
+  return gVersion;
+}
+
+int32_t ApplicationVersionInteger(int32_t index) {
+  const VersionRecord* v = ResourceManagerGetVersion();
+  if (!v) return -1;
+  switch (index) {
+    case 0: return v->major;
+    case 1: return v->minor;
+    case 2: return v->bug;
+    case 3: return v->stageCode;
+    case 4: return v->nonRelease;
+    case 5: return v->regionCode;
+    default: return -1;
+  }
+}
+
+string ApplicationVersionString(int32_t index) {
+  const VersionRecord* v = ResourceManagerGetVersion();
+  if (!v) return string();
+  switch (index) {
+    case 0: return v->shortVersion;
+    case 1: return v->longVersion;
+    case 2: return v->packageInfo;
+    default: return string();
+  }
+}

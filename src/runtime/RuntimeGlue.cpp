@@ -1,0 +1,73 @@
+#include "runtime/RuntimeGlue.h"
+
+#include <vector>
+
+#include "objects/ExceptionRaise.h"
+
+namespace {
+
+std::vector<RuntimeObject*>& ProjectObjects() {
+  static std::vector<RuntimeObject*>* table = new std::vector<RuntimeObject*>();
+  return *table;
+}
+
+MenuItemFinder gMenuItemFinder;
+
+// Computed as a plain address, so that a null object with offset 0 gives
+// the null field that the accessors test for.
+string* StringField(RuntimeObject* o, int32_t offset) {
+  return reinterpret_cast<string*>((uintptr_t)o + (uintptr_t)(intptr_t)offset);
+}
+
+}  // namespace
+
+extern "C" int32_t FPToInt(double value) { return RuntimeFloatToInt(value); }
+
+extern "C" int32_t SingleToInt(float value) { return RuntimeFloatToInt((double)value); }
+
+extern "C" double IntToFP(int32_t value) { return (double)value; }
+
+extern "C" void RuntimeNilObject() { RuntimeRaiseNilObjectException(); }
+
+void SetProjectObject(int32_t index, RuntimeObject* object) {
+  if (index <= 0) return;
+  std::vector<RuntimeObject*>& table = ProjectObjects();
+  if ((size_t)index >= table.size()) table.resize((size_t)index + 1, nullptr);
+  RuntimeLockUnlockObjects(object, table[(size_t)index]);
+  table[(size_t)index] = object;
+}
+
+extern "C" RuntimeObject* RuntimeProjectObject(int32_t index) {
+  std::vector<RuntimeObject*>& table = ProjectObjects();
+  if (index <= 0 || (size_t)index >= table.size()) return nullptr;
+  RuntimeObject* object = table[(size_t)index];
+  RuntimeLockObject(object);
+  return object;
+}
+
+extern "C" RuntimeObject* RuntimePictureReference(int32_t index) {
+  return RuntimeProjectObject(index);
+}
+
+extern "C" void* RuntimeFindHookCode(RuntimeClass* runtimeClass, int32_t hookId) {
+  for (RuntimeClass* c = runtimeClass; c; c = c->superClass)
+    if (hookId >= 0 && hookId < c->eventCount && c->eventTable && c->eventTable[hookId].handler)
+      return c->eventTable[hookId].handler;
+  return nullptr;
+}
+
+void SetMenuItemFinder(MenuItemFinder finder) { gMenuItemFinder = finder; }
+
+extern "C" RuntimeObject* RuntimeMenuReference(stringStorage* name) {
+  return gMenuItemFinder ? gMenuItemFinder(string(name)) : nullptr;
+}
+
+extern "C" stringStorage* StringToSSGetter(RuntimeObject* o, int32_t offset) {
+  string* field = StringField(o, offset);
+  return field ? field->ExtractStringStorage() : nullptr;
+}
+
+extern "C" void SSToStringSetter(RuntimeObject* o, int32_t offset, stringStorage* value) {
+  string* field = StringField(o, offset);
+  if (field) *field = string(value);
+}

@@ -1,0 +1,74 @@
+// The entry points by which the image registers its application object and
+// hands control to the main loop.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "net/SocketStartup.h"
+#include "objects/DefinitionConverter.h"
+#include "runtime/ApplicationClass.h"
+#include "runtime/ApplicationEvents.h"
+#include "runtime/ApplicationObject.h"
+#include "runtime/ConsoleApplication.h"
+#include "runtime/MainLoop.h"
+#include "runtime/RuntimeMain.h"
+#include "runtime/RuntimeStartup.h"
+#include "runtime/ShutdownTask.h"
+
+namespace {
+
+bool gRunOnce = false;
+
+// A GUI application without a display would run with no way to show a
+// window or a dialog: it ends before its first event instead.
+void EndWithoutDisplay() {
+  const char* program = RuntimeArgument(0);
+  fprintf(stderr,
+          "%s: this application needs a graphical display, and none could be opened "
+          "(is DISPLAY set?).\n",
+          program ? program : "apprunner");
+  fflush(stderr);
+  RunShutdownTasks();
+  exit(kNoDisplayExitStatus);
+}
+
+}  // namespace
+
+extern "C" void RuntimeRegisterAppObject(RuntimeObject* app) {
+  if (!RuntimeHasDisplay()) EndWithoutDisplay();
+  if (app) {
+    RuntimeLockObject(app);
+  } else {
+    app = DefinitionNewInstance(ApplicationClassDefinition());
+  }
+  ApplicationObjectAdopt(app);
+  RuntimeSendApplicationOpenEvents();
+}
+
+extern "C" void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service) {
+  if (app) {
+    ConsoleApplicationObjectSet(app);
+  } else {
+    app = DefinitionNewInstance(service ? ServiceApplicationClassDefinition()
+                                        : ConsoleApplicationClassDefinition());
+    ConsoleApplicationObjectSet(app);
+    RuntimeUnlockObject(app);
+  }
+  RuntimeSendApplicationOpenEvents();
+  int32_t status = ConsoleApplicationSendRun();
+  // An unhandled exception has already made the status non-zero.
+  if (RuntimeExitStatus() == 0) RuntimeSetExitStatus(status);
+  fflush(stdout);
+  // A console application's life is its Run event.
+  RuntimeRequestQuit();
+}
+
+extern "C" void RuntimeRun() {
+  if (gRunOnce) return;
+  gRunOnce = true;
+  RuntimeSetLoopRunning(true);
+  RuntimeMainLoop();
+  RuntimeSetLoopRunning(false);
+  SocketShutdown();
+}
+
+void RuntimeResetRunOnce() { gRunOnce = false; }

@@ -1,0 +1,156 @@
+// Strings: the shared, reference-counted text record
+// `stringStorage` and the value class `string` that holds one pointer to it.
+// All positions and lengths are in bytes.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include "support/TextEncoding.h"
+
+// The text record. Compiled code and plug-ins (as QUILstringStruct) read its
+// fields directly: the layout is fixed (five 32-bit fields on i386).
+struct stringStorage {
+  int32_t mRefCount;        // number of holders; 1 when made
+  unsigned char* mBuffer;   // [length byte = min(len,255)][text][0] (UTF-16: one more 0)
+  int32_t mAllocatedSize;   // bytes in mBuffer
+  int32_t mLength;          // text length in bytes
+  uint32_t mEncoding;       // encoding value; kEncodingUnknown when not known
+
+  // Null-safe record operations (static, because the empty string is the
+  // null record).
+  // Null: nothing. Else one reference less; at 0 frees the buffer and record.
+  static void RemoveReference(stringStorage* s);
+  // mLength; 0 for null.
+  static int32_t Length(const stringStorage* s);
+  // The C view (byte 1 on); "" for null.
+  static char* CString(const stringStorage* s);
+  // The Pascal view (the buffer itself); a static empty Pascal string for null.
+  static unsigned char* PString(const stringStorage* s);
+};
+
+static_assert(sizeof(void*) == 4, "the runtime is built for i386");
+static_assert(offsetof(stringStorage, mRefCount) == 0, "stringStorage layout");
+static_assert(offsetof(stringStorage, mBuffer) == 4, "stringStorage layout");
+static_assert(offsetof(stringStorage, mAllocatedSize) == 8, "stringStorage layout");
+static_assert(offsetof(stringStorage, mLength) == 12, "stringStorage layout");
+static_assert(offsetof(stringStorage, mEncoding) == 16, "stringStorage layout");
+static_assert(sizeof(stringStorage) == 20, "stringStorage is five 32-bit fields");
+
+typedef stringStorage QUILstringStruct;
+
+class string {
+ public:
+  // The empty string (the null record).
+  constexpr string() : mStorage(nullptr) {}
+  // A copy of a C string literal of the runtime, tagged kEncodingASCII. Null
+  // or "" gives the empty string.
+  string(const char* literal);
+  // A copy of n bytes tagged with the given encoding (kEncodingUnknown by
+  // default). Null bytes or n < 1 give the empty string.
+  string(const void* bytes, int32_t n, uint32_t encoding = kEncodingUnknown);
+  // Shares a record: adds one reference (the caller keeps its own). Null is
+  // the empty string.
+  explicit string(stringStorage* record);
+  string(const string& other);
+  string(string&& other) noexcept : mStorage(other.mStorage) { other.mStorage = nullptr; }
+  ~string();
+
+  // Takes over one reference that the caller owned (no reference added).
+  static string Adopt(stringStorage* record);
+
+  // Drops the current record and gives the string a new private record of n
+  // bytes whose text is not filled (tag kEncodingUnknown). n < 1 or no
+  // memory: the string stays empty.
+  void AllocateBuffer(int32_t n);
+  // AllocateBuffer(n), then copies n bytes (when bytes is not null) and the
+  // terminating zero. Tag kEncodingUnknown.
+  void ConstructFromBuffer(const void* bytes, int32_t n);
+  // A private copy of the record's text, tagged kEncodingUnknown.
+  void ConstructFromBuffer(const stringStorage* record);
+  // A UTF-16 text of n units from n wide characters (low 16 bits of each).
+  void ConstructFromWString(const wchar_t* w, int32_t n);
+  // The same from n 16-bit units.
+  void ConstructFromWString(const uint16_t* w, int32_t n);
+
+  // Adds a reference and returns the record (null for the empty string); the
+  // string keeps its own reference. Hands a text to compiled code.
+  stringStorage* ExtractStringStorage() const;
+  // The record without adding a reference (null for the empty string).
+  stringStorage* Storage() const { return mStorage; }
+
+  int32_t Length() const { return mStorage ? mStorage->mLength : 0; }
+  bool IsEmpty() const { return mStorage == nullptr; }
+  // The record's tag; kEncodingASCII for the empty string.
+  uint32_t Encoding() const { return mStorage ? mStorage->mEncoding : kEncodingASCII; }
+  // Sets the tag (a shared record is first made private). No effect on the
+  // empty string.
+  void SetEncoding(uint32_t encoding);
+
+  // True for the empty string; false for the UTF-16 family (0x100-0x1FF);
+  // otherwise whether every byte is below 0x80.
+  bool ContainsOnlyASCII() const;
+
+  // Views.
+  unsigned char* PString() const;
+  operator unsigned char*() const { return PString(); }
+  char* CString() const;
+  operator char*() const { return CString(); }
+  // Byte 1 of the buffer whatever the encoding (16-bit units for UTF-16).
+  operator wchar_t*() const;
+  // The UTF-16 view; any other encoding is reported and gives "" (a single
+  // 16-bit zero).
+  uint16_t* WString() const;
+
+  string GetUTF8String() const;
+  string GetUTF16String() const;
+
+  // A writable pointer to text byte pos; makes a shared record private
+  // first. Out of range: reported, and a pointer to a static scratch byte.
+  char* MutableChar(int32_t pos);
+
+  string& operator=(const string& other);
+  string& operator=(string&& other) noexcept;
+  string& operator+=(const char* s);
+  string& operator+=(const string& other);
+
+  // Comparison without case (Mac Roman upper-case table): -1, 0 or 1.
+  int32_t Compare(const string& other) const;
+  // Comparison with case: -1, 0 or 1.
+  int32_t CompareWithCase(const string& other) const;
+  // ustrcmp of the C view and s; no encoding handling.
+  int32_t CompareWithCase(const char* s) const;
+
+ private:
+  stringStorage* mStorage;
+};
+
+// A string compared with a C string through the implicit pointer views would
+// compare addresses: use Compare or CompareWithCase.
+bool operator==(const string&, const char*) = delete;
+bool operator==(const char*, const string&) = delete;
+bool operator!=(const string&, const char*) = delete;
+bool operator!=(const char*, const string&) = delete;
+
+string left(const string& s, int32_t n);
+string mid(const string& s, int32_t start);
+string mid(const string& s, int32_t start, int32_t count);
+string right(const string& s, int32_t n);
+string operator+(const string& a, const string& b);
+string operator+(const string& s, char c);
+string ltrim(const string& s);
+string rtrim(const string& s);
+string trim(const string& s);
+// A one-character string of the code point in the given encoding.
+string UnicodeChar(uint32_t code, uint32_t encoding);
+
+// Entry points of the runtime's entry-point table.
+extern "C" {
+// Null: nothing. Else one more reference. Returns s.
+stringStorage* RuntimeLockString(stringStorage* s);
+// RemoveReference when not null.
+void RuntimeUnlockString(stringStorage* s);
+// String assignment: equal pointers do nothing; else locks newS, then
+// unlocks oldS.
+void RuntimeLockUnlockStrings(stringStorage* newS, stringStorage* oldS);
+// A new reference (owned by the caller) to a + b; a and b are borrowed.
+stringStorage* RuntimeAddString(stringStorage* a, stringStorage* b);
+}

@@ -1,0 +1,4 @@
+// Registration of the control and window classes.
+#pragma once
+
+void RegisterControlClasses();

@@ -1,0 +1,59 @@
+/* What a compiled application sees of the runtime: the entry points it
+ * calls by name (each becomes a link record that binds it at load time),
+ * library functions through "LIBRARY$function" names, and constant string
+ * records. Sample applications are written against this header as the
+ * dialect's compiler would call the runtime. */
+#ifndef QN_TESTS_APPS_QNAPP_H
+#define QN_TESTS_APPS_QNAPP_H
+
+#include <stdint.h>
+
+/* Entry points of the runtime. */
+void RuntimeInit(void);
+int32_t RuntimeExit(void);
+
+/* A function of a shared library, bound when the image is linked:
+ *   QN_LIBRARY_FUNCTION("libc.so.6", int, puts, (const char*));
+ * declares lib_puts. */
+#define QN_LIBRARY_FUNCTION(library, result, name, params) \
+  extern result lib_##name params __asm__(library "$" #name)
+#define QN_LIBC(result, name, params) QN_LIBRARY_FUNCTION("libc.so.6", result, name, params)
+
+/* A constant string record as the runtime keeps texts: five 32-bit fields,
+ * then the text buffer (length byte, text, zero). Records live in the
+ * ".qnstr" section, which imagelink puts in the data block and whose
+ * references become string-constant link records: at load time the buffer
+ * pointer is set to the buffer behind the record. The reference count is
+ * high so that the runtime never frees a record that it did not allocate. */
+typedef struct QNString {
+  int32_t refCount;
+  unsigned char* buffer;
+  int32_t allocatedSize;
+  int32_t length;
+  uint32_t encoding;
+} QNString;
+
+#define QN_ENCODING_ASCII 0x600u
+#define QN_CONSTANT_REFCOUNT 0x40000000
+
+#define QN_STRING(text)                                                                     \
+  ({                                                                                        \
+    static __attribute__((section(".qnstr"), aligned(4))) struct {                          \
+      QNString record;                                                                      \
+      unsigned char lengthByte;                                                             \
+      char chars[sizeof(text)];                                                             \
+    } qn_string = {{QN_CONSTANT_REFCOUNT, 0, sizeof(text) + 1, sizeof(text) - 1,            \
+                    QN_ENCODING_ASCII},                                                     \
+                   sizeof(text) - 1 > 255 ? 255 : sizeof(text) - 1,                         \
+                   text};                                                                   \
+    /* Compiled code hands the record's address around; keep the C         \
+       compiler from reading the fields at build time instead. */           \
+    const QNString* qn_record = &qn_string.record;                                          \
+    __asm__("" : "+r"(qn_record));                                                          \
+    qn_record;                                                                              \
+  })
+
+/* The C text of a string record. */
+#define QN_TEXT(s) ((const char*)(s)->buffer + 1)
+
+#endif

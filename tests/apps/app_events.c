@@ -1,0 +1,163 @@
+/* An application as the compiler makes one: a subclass of the runtime's
+ * Application class whose event table holds handlers for Open, NewDocument,
+ * OpenDocument and Close, registered and run through the start-up
+ * protocol. With no window open it quits by itself once the loop runs.
+ * Variants through the environment:
+ *   APP_NO_OPENDOC  no OpenDocument handler
+ *   APP_RAISE       Open raises NilObjectException; UnhandledException
+ *                   answers False
+ *   APP_LOOP        Open adds a pollable object and starts a background
+ *                   task (a Timer-less way to see the loop turning), then
+ *                   runs DoEvents once; AutoQuit waits until both have been
+ *                   served a few times */
+#include "QNApp.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+QN_LIBC(char*, getenv, (const char*));
+QN_LIBC(int, strcmp, (const char*, const char*));
+
+typedef struct EventEntry {
+  void* handler;
+  const QNString* name;
+} EventEntry;
+
+typedef struct MethodEntry {
+  void* routine;
+  const QNString* text;
+} MethodEntry;
+
+typedef struct InterfaceRow {
+  struct RuntimeClass* interfaceClass;
+  int32_t methodCount;
+  MethodEntry* methodTable;
+} InterfaceRow;
+
+typedef struct RuntimeClass {
+  struct RuntimeClass* superClass;
+  const QNString* className;
+  struct RuntimeClass* nextClass;
+  int32_t instanceSize;
+  int32_t isAnInterface;
+  void (*initializer)(void*);
+  void (*destructor)(void*);
+  void (*finalizer)(void*);
+  int32_t methodCount;
+  void* methodTable;
+  int32_t eventCount;
+  EventEntry* eventTable;
+  int32_t memberCount;
+  void* memberTable;
+  int32_t propertyCount;
+  void* propertyTable;
+  int32_t interfaceCount;
+  InterfaceRow interfaces[1];
+} RuntimeClass;
+
+void RuntimeInitExternalClasses(void);
+void RuntimeRegisterAppObject(void* app);
+void RuntimeRun(void);
+RuntimeClass* RuntimeLookupClass(const QNString* name);
+RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,
+                              int32_t events, int32_t members, int32_t properties);
+void* RuntimeNewObject(RuntimeClass* c);
+void RuntimeUnlockObject(void* o);
+void RuntimeRaiseException(void* e);
+const QNString* fileAbsolutePathGetter(void* item, int32_t parameter);
+void RuntimeUnlockString(const QNString* s);
+void ApplicationAddPollableObject(void* app, void* object);
+void ApplicationRemovePollableObject(void* app, void* object);
+int32_t AppAutoCloseGetter(void* app, int32_t parameter);
+void AppAutoCloseSetter(void* app, int32_t parameter, int32_t value);
+void RuntimeDoEvents(int32_t ignored, int32_t milliseconds);
+int32_t AppIntegerVersionStuffGetter(void* app, int32_t index);
+
+static void Say(const char* text) {
+  lib_printf("%s\n", text);
+  lib_fflush(0);
+}
+
+static void* gApp;
+static int32_t gPolls;
+
+static void OnOpen(void* app);
+static void OnNewDocument(void* app) { Say("NewDocument"); }
+static void OnClose(void* app) { Say("Close"); }
+static void OnOpenDocument(void* app, void* item) {
+  const QNString* path = fileAbsolutePathGetter(item, 0);
+  lib_printf("OpenDocument %s\n", path ? QN_TEXT(path) : "(nil)");
+  lib_fflush(0);
+  RuntimeUnlockString(path);
+}
+static int32_t OnUnhandledException(void* app, void* exception) {
+  Say("UnhandledException");
+  return 0;
+}
+
+/* The pollable: counts its polls; after three it lets the application go. */
+static void Poll(void* self) {
+  if (++gPolls == 3) {
+    Say("polled 3 times");
+    ApplicationRemovePollableObject(gApp, self);
+    AppAutoCloseSetter(gApp, 0, 1);
+  }
+}
+
+static RuntimeClass* PollerClass(void) {
+  static MethodEntry methods[1];
+  RuntimeClass* pollable = RuntimeLookupClass(QN_STRING("_Pollable"));
+  RuntimeClass* c = RuntimeNewClass(0, 0, 1, 0, 0, 0);
+  c->className = QN_STRING("Poller");
+  c->instanceSize = 24;
+  methods[0].routine = (void*)Poll;
+  methods[0].text = QN_STRING("_Poll%%");
+  c->interfaces[0].interfaceClass = pollable;
+  c->interfaces[0].methodCount = 1;
+  c->interfaces[0].methodTable = methods;
+  return c;
+}
+
+static void OnOpen(void* app) {
+  Say("Open");
+  if (lib_getenv("APP_RAISE")) {
+    void* exception = RuntimeNewObject(RuntimeLookupClass(QN_STRING("NilObjectException")));
+    RuntimeRaiseException(exception);
+    return;
+  }
+  if (lib_getenv("APP_LOOP")) {
+    lib_printf("AutoQuit %d, MajorVersion %d\n", AppAutoCloseGetter(app, 0),
+               AppIntegerVersionStuffGetter(app, 0));
+    AppAutoCloseSetter(app, 0, 0);
+    void* poller = RuntimeNewObject(PollerClass());
+    ApplicationAddPollableObject(app, poller);
+    RuntimeUnlockObject(poller);
+    RuntimeDoEvents(0, -1);
+    lib_printf("after DoEvents: polled %d\n", gPolls);
+    lib_fflush(0);
+  }
+}
+
+static void SetHandler(RuntimeClass* c, const char* event, void* handler) {
+  for (int32_t i = 0; i < c->eventCount; i++)
+    if (c->eventTable[i].name && lib_strcmp(QN_TEXT(c->eventTable[i].name), event) == 0)
+      c->eventTable[i].handler = handler;
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  RuntimeClass* base = RuntimeLookupClass(QN_STRING("Application"));
+  RuntimeClass* mine = RuntimeNewClass(base, 0, 0, base->eventCount, 0, 0);
+  mine->className = QN_STRING("App");
+  mine->instanceSize = base->instanceSize;
+  SetHandler(mine, "Open", (void*)OnOpen);
+  SetHandler(mine, "NewDocument", (void*)OnNewDocument);
+  SetHandler(mine, "Close", (void*)OnClose);
+  SetHandler(mine, "UnhandledException", (void*)OnUnhandledException);
+  if (!lib_getenv("APP_NO_OPENDOC")) SetHandler(mine, "OpenDocument", (void*)OnOpenDocument);
+  gApp = RuntimeNewObject(mine);
+  RuntimeRegisterAppObject(gApp);
+  RuntimeUnlockObject(gApp);
+  RuntimeRun();
+  RuntimeExit();
+}

@@ -1,0 +1,196 @@
+/* The dialect's exceptions in an application: protected regions laid out as
+ * the compiler lays them out, around calls that raise NilObjectException
+ * (from the runtime), FunctionNotFoundException (with a message), and an
+ * exception raised by the application's own destructor while the runtime is
+ * destroying an object (a callback through the runtime's frames). A nested
+ * region's handler is hidden from a raise outside it. With QN_EXC_UNHANDLED
+ * set, a raise that nobody handles goes to the unhandled-exception path and
+ * the application goes on after it. */
+#include "QNApp.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(char*, getenv, (const char*));
+
+typedef struct RuntimeClass {
+  struct RuntimeClass* superClass;
+  const QNString* className;
+  struct RuntimeClass* nextClass;
+  int32_t instanceSize;
+  int32_t isAnInterface;
+  void (*initializer)(void*);
+  void (*destructor)(void*);
+  void (*finalizer)(void*);
+} RuntimeClass;
+
+/* The runtime's six-word object header, then the exception's two fields. */
+typedef struct Exception {
+  void* methods;
+  RuntimeClass* cls;
+  void* events;
+  int32_t refCount;
+  void* live[2];
+  int32_t errorNumber;
+  const QNString* message;
+} Exception;
+
+RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,
+                              int32_t events, int32_t members, int32_t properties);
+void* RuntimeNewObject(RuntimeClass* c);
+void RuntimeUnlockObject(void* o);
+RuntimeClass* RuntimeLookupClass(const QNString* name);
+void RuntimeRaiseException(void* e);
+void RuntimeNilObject(void);
+void RuntimeRaiseFunctionNotFoundException(const QNString* f, const QNString* l);
+int32_t intGetter(void* o, int32_t offset);
+const QNString* stringGetter(void* o, int32_t offset);
+void RuntimeUnlockString(const QNString* s);
+void RuntimeInitExternalClasses(void);
+
+/* Handler block: jmp over the block, mark 0x411, 2 unused bytes, the frame
+ * offset of the exception local (-4), then the handler's first instruction,
+ * movl -8(%ebp), %esp, which restores the stack pointer saved at -8. */
+#define HANDLER_BLOCK                                                        \
+  "  .byte 0xE9\n  .long 14\n  .long 0x411\n  .word 0\n  .word -4\n"         \
+  "  .byte 0x8B, 0xA5\n  .long -8\n"
+#define REGION_MARK(mark) "  .byte 0xE9\n  .long 4\n  .long " #mark "\n"
+
+/* Calls fn(arg) in a protected region; returns the exception its handler
+ * received (one reference), or nil when fn returned normally. */
+void* TryCall(void (*fn)(void*), void* arg);
+__asm__(
+    ".text\n"
+    "TryCall:\n"
+    "  pushl %ebp\n"
+    "  movl %esp, %ebp\n"
+    "  subl $24, %esp\n"
+    "  movl $0, -4(%ebp)\n"
+    "  movl %esp, -8(%ebp)\n"
+    "  pushl 12(%ebp)\n"
+    "  call *8(%ebp)\n"
+    HANDLER_BLOCK
+    "  movl -4(%ebp), %eax\n"
+    "  leave\n"
+    "  ret\n");
+
+/* fn(arg) inside a nested region (inner != 0) or before it, within one
+ * protected region; answers 1 from the inner handler, 2 from the outer one,
+ * 0 when no handler ran. The exception received goes to *caught. */
+int32_t TryNested(void (*fn)(void*), void* arg, int32_t inner, void** caught);
+__asm__(
+    ".text\n"
+    "TryNested:\n"
+    "  pushl %ebp\n"
+    "  movl %esp, %ebp\n"
+    "  subl $24, %esp\n"
+    "  movl $0, -4(%ebp)\n"
+    "  movl %esp, -8(%ebp)\n"
+    "  cmpl $0, 16(%ebp)\n"
+    "  jne 1f\n"
+    "  pushl 12(%ebp)\n"
+    "  call *8(%ebp)\n"
+    "  xorl %eax, %eax\n"
+    "  jmp 9f\n"
+    "1:\n"
+    REGION_MARK(0x412)
+    "  pushl 12(%ebp)\n"
+    "  call *8(%ebp)\n"
+    "  xorl %eax, %eax\n"
+    "  jmp 9f\n"
+    HANDLER_BLOCK
+    "  movl $1, %eax\n"
+    "  jmp 9f\n"
+    REGION_MARK(0x413)
+    "  xorl %eax, %eax\n"
+    "  jmp 9f\n"
+    HANDLER_BLOCK
+    "  movl $2, %eax\n"
+    "9:\n"
+    "  movl 20(%ebp), %ecx\n"
+    "  movl -4(%ebp), %edx\n"
+    "  movl %edx, (%ecx)\n"
+    "  leave\n"
+    "  ret\n");
+
+static int32_t gWentOn;
+
+static void RaiseNil(void* unused) {
+  RuntimeNilObject();
+  ++gWentOn; /* the raising function runs on to its own end */
+}
+
+static void RaiseNotFound(void* unused) {
+  RuntimeRaiseFunctionNotFoundException(QN_STRING("fopen64"), QN_STRING("libmissing.so"));
+  ++gWentOn;
+}
+
+static void RaiseGiven(void* e) {
+  RuntimeRaiseException(e);
+  ++gWentOn;
+}
+
+/* The destructor of the application's own class raises. */
+static void WidgetDestructor(void* self) {
+  RuntimeNilObject();
+  ++gWentOn;
+}
+
+static void ReleaseObject(void* o) {
+  RuntimeUnlockObject(o);
+  ++gWentOn;
+}
+
+static const char* ClassName(void* e) {
+  return e ? QN_TEXT(((Exception*)e)->cls->className) : "nil";
+}
+
+static void Report(const char* what, void* e) {
+  lib_printf("%s: %s", what, ClassName(e));
+  if (e) {
+    const QNString* message = stringGetter(e, 28);
+    lib_printf(" number %d message '%s'", intGetter(e, 24), message ? QN_TEXT(message) : "");
+    RuntimeUnlockString(message);
+  }
+  lib_printf(" (went on %d)\n", gWentOn);
+  gWentOn = 0;
+  if (e) RuntimeUnlockObject(e);
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+
+  if (lib_getenv("QN_EXC_UNHANDLED")) {
+    RaiseNil(0);
+    lib_printf("after the unhandled exception (went on %d)\n", gWentOn);
+    RuntimeExit();
+    return;
+  }
+
+  Report("nil object", TryCall(RaiseNil, 0));
+  Report("not found", TryCall(RaiseNotFound, 0));
+  Report("nothing raised", TryCall(ReleaseObject, 0));
+
+  RuntimeClass* widget = RuntimeNewClass(0, 0, 0, 0, 0, 0);
+  widget->className = QN_STRING("Widget");
+  widget->instanceSize = 24;
+  widget->destructor = WidgetDestructor;
+  Report("destructor", TryCall(ReleaseObject, RuntimeNewObject(widget)));
+
+  void* e = RuntimeNewObject(RuntimeLookupClass(QN_STRING("OutOfBoundsException")));
+  if (!e) {
+    lib_printf("no OutOfBoundsException class\n");
+    RuntimeExit();
+    return;
+  }
+  void* caught = 0;
+  int32_t which = TryNested(RaiseGiven, e, 0, &caught);
+  lib_printf("raise outside the nested region: handler %d\n", (int)which);
+  Report("outer", caught);
+  which = TryNested(RaiseGiven, e, 1, &caught);
+  lib_printf("raise inside the nested region: handler %d\n", (int)which);
+  Report("inner", caught);
+  lib_printf("references left: %d\n", (int)((Exception*)e)->refCount);
+  RuntimeUnlockObject(e);
+
+  RuntimeExit();
+}

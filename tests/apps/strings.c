@@ -1,0 +1,140 @@
+/* The four string entry points of the runtime, called by name the way
+ * compiled code calls them, on constant string records of the image:
+ * RuntimeLockString, RuntimeUnlockString, RuntimeLockUnlockStrings and
+ * RuntimeAddString. Checks texts, lengths, length bytes, encodings and
+ * reference counts, and that the records the runtime made are given back
+ * to its allocator. Prints one line per check ("name: ok" or "name: WRONG")
+ * and "done" at the end. */
+#include "QNApp.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, memcmp, (const void*, const void*, unsigned));
+
+QNString* RuntimeLockString(const QNString* s);
+void RuntimeUnlockString(const QNString* s);
+void RuntimeLockUnlockStrings(const QNString* newString, const QNString* oldString);
+QNString* RuntimeAddString(const QNString* a, const QNString* b);
+uint32_t RuntimeDebugMemoryUsed(void);
+
+#define QN_ENCODING_UTF8 0x8000100u
+#define QN_ENCODING_LATIN1 513u
+#define QN_ENCODING_UNKNOWN 0xFFFFu
+
+/* A constant string record with an encoding of its own (QN_STRING is
+ * always ASCII); n is the byte length of the text. */
+#define QN_STRING_IN(text, n, enc)                                                     \
+  ({                                                                                   \
+    static __attribute__((section(".qnstr"), aligned(4))) struct {                     \
+      QNString record;                                                                 \
+      unsigned char lengthByte;                                                        \
+      char chars[sizeof(text)];                                                        \
+    } qn_string = {{QN_CONSTANT_REFCOUNT, 0, (n) + 2, (n), (enc)}, (n), text};         \
+    const QNString* qn_record = &qn_string.record;                                     \
+    __asm__("" : "+r"(qn_record));                                                     \
+    qn_record;                                                                         \
+  })
+
+static int gWrong;
+
+static void Check(const char* what, int ok) {
+  lib_printf("%s: %s\n", what, ok ? "ok" : "WRONG");
+  if (!ok) ++gWrong;
+}
+
+static int SameText(const QNString* s, const char* text, int32_t length) {
+  return s && s->length == length && lib_memcmp(QN_TEXT(s), text, (unsigned)length) == 0 &&
+         QN_TEXT(s)[length] == 0 && s->buffer[0] == (length > 255 ? 255 : length);
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  const QNString* hello = QN_STRING("Hello, ");
+  const QNString* world = QN_STRING("world");
+  const QNString* cafe = QN_STRING_IN("caf\xC3\xA9", 5, QN_ENCODING_UTF8);
+  const QNString* latin = QN_STRING_IN("\xE9t\xE9", 3, QN_ENCODING_LATIN1);
+  const QNString* raw = QN_STRING_IN("\xE9", 1, QN_ENCODING_UNKNOWN);
+  uint32_t memoryBefore = RuntimeDebugMemoryUsed();
+
+  /* Lock and unlock. */
+  QNString* locked = RuntimeLockString(hello);
+  Check("lock returns the record", locked == hello);
+  Check("lock adds a reference", hello->refCount == QN_CONSTANT_REFCOUNT + 1);
+  RuntimeUnlockString(hello);
+  Check("unlock drops it", hello->refCount == QN_CONSTANT_REFCOUNT);
+  Check("lock of nil is nil", RuntimeLockString(0) == 0);
+  RuntimeUnlockString(0);
+
+  /* Concatenation of two ASCII constants. */
+  QNString* sum = RuntimeAddString(hello, world);
+  Check("add: text", SameText(sum, "Hello, world", 12));
+  Check("add: encoding ASCII", sum && sum->encoding == QN_ENCODING_ASCII);
+  Check("add: a new record with one reference", sum && sum != hello && sum->refCount == 1);
+  Check("add: arguments keep their counts",
+        hello->refCount == QN_CONSTANT_REFCOUNT && world->refCount == QN_CONSTANT_REFCOUNT);
+
+  /* An empty side hands back the other record with one more reference. */
+  QNString* same = RuntimeAddString(world, 0);
+  Check("add nil: same record", same == world && world->refCount == QN_CONSTANT_REFCOUNT + 1);
+  RuntimeUnlockString(same);
+  same = RuntimeAddString(0, world);
+  Check("nil add: same record", same == world && world->refCount == QN_CONSTANT_REFCOUNT + 1);
+  RuntimeUnlockString(same);
+  Check("nil add nil: nil", RuntimeAddString(0, 0) == 0);
+
+  /* Assignment: holder = sum; holder = holder; holder = nil. */
+  const QNString* holder = 0;
+  RuntimeLockUnlockStrings(sum, holder);
+  holder = sum;
+  Check("assign: locks the new one", sum->refCount == 2);
+  RuntimeLockUnlockStrings(holder, holder);
+  Check("assign to itself: unchanged", sum->refCount == 2);
+  RuntimeLockUnlockStrings(world, holder);
+  holder = world;
+  Check("assign over: unlocks the old one", sum->refCount == 1 &&
+                                                world->refCount == QN_CONSTANT_REFCOUNT + 1);
+  RuntimeLockUnlockStrings(0, holder);
+  holder = 0;
+  Check("assign nil: unlocks", world->refCount == QN_CONSTANT_REFCOUNT);
+
+  /* Encodings of concatenations. */
+  QNString* mixed = RuntimeAddString(hello, cafe);
+  Check("ASCII + UTF-8: UTF-8 without conversion",
+        SameText(mixed, "Hello, caf\xC3\xA9", 12) && mixed->encoding == QN_ENCODING_UTF8);
+  QNString* converted = RuntimeAddString(latin, cafe);
+  Check("Latin-1 + UTF-8: converted to UTF-8",
+        SameText(converted, "\xC3\xA9t\xC3\xA9" "caf\xC3\xA9", 10) &&
+            converted->encoding == QN_ENCODING_UTF8);
+  QNString* unknown = RuntimeAddString(raw, cafe);
+  Check("unknown + UTF-8: joined as they are, unknown",
+        SameText(unknown, "\xE9" "caf\xC3\xA9", 6) && unknown->encoding == QN_ENCODING_UNKNOWN);
+  /* The runtime's one-entry conversion cache keeps a reference to the last
+   * source it converted (latin) until the next conversion. */
+  Check("constants unchanged", cafe->refCount == QN_CONSTANT_REFCOUNT &&
+                                   (latin->refCount == QN_CONSTANT_REFCOUNT ||
+                                    latin->refCount == QN_CONSTANT_REFCOUNT + 1) &&
+                                   SameText(latin, "\xE9t\xE9", 3) &&
+                                   latin->encoding == QN_ENCODING_LATIN1);
+
+  /* A long text: the length byte stops at 255. */
+  QNString* longer = RuntimeAddString(sum, sum);
+  int i;
+  for (i = 0; i < 5; i++) {
+    QNString* next = RuntimeAddString(longer, longer);
+    RuntimeUnlockString(longer);
+    longer = next;
+  }
+  Check("768 bytes: length and length byte 255",
+        longer && longer->length == 768 && longer->buffer[0] == 255 &&
+            QN_TEXT(longer)[768] == 0);
+
+  RuntimeUnlockString(longer);
+  RuntimeUnlockString(unknown);
+  RuntimeUnlockString(converted);
+  RuntimeUnlockString(mixed);
+  RuntimeUnlockString(sum);
+  /* The conversion cache of the runtime may hold a result until the next
+   * conversion; what the application itself made is all given back. */
+  Check("records given back", RuntimeDebugMemoryUsed() <= memoryBefore + 64);
+  lib_printf("done, %d wrong\n", gWrong);
+  RuntimeExit();
+}

@@ -1,0 +1,149 @@
+"""Shared machinery of the end-to-end tests: running i386 programs (through
+the emulator when the build found one), checking how they ended, and taking
+application images apart and putting them together again."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import traceback
+
+MAGIC = b"DazOzuRud"
+BLOCK_NAMES = ["code", "data", "import", "symbols", "rsrc", "options"]
+
+
+class Result:
+    def __init__(self, completed):
+        self.status = completed.returncode
+        self.stdout = completed.stdout.decode("latin-1")
+        self.stderr = completed.stderr.decode("latin-1")
+
+    def describe(self):
+        return "status %s\n--- stdout\n%s--- stderr\n%s" % (self.status, self.stdout, self.stderr)
+
+
+class Runner:
+    """Runs programs of the build, natively or through the emulator."""
+
+    def __init__(self, emulator):
+        self.emulator = emulator or None
+
+    def run(self, program, cwd, argv0=None, env=None, args=(), timeout=120):
+        environment = dict(os.environ)
+        # Without a display GTK stays uninitialised and failures go to
+        # standard error only, so no run waits for a dialog.
+        environment.pop("DISPLAY", None)
+        environment.update(env or {})
+        if self.emulator:
+            command = [self.emulator] + (["-0", argv0] if argv0 else []) + [program] + list(args)
+            executable = None
+        else:
+            command = [argv0 or program] + list(args)
+            executable = program
+        completed = subprocess.run(command, executable=executable, cwd=cwd, env=environment,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+        return Result(completed)
+
+
+def expect_end(result, status, stdout=None, stderr=None, stderr_absent=()):
+    """Checks the exit status (and that no signal ended the program), and
+    that stdout / stderr contain the given texts."""
+    problems = []
+    if result.status < 0 or "uncaught target signal" in result.stderr:
+        problems.append("ended by a signal")
+    if result.status != status:
+        problems.append("exit status %s, expected %s" % (result.status, status))
+    for text in ([stdout] if isinstance(stdout, str) else stdout or []):
+        if text not in result.stdout:
+            problems.append("stdout lacks %r" % text)
+    for text in ([stderr] if isinstance(stderr, str) else stderr or []):
+        if text not in result.stderr:
+            problems.append("stderr lacks %r" % text)
+    for text in stderr_absent:
+        if text in result.stderr:
+            problems.append("stderr holds %r" % text)
+    if problems:
+        raise AssertionError("; ".join(problems) + "\n" + result.describe())
+
+
+def u32(value):
+    return struct.pack("<I", value & 0xFFFFFFFF)
+
+
+def split_image(executable_bytes):
+    """The runtime part and the six blocks of an executable carrying an image."""
+    assert executable_bytes[-9:] == MAGIC, "no image trailer"
+    length = struct.unpack("<I", executable_bytes[-13:-9])[0]
+    sequence = executable_bytes[-13 - length:-13]
+    runtime = executable_bytes[:-13 - length]
+    blocks, at = [], 0
+    for index in range(6):
+        size = struct.unpack("<I", sequence[at:at + 4])[0]
+        at += 4
+        if index >= 3 and struct.unpack("<i", sequence[at - 4:at])[0] <= 0:
+            blocks.append(b"")
+            continue
+        blocks.append(sequence[at:at + size])
+        at += size
+    assert at == len(sequence), "blocks do not fill the image"
+    return runtime, blocks
+
+
+def block_sequence(blocks, sizes=None):
+    """Six blocks, each behind its u32 size (sizes may override a size)."""
+    out = b""
+    for index, block in enumerate(blocks):
+        size = len(block) if sizes is None or sizes[index] is None else sizes[index]
+        out += u32(size) + block
+    return out
+
+
+def with_trailer(runtime, sequence, length=None):
+    return runtime + sequence + u32(len(sequence) if length is None else length) + MAGIC
+
+
+def resource_row(code, rid, data):
+    """A resource row; code is the four characters, e.g. 'TEXT'."""
+    value = struct.unpack(">I", code.encode("latin-1"))[0]
+    return u32(value) + struct.pack("<H", rid) + b"\0" * 4 + u32(len(data)) + data
+
+
+def icon_record(width, height, pixels=None):
+    pixels = pixels if pixels is not None else b"\x10\x20\x30\xff" * (width * height)
+    return bytes([1, width, height]) + pixels
+
+
+def version_record(short, long, info):
+    def pascal(text):
+        return bytes([len(text)]) + text
+    return bytes([2]) + b"".join(u32(v) for v in (1, 2, 3, 0, 4, 0)) + \
+        pascal(short) + pascal(long) + pascal(info)
+
+
+def write_file(path, data, mode=0o755):
+    with open(path, "wb") as f:
+        f.write(data)
+    os.chmod(path, mode)
+
+
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def run_cases(cases, selected):
+    """Runs the named cases (all when selected is empty); exit status 1 when
+    one fails."""
+    failures = 0
+    for name, case in cases:
+        if selected and name not in selected:
+            continue
+        with tempfile.TemporaryDirectory(prefix="qn-e2e-") as folder:
+            try:
+                case(folder)
+                print("PASS %s" % name)
+            except Exception:
+                failures += 1
+                print("FAIL %s\n%s" % (name, traceback.format_exc()))
+    sys.stdout.flush()
+    return 1 if failures else 0

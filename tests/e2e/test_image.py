@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the application image: how apprunner finds, reads,
+checks, links and runs an image, appended or as loose block files.
+
+    test_image.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER GROUP...
+"""
+import argparse
+import os
+import shutil
+import sys
+
+from e2e import (MAGIC, Runner, block_sequence, expect_end, icon_record, read_file,
+                 resource_row, run_cases, split_image, u32, version_record, with_trailer,
+                 write_file)
+
+HELLO_LINE = "Hello from the application image (calls 2, answer 42, length 26)\n"
+DAMAGED = "damaged application image: "
+
+
+class ImageTests:
+    def __init__(self, runner, apprunner, apps):
+        self.runner = runner
+        self.apprunner = apprunner
+        self.apps = apps
+
+    def app(self, name):
+        return os.path.join(self.apps, name)
+
+    def copy_loose(self, name, folder):
+        source = self.app(name) + ".loose"
+        for entry in os.listdir(source):
+            shutil.copy(os.path.join(source, entry), folder)
+
+    def run_image(self, folder, data, **kwargs):
+        path = os.path.join(folder, "app")
+        write_file(path, data)
+        return self.runner.run(path, cwd=folder, **kwargs), path
+
+    # --- an image appended to apprunner
+
+    def appended_returns(self, folder):
+        result = self.runner.run(self.app("hello"), cwd=folder)
+        expect_end(result, 0, stdout=HELLO_LINE)
+
+    def appended_exit_status(self, folder):
+        result = self.runner.run(self.app("hello"), cwd=folder, env={"QN_APP_EXIT": "7"})
+        expect_end(result, 7, stdout=HELLO_LINE)
+        expect_end(self.runner.run(self.app("exit_three"), cwd=folder), 3,
+                   stdout="exit_three: leaving with 3")
+
+    def started_through_path(self, folder):
+        # The first argument is a bare name that does not exist in the
+        # working directory, as when a shell finds the program on PATH.
+        result = self.runner.run(self.app("hello"), cwd=folder, argv0="hello")
+        expect_end(result, 0, stdout=HELLO_LINE)
+
+    # --- loose block files in the working directory
+
+    def loose_files(self, folder):
+        self.copy_loose("hello", folder)
+        expect_end(self.runner.run(self.apprunner, cwd=folder), 0, stdout=HELLO_LINE)
+
+    def trailer_differs_in_one_byte(self, folder):
+        self.copy_loose("exit_three", folder)
+        good = read_file(self.app("hello"))
+        for position, replacement in [(0, b"d"), (3, b"o"), (8, b"D"), (4, b"\0")]:
+            data = bytearray(good)
+            data[len(data) - 9 + position] = replacement[0]
+            result, _ = self.run_image(folder, bytes(data))
+            expect_end(result, 3, stdout="exit_three: leaving with 3")
+
+    def no_image_at_all(self, folder):
+        result = self.runner.run(self.apprunner, cwd=folder)
+        expect_end(result, 1, stderr=["no application image", "code.dat"])
+
+    # --- checked images
+
+    def hello_blocks(self):
+        runtime, blocks = split_image(read_file(self.app("hello")))
+        blocks[4] = resource_row("TEXT", 128, b"hello") + resource_row("WAVE", 1, b"")
+        blocks[5] = icon_record(2, 2) + icon_record(1, 1) + version_record(b"1.2", b"1.2.3", b"x")
+        return runtime, blocks
+
+    def sound_optional_blocks(self, folder):
+        runtime, blocks = self.hello_blocks()
+        result, _ = self.run_image(folder, with_trailer(runtime, block_sequence(blocks)))
+        expect_end(result, 0, stdout=HELLO_LINE)
+        # Optional blocks whose size is 0 or negative are absent.
+        for size in (0, 0xFFFFFFFF, 0x80000000):
+            sequence = block_sequence(blocks[:3]) + u32(size) * 3
+            result, _ = self.run_image(folder, with_trailer(runtime, sequence))
+            expect_end(result, 0, stdout=HELLO_LINE)
+
+    def damaged_images(self, folder):
+        runtime, blocks = self.hello_blocks()
+        whole = block_sequence(blocks)
+
+        def cut_in(index):
+            head = block_sequence(blocks[:index])
+            return head + u32(len(blocks[index])) + blocks[index][:len(blocks[index]) // 2]
+
+        def replace(index, block, size=None):
+            changed = list(blocks)
+            changed[index] = block
+            sizes = [None] * 6
+            sizes[index] = size
+            return with_trailer(runtime, block_sequence(changed, sizes))
+
+        cases = [(f"truncated in the {name} block",
+                  with_trailer(runtime, cut_in(index)),
+                  f"the {'resource' if name == 'rsrc' else name} block's size")
+                 for index, name in enumerate(["code", "data", "import", "symbols", "rsrc",
+                                               "options"])]
+        cases += [
+            ("cut inside a size field", with_trailer(runtime, block_sequence(blocks[:1]) + b"\1\0"),
+             "ends inside the size of its data block"),
+            ("length in the trailer too large",
+             with_trailer(runtime, whole, len(runtime) + len(whole) + 1),
+             "image length in the trailer"),
+            ("length in the trailer negative", with_trailer(runtime, whole, 0xFFFFFFF0),
+             "image length in the trailer (4294967280 bytes)"),
+            ("negative code size", replace(0, blocks[0], 0xFFFFFFF0),
+             "code block's size (4294967280 bytes)"),
+            ("negative import size", replace(2, blocks[2], 0x80000000),
+             "import block's size (2147483648 bytes)"),
+            ("bytes after the last block", with_trailer(runtime, whole + b"\0\0"),
+             "2 bytes follow the last block"),
+            ("empty code block", replace(0, b""), "code block is empty"),
+            ("resource row past its block",
+             replace(4, resource_row("TEXT", 128, b"hello")[:-2]),
+             "resource row at offset 0 ('TEXT' 128) holds 5 bytes but only 3"),
+            ("resource head cut off", replace(4, resource_row("TEXT", 1, b"ab") + b"TXET\1\0"),
+             "resource row at offset 16 is cut off"),
+            ("resource length huge",
+             replace(4, resource_row("WAVE", 2, b"")[:10] + u32(0xFFFFFFFF)),
+             "holds 4294967295 bytes"),
+            ("unknown option record", replace(5, icon_record(1, 1) + b"\x07\0\0"),
+             "option record at offset 7 has the unknown type 7"),
+            ("icon record past its block", replace(5, icon_record(16, 16, b"\0" * 40)),
+             "icon record at offset 0 needs 1024 bytes of pixels but only 40"),
+            ("version record cut off", replace(5, version_record(b"1", b"22", b"333")[:-2]),
+             "version record at offset 0 runs past the end"),
+            ("symbols count too large", replace(3, u32(1000) + u32(0) * 2 + b"x\0"),
+             "symbols block's 1000 symbols do not fit"),
+            ("symbol name outside its block", replace(3, u32(1) + u32(0) + u32(50) + b"x\0"),
+             "name of symbol 0"),
+        ]
+        failures = []
+        for name, data, message in cases:
+            result, path = self.run_image(folder, data)
+            try:
+                expect_end(result, 1, stderr=[path + ": " + DAMAGED, message],
+                           stderr_absent=["Hello"])
+                if result.stdout:
+                    raise AssertionError("output from a damaged image: " + result.stdout)
+            except AssertionError as e:
+                failures.append("%s: %s" % (name, e))
+        if failures:
+            raise AssertionError("\n\n".join(failures))
+
+    # --- linking
+
+    def link_records(self, folder):
+        result = self.runner.run(self.app("link_cases"), cwd=folder)
+        expect_end(result, 0,
+                   stdout="case-blind 0, by address 0, sqrt 7, floor 2\n",
+                   stderr=["Failure Condition: foundFunction\nFunction 'NoSuchEntryPoint' "
+                           "was not exported",
+                           "Failure Condition: lib->mLibraryHandle\nMissing shared library "
+                           "libqnmissing",
+                           "Failure Condition: functionEntry\nCould not resolve function "
+                           "'qnNothing' in libqnmissing",
+                           "loaderX86"])
+        if result.stderr.count("Missing shared library") != 1:
+            raise AssertionError("the missing library was tried more than once\n" +
+                                 result.describe())
+
+    def damaged_link_records(self, folder):
+        runtime, blocks = split_image(read_file(self.app("hello")))
+        code_size = len(blocks[0])
+        # Records that must be refused: each is reported and never written,
+        # and the image's own records (applied after them) still work.
+        bad = b"".join([
+            b"\x02" + u32(code_size - 3),                 # site past the code end
+            b"\x03" + u32(0),                             # site 0 is the entry
+            b"\x05" + u32(0xFFFFFFF0),                    # site far outside
+            b"\x01\x01" + u32(code_size + 64) + b"\x0bRuntimeInit\0",
+        ])
+        blocks[2] = bad + blocks[2] + b"\x04" + u32(1)    # last record cut off
+        result, _ = self.run_image(folder, with_trailer(runtime, block_sequence(blocks)))
+        expect_end(result, 0, stdout=HELLO_LINE,
+                   stderr=["siteInCode", "lies outside the code block", "recordInBlock",
+                           "is cut off by the end of the import block"])
+        if result.stderr.count("Failure Condition: siteInCode") != 4:
+            raise AssertionError("expected four refused sites\n" + result.describe())
+
+
+GROUPS = {
+    "appended": ["appended_returns", "appended_exit_status", "started_through_path"],
+    "loose": ["loose_files", "trailer_differs_in_one_byte", "no_image_at_all"],
+    "checked": ["sound_optional_blocks", "damaged_images"],
+    "linking": ["link_records", "damaged_link_records"],
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--apprunner", required=True)
+    parser.add_argument("--apps", required=True)
+    parser.add_argument("groups", nargs="*", default=sorted(GROUPS))
+    args = parser.parse_args()
+    tests = ImageTests(Runner(args.emulator), args.apprunner, args.apps)
+    names = [name for group in args.groups for name in GROUPS[group]]
+    return run_cases([(name, getattr(tests, name)) for name in names], [])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

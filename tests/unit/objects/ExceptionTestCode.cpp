@@ -1,0 +1,124 @@
+#include "ExceptionTestCode.h"
+
+// Handler block: jmp +14, mark, 2 unused bytes, local offset, then the
+// handler's first instruction mov esp, [ebp-20] (8B A5 disp32).
+#define QN_HANDLER_BLOCK(localOffset)                   \
+  ".byte 0xE9\n .long 14\n .long 0x411\n .word 0\n"     \
+  ".word " #localOffset "\n"                            \
+  ".byte 0x8B, 0xA5\n .long -20\n"
+#define QN_REGION_MARK(mark) ".byte 0xE9\n .long 4\n .long " #mark "\n"
+
+asm(R"(
+        .text
+        .globl QNTestCodeBegin
+QNTestCodeBegin:
+        .globl QNTestProtectedCall
+        .type QNTestProtectedCall, @function
+QNTestProtectedCall:
+        pushl %ebp
+        movl %esp, %ebp
+        pushl %ebx
+        pushl %esi
+        pushl %edi
+        subl $8, %esp
+        subl 24(%ebp), %esp
+        movl $0, -16(%ebp)
+        movl %esp, -20(%ebp)
+        pushl 16(%ebp)
+        pushl 12(%ebp)
+        call *8(%ebp)
+)" QN_HANDLER_BLOCK(-16) R"(
+        movl -16(%ebp), %eax
+        movl 20(%ebp), %ecx
+        movl %eax, (%ecx)
+        testl %eax, %eax
+        setne %al
+        movzbl %al, %eax
+        leal -12(%ebp), %esp
+        popl %edi
+        popl %esi
+        popl %ebx
+        popl %ebp
+        ret
+
+        .globl QNTestProtectedCallNoLocal
+        .type QNTestProtectedCallNoLocal, @function
+QNTestProtectedCallNoLocal:
+        pushl %ebp
+        movl %esp, %ebp
+        pushl %ebx
+        pushl %esi
+        pushl %edi
+        subl $8, %esp
+        movl $0, -16(%ebp)
+        movl %esp, -20(%ebp)
+        pushl 16(%ebp)
+        pushl 12(%ebp)
+        call *8(%ebp)
+        xorl %eax, %eax
+        jmp 9f
+)" QN_HANDLER_BLOCK(0) R"(
+        movl $1, %eax
+9:      leal -12(%ebp), %esp
+        popl %edi
+        popl %esi
+        popl %ebx
+        popl %ebp
+        ret
+
+        .globl QNTestNestedCall
+        .type QNTestNestedCall, @function
+QNTestNestedCall:
+        pushl %ebp
+        movl %esp, %ebp
+        pushl %ebx
+        pushl %esi
+        pushl %edi
+        subl $8, %esp
+        movl $0, -16(%ebp)
+        movl %esp, -20(%ebp)
+        cmpl $0, 24(%ebp)
+        jne 1f
+        pushl 16(%ebp)
+        pushl 12(%ebp)
+        call *8(%ebp)
+        xorl %eax, %eax
+        jmp 9f
+1:
+)" QN_REGION_MARK(0x412) R"(
+        pushl 16(%ebp)
+        pushl 12(%ebp)
+        call *8(%ebp)
+        xorl %eax, %eax
+        jmp 9f
+)" QN_HANDLER_BLOCK(-16) R"(
+        movl $1, %eax
+        jmp 9f
+)" QN_REGION_MARK(0x413) R"(
+        xorl %eax, %eax
+        jmp 9f
+)" QN_HANDLER_BLOCK(-16) R"(
+        movl $2, %eax
+9:      movl -16(%ebp), %ecx
+        movl 20(%ebp), %edx
+        movl %ecx, (%edx)
+        leal -12(%ebp), %esp
+        popl %edi
+        popl %esi
+        popl %ebx
+        popl %ebp
+        ret
+
+        .globl QNTestFramedRelay
+        .type QNTestFramedRelay, @function
+QNTestFramedRelay:
+        pushl %ebp
+        movl %esp, %ebp
+        subl $8, %esp
+        pushl 12(%ebp)
+        call *8(%ebp)
+        leave
+        ret
+        .globl QNTestCodeEnd
+QNTestCodeEnd:
+)");

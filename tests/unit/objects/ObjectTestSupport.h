@@ -1,0 +1,79 @@
+// Shared fixtures of the object-model tests.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "objects/ExceptionRaise.h"
+#include "objects/FailureReporter.h"
+#include "objects/RuntimeObject.h"
+
+// Collects the failure reports made while it lives (answering "continue"),
+// as the text of their condition lines.
+class FailureCapture {
+ public:
+  FailureCapture() {
+    Conditions().clear();
+    SetFailurePresenter(&Present);
+  }
+  ~FailureCapture() { SetFailurePresenter(nullptr); }
+  const std::vector<std::string>& conditions() const { return Conditions(); }
+  bool Saw(const std::string& condition) const {
+    for (const std::string& c : Conditions())
+      if (c == condition) return true;
+    return false;
+  }
+
+ private:
+  static std::vector<std::string>& Conditions() {
+    static std::vector<std::string> list;
+    return list;
+  }
+  static FailureAnswer Present(const char* text) {
+    std::string t(text);
+    const std::string key = "Failure Condition: ";
+    size_t at = t.find(key);
+    std::string condition;
+    if (at != std::string::npos) {
+      size_t start = at + key.size();
+      condition = t.substr(start, t.find('\n', start) - start);
+    }
+    Conditions().push_back(condition);
+    return kFailureContinue;
+  }
+};
+
+// Runs f and returns the class names of the exceptions it raised, one per
+// line (unhandled ones are dropped quietly).
+template <typename F>
+std::string RaisedBy(F f) {
+  static std::string raised;
+  raised.clear();
+  SetRaiseExceptionHook([](RuntimeObject* e) {
+    raised += stringStorage::CString(e->runtimeClass->className);
+    raised += "\n";
+  });
+  SetUnhandledExceptionHandler([](RuntimeObject*) {});
+  f();
+  SetRaiseExceptionHook(nullptr);
+  SetUnhandledExceptionHandler(nullptr);
+  return raised;
+}
+
+// A record of what routines ran, in order.
+inline std::vector<std::string>& CallLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+// A class made the way compiled code makes one.
+inline RuntimeClass* MakeClass(const char* name, RuntimeClass* base, int32_t instanceSize,
+                               int32_t events = 0, int32_t interfaces = 0) {
+  int32_t baseEvents = base ? base->eventCount : 0;
+  int32_t baseInterfaces = base ? base->interfaceCount : 0;
+  RuntimeClass* c = RuntimeNewClass(base, base ? base->methodCount : 0, baseInterfaces + interfaces,
+                                    baseEvents + events, base ? base->memberCount : 0,
+                                    base ? base->propertyCount : 0);
+  c->className = string(name).ExtractStringStorage();
+  c->instanceSize = instanceSize;
+  return c;
+}

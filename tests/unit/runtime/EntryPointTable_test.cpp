@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "objects/FailureReporter.h"
+#include "runtime/RelocEntry.h"
+#include "runtime/RuntimeMain.h"
+#include "support/CString.h"
+#include "support/StringMap.h"
+
+namespace {
+
+std::vector<std::string> gReports;
+FailureAnswer Capture(const char* text) {
+  gReports.push_back(text);
+  return kFailureContinue;
+}
+struct CaptureReports {
+  CaptureReports() {
+    gReports.clear();
+    SetFailurePresenter(Capture);
+  }
+  ~CaptureReports() { SetFailurePresenter(nullptr); }
+};
+
+extern "C" void QNTestEntryA() {}
+extern "C" void QNTestEntryB() {}
+
+// The first entry this process adds; every test that adds entries adds it
+// first, whatever order the tests run in.
+RelocEntry* FirstAddedEntry() {
+  static RelocEntry* first = [] {
+    AddRelocEntry("QNTestFirstAdded", (void*)&QNTestEntryA);
+    return FindRelocEntry("QNTestFirstAdded");
+  }();
+  return first;
+}
+
+// Index of the first static row named name (case-blind), -1 when none.
+int32_t FirstRowNamed(const char* name) {
+  for (int32_t i = 0; i < kStaticRelocEntryCount; ++i)
+    if (ustrcmpi(kStaticRelocEntries[i].name, name) == 0) return i;
+  return -1;
+}
+
+TEST(EntryPointTable, EveryRowHasANameAndAFunctionAndResolvesToItsFirstRow) {
+  ASSERT_GT(kStaticRelocEntryCount, 0);
+  std::map<std::string, void*> functionOfName;
+  for (int32_t i = 0; i < kStaticRelocEntryCount; ++i) {
+    const RelocEntry& row = kStaticRelocEntries[i];
+    ASSERT_NE(nullptr, row.name) << i;
+    ASSERT_NE('\0', row.name[0]) << i;
+    EXPECT_NE(nullptr, row.code) << row.name;
+    EXPECT_EQ(0u, row.reserved1) << row.name;
+    EXPECT_EQ(0u, row.reserved2) << row.name;
+    EXPECT_EQ(&row, GetRelocEntry(i));
+
+    // A name may stand twice only with the same function, so that the map
+    // and a scan in table order agree.
+    std::string upper(row.name);
+    for (char& c : upper) c = (char)utoupper((unsigned char)c);
+    auto known = functionOfName.emplace(upper, row.code);
+    EXPECT_EQ(known.first->second, row.code) << row.name << " stands twice with two functions";
+
+    RelocEntry* found = FindRelocEntry(row.name);
+    ASSERT_NE(nullptr, found) << row.name;
+    EXPECT_EQ(&kStaticRelocEntries[FirstRowNamed(row.name)], found) << row.name;
+    EXPECT_EQ(row.code, found->code) << row.name;
+  }
+}
+
+TEST(EntryPointTable, NamesAreMatchedWithoutRegardToCase) {
+  RelocEntry* entry = FindRelocEntry("runtimeinit");
+  ASSERT_NE(nullptr, entry);
+  EXPECT_STREQ("RuntimeInit", entry->name);
+  EXPECT_EQ((void*)&RuntimeInit, entry->code);
+  EXPECT_EQ(entry, FindRelocEntry("RUNTIMEINIT"));
+  EXPECT_EQ(nullptr, FindRelocEntry("RuntimeInitX"));
+  EXPECT_EQ(nullptr, FindRelocEntry(""));
+  EXPECT_EQ(nullptr, FindRelocEntry(nullptr));
+  EXPECT_EQ(nullptr, GetRelocEntry(-1));
+  EXPECT_EQ(nullptr, GetRelocEntry(CountRelocEntries()));
+}
+
+TEST(EntryPointTable, AddedEntriesFollowTheStaticRows) {
+  CaptureReports capture;
+  RelocEntry* first = FirstAddedEntry();
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(first, GetRelocEntry(kStaticRelocEntryCount));
+
+  static const char kName[] = "QNTestPlugin.Member";
+  int32_t before = CountRelocEntries();
+  AddRelocEntry(kName, (void*)&QNTestEntryB);
+  ASSERT_EQ(before + 1, CountRelocEntries());
+  RelocEntry* added = GetRelocEntry(before);
+  ASSERT_NE(nullptr, added);
+  EXPECT_EQ(kName, added->name) << "the caller's name is kept, not copied";
+  EXPECT_EQ((void*)&QNTestEntryB, added->code);
+  EXPECT_EQ(0u, added->reserved1);
+  EXPECT_EQ(added, FindRelocEntry("qntestplugin.member"));
+  EXPECT_TRUE(gReports.empty());
+}
+
+TEST(EntryPointTable, AddingAKnownNameKeepsTheOldEntry) {
+  CaptureReports capture;
+  FirstAddedEntry();
+  int32_t before = CountRelocEntries();
+  RelocEntry* init = FindRelocEntry("RuntimeInit");
+
+  AddRelocEntry("RuntimeInit", (void*)&RuntimeInit);
+  AddRelocEntry("runtimeINIT", (void*)&RuntimeInit);
+  AddRelocEntry("QNTestFirstAdded", (void*)&QNTestEntryA);
+  EXPECT_EQ(before, CountRelocEntries());
+  EXPECT_TRUE(gReports.empty()) << "the same function under its own name is nothing new";
+
+  AddRelocEntry("RuntimeInit", (void*)&QNTestEntryB);
+  ASSERT_EQ(1u, gReports.size());
+  EXPECT_NE(std::string::npos, gReports[0].find("relocentry: "));
+  EXPECT_NE(std::string::npos,
+            gReports[0].find("Failure Condition: functionPtr == oldEntry->code"));
+  EXPECT_EQ(before, CountRelocEntries());
+  EXPECT_EQ(init, FindRelocEntry("RuntimeInit"));
+  EXPECT_EQ((void*)&RuntimeInit, init->code);
+
+  AddRelocEntry("QNTestNoFunction", nullptr);
+  EXPECT_EQ(before, CountRelocEntries());
+  EXPECT_EQ(nullptr, FindRelocEntry("QNTestNoFunction"));
+}
+
+TEST(EntryPointTable, MapHoldsEveryNamedEntryOnce) {
+  FirstAddedEntry();
+  StringMap<RelocEntry*>* map = RelocEntryMap();
+  ASSERT_EQ(map, RelocEntryMap()) << "built once";
+  std::map<std::string, int> distinct;
+  for (int32_t i = 0; i < CountRelocEntries(); ++i) {
+    RelocEntry* e = GetRelocEntry(i);
+    if (!e->name) continue;
+    std::string upper(e->name);
+    for (char& c : upper) c = (char)utoupper((unsigned char)c);
+    distinct[upper]++;
+  }
+  EXPECT_EQ(distinct.size(), map->Count());
+  EXPECT_LE(map->Count() * 4, map->BucketCount() * 3) << "at most three quarters full";
+}
+
+}  // namespace

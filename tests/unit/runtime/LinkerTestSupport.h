@@ -1,0 +1,81 @@
+// Shared pieces of the image and linker tests: link records built byte by
+// byte, and a capture of failure reports.
+#pragma once
+#include <stdint.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/FailureReporter.h"
+
+namespace linkertest {
+
+typedef std::vector<uint8_t> Bytes;
+
+inline void Put32(Bytes* b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b->push_back((uint8_t)(v >> (8 * i)));
+}
+inline void PutName(Bytes* b, const std::string& name) {
+  b->push_back((uint8_t)name.size());
+  b->insert(b->end(), name.begin(), name.end());
+  b->push_back(0);
+}
+inline Bytes EntryRecord(uint8_t mode, uint32_t first, const std::string& name) {
+  Bytes b{1, mode};
+  Put32(&b, first);
+  PutName(&b, name);
+  return b;
+}
+inline Bytes SiteRecord(uint8_t opcode, uint32_t site) {
+  Bytes b{opcode};
+  Put32(&b, site);
+  return b;
+}
+inline Bytes LibraryRecord(uint32_t first, const std::string& function, const std::string& lib) {
+  Bytes b{4};
+  Put32(&b, first);
+  PutName(&b, function);
+  PutName(&b, lib);
+  return b;
+}
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+inline uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  memcpy(&v, p, 4);
+  return v;
+}
+inline void Store32(uint8_t* p, uint32_t v) { memcpy(p, &v, 4); }
+
+// Collects the failure reports made while it lives (answering "continue").
+class ReportCapture {
+ public:
+  ReportCapture() {
+    Texts().clear();
+    SetFailurePresenter(&Present);
+  }
+  ~ReportCapture() { SetFailurePresenter(nullptr); }
+  const std::vector<std::string>& texts() const { return Texts(); }
+  // The number of reports whose text contains part.
+  int Count(const std::string& part) const {
+    int n = 0;
+    for (const std::string& t : Texts()) n += t.find(part) != std::string::npos;
+    return n;
+  }
+
+ private:
+  static std::vector<std::string>& Texts() {
+    static std::vector<std::string> list;
+    return list;
+  }
+  static FailureAnswer Present(const char* text) {
+    Texts().push_back(text);
+    return kFailureContinue;
+  }
+};
+
+}  // namespace linkertest
