@@ -63,6 +63,9 @@ extern "C" void ExceptionRaiseFromRecord(FrameRecord* record, RuntimeObject* exc
 }
 
 extern "C" void RuntimeUnhandledException(RuntimeObject* exception) {
+  // Compiled code may pass a nil variable; there is nothing to report then,
+  // and the handlers read the exception's class.
+  if (!exception) return;
   if (gUnhandledHandler) {
     gUnhandledHandler(exception);
     return;

@@ -115,9 +115,10 @@ StackWindow CurrentStackWindow() {
 }
 
 bool FindHandlerFrame(FrameRecord* first, const StackWindow& stack, HandlerTarget* target) {
+  // Both words of a record must lie inside the stack.
   auto readable = [&stack](const FrameRecord* r) {
     uintptr_t a = (uintptr_t)r;
-    return a >= stack.low && a <= stack.high - sizeof(FrameRecord) && a < stack.high;
+    return a >= stack.low && a < stack.high && stack.high - a >= sizeof(FrameRecord);
   };
   FrameRecord* r = first;
   if (!r || !readable(r)) return false;
