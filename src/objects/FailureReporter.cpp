@@ -26,6 +26,7 @@ const char* OrEmpty(const char* s) { return s ? s : ""; }
 }  // namespace
 
 void SetFailurePresenter(FailurePresenter presenter) { gPresenter = presenter; }
+FailurePresenter GetFailurePresenter() { return gPresenter; }
 
 extern "C" const char* RuntimeErrorName(int16_t errorNumber) {
   static const char* const kNames[] = {

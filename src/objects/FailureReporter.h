@@ -9,6 +9,7 @@ enum FailureAnswer { kFailureContinue = 0, kFailureQuit = 1 };
 // null restores the dialog.
 typedef FailureAnswer (*FailurePresenter)(const char* text);
 void SetFailurePresenter(FailurePresenter presenter);
+FailurePresenter GetFailurePresenter();
 
 // The exact text shown for a failure.
 char* FormatFailureReport(int16_t errorNumber, const char* sourcePath, int32_t line,

@@ -6,6 +6,7 @@
 #include "objects/ExceptionClasses.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationObject.h"
+#include "runtime/MainLoop.h"
 #include "runtime/RuntimeMain.h"
 #include "support/FailureReport.h"
 
@@ -60,14 +61,16 @@ void* ApplicationEventHandler(RuntimeObject* app, ApplicationEvent event) {
 void RuntimeSendApplicationOpenEvents() {
   RuntimeObject* app = ApplicationObject();
   if (AppHandler open = (AppHandler)ApplicationEventHandler(app, kAppEventOpen)) open(app);
-  // The handlers may have quit or replaced the application meanwhile.
+  // An application that quit (or died of an unhandled exception) in Open
+  // gets no document events.
+  if (RuntimeQuitRequested()) return;
   app = ApplicationObject();
   int32_t count = RuntimeArgumentCount();
   if (count >= 2) {
     AppObjectHandler openDocument =
         (AppObjectHandler)ApplicationEventHandler(app, kAppEventOpenDocument);
     if (!openDocument) return;
-    for (int32_t i = 1; i < count; i++) {
+    for (int32_t i = 1; i < count && !RuntimeQuitRequested(); i++) {
       const char* argument = RuntimeArgument(i);
       RuntimeObject* item = FolderItemFromNativePath(string(argument ? argument : ""));
       openDocument(app, item);

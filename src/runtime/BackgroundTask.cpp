@@ -4,6 +4,7 @@
 
 #include <stddef.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "support/Toolbox.h"
@@ -48,13 +49,15 @@ void BackgroundTaskStopTimeout(BackgroundTask* task) {
 }
 
 void BackgroundTaskServeDue(bool fromLoop) {
-  std::vector<BackgroundTask*>& tasks = Tasks();
   int32_t now = (int32_t)QN::TickCount();
-  // The count is read again at every step: a task may remove itself or
-  // others while it is served.
-  for (size_t i = tasks.size(); i-- > 0;) {
-    if (i >= tasks.size()) continue;
-    BackgroundTask* task = tasks[i];
+  // A task may add or remove tasks (itself among them) while it is served:
+  // walk a snapshot, and skip the tasks that have left the list meanwhile,
+  // so that none is served twice or after its end.
+  std::vector<BackgroundTask*> snapshot = Tasks();
+  for (size_t i = snapshot.size(); i-- > 0;) {
+    BackgroundTask* task = snapshot[i];
+    const std::vector<BackgroundTask*>& tasks = Tasks();
+    if (std::find(tasks.begin(), tasks.end(), task) == tasks.end()) continue;
     if (fromLoop && task->timeoutId) continue;
     if (now - task->lastRun < task->period) continue;
     task->lastRun = (int32_t)QN::TickCount();

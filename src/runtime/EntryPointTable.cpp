@@ -18,6 +18,13 @@
 #include "runtime/ConsoleApplication.h"
 #include "runtime/ConsoleApplicationStreams.h"
 #include "runtime/MainLoop.h"
+#include "runtime/PluginClasses.h"
+#include "runtime/PluginEntryTable.h"
+#include "runtime/PluginLoader.h"
+#include "runtime/PluginResolver.h"
+#include "runtime/PluginServices.h"
+#include "runtime/QUILObjects.h"
+#include "runtime/QUILStrings.h"
 #include "runtime/RuntimeStartup.h"
 #include "runtime/RelocEntry.h"
 #include "runtime/ResourceManager.h"
@@ -159,6 +166,45 @@ const RelocEntry kStaticRelocEntries[] = {
     // FolderItem (until the files layer brings its own rows).
     QN_ENTRY(FolderItemDestructor),
     QN_ENTRY(fileAbsolutePathGetter),
+    // The plug-in interface and the plug-in registrations.
+    QN_ENTRY(QUILGetCommandLineForUnix),
+    QN_ENTRY(QUILBuildString),
+    QN_ENTRY(QUILLockObject),
+    QN_ENTRY(QUILUnlockObject),
+    QN_ENTRY(QUILLockString),
+    QN_ENTRY(QUILUnlockString),
+    QN_ENTRY(QUILGetStringEncoding),
+    QN_ENTRY(QUILSetStringEncoding),
+    QN_ENTRY(QUILConvertString),
+    QN_ENTRY(QUILGetFontEncoding),
+    QN_ENTRY(QUILStripAmpersands),
+    QN_ENTRY(StringGetCString),
+    QN_ENTRY(StringGetPString),
+    QN_ENTRY(PluginResolveEntryPoint),
+    QN_ENTRY(PluginRegisterClass),
+    QN_ENTRY(PluginRegisterClassExtension),
+    QN_ENTRY(PluginRegisterInterface),
+    QN_ENTRY(PluginRegisterModule),
+    QN_ENTRY(PluginRegisterMethod),
+    QN_ENTRY(PluginNewInstance),
+    QN_ENTRY(PluginNewOfSameClass),
+    QN_ENTRY(PluginInterpretConstantValue),
+    QN_ENTRY(PluginDefaultControlFont),
+    QN_ENTRY(PluginDefaultControlCaption),
+    QN_ENTRY(PluginDefaultControlFontSize),
+    QN_ENTRY(PluginMarkSocketUsage),
+    QN_ENTRY(pluginObjectType),
+    QN_ENTRY(RegisterPluginExports),
+    QN_ENTRY(RegisterPluginVersion),
+    QN_ENTRY(RegisterDataSource),
+    QN_ENTRY(RegisterDataSourceInterface),
+    QN_ENTRY(DesignAddDataSource),
+    QN_ENTRY(GetInterfaceRoutine),
+    QN_ENTRY(GetEventInstance),
+    QN_ENTRY(GetEventInstancePPC),
+    QN_ENTRY(Win32InstallPlugins),
+    QN_ENTRY(RuntimeLookupPluginEntrypoint),
+    QN_ENTRY(RuntimeAllocatePluginEntrypointsTable),
 };
 
 const int32_t kStaticRelocEntryCount = sizeof kStaticRelocEntries / sizeof kStaticRelocEntries[0];

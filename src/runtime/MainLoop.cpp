@@ -22,19 +22,39 @@ bool gMayBlock = true;
 bool gLoopRunning = false;
 int32_t gIterations = 0;
 
+// How long the loop may sleep while pollable objects wait for their polls.
+constexpr guint kPollableWakeMs = 16;
+
+gboolean WakeLoop(gpointer) { return FALSE; }
+
 // One dispatch of pending events; without a display (console applications)
 // GTK was never initialised and the plain GLib context does the same job.
+// Pollables are polled once per iteration, so while there are any the wait
+// for events is bounded, or they would starve until the next event.
 void DispatchEvents(bool mayBlock) {
+  guint wake = mayBlock && PollableListCount() > 0
+                   ? g_timeout_add(kPollableWakeMs, WakeLoop, nullptr)
+                   : 0;
   if (RuntimeHasDisplay())
     gtk_main_iteration_do(mayBlock ? TRUE : FALSE);
   else
     g_main_context_iteration(nullptr, mayBlock ? TRUE : FALSE);
+  if (wake) {
+    // Already gone when it fired (it answers FALSE).
+    GSource* source = g_main_context_find_source_by_id(nullptr, wake);
+    if (source) g_source_destroy(source);
+  }
+}
+
+// No window is open while the loop runs, and the application quits then.
+bool AutomaticQuitDue() {
+  if (WindowChainHead() || !gLoopRunning) return false;
+  RuntimeObject* app = ApplicationObject();
+  return app && ApplicationAutoQuit(app);
 }
 
 void AutomaticQuit() {
-  if (WindowChainHead() || !gLoopRunning) return;
-  RuntimeObject* app = ApplicationObject();
-  if (app && ApplicationAutoQuit(app)) ApplicationQuit(nullptr, false);
+  if (AutomaticQuitDue()) ApplicationQuit(nullptr, false);
 }
 
 }  // namespace
@@ -45,6 +65,12 @@ void RuntimeSetLoopRunning(bool running) { gLoopRunning = running; }
 bool RuntimeLoopRunning() { return gLoopRunning; }
 int32_t RuntimeMainLoopIterationCount() { return gIterations; }
 
+void RuntimeResetLoopForTesting() {
+  gQuitRequested = false;
+  gLoopRunning = false;
+  gMayBlock = true;
+}
+
 void RuntimeMainLoopIteration() {
   gIterations++;
   WindowShowPending();
@@ -54,8 +80,10 @@ void RuntimeMainLoopIteration() {
     tracking->MouseDrag(h, v);
     DispatchEvents(false);
   } else {
-    // Sleep in the event wait only when every task has its own timeout.
-    DispatchEvents(BackgroundTaskAnyUntimed() ? false : gMayBlock);
+    // Sleep in the event wait only when every task has its own timeout,
+    // and not when the iteration is about to quit by itself (the wait
+    // could last until some unrelated event).
+    DispatchEvents(BackgroundTaskAnyUntimed() || AutomaticQuitDue() ? false : gMayBlock);
   }
   if (Pane* focus = RuntimeGetFocusView()) focus->Idle();
   PollableListPollAll();

@@ -37,5 +37,7 @@ bool RuntimeIsCancelKeystroke(int32_t character, int32_t keyCode, int32_t modifi
 // threads).
 void RuntimeSleepMs(int32_t milliseconds);
 
-// Test seam: counts iterations.
+// Test seams: counts iterations; puts the loop's flags back to their
+// start-up values (quit flag clear, loop not running, may block).
 int32_t RuntimeMainLoopIterationCount();
+void RuntimeResetLoopForTesting();

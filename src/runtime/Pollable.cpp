@@ -2,6 +2,7 @@
 
 #include <stddef.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -30,11 +31,13 @@ void PollableListRemove(Pollable* p) {
 }
 
 void PollableListPollAll() {
-  std::vector<Pollable*>& list = List();
-  // The count is read again at every step: Poll may remove entries.
-  for (size_t i = list.size(); i-- > 0;) {
-    if (i >= list.size()) continue;
-    list[i]->Poll();
+  // A pollable may remove itself or others while it is polled: walk a
+  // snapshot and skip the ones that have left the list meanwhile.
+  std::vector<Pollable*> snapshot = List();
+  for (size_t i = snapshot.size(); i-- > 0;) {
+    const std::vector<Pollable*>& list = List();
+    if (std::find(list.begin(), list.end(), snapshot[i]) == list.end()) continue;
+    snapshot[i]->Poll();
   }
 }
 

@@ -6,6 +6,7 @@
 #include "objects/IntrinsicFunctionRegistry.h"
 #include "runtime/ApplicationIntrinsicClasses.h"
 #include "runtime/ApplicationUnhandledException.h"
+#include "runtime/PluginLoader.h"
 #include "runtime/StackChecker.h"
 #include "ui/ControlClasses.h"
 #include "ui/SystemFont.h"
@@ -26,5 +27,5 @@ extern "C" void RuntimeInitExternalClasses() {
   RegisterIntrinsicClasses();
   RegisterControlClasses();
   BuildIntrinsicFunctionTable();
-  // The plug-ins join here once their layer provides InstallPlugins.
+  InstallPlugins();
 }

@@ -23,6 +23,8 @@ void RuntimeRegisterAppObject(RuntimeObject* app);
 // application ends when Run returns.
 void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service);
 // Runs the main loop, once per process, then shuts the socket layer down.
+// Without a display it ends the process like a GUI registration does,
+// unless a console application is registered.
 void RuntimeRun();
 }
 

@@ -63,6 +63,8 @@ extern "C" void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service
 }
 
 extern "C" void RuntimeRun() {
+  // Without a display only a console application has a loop to run.
+  if (!RuntimeHasDisplay() && !ConsoleApplicationObject()) EndWithoutDisplay();
   if (gRunOnce) return;
   gRunOnce = true;
   RuntimeSetLoopRunning(true);

@@ -147,7 +147,8 @@ void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
   RuntimeClass* base = RuntimeLookupClass(QN_STRING("Application"));
-  RuntimeClass* mine = RuntimeNewClass(base, 0, 0, base->eventCount, 0, 0);
+  RuntimeClass* mine = RuntimeNewClass(base, base->methodCount, base->interfaceCount,
+                                      base->eventCount, base->memberCount, base->propertyCount);
   mine->className = QN_STRING("App");
   mine->instanceSize = base->instanceSize;
   SetHandler(mine, "Open", (void*)OnOpen);

@@ -4,43 +4,8 @@
 #include <vector>
 
 #include "objects/ExceptionRaise.h"
-#include "objects/FailureReporter.h"
+#include "FailureCapture.h"
 #include "objects/RuntimeObject.h"
-
-// Collects the failure reports made while it lives (answering "continue"),
-// as the text of their condition lines.
-class FailureCapture {
- public:
-  FailureCapture() {
-    Conditions().clear();
-    SetFailurePresenter(&Present);
-  }
-  ~FailureCapture() { SetFailurePresenter(nullptr); }
-  const std::vector<std::string>& conditions() const { return Conditions(); }
-  bool Saw(const std::string& condition) const {
-    for (const std::string& c : Conditions())
-      if (c == condition) return true;
-    return false;
-  }
-
- private:
-  static std::vector<std::string>& Conditions() {
-    static std::vector<std::string> list;
-    return list;
-  }
-  static FailureAnswer Present(const char* text) {
-    std::string t(text);
-    const std::string key = "Failure Condition: ";
-    size_t at = t.find(key);
-    std::string condition;
-    if (at != std::string::npos) {
-      size_t start = at + key.size();
-      condition = t.substr(start, t.find('\n', start) - start);
-    }
-    Conditions().push_back(condition);
-    return kFailureContinue;
-  }
-};
 
 // Runs f and returns the class names of the exceptions it raised, one per
 // line (unhandled ones are dropped quietly).

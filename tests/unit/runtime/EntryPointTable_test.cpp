@@ -4,26 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "objects/FailureReporter.h"
+#include "FailureCapture.h"
 #include "runtime/RelocEntry.h"
 #include "runtime/RuntimeMain.h"
 #include "support/CString.h"
 #include "support/StringMap.h"
 
 namespace {
-
-std::vector<std::string> gReports;
-FailureAnswer Capture(const char* text) {
-  gReports.push_back(text);
-  return kFailureContinue;
-}
-struct CaptureReports {
-  CaptureReports() {
-    gReports.clear();
-    SetFailurePresenter(Capture);
-  }
-  ~CaptureReports() { SetFailurePresenter(nullptr); }
-};
 
 extern "C" void QNTestEntryA() {}
 extern "C" void QNTestEntryB() {}
@@ -85,7 +72,7 @@ TEST(EntryPointTable, NamesAreMatchedWithoutRegardToCase) {
 }
 
 TEST(EntryPointTable, AddedEntriesFollowTheStaticRows) {
-  CaptureReports capture;
+  FailureCapture capture;
   RelocEntry* first = FirstAddedEntry();
   ASSERT_NE(nullptr, first);
   EXPECT_EQ(first, GetRelocEntry(kStaticRelocEntryCount));
@@ -100,11 +87,11 @@ TEST(EntryPointTable, AddedEntriesFollowTheStaticRows) {
   EXPECT_EQ((void*)&QNTestEntryB, added->code);
   EXPECT_EQ(0u, added->reserved1);
   EXPECT_EQ(added, FindRelocEntry("qntestplugin.member"));
-  EXPECT_TRUE(gReports.empty());
+  EXPECT_TRUE(FailureCapture::Reports().empty());
 }
 
 TEST(EntryPointTable, AddingAKnownNameKeepsTheOldEntry) {
-  CaptureReports capture;
+  FailureCapture capture;
   FirstAddedEntry();
   int32_t before = CountRelocEntries();
   RelocEntry* init = FindRelocEntry("RuntimeInit");
@@ -113,13 +100,13 @@ TEST(EntryPointTable, AddingAKnownNameKeepsTheOldEntry) {
   AddRelocEntry("runtimeINIT", (void*)&RuntimeInit);
   AddRelocEntry("QNTestFirstAdded", (void*)&QNTestEntryA);
   EXPECT_EQ(before, CountRelocEntries());
-  EXPECT_TRUE(gReports.empty()) << "the same function under its own name is nothing new";
+  EXPECT_TRUE(FailureCapture::Reports().empty()) << "the same function under its own name is nothing new";
 
   AddRelocEntry("RuntimeInit", (void*)&QNTestEntryB);
-  ASSERT_EQ(1u, gReports.size());
-  EXPECT_NE(std::string::npos, gReports[0].find("relocentry: "));
+  ASSERT_EQ(1u, FailureCapture::Reports().size());
+  EXPECT_NE(std::string::npos, FailureCapture::Reports()[0].find("relocentry: "));
   EXPECT_NE(std::string::npos,
-            gReports[0].find("Failure Condition: functionPtr == oldEntry->code"));
+            FailureCapture::Reports()[0].find("Failure Condition: functionPtr == oldEntry->code"));
   EXPECT_EQ(before, CountRelocEntries());
   EXPECT_EQ(init, FindRelocEntry("RuntimeInit"));
   EXPECT_EQ((void*)&RuntimeInit, init->code);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/FailureReporter.h"
+#include "FailureCapture.h"
 
 namespace linkertest {
 
@@ -51,31 +51,6 @@ inline uint32_t Load32(const uint8_t* p) {
 }
 inline void Store32(uint8_t* p, uint32_t v) { memcpy(p, &v, 4); }
 
-// Collects the failure reports made while it lives (answering "continue").
-class ReportCapture {
- public:
-  ReportCapture() {
-    Texts().clear();
-    SetFailurePresenter(&Present);
-  }
-  ~ReportCapture() { SetFailurePresenter(nullptr); }
-  const std::vector<std::string>& texts() const { return Texts(); }
-  // The number of reports whose text contains part.
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& t : Texts()) n += t.find(part) != std::string::npos;
-    return n;
-  }
-
- private:
-  static std::vector<std::string>& Texts() {
-    static std::vector<std::string> list;
-    return list;
-  }
-  static FailureAnswer Present(const char* text) {
-    Texts().push_back(text);
-    return kFailureContinue;
-  }
-};
+using ReportCapture = FailureCapture;
 
 }  // namespace linkertest

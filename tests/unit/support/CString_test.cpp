@@ -6,24 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/FailureReporter.h"
+#include "FailureCapture.h"
 #include "support/Memory.h"
 
 namespace {
-
-std::vector<std::string> gReports;
-FailureAnswer Capture(const char* text) {
-  gReports.push_back(text);
-  return kFailureContinue;
-}
-
-struct CaptureReports {
-  CaptureReports() {
-    gReports.clear();
-    SetFailurePresenter(Capture);
-  }
-  ~CaptureReports() { SetFailurePresenter(nullptr); }
-};
 
 TEST(CString, UpperCaseTableMatchesTheMacRomanPairs) {
   unsigned char expected[256];
@@ -49,12 +35,12 @@ TEST(CString, UstrlenCountsBytes) {
 }
 
 TEST(CString, UstrlenOfNullIsReported) {
-  CaptureReports capture;
+  FailureCapture capture;
   EXPECT_EQ(0, ustrlen(nullptr));
-  ASSERT_EQ(1u, gReports.size());
-  EXPECT_NE(std::string::npos, gReports[0].find("Runtime Error 4: Failed Assertion\n"));
-  EXPECT_NE(std::string::npos, gReports[0].find("../Universal/utility: 490\n"));
-  EXPECT_NE(std::string::npos, gReports[0].find("Failure Condition: str\n"));
+  ASSERT_EQ(1u, FailureCapture::Reports().size());
+  EXPECT_NE(std::string::npos, FailureCapture::Reports()[0].find("Runtime Error 4: Failed Assertion\n"));
+  EXPECT_NE(std::string::npos, FailureCapture::Reports()[0].find("../Universal/utility: 490\n"));
+  EXPECT_NE(std::string::npos, FailureCapture::Reports()[0].find("Failure Condition: str\n"));
 }
 
 TEST(CString, CopyAndAppend) {

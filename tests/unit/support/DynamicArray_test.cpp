@@ -5,23 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/FailureReporter.h"
+#include "FailureCapture.h"
 #include "support/VectorStuff.h"
 
 namespace {
-
-std::vector<std::string> gReports;
-FailureAnswer Capture(const char* text) {
-  gReports.push_back(text);
-  return kFailureContinue;
-}
-struct CaptureReports {
-  CaptureReports() {
-    gReports.clear();
-    SetFailurePresenter(Capture);
-  }
-  ~CaptureReports() { SetFailurePresenter(nullptr); }
-};
 
 struct Array {
   DynamicArray a;
@@ -66,7 +53,7 @@ TEST(DynamicArray, InsertAndRemoveKeepOrder) {
 }
 
 TEST(DynamicArray, IndexesOutsideTheArrayAreReportedAndChangeNothing) {
-  CaptureReports capture;
+  FailureCapture capture;
   Array arr(3);
   EXPECT_EQ(3, DynamicArrayInsertAt(&arr.a, 4, 9));
   EXPECT_EQ(3, DynamicArrayInsertAt(&arr.a, -1, 9));
@@ -75,13 +62,13 @@ TEST(DynamicArray, IndexesOutsideTheArrayAreReportedAndChangeNothing) {
   DynamicArraySetElementAt(&arr.a, 3, 9);
   DynamicArrayRemoveAt(&arr.a, 3);
   EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), arr.Elements());
-  ASSERT_EQ(6u, gReports.size());
-  EXPECT_NE(std::string::npos, gReports[0].find("../Common/array: 125"));
-  EXPECT_NE(std::string::npos, gReports[2].find("../Common/array: 70"));
-  EXPECT_NE(std::string::npos, gReports[4].find("../Common/array: 90"));
+  ASSERT_EQ(6u, FailureCapture::Reports().size());
+  EXPECT_NE(std::string::npos, FailureCapture::Reports()[0].find("../Common/array: 125"));
+  EXPECT_NE(std::string::npos, FailureCapture::Reports()[2].find("../Common/array: 70"));
+  EXPECT_NE(std::string::npos, FailureCapture::Reports()[4].find("../Common/array: 90"));
   EXPECT_NE(
       std::string::npos,
-      gReports[5].find("../Common/array: 175\nFailure Condition: not (idx < 0 || idx >= lCount)"));
+      FailureCapture::Reports()[5].find("../Common/array: 175\nFailure Condition: not (idx < 0 || idx >= lCount)"));
 }
 
 TEST(DynamicArray, SetCountZeroesNewElements) {
@@ -101,7 +88,7 @@ TEST(DynamicArray, SetCountZeroesNewElements) {
 }
 
 TEST(DynamicArray, DoublesAreEightBytesAndNotMixedWithValues) {
-  CaptureReports capture;
+  FailureCapture capture;
   DynamicArray a;
   DynamicArrayInit(&a);
   DynamicArrayUseDoubles(&a);
@@ -112,11 +99,11 @@ TEST(DynamicArray, DoublesAreEightBytesAndNotMixedWithValues) {
   DynamicArraySetDoubleAt(&a, 20, 3.0);
   EXPECT_EQ(3.0, DynamicArrayDoubleAt(&a, 20));
   EXPECT_EQ(0.0, DynamicArrayDoubleAt(&a, 21));
-  EXPECT_EQ(1u, gReports.size());
+  EXPECT_EQ(1u, FailureCapture::Reports().size());
   // A 32-bit access to an array of doubles would read half an element.
   EXPECT_EQ(0, DynamicArrayElementAt(&a, 0));
   EXPECT_EQ(21, DynamicArrayAppend(&a, 1));
-  EXPECT_EQ(3u, gReports.size());
+  EXPECT_EQ(3u, FailureCapture::Reports().size());
   DynamicArraySwapRanges(&a, 0, 1, 20, 1);
   EXPECT_EQ(3.0, DynamicArrayDoubleAt(&a, 0));
   EXPECT_EQ(0.5, DynamicArrayDoubleAt(&a, 20));
@@ -145,14 +132,14 @@ TEST(DynamicArray, SwapRangesExchangesTwoRangesAndKeepsTheMiddle) {
 }
 
 TEST(DynamicArray, SwapRangesRefusesOverlappingOrOutsideRanges) {
-  CaptureReports capture;
+  FailureCapture capture;
   const int32_t bad[][4] = {{0, 3, 2, 2}, {6, 2, 8, 2}, {-1, 1, 3, 1}, {0, 1, 3, -1}};
   for (const auto& b : bad) {
     Array arr(9);
     DynamicArraySwapRanges(&arr.a, b[0], b[1], b[2], b[3]);
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}), arr.Elements());
   }
-  EXPECT_EQ(4u, gReports.size());
+  EXPECT_EQ(4u, FailureCapture::Reports().size());
 }
 
 TEST(VectorStuff, ContainsOnlyLowBytes) {

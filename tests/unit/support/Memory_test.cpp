@@ -22,12 +22,13 @@ FailureAnswer Capture(const char* text) {
 }
 
 struct CaptureReports {
-  CaptureReports() {
+  CaptureReports() : previous(GetFailurePresenter()) {
     gReportCount = 0;
     gLastReport[0] = 0;
     SetFailurePresenter(Capture);
   }
-  ~CaptureReports() { SetFailurePresenter(nullptr); }
+  ~CaptureReports() { SetFailurePresenter(previous); }
+  FailurePresenter previous;
 };
 
 const char kGuardReport[] =

@@ -5,23 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/FailureReporter.h"
+#include "FailureCapture.h"
 #include "support/String.h"
 
 namespace {
-
-std::vector<std::string> gReports;
-FailureAnswer Capture(const char* text) {
-  gReports.push_back(text);
-  return kFailureContinue;
-}
-struct CaptureReports {
-  CaptureReports() {
-    gReports.clear();
-    SetFailurePresenter(Capture);
-  }
-  ~CaptureReports() { SetFailurePresenter(nullptr); }
-};
 
 std::vector<uint32_t> CapacitiesWhileAppending(uint32_t growBy, uint32_t n) {
   SimpleVector<uint32_t> v(growBy);
@@ -62,14 +49,14 @@ TEST(SimpleVector, RemoveAtKeepsOrderAndShrinksWhenMuchStandsFree) {
 }
 
 TEST(SimpleVector, BadIndexAndEmptyPopAreReportedAndChangeNothing) {
-  CaptureReports capture;
+  FailureCapture capture;
   SimpleVector<uint32_t> v(0);
   EXPECT_EQ(0u, v.Pop());
-  ASSERT_EQ(1u, gReports.size());
-  EXPECT_NE(std::string::npos, gReports[0].find("../Universal/SimpleVector: 264"));
+  ASSERT_EQ(1u, FailureCapture::Reports().size());
+  EXPECT_NE(std::string::npos, FailureCapture::Reports()[0].find("../Universal/SimpleVector: 264"));
   v.Append(7);
   v.RemoveAt(1);
-  EXPECT_EQ(2u, gReports.size());
+  EXPECT_EQ(2u, FailureCapture::Reports().size());
   EXPECT_EQ(1u, v.Count());
   EXPECT_EQ(7u, v.Pop());
   EXPECT_EQ(0u, v.Count());

@@ -5,24 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "objects/FailureReporter.h"
+#include "FailureCapture.h"
 #include "support/StringMapFunctions.h"
 #include "support/StringSet.h"
 
 namespace {
-
-std::vector<std::string> gReports;
-FailureAnswer Capture(const char* text) {
-  gReports.push_back(text);
-  return kFailureContinue;
-}
-struct CaptureReports {
-  CaptureReports() {
-    gReports.clear();
-    SetFailurePresenter(Capture);
-  }
-  ~CaptureReports() { SetFailurePresenter(nullptr); }
-};
 
 std::string Text(const string& s) { return std::string(s.CString(), (size_t)s.Length()); }
 
@@ -116,13 +103,13 @@ TEST(StringMap, GrowsPastThreeQuartersAndKeepsOrder) {
 }
 
 TEST(StringMap, ResizeToZeroIsRefused) {
-  CaptureReports capture;
+  FailureCapture capture;
   StringMap<int> map(8);
   map.AddEntry("a", 1);
   map.Resize(0);
-  ASSERT_EQ(1u, gReports.size());
+  ASSERT_EQ(1u, FailureCapture::Reports().size());
   EXPECT_NE(std::string::npos,
-            gReports[0].find("../Common/StringMap: 582\nFailure Condition: newSize > 0"));
+            FailureCapture::Reports()[0].find("../Common/StringMap: 582\nFailure Condition: newSize > 0"));
   EXPECT_EQ(8u, map.BucketCount());
   map.Resize(3);
   EXPECT_TRUE(map.HasEntry("A"));
@@ -186,15 +173,15 @@ TEST(StringMapIterator, RemovingThroughTheIteratorVisitsEachEntryOnce) {
 }
 
 TEST(StringMapIterator, ClearAndDestructionLeaveAttachedIteratorsSafe) {
-  CaptureReports capture;
+  FailureCapture capture;
   auto* map = new StringMap<int>;
   map->AddEntry("a", 1);
   map->AddEntry("b", 2);
   StringMapIterator<int> it(map);
   ASSERT_TRUE(it.Advance());
   map->Clear();
-  ASSERT_EQ(1u, gReports.size());
-  EXPECT_NE(std::string::npos, gReports[0].find("516\nFailure Condition: NULL == mIterators"));
+  ASSERT_EQ(1u, FailureCapture::Reports().size());
+  EXPECT_NE(std::string::npos, FailureCapture::Reports()[0].find("516\nFailure Condition: NULL == mIterators"));
   EXPECT_FALSE(it.Advance());
   EXPECT_EQ(0u, map->Count());
   map->AddEntry("c", 3);
@@ -204,11 +191,11 @@ TEST(StringMapIterator, ClearAndDestructionLeaveAttachedIteratorsSafe) {
   EXPECT_FALSE(it.Advance());
   EXPECT_EQ("", Text(owned->Key()));
   delete owned;
-  EXPECT_EQ(1u, gReports.size());
+  EXPECT_EQ(1u, FailureCapture::Reports().size());
 
   StringMapIterator<int> orphan(nullptr);
-  EXPECT_EQ(2u, gReports.size());
-  EXPECT_NE(std::string::npos, gReports[1].find("614\nFailure Condition: p"));
+  EXPECT_EQ(2u, FailureCapture::Reports().size());
+  EXPECT_NE(std::string::npos, FailureCapture::Reports()[1].find("614\nFailure Condition: p"));
   EXPECT_FALSE(orphan.Advance());
 }
 

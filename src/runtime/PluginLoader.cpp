@@ -1,0 +1,164 @@
+#include "runtime/PluginLoader.h"
+
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "objects/IntrinsicClassRegistry.h"
+#include "runtime/PluginClasses.h"
+#include "runtime/PluginLibraryFile.h"
+#include "runtime/PluginResolver.h"
+#include "runtime/ResourceManager.h"
+#include "runtime/ShutdownTask.h"
+#include "support/FailureReport.h"
+
+namespace {
+
+LoadedPlugin* gPluginList = nullptr;
+LoadedPlugin* gCurrentPlugin = nullptr;
+int32_t gWin32InstallValue = 0;
+
+void RemoveWrittenLibrary(LoadedPlugin* p) {
+  RemovePluginLibrary(p->temporaryPath, p->temporaryFolder);
+  p->temporaryPath = string();
+  p->temporaryFolder = string();
+}
+
+// Closes the libraries, newest first, and removes the files the loader
+// wrote. Its destruction is its work.
+class PluginShutDownTask : public runShutdownTask {
+ public:
+  ~PluginShutDownTask() override {
+    for (LoadedPlugin* p = gPluginList; p; p = p->next) {
+      if (!p->handle) continue;
+      dlclose(p->handle);
+      p->handle = nullptr;
+      RemoveWrittenLibrary(p);
+    }
+  }
+};
+PluginShutDownTask* gShutDownTask = nullptr;
+
+// A process may also end without its shutdown tasks (the user quits from a
+// failure report, say): the library files still go then. The libraries
+// stay mapped; only their files are removed.
+void RemoveLibrariesAtExit() {
+  for (LoadedPlugin* p = gPluginList; p; p = p->next) RemoveWrittenLibrary(p);
+}
+
+string LoaderError() {
+  const char* text = dlerror();
+  return string(text ? text : "unknown error of the dynamic loader");
+}
+
+// One plug-in: its file, the library, its main entry. False with the reason
+// when it cannot be installed; nothing of it is left behind then.
+bool LoadOnePlugin(const ResourceRow& row, bool* wroteFile, string* reason) {
+  string name;
+  const uint8_t* library = nullptr;
+  uint32_t libraryLength = 0;
+  if (!SplitPluginResource(row.data, row.size, &name, &library, &libraryLength, reason))
+    return false;
+  string path = PluginDevelopmentOverride(name);
+  string folder;
+  bool written = path.IsEmpty();
+  if (written && !WritePluginLibrary(name, library, libraryLength, &path, &folder, reason))
+    return false;
+  void* handle = dlopen(path.CString(), RTLD_LAZY);
+  if (!handle) {
+    *reason = LoaderError();
+    if (written) RemovePluginLibrary(path, folder);
+    return false;
+  }
+  dlerror();
+  QUILPluginMainProc pluginMain = (QUILPluginMainProc)dlsym(handle, "QUILPluginMain");
+  if (!pluginMain) {
+    *reason = LoaderError();
+    dlclose(handle);
+    if (written) RemovePluginLibrary(path, folder);
+    return false;
+  }
+  LoadedPlugin* plugin = PluginRecordInit(handle);
+  if (written) {
+    plugin->temporaryPath = path;
+    plugin->temporaryFolder = folder;
+    static bool exitHookRegistered = false;
+    if (!exitHookRegistered) atexit(RemoveLibrariesAtExit);
+    exitHookRegistered = true;
+    *wroteFile = true;
+  }
+  // The plug-in learns where its own library lies, only while it starts.
+  setenv("QNPLUGINPATH", path.CString(), 1);
+  pluginMain(PluginResolveEntryPoint);
+  unsetenv("QNPLUGINPATH");
+  SetCurrentPlugin(nullptr);
+  return true;
+}
+
+[[noreturn]] void EndWithInstallFailure(const string& reason) {
+  string message =
+      string("The application cannot continue because a needed file cannot be installed. ") +
+      reason + string("\n");
+  QNReportAssertion(__FILE__, __LINE__, "0", message.CString());
+  delete gShutDownTask;
+  gShutDownTask = nullptr;
+  exit(1);
+}
+
+}  // namespace
+
+LoadedPlugin* CurrentPlugin() { return gCurrentPlugin; }
+void SetCurrentPlugin(LoadedPlugin* plugin) { gCurrentPlugin = plugin; }
+LoadedPlugin* LoadedPluginList() { return gPluginList; }
+
+LoadedPlugin* PluginRecordInit(void* handle) {
+  LoadedPlugin* plugin = new LoadedPlugin();
+  plugin->handle = handle;
+  plugin->next = gPluginList;
+  gPluginList = plugin;
+  gCurrentPlugin = plugin;
+  return plugin;
+}
+
+bool SplitPluginResource(const uint8_t* data, uint32_t size, string* name,
+                         const uint8_t** library, uint32_t* libraryLength, string* reason) {
+  *reason = string("The plug-in resource does not hold a valid library name.");
+  if (!data || size < 1) return false;
+  int32_t nameLength = (int8_t)data[0];
+  if (nameLength <= 0 || (uint32_t)nameLength + 1 > size) return false;
+  const char* text = (const char*)data + 1;
+  // A plain file name: no folder part, no way up, no hidden end.
+  if (memchr(text, 0, nameLength) || memchr(text, '/', nameLength)) return false;
+  string stored(text, nameLength, kEncodingUTF8);
+  if (strstr(stored.CString(), "..")) return false;
+  *name = stored;
+  *library = data + 1 + nameLength;
+  *libraryLength = size - 1 - (uint32_t)nameLength;
+  *reason = string();
+  return true;
+}
+
+void LoadEmbeddedPlugins() {
+  ResourceManager* resources = TheResourceManager();
+  bool wroteFile = false;
+  bool failed = false;
+  string reason;
+  for (int32_t i = 0; i < resources->GetCount() && !failed; i++) {
+    ResourceRow row = resources->GetIndexed(i);
+    if (row.type != kResourcePlugin) continue;
+    failed = !LoadOnePlugin(row, &wroteFile, &reason);
+  }
+  if (wroteFile && !gShutDownTask) gShutDownTask = new PluginShutDownTask();
+  if (failed) EndWithInstallFailure(reason);
+}
+
+void InstallPlugins() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  SetPluginClassFinder(PluginFindClass);
+  LoadEmbeddedPlugins();
+  LinkPluginClasses(nullptr);
+}
+
+extern "C" void Win32InstallPlugins(int32_t value) { gWin32InstallValue = value; }

@@ -1,0 +1,57 @@
+// The plug-in host: the shared libraries an application image carries as
+// 'QNPl' resources, made into files, opened and started at start-up, and
+// closed (their files removed) at quit.
+#pragma once
+#include <stdint.h>
+
+#include "support/String.h"
+
+// One loaded plug-in library. Records are never freed: what a plug-in
+// registered keeps pointing at its record until the process ends.
+struct LoadedPlugin {
+  LoadedPlugin* next = nullptr;      // the one loaded before (newest first)
+  const uint32_t* exports = nullptr;  // rows of three words; the second is a function
+  int32_t reserved[3] = {-1, -1, 0};
+  uint8_t usesSockets = 0;
+  int32_t version = 1;  // the plug-in interface version it registered
+  uint8_t flag = 0;
+  string temporaryPath;  // the library file the loader wrote; empty when it wrote none
+  string temporaryFolder;  // the private folder around it
+  string displayName;
+  bool useDisplayName = false;
+  void* handle = nullptr;  // the dlopen handle
+
+  // The name a message gives the plug-in.
+  const string& MessageName() const { return useDisplayName ? displayName : temporaryPath; }
+};
+
+// The plug-in whose QUILPluginMain is running; null at all other times.
+// Every registration entry point records its work against it.
+LoadedPlugin* CurrentPlugin();
+void SetCurrentPlugin(LoadedPlugin* plugin);
+// The newest loaded plug-in (the head of the list).
+LoadedPlugin* LoadedPluginList();
+// Makes a record, puts it at the head of the list and makes it current.
+LoadedPlugin* PluginRecordInit(void* handle);
+
+// Loads every plug-in of the image, then links the plug-in classes. Called
+// once by RuntimeInitExternalClasses, after the built-in classes and
+// functions are registered. A plug-in that cannot be installed ends the
+// application (exit status 1).
+void InstallPlugins();
+// The loading loop alone; returns normally or ends the process.
+void LoadEmbeddedPlugins();
+
+// The parts of a 'QNPl' resource: a length byte, the library's file name,
+// the library's bytes. False (with a reason) when the name is missing, runs
+// past the resource, or is not a plain file name.
+bool SplitPluginResource(const uint8_t* data, uint32_t size, string* name,
+                         const uint8_t** library, uint32_t* libraryLength, string* reason);
+
+typedef void* (*PluginResolver)(const char* name);
+typedef void (*QUILPluginMainProc)(PluginResolver resolver);
+
+extern "C" {
+// Kept for images made for another platform; its value is not used.
+void Win32InstallPlugins(int32_t value);
+}

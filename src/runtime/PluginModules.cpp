@@ -1,0 +1,64 @@
+// Modules and global methods that plug-ins register.
+#include "runtime/PluginClasses.h"
+#include "runtime/PluginMembers.h"
+
+namespace {
+
+LoadedModule* gModuleList = nullptr;
+PluginGlobalMethod* gGlobalMethodList = nullptr;
+
+constexpr int32_t kModuleVersion = 4;
+constexpr int32_t kOldMethodVersion = 1;
+constexpr int32_t kMethodVersion = 3;
+
+// A version 1 method row: {index into the plug-in's exports, declaration}.
+struct OldMethodRow {
+  int32_t exportIndex;
+  const char* declaration;
+};
+static_assert(sizeof(OldMethodRow) == 8, "old method rows are two words");
+
+QUILproc ExportedFunction(const LoadedPlugin* plugin, int32_t index) {
+  if (!plugin->exports || index < 0) return nullptr;
+  return (QUILproc)(uintptr_t)plugin->exports[index * 3 + 1];
+}
+
+}  // namespace
+
+LoadedModule* PluginModuleList() { return gModuleList; }
+PluginGlobalMethod* PluginGlobalMethodList() { return gGlobalMethodList; }
+
+StringMap<LoadedModule*>& PluginModuleMap() {
+  static StringMap<LoadedModule*>* map = new StringMap<LoadedModule*>(256);
+  return *map;
+}
+
+extern "C" void PluginRegisterModule(QUILmoduleDefinition* record) {
+  LoadedPlugin* plugin = CurrentPlugin();
+  if (!record || !record->name || !plugin || plugin->version < kModuleVersion) return;
+  ObjectDefinition* d = new ObjectDefinition();
+  d->className = string(record->name);
+  d->objectSize = 0;
+  d->staticRows = 1;
+  PluginAddMethods(d, record->methods, record->methodCount, record->version);
+  gModuleList = new LoadedModule{gModuleList, d, plugin, record};
+  PluginModuleMap().AddEntry(d->className, gModuleList);
+}
+
+extern "C" void PluginRegisterMethod(QUILmethodDefinition* record) {
+  LoadedPlugin* plugin = CurrentPlugin();
+  if (!record || !plugin) return;
+  QUILmethodDefinition row = {};
+  if (plugin->version == kOldMethodVersion) {
+    const OldMethodRow* old = (const OldMethodRow*)record;
+    row.function = ExportedFunction(plugin, old->exportIndex);
+    row.declaration = old->declaration;
+  } else if (plugin->version >= kMethodVersion) {
+    row.function = record->function;
+    row.setter = record->setter;
+    row.declaration = record->declaration;
+  } else {
+    return;
+  }
+  gGlobalMethodList = new PluginGlobalMethod{gGlobalMethodList, plugin, row};
+}

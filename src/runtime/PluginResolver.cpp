@@ -1,0 +1,9 @@
+#include "runtime/PluginResolver.h"
+
+#include "runtime/RelocEntry.h"
+
+extern "C" void* PluginResolveEntryPoint(const char* name) {
+  if (!name || !*name) return nullptr;
+  RelocEntry* entry = FindRelocEntry(name);
+  return entry ? entry->code : nullptr;
+}

@@ -1,0 +1,104 @@
+/* An application that uses the test plug-in its image carries: it makes a
+ * PluginCounter, calls the plug-in's methods through their composite names
+ * as compiled code does, reads and writes the plug-in's properties (the
+ * automatic one through the class's property table, the one with accessors
+ * of its own through the plug-in entry table), handles the plug-in's event,
+ * and calls the plug-in module's method and global method. It prints what
+ * it sees; the end-to-end test compares. */
+#include "QNApp.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(char*, getenv, (const char*));
+QN_LIBC(int, strncmp, (const char*, const char*, unsigned));
+QN_LIBC(unsigned, strlen, (const char*));
+
+typedef struct {
+  const QNString* text;
+  int32_t parameter;
+  void* getter;
+  void* setter;
+} PropertyEntry;
+typedef struct RuntimeClass {
+  void* header[14]; /* superClass ... memberTable */
+  int32_t propertyCount;
+  PropertyEntry* propertyTable;
+} RuntimeClass;
+
+void RuntimeInitExternalClasses(void);
+void* RuntimeLookupPluginEntrypoint(const QNString* name);
+RuntimeClass* RuntimeLookupClass(const QNString* name);
+void* RuntimeNewObject(RuntimeClass* c);
+void RuntimeUnlockObject(void* o);
+void RuntimeUnlockString(const QNString* s);
+void RuntimeInstallInstanceEventHandler(void* target, const QNString* name, void* handler);
+
+static PropertyEntry* Property(void* object, const char* name) {
+  RuntimeClass* c = ((RuntimeClass**)object)[1];
+  unsigned n = lib_strlen(name);
+  for (int32_t i = 0; i < c->propertyCount; ++i) {
+    const char* text = QN_TEXT(c->propertyTable[i].text);
+    if (lib_strncmp(text, name, n) == 0 && text[n] == '%') return &c->propertyTable[i];
+  }
+  return 0;
+}
+
+static void PrintString(const char* label, const QNString* s) {
+  lib_printf("%s \"%s\"\n", label, s ? QN_TEXT(s) : "");
+  RuntimeUnlockString(s);
+}
+
+static void OnChanged(void* self, int32_t newValue) { lib_printf("Changed event: %d\n", newValue); }
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  const char* path = lib_getenv("QNPLUGINPATH");
+  lib_printf("QNPLUGINPATH after loading: %s\n", path ? path : "(unset)");
+
+  RuntimeClass* counterClass = RuntimeLookupClass(QN_STRING("PluginCounter"));
+  void* counter = counterClass ? RuntimeNewObject(counterClass) : 0;
+  if (!counter) {
+    lib_printf("no PluginCounter\n");
+    RuntimeExit();
+    return;
+  }
+  int32_t (*add)(void*, int32_t, int32_t) = (int32_t(*)(void*, int32_t, int32_t))
+      RuntimeLookupPluginEntrypoint(QN_STRING("PluginCounter.Add(a As Integer, b As Integer) As Integer"));
+  lib_printf("Add(2, 3) = %d\n", add(counter, 2, 3));
+
+  PropertyEntry* count = Property(counter, "Count");
+  ((void (*)(void*, int32_t, int32_t))count->setter)(counter, count->parameter, 40);
+  lib_printf("Count = %d\n", ((int32_t(*)(void*, int32_t))count->getter)(counter, count->parameter));
+  lib_printf("Add(2, 3) = %d\n", add(counter, 2, 3));
+
+  void (*setName)(void*, int32_t, const QNString*) = (void (*)(void*, int32_t, const QNString*))
+      RuntimeLookupPluginEntrypoint(QN_STRING("PluginCounter.Name.Set"));
+  const QNString* (*getName)(void*, int32_t) = (const QNString* (*)(void*, int32_t))
+      RuntimeLookupPluginEntrypoint(QN_STRING("pluginCounter.name.get"));
+  setName(counter, 0, QN_STRING("Rex"));
+  PrintString("Name =", getName(counter, 0));
+  PropertyEntry* name = Property(counter, "Name");
+  PrintString("Name (property table) =",
+              ((const QNString* (*)(void*, int32_t))name->getter)(counter, name->parameter));
+
+  RuntimeInstallInstanceEventHandler(counter, QN_STRING("Changed"), (void*)OnChanged);
+  void (*bump)(void*, int32_t) = (void (*)(void*, int32_t))
+      RuntimeLookupPluginEntrypoint(QN_STRING("PluginCounter.Sub Bump(by As Integer)"));
+  bump(counter, 5);
+
+  const QNString* (*pathSeen)(void*) = (const QNString* (*)(void*))
+      RuntimeLookupPluginEntrypoint(QN_STRING("PluginCounter.Function PathSeen() As String"));
+  PrintString("QNPLUGINPATH in the plug-in:", pathSeen(counter));
+
+  int32_t (*twice)(int32_t) = (int32_t(*)(int32_t))
+      RuntimeLookupPluginEntrypoint(QN_STRING("PluginMath.Function Twice(x As Integer) As Integer"));
+  lib_printf("Twice(21) = %d\n", twice(21));
+  const QNString* (*greeting)(void) = (const QNString* (*)(void))
+      RuntimeLookupPluginEntrypoint(QN_STRING("PluginGreeting() As String"));
+  PrintString("PluginGreeting =", greeting());
+  lib_printf("\"_\" looks up %p\n", RuntimeLookupPluginEntrypoint(QN_STRING("_")));
+
+  RuntimeUnlockObject(counter);
+  lib_printf("done\n");
+  RuntimeExit();
+}

@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""End-to-end tests of plug-ins: the "plugin_host" application is linked by
+imagelink with the test plug-in (and other libraries) as 'QNPl' resources,
+then run without a display. It uses the plug-in's class, module and global
+method through their composite names; the tests check its output, where the
+library was written, that nothing is left behind, and how an image whose
+plug-in cannot be installed ends.
+
+    test_plugins.py --emulator QEMU_OR_EMPTY --apprunner PATH --imagelink PATH
+                    --object PATH --plugin PATH --nomain PATH
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+from e2e import Runner, expect_end, read_file, run_cases, write_file
+
+PLUGIN_NAME = b"libQN_testplugin.so"
+INSTALL_FAILURE = "The application cannot continue because a needed file cannot be installed. "
+
+EXPECTED_AFTER_MAIN = """plugin: unknown name resolves to (nil)
+plugin: registered
+QNPLUGINPATH after loading: (unset)
+plugin: constructor (data at 24)
+Add(2, 3) = 6
+Count = 40
+Add(2, 3) = 45
+Name = "Rex"
+Name (property table) = "Rex"
+Changed event: 45
+QNPLUGINPATH in the plug-in: "{path}"
+Twice(21) = 42
+PluginGreeting = "hello from the plug-in"
+"_" looks up (nil)
+plugin: destructor
+done
+plugin: closed libQN_testplugin.so
+"""
+
+WRITTEN_PATH = re.compile(r"plugin: main sees QNPLUGINPATH=(/tmp/QNPlugin-[^/\n]{6}/"
+                          r"libQN_testplugin\.so)\n")
+
+
+def plugin_resource(name, library):
+    return bytes([len(name) & 0xFF]) + name + library
+
+
+class PluginTests:
+    def __init__(self, args):
+        self.args = args
+        self.runner = Runner(args.emulator)
+        self.plugin = read_file(args.plugin)
+        self.nomain = read_file(args.nomain)
+
+    def link(self, folder, resources):
+        """An image carrying the resources (raw bytes), in table order."""
+        options = []
+        for index, data in enumerate(resources):
+            name = "plugin%d.rsrc" % index
+            write_file(os.path.join(folder, name), data, 0o644)
+            options += ["--rsrc", "QNPl:65535:" + name]
+        out = os.path.join(folder, "app")
+        command = ([self.args.emulator] if self.args.emulator else []) + [
+            self.args.imagelink, "--runner", self.args.apprunner, "-o", out] + options + \
+            [self.args.object]
+        completed = subprocess.run(command, cwd=folder, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        if completed.returncode != 0:
+            raise AssertionError("imagelink failed: " + completed.stderr.decode("latin-1"))
+        return out
+
+    def written_path(self, result):
+        match = WRITTEN_PATH.match(result.stdout)
+        if not match:
+            raise AssertionError("the plug-in saw no written library path\n" + result.describe())
+        return match.group(1)
+
+    def expect_gone(self, path, result):
+        for leftover in (path, os.path.dirname(path)):
+            if os.path.exists(leftover):
+                raise AssertionError("%s is left behind\n%s" % (leftover, result.describe()))
+
+    def uses_the_plugin(self, folder):
+        # The class's method, properties and event, the module and the
+        # global method all work; the plug-in saw where its library was
+        # written (a private folder), the application sees no QNPLUGINPATH,
+        # and the file and its folder are gone after the exit.
+        app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)])
+        result = self.runner.run(app, cwd=folder)
+        expect_end(result, 0, stderr_absent=["Runtime Error"])
+        path = self.written_path(result)
+        rest = result.stdout[WRITTEN_PATH.match(result.stdout).end():]
+        if rest != EXPECTED_AFTER_MAIN.format(path=path):
+            raise AssertionError("unexpected output\n" + result.describe())
+        self.expect_gone(path, result)
+
+    def working_folder_is_not_looked_at(self, folder):
+        # A library of the stored name in the folder the application runs
+        # from is foreign code: the image's own library is used.
+        write_file(os.path.join(folder, PLUGIN_NAME.decode()), self.nomain)
+        app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)])
+        result = self.runner.run(app, cwd=folder)
+        expect_end(result, 0, stdout="PluginGreeting = \"hello from the plug-in\"",
+                   stderr_absent=["Runtime Error"])
+        self.expect_gone(self.written_path(result), result)
+
+    def development_folder_is_explicit(self, folder):
+        # QNPLUGINDIR names a folder whose library replaces the carried one
+        # (here the carried one is no plug-in at all); nothing is written.
+        dev = os.path.join(folder, "dev")
+        os.mkdir(dev)
+        write_file(os.path.join(dev, PLUGIN_NAME.decode()), self.plugin)
+        app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.nomain)])
+        result = self.runner.run(app, cwd=folder, env={"QNPLUGINDIR": dev})
+        expect_end(result, 0, stdout=[
+            "plugin: main sees QNPLUGINPATH=%s/%s\n" % (dev, PLUGIN_NAME.decode()),
+            "Twice(21) = 42\n"])
+        if not os.path.exists(os.path.join(dev, PLUGIN_NAME.decode())):
+            raise AssertionError("the developer's library was removed")
+
+    def plugins_load_in_order_and_close_in_reverse(self, folder):
+        # Two libraries (the same plug-in under two names: the second's class
+        # is a duplicate and is ignored) start in resource order and are
+        # closed at quit, the later one first; both files go.
+        app = self.link(folder, [plugin_resource(b"libQN_first.so", self.plugin),
+                                 plugin_resource(b"libQN_second.so", self.plugin)])
+        result = self.runner.run(app, cwd=folder)
+        expect_end(result, 0, stdout="Twice(21) = 42\n", stderr_absent=["Runtime Error"])
+        paths = re.findall(r"plugin: main sees QNPLUGINPATH=(\S+)\n", result.stdout)
+        closed = re.findall(r"plugin: closed (\S+)\n", result.stdout)
+        if [os.path.basename(p) for p in paths] != ["libQN_first.so", "libQN_second.so"] or \
+                closed != ["libQN_second.so", "libQN_first.so"]:
+            raise AssertionError("unexpected order\n" + result.describe())
+        if os.path.dirname(paths[0]) == os.path.dirname(paths[1]):
+            raise AssertionError("the two libraries share a folder")
+        for path in paths:
+            self.expect_gone(path, result)
+
+    def files_go_also_without_shutdown_tasks(self, folder):
+        # The process ends in the middle of start-up (the plug-in calls
+        # exit): no shutdown task runs, yet the library file is removed.
+        app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)])
+        result = self.runner.run(app, cwd=folder, env={"QN_TEST_PLUGIN_EXIT": "1"})
+        expect_end(result, 3, stdout="plugin: registered\n")
+        self.expect_gone(self.written_path(result), result)
+
+    def missing_main_entry_ends_the_application(self, folder):
+        # The first plug-in loads and runs its main entry; the second lacks
+        # QUILPluginMain: the loader's reason is shown on standard error,
+        # the status is 1, the application's code never runs, and neither
+        # library file is left.
+        app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin),
+                                 plugin_resource(b"libQN_nomain.so", self.nomain)])
+        result = self.runner.run(app, cwd=folder)
+        expect_end(result, 1, stdout="plugin: registered\n",
+                   stderr=[INSTALL_FAILURE, "libQN_nomain.so: undefined symbol: QUILPluginMain"])
+        if "QNPLUGINPATH after loading" in result.stdout:
+            raise AssertionError("the application ran\n" + result.describe())
+        self.expect_gone(self.written_path(result), result)
+        failed = re.search(r"(/tmp/QNPlugin-[^/\s]{6})/libQN_nomain\.so", result.stderr)
+        if not failed:
+            raise AssertionError("the reason names no written file\n" + result.describe())
+        self.expect_gone(failed.group(0), result)
+
+    def unsafe_names_are_refused(self, folder):
+        # Names that would leave the private folder, and a name longer than
+        # the resource, are install failures; nothing is written anywhere.
+        cases = [
+            plugin_resource(b"../escape.so", self.plugin),
+            plugin_resource(b"sub/dir.so", self.plugin),
+            plugin_resource(b"..", self.plugin),
+            plugin_resource(b"", self.plugin),
+            bytes([60]) + b"short.so",
+            b"\xff" + self.plugin,  # a negative length
+        ]
+        for data in cases:
+            app = self.link(folder, [data])
+            result = self.runner.run(app, cwd=folder)
+            expect_end(result, 1, stderr=[
+                INSTALL_FAILURE + "The plug-in resource does not hold a valid library name."])
+            if os.path.exists("/tmp/escape.so"):
+                raise AssertionError("a library was written outside its folder")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--apprunner", required=True)
+    parser.add_argument("--apps", default="")
+    parser.add_argument("--imagelink", required=True)
+    parser.add_argument("--object", required=True)
+    parser.add_argument("--plugin", required=True)
+    parser.add_argument("--nomain", required=True)
+    parser.add_argument("cases", nargs="*")
+    args = parser.parse_args()
+    tests = PluginTests(args)
+    cases = [(name, getattr(tests, name)) for name in (
+        "uses_the_plugin", "working_folder_is_not_looked_at", "development_folder_is_explicit",
+        "plugins_load_in_order_and_close_in_reverse", "files_go_also_without_shutdown_tasks",
+        "missing_main_entry_ends_the_application", "unsafe_names_are_refused")]
+    return run_cases(cases, args.cases)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

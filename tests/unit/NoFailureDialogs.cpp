@@ -1,0 +1,15 @@
+// The unit tests run inside a virtual X server, where a failure dialog
+// would wait for a click that never comes. Every report is answered with
+// OK (after it was written to standard error) unless a test installs a
+// presenter of its own or asks for the real dialog.
+#include "objects/FailureReporter.h"
+
+namespace {
+
+FailureAnswer AnswerContinue(const char*) { return kFailureContinue; }
+
+struct InstallDefaultPresenter {
+  InstallDefaultPresenter() { SetFailurePresenter(AnswerContinue); }
+} gInstallDefaultPresenter;
+
+}  // namespace
