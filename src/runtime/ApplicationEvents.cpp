@@ -38,7 +38,8 @@ bool gActive = false;
 bool gInUnhandledException = false;
 
 void CheckSelf(RuntimeObject* self, int line) {
-  if (!self) RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, line, "self", nullptr);
+  if (!self)
+    RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, line, "self", nullptr);
 }
 
 bool IsEndException(RuntimeObject* exception) {

@@ -30,7 +30,8 @@ bool ApplicationPrepareQuit() {
   a->quitting = 1;
   // The handlers may drop the last other reference to the application.
   RuntimeLockObject(app);
-  bool goAhead = !ApplicationSendCancelClose(app) && WindowListForEach(WindowTryCloseForQuit, nullptr);
+  bool goAhead =
+      !ApplicationSendCancelClose(app) && WindowListForEach(WindowTryCloseForQuit, nullptr);
   if (goAhead) {
     TrayItemRemoveAll();
     ApplicationSendClose(app);

@@ -27,7 +27,8 @@ bool IsEndException(RuntimeObject* exception) {
 // The running application's own handler: the GUI application's, or the
 // console application's when no GUI application is registered.
 bool OfferToApplication(RuntimeObject* exception) {
-  if (ApplicationObject() || !ConsoleApplicationObject()) return AppSendUnhandledException(exception);
+  if (ApplicationObject() || !ConsoleApplicationObject())
+    return AppSendUnhandledException(exception);
   return !IsEndException(exception) && ConsoleApplicationSendUnhandledException(exception);
 }
 

@@ -6,6 +6,8 @@
  *   APP_NO_OPENDOC  no OpenDocument handler
  *   APP_RAISE       Open raises NilObjectException; UnhandledException
  *                   answers False
+ *   APP_QUIT        Open turns AutoQuit off and quits through the Quit
+ *                   statement's entry point
  *   APP_LOOP        Open adds a pollable object and starts a background
  *                   task (a Timer-less way to see the loop turning), then
  *                   runs DoEvents once; AutoQuit waits until both have been
@@ -70,6 +72,7 @@ void ApplicationRemovePollableObject(void* app, void* object);
 int32_t AppAutoCloseGetter(void* app, int32_t parameter);
 void AppAutoCloseSetter(void* app, int32_t parameter, int32_t value);
 void RuntimeDoEvents(int32_t ignored, int32_t milliseconds);
+void QN_ApplicationQuit(void* app);
 int32_t AppIntegerVersionStuffGetter(void* app, int32_t index);
 
 static void Say(const char* text) {
@@ -122,6 +125,12 @@ static void OnOpen(void* app) {
   if (lib_getenv("APP_RAISE")) {
     void* exception = RuntimeNewObject(RuntimeLookupClass(QN_STRING("NilObjectException")));
     RuntimeRaiseException(exception);
+    return;
+  }
+  if (lib_getenv("APP_QUIT")) {
+    AppAutoCloseSetter(app, 0, 0);
+    QN_ApplicationQuit(app);
+    Say("after Quit");
     return;
   }
   if (lib_getenv("APP_LOOP")) {

@@ -78,6 +78,16 @@ def pollable_and_do_events(runner, app, folder):
                   "NewDocument\npolled 3 times\nClose\n")
 
 
+def quit_statement(runner, app, folder):
+    # Quit in Open: CancelClose (none) and Close are sent, the EndException
+    # it raises ends quietly, no document event follows, the status is 0.
+    env = display_env()
+    env["APP_QUIT"] = "1"
+    result = runner.run(app, cwd=folder, env=env)
+    expect_end(result, 0, stderr_absent=["Runtime Error", "not handled"])
+    expect_stdout(result, "Open\nClose\nafter Quit\n")
+
+
 def dismiss_dialog(process, stderr_path, text, timeout=60):
     """Waits until the report reached standard error, then presses Return
     in the dialog that shows it."""
@@ -152,6 +162,7 @@ def main():
         ("documents", documents),
         ("documents_without_handler", documents_without_handler),
         ("pollable_and_do_events", pollable_and_do_events),
+        ("quit_statement", quit_statement),
         ("unhandled_exception", unhandled_exception),
         ("no_display", no_display),
     ]]

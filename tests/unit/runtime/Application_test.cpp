@@ -56,7 +56,8 @@ extern "C" bool onUnhandledException(RuntimeObject* app, RuntimeObject* e) {
 
 void SetHandler(RuntimeClass* c, const char* event, void* handler) {
   for (int32_t i = 0; i < c->eventCount; i++)
-    if (string(c->eventTable[i].name).Compare(string(event)) == 0) c->eventTable[i].handler = handler;
+    if (string(c->eventTable[i].name).Compare(string(event)) == 0)
+      c->eventTable[i].handler = handler;
 }
 
 class ApplicationTest : public ::testing::Test {

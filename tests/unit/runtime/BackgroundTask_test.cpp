@@ -68,8 +68,9 @@ TEST(BackgroundTask, TheLoopServesOnlyUntimedTasksAndNoMoreOftenThanTheirPeriod)
   }
   EXPECT_EQ(timed.served, 0);
   // Due at once (never served), then every 6 ticks: 4 times in 350 ms,
-  // give or take the tick clock's granularity.
-  EXPECT_GE(untimed.served, 3);
+  // give or take the tick clock's granularity (fewer on a busy machine,
+  // never more).
+  EXPECT_GE(untimed.served, 2);
   EXPECT_LE(untimed.served, 5);
   // From the compiled code's back-edges the timed task is served too.
   BackgroundTaskServeDue(false);

@@ -39,21 +39,24 @@ struct CountingPollable : Pollable {
 double ElapsedMs(gint64 since) { return (g_get_monotonic_time() - since) / 1000.0; }
 
 TEST_F(LoopTest, AnIterationSleepsInTheEventWaitOnlyWhenEveryTaskHasATimeout) {
-  CountingTask task(12);  // 200 ms
-  gint64 start = g_get_monotonic_time();
-  RuntimeDoEventsOnce(true);
-  // Woken by the task's own timeout.
-  EXPECT_GE(ElapsedMs(start), 150);
-  EXPECT_EQ(task.served, 1);
-
-  // A task without a timeout keeps the loop from sleeping; the loop serves
-  // it itself.
+  {
+    CountingTask task(12);  // 200 ms
+    gint64 start = g_get_monotonic_time();
+    RuntimeDoEventsOnce(true);
+    // Woken by the task's own timeout.
+    EXPECT_GE(ElapsedMs(start), 150);
+    EXPECT_EQ(task.served, 1);
+  }
+  // A task without a timeout keeps the loop from sleeping (the timed task
+  // would wake it only after 10 s); the loop serves it itself.
+  CountingTask timed(600);
   CountingTask untimed(600);
   BackgroundTaskStopTimeout(&untimed);
-  start = g_get_monotonic_time();
+  gint64 start = g_get_monotonic_time();
   RuntimeDoEventsOnce(true);
-  EXPECT_LT(ElapsedMs(start), 100);
+  EXPECT_LT(ElapsedMs(start), 5000);
   EXPECT_EQ(untimed.served, 1);
+  EXPECT_EQ(timed.served, 0);
 }
 
 TEST_F(LoopTest, DoEventsRunsOneIterationWithoutSleeping) {
@@ -63,7 +66,7 @@ TEST_F(LoopTest, DoEventsRunsOneIterationWithoutSleeping) {
   int32_t before = RuntimeMainLoopIterationCount();
   gint64 start = g_get_monotonic_time();
   RuntimeDoEvents(0, -1);
-  EXPECT_LT(ElapsedMs(start), 100);
+  EXPECT_LT(ElapsedMs(start), 500);  // the task's timeout is 1 s away
   EXPECT_EQ(RuntimeMainLoopIterationCount(), before + 1);
   EXPECT_EQ(pollable.polls, 1);
   // With milliseconds it sleeps after the iteration.
