@@ -12,49 +12,16 @@
  *                   task (a Timer-less way to see the loop turning), then
  *                   runs DoEvents once; AutoQuit waits until both have been
  *                   served a few times */
-#include "QNApp.h"
+#include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(char*, getenv, (const char*));
 QN_LIBC(int, strcmp, (const char*, const char*));
 
-typedef struct EventEntry {
-  void* handler;
-  const QNString* name;
-} EventEntry;
 
-typedef struct MethodEntry {
-  void* routine;
-  const QNString* text;
-} MethodEntry;
 
-typedef struct InterfaceRow {
-  struct RuntimeClass* interfaceClass;
-  int32_t methodCount;
-  MethodEntry* methodTable;
-} InterfaceRow;
 
-typedef struct RuntimeClass {
-  struct RuntimeClass* superClass;
-  const QNString* className;
-  struct RuntimeClass* nextClass;
-  int32_t instanceSize;
-  int32_t isAnInterface;
-  void (*initializer)(void*);
-  void (*destructor)(void*);
-  void (*finalizer)(void*);
-  int32_t methodCount;
-  void* methodTable;
-  int32_t eventCount;
-  EventEntry* eventTable;
-  int32_t memberCount;
-  void* memberTable;
-  int32_t propertyCount;
-  void* propertyTable;
-  int32_t interfaceCount;
-  InterfaceRow interfaces[1];
-} RuntimeClass;
 
 void RuntimeInitExternalClasses(void);
 void RuntimeRegisterAppObject(void* app);

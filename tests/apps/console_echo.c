@@ -3,34 +3,11 @@
  * standard input (one through StandardInputStream.ReadLine, one through
  * Input), reports end of input, writes to standard error, and returns 3,
  * which becomes the exit status. It needs no display. */
-#include "QNApp.h"
+#include "QNRuntime.h"
 
 QN_LIBC(int, strcmp, (const char*, const char*));
 
-typedef struct EventEntry {
-  void* handler;
-  const QNString* name;
-} EventEntry;
 
-typedef struct RuntimeClass {
-  struct RuntimeClass* superClass;
-  const QNString* className;
-  struct RuntimeClass* nextClass;
-  int32_t instanceSize;
-  int32_t isAnInterface;
-  void (*initializer)(void*);
-  void (*destructor)(void*);
-  void (*finalizer)(void*);
-  int32_t methodCount;
-  void* methodTable;
-  int32_t eventCount;
-  EventEntry* eventTable;
-  int32_t memberCount;
-  void* memberTable;
-  int32_t propertyCount;
-  void* propertyTable;
-  int32_t interfaceCount;
-} RuntimeClass;
 
 void RuntimeInitExternalClasses(void);
 void RuntimeRegisterConsoleAppObject(void* app, int32_t service);

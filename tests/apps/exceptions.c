@@ -6,21 +6,11 @@
  * region's handler is hidden from a raise outside it. With QN_EXC_UNHANDLED
  * set, a raise that nobody handles goes to the unhandled-exception path and
  * the application goes on after it. */
-#include "QNApp.h"
+#include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(char*, getenv, (const char*));
 
-typedef struct RuntimeClass {
-  struct RuntimeClass* superClass;
-  const QNString* className;
-  struct RuntimeClass* nextClass;
-  int32_t instanceSize;
-  int32_t isAnInterface;
-  void (*initializer)(void*);
-  void (*destructor)(void*);
-  void (*finalizer)(void*);
-} RuntimeClass;
 
 /* The runtime's six-word object header, then the exception's two fields. */
 typedef struct Exception {

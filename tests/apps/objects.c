@@ -4,20 +4,10 @@
  * Dog's destructor releases the Animal it holds in a field, so that the
  * order of nested destructions shows; class tests and casts are checked
  * both ways. */
-#include "QNApp.h"
+#include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 
-typedef struct RuntimeClass {
-  struct RuntimeClass* superClass;
-  const QNString* className;
-  struct RuntimeClass* nextClass;
-  int32_t instanceSize;
-  int32_t isAnInterface;
-  void (*initializer)(void*);
-  void (*destructor)(void*);
-  void (*finalizer)(void*);
-} RuntimeClass;
 
 /* Every object starts with the runtime's six-word header. */
 typedef struct Animal {
@@ -120,7 +110,7 @@ void AppMain(void) {
   void* caught = 0;
   void* asDog = TryCheckCast(cat, dog, &caught);
   Check("cast Animal to Dog", asDog == 0 && cat->refCount == 1, 1);
-  const RuntimeClass* caughtClass = caught ? ((RuntimeClass**)caught)[1] : 0;
+  const RuntimeClass* caughtClass = caught ? QNClassOf((void*)caught) : 0;
   lib_printf("caught %s\n", caughtClass ? QN_TEXT(caughtClass->className) : "nothing");
   RuntimeUnlockObject(caught);
 

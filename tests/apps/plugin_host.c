@@ -5,24 +5,13 @@
  * of its own through the plug-in entry table), handles the plug-in's event,
  * and calls the plug-in module's method and global method. It prints what
  * it sees; the end-to-end test compares. */
-#include "QNApp.h"
+#include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(char*, getenv, (const char*));
 QN_LIBC(int, strncmp, (const char*, const char*, unsigned));
 QN_LIBC(unsigned, strlen, (const char*));
 
-typedef struct {
-  const QNString* text;
-  int32_t parameter;
-  void* getter;
-  void* setter;
-} PropertyEntry;
-typedef struct RuntimeClass {
-  void* header[14]; /* superClass ... memberTable */
-  int32_t propertyCount;
-  PropertyEntry* propertyTable;
-} RuntimeClass;
 
 void RuntimeInitExternalClasses(void);
 void* RuntimeLookupPluginEntrypoint(const QNString* name);
@@ -31,16 +20,6 @@ void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeUnlockObject(void* o);
 void RuntimeUnlockString(const QNString* s);
 void RuntimeInstallInstanceEventHandler(void* target, const QNString* name, void* handler);
-
-static PropertyEntry* Property(void* object, const char* name) {
-  RuntimeClass* c = ((RuntimeClass**)object)[1];
-  unsigned n = lib_strlen(name);
-  for (int32_t i = 0; i < c->propertyCount; ++i) {
-    const char* text = QN_TEXT(c->propertyTable[i].text);
-    if (lib_strncmp(text, name, n) == 0 && text[n] == '%') return &c->propertyTable[i];
-  }
-  return 0;
-}
 
 static void PrintString(const char* label, const QNString* s) {
   lib_printf("%s \"%s\"\n", label, s ? QN_TEXT(s) : "");
@@ -66,7 +45,7 @@ void AppMain(void) {
       RuntimeLookupPluginEntrypoint(QN_STRING("PluginCounter.Add(a As Integer, b As Integer) As Integer"));
   lib_printf("Add(2, 3) = %d\n", add(counter, 2, 3));
 
-  PropertyEntry* count = Property(counter, "Count");
+  PropertyEntry* count = QNFindProperty(counter, "Count");
   ((void (*)(void*, int32_t, int32_t))count->setter)(counter, count->parameter, 40);
   lib_printf("Count = %d\n", ((int32_t(*)(void*, int32_t))count->getter)(counter, count->parameter));
   lib_printf("Add(2, 3) = %d\n", add(counter, 2, 3));
@@ -77,7 +56,7 @@ void AppMain(void) {
       RuntimeLookupPluginEntrypoint(QN_STRING("pluginCounter.name.get"));
   setName(counter, 0, QN_STRING("Rex"));
   PrintString("Name =", getName(counter, 0));
-  PropertyEntry* name = Property(counter, "Name");
+  PropertyEntry* name = QNFindProperty(counter, "Name");
   PrintString("Name (property table) =",
               ((const QNString* (*)(void*, int32_t))name->getter)(counter, name->parameter));
 

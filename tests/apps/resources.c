@@ -3,7 +3,7 @@
  * properties (from the version record, when the image has one) and the
  * default window icons (from the icon records). The end-to-end test links
  * this application with different resources, icons and version records. */
-#include "QNApp.h"
+#include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, strncmp, (const char*, const char*, unsigned));
@@ -19,17 +19,6 @@ typedef struct GList {
 QN_LIBC(void*, dlsym, (void*, const char*));
 #define GTK_FUNCTION(result, name, params) ((result(*) params)lib_dlsym(0, #name))
 
-typedef struct {
-  const QNString* text;
-  int32_t parameter;
-  void* getter;
-  void* setter;
-} PropertyEntry;
-typedef struct RuntimeClass {
-  void* header[14];  /* superClass ... memberTable */
-  int32_t propertyCount;
-  PropertyEntry* propertyTable;
-} RuntimeClass;
 
 void RuntimeInitExternalClasses(void);
 void RuntimeRegisterAppObject(void* app);
@@ -37,16 +26,6 @@ void* getAppObject(void);
 void RuntimeUnlockObject(void* o);
 void RuntimeUnlockString(const QNString* s);
 const QNString* RuntimeGetTextFileFromResourceManager(uint16_t id);
-
-static PropertyEntry* Property(void* object, const char* name) {
-  RuntimeClass* c = ((RuntimeClass**)object)[1];
-  unsigned n = lib_strlen(name);
-  for (int32_t i = 0; i < c->propertyCount; ++i) {
-    const char* text = QN_TEXT(c->propertyTable[i].text);
-    if (lib_strncmp(text, name, n) == 0 && text[n] == '%') return &c->propertyTable[i];
-  }
-  return 0;
-}
 
 static void PrintText(uint16_t id) {
   const QNString* text = RuntimeGetTextFileFromResourceManager(id);
@@ -61,12 +40,12 @@ static void PrintVersion(void* app) {
                                         "StageCode", "NonReleaseVersion", "RegionCode"};
   static const char* const texts[] = {"ShortVersion", "LongVersion", "PackageInfo"};
   for (int i = 0; i < 6; ++i) {
-    PropertyEntry* p = Property(app, numbers[i]);
+    PropertyEntry* p = QNFindProperty(app, numbers[i]);
     if (!p) continue;
     lib_printf("%s %d\n", numbers[i], ((int32_t(*)(void*, int32_t))p->getter)(app, p->parameter));
   }
   for (int i = 0; i < 3; ++i) {
-    PropertyEntry* p = Property(app, texts[i]);
+    PropertyEntry* p = QNFindProperty(app, texts[i]);
     if (!p) continue;
     const QNString* s = ((const QNString* (*)(void*, int32_t))p->getter)(app, p->parameter);
     lib_printf("%s \"%s\"\n", texts[i], s ? QN_TEXT(s) : "");

@@ -6,41 +6,14 @@
  *   - Unarmed: Period 0 and no Mode; must read Period 1 and never fire.
  *   - Dropper: its handler releases the only reference to its Timer and
  *     then reads the Timer's Period. */
-#include "QNApp.h"
+#include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, strncmp, (const char*, const char*, unsigned));
 QN_LIBC(unsigned, strlen, (const char*));
 
-typedef struct { void* routine; const QNString* text; } MethodEntry;
-typedef struct { void* handler; const QNString* name; } EventEntry;
-typedef struct {
-  const QNString* text;
-  int32_t parameter;
-  void* getter;
-  void* setter;
-} PropertyEntry;
 
-typedef struct RuntimeClass {
-  struct RuntimeClass* superClass;
-  const QNString* className;
-  struct RuntimeClass* nextClass;
-  int32_t instanceSize;
-  int32_t isAnInterface;
-  void (*initializer)(void*);
-  void (*destructor)(void*);
-  void (*finalizer)(void*);
-  int32_t methodCount;
-  MethodEntry* methodTable;
-  int32_t eventCount;
-  EventEntry* eventTable;
-  int32_t memberCount;
-  MethodEntry* memberTable;
-  int32_t propertyCount;
-  PropertyEntry* propertyTable;
-  int32_t interfaceCount;
-} RuntimeClass;
 
 void RuntimeInitExternalClasses(void);
 RuntimeClass* RuntimeLookupClass(const QNString* name);
@@ -56,26 +29,14 @@ void QN_ApplicationQuit(void* app);
 static void* gApp;
 static int gTicks, gOneShots, gUnarmed;
 
-static RuntimeClass* ClassOf(void* object) { return ((RuntimeClass**)object)[1]; }
-
-static PropertyEntry* Property(void* object, const char* name) {
-  RuntimeClass* c = ClassOf(object);
-  unsigned n = lib_strlen(name);
-  for (int32_t i = 0; i < c->propertyCount; ++i) {
-    const char* text = QN_TEXT(c->propertyTable[i].text);
-    if (lib_strncmp(text, name, n) == 0 && text[n] == '%') return &c->propertyTable[i];
-  }
-  lib_printf("no property %s\n", name);
-  return 0;
-}
 
 static int32_t Get(void* object, const char* name) {
-  PropertyEntry* p = Property(object, name);
+  PropertyEntry* p = QNFindProperty(object, name);
   return p ? ((int32_t(*)(void*, int32_t))p->getter)(object, p->parameter) : -99;
 }
 
 static void Set(void* object, const char* name, int32_t value) {
-  PropertyEntry* p = Property(object, name);
+  PropertyEntry* p = QNFindProperty(object, name);
   if (p) ((void (*)(void*, int32_t, int32_t))p->setter)(object, p->parameter, value);
 }
 

@@ -1,0 +1,79 @@
+/* The runtime's records as compiled code reads them: the object header and
+ * the run-time class with its tables (the same layouts the runtime asserts
+ * on its side). */
+#ifndef QN_TESTS_APPS_QNRUNTIME_H
+#define QN_TESTS_APPS_QNRUNTIME_H
+
+#include "QNApp.h"
+
+typedef struct MethodEntry {
+  void* routine;
+  const QNString* text;
+} MethodEntry;
+
+typedef struct EventEntry {
+  void* handler;
+  const QNString* name;
+} EventEntry;
+
+typedef struct PropertyEntry {
+  const QNString* text; /* name "%" type code "%" */
+  int32_t parameter;
+  void* getter;
+  void* setter;
+} PropertyEntry;
+
+typedef struct InterfaceRow {
+  struct RuntimeClass* interfaceClass;
+  int32_t methodCount;
+  MethodEntry* methodTable;
+} InterfaceRow;
+
+typedef struct RuntimeClass {
+  struct RuntimeClass* superClass;
+  const QNString* className;
+  struct RuntimeClass* nextClass;
+  int32_t instanceSize;
+  int32_t isAnInterface;
+  void (*initializer)(void*);
+  void (*destructor)(void*);
+  void (*finalizer)(void*);
+  int32_t methodCount;
+  MethodEntry* methodTable;
+  int32_t eventCount;
+  EventEntry* eventTable;
+  int32_t memberCount;
+  MethodEntry* memberTable;
+  int32_t propertyCount;
+  PropertyEntry* propertyTable;
+  int32_t interfaceCount;
+  InterfaceRow interfaces[1];
+} RuntimeClass;
+
+/* The six words in front of every object's own fields. */
+typedef struct RuntimeObject {
+  MethodEntry* methodTable;
+  RuntimeClass* runtimeClass;
+  EventEntry* eventHandlers;
+  int32_t refCount;
+  struct RuntimeObject* prevLive;
+  struct RuntimeObject* nextLive;
+} RuntimeObject;
+
+static inline RuntimeClass* QNClassOf(void* object) {
+  return ((RuntimeObject*)object)->runtimeClass;
+}
+
+/* The property-table row of the object's class whose name is name, or 0. */
+static inline PropertyEntry* QNFindProperty(void* object, const char* name) {
+  RuntimeClass* c = QNClassOf(object);
+  for (int32_t i = 0; i < c->propertyCount; ++i) {
+    const char* text = QN_TEXT(c->propertyTable[i].text);
+    int32_t k = 0;
+    while (name[k] && text[k] == name[k]) ++k;
+    if (!name[k] && text[k] == '%') return &c->propertyTable[i];
+  }
+  return 0;
+}
+
+#endif
