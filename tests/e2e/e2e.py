@@ -1,6 +1,7 @@
 """Shared machinery of the end-to-end tests: running i386 programs (through
 the emulator when the build found one), checking how they ended, and taking
 application images apart and putting them together again."""
+import argparse
 import os
 import struct
 import subprocess
@@ -147,3 +148,13 @@ def run_cases(cases, selected):
                 print("FAIL %s\n%s" % (name, traceback.format_exc()))
     sys.stdout.flush()
     return 1 if failures else 0
+
+
+def driver_parser():
+    """The arguments every driver takes (tests/e2e/CMakeLists.txt passes
+    them); drivers add their own."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--apprunner", required=True)
+    parser.add_argument("--apps", default="")
+    return parser

@@ -8,14 +8,13 @@ xvfb-run); the runs that must have no display drop DISPLAY.
 
     test_app.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASE...]
 """
-import argparse
 import os
 import shutil
 import subprocess
 import sys
 import time
 
-from e2e import Result, Runner, expect_end, run_cases
+from e2e import driver_parser, Result, Runner, expect_end, run_cases
 
 UNHANDLED = "An exception of class NilObjectException was not handled.  The application must shut down."
 
@@ -149,10 +148,7 @@ def no_display(runner, app, folder):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--apprunner", required=True)
-    parser.add_argument("--apps", required=True)
+    parser = driver_parser()
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args()
     runner = Runner(args.emulator)

@@ -5,12 +5,11 @@ its result becomes the exit status.
 
     test_console.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASE...]
 """
-import argparse
 import os
 import subprocess
 import sys
 
-from e2e import Result, expect_end, run_cases
+from e2e import driver_parser, Result, expect_end, run_cases
 
 
 def run_console(emulator, app, folder, stdin_bytes):
@@ -50,10 +49,7 @@ def input_ends_early(emulator, app, folder):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--apprunner", required=True)
-    parser.add_argument("--apps", required=True)
+    parser = driver_parser()
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args()
     app = os.path.join(args.apps, "console_echo")

@@ -6,11 +6,10 @@ without a handler.
 
     test_exceptions.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
 """
-import argparse
 import os
 import sys
 
-from e2e import Runner, expect_end, run_cases
+from e2e import driver_parser, Runner, expect_end, run_cases
 
 EXPECTED = """nil object: NilObjectException number 0 message '' (went on 1)
 not found: FunctionNotFoundException number 0 message 'Could not load fopen64 from libmissing.so' (went on 1)
@@ -53,10 +52,7 @@ def unhandled(runner, apps, folder):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--apprunner", required=True)
-    parser.add_argument("--apps", required=True)
+    parser = driver_parser()
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args()
     runner = Runner(args.emulator)

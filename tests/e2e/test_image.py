@@ -4,12 +4,11 @@ checks, links and runs an image, appended or as loose block files.
 
     test_image.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER GROUP...
 """
-import argparse
 import os
 import shutil
 import sys
 
-from e2e import (MAGIC, Runner, block_sequence, expect_end, icon_record, read_file,
+from e2e import (driver_parser, MAGIC, Runner, block_sequence, expect_end, icon_record, read_file,
                  resource_row, run_cases, split_image, u32, version_record, with_trailer,
                  write_file)
 
@@ -204,10 +203,7 @@ GROUPS = {
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--apprunner", required=True)
-    parser.add_argument("--apps", required=True)
+    parser = driver_parser()
     parser.add_argument("groups", nargs="*", default=sorted(GROUPS))
     args = parser.parse_args()
     tests = ImageTests(Runner(args.emulator), args.apprunner, args.apps)

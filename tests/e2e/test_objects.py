@@ -5,11 +5,10 @@ which initializers, destructors and finalizers run is checked.
 
     test_objects.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
 """
-import argparse
 import os
 import sys
 
-from e2e import Runner, expect_end, run_cases
+from e2e import driver_parser, Runner, expect_end, run_cases
 
 EXPECTED = """init Animal 1
 init Dog 1
@@ -44,10 +43,7 @@ def lifetime_order(runner, apps, folder):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--apprunner", required=True)
-    parser.add_argument("--apps", required=True)
+    parser = driver_parser()
     args = parser.parse_args()
     runner = Runner(args.emulator)
     return run_cases([("lifetime_order", lambda folder: lifetime_order(runner, args.apps, folder))],

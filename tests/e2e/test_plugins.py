@@ -9,13 +9,12 @@ plug-in cannot be installed ends.
     test_plugins.py --emulator QEMU_OR_EMPTY --apprunner PATH --imagelink PATH
                     --object PATH --plugin PATH --nomain PATH
 """
-import argparse
 import os
 import re
 import subprocess
 import sys
 
-from e2e import Runner, expect_end, read_file, run_cases, write_file
+from e2e import driver_parser, Runner, expect_end, read_file, run_cases, write_file
 
 PLUGIN_NAME = b"libQN_testplugin.so"
 INSTALL_FAILURE = "The application cannot continue because a needed file cannot be installed. "
@@ -185,10 +184,7 @@ class PluginTests:
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--apprunner", required=True)
-    parser.add_argument("--apps", default="")
+    parser = driver_parser()
     parser.add_argument("--imagelink", required=True)
     parser.add_argument("--object", required=True)
     parser.add_argument("--plugin", required=True)

@@ -8,7 +8,6 @@ window icons that GTK holds.
     test_resources.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
                       --imagelink PATH --object PATH --xvfb-run PATH
 """
-import argparse
 import os
 import random
 import struct
@@ -16,7 +15,7 @@ import subprocess
 import sys
 import zlib
 
-from e2e import Result, expect_end, run_cases, write_file
+from e2e import driver_parser, Result, expect_end, run_cases, write_file
 
 TEXT_BYTES = b"a\0\xe9\nz"
 NO_VERSION = """MajorVersion -1
@@ -126,10 +125,7 @@ class ResourceTests:
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--apprunner", required=True)
-    parser.add_argument("--apps", required=True)
+    parser = driver_parser()
     parser.add_argument("--imagelink", required=True)
     parser.add_argument("--object", required=True)
     parser.add_argument("--xvfb-run", required=True)

@@ -6,11 +6,10 @@ texts, lengths, encodings and reference counts.
 
     test_strings.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
 """
-import argparse
 import os
 import sys
 
-from e2e import Runner, expect_end, run_cases
+from e2e import driver_parser, Runner, expect_end, run_cases
 
 CHECKS = [
     "lock returns the record",
@@ -46,10 +45,7 @@ def entry_points(runner, apps, folder, image):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--apprunner", required=True)
-    parser.add_argument("--apps", required=True)
+    parser = driver_parser()
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args()
     runner = Runner(args.emulator)

@@ -6,13 +6,12 @@ needs one).
 
     test_timers.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER --xvfb-run PATH
 """
-import argparse
 import os
 import random
 import subprocess
 import sys
 
-from e2e import Result, expect_end, run_cases
+from e2e import driver_parser, Result, expect_end, run_cases
 
 
 # Tests run in parallel: each looks for a free display from its own
@@ -50,10 +49,7 @@ def ticks_then_quit(args, folder):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--apprunner", required=True)
-    parser.add_argument("--apps", required=True)
+    parser = driver_parser()
     parser.add_argument("--xvfb-run", required=True)
     args = parser.parse_args()
     return run_cases([("ticks_then_quit", lambda folder: ticks_then_quit(args, folder))], [])
