@@ -54,9 +54,15 @@ extern "C" RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methodCount
   if (eventCount < 0) eventCount = 0;
   if (memberCount < 0) memberCount = 0;
   if (propertyCount < 0) propertyCount = 0;
-  int32_t size = kRuntimeClassFixedSize + 12 * interfaceCount +
-                 8 * (methodCount + eventCount + memberCount) + 16 * propertyCount;
-  RuntimeClass* c = (RuntimeClass*)OSalloc(size, kMemFullReturnNull);
+  // Counted in 64 bits: a block size beyond 32 bits would wrap to a small
+  // block whose tables lie outside it. Such a class is memory that cannot
+  // be had.
+  int64_t wanted = kRuntimeClassFixedSize + 12 * (int64_t)interfaceCount +
+                   8 * ((int64_t)methodCount + eventCount + memberCount) +
+                   16 * (int64_t)propertyCount;
+  int32_t size = (int32_t)wanted;
+  RuntimeClass* c =
+      wanted <= INT32_MAX ? (RuntimeClass*)OSalloc(size, kMemFullReturnNull) : nullptr;
   if (!c) {
     RaiseRuntimeExceptionNamed("NilObjectException");
     return nullptr;
@@ -91,8 +97,9 @@ extern "C" RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methodCount
 }
 
 extern "C" MethodEntry* RuntimeNewVtable(int32_t count) {
-  MethodEntry* table =
-      count >= 0 ? (MethodEntry*)OSalloc(8 * count, kMemFullReturnNull) : nullptr;
+  MethodEntry* table = count >= 0 && count <= INT32_MAX / 8
+                           ? (MethodEntry*)OSalloc(8 * count, kMemFullReturnNull)
+                           : nullptr;
   if (!table) RaiseRuntimeExceptionNamed("NilObjectException");
   return table;
 }

@@ -37,9 +37,18 @@ bool Accessible(const DynamicArray* a, int32_t i, int32_t size, int32_t line) {
   return true;
 }
 
+// Whether n elements fit in a handle, whose size is a signed 32-bit count
+// of bytes.
+bool FitsInHandle(const DynamicArray* a, int64_t n) {
+  return n >= 0 && n * a->elementSize <= INT32_MAX;
+}
+
 // Makes room for one more element; false when the handle could not grow.
 bool MakeRoom(DynamicArray* a) {
   if (a->count < a->capacity) return true;
+  // A size beyond 32 bits would wrap to a small handle that the elements
+  // then overrun: it is memory that cannot be had.
+  if (!FitsInHandle(a, (int64_t)a->capacity + a->growStep)) return false;
   int32_t capacity = a->capacity + a->growStep;
   int32_t bytes = capacity * a->elementSize;
   if (!a->data) {
@@ -101,6 +110,7 @@ void DynamicArraySetCount(DynamicArray* a, int32_t n) {
     Report(kSetCountLine, "n >= 0");
     return;
   }
+  if (!FitsInHandle(a, n)) return;  // no handle that large: unchanged
   int32_t bytes = n * a->elementSize;
   if (!a->data) {
     if (n == 0) return;

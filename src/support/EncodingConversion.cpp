@@ -156,8 +156,12 @@ bool IsAsciiCompatibleTarget(uint32_t value) {
 
 // ---- the conversion cache -------------------------------------------------
 
-string gCacheSource;  // holds a reference: the record cannot change
+string gCacheSource;  // holds a reference: the record cannot be freed and reused
 string gCacheResult;
+// The source's tag when it was converted: a plug-in may relabel the very
+// record in place (QUILSetStringEncoding), and the cached result then stands
+// for a text of another encoding.
+uint32_t gCacheSourceEncoding = kEncodingUnknown;
 
 void ReleaseCache() {
   gCacheSource = string();
@@ -277,10 +281,11 @@ string ConvertEncoding(const string& s, uint32_t target) {
       s.Encoding() == target)
     return s;
   RegisterExitHandler();
-  if (gCacheSource.Storage() == s.Storage() && !gCacheResult.IsEmpty() &&
-      gCacheResult.Encoding() == target)
+  if (gCacheSource.Storage() == s.Storage() && gCacheSourceEncoding == s.Encoding() &&
+      !gCacheResult.IsEmpty() && gCacheResult.Encoding() == target)
     return gCacheResult;
   gCacheSource = s;
+  gCacheSourceEncoding = s.Encoding();
   bool unicodeFamilyTarget = target >= 0x100 && target <= 0x200;
   if (!unicodeFamilyTarget && (s.Encoding() == kEncodingASCII || s.ContainsOnlyASCII()) &&
       IsAsciiCompatibleTarget(target)) {

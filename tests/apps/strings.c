@@ -19,6 +19,7 @@ uint32_t RuntimeDebugMemoryUsed(void);
 #define QN_ENCODING_UTF8 0x8000100u
 #define QN_ENCODING_LATIN1 513u
 #define QN_ENCODING_UNKNOWN 0xFFFFu
+#define QN_ENCODING_MAC_JAPANESE 1u
 
 /* A constant string record with an encoding of its own (QN_STRING is
  * always ASCII); n is the byte length of the text. */
@@ -53,6 +54,7 @@ void AppMain(void) {
   const QNString* cafe = QN_STRING_IN("caf\xC3\xA9", 5, QN_ENCODING_UTF8);
   const QNString* latin = QN_STRING_IN("\xE9t\xE9", 3, QN_ENCODING_LATIN1);
   const QNString* raw = QN_STRING_IN("\xE9", 1, QN_ENCODING_UNKNOWN);
+  const QNString* japanese = QN_STRING_IN("\x82\xA0", 2, QN_ENCODING_MAC_JAPANESE);
   uint32_t memoryBefore = RuntimeDebugMemoryUsed();
 
   /* Lock and unlock. */
@@ -127,14 +129,24 @@ void AppMain(void) {
         longer && longer->length == 768 && longer->buffer[0] == 255 &&
             QN_TEXT(longer)[768] == 0);
 
+  /* A text whose encoding has no conversion name (Mac Japanese) cannot be
+   * brought to UTF-8: the Latin-1 side is converted, the other is not, and
+   * the two are joined as they then stand, tagged unknown. */
+  QNString* unconvertible = RuntimeAddString(latin, japanese);
+  Check("Latin-1 + no conversion name: joined as they stand, unknown",
+        SameText(unconvertible, "\xC3\xA9t\xC3\xA9\x82\xA0", 7) &&
+            unconvertible->encoding == QN_ENCODING_UNKNOWN);
+
+  RuntimeUnlockString(unconvertible);
   RuntimeUnlockString(longer);
   RuntimeUnlockString(unknown);
   RuntimeUnlockString(converted);
   RuntimeUnlockString(mixed);
   RuntimeUnlockString(sum);
-  /* The conversion cache of the runtime may hold a result until the next
-   * conversion; what the application itself made is all given back. */
-  Check("records given back", RuntimeDebugMemoryUsed() <= memoryBefore + 64);
+  /* The runtime's one-entry conversion cache now holds only the Mac
+   * Japanese constant (its source and its unconverted result), so every
+   * byte that the runtime allocated for the application is back. */
+  Check("records given back", RuntimeDebugMemoryUsed() == memoryBefore);
   lib_printf("done, %d wrong\n", gWrong);
   RuntimeExit();
 }

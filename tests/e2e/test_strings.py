@@ -32,6 +32,7 @@ CHECKS = [
     "unknown + UTF-8: joined as they are, unknown",
     "constants unchanged",
     "768 bytes: length and length byte 255",
+    "Latin-1 + no conversion name: joined as they stand, unknown",
     "records given back",
 ]
 

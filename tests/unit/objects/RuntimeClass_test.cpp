@@ -79,6 +79,25 @@ class ClassTests : public ::testing::Test {
   RuntimeObject *objA, *objB;
 };
 
+TEST(RuntimeNewClass, CountsWhoseBlockExceeds32BitsAreExhaustion) {
+  // 2^29 methods are 2^32 bytes of table: a size computed in 32 bits wraps
+  // to a block that holds none of them. Such counts are memory that cannot
+  // be had: NilObjectException and nil, no class is listed.
+  RaisedBy([] { RuntimeNewVtable(-1); });  // the exception's own class is made
+  RuntimeClass* head = RuntimeClassListHead();
+  EXPECT_EQ(RaisedBy([&] {
+              EXPECT_EQ(RuntimeNewClass(nullptr, 0x20000000, 0, 1, 0, 0), nullptr);
+              EXPECT_EQ(RuntimeNewClass(nullptr, 0, 0, 0, 0, 0x10000000), nullptr);
+              EXPECT_EQ(RuntimeNewClass(nullptr, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF,
+                                        0x7FFFFFFF, 0x7FFFFFFF),
+                        nullptr);
+              EXPECT_EQ(RuntimeNewVtable(0x20000001), nullptr);
+            }),
+            "NilObjectException\nNilObjectException\nNilObjectException\n"
+            "NilObjectException\n");
+  EXPECT_EQ(RuntimeClassListHead(), head);
+}
+
 TEST_F(ClassTests, Isa) {
   struct {
     RuntimeObject* o;

@@ -87,6 +87,20 @@ TEST(DynamicArray, SetCountZeroesNewElements) {
   EXPECT_EQ(nullptr, fresh.a.data) << "nothing is allocated for no elements";
 }
 
+TEST(DynamicArray, ACountWhoseBytesExceed32BitsLeavesTheArrayAsItWas) {
+  // 2^29 doubles are 2^32 bytes: the size would wrap to 0, and the count
+  // would then promise elements that the handle does not hold.
+  Array doubles;
+  DynamicArrayUseDoubles(&doubles.a);
+  DynamicArraySetCount(&doubles.a, 3);
+  DynamicArraySetCount(&doubles.a, 0x20000000);
+  EXPECT_EQ(3, DynamicArrayCount(&doubles.a));
+  EXPECT_EQ(3, doubles.a.capacity);
+  EXPECT_EQ(24, QN::GetHandleSize(doubles.a.data));
+  DynamicArraySetCount(&doubles.a, INT32_MAX);
+  EXPECT_EQ(3, DynamicArrayCount(&doubles.a));
+}
+
 TEST(DynamicArray, DoublesAreEightBytesAndNotMixedWithValues) {
   FailureCapture capture;
   DynamicArray a;

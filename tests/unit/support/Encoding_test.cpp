@@ -200,6 +200,17 @@ TEST(EncodingConversion, CacheReturnsSameResultRecord) {
   EXPECT_EQ(Bytes(r3), Bytes(r1));
 }
 
+TEST(EncodingConversion, ARecordRelabelledInPlaceIsConvertedAfresh) {
+  // A plug-in may set the tag of the very record it was given; the cached
+  // conversion of its old tag no longer stands for its text.
+  string s = Text("\xE9", 513);
+  EXPECT_EQ(Bytes(ConvertEncoding(s, kEncodingUTF8)), "\xC3\xA9");
+  s.Storage()->mEncoding = kEncodingMacRoman;
+  string r = ConvertEncoding(s, kEncodingUTF8);
+  EXPECT_EQ(r.Encoding(), kEncodingUTF8);
+  EXPECT_EQ(Bytes(r), "\xC3\x88");  // Mac Roman 0xE9 is U+00C8
+}
+
 TEST(EncodingConversion, InvalidUtf8BytesBecomeOneQuestionMarkEach) {
   string s = Text("a\xFF\xFE" "b", kEncodingUTF8);
   string r = ConvertEncoding(s, 513);
