@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <vector>
 
@@ -15,10 +16,10 @@
 namespace {
 
 // Opens the executable. Started through a search of PATH, the first argument
-// is a bare name that need not exist in the working directory; the kernel
-// still knows the file.
+// is a bare name: a file or folder of that name in the working directory is
+// not the program (it need not exist at all), but the kernel knows the file.
 FILE* OpenExecutable(const char* path) {
-  FILE* file = path && *path ? fopen(path, "rb") : nullptr;
+  FILE* file = path && strchr(path, '/') ? fopen(path, "rb") : nullptr;
   return file ? file : fopen("/proc/self/exe", "rb");
 }
 

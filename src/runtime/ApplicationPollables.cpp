@@ -47,7 +47,14 @@ RuntimeObjectPoll::~RuntimeObjectPoll() {
 }
 
 void RuntimeObjectPoll::Poll() {
-  if (method) ((PollMethod)method)(object);
+  if (!method) return;
+  // The method may remove this entry (App.RemovePollableObject Me), which
+  // destroys it and drops its reference: the object must outlive its own
+  // method, and nothing of the entry is touched after the call.
+  RuntimeObject* polled = object;
+  RuntimeLockObject(polled);
+  ((PollMethod)method)(polled);
+  RuntimeUnlockObject(polled);
 }
 
 void ApplicationRemoveAllPollableObjects(RuntimeObject* app) {

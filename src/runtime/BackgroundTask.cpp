@@ -38,7 +38,11 @@ BackgroundTask::~BackgroundTask() {
 void BackgroundTaskStartTimeout(BackgroundTask* task) {
   if (!task) return;
   BackgroundTaskStopTimeout(task);
-  guint ms = task->period > 0 ? (guint)task->period * 1000u / 60u : 0u;
+  // In 64 bits: a period of a day (5,184,000 ticks) times 1000 does not fit
+  // in 32, and wrapped it would serve the task far too often. Periods beyond
+  // GLib's longest wait (49 days) get that wait.
+  uint64_t wanted = task->period > 0 ? (uint64_t)task->period * 1000u / 60u : 0u;
+  guint ms = wanted > G_MAXUINT ? G_MAXUINT : (guint)wanted;
   task->timeoutId = g_timeout_add(ms, BackgroundTaskTimeoutCallback, task);
 }
 

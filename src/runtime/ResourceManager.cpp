@@ -1,5 +1,6 @@
 #include "runtime/ResourceManager.h"
 
+#include <string.h>
 #include <unistd.h>
 
 #include "runtime/ResourceManagerCursor.h"
@@ -87,10 +88,12 @@ RuntimeObject* ResourceManagerElf::GetSound(uint16_t id) {
   std::string path = WriteResourceToTemporaryFile(row.data, row.size);
   if (!path.empty()) return gSoundMaker(path.c_str(), 0);
   // No temporary file: the sound plays from the executable itself.
-  // Started through a search of PATH, the first argument need not name a
-  // file in the working directory; the kernel still knows the executable.
+  // Started through a search of PATH, the first argument is a bare name that
+  // does not name the program in the working directory; the kernel still
+  // knows the executable.
   const char* executable = RuntimeArgument(0);
-  if (!executable || access(executable, R_OK) != 0) executable = "/proc/self/exe";
+  if (!executable || !strchr(executable, '/') || access(executable, R_OK) != 0)
+    executable = "/proc/self/exe";
   if (!row.fileOffset) return nullptr;
   return gSoundMaker(executable, row.fileOffset);
 }

@@ -13,9 +13,10 @@ std::vector<RuntimeObject*>& ProjectObjects() {
 
 MenuItemFinder gMenuItemFinder;
 
-// Computed as a plain address, so that a null object with offset 0 gives
-// the null field that the accessors test for.
+// Computed as a plain address; a null object has no fields at any offset
+// (the other generic accessors answer nil for it too).
 string* StringField(RuntimeObject* o, int32_t offset) {
+  if (!o) return nullptr;
   return reinterpret_cast<string*>((uintptr_t)o + (uintptr_t)(intptr_t)offset);
 }
 

@@ -52,6 +52,15 @@ class ImageTests:
         # working directory, as when a shell finds the program on PATH.
         result = self.runner.run(self.app("hello"), cwd=folder, argv0="hello")
         expect_end(result, 0, stdout=HELLO_LINE)
+        # Nor is a folder or another file of that name in the working
+        # directory the program: the search of PATH never looks there.
+        os.mkdir(os.path.join(folder, "hello"))
+        result = self.runner.run(self.app("hello"), cwd=folder, argv0="hello")
+        expect_end(result, 0, stdout=HELLO_LINE)
+        os.rmdir(os.path.join(folder, "hello"))
+        write_file(os.path.join(folder, "hello"), b"#!/bin/sh\necho not the program\n")
+        result = self.runner.run(self.app("hello"), cwd=folder, argv0="hello")
+        expect_end(result, 0, stdout=HELLO_LINE)
 
     # --- loose block files in the working directory
 

@@ -165,6 +165,11 @@ void ImageBuilder::Relocate(const ElfObject& object, size_t objectIndex) {
       if (placed->second.block != kCode)
         throw std::runtime_error(what + "link records patch the code block only; make the "
                                  "data that holds addresses const");
+      // The 32 bits patched must lie inside the section they relocate.
+      uint32_t sectionSize = sections[s].header.sh_size;
+      if (sectionSize < 4 || rel.r_offset > sectionSize - 4)
+        throw std::runtime_error(what + "the relocation lies outside its section (" +
+                                 std::to_string(sectionSize) + " bytes)");
       uint32_t site = placed->second.offset + rel.r_offset;
       uint32_t addend = Load32(mOut->code, site);
       std::string name;

@@ -11,6 +11,7 @@
 #include "objects/ObjectTestSupport.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationEvents.h"
+#include "runtime/ApplicationInterfaces.h"
 #include "runtime/ApplicationObject.h"
 #include "runtime/ApplicationPollables.h"
 #include "runtime/ApplicationQuit.h"
@@ -317,6 +318,41 @@ TEST_F(ApplicationTest, PollableObjectsHoldTheirObjectAndGoTogether) {
   EXPECT_EQ(thing->refCount, 1);
   EXPECT_EQ(PollableListCount(), pollables);
   RuntimeUnlockObject(thing);
+}
+
+// A poller whose _Poll takes itself off the list, as "App.RemovePollableObject
+// Me" does, while the entry holds the only reference to it.
+struct SelfRemovingPoller {
+  RuntimeObject header;
+  int32_t polls;
+};
+RuntimeObject* gPollingApp = nullptr;
+extern "C" void pollerPoll(RuntimeObject* self) {
+  ApplicationRemovePollableObject(gPollingApp, self);
+  // Still inside its own method: the object must still be there.
+  Log().push_back("polled, refCount " + std::to_string(self->refCount));
+  reinterpret_cast<SelfRemovingPoller*>(self)->polls++;
+}
+extern "C" void pollerDestructor(RuntimeObject* self) {
+  Log().push_back("destroyed after " +
+                  std::to_string(reinterpret_cast<SelfRemovingPoller*>(self)->polls) + " poll");
+}
+
+TEST_F(ApplicationTest, APollableThatRemovesItselfLivesUntilItsPollReturns) {
+  gPollingApp = Registered();
+  RuntimeClass* c = MakeClass("SelfRemovingPoller", nullptr, sizeof(SelfRemovingPoller), 0, 1);
+  static MethodEntry pollTable[1];
+  pollTable[0] = {(void*)pollerPoll, string("_Pollable._Poll").ExtractStringStorage()};
+  c->interfaces[0] = {DefinitionRuntimeClass(PollableInterfaceDefinition()), 1, pollTable};
+  c->destructor = pollerDestructor;
+  RuntimeObject* poller = RuntimeNewObject(c);
+  ApplicationAddPollableObject(gPollingApp, poller);
+  RuntimeUnlockObject(poller);  // the entry holds the only reference now
+  int32_t pollables = PollableListCount();
+  PollableListPollAll();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"polled, refCount 1", "destroyed after 1 poll"}));
+  EXPECT_EQ(PollableListCount(), pollables - 1);
+  EXPECT_EQ(ApplicationPollableCount(), 0);
 }
 
 TEST_F(ApplicationTest, TheRegistrationFollowsTheObjectsLife) {

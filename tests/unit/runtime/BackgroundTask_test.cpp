@@ -32,7 +32,10 @@ TEST(BackgroundTask, ATaskRunsOnATimeoutOfItsPeriodInTicks) {
   struct Case {
     int32_t period;
     int64_t low, high;  // the timeout in ms lies in (low, high]
-  } cases[] = {{1, 8, 16}, {60, 900, 1000}, {30, 400, 500}};
+  } cases[] = {{1, 8, 16}, {60, 900, 1000}, {30, 400, 500},
+               // Long periods: the margin only allows for a slow machine.
+               {5184000, 86400000 - 60000, 86400000},  // a day
+               {0x7FFFFFFF, 4294967295 - 60000, 4294967295}};  // GLib's longest wait
   for (const Case& c : cases) {
     CountingTask task(c.period);
     ASSERT_NE(task.timeoutId, 0u);

@@ -88,9 +88,12 @@ TEST(RuntimeGlue, StringFieldsGoThroughTheStringClass) {
   SSToStringSetter(o, 24, nullptr);
   EXPECT_EQ(1, text.Storage()->mRefCount);
   EXPECT_EQ(nullptr, StringToSSGetter(o, 24));
-  EXPECT_EQ(nullptr, StringToSSGetter(nullptr, 0));
-  SSToStringSetter(nullptr, 0, text.Storage());
-  EXPECT_EQ(1, text.Storage()->mRefCount);
+  // A nil object has no fields, at any offset.
+  for (int32_t offset : {0, 24, 40}) {
+    EXPECT_EQ(nullptr, StringToSSGetter(nullptr, offset));
+    SSToStringSetter(nullptr, offset, text.Storage());
+    EXPECT_EQ(1, text.Storage()->mRefCount);
+  }
   RuntimeUnlockObject(o);
 }
 
