@@ -2,6 +2,7 @@
 // that compiled code or a plug-in may call by name gets a row here when it
 // is built.
 #include "objects/EventHandlers.h"
+#include "objects/HeapReport.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/ExceptionRaise.h"
 #include "objects/IntrinsicClassRegistry.h"
@@ -44,6 +45,7 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(RuntimeExit),
     QN_ENTRY(QUILInitStackChecker),
     QN_ENTRY(RuntimeDebugMemoryUsed),
+    QN_ENTRY(debugDumpObjects),
     QN_ENTRY(RuntimeRaiseException),
     QN_ENTRY(RuntimeUnhandledException),
     QN_ENTRY(RuntimeRaiseFunctionNotFoundException),
