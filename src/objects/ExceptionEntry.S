@@ -3,12 +3,14 @@
    hands it to the walk; when the walk finds the handler in the caller, it
    replaces that return address, and the leave/ret below lands in the
    handler with the caller's frame pointer restored. A null exception
-   returns at once. */
+   returns at once. The third argument of the walk says whether the raise
+   hook is called. */
         .text
 
-        .globl  RuntimeRaiseException
-        .type   RuntimeRaiseException, @function
-RuntimeRaiseException:
+.macro RAISE_ENTRY name, callsHook
+        .globl  \name
+        .type   \name, @function
+\name:
         movl    4(%esp), %eax
         testl   %eax, %eax
         jz      1f
@@ -18,28 +20,14 @@ RuntimeRaiseException:
         subl    $16, %esp
         movl    %ebp, 0(%esp)
         movl    %eax, 4(%esp)
-        movl    $1, 8(%esp)
+        movl    $\callsHook, 8(%esp)
         call    ExceptionRaiseFromRecord
         leave
 1:      ret
-        .size   RuntimeRaiseException, .-RuntimeRaiseException
+        .size   \name, .-\name
+.endm
 
-        .globl  RuntimeReraiseException
-        .type   RuntimeReraiseException, @function
-RuntimeReraiseException:
-        movl    4(%esp), %eax
-        testl   %eax, %eax
-        jz      1f
-        pushl   %ebp
-        movl    %esp, %ebp
-        andl    $-16, %esp
-        subl    $16, %esp
-        movl    %ebp, 0(%esp)
-        movl    %eax, 4(%esp)
-        movl    $0, 8(%esp)
-        call    ExceptionRaiseFromRecord
-        leave
-1:      ret
-        .size   RuntimeReraiseException, .-RuntimeReraiseException
+        RAISE_ENTRY RuntimeRaiseException, 1
+        RAISE_ENTRY RuntimeReraiseException, 0
 
         .section .note.GNU-stack,"",@progbits

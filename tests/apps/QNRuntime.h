@@ -60,6 +60,33 @@ typedef struct RuntimeObject {
   struct RuntimeObject* nextLive;
 } RuntimeObject;
 
+RuntimeClass* RuntimeLookupClass(const QNString* name);
+RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,
+                              int32_t events, int32_t members, int32_t properties);
+
+static inline int QNTextEquals(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+/* A subclass of base named name, as compiled code makes one for a class
+ * of the application that extends a runtime class. */
+static inline RuntimeClass* QNSubclass(RuntimeClass* base, const QNString* name) {
+  RuntimeClass* c = RuntimeNewClass(base, base->methodCount, base->interfaceCount,
+                                    base->eventCount, base->memberCount, base->propertyCount);
+  c->className = name;
+  c->instanceSize = base->instanceSize;
+  return c;
+}
+
+/* Installs handler for the class's event of that name, as compiled code
+ * fills the event table of a class that handles the event. */
+static inline void QNSetEventHandler(RuntimeClass* c, const char* event, void* handler) {
+  for (int32_t i = 0; i < c->eventCount; ++i)
+    if (c->eventTable[i].name && QNTextEquals(QN_TEXT(c->eventTable[i].name), event))
+      c->eventTable[i].handler = handler;
+}
+
 static inline RuntimeClass* QNClassOf(void* object) {
   return ((RuntimeObject*)object)->runtimeClass;
 }

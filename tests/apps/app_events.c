@@ -17,7 +17,6 @@
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(char*, getenv, (const char*));
-QN_LIBC(int, strcmp, (const char*, const char*));
 
 
 
@@ -26,9 +25,6 @@ QN_LIBC(int, strcmp, (const char*, const char*));
 void RuntimeInitExternalClasses(void);
 void RuntimeRegisterAppObject(void* app);
 void RuntimeRun(void);
-RuntimeClass* RuntimeLookupClass(const QNString* name);
-RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,
-                              int32_t events, int32_t members, int32_t properties);
 void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeUnlockObject(void* o);
 void RuntimeRaiseException(void* e);
@@ -113,25 +109,16 @@ static void OnOpen(void* app) {
   }
 }
 
-static void SetHandler(RuntimeClass* c, const char* event, void* handler) {
-  for (int32_t i = 0; i < c->eventCount; i++)
-    if (c->eventTable[i].name && lib_strcmp(QN_TEXT(c->eventTable[i].name), event) == 0)
-      c->eventTable[i].handler = handler;
-}
-
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
   RuntimeClass* base = RuntimeLookupClass(QN_STRING("Application"));
-  RuntimeClass* mine = RuntimeNewClass(base, base->methodCount, base->interfaceCount,
-                                      base->eventCount, base->memberCount, base->propertyCount);
-  mine->className = QN_STRING("App");
-  mine->instanceSize = base->instanceSize;
-  SetHandler(mine, "Open", (void*)OnOpen);
-  SetHandler(mine, "NewDocument", (void*)OnNewDocument);
-  SetHandler(mine, "Close", (void*)OnClose);
-  SetHandler(mine, "UnhandledException", (void*)OnUnhandledException);
-  if (!lib_getenv("APP_NO_OPENDOC")) SetHandler(mine, "OpenDocument", (void*)OnOpenDocument);
+  RuntimeClass* mine = QNSubclass(base, QN_STRING("App"));
+  QNSetEventHandler(mine, "Open", (void*)OnOpen);
+  QNSetEventHandler(mine, "NewDocument", (void*)OnNewDocument);
+  QNSetEventHandler(mine, "Close", (void*)OnClose);
+  QNSetEventHandler(mine, "UnhandledException", (void*)OnUnhandledException);
+  if (!lib_getenv("APP_NO_OPENDOC")) QNSetEventHandler(mine, "OpenDocument", (void*)OnOpenDocument);
   gApp = RuntimeNewObject(mine);
   RuntimeRegisterAppObject(gApp);
   RuntimeUnlockObject(gApp);

@@ -5,16 +5,12 @@
  * which becomes the exit status. It needs no display. */
 #include "QNRuntime.h"
 
-QN_LIBC(int, strcmp, (const char*, const char*));
 
 
 
 void RuntimeInitExternalClasses(void);
 void RuntimeRegisterConsoleAppObject(void* app, int32_t service);
 void RuntimeRun(void);
-RuntimeClass* RuntimeLookupClass(const QNString* name);
-RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,
-                              int32_t events, int32_t members, int32_t properties);
 void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeUnlockObject(void* o);
 void RuntimeUnlockString(const QNString* s);
@@ -59,13 +55,8 @@ void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
   RuntimeClass* base = RuntimeLookupClass(QN_STRING("ConsoleApplication"));
-  RuntimeClass* mine = RuntimeNewClass(base, base->methodCount, base->interfaceCount,
-                                       base->eventCount, base->memberCount, base->propertyCount);
-  mine->className = QN_STRING("EchoApp");
-  mine->instanceSize = base->instanceSize;
-  for (int32_t i = 0; i < mine->eventCount; i++)
-    if (mine->eventTable[i].name && lib_strcmp(QN_TEXT(mine->eventTable[i].name), "Run") == 0)
-      mine->eventTable[i].handler = (void*)OnRun;
+  RuntimeClass* mine = QNSubclass(base, QN_STRING("EchoApp"));
+  QNSetEventHandler(mine, "Run", (void*)OnRun);
   void* app = RuntimeNewObject(mine);
   RuntimeRegisterConsoleAppObject(app, 0);
   RuntimeUnlockObject(app);

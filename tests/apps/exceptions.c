@@ -23,11 +23,8 @@ typedef struct Exception {
   const QNString* message;
 } Exception;
 
-RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,
-                              int32_t events, int32_t members, int32_t properties);
 void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeUnlockObject(void* o);
-RuntimeClass* RuntimeLookupClass(const QNString* name);
 void RuntimeRaiseException(void* e);
 void RuntimeNilObject(void);
 void RuntimeRaiseFunctionNotFoundException(const QNString* f, const QNString* l);

@@ -22,8 +22,6 @@ typedef struct Dog {
   Animal* friendOf;  /* released by the Dog's destructor */
 } Dog;
 
-RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,
-                              int32_t events, int32_t members, int32_t properties);
 void* RuntimeNewObject(RuntimeClass* c);
 void* CreateInstance(RuntimeClass* c);
 void RuntimeLockObject(void* o);

@@ -15,7 +15,6 @@ QN_LIBC(unsigned, strlen, (const char*));
 
 void RuntimeInitExternalClasses(void);
 void* RuntimeLookupPluginEntrypoint(const QNString* name);
-RuntimeClass* RuntimeLookupClass(const QNString* name);
 void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeUnlockObject(void* o);
 void RuntimeUnlockString(const QNString* s);

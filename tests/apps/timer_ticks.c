@@ -10,15 +10,11 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
-QN_LIBC(int, strncmp, (const char*, const char*, unsigned));
 QN_LIBC(unsigned, strlen, (const char*));
 
 
 
 void RuntimeInitExternalClasses(void);
-RuntimeClass* RuntimeLookupClass(const QNString* name);
-RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,
-                              int32_t events, int32_t members, int32_t properties);
 void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeUnlockObject(void* o);
 void RuntimeRegisterAppObject(void* app);
@@ -42,13 +38,8 @@ static void Set(void* object, const char* name, int32_t value) {
 
 /* A subclass of the Timer whose Action event runs the handler. */
 static RuntimeClass* Subclass(RuntimeClass* timer, const QNString* name, void (*action)(void*)) {
-  RuntimeClass* c = RuntimeNewClass(timer, timer->methodCount, timer->interfaceCount,
-                                    timer->eventCount, timer->memberCount, timer->propertyCount);
-  c->className = name;
-  c->instanceSize = timer->instanceSize;
-  for (int32_t i = 0; i < c->eventCount; ++i)
-    if (lib_strncmp(QN_TEXT(c->eventTable[i].name), "Action", 7) == 0)
-      c->eventTable[i].handler = (void*)action;
+  RuntimeClass* c = QNSubclass(timer, name);
+  QNSetEventHandler(c, "Action", (void*)action);
   return c;
 }
 
