@@ -133,13 +133,15 @@ void string::ConstructFromBuffer(const stringStorage* record) {
   ConstructFromBuffer(record->mBuffer + 1, record->mLength);
 }
 
-void string::ConstructFromWString(const wchar_t* w, int32_t n) {
-  stringStorage::RemoveReference(mStorage);
-  mStorage = nullptr;
-  if (n < 1) return;
-  // As AllocateBuffer(2n + 1): 2n + 3 bytes, then the length is 2n.
+namespace {
+
+// A UTF-16 record of n units, each the low 16 bits of a source unit. As
+// AllocateBuffer(2n + 1): 2n + 3 bytes, then the length is 2n, ended by two
+// zero bytes.
+template <typename Unit>
+stringStorage* NewUTF16Record(const Unit* w, int32_t n) {
   stringStorage* s = NewRecord(2 * n, 1);
-  if (!s) return;
+  if (!s) return nullptr;
   s->mEncoding = kEncodingUTF16;
   if (w) {
     for (int32_t i = 0; i < n; i++) {
@@ -149,20 +151,19 @@ void string::ConstructFromWString(const wchar_t* w, int32_t n) {
   }
   s->mBuffer[2 * n + 1] = 0;
   s->mBuffer[2 * n + 2] = 0;
-  mStorage = s;
+  return s;
+}
+
+}  // namespace
+
+void string::ConstructFromWString(const wchar_t* w, int32_t n) {
+  stringStorage::RemoveReference(mStorage);
+  mStorage = n < 1 ? nullptr : NewUTF16Record(w, n);
 }
 
 void string::ConstructFromWString(const uint16_t* w, int32_t n) {
   stringStorage::RemoveReference(mStorage);
-  mStorage = nullptr;
-  if (n < 1) return;
-  stringStorage* s = NewRecord(2 * n, 1);
-  if (!s) return;
-  s->mEncoding = kEncodingUTF16;
-  if (w) memcpy(s->mBuffer + 1, w, (size_t)(2 * n));
-  s->mBuffer[2 * n + 1] = 0;
-  s->mBuffer[2 * n + 2] = 0;
-  mStorage = s;
+  mStorage = n < 1 ? nullptr : NewUTF16Record(w, n);
 }
 
 stringStorage* string::ExtractStringStorage() const {
