@@ -146,19 +146,8 @@ int32_t umemcmp(const void* text, const void* pattern, int32_t patternLength,
 }
 
 int32_t uatol(const char* s) {
-  if (!s) return 0;
-  const unsigned char* p = (const unsigned char*)s;
-  while (*p == 0x20) ++p;
-  bool negative = false;
-  if (*p == '-') {
-    negative = true;
-    ++p;
-  } else if (*p == '+') {
-    ++p;
-  }
-  uint32_t v = 0;  // wraps silently: no overflow check
-  while (*p >= '0' && *p <= '9') v = v * 10 + (uint32_t)(*p++ - '0');
-  return (int32_t)(negative ? 0u - v : v);
+  // The text ends at its zero byte, which is neither a blank nor a digit.
+  return s ? uatol(s, (int32_t)strlen(s)) : 0;
 }
 
 int32_t uatol(const char* s, int32_t length) {
@@ -174,7 +163,7 @@ int32_t uatol(const char* s, int32_t length) {
   } else if (*p == '+') {
     ++p;
   }
-  uint32_t v = 0;
+  uint32_t v = 0;  // wraps silently: no overflow check
   while (p < end && *p >= '0' && *p <= '9') v = v * 10 + (uint32_t)(*p++ - '0');
   return (int32_t)(negative ? 0u - v : v);
 }

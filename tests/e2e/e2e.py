@@ -158,3 +158,12 @@ def driver_parser():
     parser.add_argument("--apprunner", required=True)
     parser.add_argument("--apps", default="")
     return parser
+
+
+def run_imagelink(emulator, imagelink, arguments, cwd):
+    """Links an image with tools/imagelink (through the emulator when the
+    build needs one); a failure of the tool fails the test."""
+    command = ([emulator] if emulator else []) + [imagelink] + arguments
+    completed = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if completed.returncode != 0:
+        raise AssertionError("imagelink failed: " + completed.stderr.decode("latin-1"))

@@ -11,10 +11,9 @@ plug-in cannot be installed ends.
 """
 import os
 import re
-import subprocess
 import sys
 
-from e2e import driver_parser, Runner, expect_end, read_file, run_cases, write_file
+from e2e import driver_parser, run_imagelink, Runner, expect_end, read_file, run_cases, write_file
 
 PLUGIN_NAME = b"libQN_testplugin.so"
 INSTALL_FAILURE = "The application cannot continue because a needed file cannot be installed. "
@@ -61,13 +60,9 @@ class PluginTests:
             write_file(os.path.join(folder, name), data, 0o644)
             options += ["--rsrc", "QNPl:65535:" + name]
         out = os.path.join(folder, "app")
-        command = ([self.args.emulator] if self.args.emulator else []) + [
-            self.args.imagelink, "--runner", self.args.apprunner, "-o", out] + options + \
-            [self.args.object]
-        completed = subprocess.run(command, cwd=folder, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE)
-        if completed.returncode != 0:
-            raise AssertionError("imagelink failed: " + completed.stderr.decode("latin-1"))
+        run_imagelink(self.args.emulator, self.args.imagelink,
+                      ["--runner", self.args.apprunner, "-o", out] + options + [self.args.object],
+                      folder)
         return out
 
     def written_path(self, result):

@@ -15,7 +15,7 @@ import subprocess
 import sys
 import zlib
 
-from e2e import driver_parser, Result, expect_end, run_cases, write_file
+from e2e import driver_parser, run_imagelink, Result, expect_end, run_cases, write_file
 
 TEXT_BYTES = b"a\0\xe9\nz"
 NO_VERSION = """MajorVersion -1
@@ -51,12 +51,8 @@ class ResourceTests:
     def link(self, folder, options, loose=False):
         out = os.path.join(folder, "loose" if loose else "app")
         target = ["--loose"] if loose else ["--runner", self.args.apprunner]
-        command = self.emulated(self.args.imagelink) + target + ["-o", out] + options + \
-            [self.args.object]
-        completed = subprocess.run(command, cwd=folder, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE)
-        if completed.returncode != 0:
-            raise AssertionError("imagelink failed: " + completed.stderr.decode("latin-1"))
+        run_imagelink(self.args.emulator, self.args.imagelink,
+                      target + ["-o", out] + options + [self.args.object], folder)
         return out
 
     def run(self, program, cwd):
