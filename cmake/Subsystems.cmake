@@ -1,32 +1,69 @@
-# One static library per subsystem folder; sources are picked up from the
-# folder, so adding a file needs no edit here.
-set(QN_SUBSYSTEM_LIBS "")
+# One static library per subsystem folder. Sources are picked up from the
+# folder and its sub-folders (src/runtime/image/, src/runtime/plugins/ ...),
+# so adding a file or a sub-folder needs no edit here.
+#
+# The layers, lowest first. Each library links only the libraries of the
+# layers below it, and each unit-test binary only its own layer and those
+# below: a call from a lower layer into a higher one is a link error. A
+# lower layer reaches up only through a registration that the higher one
+# fills at start-up (see src/Startup.cpp).
+set(QN_LAYERS support objects runtime builtins pane graphics ui controls listbox files net
+  database)
 
-function(qn_subsystem name dir)
-  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/*.S)
+# The platform libraries of each layer beyond those of the layers below:
+# support needs GLib (iconv is part of the C library), the object model
+# shows its failure dialog with GTK, the runtime loads plug-ins and runs the
+# main loop.
+set(QN_PLATFORM_support PkgConfig::GLIB2 m)
+set(QN_PLATFORM_objects PkgConfig::GTK2 Threads::Threads)
+set(QN_PLATFORM_runtime PkgConfig::GTK2 Threads::Threads ${CMAKE_DL_LIBS})
+
+# qn_subsystem(<layer>): the library qn_<layer> from src/<layer>/**, linked
+# against the library of the nearest layer below that has one (and so,
+# transitively, against every layer below). Sets QN_LIB_<layer> in the
+# caller's scope to the library that stands for this layer and those below.
+function(qn_subsystem layer below)
+  set(dir ${PROJECT_SOURCE_DIR}/src/${layer})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/*.S)
   if(NOT _src)
+    # An empty layer stands for the ones below it.
+    set(QN_LIB_${layer} ${below} PARENT_SCOPE)
     return()
   endif()
-  add_library(${name} STATIC ${_src})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC PkgConfig::GTK2 Threads::Threads ${CMAKE_DL_LIBS} m)
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  set(QN_SUBSYSTEM_LIBS ${QN_SUBSYSTEM_LIBS} ${name} PARENT_SCOPE)
+  add_library(qn_${layer} STATIC ${_src})
+  target_include_directories(qn_${layer} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(below)
+    target_link_libraries(qn_${layer} PUBLIC ${below})
+  endif()
+  if(DEFINED QN_PLATFORM_${layer})
+    target_link_libraries(qn_${layer} PUBLIC ${QN_PLATFORM_${layer}})
+  else()
+    # The class library's layers draw with GTK.
+    target_link_libraries(qn_${layer} PUBLIC PkgConfig::GTK2)
+  endif()
+  target_compile_options(qn_${layer} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  set(QN_LIB_${layer} qn_${layer} PARENT_SCOPE)
 endfunction()
 
-# A unit-test binary per subsystem: every tests/unit/<name>/*.cpp, linked
-# against the whole runtime (the layers reach each other through
-# registrations, so the libraries are linked as one group).
-function(qn_unit_tests name)
-  file(GLOB _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/${name}/*.cpp)
+# qn_unit_tests(<layer> <library>): a unit-test binary unit_<layer> from
+# tests/unit/<layer>/**, linked against <library> alone (the layer's own and
+# those below). Binaries above the support library also get the object
+# model's failure reporter, answered without a dialog
+# (tests/unit/NoFailureDialogs.cpp).
+function(qn_unit_tests layer library)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/${layer}/*.cpp)
   if(NOT _src)
     return()
   endif()
-  add_executable(unit_${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/unit/NoFailureDialogs.cpp)
-  target_link_libraries(unit_${name} PRIVATE qn_runtime_all GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(unit_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/unit)
-  target_link_options(unit_${name} PRIVATE -rdynamic)
-  gtest_discover_tests(unit_${name}
+  if(NOT layer STREQUAL "support")
+    list(APPEND _src ${PROJECT_SOURCE_DIR}/tests/unit/NoFailureDialogs.cpp)
+  endif()
+  add_executable(unit_${layer} ${_src})
+  target_link_libraries(unit_${layer} PRIVATE ${library} GTest::gtest GTest::gtest_main
+    GTest::gmock)
+  target_include_directories(unit_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests/unit)
+  target_link_options(unit_${layer} PRIVATE -rdynamic)
+  gtest_discover_tests(unit_${layer}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

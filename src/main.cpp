@@ -1,7 +1,8 @@
-// The process entry of apprunner: start the runtime, then load and run the
-// application image appended to this executable.
+// The process entry of apprunner: wire the layers, start the runtime, then
+// load and run the application image appended to this executable.
 #include <gtk/gtk.h>
 
+#include "Startup.h"
 #include "runtime/ApplicationImage.h"
 #include "runtime/RuntimeMain.h"
 #include "runtime/RuntimeStartup.h"
@@ -9,6 +10,7 @@
 #include "ui/SystemFont.h"
 
 int main(int argc, char** argv) {
+  WireLayers();
   initializeMemoryCriticalSection();
   RuntimeSetArguments(argc, argv);
   gtk_set_locale();

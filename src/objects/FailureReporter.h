@@ -1,6 +1,11 @@
-// The failure reporter's dialog and its test seam.
+// The object model's failure reporter: the report on standard error, then
+// the failure dialog, which may end the process. Installed into the support
+// layer's report (support/FailureReport.h) at start-up.
 #pragma once
 #include "support/FailureReport.h"
+
+// Makes every failure report go through the dialog from now on.
+void InstallFailureReporter();
 
 enum FailureAnswer { kFailureContinue = 0, kFailureQuit = 1 };
 
@@ -10,7 +15,3 @@ enum FailureAnswer { kFailureContinue = 0, kFailureQuit = 1 };
 typedef FailureAnswer (*FailurePresenter)(const char* text);
 void SetFailurePresenter(FailurePresenter presenter);
 FailurePresenter GetFailurePresenter();
-
-// The exact text shown for a failure.
-char* FormatFailureReport(int16_t errorNumber, const char* sourcePath, int32_t line,
-                          const char* condition, const char* extraText);  // g_free it

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "runtime/ImageLinker.h"
+#include "objects/EntryPointHooks.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ void RemoveHandlerCodeRange(const void* begin) {
 
 bool FindHandlerCodeRange(const void* address, const uint8_t** begin, const uint8_t** end) {
   const uint8_t* p = (const uint8_t*)address;
-  const uint8_t* codeBegin = GetImageCodeBase();
-  const uint8_t* codeEnd = codeBegin ? codeBegin + GetImageCodeSize() : nullptr;
-  if (codeBegin && Inside(p, codeBegin, codeEnd)) {
+  const uint8_t* codeBegin = nullptr;
+  const uint8_t* codeEnd = nullptr;
+  if (ImageCodeRange(&codeBegin, &codeEnd) && Inside(p, codeBegin, codeEnd)) {
     *begin = codeBegin;
     *end = codeEnd;
     return true;

@@ -1,8 +1,8 @@
 #include "objects/IntrinsicClassRegistry.h"
 
 #include "objects/DefinitionConverter.h"
+#include "objects/EntryPointHooks.h"
 #include "objects/MemberDeclarations.h"
-#include "runtime/RelocEntry.h"
 #include <string.h>
 
 #include "support/FailureReport.h"
@@ -19,7 +19,7 @@ StringMap<RuntimeClass*>& ClassByNameCache() {
 }
 
 void AddRoutine(const char* linkName, void* routine) {
-  if (linkName && routine) AddRelocEntry(linkName, routine);
+  if (linkName && routine) AddEntryPoint(linkName, routine);
 }
 
 // Compiled code and plug-ins bind to built-in members by link name.

@@ -1,7 +1,7 @@
 #include "objects/IntrinsicFunctionRegistry.h"
 
 #include "objects/IntrinsicFunctionSpec.h"
-#include "runtime/RelocEntry.h"
+#include "objects/EntryPointHooks.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
 #include "support/SimpleVector.h"
@@ -19,8 +19,7 @@ bool gBuilt;
 // table: the layer that implements a global function adds its entry point,
 // and the row follows without naming the layer.
 void* RoutineOfLinkName(const char* linkName) {
-  RelocEntry* entry = linkName ? FindRelocEntry(linkName) : nullptr;
-  return entry ? entry->code : nullptr;
+  return FindEntryPointCode(linkName);
 }
 
 MemberRow* BuildRows() {
@@ -72,8 +71,8 @@ void AddIntrinsicFunction(const MemberRow* row) {
     return;
   }
   Registry().Append(row);
-  if (row->linkName) AddRelocEntry(row->linkName, row->routine);
-  if (row->setterLinkName) AddRelocEntry(row->setterLinkName, row->setter);
+  if (row->linkName) AddEntryPoint(row->linkName, row->routine);
+  if (row->setterLinkName) AddEntryPoint(row->setterLinkName, row->setter);
 }
 
 int32_t IntrinsicFunctionCount() {

@@ -2,8 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include "files/FolderItemClass.h"
-#include "files/ResourceForkClass.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/PropertyAccessors.h"
 #include "objects/TypeDescriptor.h"
@@ -12,8 +10,8 @@
 #include "runtime/ApplicationPollables.h"
 #include "runtime/MainLoop.h"
 #include "runtime/ResourceManagerVersion.h"
+#include "runtime/UpperLayers.h"
 #include "support/FailureReport.h"
-#include "ui/MouseCursorState.h"
 
 namespace {
 
@@ -69,7 +67,7 @@ void AddProperties(ObjectDefinition* d) {
        nullptr, 0, 0},
       {0x4, "AutoQuit", &gBooleanType, (void*)AppAutoCloseGetter, "AppAutoCloseGetter",
        (void*)AppAutoCloseSetter, "AppAutoCloseSetter", 0, 0},
-      {0x4, "ExecutableFile", FolderItemClassDefinition(), (void*)AppFolderItemGetter,
+      {0x4, "ExecutableFile", FilesLayer().folderItemClass(), (void*)AppFolderItemGetter,
        "AppFolderItemGetter", nullptr, nullptr, 0, 0},
   };
   DefinitionSetProperties(d, ObjectDefinitionAddProperties(rows, sizeof rows / sizeof rows[0]));
@@ -187,11 +185,11 @@ extern "C" int32_t AppGetCurrentEventTime(RuntimeObject* self) {
 }
 
 extern "C" RuntimeObject* AppFolderItemGetter(RuntimeObject* self, int32_t parameter) {
-  return FolderItemNewWithImp(FolderItemImpUnixNewForApplication());
+  return FilesLayer().applicationFile();
 }
 
 extern "C" RuntimeObject* appResourceForkGetter(RuntimeObject* self, int32_t parameter) {
-  ObjectDefinition* d = ResourceForkClassDefinition();
+  ObjectDefinition* d = FilesLayer().resourceForkClass();
   return d ? DefinitionNewInstance(d) : nullptr;
 }
 
@@ -199,7 +197,7 @@ extern "C" void appMouseCursorSetter(RuntimeObject* self, int32_t parameter,
                                      RuntimeObject* cursor) {
   if (Missing(self, __LINE__)) return;
   Replace(&ApplicationFields(self)->mouseCursor, cursor);
-  MouseCursorApplicationChanged(cursor);
+  WindowLayer().applicationCursorChanged(cursor);
 }
 
 extern "C" void ApplicationAddMenuHandler(RuntimeObject* self, stringStorage* name,

@@ -1,6 +1,5 @@
 #include "runtime/ApplicationEvents.h"
 
-#include "files/FolderItemClass.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/EventHandlers.h"
 #include "objects/ExceptionClasses.h"
@@ -8,6 +7,7 @@
 #include "runtime/ApplicationObject.h"
 #include "runtime/MainLoop.h"
 #include "runtime/RuntimeMain.h"
+#include "runtime/UpperLayers.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -73,7 +73,7 @@ void RuntimeSendApplicationOpenEvents() {
     if (!openDocument) return;
     for (int32_t i = 1; i < count && !RuntimeQuitRequested(); i++) {
       const char* argument = RuntimeArgument(i);
-      RuntimeObject* item = FolderItemFromNativePath(string(argument ? argument : ""));
+      RuntimeObject* item = FilesLayer().folderItemFromPath(string(argument ? argument : ""));
       openDocument(app, item);
       RuntimeUnlockObject(item);
     }

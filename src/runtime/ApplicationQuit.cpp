@@ -6,18 +6,18 @@
 #include "runtime/ApplicationEvents.h"
 #include "runtime/ApplicationObject.h"
 #include "runtime/MainLoop.h"
+#include "runtime/UpperLayers.h"
 #include "support/FailureReport.h"
-#include "ui/WindowChain.h"
 
 namespace {
 
 // A window of the dialect passes when it closes; a runtime window that has
 // lost its object refuses.
-bool WindowTryCloseForQuit(Pane* windowPane, void*) {
-  if (!WindowPaneIsRuntimeViewWindow(windowPane)) return true;
-  RuntimeObject* window = WindowPaneObject(windowPane);
+bool WindowTryCloseForQuit(LoopView* windowPane, void*) {
+  if (!WindowLayer().isRuntimeViewWindow(windowPane)) return true;
+  RuntimeObject* window = WindowLayer().paneObject(windowPane);
   if (!window) return false;
-  return !WindowCloseWithControls(window, true);
+  return !WindowLayer().closeWithControls(window, true);
 }
 
 }  // namespace
@@ -31,9 +31,9 @@ bool ApplicationPrepareQuit() {
   // The handlers may drop the last other reference to the application.
   RuntimeLockObject(app);
   bool goAhead =
-      !ApplicationSendCancelClose(app) && WindowListForEach(WindowTryCloseForQuit, nullptr);
+      !ApplicationSendCancelClose(app) && WindowLayer().forEach(WindowTryCloseForQuit, nullptr);
   if (goAhead) {
-    TrayItemRemoveAll();
+    WindowLayer().trayItemRemoveAll();
     ApplicationSendClose(app);
   }
   a->quitting = 0;

@@ -11,8 +11,7 @@
 #include "runtime/ConsoleApplication.h"
 #include "runtime/MainLoop.h"
 #include "runtime/RuntimeMain.h"
-#include "ui/MessageAlert.h"
-#include "ui/WindowChain.h"
+#include "runtime/UpperLayers.h"
 
 namespace {
 
@@ -67,11 +66,11 @@ void RuntimeUnhandledExceptionHook(RuntimeObject* exception) {
 
 void RuntimeReportUnhandledException(RuntimeObject* exception) {
   if (IsEndException(exception)) {
-    WindowCloseAll();
+    WindowLayer().closeAll();
     RuntimeRequestQuit();
     return;
   }
-  MessageAlertShow(kMessageAlertStop, UnhandledExceptionMessage(exception),
+  WindowLayer().messageAlert(kMessageAlertStop, UnhandledExceptionMessage(exception),
                    UnhandledExceptionExplanation(exception));
   // An application that died of an exception did not end normally.
   RuntimeSetExitStatus(kUnhandledExceptionExitStatus);

@@ -3,9 +3,9 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 
+#include "runtime/UpperLayers.h"
 #include "runtime/BackgroundTask.h"
 #include "runtime/RuntimeMain.h"
-#include "ui/KeyboardQuery.h"
 
 namespace {
 constexpr int32_t kEscapeKeyCode = 53;
@@ -13,7 +13,7 @@ bool gUserCancelled = false;
 int32_t gAutoWaitCursorCount = 0;
 }  // namespace
 
-void UpdateUserCancelledFlag() { gUserCancelled = KeyboardIsKeyDown(kEscapeKeyCode); }
+void UpdateUserCancelledFlag() { gUserCancelled = WindowLayer().keyIsDown(kEscapeKeyCode); }
 
 bool PollUserCancelled() {
   // Let the key events that are waiting reach the keyboard state first.

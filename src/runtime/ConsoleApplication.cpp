@@ -4,11 +4,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "files/FolderItemClass.h"
 #include "objects/EventHandlers.h"
 #include "objects/TypeDescriptor.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationObject.h"
+#include "runtime/UpperLayers.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -62,7 +62,7 @@ ObjectDefinition* ConsoleApplicationClassDefinition() {
   defn.initializer.toc = (void*)ConsoleApplicationInitializer;
   defn.initializer.linkName = "ConsoleApplicationInitializer";
   const PropertyRow properties[] = {
-      {0x804, "ExecutableFile", FolderItemClassDefinition(), (void*)AppFolderItemGetter,
+      {0x804, "ExecutableFile", FilesLayer().folderItemClass(), (void*)AppFolderItemGetter,
        "AppFolderItemGetter", nullptr, nullptr, 0, 0},
   };
   DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 1));

@@ -3,17 +3,16 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 
-#include "net/SocketPoll.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationObject.h"
 #include "runtime/ApplicationQuit.h"
 #include "runtime/BackgroundTask.h"
+#include "runtime/LoopView.h"
 #include "runtime/MainLoopViews.h"
 #include "runtime/Pollable.h"
 #include "runtime/RuntimeMain.h"
+#include "runtime/UpperLayers.h"
 #include "support/FailureReport.h"
-#include "ui/Pane.h"
-#include "ui/WindowChain.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ void DispatchEvents(bool mayBlock) {
 
 // No window is open while the loop runs, and the application quits then.
 bool AutomaticQuitDue() {
-  if (WindowChainHead() || !gLoopRunning) return false;
+  if (WindowLayer().chainHead() || !gLoopRunning) return false;
   RuntimeObject* app = ApplicationObject();
   return app && ApplicationAutoQuit(app);
 }
@@ -73,8 +72,8 @@ void RuntimeResetLoopForTesting() {
 
 void RuntimeMainLoopIteration() {
   gIterations++;
-  WindowShowPending();
-  Pane* tracking = RuntimeGetTrackingView();
+  WindowLayer().showPending();
+  LoopView* tracking = RuntimeGetTrackingView();
   int32_t h = 0, v = 0;
   if (tracking && tracking->MouseButtonHeld(&h, &v)) {
     tracking->MouseDrag(h, v);
@@ -85,10 +84,10 @@ void RuntimeMainLoopIteration() {
     // could last until some unrelated event).
     DispatchEvents(BackgroundTaskAnyUntimed() || AutomaticQuitDue() ? false : gMayBlock);
   }
-  if (Pane* focus = RuntimeGetFocusView()) focus->Idle();
+  if (LoopView* focus = RuntimeGetFocusView()) focus->Idle();
   PollableListPollAll();
-  SerialPollAll();
-  RuntimePollSockets(false);
+  NetLayer().pollSerialPorts();
+  NetLayer().pollSockets(false);
   ClearUserCancelled();
   AutomaticQuit();
   BackgroundTaskServeDue(true);
@@ -103,7 +102,7 @@ void RuntimeCallLoopStep(LoopStepFunction fp) {
 
 void RuntimeMainLoop() {
   while (!gQuitRequested) RuntimeCallLoopStep(RuntimeMainLoopIteration);
-  WindowCloseAll();
+  WindowLayer().closeAll();
   ApplicationObjectReleaseAtLoopEnd();
 }
 
@@ -124,9 +123,9 @@ void RuntimeSleepMs(int32_t milliseconds) {
 
 extern "C" void RuntimeShowModal(RuntimeObject* window) {
   if (!window) return;
-  if (!WindowHasNativeWindow(window) && !WindowObjectOpen(window)) return;
-  WindowShowModalNative(window);
-  while (WindowHasNativeWindow(window) && WindowIsVisible(window)) RuntimeDoEventsOnce(true);
+  if (!WindowLayer().hasNativeWindow(window) && !WindowLayer().objectOpen(window)) return;
+  WindowLayer().showModalNative(window);
+  while (WindowLayer().hasNativeWindow(window) && WindowLayer().isVisible(window)) RuntimeDoEventsOnce(true);
 }
 
 extern "C" bool RuntimeIsCancelKeystroke(int32_t character, int32_t keyCode, int32_t modifiers) {

@@ -1,20 +1,20 @@
 #include "runtime/MainLoopViews.h"
 
-#include "ui/Pane.h"
+#include "runtime/LoopView.h"
 
 namespace {
-Pane* gFocusView = nullptr;
+LoopView* gFocusView = nullptr;
 bool gFocusChanged = false;
-Pane* gTrackingView = nullptr;
-Pane* gMouseDownView = nullptr;
+LoopView* gTrackingView = nullptr;
+LoopView* gMouseDownView = nullptr;
 }  // namespace
 
-Pane* RuntimeGetFocusView() { return gFocusView; }
+LoopView* RuntimeGetFocusView() { return gFocusView; }
 
-void RuntimeSetFocusView(Pane* view) {
-  Pane* target = view ? view->GetFocusTarget() : nullptr;
+void RuntimeSetFocusView(LoopView* view) {
+  LoopView* target = view ? view->GetFocusTarget() : nullptr;
   if (target == gFocusView) return;
-  Pane* old = gFocusView;
+  LoopView* old = gFocusView;
   gFocusView = nullptr;
   if (old) old->FocusLost();
   // The old view's handler may already have moved the focus elsewhere.
@@ -28,14 +28,14 @@ void RuntimeSetFocusView(Pane* view) {
 bool RuntimeFocusChanged() { return gFocusChanged; }
 void RuntimeClearFocusChanged() { gFocusChanged = false; }
 
-Pane* RuntimeGetTrackingView() { return gTrackingView; }
-void RuntimeSetTrackingView(Pane* view) { gTrackingView = view; }
+LoopView* RuntimeGetTrackingView() { return gTrackingView; }
+void RuntimeSetTrackingView(LoopView* view) { gTrackingView = view; }
 void RuntimeClearTrackingView() { gTrackingView = nullptr; }
 
-Pane* RuntimeGetMouseDownView() { return gMouseDownView; }
-void RuntimeSetMouseDownView(Pane* view) { gMouseDownView = view; }
+LoopView* RuntimeGetMouseDownView() { return gMouseDownView; }
+void RuntimeSetMouseDownView(LoopView* view) { gMouseDownView = view; }
 
-void RuntimeForgetView(Pane* view) {
+void RuntimeForgetView(LoopView* view) {
   if (!view) return;
   if (gFocusView == view) gFocusView = nullptr;
   if (gTrackingView == view) gTrackingView = nullptr;
@@ -47,3 +47,5 @@ int32_t RuntimeTrackMouseDrag(int32_t horizontal, int32_t vertical) {
   gTrackingView->WindowToLocal(&horizontal, &vertical);
   return gTrackingView->MouseDrag(horizontal, vertical);
 }
+
+LoopView::~LoopView() { RuntimeForgetView(this); }

@@ -5,26 +5,26 @@
 #pragma once
 #include <stdint.h>
 
-class Pane;
+class LoopView;  // runtime/LoopView.h
 
-Pane* RuntimeGetFocusView();
+LoopView* RuntimeGetFocusView();
 // Moves the focus to the view's focus target, telling the old view it
 // lost the focus and the new one it gained it.
-void RuntimeSetFocusView(Pane* view);
+void RuntimeSetFocusView(LoopView* view);
 // Set whenever the focus view changes; the reader clears it.
 bool RuntimeFocusChanged();
 void RuntimeClearFocusChanged();
 
-Pane* RuntimeGetTrackingView();
-void RuntimeSetTrackingView(Pane* view);
+LoopView* RuntimeGetTrackingView();
+void RuntimeSetTrackingView(LoopView* view);
 void RuntimeClearTrackingView();
 
-Pane* RuntimeGetMouseDownView();
-void RuntimeSetMouseDownView(Pane* view);
+LoopView* RuntimeGetMouseDownView();
+void RuntimeSetMouseDownView(LoopView* view);
 
 // A pane going away: every view pointer to it is cleared (nothing is
 // called on it).
-void RuntimeForgetView(Pane* view);
+void RuntimeForgetView(LoopView* view);
 
 // Sends a mouse drag, in window coordinates, to the tracking view; its
 // answer, or vertical when no view tracks.

@@ -2,6 +2,8 @@
 // add at run time, the index space over both, and the name map.
 #include "runtime/RelocEntry.h"
 
+#include "objects/EntryPointHooks.h"
+#include "runtime/ImageLinker.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
 #include "support/SimpleVector.h"
@@ -19,6 +21,10 @@ SimpleVector<RelocEntry*>& AddedEntries() {
   return entries;
 }
 
+const RelocEntry* gStaticRows;
+int32_t gStaticCount;
+StringMap<RelocEntry*>* gMap;
+
 // Only the first entry under a name goes into the map, so that a lookup
 // answers what a scan in table order answers.
 void InsertFirst(StringMap<RelocEntry*>* map, RelocEntry* entry) {
@@ -27,18 +33,44 @@ void InsertFirst(StringMap<RelocEntry*>* map, RelocEntry* entry) {
   if (!map->HasEntry(key)) map->AddEntry(key, entry);
 }
 
+void* EntryPointCode(const char* name) {
+  RelocEntry* entry = FindRelocEntry(name);
+  return entry ? entry->code : nullptr;
+}
+
+bool LoadedImageCodeRange(const uint8_t** begin, const uint8_t** end) {
+  const uint8_t* code = GetImageCodeBase();
+  if (!code) return false;
+  *begin = code;
+  *end = code + GetImageCodeSize();
+  return true;
+}
+
 }  // namespace
 
+void RegisterEntryPointTable(const RelocEntry* rows, int32_t count) {
+  gStaticRows = rows;
+  gStaticCount = rows && count > 0 ? count : 0;
+  delete gMap;
+  gMap = nullptr;
+}
+
+int32_t StaticRelocEntryCount() { return gStaticCount; }
+
+void InstallObjectModelHooks() {
+  SetEntryPointHooks({EntryPointCode, AddRelocEntry});
+  SetImageCodeRangeHook(LoadedImageCodeRange);
+}
+
 StringMap<RelocEntry*>* RelocEntryMap() {
-  static StringMap<RelocEntry*>* map = nullptr;
-  if (!map) {
-    map = new StringMap<RelocEntry*>(256);
-    for (int32_t i = 0; i < kStaticRelocEntryCount; ++i)
-      InsertFirst(map, const_cast<RelocEntry*>(&kStaticRelocEntries[i]));
+  if (!gMap) {
+    gMap = new StringMap<RelocEntry*>(256);
+    for (int32_t i = 0; i < gStaticCount; ++i)
+      InsertFirst(gMap, const_cast<RelocEntry*>(&gStaticRows[i]));
     SimpleVector<RelocEntry*>& added = AddedEntries();
-    for (uint32_t i = 0; i < added.Count(); ++i) InsertFirst(map, added[i]);
+    for (uint32_t i = 0; i < added.Count(); ++i) InsertFirst(gMap, added[i]);
   }
-  return map;
+  return gMap;
 }
 
 RelocEntry* FindRelocEntry(const char* name) {
@@ -47,12 +79,12 @@ RelocEntry* FindRelocEntry(const char* name) {
   return entry;
 }
 
-int32_t CountRelocEntries() { return kStaticRelocEntryCount + (int32_t)AddedEntries().Count(); }
+int32_t CountRelocEntries() { return gStaticCount + (int32_t)AddedEntries().Count(); }
 
 RelocEntry* GetRelocEntry(int32_t index) {
   if (index < 0 || index >= CountRelocEntries()) return nullptr;
-  if (index < kStaticRelocEntryCount) return const_cast<RelocEntry*>(&kStaticRelocEntries[index]);
-  return AddedEntries()[(uint32_t)(index - kStaticRelocEntryCount)];
+  if (index < gStaticCount) return const_cast<RelocEntry*>(&gStaticRows[index]);
+  return AddedEntries()[(uint32_t)(index - gStaticCount)];
 }
 
 void AddRelocEntry(const char* name, void* code) {

@@ -12,9 +12,18 @@ struct RelocEntry {
 };
 static_assert(sizeof(RelocEntry) == 16, "entry-point rows are four 32-bit words");
 
-// The static rows, in table order (defined in EntryPointTable.cpp).
-extern const RelocEntry kStaticRelocEntries[];
-extern const int32_t kStaticRelocEntryCount;
+// The static rows, in table order. The table names functions of every
+// layer, so it lives at the top of the tree (src/EntryPointTable.cpp) and is
+// handed over at start-up, before the first lookup; the rows must live as
+// long as the process. Until then the table has no static rows. Handing over
+// another table (tests do) forgets the name map, which is built again.
+void RegisterEntryPointTable(const RelocEntry* rows, int32_t count);
+int32_t StaticRelocEntryCount();
+
+// Lets the object model reach the table (the class and function registries
+// add and look up entry points) and the image's code range (the exception
+// walk): the runtime installs these hooks at start-up.
+void InstallObjectModelHooks();
 
 template <typename T>
 class StringMap;

@@ -1,31 +1,35 @@
 #include "runtime/RuntimeStartup.h"
 
-#include "graphics/GraphicsStartup.h"
-#include "net/SocketStartup.h"
 #include "objects/ExceptionRaise.h"
 #include "objects/IntrinsicFunctionRegistry.h"
-#include "runtime/ApplicationIntrinsicClasses.h"
 #include "runtime/ApplicationUnhandledException.h"
 #include "runtime/PluginLoader.h"
 #include "runtime/StackChecker.h"
-#include "ui/ControlClasses.h"
-#include "ui/SystemFont.h"
+#include "runtime/UpperLayers.h"
 
 namespace {
 constexpr int32_t kMainThreadStackWindow = 0x40000;
+
+void (*gRegisterIntrinsicClasses)();
+void (*gRegisterControlClasses)();
+}  // namespace
+
+void RegisterClassLibrary(void (*registerIntrinsicClasses)(), void (*registerControlClasses)()) {
+  gRegisterIntrinsicClasses = registerIntrinsicClasses;
+  gRegisterControlClasses = registerControlClasses;
 }
 
 int32_t RuntimeStartup() {
-  GraphicsStartup();
+  GraphicsLayer().startup();
   SetUnhandledExceptionHandler(RuntimeUnhandledExceptionHook);
-  RuntimeInitSystemName();
+  WindowLayer().initSystemName();
   QUILInitStackChecker(kMainThreadStackWindow);
-  return SocketStartup();
+  return NetLayer().startup();
 }
 
 extern "C" void RuntimeInitExternalClasses() {
-  RegisterIntrinsicClasses();
-  RegisterControlClasses();
+  if (gRegisterIntrinsicClasses) gRegisterIntrinsicClasses();
+  if (gRegisterControlClasses) gRegisterControlClasses();
   BuildIntrinsicFunctionTable();
   InstallPlugins();
 }

@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "net/SocketStartup.h"
 #include "objects/DefinitionConverter.h"
+#include "runtime/UpperLayers.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationEvents.h"
 #include "runtime/ApplicationObject.h"
@@ -70,7 +70,7 @@ extern "C" void RuntimeRun() {
   RuntimeSetLoopRunning(true);
   RuntimeMainLoop();
   RuntimeSetLoopRunning(false);
-  SocketShutdown();
+  NetLayer().shutdown();
 }
 
 void RuntimeResetRunOnce() { gRunOnce = false; }

@@ -1,16 +1,31 @@
-// The one failure reporter of the runtime. It belongs to the object model,
-// but every layer reports through it, so its declaration lives down here.
+// The one failure report of the runtime. Every layer reports through it,
+// this one included, so it lives down here: the report's text is made here,
+// and the report goes to the reporter installed with SetFailureReporter.
+// By default that writes the text to standard error and goes on; the object
+// model installs the real one (which also shows the failure dialog) at
+// start-up.
 #pragma once
 #include <stdint.h>
 
 extern "C" {
-// Shows the failure (and always writes it to standard error). Returns when
-// the user chooses to continue; ends the process when the user quits.
+// Hands the failure to the installed reporter. Returns when the user
+// chooses to continue; ends the process when the user quits.
 void RuntimeReportFailure(int32_t dialogNumber, int16_t errorNumber, const char* sourcePath,
                           int32_t line, const char* condition, const char* extraText);
 // Name of a runtime error number, or null when the number has none.
 const char* RuntimeErrorName(int16_t errorNumber);
 }
+
+typedef void (*FailureReporterFunction)(int32_t dialogNumber, int16_t errorNumber,
+                                        const char* sourcePath, int32_t line,
+                                        const char* condition, const char* extraText);
+// Installs the reporter that every report goes to and returns the one
+// installed before; null restores the default (standard error only).
+FailureReporterFunction SetFailureReporter(FailureReporterFunction reporter);
+
+// The exact text of a failure report.
+char* FormatFailureReport(int16_t errorNumber, const char* sourcePath, int32_t line,
+                          const char* condition, const char* extraText);  // g_free it
 
 // Dialog number and error number of every internal check.
 enum { kFailureDialog = 131, kDebuggerFailureDialog = 132, kErrorFailedAssertion = 4,

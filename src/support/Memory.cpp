@@ -33,6 +33,14 @@ inline void EnterSection() {
 
 void (*gMemoryExhaustedHook)() = nullptr;
 
+uint32_t gFailCountdown;  // FailAllocationAfter; 0: off
+
+// True when this allocation is the one the test switch fails.
+inline bool FailThisAllocation() {
+  if (gFailCountdown == 0) return false;
+  return --gFailCountdown == 0;
+}
+
 [[noreturn]] void OutOfMemory() {
   // The user interface gives up its drawing focus (PaneClearFocus, Part
   // 0.6) through the hook it registered; support cannot reach up for it.
@@ -51,18 +59,32 @@ void (*gMemoryExhaustedHook)() = nullptr;
 
 void SetMemoryExhaustedHook(void (*hook)()) { gMemoryExhaustedHook = hook; }
 
+void FailAllocationAfter(uint32_t countdown) { gFailCountdown = countdown; }
+
 void initializeMemoryCriticalSection() { gPools.sectionReady = true; }
 void deleteMemoryCriticalSection() { gPools.sectionReady = false; }
 bool memoryCriticalSectionInitialized() { return gPools.sectionReady; }
 
-void* OSalloc(int32_t size, int32_t handling) {
-  EnterSection();
+namespace {
+
+void* AllocateBlock(int32_t size, int32_t handling) {
   void* p = malloc(size > 0 ? (size_t)size : 1);
   if (!p) {
     if (handling == kMemFullReturnNull) return nullptr;
     OutOfMemory();
   }
   return p;
+}
+
+}  // namespace
+
+void* OSalloc(int32_t size, int32_t handling) {
+  EnterSection();
+  if (FailThisAllocation()) {
+    if (handling == kMemFullReturnNull) return nullptr;
+    OutOfMemory();
+  }
+  return AllocateBlock(size, handling);
 }
 
 void OSfree(void* p) {
@@ -75,9 +97,13 @@ void* OSalloclen(int32_t size, int32_t handling) {
   uint32_t words = ((uint32_t)size + 3) / 4;
   if (size > kLargestPooled) return OSalloc(size, handling);
   EnterSection();
-  gPools.bytesUsed += (uint32_t)size;
+  if (FailThisAllocation()) {
+    if (handling == kMemFullReturnNull) return nullptr;
+    OutOfMemory();
+  }
   if (void* head = gPools.freeList[words]) {
     gPools.freeList[words] = *(void**)head;
+    gPools.bytesUsed += (uint32_t)size;
     return head;
   }
   uint32_t need = words * 4;
@@ -94,6 +120,7 @@ void* OSalloclen(int32_t size, int32_t handling) {
   void* block = gPools.chunk;
   gPools.chunk += need;
   gPools.chunkLeft -= need;
+  gPools.bytesUsed += (uint32_t)size;
   return block;
 }
 

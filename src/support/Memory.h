@@ -25,6 +25,14 @@ void OSfreelen(void* p, int32_t size);
 // than kMemFullReturnNull): the user interface registers PaneClearFocus.
 void SetMemoryExhaustedHook(void (*hook)());
 
+// Test switch, exhaustion on request: the countdown-th allocation from now
+// (1: the very next one) through OSalloc or OSalloclen, operator new
+// included, fails as if memory had run out; what follows is served again.
+// 0 turns the switch off. An allocation that asked for kMemFullQuit ends
+// the process as on real exhaustion, so a test arms the switch just before
+// the call whose null path it checks.
+void FailAllocationAfter(uint32_t countdown);
+
 void initializeMemoryCriticalSection();
 void deleteMemoryCriticalSection();
 bool memoryCriticalSectionInitialized();

@@ -1,7 +1,6 @@
 // Toolbox routines.
 #include "support/Toolbox.h"
 
-#include <gtk/gtk.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/times.h>
@@ -143,6 +142,12 @@ uint32_t TickCount() {
   return (uint32_t)ticks;
 }
 
+namespace {
+DoubleClickTimeSource gDoubleClickSource;
+}  // namespace
+
+void SetDoubleClickTimeSource(DoubleClickTimeSource source) { gDoubleClickSource = source; }
+
 uint32_t GetDblTime() {
   static bool sRead = false;
   static uint32_t sTicks = 0;
@@ -150,10 +155,8 @@ uint32_t GetDblTime() {
   // ms * 0.06 truncated, in exact integer arithmetic: in floating point (and
   // i386 x87 arithmetic above all) 250 * 0.06 comes out just below 15 and
   // would truncate to 14.
-  GtkSettings* settings = gdk_display_get_default() ? gtk_settings_get_default() : nullptr;
-  if (!settings) return 250 * 6 / 100;
-  gint ms = 250;
-  g_object_get(settings, "gtk-double-click-time", &ms, NULL);
+  int32_t ms = 250;
+  if (!gDoubleClickSource || !gDoubleClickSource(&ms)) return 250 * 6 / 100;
   if (ms < 0) ms = 0;
   sTicks = (uint32_t)((int64_t)ms * 6 / 100);
   sRead = true;

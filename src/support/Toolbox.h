@@ -68,10 +68,14 @@ void HUnlock(Handle h);        // does nothing
 // Ticks of 1/60 s since an arbitrary start (from times() and the clock-tick
 // rate), reduced to 32 bits.
 uint32_t TickCount();
-// The double-click interval in ticks: GTK's "gtk-double-click-time" of the
-// default settings (ms * 0.06, truncated), read once and kept. Without a
-// display GTK's default of 250 ms (15 ticks) is answered and not kept.
+// The double-click interval in ticks: the desktop's setting in milliseconds
+// (ms * 0.06, truncated), read once from the source the window layer
+// registers and kept. Without a source, or while it has no display to ask
+// (it answers false), GTK's default of 250 ms (15 ticks) is answered and not
+// kept.
 uint32_t GetDblTime();
+typedef bool (*DoubleClickTimeSource)(int32_t* milliseconds);
+void SetDoubleClickTimeSource(DoubleClickTimeSource source);
 
 }  // namespace QN
 

@@ -3,8 +3,7 @@
 // without a display that is the whole report.
 #pragma once
 #include <stdint.h>
+#include "runtime/UpperLayers.h"  // the kMessageAlert... icons
 #include "support/String.h"
-
-enum { kMessageAlertNote = 0, kMessageAlertCaution = 1, kMessageAlertStop = 2 };
 
 void MessageAlertShow(int32_t icon, const string& message, const string& explanation);

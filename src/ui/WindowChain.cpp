@@ -2,18 +2,18 @@
 // no Window object can open a native window.
 #include "ui/WindowChain.h"
 
-Pane* WindowChainHead() { return nullptr; }
+LoopView* WindowChainHead() { return nullptr; }
 void WindowShowPending() {}
 void WindowCloseAll() {}
 
 bool WindowListForEach(WindowListCallback callback, void* context) {
-  for (Pane* w = WindowChainHead(); w; w = nullptr)
+  for (LoopView* w = WindowChainHead(); w; w = nullptr)
     if (!callback(w, context)) return false;
   return true;
 }
 
-RuntimeObject* WindowPaneObject(Pane* windowPane) { return nullptr; }
-bool WindowPaneIsRuntimeViewWindow(Pane* windowPane) { return false; }
+RuntimeObject* WindowPaneObject(LoopView* windowPane) { return nullptr; }
+bool WindowPaneIsRuntimeViewWindow(LoopView* windowPane) { return false; }
 bool WindowCloseWithControls(RuntimeObject* window, bool quitting) { return false; }
 bool WindowObjectOpen(RuntimeObject* window) { return false; }
 void WindowShowModalNative(RuntimeObject* window) {}

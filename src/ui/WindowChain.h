@@ -3,25 +3,23 @@
 // open.)
 #pragma once
 #include "objects/RuntimeObject.h"
-
-class Pane;
+#include "runtime/UpperLayers.h"
 
 // The head of the chain of open windows; null when none is open.
-Pane* WindowChainHead();
+LoopView* WindowChainHead();
 // Shows the windows marked visible whose widgets are not shown yet.
 void WindowShowPending();
 // Closes the windows, head first, until none is left or one stays open.
 void WindowCloseAll();
 // Calls the callback for each window of a snapshot of the list while it
 // answers true; false when a callback refused.
-typedef bool (*WindowListCallback)(Pane* windowPane, void* context);
 bool WindowListForEach(WindowListCallback callback, void* context);
 // The window object of a window pane (no reference added), or null.
-RuntimeObject* WindowPaneObject(Pane* windowPane);
+RuntimeObject* WindowPaneObject(LoopView* windowPane);
 // Whether the window is one of the dialect's windows (it has the
 // "RuntimeViewWindow" menu handler) rather than a window of the runtime's
 // own.
-bool WindowPaneIsRuntimeViewWindow(Pane* windowPane);
+bool WindowPaneIsRuntimeViewWindow(LoopView* windowPane);
 // Closes the window and its controls; true when the close was cancelled.
 bool WindowCloseWithControls(RuntimeObject* window, bool quitting);
 // Creates the native window of a Window object; false when it cannot.

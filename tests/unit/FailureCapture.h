@@ -1,19 +1,24 @@
 // Collects the failure reports made while a FailureCapture lives (answering
-// each with OK), so tests can check what was reported. On destruction the
-// presenter that was installed before comes back.
+// each with OK, after writing it to standard error as every report is), so
+// tests can check what was reported. It replaces the reporter of the support
+// layer, so it works in every test binary; on destruction the reporter that
+// was installed before comes back.
 #pragma once
+#include <glib.h>
+#include <stdio.h>
+
 #include <string>
 #include <vector>
 
-#include "objects/FailureReporter.h"
+#include "support/FailureReport.h"
 
 class FailureCapture {
  public:
-  FailureCapture() : mPrevious(GetFailurePresenter()) {
+  FailureCapture() {
     Reports().clear();
-    SetFailurePresenter(&Present);
+    mPrevious = SetFailureReporter(&Capture);
   }
-  ~FailureCapture() { SetFailurePresenter(mPrevious); }
+  ~FailureCapture() { SetFailureReporter(mPrevious); }
   FailureCapture(const FailureCapture&) = delete;
   FailureCapture& operator=(const FailureCapture&) = delete;
 
@@ -53,9 +58,12 @@ class FailureCapture {
   }
 
  private:
-  static FailureAnswer Present(const char* text) {
+  static void Capture(int32_t, int16_t errorNumber, const char* sourcePath, int32_t line,
+                      const char* condition, const char* extraText) {
+    char* text = FormatFailureReport(errorNumber, sourcePath, line, condition, extraText);
+    fprintf(stderr, "%s\n", text);
     Reports().push_back(text);
-    return kFailureContinue;
+    g_free(text);
   }
-  FailurePresenter mPrevious;
+  FailureReporterFunction mPrevious;
 };

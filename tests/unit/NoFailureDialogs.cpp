@@ -1,7 +1,9 @@
-// The unit tests run inside a virtual X server, where a failure dialog
-// would wait for a click that never comes. Every report is answered with
-// OK (after it was written to standard error) unless a test installs a
-// presenter of its own or asks for the real dialog.
+// The unit tests of the object model and the layers above it run with the
+// object model's failure reporter installed, as apprunner does, inside a
+// virtual X server, where a failure dialog would wait for a click that
+// never comes. Every report is answered with OK (after it was written to
+// standard error) unless a test installs a presenter of its own or asks
+// for the real dialog.
 #include "objects/FailureReporter.h"
 
 namespace {
@@ -9,7 +11,10 @@ namespace {
 FailureAnswer AnswerContinue(const char*) { return kFailureContinue; }
 
 struct InstallDefaultPresenter {
-  InstallDefaultPresenter() { SetFailurePresenter(AnswerContinue); }
+  InstallDefaultPresenter() {
+    InstallFailureReporter();
+    SetFailurePresenter(AnswerContinue);
+  }
 } gInstallDefaultPresenter;
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "objects/IntrinsicClassRegistry.h"
 #include "objects/MemberDeclarations.h"
 #include "objects/PropertyAccessors.h"
-#include "runtime/RelocEntry.h"
+#include "TestEntryPoints.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ TEST(ClassDefinition, GetterBuildsOnceAndNumbersEventsAfterTheSuperClasses) {
 
 TEST(ClassDefinition, BecomesARunTimeClassFoundByNameWithoutCase) {
   RegisterIntrinsicClass(WidgetDefinition());
-  EXPECT_EQ(FindRelocEntry("widgetGrowSetter")->code, (void*)widgetGrowSetter);
-  EXPECT_EQ(FindRelocEntry("widgetInit")->code, (void*)widgetInit);
+  EXPECT_EQ(TestEntryPointCode("widgetGrowSetter"), (void*)widgetGrowSetter);
+  EXPECT_EQ(TestEntryPointCode("widgetInit"), (void*)widgetInit);
   EXPECT_EQ(Lookup("NoSuchClassAnywhere"), nullptr);
   EXPECT_EQ(Lookup("NoSuchClassAnywhere"), nullptr);
   RuntimeClass* c = Lookup("testWIDGET");

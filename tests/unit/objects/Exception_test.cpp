@@ -9,7 +9,7 @@
 #include "objects/ExceptionRaise.h"
 #include "objects/IntrinsicClassRegistry.h"
 #include "objects/RuntimeExceptionRaise.h"
-#include "runtime/RelocEntry.h"
+#include "TestEntryPoints.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ TEST(ExceptionClasses, NineteenClassesUnderRuntimeException) {
     EXPECT_EQ(32, c->instanceSize) << name;
   }
   EXPECT_EQ(ObjectClassDefinition(), root->super);
-  EXPECT_EQ((void*)RuntimeExceptionFinalizer, FindRelocEntry("RuntimeExceptionFinalizer")->code);
+  EXPECT_EQ((void*)RuntimeExceptionFinalizer, TestEntryPointCode("RuntimeExceptionFinalizer"));
 }
 
 TEST(ExceptionClasses, ThePropertiesReadAndWriteTheFieldsAndTheMessageIsReleased) {

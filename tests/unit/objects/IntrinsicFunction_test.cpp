@@ -8,7 +8,6 @@
 #include "objects/IntrinsicFunctionRegistry.h"
 #include "objects/MemberDeclarations.h"
 #include "objects/ObjectDefinition.h"
-#include "runtime/RelocEntry.h"
 #include "support/CString.h"
 
 namespace {
@@ -132,22 +131,6 @@ TEST(IntrinsicFunctions, SplitDelimiterDefaultsToOneSpace) {
                   "(Source As String, Delimiter As String=\" \") As String()",
               Declaration(row));
   }
-}
-
-TEST(IntrinsicFunctions, EveryLinkNameWithARoutineResolvesToIt) {
-  int withRoutine = 0;
-  for (int32_t i = 0; i < IntrinsicFunctionCount(); i++) {
-    const MemberRow* row = IntrinsicFunctionAt(i);
-    ASSERT_NE(nullptr, row->linkName) << row->name;
-    if (!row->routine) continue;
-    withRoutine++;
-    RelocEntry* entry = FindRelocEntry(row->linkName);
-    ASSERT_NE(nullptr, entry) << row->linkName;
-    EXPECT_EQ(row->routine, entry->code) << row->linkName;
-  }
-  EXPECT_GT(withRoutine, 0);
-  EXPECT_NE(nullptr, FindIntrinsicFunction("_ScriptExecute")->routine);
-  EXPECT_NE(nullptr, FindIntrinsicFunction("_UnhandledException")->routine);
 }
 
 TEST(IntrinsicFunctions, ANilRowIsReportedAndNotAdded) {

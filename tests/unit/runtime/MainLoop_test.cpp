@@ -9,7 +9,7 @@
 #include "runtime/MainLoop.h"
 #include "runtime/MainLoopViews.h"
 #include "runtime/Pollable.h"
-#include "ui/Pane.h"
+#include "runtime/LoopView.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST_F(LoopTest, ANullStepIsReportedAndTheIterationRunsAnyway) {
   EXPECT_EQ(RuntimeMainLoopIterationCount(), before + 2);
 }
 
-class LoggingPane : public Pane {
+class LoggingPane : public LoopView {
  public:
   LoggingPane(std::vector<std::string>* log, const char* name) : log(log), name(name) {}
   void Idle() override { log->push_back(name + " idle"); }
@@ -125,7 +125,7 @@ class LoggingPane : public Pane {
     if (redirect) RuntimeSetFocusView(redirect);
   }
   void FocusGained() override { log->push_back(name + " gained"); }
-  Pane* GetFocusTarget() override { return target ? target : this; }
+  LoopView* GetFocusTarget() override { return target ? target : this; }
   int32_t MouseDrag(int32_t h, int32_t v) override {
     log->push_back(name + " drag " + std::to_string(h) + "," + std::to_string(v));
     return 7;
@@ -136,8 +136,8 @@ class LoggingPane : public Pane {
   }
   std::vector<std::string>* log;
   std::string name;
-  Pane* target = nullptr;
-  Pane* redirect = nullptr;
+  LoopView* target = nullptr;
+  LoopView* redirect = nullptr;
 };
 
 TEST_F(LoopTest, TheFocusMovesToTheTargetWithLostBeforeGained) {

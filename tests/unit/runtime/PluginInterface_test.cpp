@@ -21,15 +21,6 @@ namespace {
 
 std::string Text(const string& s) { return s.CString(); }
 
-TEST(PluginResolver, FindsEntryPointsWithoutRegardToCase) {
-  EXPECT_EQ(PluginResolveEntryPoint("QUILLockObject"), (void*)&QUILLockObject);
-  EXPECT_EQ(PluginResolveEntryPoint("quillockobject"), (void*)&QUILLockObject);
-  EXPECT_EQ(PluginResolveEntryPoint("PluginRegisterClass"), (void*)&PluginRegisterClass);
-  EXPECT_EQ(PluginResolveEntryPoint("NoSuchEntryPointAnywhere"), nullptr);
-  EXPECT_EQ(PluginResolveEntryPoint(""), nullptr);
-  EXPECT_EQ(PluginResolveEntryPoint(nullptr), nullptr);
-}
-
 TEST(QUILStrings, BuildingAndViews) {
   QUILstringStruct* s = QUILBuildString("abc", 3);
   ASSERT_NE(s, nullptr);

@@ -138,9 +138,6 @@ TEST(RuntimeGlue, TheScriptInterfaceDoesNothing) {
   EXPECT_EQ(0, RuntimeScriptFunction());
   EXPECT_EQ(0, RuntimeStartParamScript());
   EXPECT_EQ(0, RuntimeCompleteParamScriptFunction());
-  for (const char* name : {"RuntimeScriptExecute", "RuntimeCompleteParamScriptFunction",
-                           "FPToInt", "RuntimeNilObject", "StringToSSGetter"})
-    EXPECT_NE(nullptr, FindRelocEntry(name)) << name;
 }
 
 std::string Text(const string& s) { return stringStorage::CString(s.Storage()); }

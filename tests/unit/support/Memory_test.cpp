@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "objects/FailureReporter.h"
+#include <glib.h>
+
+#include "support/FailureReport.h"
 
 namespace {
 
@@ -15,20 +17,25 @@ namespace {
 // allocate, or it would change the byte count the tests look at.
 char gLastReport[1024];
 int gReportCount = 0;
-FailureAnswer Capture(const char* text) {
+// (The text is made by GLib, whose allocations do not go through ours.) It
+// is written to standard error as every report is.
+void Capture(int32_t, int16_t errorNumber, const char* sourcePath, int32_t line,
+             const char* condition, const char* extraText) {
+  char* text = FormatFailureReport(errorNumber, sourcePath, line, condition, extraText);
   snprintf(gLastReport, sizeof gLastReport, "%s", text);
+  fprintf(stderr, "%s\n", text);
+  g_free(text);
   ++gReportCount;
-  return kFailureContinue;
 }
 
 struct CaptureReports {
-  CaptureReports() : previous(GetFailurePresenter()) {
+  CaptureReports() {
     gReportCount = 0;
     gLastReport[0] = 0;
-    SetFailurePresenter(Capture);
+    previous = SetFailureReporter(Capture);
   }
-  ~CaptureReports() { SetFailurePresenter(previous); }
-  FailurePresenter previous;
+  ~CaptureReports() { SetFailureReporter(previous); }
+  FailureReporterFunction previous;
 };
 
 const char kGuardReport[] =
@@ -247,6 +254,46 @@ TEST(Memory, WrongSizeOfZeroIsNotFreed) {
   EXPECT_EQ(before + 8, RuntimeDebugMemoryUsed());
   OSfreelen(p, 8);
   EXPECT_EQ(before, RuntimeDebugMemoryUsed());
+}
+
+// The test switch fails exactly the allocation it names, whichever way it
+// is asked for, and the ones after it are served again.
+TEST(Memory, FailAllocationAfterFailsTheNthAllocationOnly) {
+  uint32_t before = RuntimeDebugMemoryUsed();
+  FailAllocationAfter(2);
+  void* first = OSalloclen(16, kMemFullReturnNull);
+  void* second = OSalloclen(16, kMemFullReturnNull);
+  void* third = OSalloclen(16, kMemFullReturnNull);
+  EXPECT_NE(nullptr, first);
+  EXPECT_EQ(nullptr, second);
+  EXPECT_NE(nullptr, third);
+  // A failed pooled allocation counts no bytes.
+  EXPECT_EQ(before + 32, RuntimeDebugMemoryUsed());
+  OSfreelen(first, 16);
+  OSfreelen(third, 16);
+
+  FailAllocationAfter(1);
+  EXPECT_EQ(nullptr, OSalloc(100000, kMemFullReturnNull));
+  void* served = OSalloc(100000, kMemFullReturnNull);
+  EXPECT_NE(nullptr, served);
+  OSfree(served);
+
+  // Turned off before it fires, it fails nothing.
+  FailAllocationAfter(1);
+  FailAllocationAfter(0);
+  void* p = OSalloclen(8, kMemFullReturnNull);
+  EXPECT_NE(nullptr, p);
+  OSfreelen(p, 8);
+  EXPECT_EQ(before, RuntimeDebugMemoryUsed());
+}
+
+TEST(MemoryDeathTest, AFailedAllocationThatMustNotFailEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        FailAllocationAfter(1);
+        gNew(24);
+      },
+      testing::ExitedWithCode(1), "run out of memory");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "support/Toolbox.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -188,26 +187,30 @@ TEST(Toolbox, TickCountAdvancesSixtyPerSecond) {
   EXPECT_LE(ticks, 120u);
 }
 
-TEST(Toolbox, DoubleClickTimeWithoutDisplay) {
-  if (gdk_display_get_default()) GTEST_SKIP() << "a display is open";
-  // Without an opened display: GTK's default 250 ms.
+TEST(Toolbox, DoubleClickTimeWithoutASourceIsTheDefaultAndNotKept) {
+  // Nothing registered a source: GTK's default 250 ms.
   EXPECT_EQ(15u, QN::GetDblTime());
   EXPECT_EQ(15u, QN::GetDblTime());
 }
 
-// Run the binary under xvfb-run to exercise this one.
-TEST(Toolbox, DoubleClickTimeFromTheGtkSetting) {
-  int argc = 0;
-  char** argv = nullptr;
-  if (!getenv("DISPLAY") || !gtk_init_check(&argc, &argv)) GTEST_SKIP() << "no display";
-  GtkSettings* settings = gtk_settings_get_default();
-  ASSERT_NE(nullptr, settings);
+// (The window layer's source, GTK's setting, is tested in unit_ui.)
+TEST(Toolbox, DoubleClickTimeFromTheSourceIsKept) {
+  static int32_t answer;
+  static bool haveDisplay;
+  QN::SetDoubleClickTimeSource([](int32_t* ms) {
+    *ms = answer;
+    return haveDisplay;
+  });
+  answer = 400;
+  haveDisplay = false;  // no display yet: the default, not kept
+  EXPECT_EQ(15u, QN::GetDblTime());
+  haveDisplay = true;
   // ms * 0.06 truncated, exactly (x87 floating point would give 23).
-  g_object_set(settings, "gtk-double-click-time", 400, NULL);
   EXPECT_EQ(24u, QN::GetDblTime());
   // Read once and kept.
-  g_object_set(settings, "gtk-double-click-time", 1000, NULL);
+  answer = 1000;
   EXPECT_EQ(24u, QN::GetDblTime());
+  QN::SetDoubleClickTimeSource(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The static rows of the entry-point table, in table order. Every function
 // that compiled code or a plug-in may call by name gets a row here when it
-// is built.
+// is built, whatever its layer: the table sits at the top of the tree, above
+// every subsystem, and src/Startup.cpp hands it to the runtime's linker
+// (RegisterEntryPointTable) at start-up.
+#include "EntryPointTable.h"
+
 #include "objects/EventHandlers.h"
 #include "objects/HeapReport.h"
 #include "objects/ExceptionClasses.h"
@@ -27,7 +31,6 @@
 #include "runtime/QUILObjects.h"
 #include "runtime/QUILStrings.h"
 #include "runtime/RuntimeStartup.h"
-#include "runtime/RelocEntry.h"
 #include "runtime/ResourceManager.h"
 #include "runtime/RuntimeGlue.h"
 #include "runtime/RuntimeGlueScript.h"

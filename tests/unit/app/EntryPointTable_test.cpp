@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "runtime/RelocEntry.h"
+#include "EntryPointTable.h"
 #include "runtime/RuntimeMain.h"
 #include "support/CString.h"
 #include "support/StringMap.h"
@@ -130,6 +130,14 @@ TEST(EntryPointTable, MapHoldsEveryNamedEntryOnce) {
   }
   EXPECT_EQ(distinct.size(), map->Count());
   EXPECT_LE(map->Count() * 4, map->BucketCount() * 3) << "at most three quarters full";
+}
+
+// The script interface and the glue converters are entry points, though
+// they do nothing or little.
+TEST(EntryPointTable, TheScriptInterfaceAndTheGlueHaveRows) {
+  for (const char* name : {"RuntimeScriptExecute", "RuntimeCompleteParamScriptFunction",
+                           "FPToInt", "RuntimeNilObject", "StringToSSGetter"})
+    EXPECT_NE(nullptr, FindRelocEntry(name)) << name;
 }
 
 }  // namespace

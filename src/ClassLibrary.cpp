@@ -1,6 +1,7 @@
-// The groups stay in this order; a class joins its group when its layer
-// provides it.
-#include "runtime/ApplicationIntrinsicClasses.h"
+// The intrinsic classes, in their ten groups. The groups stay in this
+// order; a class joins its group when its layer provides it (include the
+// layer's header below and add the registration to the group).
+#include "ClassLibrary.h"
 
 #include "files/FolderItemClass.h"
 #include "objects/ExceptionClasses.h"

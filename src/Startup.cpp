@@ -1,0 +1,33 @@
+// The one place that knows every layer. The layers below may not call the
+// ones above, so before the runtime starts each higher layer fills the
+// registrations of the ones below it, lowest first:
+//   objects  -> support   the failure reporter (with its dialog)
+//   runtime  -> objects   the entry-point table and the image's code range
+//   top      -> runtime   the entry-point table's static rows and the class
+//                         library (src/EntryPointTable.cpp, src/ClassLibrary.cpp)
+//   graphics, ui, files, net -> runtime   their start-up, windows, FolderItems,
+//                         socket polls (runtime/UpperLayers.h)
+// main.cpp then runs the start-up protocol.
+#include "Startup.h"
+
+#include "ClassLibrary.h"
+#include "EntryPointTable.h"
+#include "files/FilesLayer.h"
+#include "graphics/GraphicsLayer.h"
+#include "net/NetLayer.h"
+#include "objects/FailureReporter.h"
+#include "runtime/RelocEntry.h"
+#include "runtime/UpperLayers.h"
+#include "ui/ControlClasses.h"
+#include "ui/UILayer.h"
+
+void WireLayers() {
+  InstallFailureReporter();
+  InstallObjectModelHooks();
+  RegisterEntryPointTable(kStaticRelocEntries, kStaticRelocEntryCount);
+  RegisterClassLibrary(RegisterIntrinsicClasses, RegisterControlClasses);
+  RegisterGraphicsLayer();
+  RegisterUILayer();
+  RegisterFilesLayer();
+  RegisterNetLayer();
+}

@@ -1,0 +1,6 @@
+// The files layer's side of the runtime's registrations: the FolderItem
+// class and FolderItems made from paths (runtime/UpperLayers.h). Called once
+// at start-up (src/Startup.cpp).
+#pragma once
+
+void RegisterFilesLayer();

@@ -1,0 +1,48 @@
+#include "ui/UILayer.h"
+
+#include <gtk/gtk.h>
+
+#include "runtime/UpperLayers.h"
+#include "support/Toolbox.h"
+#include "ui/KeyboardQuery.h"
+#include "ui/MessageAlert.h"
+#include "ui/MouseCursorState.h"
+#include "ui/SystemFont.h"
+#include "ui/WindowChain.h"
+
+namespace {
+
+// GTK's "gtk-double-click-time" of the default settings; false without an
+// opened display.
+bool GtkDoubleClickTime(int32_t* milliseconds) {
+  GtkSettings* settings = gdk_display_get_default() ? gtk_settings_get_default() : nullptr;
+  if (!settings) return false;
+  gint ms = 250;
+  g_object_get(settings, "gtk-double-click-time", &ms, NULL);
+  *milliseconds = ms;
+  return true;
+}
+
+}  // namespace
+
+void RegisterUILayer() {
+  QN::SetDoubleClickTimeSource(GtkDoubleClickTime);
+  WindowLayerHooks hooks = {};
+  hooks.chainHead = WindowChainHead;
+  hooks.showPending = WindowShowPending;
+  hooks.closeAll = WindowCloseAll;
+  hooks.forEach = WindowListForEach;
+  hooks.paneObject = WindowPaneObject;
+  hooks.isRuntimeViewWindow = WindowPaneIsRuntimeViewWindow;
+  hooks.closeWithControls = WindowCloseWithControls;
+  hooks.objectOpen = WindowObjectOpen;
+  hooks.showModalNative = WindowShowModalNative;
+  hooks.hasNativeWindow = WindowHasNativeWindow;
+  hooks.isVisible = WindowIsVisible;
+  hooks.trayItemRemoveAll = TrayItemRemoveAll;
+  hooks.messageAlert = MessageAlertShow;
+  hooks.keyIsDown = KeyboardIsKeyDown;
+  hooks.applicationCursorChanged = MouseCursorApplicationChanged;
+  hooks.initSystemName = RuntimeInitSystemName;
+  RegisterWindowLayerHooks(hooks);
+}

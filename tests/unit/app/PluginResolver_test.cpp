@@ -1,0 +1,21 @@
+// Plug-ins resolve the runtime's functions through the entry-point table of
+// the whole program.
+#include <gtest/gtest.h>
+
+#include "runtime/PluginClasses.h"
+#include "runtime/PluginResolver.h"
+#include "runtime/PluginServices.h"
+#include "runtime/QUILObjects.h"
+
+namespace {
+
+TEST(PluginResolver, FindsEntryPointsWithoutRegardToCase) {
+  EXPECT_EQ(PluginResolveEntryPoint("QUILLockObject"), (void*)&QUILLockObject);
+  EXPECT_EQ(PluginResolveEntryPoint("quillockobject"), (void*)&QUILLockObject);
+  EXPECT_EQ(PluginResolveEntryPoint("PluginRegisterClass"), (void*)&PluginRegisterClass);
+  EXPECT_EQ(PluginResolveEntryPoint("NoSuchEntryPointAnywhere"), nullptr);
+  EXPECT_EQ(PluginResolveEntryPoint(""), nullptr);
+  EXPECT_EQ(PluginResolveEntryPoint(nullptr), nullptr);
+}
+
+}  // namespace

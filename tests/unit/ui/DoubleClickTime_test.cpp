@@ -1,0 +1,28 @@
+// The window layer gives the support library the desktop's double-click
+// time from GTK's settings.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <stdlib.h>
+
+#include "support/Toolbox.h"
+#include "ui/UILayer.h"
+
+namespace {
+
+// Run the binary under xvfb-run to exercise this one.
+TEST(DoubleClickTime, FromTheGtkSetting) {
+  RegisterUILayer();
+  int argc = 0;
+  char** argv = nullptr;
+  if (!getenv("DISPLAY") || !gtk_init_check(&argc, &argv)) GTEST_SKIP() << "no display";
+  GtkSettings* settings = gtk_settings_get_default();
+  ASSERT_NE(nullptr, settings);
+  // ms * 0.06 truncated, exactly (x87 floating point would give 23).
+  g_object_set(settings, "gtk-double-click-time", 400, NULL);
+  EXPECT_EQ(24u, QN::GetDblTime());
+  // Read once and kept.
+  g_object_set(settings, "gtk-double-click-time", 1000, NULL);
+  EXPECT_EQ(24u, QN::GetDblTime());
+}
+
+}  // namespace
