@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "runtime/ImageLinker.h"
+#include "EntryPointTable.h"
+#include "Startup.h"
 #include "runtime/RelocEntry.h"
 #include "support/CString.h"
 
@@ -116,6 +118,7 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   int rounds = argc > 1 ? atoi(argv[1]) : 15;
   if (rounds < 1) rounds = 1;
+  WireLayers();  // the real table, as apprunner has it
 
   double t0 = Now();
   FillTable();  // also builds the name map with the static rows
