@@ -71,7 +71,7 @@ void RuntimeReportUnhandledException(RuntimeObject* exception) {
     return;
   }
   WindowLayer().messageAlert(kMessageAlertStop, UnhandledExceptionMessage(exception),
-                   UnhandledExceptionExplanation(exception));
+                             UnhandledExceptionExplanation(exception));
   // An application that died of an exception did not end normally.
   RuntimeSetExitStatus(kUnhandledExceptionExitStatus);
   RuntimeRequestQuit();

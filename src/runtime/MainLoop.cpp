@@ -125,7 +125,8 @@ extern "C" void RuntimeShowModal(RuntimeObject* window) {
   if (!window) return;
   if (!WindowLayer().hasNativeWindow(window) && !WindowLayer().objectOpen(window)) return;
   WindowLayer().showModalNative(window);
-  while (WindowLayer().hasNativeWindow(window) && WindowLayer().isVisible(window)) RuntimeDoEventsOnce(true);
+  const WindowLayerHooks& windows = WindowLayer();
+  while (windows.hasNativeWindow(window) && windows.isVisible(window)) RuntimeDoEventsOnce(true);
 }
 
 extern "C" bool RuntimeIsCancelKeystroke(int32_t character, int32_t keyCode, int32_t modifiers) {

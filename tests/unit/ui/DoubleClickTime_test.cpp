@@ -9,6 +9,14 @@
 
 namespace {
 
+TEST(DoubleClickTime, WithoutDisplayIsGtksDefault) {
+  RegisterUILayer();
+  if (gdk_display_get_default()) GTEST_SKIP() << "a display is open";
+  // Without an opened display: GTK's default 250 ms, not kept.
+  EXPECT_EQ(15u, QN::GetDblTime());
+  EXPECT_EQ(15u, QN::GetDblTime());
+}
+
 // Run the binary under xvfb-run to exercise this one.
 TEST(DoubleClickTime, FromTheGtkSetting) {
   RegisterUILayer();
