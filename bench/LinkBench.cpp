@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ImageLinker.h"
+#include "runtime/image/ImageLinker.h"
 #include "EntryPointTable.h"
 #include "Startup.h"
 #include "runtime/RelocEntry.h"

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "Startup.h"
-#include "runtime/ApplicationImage.h"
+#include "runtime/image/ApplicationImage.h"
 #include "runtime/RuntimeMain.h"
 #include "runtime/RuntimeStartup.h"
 #include "support/Memory.h"

@@ -3,7 +3,7 @@
 #include "runtime/RelocEntry.h"
 
 #include "objects/EntryPointHooks.h"
-#include "runtime/ImageLinker.h"
+#include "runtime/image/ImageLinker.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
 #include "support/SimpleVector.h"

@@ -3,7 +3,7 @@
 #include "objects/ExceptionRaise.h"
 #include "objects/IntrinsicFunctionRegistry.h"
 #include "runtime/ApplicationUnhandledException.h"
-#include "runtime/PluginLoader.h"
+#include "runtime/plugins/PluginLoader.h"
 #include "runtime/StackChecker.h"
 #include "runtime/UpperLayers.h"
 

@@ -2,10 +2,10 @@
 // the whole program.
 #include <gtest/gtest.h>
 
-#include "runtime/PluginClasses.h"
-#include "runtime/PluginResolver.h"
-#include "runtime/PluginServices.h"
-#include "runtime/QUILObjects.h"
+#include "runtime/plugins/PluginClasses.h"
+#include "runtime/plugins/PluginResolver.h"
+#include "runtime/plugins/PluginServices.h"
+#include "runtime/plugins/QUILObjects.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runtime/ImageOptions.h"
+#include "runtime/image/ImageOptions.h"
 
 #include <gtest/gtest.h>
 

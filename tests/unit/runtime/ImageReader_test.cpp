@@ -3,8 +3,8 @@
 #include <stdio.h>
 
 #include "LinkerTestSupport.h"
-#include "runtime/ImageReader.h"
-#include "runtime/ImageResources.h"
+#include "runtime/image/ImageReader.h"
+#include "runtime/image/ImageResources.h"
 
 using namespace linkertest;
 

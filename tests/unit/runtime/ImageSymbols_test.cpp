@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LinkerTestSupport.h"
-#include "runtime/ImageLinker.h"
+#include "runtime/image/ImageLinker.h"
 
 using namespace linkertest;
 

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "LinkerTestSupport.h"
-#include "runtime/ImageLinker.h"
-#include "runtime/LoadedLibrary.h"
+#include "runtime/image/ImageLinker.h"
+#include "runtime/image/LoadedLibrary.h"
 
 using namespace linkertest;
 

@@ -1,4 +1,4 @@
-#include "runtime/PluginClasses.h"
+#include "runtime/plugins/PluginClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include "PluginTestSupport.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/PropertyAccessors.h"
-#include "runtime/PluginEntryTable.h"
-#include "runtime/QUILObjects.h"
+#include "runtime/plugins/PluginEntryTable.h"
+#include "runtime/plugins/QUILObjects.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runtime/PluginDeclarationParser.h"
+#include "runtime/plugins/PluginDeclarationParser.h"
 
 #include <gtest/gtest.h>
 

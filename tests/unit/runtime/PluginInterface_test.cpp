@@ -8,13 +8,13 @@
 
 #include "FailureCapture.h"
 #include "PluginTestSupport.h"
-#include "runtime/PluginClasses.h"
-#include "runtime/PluginEntryTable.h"
-#include "runtime/PluginLibraryFile.h"
-#include "runtime/PluginResolver.h"
-#include "runtime/PluginServices.h"
-#include "runtime/QUILObjects.h"
-#include "runtime/QUILStrings.h"
+#include "runtime/plugins/PluginClasses.h"
+#include "runtime/plugins/PluginEntryTable.h"
+#include "runtime/plugins/PluginLibraryFile.h"
+#include "runtime/plugins/PluginResolver.h"
+#include "runtime/plugins/PluginServices.h"
+#include "runtime/plugins/QUILObjects.h"
+#include "runtime/plugins/QUILStrings.h"
 #include "runtime/RelocEntry.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A plug-in "loading" for the length of a scope: a record on the list that
 // is the current plug-in, with the interface version given.
 #pragma once
-#include "runtime/PluginLoader.h"
+#include "runtime/plugins/PluginLoader.h"
 
 struct ScopedPlugin {
   explicit ScopedPlugin(int32_t version) : plugin(PluginRecordInit(nullptr)) {

@@ -1,10 +1,10 @@
-#include "runtime/PluginMembers.h"
+#include "runtime/plugins/PluginMembers.h"
 
 #include <string.h>
 
 #include "objects/PropertyAccessors.h"
-#include "runtime/PluginClasses.h"
-#include "runtime/PluginDeclarationParser.h"
+#include "runtime/plugins/PluginClasses.h"
+#include "runtime/plugins/PluginDeclarationParser.h"
 #include "support/FailureReport.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "runtime/LooseImageFiles.h"
+#include "runtime/image/LooseImageFiles.h"
 
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "runtime/ExecutableMemory.h"
+#include "runtime/image/ExecutableMemory.h"
 
 bool ReadWholeFile(const char* path, uint8_t** bytes, uint32_t* size) {
   *bytes = nullptr;

@@ -1,6 +1,6 @@
 // Modules and global methods that plug-ins register.
-#include "runtime/PluginClasses.h"
-#include "runtime/PluginMembers.h"
+#include "runtime/plugins/PluginClasses.h"
+#include "runtime/plugins/PluginMembers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runtime/PluginResolver.h"
+#include "runtime/plugins/PluginResolver.h"
 
 #include "runtime/RelocEntry.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/LoadedLibrary.h"
+#include "runtime/image/LoadedLibrary.h"
 
 #include <dlfcn.h>
 #include <string.h>

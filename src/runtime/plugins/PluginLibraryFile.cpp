@@ -1,4 +1,4 @@
-#include "runtime/PluginLibraryFile.h"
+#include "runtime/plugins/PluginLibraryFile.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
-#include "runtime/PluginEntryTable.h"
+#include "runtime/plugins/PluginEntryTable.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "runtime/PluginClasses.h"
+#include "runtime/plugins/PluginClasses.h"
 #include "runtime/RelocEntry.h"
 #include "support/FailureReport.h"
 

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "runtime/PluginLoader.h"
+#include "runtime/plugins/PluginLoader.h"
 #include "support/String.h"
 
 typedef RuntimeObject* (*DataSourceOpenProc)(const char* name, int32_t flags);

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "runtime/ImageResources.h"
+#include "runtime/image/ImageResources.h"
 
 class ResourceManager;
 

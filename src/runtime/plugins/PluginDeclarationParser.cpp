@@ -1,12 +1,12 @@
-#include "runtime/PluginDeclarationParser.h"
+#include "runtime/plugins/PluginDeclarationParser.h"
 
 #include <string.h>
 
 #include <vector>
 
 #include "objects/ObjectDefinition.h"
-#include "runtime/PluginClasses.h"
-#include "runtime/QUILObjects.h"
+#include "runtime/plugins/PluginClasses.h"
+#include "runtime/plugins/QUILObjects.h"
 #include "support/DeclarationTokenizer.h"
 
 namespace {

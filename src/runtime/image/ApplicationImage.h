@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/ImageBlocks.h"
+#include "runtime/image/ImageBlocks.h"
 
 // Reads the image of the executable at path (or, when that cannot be opened,
 // of /proc/self/exe; without a trailer, the loose block files of the working

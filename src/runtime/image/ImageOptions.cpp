@@ -1,4 +1,4 @@
-#include "runtime/ImageOptions.h"
+#include "runtime/image/ImageOptions.h"
 
 #include "runtime/ResourceManager.h"
 #include "runtime/WindowIcons.h"

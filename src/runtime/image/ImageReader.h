@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "runtime/ImageBlocks.h"
+#include "runtime/image/ImageBlocks.h"
 
 enum ImageReadStatus {
   kImageFound,    // blocks filled

@@ -1,10 +1,10 @@
-#include "runtime/QUILObjects.h"
+#include "runtime/plugins/QUILObjects.h"
 
 #include "objects/DefinitionConverter.h"
 #include "objects/EventHandlers.h"
 #include "objects/IntrinsicClassRegistry.h"
-#include "runtime/PluginClasses.h"
-#include "runtime/PluginLoader.h"
+#include "runtime/plugins/PluginClasses.h"
+#include "runtime/plugins/PluginLoader.h"
 
 namespace {
 

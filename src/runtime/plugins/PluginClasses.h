@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 #include "objects/ObjectDefinition.h"
-#include "runtime/PluginLoader.h"
-#include "runtime/QUILRecords.h"
+#include "runtime/plugins/PluginLoader.h"
+#include "runtime/plugins/QUILRecords.h"
 #include "support/StringMap.h"
 
 // Registries are never freed; each list is newest first.

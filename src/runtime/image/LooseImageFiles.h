@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/ImageBlocks.h"
+#include "runtime/image/ImageBlocks.h"
 
 // Reads the whole file into a new heap block. A file that cannot be opened
 // gives null and size 0 (and true); a file that opens but cannot be read

@@ -1,4 +1,4 @@
-#include "runtime/ExecutableMemory.h"
+#include "runtime/image/ExecutableMemory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "runtime/ApplicationImage.h"
+#include "runtime/image/ApplicationImage.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "runtime/ImageLinker.h"
-#include "runtime/ImageOptions.h"
-#include "runtime/ImageReader.h"
-#include "runtime/ImageResources.h"
-#include "runtime/LooseImageFiles.h"
+#include "runtime/image/ImageLinker.h"
+#include "runtime/image/ImageOptions.h"
+#include "runtime/image/ImageReader.h"
+#include "runtime/image/ImageResources.h"
+#include "runtime/image/LooseImageFiles.h"
 #include "runtime/ShutdownTask.h"
 
 namespace {

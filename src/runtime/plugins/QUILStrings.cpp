@@ -1,4 +1,4 @@
-#include "runtime/QUILStrings.h"
+#include "runtime/plugins/QUILStrings.h"
 
 #include <string.h>
 

@@ -1,11 +1,11 @@
-#include "runtime/ImageReader.h"
+#include "runtime/image/ImageReader.h"
 
 #include <errno.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "runtime/ExecutableMemory.h"
+#include "runtime/image/ExecutableMemory.h"
 
 namespace {
 

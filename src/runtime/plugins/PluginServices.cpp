@@ -1,4 +1,4 @@
-#include "runtime/PluginServices.h"
+#include "runtime/plugins/PluginServices.h"
 
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/ImageResources.h"
+#include "runtime/image/ImageResources.h"
 
 #include <stdio.h>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/ImageLinker.h"
+#include "runtime/image/ImageLinker.h"
 
 namespace {
 

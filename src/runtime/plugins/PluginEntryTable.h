@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "runtime/QUILRecords.h"
+#include "runtime/plugins/QUILRecords.h"
 #include "support/StringMap.h"
 
 // Adds the keys of one class, control, extension or module.

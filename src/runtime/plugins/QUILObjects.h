@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "runtime/QUILRecords.h"
+#include "runtime/plugins/QUILRecords.h"
 #include "support/String.h"
 
 typedef RuntimeObject QUILobjectStruct;

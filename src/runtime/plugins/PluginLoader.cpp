@@ -1,13 +1,13 @@
-#include "runtime/PluginLoader.h"
+#include "runtime/plugins/PluginLoader.h"
 
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "objects/IntrinsicClassRegistry.h"
-#include "runtime/PluginClasses.h"
-#include "runtime/PluginLibraryFile.h"
-#include "runtime/PluginResolver.h"
+#include "runtime/plugins/PluginClasses.h"
+#include "runtime/plugins/PluginLibraryFile.h"
+#include "runtime/plugins/PluginResolver.h"
 #include "runtime/ResourceManager.h"
 #include "runtime/ShutdownTask.h"
 #include "support/FailureReport.h"

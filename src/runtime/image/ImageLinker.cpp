@@ -1,4 +1,4 @@
-#include "runtime/ImageLinker.h"
+#include "runtime/image/ImageLinker.h"
 
 #include <dlfcn.h>
 #include <string.h>
@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runtime/LoadedLibrary.h"
+#include "runtime/image/LoadedLibrary.h"
 #include "runtime/RelocEntry.h"
 #include "support/FailureReport.h"
 

@@ -1,8 +1,8 @@
 // Linking plug-in classes once all plug-ins are in: a class may name as its
 // super class a plug-in class that was registered after it, even by
 // another plug-in.
-#include "runtime/PluginClasses.h"
-#include "runtime/PluginMembers.h"
+#include "runtime/plugins/PluginClasses.h"
+#include "runtime/plugins/PluginMembers.h"
 #include "support/FailureReport.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "runtime/PluginClasses.h"
+#include "runtime/plugins/PluginClasses.h"
 
 #include "objects/IntrinsicClassRegistry.h"
-#include "runtime/PluginMembers.h"
+#include "runtime/plugins/PluginMembers.h"
 
 namespace {
 
