@@ -19,6 +19,7 @@
 #include "EntryPointTable.h"
 #include "Startup.h"
 #include "runtime/RelocEntry.h"
+#include "support/ByteOrder.h"
 #include "support/CString.h"
 
 namespace {
@@ -66,9 +67,10 @@ std::vector<uint8_t> BuildImportBlock() {
   for (int k = 0; k < kRecords; ++k) {
     std::string name = NameForRecord(k);
     uint32_t site = 4 * (uint32_t)(k + 1);
-    block.push_back(kLinkEntryPoint);
-    block.push_back(0);
-    for (int b = 0; b < 4; ++b) block.push_back((uint8_t)(site >> (8 * b)));
+    block.push_back(QN_LINK_ENTRY_POINT);
+    block.push_back(QN_LINK_ABSOLUTE);
+    block.resize(block.size() + 4);
+    StoreLittle32(&block[block.size() - 4], site);
     block.push_back((uint8_t)name.size());
     block.insert(block.end(), name.begin(), name.end());
     block.push_back(0);
@@ -86,8 +88,7 @@ void LinkByScan(const std::vector<uint8_t>& block, uint8_t* code) {
   while (p < block.size()) {
     ++p;  // opcode 1
     ++p;  // mode 0
-    uint32_t site;
-    memcpy(&site, &block[p], 4);
+    uint32_t site = LoadLittle32(&block[p]);
     p += 4;
     uint8_t n = block[p++];
     memcpy(name, &block[p], n);
@@ -99,10 +100,8 @@ void LinkByScan(const std::vector<uint8_t>& block, uint8_t* code) {
       if (e->name && ustrcmpi(e->name, name) == 0) found = e;
     }
     while (site != 0 && found) {
-      uint32_t next;
-      memcpy(&next, code + site, 4);
-      uint32_t target = (uint32_t)(uintptr_t)found->code;
-      memcpy(code + site, &target, 4);
+      uint32_t next = LoadLittle32(code + site);
+      StoreLittle32(code + site, (uint32_t)(uintptr_t)found->code);
       site = next;
     }
   }
@@ -147,9 +146,7 @@ int main(int argc, char** argv) {
   bool same = code == scanned;
   size_t patched = 0;
   for (int k = 1; k <= kRecords; ++k) {
-    uint32_t v;
-    memcpy(&v, &code[4 * k], 4);
-    patched += v != 0;
+    patched += LoadLittle32(&code[4 * k]) != 0;
   }
 
   double mapTime = Median(mapTimes), scanTime = Median(scanTimes);

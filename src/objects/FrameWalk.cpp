@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "objects/EntryPointHooks.h"
+#include "support/ByteOrder.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ struct CodeRange {
 std::vector<CodeRange>& DeclaredRanges() {
   static std::vector<CodeRange>* ranges = new std::vector<CodeRange>();
   return *ranges;
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-  uint32_t v;
-  memcpy(&v, p, sizeof v);
-  return v;
 }
 
 bool Inside(const uint8_t* p, const uint8_t* begin, const uint8_t* end) {
@@ -78,7 +73,7 @@ const uint8_t* FindHandlerBlock(const uint8_t* start, const uint8_t* limit) {
       continue;
     }
     // A jump that may begin a block; its mark must lie inside the range.
-    uint32_t mark = p + kHandlerMarkOffset + 4 <= limit ? ReadU32(p + kHandlerMarkOffset) : 0;
+    uint32_t mark = p + kHandlerMarkOffset + 4 <= limit ? LoadLittle32(p + kHandlerMarkOffset) : 0;
     if (mark == kNestedRegionBegin) {
       depth++;
     } else if (mark == kNestedRegionEnd) {

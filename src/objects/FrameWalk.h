@@ -1,28 +1,21 @@
 // Finding the handler of a dialect exception: the walk along the chain of
 // frame pointers, and the scan of compiled code for the handler blocks that
 // the dialect's compiler leaves after protected calls.
-//
-// Handler block (little-endian):
-//   +0  E9 (or EB) and a 4-byte displacement, so straight-line code jumps
-//       over the block's data and the handler's first instruction
-//   +5  mark: 0x411 handler, 0x412 nested region begins, 0x413 it ends
-//   +9  2 bytes, unused
-//   +11 signed 16-bit frame offset of the local receiving the exception
-//       (0: none)
-//   +13 the handler's first instruction
-// Marks 0x412 and 0x413 are only the jump and the mark.
+// The handler block's layout is in objects/HandlerBlock.h.
 #pragma once
 #include <stdint.h>
 
+#include "objects/HandlerBlock.h"
+
 enum : uint32_t {
-  kHandlerMark = 0x411,
-  kNestedRegionBegin = 0x412,
-  kNestedRegionEnd = 0x413,
+  kHandlerMark = QN_HANDLER_MARK,
+  kNestedRegionBegin = QN_NESTED_REGION_BEGIN,
+  kNestedRegionEnd = QN_NESTED_REGION_END,
 };
 enum : int32_t {
-  kHandlerMarkOffset = 5,
-  kHandlerLocalOffset = 11,
-  kHandlerCodeOffset = 13,
+  kHandlerMarkOffset = QN_HANDLER_MARK_OFFSET,
+  kHandlerLocalOffset = QN_HANDLER_LOCAL_OFFSET,
+  kHandlerCodeOffset = QN_HANDLER_CODE_OFFSET,
   kMaxFrameStep = 4096,
 };
 

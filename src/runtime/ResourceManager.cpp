@@ -6,6 +6,7 @@
 #include "runtime/ResourceManagerCursor.h"
 #include "runtime/ResourceManagerSound.h"
 #include "runtime/RuntimeMain.h"
+#include "support/ByteOrder.h"
 #include "support/FailureReport.h"
 #include "support/TextEncoding.h"
 
@@ -15,10 +16,6 @@ DatabaseResourceMaker gDatabaseMaker = nullptr;
 PictureResourceMaker gPictureMaker = nullptr;
 CursorResourceMaker gCursorMaker = nullptr;
 SoundResourceMaker gSoundMaker = nullptr;
-
-uint32_t UInt32At(const uint8_t* p) {
-  return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
 
 }  // namespace
 
@@ -52,10 +49,10 @@ ResourceRow ResourceManager::GetIndexed(int32_t index) const {
 RuntimeObject* ResourceManagerElf::GetDatabase(uint16_t id) {
   ResourceRow row = Find(kResourceDatabase, id);
   if (!row.data || !gDatabaseMaker || row.size < 4) return nullptr;
-  uint32_t nameLength = UInt32At(row.data);
+  uint32_t nameLength = LoadLittle32(row.data);
   if (nameLength > row.size - 4 || row.size - 4 - nameLength < 4) return nullptr;
   const uint8_t* contents = row.data + 4 + nameLength;
-  uint32_t length = UInt32At(contents);
+  uint32_t length = LoadLittle32(contents);
   if (length > row.size - 8 - nameLength) return nullptr;
   string engine(row.data + 4, (int32_t)nameLength, kEncodingASCII);
   return gDatabaseMaker(engine, contents + 4, length);

@@ -1,14 +1,13 @@
 #include "runtime/ResourceManagerVersion.h"
 
 #include "runtime/ResourceManager.h"
+#include "runtime/image/ImageFormat.h"
+#include "support/ByteOrder.h"
 
 namespace {
 
-constexpr uint32_t kVersionNumbersSize = 24;
+constexpr uint32_t kVersionNumbersSize = QN_VERSION_NUMBERS_LENGTH;
 
-int32_t Int32At(const uint8_t* p) {
-  return (int32_t)(p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
-}
 
 // The Pascal string at *at, which must fit before size.
 bool TakePascalString(const uint8_t* data, uint32_t size, uint32_t* at, string* out) {
@@ -27,12 +26,12 @@ VersionRecord* gVersion = nullptr;  // kept until exit once found
 bool ParseVersionRecord(const uint8_t* data, uint32_t size, VersionRecord* out) {
   if (!data || size < kVersionNumbersSize) return false;
   VersionRecord record;
-  record.major = Int32At(data);
-  record.minor = Int32At(data + 4);
-  record.bug = Int32At(data + 8);
-  record.nonRelease = Int32At(data + 12);
-  record.stageCode = Int32At(data + 16);
-  record.regionCode = Int32At(data + 20);
+  record.major = (int32_t)LoadLittle32(data);
+  record.minor = (int32_t)LoadLittle32(data + 4);
+  record.bug = (int32_t)LoadLittle32(data + 8);
+  record.nonRelease = (int32_t)LoadLittle32(data + 12);
+  record.stageCode = (int32_t)LoadLittle32(data + 16);
+  record.regionCode = (int32_t)LoadLittle32(data + 20);
   uint32_t at = kVersionNumbersSize;
   if (!TakePascalString(data, size, &at, &record.shortVersion) ||
       !TakePascalString(data, size, &at, &record.longVersion) ||

@@ -33,3 +33,23 @@ void nstorebytes(void* destination, const void* source, int32_t n);
 void hstoredouble8(void* p, double d);
 // Loads 8 bytes from p and answers them reversed, as a double.
 double hloaddouble8(const void* p);
+
+// Little-endian values at any alignment (the application image, resource
+// and option records, code sites): the one place that reads and writes them.
+inline uint32_t LoadLittle32(const void* p) {
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  return (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+}
+inline uint16_t LoadLittle16(const void* p) {
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  return (uint16_t)(b[0] | b[1] << 8);
+}
+inline void StoreLittle32(void* p, uint32_t v) {
+  uint8_t* b = static_cast<uint8_t*>(p);
+  for (int i = 0; i < 4; ++i) b[i] = (uint8_t)(v >> (8 * i));
+}
+inline void StoreLittle16(void* p, uint16_t v) {
+  uint8_t* b = static_cast<uint8_t*>(p);
+  b[0] = (uint8_t)v;
+  b[1] = (uint8_t)(v >> 8);
+}

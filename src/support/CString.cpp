@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "support/ByteOrder.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
 
@@ -173,8 +174,7 @@ double uatod(const char* s) { return s ? strtod(s, nullptr) : 0.0; }
 int32_t ReadShortAsBits(const unsigned char* p) { return (int32_t)p[0] + 256 * (int32_t)p[1]; }
 
 int32_t ReadLongAsBits(const unsigned char* p) {
-  return (int32_t)(((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) |
-                   (uint32_t)p[3]);
+  return nloadlong(p);
 }
 
 void ANSICharToWideChar(const char* s, char* d) {

@@ -6,36 +6,7 @@
 #include <stdint.h>
 #include "support/TextEncoding.h"
 
-// The text record. Compiled code and plug-ins (as QUILstringStruct) read its
-// fields directly: the layout is fixed (five 32-bit fields on i386).
-struct stringStorage {
-  int32_t mRefCount;        // number of holders; 1 when made
-  unsigned char* mBuffer;   // [length byte = min(len,255)][text][0] (UTF-16: one more 0)
-  int32_t mAllocatedSize;   // bytes in mBuffer
-  int32_t mLength;          // text length in bytes
-  uint32_t mEncoding;       // encoding value; kEncodingUnknown when not known
-
-  // Null-safe record operations (static, because the empty string is the
-  // null record).
-  // Null: nothing. Else one reference less; at 0 frees the buffer and record.
-  static void RemoveReference(stringStorage* s);
-  // mLength; 0 for null.
-  static int32_t Length(const stringStorage* s);
-  // The C view (byte 1 on); "" for null.
-  static char* CString(const stringStorage* s);
-  // The Pascal view (the buffer itself); a static empty Pascal string for null.
-  static unsigned char* PString(const stringStorage* s);
-};
-
-static_assert(sizeof(void*) == 4, "the runtime is built for i386");
-static_assert(offsetof(stringStorage, mRefCount) == 0, "stringStorage layout");
-static_assert(offsetof(stringStorage, mBuffer) == 4, "stringStorage layout");
-static_assert(offsetof(stringStorage, mAllocatedSize) == 8, "stringStorage layout");
-static_assert(offsetof(stringStorage, mLength) == 12, "stringStorage layout");
-static_assert(offsetof(stringStorage, mEncoding) == 16, "stringStorage layout");
-static_assert(sizeof(stringStorage) == 20, "stringStorage is five 32-bit fields");
-
-typedef stringStorage QUILstringStruct;
+#include "support/StringRecord.h"
 
 class string {
  public:

@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include "support/ByteOrder.h"
 #include "support/EncodingConversion.h"
 
 string ultoa(int32_t v) {
@@ -36,7 +37,7 @@ uint32_t StringToFourCharCode(const string& s) {
   string mac = ConvertEncoding(s, kEncodingMacRoman);
   if (mac.Length() != 4) return 0x3F3F3F3Fu;
   const unsigned char* p = (const unsigned char*)mac.CString();
-  return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
+  return (uint32_t)nloadlong(p);
 }
 
 string WriteShortAsBits(int32_t v) {

@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include "support/StringRecord.h"
+
 /* Entry points of the runtime. */
 void RuntimeInit(void);
 int32_t RuntimeExit(void);
@@ -19,22 +21,15 @@ int32_t RuntimeExit(void);
   extern result lib_##name params __asm__(library "$" #name)
 #define QN_LIBC(result, name, params) QN_LIBRARY_FUNCTION("libc.so.6", result, name, params)
 
-/* A constant string record as the runtime keeps texts: five 32-bit fields,
+/* A constant string record as the runtime keeps texts (support/StringRecord.h),
  * then the text buffer (length byte, text, zero). Records live in the
  * ".qnstr" section, which imagelink puts in the data block and whose
  * references become string-constant link records: at load time the buffer
- * pointer is set to the buffer behind the record. The reference count is
- * high so that the runtime never frees a record that it did not allocate. */
-typedef struct QNString {
-  int32_t refCount;
-  unsigned char* buffer;
-  int32_t allocatedSize;
-  int32_t length;
-  uint32_t encoding;
-} QNString;
+ * pointer is set to the buffer behind the record. */
+typedef stringStorage QNString;
 
 #define QN_ENCODING_ASCII 0x600u
-#define QN_CONSTANT_REFCOUNT 0x40000000
+#define QN_CONSTANT_REFCOUNT QN_STRING_CONSTANT_REFCOUNT
 
 #define QN_STRING(text)                                                                     \
   ({                                                                                        \
@@ -54,6 +49,6 @@ typedef struct QNString {
   })
 
 /* The C text of a string record. */
-#define QN_TEXT(s) ((const char*)(s)->buffer + 1)
+#define QN_TEXT(s) ((const char*)(s)->mBuffer + 1)
 
 #endif

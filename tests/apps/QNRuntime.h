@@ -1,64 +1,11 @@
 /* The runtime's records as compiled code reads them: the object header and
- * the run-time class with its tables (the same layouts the runtime asserts
- * on its side). */
+ * the run-time class with its tables (objects/ObjectRecords.h), and helpers
+ * that use them as compiled code does. */
 #ifndef QN_TESTS_APPS_QNRUNTIME_H
 #define QN_TESTS_APPS_QNRUNTIME_H
 
 #include "QNApp.h"
-
-typedef struct MethodEntry {
-  void* routine;
-  const QNString* text;
-} MethodEntry;
-
-typedef struct EventEntry {
-  void* handler;
-  const QNString* name;
-} EventEntry;
-
-typedef struct PropertyEntry {
-  const QNString* text; /* name "%" type code "%" */
-  int32_t parameter;
-  void* getter;
-  void* setter;
-} PropertyEntry;
-
-typedef struct InterfaceRow {
-  struct RuntimeClass* interfaceClass;
-  int32_t methodCount;
-  MethodEntry* methodTable;
-} InterfaceRow;
-
-typedef struct RuntimeClass {
-  struct RuntimeClass* superClass;
-  const QNString* className;
-  struct RuntimeClass* nextClass;
-  int32_t instanceSize;
-  int32_t isAnInterface;
-  void (*initializer)(void*);
-  void (*destructor)(void*);
-  void (*finalizer)(void*);
-  int32_t methodCount;
-  MethodEntry* methodTable;
-  int32_t eventCount;
-  EventEntry* eventTable;
-  int32_t memberCount;
-  MethodEntry* memberTable;
-  int32_t propertyCount;
-  PropertyEntry* propertyTable;
-  int32_t interfaceCount;
-  InterfaceRow interfaces[1];
-} RuntimeClass;
-
-/* The six words in front of every object's own fields. */
-typedef struct RuntimeObject {
-  MethodEntry* methodTable;
-  RuntimeClass* runtimeClass;
-  EventEntry* eventHandlers;
-  int32_t refCount;
-  struct RuntimeObject* prevLive;
-  struct RuntimeObject* nextLive;
-} RuntimeObject;
+#include "objects/ObjectRecords.h"
 
 RuntimeClass* RuntimeLookupClass(const QNString* name);
 RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,
@@ -74,7 +21,7 @@ static inline int QNTextEquals(const char* a, const char* b) {
 static inline RuntimeClass* QNSubclass(RuntimeClass* base, const QNString* name) {
   RuntimeClass* c = RuntimeNewClass(base, base->methodCount, base->interfaceCount,
                                     base->eventCount, base->memberCount, base->propertyCount);
-  c->className = name;
+  c->className = (QNString*)name; /* constant records are never written */
   c->instanceSize = base->instanceSize;
   return c;
 }

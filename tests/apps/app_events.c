@@ -73,10 +73,10 @@ static RuntimeClass* PollerClass(void) {
   static MethodEntry methods[1];
   RuntimeClass* pollable = RuntimeLookupClass(QN_STRING("_Pollable"));
   RuntimeClass* c = RuntimeNewClass(0, 0, 1, 0, 0, 0);
-  c->className = QN_STRING("Poller");
+  c->className = (QNString*)QN_STRING("Poller");
   c->instanceSize = 24;
   methods[0].routine = (void*)Poll;
-  methods[0].text = QN_STRING("_Poll%%");
+  methods[0].text = (QNString*)QN_STRING("_Poll%%");
   c->interfaces[0].interfaceClass = pollable;
   c->interfaces[0].methodCount = 1;
   c->interfaces[0].methodTable = methods;

@@ -7,6 +7,7 @@
  * set, a raise that nobody handles goes to the unhandled-exception path and
  * the application goes on after it. */
 #include "QNRuntime.h"
+#include "objects/HandlerBlock.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(char*, getenv, (const char*));
@@ -14,11 +15,7 @@ QN_LIBC(char*, getenv, (const char*));
 
 /* The runtime's six-word object header, then the exception's two fields. */
 typedef struct Exception {
-  void* methods;
-  RuntimeClass* cls;
-  void* events;
-  int32_t refCount;
-  void* live[2];
+  RuntimeObject header;
   int32_t errorNumber;
   const QNString* message;
 } Exception;
@@ -36,10 +33,8 @@ void RuntimeInitExternalClasses(void);
 /* Handler block: jmp over the block, mark 0x411, 2 unused bytes, the frame
  * offset of the exception local (-4), then the handler's first instruction,
  * movl -8(%ebp), %esp, which restores the stack pointer saved at -8. */
-#define HANDLER_BLOCK                                                        \
-  "  .byte 0xE9\n  .long 14\n  .long 0x411\n  .word 0\n  .word -4\n"         \
-  "  .byte 0x8B, 0xA5\n  .long -8\n"
-#define REGION_MARK(mark) "  .byte 0xE9\n  .long 4\n  .long " #mark "\n"
+#define HANDLER_BLOCK QN_ASM_HANDLER_HEAD(14, -4) "  .byte 0x8B, 0xA5\n  .long -8\n"
+#define REGION_MARK(mark) QN_ASM_REGION_MARK(mark)
 
 /* Calls fn(arg) in a protected region; returns the exception its handler
  * received (one reference), or nil when fn returned normally. */
@@ -78,7 +73,7 @@ __asm__(
     "  xorl %eax, %eax\n"
     "  jmp 9f\n"
     "1:\n"
-    REGION_MARK(0x412)
+    REGION_MARK(QN_NESTED_REGION_BEGIN)
     "  pushl 12(%ebp)\n"
     "  call *8(%ebp)\n"
     "  xorl %eax, %eax\n"
@@ -86,7 +81,7 @@ __asm__(
     HANDLER_BLOCK
     "  movl $1, %eax\n"
     "  jmp 9f\n"
-    REGION_MARK(0x413)
+    REGION_MARK(QN_NESTED_REGION_END)
     "  xorl %eax, %eax\n"
     "  jmp 9f\n"
     HANDLER_BLOCK
@@ -127,7 +122,7 @@ static void ReleaseObject(void* o) {
 }
 
 static const char* ClassName(void* e) {
-  return e ? QN_TEXT(((Exception*)e)->cls->className) : "nil";
+  return e ? QN_TEXT(((Exception*)e)->header.runtimeClass->className) : "nil";
 }
 
 static void Report(const char* what, void* e) {
@@ -158,9 +153,9 @@ void AppMain(void) {
   Report("nothing raised", TryCall(ReleaseObject, 0));
 
   RuntimeClass* widget = RuntimeNewClass(0, 0, 0, 0, 0, 0);
-  widget->className = QN_STRING("Widget");
+  widget->className = (QNString*)QN_STRING("Widget");
   widget->instanceSize = 24;
-  widget->destructor = WidgetDestructor;
+  widget->destructor = (ObjectRoutine)WidgetDestructor;
   Report("destructor", TryCall(ReleaseObject, RuntimeNewObject(widget)));
 
   void* e = RuntimeNewObject(RuntimeLookupClass(QN_STRING("OutOfBoundsException")));
@@ -176,7 +171,7 @@ void AppMain(void) {
   which = TryNested(RaiseGiven, e, 1, &caught);
   lib_printf("raise inside the nested region: handler %d\n", (int)which);
   Report("inner", caught);
-  lib_printf("references left: %d\n", (int)((Exception*)e)->refCount);
+  lib_printf("references left: %d\n", (int)((Exception*)e)->header.refCount);
   RuntimeUnlockObject(e);
 
   RuntimeExit();

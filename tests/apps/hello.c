@@ -24,7 +24,7 @@ void AppMain(void) {
   kCounter();
   const QNString* where = QN_STRING("from the application image");
   lib_printf("%s %s (calls %d, answer %d, length %d)\n", kGreeting, QN_TEXT(where), gCalls,
-             gAnswer, where->length);
+             gAnswer, where->mLength);
   int32_t status = RuntimeExit();
   const char* exitStatus = lib_getenv("QN_APP_EXIT");
   if (exitStatus) {

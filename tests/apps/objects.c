@@ -5,15 +5,14 @@
  * order of nested destructions shows; class tests and casts are checked
  * both ways. */
 #include "QNRuntime.h"
+#include "objects/HandlerBlock.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 
 
 /* Every object starts with the runtime's six-word header. */
 typedef struct Animal {
-  void* header[3];
-  int32_t refCount;
-  void* live[2];
+  RuntimeObject header;
   int32_t id;
 } Animal;
 
@@ -48,11 +47,7 @@ __asm__(
     "  pushl 8(%ebp)\n"
     "  call RuntimeCheckCast\n"
     "  addl $8, %esp\n"
-    "  .byte 0xE9\n"
-    "  .long 14\n"
-    "  .long 0x411\n"
-    "  .word 0\n"
-    "  .word -4\n"
+    QN_ASM_HANDLER_HEAD(14, -4)
     "  .byte 0x8B, 0xA5\n"       /* movl -8(%ebp), %esp */
     "  .long -8\n"
     "  movl 16(%ebp), %ecx\n"
@@ -84,17 +79,17 @@ static void Check(const char* what, int32_t got, int32_t expected) {
 void AppMain(void) {
   RuntimeInit();
   RuntimeClass* animal = RuntimeNewClass(0, 0, 0, 0, 0, 0);
-  animal->className = QN_STRING("Animal");
+  animal->className = (QNString*)QN_STRING("Animal");
   animal->instanceSize = sizeof(Animal);
-  animal->initializer = AnimalInit;
-  animal->destructor = AnimalDestroy;
-  animal->finalizer = AnimalFinal;
+  animal->initializer = (ObjectRoutine)AnimalInit;
+  animal->destructor = (ObjectRoutine)AnimalDestroy;
+  animal->finalizer = (ObjectRoutine)AnimalFinal;
   RuntimeClass* dog = RuntimeNewClass(animal, 0, 0, 0, 0, 0);
-  dog->className = QN_STRING("Dog");
+  dog->className = (QNString*)QN_STRING("Dog");
   dog->instanceSize = sizeof(Dog);
-  dog->initializer = DogInit;
-  dog->destructor = DogDestroy;
-  dog->finalizer = DogFinal;
+  dog->initializer = (ObjectRoutine)DogInit;
+  dog->destructor = (ObjectRoutine)DogDestroy;
+  dog->finalizer = (ObjectRoutine)DogFinal;
 
   Dog* rex = (Dog*)RuntimeNewObject(dog);
   Animal* cat = (Animal*)CreateInstance(animal);
@@ -103,11 +98,11 @@ void AppMain(void) {
   Check("Animal is not a Dog", RuntimeObjectIsa(cat, dog), 0);
 
   Animal* asAnimal = (Animal*)RuntimeCheckCast(rex, animal);
-  Check("cast Dog to Animal", asAnimal == &rex->animal && rex->animal.refCount == 2, 1);
+  Check("cast Dog to Animal", asAnimal == &rex->animal && rex->animal.header.refCount == 2, 1);
   RuntimeUnlockObject(asAnimal);
   void* caught = 0;
   void* asDog = TryCheckCast(cat, dog, &caught);
-  Check("cast Animal to Dog", asDog == 0 && cat->refCount == 1, 1);
+  Check("cast Animal to Dog", asDog == 0 && cat->header.refCount == 1, 1);
   const RuntimeClass* caughtClass = caught ? QNClassOf((void*)caught) : 0;
   lib_printf("caught %s\n", caughtClass ? QN_TEXT(caughtClass->className) : "nothing");
   RuntimeUnlockObject(caught);
@@ -118,7 +113,7 @@ void AppMain(void) {
   rex->friendOf = cat;
   RuntimeUnlockObject(cat);
   RuntimeLockUnlockObjects(rex, rex);
-  Check("self-assignment keeps the count", rex->animal.refCount, 1);
+  Check("self-assignment keeps the count", rex->animal.header.refCount, 1);
 
   lib_printf("releasing Dog %d\n", rex->animal.id);
   RuntimeUnlockObject(rex);

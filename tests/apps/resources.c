@@ -29,8 +29,8 @@ const QNString* RuntimeGetTextFileFromResourceManager(uint16_t id);
 
 static void PrintText(uint16_t id) {
   const QNString* text = RuntimeGetTextFileFromResourceManager(id);
-  lib_printf("TEXT %d: %d bytes,", id, text ? text->length : 0);
-  for (int32_t i = 0; text && i < text->length; ++i) lib_printf(" %02x", text->buffer[1 + i]);
+  lib_printf("TEXT %d: %d bytes,", id, text ? text->mLength : 0);
+  for (int32_t i = 0; text && i < text->mLength; ++i) lib_printf(" %02x", text->mBuffer[1 + i]);
   lib_printf("\n");
   RuntimeUnlockString(text);
 }

@@ -43,8 +43,8 @@ static void Check(const char* what, int ok) {
 }
 
 static int SameText(const QNString* s, const char* text, int32_t length) {
-  return s && s->length == length && lib_memcmp(QN_TEXT(s), text, (unsigned)length) == 0 &&
-         QN_TEXT(s)[length] == 0 && s->buffer[0] == (length > 255 ? 255 : length);
+  return s && s->mLength == length && lib_memcmp(QN_TEXT(s), text, (unsigned)length) == 0 &&
+         QN_TEXT(s)[length] == 0 && s->mBuffer[0] == (length > 255 ? 255 : length);
 }
 
 void AppMain(void) {
@@ -60,26 +60,26 @@ void AppMain(void) {
   /* Lock and unlock. */
   QNString* locked = RuntimeLockString(hello);
   Check("lock returns the record", locked == hello);
-  Check("lock adds a reference", hello->refCount == QN_CONSTANT_REFCOUNT + 1);
+  Check("lock adds a reference", hello->mRefCount == QN_CONSTANT_REFCOUNT + 1);
   RuntimeUnlockString(hello);
-  Check("unlock drops it", hello->refCount == QN_CONSTANT_REFCOUNT);
+  Check("unlock drops it", hello->mRefCount == QN_CONSTANT_REFCOUNT);
   Check("lock of nil is nil", RuntimeLockString(0) == 0);
   RuntimeUnlockString(0);
 
   /* Concatenation of two ASCII constants. */
   QNString* sum = RuntimeAddString(hello, world);
   Check("add: text", SameText(sum, "Hello, world", 12));
-  Check("add: encoding ASCII", sum && sum->encoding == QN_ENCODING_ASCII);
-  Check("add: a new record with one reference", sum && sum != hello && sum->refCount == 1);
+  Check("add: encoding ASCII", sum && sum->mEncoding == QN_ENCODING_ASCII);
+  Check("add: a new record with one reference", sum && sum != hello && sum->mRefCount == 1);
   Check("add: arguments keep their counts",
-        hello->refCount == QN_CONSTANT_REFCOUNT && world->refCount == QN_CONSTANT_REFCOUNT);
+        hello->mRefCount == QN_CONSTANT_REFCOUNT && world->mRefCount == QN_CONSTANT_REFCOUNT);
 
   /* An empty side hands back the other record with one more reference. */
   QNString* same = RuntimeAddString(world, 0);
-  Check("add nil: same record", same == world && world->refCount == QN_CONSTANT_REFCOUNT + 1);
+  Check("add nil: same record", same == world && world->mRefCount == QN_CONSTANT_REFCOUNT + 1);
   RuntimeUnlockString(same);
   same = RuntimeAddString(0, world);
-  Check("nil add: same record", same == world && world->refCount == QN_CONSTANT_REFCOUNT + 1);
+  Check("nil add: same record", same == world && world->mRefCount == QN_CONSTANT_REFCOUNT + 1);
   RuntimeUnlockString(same);
   Check("nil add nil: nil", RuntimeAddString(0, 0) == 0);
 
@@ -87,35 +87,35 @@ void AppMain(void) {
   const QNString* holder = 0;
   RuntimeLockUnlockStrings(sum, holder);
   holder = sum;
-  Check("assign: locks the new one", sum->refCount == 2);
+  Check("assign: locks the new one", sum->mRefCount == 2);
   RuntimeLockUnlockStrings(holder, holder);
-  Check("assign to itself: unchanged", sum->refCount == 2);
+  Check("assign to itself: unchanged", sum->mRefCount == 2);
   RuntimeLockUnlockStrings(world, holder);
   holder = world;
-  Check("assign over: unlocks the old one", sum->refCount == 1 &&
-                                                world->refCount == QN_CONSTANT_REFCOUNT + 1);
+  Check("assign over: unlocks the old one", sum->mRefCount == 1 &&
+                                                world->mRefCount == QN_CONSTANT_REFCOUNT + 1);
   RuntimeLockUnlockStrings(0, holder);
   holder = 0;
-  Check("assign nil: unlocks", world->refCount == QN_CONSTANT_REFCOUNT);
+  Check("assign nil: unlocks", world->mRefCount == QN_CONSTANT_REFCOUNT);
 
   /* Encodings of concatenations. */
   QNString* mixed = RuntimeAddString(hello, cafe);
   Check("ASCII + UTF-8: UTF-8 without conversion",
-        SameText(mixed, "Hello, caf\xC3\xA9", 12) && mixed->encoding == QN_ENCODING_UTF8);
+        SameText(mixed, "Hello, caf\xC3\xA9", 12) && mixed->mEncoding == QN_ENCODING_UTF8);
   QNString* converted = RuntimeAddString(latin, cafe);
   Check("Latin-1 + UTF-8: converted to UTF-8",
         SameText(converted, "\xC3\xA9t\xC3\xA9" "caf\xC3\xA9", 10) &&
-            converted->encoding == QN_ENCODING_UTF8);
+            converted->mEncoding == QN_ENCODING_UTF8);
   QNString* unknown = RuntimeAddString(raw, cafe);
   Check("unknown + UTF-8: joined as they are, unknown",
-        SameText(unknown, "\xE9" "caf\xC3\xA9", 6) && unknown->encoding == QN_ENCODING_UNKNOWN);
+        SameText(unknown, "\xE9" "caf\xC3\xA9", 6) && unknown->mEncoding == QN_ENCODING_UNKNOWN);
   /* The runtime's one-entry conversion cache keeps a reference to the last
    * source it converted (latin) until the next conversion. */
-  Check("constants unchanged", cafe->refCount == QN_CONSTANT_REFCOUNT &&
-                                   (latin->refCount == QN_CONSTANT_REFCOUNT ||
-                                    latin->refCount == QN_CONSTANT_REFCOUNT + 1) &&
+  Check("constants unchanged", cafe->mRefCount == QN_CONSTANT_REFCOUNT &&
+                                   (latin->mRefCount == QN_CONSTANT_REFCOUNT ||
+                                    latin->mRefCount == QN_CONSTANT_REFCOUNT + 1) &&
                                    SameText(latin, "\xE9t\xE9", 3) &&
-                                   latin->encoding == QN_ENCODING_LATIN1);
+                                   latin->mEncoding == QN_ENCODING_LATIN1);
 
   /* A long text: the length byte stops at 255. */
   QNString* longer = RuntimeAddString(sum, sum);
@@ -126,7 +126,7 @@ void AppMain(void) {
     longer = next;
   }
   Check("768 bytes: length and length byte 255",
-        longer && longer->length == 768 && longer->buffer[0] == 255 &&
+        longer && longer->mLength == 768 && longer->mBuffer[0] == 255 &&
             QN_TEXT(longer)[768] == 0);
 
   /* A text whose encoding has no conversion name (Mac Japanese) cannot be
@@ -135,7 +135,7 @@ void AppMain(void) {
   QNString* unconvertible = RuntimeAddString(latin, japanese);
   Check("Latin-1 + no conversion name: joined as they stand, unknown",
         SameText(unconvertible, "\xC3\xA9t\xC3\xA9\x82\xA0", 7) &&
-            unconvertible->encoding == QN_ENCODING_UNKNOWN);
+            unconvertible->mEncoding == QN_ENCODING_UNKNOWN);
 
   RuntimeUnlockString(unconvertible);
   RuntimeUnlockString(longer);

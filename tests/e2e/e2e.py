@@ -3,14 +3,40 @@ the emulator when the build found one), checking how they ended, and taking
 application images apart and putting them together again."""
 import argparse
 import os
+import re
 import struct
 import subprocess
 import sys
 import tempfile
 import traceback
 
-MAGIC = b"DazOzuRud"
-BLOCK_NAMES = ["code", "data", "import", "symbols", "rsrc", "options"]
+
+def read_format(header):
+    """The #define lines of a format header, as a dict of ints and bytes."""
+    values = {}
+    with open(header) as f:
+        for name, value in re.findall(r"^#define (QN_\w+) (\S.*)$", f.read(), re.M):
+            value = value.strip()
+            if value.startswith('"'):
+                values[name] = value[1:-1].encode("ascii")
+            elif value.startswith("'"):
+                values[name] = value[1:-1].encode("ascii")
+            else:
+                values[name] = int(value, 0)
+    return values
+
+
+# The image layout comes from its one owner header, never from a copy.
+IMAGE = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
+                                 "runtime", "image", "ImageFormat.h"))
+MAGIC = IMAGE["QN_IMAGE_MAGIC"]
+TRAILER = IMAGE["QN_IMAGE_TRAILER_LENGTH"]
+BLOCK_COUNT = IMAGE["QN_IMAGE_BLOCK_COUNT"]
+BLOCK_NAMES = [None] * BLOCK_COUNT
+for _key, _index in IMAGE.items():
+    if _key.startswith("QN_IMAGE_BLOCK_") and _key[15:] not in ("COUNT", "SIZE_FIELD"):
+        BLOCK_NAMES[_index] = _key[15:].lower()
+assert None not in BLOCK_NAMES, "ImageFormat.h names every block"
 
 
 class Result:
@@ -73,15 +99,16 @@ def u32(value):
 
 def split_image(executable_bytes):
     """The runtime part and the six blocks of an executable carrying an image."""
-    assert executable_bytes[-9:] == MAGIC, "no image trailer"
-    length = struct.unpack("<I", executable_bytes[-13:-9])[0]
-    sequence = executable_bytes[-13 - length:-13]
-    runtime = executable_bytes[:-13 - length]
+    assert executable_bytes[-len(MAGIC):] == MAGIC, "no image trailer"
+    length = struct.unpack("<I", executable_bytes[-TRAILER:-len(MAGIC)])[0]
+    sequence = executable_bytes[-TRAILER - length:-TRAILER]
+    runtime = executable_bytes[:-TRAILER - length]
     blocks, at = [], 0
-    for index in range(6):
+    for index in range(BLOCK_COUNT):
         size = struct.unpack("<I", sequence[at:at + 4])[0]
         at += 4
-        if index >= 3 and struct.unpack("<i", sequence[at - 4:at])[0] <= 0:
+        if index >= IMAGE["QN_IMAGE_FIRST_OPTIONAL_BLOCK"] and \
+                struct.unpack("<i", sequence[at - 4:at])[0] <= 0:
             blocks.append(b"")
             continue
         blocks.append(sequence[at:at + size])
@@ -106,18 +133,20 @@ def with_trailer(runtime, sequence, length=None):
 def resource_row(code, rid, data):
     """A resource row; code is the four characters, e.g. 'TEXT'."""
     value = struct.unpack(">I", code.encode("latin-1"))[0]
-    return u32(value) + struct.pack("<H", rid) + b"\0" * 4 + u32(len(data)) + data
+    head = u32(value) + struct.pack("<H", rid) + b"\0" * 4 + u32(len(data))
+    assert len(head) == IMAGE["QN_RESOURCE_HEAD_LENGTH"]
+    return head + data
 
 
 def icon_record(width, height, pixels=None):
     pixels = pixels if pixels is not None else b"\x10\x20\x30\xff" * (width * height)
-    return bytes([1, width, height]) + pixels
+    return bytes([IMAGE["QN_OPTION_ICON"], width, height]) + pixels
 
 
 def version_record(short, long, info):
     def pascal(text):
         return bytes([len(text)]) + text
-    return bytes([2]) + b"".join(u32(v) for v in (1, 2, 3, 0, 4, 0)) + \
+    return bytes([IMAGE["QN_OPTION_VERSION"]]) + b"".join(u32(v) for v in (1, 2, 3, 0, 4, 0)) + \
         pascal(short) + pascal(long) + pascal(info)
 
 

@@ -8,8 +8,8 @@ import os
 import shutil
 import sys
 
-from e2e import (driver_parser, MAGIC, Runner, block_sequence, expect_end, icon_record, read_file,
-                 resource_row, run_cases, split_image, u32, version_record, with_trailer,
+from e2e import (driver_parser, BLOCK_NAMES, IMAGE, MAGIC, Runner, block_sequence, expect_end,
+                 icon_record, read_file, resource_row, run_cases, split_image, u32, version_record, with_trailer,
                  write_file)
 
 HELLO_LINE = "Hello from the application image (calls 2, answer 42, length 26)\n"
@@ -117,8 +117,7 @@ class ImageTests:
         cases = [(f"truncated in the {name} block",
                   with_trailer(runtime, cut_in(index)),
                   f"the {'resource' if name == 'rsrc' else name} block's size")
-                 for index, name in enumerate(["code", "data", "import", "symbols", "rsrc",
-                                               "options"])]
+                 for index, name in enumerate(BLOCK_NAMES)]
         cases += [
             ("cut inside a size field", with_trailer(runtime, block_sequence(blocks[:1]) + b"\1\0"),
              "ends inside the size of its data block"),
@@ -188,13 +187,16 @@ class ImageTests:
         code_size = len(blocks[0])
         # Records that must be refused: each is reported and never written,
         # and the image's own records (applied after them) still work.
+        def op(name, *more):
+            return bytes([IMAGE["QN_LINK_" + name]] + list(more))
         bad = b"".join([
-            b"\x02" + u32(code_size - 3),                 # site past the code end
-            b"\x03" + u32(0),                             # site 0 is the entry
-            b"\x05" + u32(0xFFFFFFF0),                    # site far outside
-            b"\x01\x01" + u32(code_size + 64) + b"\x0bRuntimeInit\0",
+            op("DATA_ADDRESS") + u32(code_size - 3),      # site past the code end
+            op("CODE_ADDRESS") + u32(0),                  # site 0 is the entry
+            op("STRING_CONSTANT") + u32(0xFFFFFFF0),      # site far outside
+            op("ENTRY_POINT", IMAGE["QN_LINK_RELATIVE"]) + u32(code_size + 64) +
+            b"\x0bRuntimeInit\0",
         ])
-        blocks[2] = bad + blocks[2] + b"\x04" + u32(1)    # last record cut off
+        blocks[2] = bad + blocks[2] + op("LIBRARY_FUNCTION") + u32(1)  # last record cut off
         result, _ = self.run_image(folder, with_trailer(runtime, block_sequence(blocks)))
         expect_end(result, 0, stdout=HELLO_LINE,
                    stderr=["siteInCode", "lies outside the code block", "recordInBlock",

@@ -71,7 +71,7 @@ static QUILstringStruct* CounterPathSeen(void* self) {
 }
 
 static QUILproperty gCounterProperties[] = {
-    {"Behavior", "Count", "Integer", 0, QUILautomatic, QUILautomatic, 0, {0, 0, 0}},
+    {"Behavior", "Count", "Integer", 0, QUILautomaticAccessor, QUILautomaticAccessor, 0, {0, 0, 0}},
     {"Behavior", "Name", "String", 0, (void*)NameGetter, (void*)NameSetter, 0, {0, 0, 0}},
 };
 

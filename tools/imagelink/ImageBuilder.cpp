@@ -1,5 +1,7 @@
 #include "ImageBuilder.h"
 
+#include "ImageBytes.h"
+
 #include <string.h>
 
 #include <algorithm>
@@ -9,20 +11,6 @@ namespace {
 
 constexpr uint32_t kEntryStubLength = 5;  // jmp rel32
 constexpr uint32_t kCodeAlignment = 16;
-
-void Put32(std::vector<uint8_t>* v, uint32_t value) {
-  for (int i = 0; i < 4; ++i) v->push_back((uint8_t)(value >> (8 * i)));
-}
-
-uint32_t Load32(const std::vector<uint8_t>& v, uint32_t at) {
-  uint32_t value;
-  memcpy(&value, v.data() + at, 4);
-  return value;
-}
-
-void Store32(std::vector<uint8_t>* v, uint32_t at, uint32_t value) {
-  memcpy(v->data() + at, &value, 4);
-}
 
 void PutName(std::vector<uint8_t>* v, const std::string& name) {
   if (name.size() > 255) throw std::runtime_error("name longer than 255 bytes: " + name);
@@ -183,23 +171,27 @@ void ImageBuilder::Relocate(const ElfObject& object, size_t objectIndex) {
         } else {
           if ((int32_t)addend != -4)
             throw std::runtime_error(what + "a call to " + name + " with an unusual addend");
-          size_t dollar = name.find('$');
+          size_t dollar = name.find(QN_LINK_LIBRARY_SEPARATOR);
           if (dollar != std::string::npos)
-            AddToChain(4, 0, name.substr(dollar + 1), name.substr(0, dollar), site);
+            AddToChain(QN_LINK_LIBRARY_FUNCTION, QN_LINK_ABSOLUTE, name.substr(dollar + 1),
+                       name.substr(0, dollar), site);
           else
-            AddToChain(1, 1, name, "", site);
+            AddToChain(QN_LINK_ENTRY_POINT, QN_LINK_RELATIVE, name, "", site);
         }
       } else if (type == R_386_32) {
         if (target.block == kNone) {
-          if (name.find('$') != std::string::npos)
+          if (name.find(QN_LINK_LIBRARY_SEPARATOR) != std::string::npos)
             throw std::runtime_error(what + "library functions can only be called: " + name);
           if (addend != 0) throw std::runtime_error(what + "an offset from " + name);
-          AddToChain(1, 0, name, "", site);
+          AddToChain(QN_LINK_ENTRY_POINT, QN_LINK_ABSOLUTE, name, "", site);
         } else {
           uint32_t value = target.offset + addend;
           Store32(&mOut->code, site, value);
           bool record = target.stringRecords && mStringRecords.count(value);
-          AddRecord(target.block == kCode ? 3 : record ? 5 : 2, site);
+          AddRecord(target.block == kCode ? QN_LINK_CODE_ADDRESS
+                    : record            ? QN_LINK_STRING_CONSTANT
+                                        : QN_LINK_DATA_ADDRESS,
+                    site);
         }
       } else {
         throw std::runtime_error(what + "relocation type " + std::to_string(type) +
@@ -230,10 +222,10 @@ void ImageBuilder::WriteChains() {
     for (size_t i = 0; i < chain.sites.size(); ++i)
       Store32(&mOut->code, chain.sites[i], i + 1 < chain.sites.size() ? chain.sites[i + 1] : 0);
     mOut->import.push_back(chain.opcode);
-    if (chain.opcode == 1) mOut->import.push_back(chain.mode);
+    if (chain.opcode == QN_LINK_ENTRY_POINT) mOut->import.push_back(chain.mode);
     Put32(&mOut->import, chain.sites[0]);
     PutName(&mOut->import, chain.name);
-    if (chain.opcode == 4) PutName(&mOut->import, chain.library);
+    if (chain.opcode == QN_LINK_LIBRARY_FUNCTION) PutName(&mOut->import, chain.library);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "ImageWriter.h"
 
+#include "ImageBytes.h"
+
 #include <sys/stat.h>
 
 #include <fstream>
@@ -7,10 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-void Put32(std::vector<uint8_t>* v, uint32_t value) {
-  for (int i = 0; i < 4; ++i) v->push_back((uint8_t)(value >> (8 * i)));
-}
 
 void PutBlock(std::vector<uint8_t>* v, const std::vector<uint8_t>& block) {
   Put32(v, (uint32_t)block.size());
@@ -41,8 +39,8 @@ void WriteAppendedImage(const std::string& runner, const std::string& output,
   std::vector<uint8_t> sequence = BlockSequence(image);
   bytes.insert(bytes.end(), sequence.begin(), sequence.end());
   Put32(&bytes, (uint32_t)sequence.size());
-  const char magic[] = "DazOzuRud";
-  bytes.insert(bytes.end(), magic, magic + 9);
+  const char magic[] = QN_IMAGE_MAGIC;
+  bytes.insert(bytes.end(), magic, magic + QN_IMAGE_MAGIC_LENGTH);
   WriteFile(output, bytes);
   chmod(output.c_str(), 0755);
 }
@@ -50,8 +48,8 @@ void WriteAppendedImage(const std::string& runner, const std::string& output,
 void WriteLooseImage(const std::string& folder, const ImageContents& image) {
   mkdir(folder.c_str(), 0755);
   const std::pair<const char*, const std::vector<uint8_t>*> files[] = {
-      {"code.dat", &image.code},       {"data.dat", &image.data},
-      {"import.dat", &image.import},   {"symbols.dat", &image.symbols},
-      {"rsrc.dat", &image.rsrc},       {"options.dat", &image.options}};
+      {QN_IMAGE_FILE_CODE, &image.code},       {QN_IMAGE_FILE_DATA, &image.data},
+      {QN_IMAGE_FILE_IMPORT, &image.import},   {QN_IMAGE_FILE_SYMBOLS, &image.symbols},
+      {QN_IMAGE_FILE_RSRC, &image.rsrc},       {QN_IMAGE_FILE_OPTIONS, &image.options}};
   for (const auto& file : files) WriteFile(folder + "/" + file.first, *file.second);
 }

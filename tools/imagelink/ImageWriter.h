@@ -1,6 +1,6 @@
-// Writes an application image: appended to a copy of the runtime executable
-// (the six blocks, each a u32 size and its bytes, then the u32 length of
-// that sequence and "DazOzuRud"), or as the six loose block files.
+// Writes an application image (runtime/image/ImageFormat.h): appended to a
+// copy of the runtime executable (the block sequence and the trailer), or as
+// the six loose block files.
 #pragma once
 #include <string>
 

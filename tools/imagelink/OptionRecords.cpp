@@ -1,5 +1,7 @@
 #include "OptionRecords.h"
 
+#include "ImageBytes.h"
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <stdlib.h>
 #include <string.h>
@@ -7,10 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-void Put32(std::vector<uint8_t>* v, uint32_t value) {
-  for (int i = 0; i < 4; ++i) v->push_back((uint8_t)(value >> (8 * i)));
-}
 
 void PutPascal(std::vector<uint8_t>* v, const std::string& text, const char* what) {
   if (text.size() > 255)
@@ -41,18 +39,18 @@ void AppendIconRecord(const std::string& path, std::vector<uint8_t>* options) {
   GdkPixbuf* rgba = gdk_pixbuf_add_alpha(loaded, FALSE, 0, 0, 0);
   g_object_unref(loaded);
   int width = gdk_pixbuf_get_width(rgba), height = gdk_pixbuf_get_height(rgba);
-  if (width > 255 || height > 255 || gdk_pixbuf_get_bits_per_sample(rgba) != 8) {
+  if (width > QN_ICON_MAX_SIDE || height > QN_ICON_MAX_SIDE || gdk_pixbuf_get_bits_per_sample(rgba) != 8) {
     g_object_unref(rgba);
     throw std::runtime_error("the icon " + path +
                              " is not an 8-bit image of at most 255 x 255 pixels");
   }
-  options->push_back(1);
+  options->push_back(QN_OPTION_ICON);
   options->push_back((uint8_t)width);
   options->push_back((uint8_t)height);
   const guchar* pixels = gdk_pixbuf_get_pixels(rgba);
   int stride = gdk_pixbuf_get_rowstride(rgba);
   for (int y = 0; y < height; ++y)
-    options->insert(options->end(), pixels + y * stride, pixels + y * stride + width * 4);
+    options->insert(options->end(), pixels + y * stride, pixels + y * stride + width * QN_ICON_BYTES_PER_PIXEL);
   g_object_unref(rgba);
 }
 
@@ -69,7 +67,7 @@ void VersionOptions::SetNumbers(const std::string& text) {
 }
 
 void AppendVersionRecord(const VersionOptions& version, std::vector<uint8_t>* options) {
-  options->push_back(2);
+  options->push_back(QN_OPTION_VERSION);
   for (int32_t value : {version.major, version.minor, version.bug, version.nonRelease,
                         version.stageCode, version.regionCode})
     Put32(options, (uint32_t)value);

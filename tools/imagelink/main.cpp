@@ -31,6 +31,7 @@
 
 #include "ElfObject.h"
 #include "ImageBuilder.h"
+#include "ImageBytes.h"
 #include "ImageWriter.h"
 #include "OptionRecords.h"
 
@@ -42,12 +43,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void Put32(std::vector<uint8_t>* v, uint32_t value) {
-  for (int i = 0; i < 4; ++i) v->push_back((uint8_t)(value >> (8 * i)));
-}
-
-// TYPE:ID:FILE -> a resource row: u32 type (its four characters read
-// big-endian, stored little-endian), u16 id, 4 reserved bytes, u32 length, data.
+// TYPE:ID:FILE -> a resource row (ImageFormat.h); the type's four characters
+// are read big-endian and stored little-endian.
 void AddResource(const std::string& given, std::vector<uint8_t>* rsrc) {
   size_t first = given.find(':'), second = given.find(':', first + 1);
   if (first != 4 || second == std::string::npos)
@@ -57,10 +54,10 @@ void AddResource(const std::string& given, std::vector<uint8_t>* rsrc) {
   long id = strtol(given.substr(first + 1, second - first - 1).c_str(), nullptr, 0);
   std::vector<uint8_t> data = ReadFile(given.substr(second + 1));
   Put32(rsrc, type);
-  rsrc->push_back((uint8_t)id);
-  rsrc->push_back((uint8_t)(id >> 8));
+  Put16(rsrc, (uint16_t)id);
   Put32(rsrc, 0);
   Put32(rsrc, (uint32_t)data.size());
+  static_assert(QN_RESOURCE_HEAD_LENGTH == 4 + 2 + 4 + 4, "resource row head");
   rsrc->insert(rsrc->end(), data.begin(), data.end());
 }
 

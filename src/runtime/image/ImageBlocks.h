@@ -2,6 +2,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "runtime/image/ImageFormat.h"
+
 struct ImageBlock {
   uint8_t* bytes = nullptr;  // never freed: the image lives as long as the process
   uint32_t size = 0;
@@ -19,8 +21,10 @@ struct ImageBlocks {
   uint32_t rsrcFileOffset = 0;
 };
 
-// The trailer that marks an executable carrying an image: the length of the
-// block sequence (u32, little-endian) followed by these nine bytes.
-constexpr char kImageMagic[] = "DazOzuRud";
-constexpr uint32_t kImageMagicLength = 9;
-constexpr uint32_t kImageTrailerLength = 4 + kImageMagicLength;
+// The trailer that marks an executable carrying an image (see ImageFormat.h).
+constexpr char kImageMagic[] = QN_IMAGE_MAGIC;
+constexpr uint32_t kImageMagicLength = QN_IMAGE_MAGIC_LENGTH;
+constexpr uint32_t kImageTrailerLength = QN_IMAGE_TRAILER_LENGTH;
+static_assert(sizeof kImageMagic == kImageMagicLength + 1 &&
+                  kImageTrailerLength == QN_IMAGE_LENGTH_FIELD + kImageMagicLength,
+              "the trailer is the length field and the magic");

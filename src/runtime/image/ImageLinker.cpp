@@ -1,6 +1,7 @@
 #include "runtime/image/ImageLinker.h"
 
 #include <dlfcn.h>
+#include <stddef.h>
 #include <string.h>
 
 #include <unordered_set>
@@ -8,22 +9,17 @@
 
 #include "runtime/image/LoadedLibrary.h"
 #include "runtime/RelocEntry.h"
+#include "support/ByteOrder.h"
 #include "support/FailureReport.h"
+#include "support/StringRecord.h"
 
 namespace {
 
 ImageSpace gSpace;
 
-constexpr uint32_t kStringRecordLength = 20;  // five 32-bit fields, then the text buffer
-constexpr uint32_t kStringBufferField = 4;
-
-uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  memcpy(&v, p, 4);
-  return v;
-}
-
-void Store32(uint8_t* p, uint32_t v) { memcpy(p, &v, 4); }
+// A constant string record: the record, then its text buffer.
+constexpr uint32_t kStringRecordLength = QN_STRING_RECORD_SIZE;
+constexpr uint32_t kStringBufferField = offsetof(stringStorage, mBuffer);
 
 void ReportLinkFailure(int line, const char* condition, const std::string& text) {
   RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "loaderX86", line, condition,
@@ -71,7 +67,7 @@ class ImageLinker {
   }
   bool Read32(uint32_t* v) {
     if (mSize - mPosition < 4) return false;
-    *v = Load32(mBlock + mPosition);
+    *v = LoadLittle32(mBlock + mPosition);
     mPosition += 4;
     return true;
   }
@@ -101,7 +97,7 @@ class ImageLinker {
   // the code block, no site twice. False (reported) when the chain is unsound.
   bool CollectChain(uint32_t first, std::vector<uint32_t>* sites) {
     std::unordered_set<uint32_t> seen;
-    for (uint32_t site = first; site != 0; site = Load32(mSpace.code + site)) {
+    for (uint32_t site = first; site != 0; site = LoadLittle32(mSpace.code + site)) {
       if (!CheckSite(site)) return false;
       if (!seen.insert(site).second) {
         ReportLinkFailure(__LINE__, "chainEnds",
@@ -117,7 +113,7 @@ class ImageLinker {
   void PatchChain(const std::vector<uint32_t>& sites, uintptr_t target, bool relative) {
     for (uint32_t site : sites) {
       uintptr_t at = (uintptr_t)mSpace.code + site;
-      Store32(mSpace.code + site, (uint32_t)(relative ? target - at - 4 : target));
+      StoreLittle32(mSpace.code + site, (uint32_t)(relative ? target - at - 4 : target));
     }
   }
 
@@ -141,7 +137,7 @@ class ImageLinker {
     uint32_t site;
     if (!Read32(&site)) return false;
     if (CheckSite(site))
-      Store32(mSpace.code + site, Load32(mSpace.code + site) + (uint32_t)(uintptr_t)base);
+      StoreLittle32(mSpace.code + site, LoadLittle32(mSpace.code + site) + (uint32_t)(uintptr_t)base);
     return true;
   }
 
@@ -167,7 +163,7 @@ class ImageLinker {
     uint32_t site;
     if (!Read32(&site)) return false;
     if (!CheckSite(site)) return true;
-    uint32_t offset = Load32(mSpace.code + site);
+    uint32_t offset = LoadLittle32(mSpace.code + site);
     if (mSpace.dataSize < kStringRecordLength || offset > mSpace.dataSize - kStringRecordLength) {
       ReportLinkFailure(__LINE__, "stringInData",
                         Where() + ": the string record at data offset " + std::to_string(offset) +
@@ -176,10 +172,10 @@ class ImageLinker {
       return true;
     }
     uint8_t* record = mSpace.data + offset;
-    Store32(mSpace.code + site, (uint32_t)(uintptr_t)record);
+    StoreLittle32(mSpace.code + site, (uint32_t)(uintptr_t)record);
     // A record whose buffer pointer is already set keeps it.
-    if (Load32(record + kStringBufferField) == 0)
-      Store32(record + kStringBufferField, (uint32_t)(uintptr_t)(record + kStringRecordLength));
+    if (LoadLittle32(record + kStringBufferField) == 0)
+      StoreLittle32(record + kStringBufferField, (uint32_t)(uintptr_t)(record + kStringRecordLength));
     return true;
   }
 

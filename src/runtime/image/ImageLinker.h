@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "runtime/image/ImageFormat.h"
+
 // The loaded image's blocks that linking and symbol lookup work on. Set by
 // the loader before linking (and by tests); the blocks must outlive their use.
 struct ImageSpace {
@@ -32,16 +34,16 @@ uint32_t GetImageDataSize();
 // failure reporter and skipped; linking goes on with the next record.
 void LinkApplicationCode(const uint8_t* importBlock, int32_t size);
 
-// Link record opcodes.
+// Link record opcodes (the records are described in ImageFormat.h).
 enum {
-  kLinkNothing = 0,
-  kLinkEntryPoint = 1,      // u8 mode (1 relative), u32 first site, name
-  kLinkDataAddress = 2,     // u32 site: += data base
-  kLinkCodeAddress = 3,     // u32 site: += code base
-  kLinkLibraryFunction = 4, // u32 first site, function name, library name
-  kLinkStringConstant = 5,  // u32 site holding the data offset of a string record
+  kLinkNothing = QN_LINK_NOTHING,
+  kLinkEntryPoint = QN_LINK_ENTRY_POINT,
+  kLinkDataAddress = QN_LINK_DATA_ADDRESS,
+  kLinkCodeAddress = QN_LINK_CODE_ADDRESS,
+  kLinkLibraryFunction = QN_LINK_LIBRARY_FUNCTION,
+  kLinkStringConstant = QN_LINK_STRING_CONSTANT,
 };
-enum { kLinkRelative = 1 };
+enum { kLinkRelative = QN_LINK_RELATIVE };
 
 // When address lies inside the code block and the symbols block has rows:
 // the routine whose start lies last strictly below the address, and the

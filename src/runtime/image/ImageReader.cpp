@@ -6,12 +6,9 @@
 #include <string.h>
 
 #include "runtime/image/ExecutableMemory.h"
+#include "support/ByteOrder.h"
 
 namespace {
-
-uint32_t LittleEndian32(const uint8_t* p) {
-  return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
 
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* fmt, ...) {
@@ -32,13 +29,13 @@ class BlockSequenceReader {
 
   bool ReadBlock(const char* name, bool optional, bool executable, ImageBlock* block,
                  uint32_t* fileOffset, std::string* problem) {
-    uint8_t field[4];
-    if (mLeft < 4) {
+    uint8_t field[QN_IMAGE_BLOCK_SIZE_FIELD];
+    if (mLeft < QN_IMAGE_BLOCK_SIZE_FIELD) {
       *problem = Format("the image ends inside the size of its %s block", name);
       return false;
     }
-    if (!Read(field, 4, problem)) return false;
-    uint32_t size = LittleEndian32(field);
+    if (!Read(field, QN_IMAGE_BLOCK_SIZE_FIELD, problem)) return false;
+    uint32_t size = LoadLittle32(field);
     // The optional blocks are absent when their size, taken as signed, is
     // not above 0.
     if (optional && (int32_t)size <= 0) return true;
@@ -92,13 +89,13 @@ ImageReadStatus ReadAppendedImage(FILE* file, ImageBlocks* blocks, std::string* 
     *problem = "the file is too short to hold the image trailer";
     return kImageDamaged;
   }
-  uint8_t field[4];
+  uint8_t field[QN_IMAGE_LENGTH_FIELD];
   if (fseek(file, fileSize - (long)kImageTrailerLength, SEEK_SET) != 0 ||
-      fread(field, 1, 4, file) != 4) {
+      fread(field, 1, QN_IMAGE_LENGTH_FIELD, file) != QN_IMAGE_LENGTH_FIELD) {
     *problem = "cannot read the image length in the trailer";
     return kImageDamaged;
   }
-  uint32_t length = LittleEndian32(field);
+  uint32_t length = LoadLittle32(field);
   uint32_t room = (uint32_t)(fileSize - (long)kImageTrailerLength);
   if (length > room) {
     *problem = Format("the image length in the trailer (%u bytes) is larger than the %u bytes "

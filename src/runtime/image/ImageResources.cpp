@@ -2,17 +2,16 @@
 
 #include <stdio.h>
 
+#include "runtime/image/ImageFormat.h"
+#include "support/ByteOrder.h"
+
 namespace {
 
 std::vector<ImageResource>* gResources = nullptr;  // live for the whole process
 std::vector<ImageOption>* gOptions = nullptr;
 
-constexpr uint32_t kResourceHeadLength = 14;
-constexpr uint32_t kVersionNumbersLength = 24;
-
-uint32_t LittleEndian32(const uint8_t* p) {
-  return p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
+constexpr uint32_t kResourceHeadLength = QN_RESOURCE_HEAD_LENGTH;
+constexpr uint32_t kVersionNumbersLength = QN_VERSION_NUMBERS_LENGTH;
 
 std::string TypeText(uint32_t type) {
   char text[5];
@@ -36,7 +35,7 @@ std::string At(const char* what, uint32_t offset, const char* fmt, uint32_t a, u
 uint32_t VersionRecordLength(const uint8_t* record, uint32_t left) {
   uint32_t n = kVersionNumbersLength;
   if (n > left) return 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < QN_VERSION_TEXT_COUNT; ++i) {
     if (n >= left) return 0;
     n += 1 + record[n];
     if (n > left) return 0;
@@ -57,9 +56,9 @@ bool ParseImageResources(const uint8_t* block, uint32_t size, uint32_t fileOffse
     }
     const uint8_t* row = block + at;
     ImageResource resource;
-    resource.type = LittleEndian32(row);
-    resource.id = (uint16_t)(row[4] | row[5] << 8);
-    resource.length = LittleEndian32(row + 10);
+    resource.type = LoadLittle32(row + QN_RESOURCE_TYPE_OFFSET);
+    resource.id = LoadLittle16(row + QN_RESOURCE_ID_OFFSET);
+    resource.length = LoadLittle32(row + QN_RESOURCE_LENGTH_OFFSET);
     if (resource.length > left - kResourceHeadLength) {
       *problem = "the resource row at offset " + std::to_string(at) + " ('" +
                  TypeText(resource.type) + "' " + std::to_string(resource.id) + ") holds " +
@@ -83,17 +82,17 @@ bool ParseImageOptions(const uint8_t* block, uint32_t size, std::vector<ImageOpt
     option.data = block + at + 1;
     uint32_t left = size - at - 1;
     if (option.type == kOptionIcon) {
-      if (left < 2) {
+      if (left < QN_ICON_HEAD_LENGTH) {
         *problem = At("the icon record", at, "is cut off (%u bytes left)", left, 0);
         return false;
       }
-      uint32_t pixels = (uint32_t)option.data[0] * option.data[1] * 4;
-      if (pixels > left - 2) {
+      uint32_t pixels = (uint32_t)option.data[0] * option.data[1] * QN_ICON_BYTES_PER_PIXEL;
+      if (pixels > left - QN_ICON_HEAD_LENGTH) {
         *problem = At("the icon record", at, "needs %u bytes of pixels but only %u are left",
-                      pixels, left - 2);
+                      pixels, left - QN_ICON_HEAD_LENGTH);
         return false;
       }
-      option.length = 2 + pixels;
+      option.length = QN_ICON_HEAD_LENGTH + pixels;
     } else if (option.type == kOptionVersion) {
       option.length = VersionRecordLength(option.data, left);
       if (option.length == 0) {

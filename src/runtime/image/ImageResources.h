@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/image/ImageFormat.h"
+
 // One resource row of the resource block.
 struct ImageResource {
   uint32_t type;         // four-character code: 'WAVE' is 0x57415645
@@ -16,7 +18,7 @@ struct ImageResource {
 };
 
 // Option record types.
-enum { kOptionIcon = 1, kOptionVersion = 2 };
+enum { kOptionIcon = QN_OPTION_ICON, kOptionVersion = QN_OPTION_VERSION };
 
 // One option record of the options block.
 struct ImageOption {
@@ -29,16 +31,14 @@ struct ImageOption {
   const uint8_t* IconPixels() const { return data + 2; }
 };
 
-// Splits the resource block into rows: each a 14-byte head {u32 type, u16 id,
-// 4 reserved bytes, u32 length} and its data, which must lie inside the
-// block. fileOffset is where the block lies in its file. False with the
+// Splits the resource block into rows (ImageFormat.h), whose data must lie
+// inside the block. fileOffset is where the block lies in its file. False with the
 // problem when a row does not fit.
 bool ParseImageResources(const uint8_t* block, uint32_t size, uint32_t fileOffset,
                          std::vector<ImageResource>* rows, std::string* problem);
 
-// Splits the options block into records (icon: u8 width, u8 height, RGBA
-// pixels; version: six u32, three Pascal strings). An unknown type or a
-// record running past the block is a problem.
+// Splits the options block into records (ImageFormat.h). An unknown type or
+// a record running past the block is a problem.
 bool ParseImageOptions(const uint8_t* block, uint32_t size, std::vector<ImageOption>* records,
                        std::string* problem);
 

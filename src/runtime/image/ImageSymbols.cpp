@@ -1,10 +1,11 @@
-// The symbols block: u32 k, k pairs {u32 code offset, u32 name offset}, then
-// the names area of zero-terminated names that the name offsets point into.
+// The symbols block (its layout is in ImageFormat.h).
 #include <string.h>
 
 #include <vector>
 
+#include "runtime/image/ImageFormat.h"
 #include "runtime/image/ImageLinker.h"
+#include "support/ByteOrder.h"
 
 namespace {
 
@@ -21,17 +22,11 @@ struct SymbolTable {
 };
 SymbolTable* gTable = nullptr;  // built on the first lookup, kept
 
-uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  memcpy(&v, p, 4);
-  return v;
-}
-
 // The number of symbols when the pair table fits the block, else -1.
 int64_t SymbolCount(const uint8_t* block, uint32_t size) {
-  if (!block || size < 4) return -1;
-  uint64_t k = Load32(block);
-  return 4 + 8 * k <= size ? (int64_t)k : -1;
+  if (!block || size < QN_SYMBOLS_COUNT_LENGTH) return -1;
+  uint64_t k = LoadLittle32(block);
+  return QN_SYMBOLS_COUNT_LENGTH + QN_SYMBOL_PAIR_LENGTH * k <= size ? (int64_t)k : -1;
 }
 
 const SymbolTable& Table() {
@@ -44,11 +39,11 @@ const SymbolTable& Table() {
   gTable->builtSize = space.symbolsSize;
   gTable->built = true;
   int64_t k = SymbolCount(space.symbols, space.symbolsSize);
-  uint32_t names = 4 + 8 * (uint32_t)(k < 0 ? 0 : k);
+  uint32_t names = QN_SYMBOLS_COUNT_LENGTH + QN_SYMBOL_PAIR_LENGTH * (uint32_t)(k < 0 ? 0 : k);
   for (int64_t i = 0; i < k; ++i) {
-    const uint8_t* pair = space.symbols + 4 + 8 * i;
-    uint64_t at = (uint64_t)names + Load32(pair + 4);
-    ImageSymbol row{Load32(pair), std::string()};
+    const uint8_t* pair = space.symbols + QN_SYMBOLS_COUNT_LENGTH + QN_SYMBOL_PAIR_LENGTH * i;
+    uint64_t at = (uint64_t)names + LoadLittle32(pair + 4);
+    ImageSymbol row{LoadLittle32(pair), std::string()};
     if (at < space.symbolsSize)
       row.name.assign(reinterpret_cast<const char*>(space.symbols + at),
                       strnlen(reinterpret_cast<const char*>(space.symbols + at),
@@ -65,13 +60,13 @@ bool CheckImageSymbols(const uint8_t* block, uint32_t size, std::string* problem
   int64_t k = SymbolCount(block, size);
   if (k < 0) {
     *problem = size < 4 ? "the symbols block is too short to hold its count"
-                        : "the symbols block's " + std::to_string(Load32(block)) +
+                        : "the symbols block's " + std::to_string(LoadLittle32(block)) +
                               " symbols do not fit in its " + std::to_string(size) + " bytes";
     return false;
   }
-  uint32_t names = 4 + 8 * (uint32_t)k;
+  uint32_t names = QN_SYMBOLS_COUNT_LENGTH + QN_SYMBOL_PAIR_LENGTH * (uint32_t)k;
   for (int64_t i = 0; i < k; ++i) {
-    uint64_t at = (uint64_t)names + Load32(block + 4 + 8 * i + 4);
+    uint64_t at = (uint64_t)names + LoadLittle32(block + QN_SYMBOLS_COUNT_LENGTH + QN_SYMBOL_PAIR_LENGTH * i + 4);
     if (at >= size || !memchr(block + at, 0, size - at)) {
       *problem = "the name of symbol " + std::to_string(i) +
                  " does not lie inside the symbols block's names area";

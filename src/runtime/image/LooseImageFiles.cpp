@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "runtime/image/ExecutableMemory.h"
+#include "runtime/image/ImageFormat.h"
 
 bool ReadWholeFile(const char* path, uint8_t** bytes, uint32_t* size) {
   *bytes = nullptr;
@@ -42,12 +43,12 @@ bool ReadBlockFile(const char* name, ImageBlock* block, std::string* problem) {
 bool ReadLooseImageFiles(ImageBlocks* blocks, std::string* problem) {
   ImageBlocks read;
   ImageBlock code;
-  if (!ReadBlockFile("import.dat", &read.import, problem) ||
-      !ReadBlockFile("code.dat", &code, problem) ||
-      !ReadBlockFile("data.dat", &read.data, problem) ||
-      !ReadBlockFile("rsrc.dat", &read.rsrc, problem) ||
-      !ReadBlockFile("options.dat", &read.options, problem) ||
-      !ReadBlockFile("symbols.dat", &read.symbols, problem))
+  if (!ReadBlockFile(QN_IMAGE_FILE_IMPORT, &read.import, problem) ||
+      !ReadBlockFile(QN_IMAGE_FILE_CODE, &code, problem) ||
+      !ReadBlockFile(QN_IMAGE_FILE_DATA, &read.data, problem) ||
+      !ReadBlockFile(QN_IMAGE_FILE_RSRC, &read.rsrc, problem) ||
+      !ReadBlockFile(QN_IMAGE_FILE_OPTIONS, &read.options, problem) ||
+      !ReadBlockFile(QN_IMAGE_FILE_SYMBOLS, &read.symbols, problem))
     return false;
   // The code must run where it lies: move it into executable memory.
   if (code.size) {

@@ -12,7 +12,7 @@
 // gives false.
 bool ReadWholeFile(const char* path, uint8_t** bytes, uint32_t* size);
 
-// Reads "import.dat", "code.dat", "data.dat", "rsrc.dat", "options.dat" and
-// "symbols.dat"; a missing file is an empty block. False with the problem
+// Reads the loose block files of the working directory (named in
+// ImageFormat.h); a missing file is an empty block. False with the problem
 // when a file cannot be read.
 bool ReadLooseImageFiles(ImageBlocks* blocks, std::string* problem);

@@ -1,12 +1,12 @@
 #include "ExceptionTestCode.h"
 
+#include "objects/HandlerBlock.h"
+
 // Handler block: jmp +14, mark, 2 unused bytes, local offset, then the
 // handler's first instruction mov esp, [ebp-20] (8B A5 disp32).
-#define QN_HANDLER_BLOCK(localOffset)                   \
-  ".byte 0xE9\n .long 14\n .long 0x411\n .word 0\n"     \
-  ".word " #localOffset "\n"                            \
-  ".byte 0x8B, 0xA5\n .long -20\n"
-#define QN_REGION_MARK(mark) ".byte 0xE9\n .long 4\n .long " #mark "\n"
+#define QN_HANDLER_BLOCK(localOffset) \
+  QN_ASM_HANDLER_HEAD(14, localOffset) ".byte 0x8B, 0xA5\n .long -20\n"
+#define QN_REGION_MARK(mark) QN_ASM_REGION_MARK(mark)
 
 asm(R"(
         .text
@@ -85,7 +85,7 @@ QNTestNestedCall:
         xorl %eax, %eax
         jmp 9f
 1:
-)" QN_REGION_MARK(0x412) R"(
+)" QN_REGION_MARK(QN_NESTED_REGION_BEGIN) R"(
         pushl 16(%ebp)
         pushl 12(%ebp)
         call *8(%ebp)
@@ -94,7 +94,7 @@ QNTestNestedCall:
 )" QN_HANDLER_BLOCK(-16) R"(
         movl $1, %eax
         jmp 9f
-)" QN_REGION_MARK(0x413) R"(
+)" QN_REGION_MARK(QN_NESTED_REGION_END) R"(
         xorl %eax, %eax
         jmp 9f
 )" QN_HANDLER_BLOCK(-16) R"(

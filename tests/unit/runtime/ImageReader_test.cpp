@@ -22,8 +22,8 @@ Bytes Block(const Bytes& bytes) {
 Bytes WithTrailer(const Bytes& sequence) {
   Bytes file = Join({kRuntime, sequence});
   Put32(&file, (uint32_t)sequence.size());
-  const char magic[] = "DazOzuRud";
-  file.insert(file.end(), magic, magic + 9);
+  const char magic[] = QN_IMAGE_MAGIC;
+  file.insert(file.end(), magic, magic + QN_IMAGE_MAGIC_LENGTH);
   return file;
 }
 
@@ -79,10 +79,11 @@ TEST(ImageReader, FilesWithoutTheExactTrailerHaveNoImage) {
 }
 
 TEST(ImageReader, ATrailerWithoutRoomForItsLengthIsDamaged) {
-  const char magic[] = "xxDazOzuRud";  // 11 bytes: the magic, but no length before it
+  // The magic, but no room for the length before it.
+  const std::string magic = std::string("xx") + QN_IMAGE_MAGIC;
   ImageBlocks blocks;
   std::string problem;
-  EXPECT_EQ(kImageDamaged, Read(Bytes(magic, magic + 11), &blocks, &problem));
+  EXPECT_EQ(kImageDamaged, Read(Bytes(magic.begin(), magic.end()), &blocks, &problem));
   EXPECT_NE(std::string::npos, problem.find("too short"));
 }
 

@@ -63,7 +63,7 @@ TEST_F(LinkerTest, EmptyChainPatchesNothingAndUnknownNamesKeepTheirChain) {
 TEST_F(LinkerTest, BaseAddressesAreAddedToTheAddendAndNoOpsAreOneByte) {
   SetCode(4, 12);
   SetCode(16, 40);
-  Link(Join({Bytes{0, 0x77, 6}, SiteRecord(2, 4), Bytes{0}, SiteRecord(3, 16)}));
+  Link(Join({Bytes{0, 0x77, 6}, SiteRecord(QN_LINK_DATA_ADDRESS, 4), Bytes{0}, SiteRecord(QN_LINK_CODE_ADDRESS, 16)}));
   EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + 12), Code(4));
   EXPECT_EQ((uint32_t)(uintptr_t)(code.data() + 40), Code(16));
   EXPECT_TRUE(reports.texts().empty());
@@ -73,7 +73,7 @@ TEST_F(LinkerTest, StringConstantsPointAtTheirRecordAndFillAnEmptyBufferPointer)
   SetCode(4, 8);   // record at data offset 8, buffer pointer 0
   SetCode(12, 36); // record at data offset 36, buffer pointer already set
   Store32(data.data() + 36 + 4, 0x12345678);
-  Link(Join({SiteRecord(5, 4), SiteRecord(5, 12)}));
+  Link(Join({SiteRecord(QN_LINK_STRING_CONSTANT, 4), SiteRecord(QN_LINK_STRING_CONSTANT, 12)}));
   EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + 8), Code(4));
   EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + 28), Load32(data.data() + 8 + 4));
   EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + 36), Code(12));
@@ -90,13 +90,13 @@ TEST_F(LinkerTest, UnsoundRecordsAreReportedAndNeverWritten) {
   };
   Bytes full = EntryRecord(1, 8, "RuntimeInit");
   const Case cases[] = {
-      {"site 0 is the entry", SiteRecord(2, 0), "siteInCode"},
-      {"site overlaps the code end", SiteRecord(3, kCodeSize - 3), "siteInCode"},
-      {"site far outside", SiteRecord(2, 0xFFFFFFFC), "siteInCode"},
+      {"site 0 is the entry", SiteRecord(QN_LINK_DATA_ADDRESS, 0), "siteInCode"},
+      {"site overlaps the code end", SiteRecord(QN_LINK_CODE_ADDRESS, kCodeSize - 3), "siteInCode"},
+      {"site far outside", SiteRecord(QN_LINK_DATA_ADDRESS, 0xFFFFFFFC), "siteInCode"},
       {"chain leaves the code", EntryRecord(1, 24, "RuntimeInit"), "siteInCode"},
       {"chain loops", EntryRecord(0, 44, "RuntimeInit"), "chainEnds"},
       {"library chain loops", LibraryRecord(44, "cos", "libm.so.6"), "chainEnds"},
-      {"string record past the data end", SiteRecord(5, 48), "stringInData"},
+      {"string record past the data end", SiteRecord(QN_LINK_STRING_CONSTANT, 48), "stringInData"},
       {"record cut in its site", Bytes{2, 4, 0}, "recordInBlock"},
       {"record cut in its name", Bytes(full.begin(), full.end() - 3), "recordInBlock"},
       {"record cut before its zero", Bytes(full.begin(), full.end() - 1), "recordInBlock"},
@@ -123,7 +123,7 @@ TEST_F(LinkerTest, UnsoundRecordsAreReportedAndNeverWritten) {
 
 TEST_F(LinkerTest, LinkingGoesOnAfterARefusedRecord) {
   SetCode(16, 0);
-  Link(Join({SiteRecord(2, 200), SiteRecord(3, 16)}));
+  Link(Join({SiteRecord(QN_LINK_DATA_ADDRESS, 200), SiteRecord(QN_LINK_CODE_ADDRESS, 16)}));
   EXPECT_EQ((uint32_t)(uintptr_t)code.data(), Code(16));
   EXPECT_EQ(1, reports.Count("siteInCode"));
 }
