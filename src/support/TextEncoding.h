@@ -1,30 +1,31 @@
-// Text encoding values. An encoding value is an unsigned 32-bit
-// number whose low 16 bits are the base (the character set); only UTF-8
-// carries a format (2, from bit 26 up).
+// Text encoding values (the numbers are in support/EncodingValues.h, which
+// compiled code shares).
 #pragma once
 #include <stdint.h>
+
+#include "support/EncodingValues.h"
 
 typedef uint32_t TextEncodingValue;
 
 enum : uint32_t {
-  kEncodingMacRoman = 0,
-  kEncodingUTF16 = 0x100,  // UTF-16 in the machine's byte order (little-endian)
-  kEncodingASCII = 0x600,  // 7-bit ASCII; the tag of the runtime's own literals
-  kEncodingUTF8 = 0x8000100,
-  kEncodingUnknown = 0xFFFF,
+  kEncodingMacRoman = QN_ENCODING_MAC_ROMAN,
+  kEncodingUTF16 = QN_ENCODING_UTF16,
+  kEncodingASCII = QN_ENCODING_ASCII,
+  kEncodingUTF8 = QN_ENCODING_UTF8,
+  kEncodingUnknown = QN_ENCODING_UNKNOWN,
 };
 
 // Further values that the runtime names (all their own base).
 enum : uint32_t {
-  kEncodingMacJapanese = 1,
-  kEncodingMacCyrillic = 7,
-  kEncodingMacUkrainian = 29,
-  kEncodingISOLatin1 = 513,  // the system encoding
-  kEncodingISOLatin2 = 514,
-  kEncodingISOLatin9 = 527,  // ISO 8859-15
-  kEncodingWindowsLatin1 = 1280,
-  kEncodingEBCDIC_US = 3073,
-  kEncodingEBCDIC_CP037 = 3074,
+  kEncodingMacJapanese = QN_ENCODING_MAC_JAPANESE,
+  kEncodingMacCyrillic = QN_ENCODING_MAC_CYRILLIC,
+  kEncodingMacUkrainian = QN_ENCODING_MAC_UKRAINIAN,
+  kEncodingISOLatin1 = QN_ENCODING_ISO_LATIN1,
+  kEncodingISOLatin2 = QN_ENCODING_ISO_LATIN2,
+  kEncodingISOLatin9 = QN_ENCODING_ISO_LATIN9,
+  kEncodingWindowsLatin1 = QN_ENCODING_WINDOWS_LATIN1,
+  kEncodingEBCDIC_US = QN_ENCODING_EBCDIC_US,
+  kEncodingEBCDIC_CP037 = QN_ENCODING_EBCDIC_CP037,
 };
 
 // The UTF-16 family as seen by ContainsOnlyASCII and CommonEncoding.

@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include "support/EncodingValues.h"
 #include "support/StringRecord.h"
 
 /* Entry points of the runtime. */
@@ -28,7 +29,6 @@ int32_t RuntimeExit(void);
  * pointer is set to the buffer behind the record. */
 typedef stringStorage QNString;
 
-#define QN_ENCODING_ASCII 0x600u
 #define QN_CONSTANT_REFCOUNT QN_STRING_CONSTANT_REFCOUNT
 
 #define QN_STRING(text)                                                                     \

@@ -16,10 +16,6 @@ void RuntimeLockUnlockStrings(const QNString* newString, const QNString* oldStri
 QNString* RuntimeAddString(const QNString* a, const QNString* b);
 uint32_t RuntimeDebugMemoryUsed(void);
 
-#define QN_ENCODING_UTF8 0x8000100u
-#define QN_ENCODING_LATIN1 513u
-#define QN_ENCODING_UNKNOWN 0xFFFFu
-#define QN_ENCODING_MAC_JAPANESE 1u
 
 /* A constant string record with an encoding of its own (QN_STRING is
  * always ASCII); n is the byte length of the text. */
@@ -52,7 +48,7 @@ void AppMain(void) {
   const QNString* hello = QN_STRING("Hello, ");
   const QNString* world = QN_STRING("world");
   const QNString* cafe = QN_STRING_IN("caf\xC3\xA9", 5, QN_ENCODING_UTF8);
-  const QNString* latin = QN_STRING_IN("\xE9t\xE9", 3, QN_ENCODING_LATIN1);
+  const QNString* latin = QN_STRING_IN("\xE9t\xE9", 3, QN_ENCODING_ISO_LATIN1);
   const QNString* raw = QN_STRING_IN("\xE9", 1, QN_ENCODING_UNKNOWN);
   const QNString* japanese = QN_STRING_IN("\x82\xA0", 2, QN_ENCODING_MAC_JAPANESE);
   uint32_t memoryBefore = RuntimeDebugMemoryUsed();
@@ -115,7 +111,7 @@ void AppMain(void) {
                                    (latin->mRefCount == QN_CONSTANT_REFCOUNT ||
                                     latin->mRefCount == QN_CONSTANT_REFCOUNT + 1) &&
                                    SameText(latin, "\xE9t\xE9", 3) &&
-                                   latin->mEncoding == QN_ENCODING_LATIN1);
+                                   latin->mEncoding == QN_ENCODING_ISO_LATIN1);
 
   /* A long text: the length byte stops at 255. */
   QNString* longer = RuntimeAddString(sum, sum);

@@ -5,6 +5,7 @@
 #include "objects/ObjectRecords.h"
 #include "runtime/image/ImageFormat.h"
 #include "runtime/plugins/QUILRecords.h"
+#include "support/EncodingValues.h"
 #include "support/RecordLayout.h"
 #include "support/StringRecord.h"
 
