@@ -4,6 +4,7 @@
 
 #include "objects/DefinitionConverter.h"
 #include "objects/ExceptionClasses.h"
+#include "objects/ObjectRef.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -22,8 +23,8 @@ void Report(int32_t line, const char* condition) {
 // the raise is back; the handler's local keeps its own.
 void RaiseNew(RuntimeObject* exception) {
   if (!exception) return;
-  RuntimeRaiseException(exception);
-  RuntimeUnlockObject(exception);
+  ObjectRef created = ObjectRef::Adopt(exception);
+  RuntimeRaiseException(created.Get());
 }
 
 // The fields of an exception, or null when the object is too small to have

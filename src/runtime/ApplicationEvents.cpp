@@ -1,5 +1,6 @@
 #include "runtime/ApplicationEvents.h"
 
+#include "objects/ObjectRef.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/EventHandlers.h"
 #include "objects/ExceptionClasses.h"
@@ -73,9 +74,9 @@ void RuntimeSendApplicationOpenEvents() {
     if (!openDocument) return;
     for (int32_t i = 1; i < count && !RuntimeQuitRequested(); i++) {
       const char* argument = RuntimeArgument(i);
-      RuntimeObject* item = FilesLayer().folderItemFromPath(string(argument ? argument : ""));
-      openDocument(app, item);
-      RuntimeUnlockObject(item);
+      ObjectRef item =
+          ObjectRef::Adopt(FilesLayer().folderItemFromPath(string(argument ? argument : "")));
+      openDocument(app, item.Get());
     }
   } else if (app) {
     ApplicationNewDocument(app);

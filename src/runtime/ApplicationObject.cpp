@@ -1,41 +1,48 @@
 #include "runtime/ApplicationObject.h"
 
+#include "objects/ObjectRef.h"
+
 namespace {
-RuntimeObject* gApplication = nullptr;
-RuntimeObject* gConsoleApplication = nullptr;
+
+// Never destroyed: an object still held when the process ends is not
+// released from a static destructor.
+ObjectRef& Application() {
+  static ObjectRef* held = new ObjectRef;
+  return *held;
+}
+
+ObjectRef& ConsoleApplication() {
+  static ObjectRef* held = new ObjectRef;
+  return *held;
+}
+
 }  // namespace
 
-RuntimeObject* ApplicationObject() { return gApplication; }
+RuntimeObject* ApplicationObject() { return Application().Get(); }
 
 void ApplicationObjectAdopt(RuntimeObject* app) {
-  RuntimeObject* old = gApplication;
-  gApplication = app;
-  if (old && old != app) RuntimeUnlockObject(old);
+  // The same object again keeps the reference it already had; the one
+  // passed in is not dropped (registering twice has always kept both).
+  if (app == Application().Get()) return;
+  Application() = ObjectRef::Adopt(app);
 }
 
 void ApplicationObjectForget(RuntimeObject* app) {
-  if (app && app == gApplication) gApplication = nullptr;
+  // Its finalizer runs: the reference is gone already, nothing to unlock.
+  if (app && app == Application().Get()) Application().Release();
 }
 
 void ApplicationObjectReleaseAtLoopEnd() {
-  // The pointer is cleared first: the release may finalize the object, and
-  // nothing may reach it through the registration after the loop.
-  RuntimeObject* app = gApplication;
-  gApplication = nullptr;
-  if (app) RuntimeUnlockObject(app);
+  // The reference is cleared before the release, which may finalize the
+  // object: nothing may reach it through the registration after the loop.
+  Application().Reset();
 }
 
-RuntimeObject* ConsoleApplicationObject() { return gConsoleApplication; }
+RuntimeObject* ConsoleApplicationObject() { return ConsoleApplication().Get(); }
 
 void ConsoleApplicationObjectSet(RuntimeObject* app) {
-  if (app == gConsoleApplication) return;
-  if (app) RuntimeLockObject(app);
-  RuntimeObject* old = gConsoleApplication;
-  gConsoleApplication = app;
-  if (old) RuntimeUnlockObject(old);
+  if (app == ConsoleApplication().Get()) return;
+  ConsoleApplication() = ObjectRef(app);
 }
 
-extern "C" RuntimeObject* getAppObject() {
-  if (gApplication) RuntimeLockObject(gApplication);
-  return gApplication;
-}
+extern "C" RuntimeObject* getAppObject() { return Application().Extract(); }

@@ -2,6 +2,7 @@
 
 #include <stddef.h>
 
+#include <memory>
 #include <vector>
 
 #include "objects/IntrinsicClassRegistry.h"
@@ -10,21 +11,23 @@
 
 namespace {
 
-std::vector<RuntimeObjectPoll*>& Entries() {
-  static std::vector<RuntimeObjectPoll*>* entries = new std::vector<RuntimeObjectPoll*>;
+// Never destroyed: the entries are removed by the application, not by a
+// static destructor.
+std::vector<std::unique_ptr<RuntimeObjectPoll>>& Entries() {
+  static auto* entries = new std::vector<std::unique_ptr<RuntimeObjectPoll>>;
   return *entries;
 }
 
 typedef void (*PollMethod)(RuntimeObject*);
 
 void RemoveAt(size_t index) {
-  std::vector<RuntimeObjectPoll*>& entries = Entries();
-  RuntimeObjectPoll* entry = entries[index];
-  PollableListRemove(entry);
+  std::vector<std::unique_ptr<RuntimeObjectPoll>>& entries = Entries();
+  // Destroyed (its object unlocked) only once it is off both lists.
+  std::unique_ptr<RuntimeObjectPoll> entry = std::move(entries[index]);
+  PollableListRemove(entry.get());
   entries.erase(entries.begin() + (ptrdiff_t)index);
   if (entries.capacity() > 16 && entries.capacity() - entries.size() > 2 * entries.size())
     entries.shrink_to_fit();
-  delete entry;
 }
 
 bool Missing(RuntimeObject* self, int line) {
@@ -38,23 +41,15 @@ bool Missing(RuntimeObject* self, int line) {
 
 RuntimeObjectPoll::RuntimeObjectPoll(RuntimeObject* object)
     : object(object),
-      method(FindInterfaceMethod(object, PollableInterfaceDefinition(), string("_Poll"))) {
-  if (object) RuntimeLockObject(object);
-}
-
-RuntimeObjectPoll::~RuntimeObjectPoll() {
-  if (object) RuntimeUnlockObject(object);
-}
+      method(FindInterfaceMethod(object, PollableInterfaceDefinition(), string("_Poll"))) {}
 
 void RuntimeObjectPoll::Poll() {
   if (!method) return;
   // The method may remove this entry (App.RemovePollableObject Me), which
   // destroys it and drops its reference: the object must outlive its own
   // method, and nothing of the entry is touched after the call.
-  RuntimeObject* polled = object;
-  RuntimeLockObject(polled);
-  ((PollMethod)method)(polled);
-  RuntimeUnlockObject(polled);
+  ObjectRef polled = object;
+  ((PollMethod)method)(polled.Get());
 }
 
 void ApplicationRemoveAllPollableObjects(RuntimeObject* app) {
@@ -65,14 +60,14 @@ int32_t ApplicationPollableCount() { return (int32_t)Entries().size(); }
 
 extern "C" void ApplicationAddPollableObject(RuntimeObject* self, RuntimeObject* object) {
   Missing(self, __LINE__);
-  RuntimeObjectPoll* entry = new RuntimeObjectPoll(object);
-  PollableListAdd(entry);
-  Entries().push_back(entry);
+  auto entry = std::make_unique<RuntimeObjectPoll>(object);
+  PollableListAdd(entry.get());
+  Entries().push_back(std::move(entry));
 }
 
 extern "C" void ApplicationRemovePollableObject(RuntimeObject* self, RuntimeObject* object) {
   Missing(self, __LINE__);
   // Last first: a removal moves only the entries after it.
   for (size_t i = Entries().size(); i-- > 0;)
-    if (i < Entries().size() && Entries()[i]->object == object) RemoveAt(i);
+    if (i < Entries().size() && Entries()[i]->object.Get() == object) RemoveAt(i);
 }

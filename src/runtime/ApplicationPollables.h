@@ -1,6 +1,7 @@
 // The application's pollable objects: objects whose _Poll method the main
 // loop calls on every iteration.
 #pragma once
+#include "objects/ObjectRef.h"
 #include "objects/RuntimeObject.h"
 #include "runtime/Pollable.h"
 
@@ -9,10 +10,9 @@
 class RuntimeObjectPoll : public Pollable {
  public:
   explicit RuntimeObjectPoll(RuntimeObject* object);
-  ~RuntimeObjectPoll() override;
   void Poll() override;
 
-  RuntimeObject* object;
+  ObjectRef object;
   void* method;  // the object's _Poll, or null
 };
 

@@ -1,5 +1,6 @@
 #include "runtime/ApplicationQuit.h"
 
+#include "objects/ObjectRef.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/ExceptionRaise.h"
 #include "runtime/ApplicationClass.h"
@@ -29,7 +30,7 @@ bool ApplicationPrepareQuit() {
   if (a->quitting) return false;
   a->quitting = 1;
   // The handlers may drop the last other reference to the application.
-  RuntimeLockObject(app);
+  ObjectRef hold(app);
   bool goAhead =
       !ApplicationSendCancelClose(app) && WindowLayer().forEach(WindowTryCloseForQuit, nullptr);
   if (goAhead) {
@@ -37,7 +38,6 @@ bool ApplicationPrepareQuit() {
     ApplicationSendClose(app);
   }
   a->quitting = 0;
-  RuntimeUnlockObject(app);
   return goAhead;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "objects/ObjectRef.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/ExceptionClasses.h"
 #include "runtime/ApplicationEvents.h"
@@ -59,9 +60,8 @@ string UnhandledExceptionExplanation(RuntimeObject* exception) {
 void RuntimeUnhandledExceptionHook(RuntimeObject* exception) {
   if (RuntimeQuitRequested()) return;
   // The handler may release the last reference the raise holds.
-  if (exception) RuntimeLockObject(exception);
+  ObjectRef hold(exception);
   if (!OfferToApplication(exception)) RuntimeReportUnhandledException(exception);
-  if (exception) RuntimeUnlockObject(exception);
 }
 
 void RuntimeReportUnhandledException(RuntimeObject* exception) {

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "objects/ObjectRef.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/TypeDescriptor.h"
 #include "runtime/ApplicationInterfaces.h"
@@ -60,15 +61,21 @@ RuntimeObject* NewStream(ObjectDefinition* d, FILE* f) {
   return stream;
 }
 
-RuntimeObject* Shared(RuntimeObject** slot, ObjectDefinition* d, FILE* f) {
-  if (!*slot) *slot = NewStream(d, f);
-  if (*slot) RuntimeLockObject(*slot);
-  return *slot;
+// The stream of the slot, made on first use and held for the life of the
+// process; the caller gets a reference of its own.
+RuntimeObject* Shared(ObjectRef* slot, ObjectDefinition* d, FILE* f) {
+  if (!*slot) *slot = ObjectRef::Adopt(NewStream(d, f));
+  return slot->Extract();
 }
 
-RuntimeObject* gStdIn = nullptr;
-RuntimeObject* gStdOut = nullptr;
-RuntimeObject* gStdErr = nullptr;
+// Never destroyed: the streams are not released from a static destructor.
+struct SharedStreams {
+  ObjectRef in, out, err;
+};
+SharedStreams& Streams() {
+  static SharedStreams* streams = new SharedStreams;
+  return *streams;
+}
 
 MemberRow Member(const char* name, const void* result, void* routine, const char* linkName) {
   MemberRow row = {};
@@ -218,13 +225,13 @@ extern "C" stringStorage* RuntimeConsoleInput() {
 }
 
 extern "C" RuntimeObject* RuntimeGetStdIn() {
-  return Shared(&gStdIn, StandardInputStreamClassDefinition(), stdin);
+  return Shared(&Streams().in, StandardInputStreamClassDefinition(), stdin);
 }
 
 extern "C" RuntimeObject* RuntimeGetStdOut() {
-  return Shared(&gStdOut, StandardOutputStreamClassDefinition(), stdout);
+  return Shared(&Streams().out, StandardOutputStreamClassDefinition(), stdout);
 }
 
 extern "C" RuntimeObject* RuntimeGetStdErr() {
-  return Shared(&gStdErr, StandardOutputStreamClassDefinition(), stderr);
+  return Shared(&Streams().err, StandardOutputStreamClassDefinition(), stderr);
 }

@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "objects/ExceptionRaise.h"
+#include "objects/ObjectRef.h"
 
 namespace {
 
-std::vector<RuntimeObject*>& ProjectObjects() {
-  static std::vector<RuntimeObject*>* table = new std::vector<RuntimeObject*>();
+// Never destroyed: the objects stay for the life of the process.
+std::vector<ObjectRef>& ProjectObjects() {
+  static std::vector<ObjectRef>* table = new std::vector<ObjectRef>();
   return *table;
 }
 
@@ -32,18 +34,15 @@ extern "C" void RuntimeNilObject() { RuntimeRaiseNilObjectException(); }
 
 void SetProjectObject(int32_t index, RuntimeObject* object) {
   if (index <= 0) return;
-  std::vector<RuntimeObject*>& table = ProjectObjects();
-  if ((size_t)index >= table.size()) table.resize((size_t)index + 1, nullptr);
-  RuntimeLockUnlockObjects(object, table[(size_t)index]);
-  table[(size_t)index] = object;
+  std::vector<ObjectRef>& table = ProjectObjects();
+  if ((size_t)index >= table.size()) table.resize((size_t)index + 1);
+  if (table[(size_t)index].Get() != object) table[(size_t)index] = ObjectRef(object);
 }
 
 extern "C" RuntimeObject* RuntimeProjectObject(int32_t index) {
-  std::vector<RuntimeObject*>& table = ProjectObjects();
+  std::vector<ObjectRef>& table = ProjectObjects();
   if (index <= 0 || (size_t)index >= table.size()) return nullptr;
-  RuntimeObject* object = table[(size_t)index];
-  RuntimeLockObject(object);
-  return object;
+  return table[(size_t)index].Extract();
 }
 
 extern "C" RuntimeObject* RuntimePictureReference(int32_t index) {

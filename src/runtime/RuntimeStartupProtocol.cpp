@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "objects/ObjectRef.h"
 #include "objects/DefinitionConverter.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/ApplicationClass.h"
@@ -35,12 +36,9 @@ void EndWithoutDisplay() {
 
 extern "C" void RuntimeRegisterAppObject(RuntimeObject* app) {
   if (!RuntimeHasDisplay()) EndWithoutDisplay();
-  if (app) {
-    RuntimeLockObject(app);
-  } else {
-    app = DefinitionNewInstance(ApplicationClassDefinition());
-  }
-  ApplicationObjectAdopt(app);
+  ObjectRef held = app ? ObjectRef(app)
+                      : ObjectRef::Adopt(DefinitionNewInstance(ApplicationClassDefinition()));
+  ApplicationObjectAdopt(held.Release());
   RuntimeSendApplicationOpenEvents();
 }
 
@@ -48,10 +46,9 @@ extern "C" void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service
   if (app) {
     ConsoleApplicationObjectSet(app);
   } else {
-    app = DefinitionNewInstance(service ? ServiceApplicationClassDefinition()
-                                        : ConsoleApplicationClassDefinition());
-    ConsoleApplicationObjectSet(app);
-    RuntimeUnlockObject(app);
+    ObjectRef made = ObjectRef::Adopt(DefinitionNewInstance(
+        service ? ServiceApplicationClassDefinition() : ConsoleApplicationClassDefinition()));
+    ConsoleApplicationObjectSet(made.Get());
   }
   RuntimeSendApplicationOpenEvents();
   int32_t status = ConsoleApplicationSendRun();

@@ -4,14 +4,12 @@
 
 class runShutdownTask {
  public:
-  runShutdownTask();           // registers: the new task becomes the head
+  runShutdownTask();           // registers: the new task is the newest
   virtual ~runShutdownTask();  // unregisters
   runShutdownTask(const runShutdownTask&) = delete;
   runShutdownTask& operator=(const runShutdownTask&) = delete;
-
-  runShutdownTask* next;
 };
 
-// Destroys the head of the list until the list is empty. A task registered
-// while the tasks run becomes the head and runs next.
+// Destroys the newest task until none is left. A task registered while the
+// tasks run is the newest and runs next.
 void RunShutdownTasks();

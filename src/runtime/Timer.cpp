@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "objects/ObjectRef.h"
 #include "objects/EventHandlers.h"
 #include "support/FailureReport.h"
 #include "support/Toolbox.h"
@@ -52,14 +53,12 @@ gboolean TimerTimeoutCallback(gpointer data) {
   }
   // The handler may drop the last reference to its Timer; hold one until
   // the handler has returned.
-  RuntimeLockObject(self);
+  ObjectRef hold(self);
   TimerReceiverListPerformAction(timer->receivers);
   if (handler) reinterpret_cast<void (*)(RuntimeObject*)>(handler)(self);
   // The source stays only while it is still the Timer's own: a handler that
   // set Mode or Period has replaced it (or switched the Timer off).
-  gboolean keep = timer->timeoutId == firing && firing != 0;
-  RuntimeUnlockObject(self);
-  return keep;
+  return timer->timeoutId == firing && firing != 0;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct TimerInstance {
   int32_t lastReset;    // RuntimeTimerMilliseconds of the last Mode change or Reset
   int32_t enabled;      // 32-bit Boolean: when 0 a firing runs nothing
   uint32_t timeoutId;   // the GLib source; 0 when none
-  TimerReceiverNode* receivers;
+  TimerReceiverList* receivers;  // owned; null while empty
 };
 static_assert(offsetof(TimerInstance, next) == 24, "Timer layout");
 static_assert(offsetof(TimerInstance, mode) == 28, "Timer layout");

@@ -1,49 +1,45 @@
 #include "runtime/TimerReceivers.h"
 
-#include <vector>
-
 namespace {
 ActionReceiverNotifier gNotifier = nullptr;
 }
 
 void SetTimerActionNotifier(ActionReceiverNotifier notifier) { gNotifier = notifier; }
 
-void TimerReceiverListAdd(TimerReceiverNode** list, RuntimeObject* receiver) {
+void TimerReceiverListAdd(TimerReceiverList** list, RuntimeObject* receiver) {
   if (!receiver) return;
-  RuntimeLockObject(receiver);
-  *list = new TimerReceiverNode{*list, receiver};
+  if (!*list) *list = new TimerReceiverList;
+  (*list)->held.push_back(ObjectRef(receiver));
 }
 
-void TimerReceiverListRemove(TimerReceiverNode** list, RuntimeObject* receiver) {
-  for (TimerReceiverNode** link = list; *link; link = &(*link)->next) {
-    if ((*link)->receiver != receiver) continue;
-    TimerReceiverNode* node = *link;
-    *link = node->next;
-    RuntimeUnlockObject(node->receiver);
-    delete node;
+void TimerReceiverListRemove(TimerReceiverList** list, RuntimeObject* receiver) {
+  if (!*list) return;
+  std::vector<ObjectRef>& held = (*list)->held;
+  for (size_t i = held.size(); i-- > 0;) {
+    if (held[i].Get() != receiver) continue;
+    // Off the list before the unlock, which may run the receiver's destructor.
+    ObjectRef removed = std::move(held[i]);
+    held.erase(held.begin() + (long)i);
     return;
   }
 }
 
-void TimerReceiverListClear(TimerReceiverNode** list) {
-  while (TimerReceiverNode* node = *list) {
-    *list = node->next;
-    RuntimeUnlockObject(node->receiver);
-    delete node;
+void TimerReceiverListClear(TimerReceiverList** list) {
+  while (*list && !(*list)->held.empty()) {
+    ObjectRef removed = std::move((*list)->held.back());
+    (*list)->held.pop_back();
   }
+  delete *list;
+  *list = nullptr;
 }
 
-void TimerReceiverListPerformAction(TimerReceiverNode* list) {
-  if (!gNotifier) return;
+void TimerReceiverListPerformAction(const TimerReceiverList* list) {
+  if (!gNotifier || !list) return;
   // A receiver may remove itself or others while it acts: work on a held
   // copy of the list.
-  std::vector<RuntimeObject*> receivers;
-  for (TimerReceiverNode* node = list; node; node = node->next) {
-    RuntimeLockObject(node->receiver);
-    receivers.push_back(node->receiver);
-  }
-  for (RuntimeObject* receiver : receivers) {
-    gNotifier(receiver);
-    RuntimeUnlockObject(receiver);
+  std::vector<ObjectRef> receivers(list->held.rbegin(), list->held.rend());
+  for (ObjectRef& receiver : receivers) {
+    gNotifier(receiver.Get());
+    receiver.Reset();
   }
 }

@@ -5,12 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 #include "support/CString.h"
 #include "support/FailureReport.h"
 
 namespace {
 
-LoadedLibrary* gLibraries = nullptr;  // newest first; lives for the whole process
+// Oldest first; lives for the whole process (never destroyed, as the
+// libraries are never closed).
+std::vector<std::unique_ptr<LoadedLibrary>>& Libraries() {
+  static auto* libraries = new std::vector<std::unique_ptr<LoadedLibrary>>;
+  return *libraries;
+}
 
 // Symbolic links are followed at most this many times (as the kernel does),
 // so a link loop ends.
@@ -52,10 +60,11 @@ void* OpenThroughLinks(const std::string& name) {
 }  // namespace
 
 LoadedLibrary* FindOrLoadLibrary(const char* name) {
-  for (LoadedLibrary* lib = gLibraries; lib; lib = lib->next)
-    if (ustrcmpi(lib->name.c_str(), name) == 0) return lib;
+  for (const std::unique_ptr<LoadedLibrary>& lib : Libraries())
+    if (ustrcmpi(lib->name.c_str(), name) == 0) return lib.get();
 
-  LoadedLibrary* lib = new LoadedLibrary{gLibraries, name, nullptr};
+  Libraries().push_back(std::make_unique<LoadedLibrary>(LoadedLibrary{name, nullptr}));
+  LoadedLibrary* lib = Libraries().back().get();
   lib->mLibraryHandle = dlopen(name, RTLD_LAZY);
   if (!lib->mLibraryHandle && !strstr(name, ".so"))
     lib->mLibraryHandle = dlopen((lib->name + ".so").c_str(), RTLD_LAZY);
@@ -63,8 +72,7 @@ LoadedLibrary* FindOrLoadLibrary(const char* name) {
   if (!lib->mLibraryHandle)
     RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "loaderX86", __LINE__,
                          "lib->mLibraryHandle", ("Missing shared library " + lib->name).c_str());
-  gLibraries = lib;
   return lib;
 }
 
-LoadedLibrary* GetLoadedLibraries() { return gLibraries; }
+int32_t CountLoadedLibraries() { return (int32_t)Libraries().size(); }

@@ -1,6 +1,8 @@
 // Linking plug-in classes once all plug-ins are in: a class may name as its
 // super class a plug-in class that was registered after it, even by
 // another plug-in.
+#include <vector>
+
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginMembers.h"
 #include "support/FailureReport.h"
@@ -55,9 +57,16 @@ void LinkClass(LoadedClass* loaded) {
 void LinkPluginClasses(LoadedClass* stop) {
   if (CurrentPlugin()) QNReportAssertion(__FILE__, __LINE__, "!loadingPlugin");
   LoadedPlugin* current = CurrentPlugin();
-  for (LoadedClass* c = PluginClassList(); c && c != stop; c = c->next)
+  // The classes registered after stop, newest first.
+  std::vector<LoadedClass*> classes;
+  Registry<LoadedClass>& registry = PluginClasses();
+  for (size_t i = 0; LoadedClass* c = registry.Newest(i); ++i) {
+    if (c == stop) break;
+    classes.push_back(c);
+  }
+  for (LoadedClass* c : classes)
     if (c->linkState == kClassUnlinked) c->record->dataOffset = 0;
-  for (LoadedClass* c = PluginClassList(); c && c != stop; c = c->next)
+  for (LoadedClass* c : classes)
     if (c->linkState == kClassUnlinked) LinkClass(c);
   SetCurrentPlugin(current);
 }

@@ -5,8 +5,6 @@
 
 namespace {
 
-LoadedClass* gClassList = nullptr;
-PluginClassExtension* gExtensionList = nullptr;
 PluginControlFinder gControlFinder = nullptr;
 
 // Classes need interface version 3, interfaces 4.
@@ -46,16 +44,22 @@ LoadedClass* RegisterClass(QUILclassDefinition* record) {
   d->flag1 = 1;
   d->initializer.toc = (void*)record->constructor;
   d->finalizer.toc = (void*)record->destructor;
-  LoadedClass* loaded = new LoadedClass{gClassList, d, CurrentPlugin(), record, kClassUnlinked};
-  gClassList = loaded;
+  LoadedClass* loaded = PluginClasses().Emplace(d, CurrentPlugin(), record, kClassUnlinked);
   PluginClassMap().AddEntry(name, loaded);
   return loaded;
 }
 
 }  // namespace
 
-LoadedClass* PluginClassList() { return gClassList; }
-PluginClassExtension* PluginClassExtensionList() { return gExtensionList; }
+Registry<LoadedClass>& PluginClasses() {
+  static Registry<LoadedClass>* registry = new Registry<LoadedClass>;
+  return *registry;
+}
+
+Registry<PluginClassExtension>& PluginClassExtensions() {
+  static Registry<PluginClassExtension>* registry = new Registry<PluginClassExtension>;
+  return *registry;
+}
 
 StringMap<LoadedClass*>& PluginClassMap() {
   static StringMap<LoadedClass*>* map = new StringMap<LoadedClass*>(256);
@@ -91,7 +95,7 @@ extern "C" void PluginRegisterClassExtension(QUILclassDefinition* record) {
     PluginAddMethods(d, record->methods, record->methodCount, record->version);
     PluginAddEvents(d, record->events, record->eventCount);
   }
-  gExtensionList = new PluginClassExtension{gExtensionList, CurrentPlugin(), record};
+  PluginClassExtensions().Emplace(CurrentPlugin(), record);
 }
 
 extern "C" void PluginRegisterInterface(QUILinterfaceDefinition* record) {

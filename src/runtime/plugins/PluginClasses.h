@@ -8,11 +8,11 @@
 #include "objects/ObjectDefinition.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/plugins/QUILRecords.h"
+#include "support/Registry.h"
 #include "support/StringMap.h"
 
-// Registries are never freed; each list is newest first.
+// Registries are never freed (support/Registry.h).
 struct LoadedClass {
-  LoadedClass* next;
   ObjectDefinition* definition;
   LoadedPlugin* plugin;
   QUILclassDefinition* record;
@@ -21,28 +21,25 @@ struct LoadedClass {
 enum { kClassUnlinked = 0, kClassLinking = 1, kClassLinked = 2 };
 
 struct PluginClassExtension {
-  PluginClassExtension* next;
   LoadedPlugin* plugin;
   QUILclassDefinition* record;
 };
 
 struct LoadedModule {
-  LoadedModule* next;
   ObjectDefinition* definition;
   LoadedPlugin* plugin;
   QUILmoduleDefinition* record;
 };
 
 struct PluginGlobalMethod {
-  PluginGlobalMethod* next;
   LoadedPlugin* plugin;
   QUILmethodDefinition row;  // a copy; version 1 rows are rebuilt into it
 };
 
-LoadedClass* PluginClassList();
-PluginClassExtension* PluginClassExtensionList();
-LoadedModule* PluginModuleList();
-PluginGlobalMethod* PluginGlobalMethodList();
+Registry<LoadedClass>& PluginClasses();
+Registry<PluginClassExtension>& PluginClassExtensions();
+Registry<LoadedModule>& PluginModules();
+Registry<PluginGlobalMethod>& PluginGlobalMethods();
 StringMap<LoadedClass*>& PluginClassMap();
 StringMap<LoadedModule*>& PluginModuleMap();
 

@@ -32,16 +32,18 @@ StringMap<void*>* BuildTable() {
   PluginEntryTableBuilder builder(table);
   // An interface's methods are implemented by the classes that take it
   // on; its own rows hold no function to call.
-  for (LoadedClass* c = PluginClassList(); c; c = c->next)
+  PluginClasses().ForEachNewestFirst([&](LoadedClass* c) {
     if (!c->definition->isInterface) AddClass(&builder, c->record, true);
+  });
   if (gControlContributor) gControlContributor(&builder);
-  for (PluginGlobalMethod* m = PluginGlobalMethodList(); m; m = m->next)
-    builder.AddMethods(string(), &m->row, 1, 7);
-  for (PluginClassExtension* e = PluginClassExtensionList(); e; e = e->next)
-    AddClass(&builder, e->record, false);
-  for (LoadedModule* m = PluginModuleList(); m; m = m->next)
+  PluginGlobalMethods().ForEachNewestFirst(
+      [&](PluginGlobalMethod* m) { builder.AddMethods(string(), &m->row, 1, 7); });
+  PluginClassExtensions().ForEachNewestFirst(
+      [&](PluginClassExtension* e) { AddClass(&builder, e->record, false); });
+  PluginModules().ForEachNewestFirst([&](LoadedModule* m) {
     builder.AddMethods(string(m->record->name), m->record->methods, m->record->methodCount,
                        m->record->version);
+  });
   return table;
 }
 

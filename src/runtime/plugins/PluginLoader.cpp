@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+
 #include "objects/IntrinsicClassRegistry.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginLibraryFile.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-LoadedPlugin* gPluginList = nullptr;
 LoadedPlugin* gCurrentPlugin = nullptr;
 int32_t gWin32InstallValue = 0;
 
@@ -29,12 +30,12 @@ void RemoveWrittenLibrary(LoadedPlugin* p) {
 class PluginShutDownTask : public runShutdownTask {
  public:
   ~PluginShutDownTask() override {
-    for (LoadedPlugin* p = gPluginList; p; p = p->next) {
-      if (!p->handle) continue;
+    LoadedPlugins().ForEachNewestFirst([](LoadedPlugin* p) {
+      if (!p->handle) return;
       dlclose(p->handle);
       p->handle = nullptr;
       RemoveWrittenLibrary(p);
-    }
+    });
   }
 };
 PluginShutDownTask* gShutDownTask = nullptr;
@@ -43,7 +44,7 @@ PluginShutDownTask* gShutDownTask = nullptr;
 // failure report, say): the library files still go then. The libraries
 // stay mapped; only their files are removed.
 void RemoveLibrariesAtExit() {
-  for (LoadedPlugin* p = gPluginList; p; p = p->next) RemoveWrittenLibrary(p);
+  LoadedPlugins().ForEachNewestFirst(RemoveWrittenLibrary);
 }
 
 string LoaderError() {
@@ -109,13 +110,14 @@ bool LoadOnePlugin(const ResourceRow& row, bool* wroteFile, string* reason) {
 
 LoadedPlugin* CurrentPlugin() { return gCurrentPlugin; }
 void SetCurrentPlugin(LoadedPlugin* plugin) { gCurrentPlugin = plugin; }
-LoadedPlugin* LoadedPluginList() { return gPluginList; }
+Registry<LoadedPlugin>& LoadedPlugins() {
+  static Registry<LoadedPlugin>* registry = new Registry<LoadedPlugin>;
+  return *registry;
+}
 
 LoadedPlugin* PluginRecordInit(void* handle) {
-  LoadedPlugin* plugin = new LoadedPlugin();
+  LoadedPlugin* plugin = LoadedPlugins().Add(std::make_unique<LoadedPlugin>());
   plugin->handle = handle;
-  plugin->next = gPluginList;
-  gPluginList = plugin;
   gCurrentPlugin = plugin;
   return plugin;
 }

@@ -4,12 +4,12 @@
 #pragma once
 #include <stdint.h>
 
+#include "support/Registry.h"
 #include "support/String.h"
 
 // One loaded plug-in library. Records are never freed: what a plug-in
 // registered keeps pointing at its record until the process ends.
 struct LoadedPlugin {
-  LoadedPlugin* next = nullptr;      // the one loaded before (newest first)
   const uint32_t* exports = nullptr;  // rows of three words; the second is a function
   int32_t reserved[3] = {-1, -1, 0};
   uint8_t usesSockets = 0;
@@ -29,9 +29,9 @@ struct LoadedPlugin {
 // Every registration entry point records its work against it.
 LoadedPlugin* CurrentPlugin();
 void SetCurrentPlugin(LoadedPlugin* plugin);
-// The newest loaded plug-in (the head of the list).
-LoadedPlugin* LoadedPluginList();
-// Makes a record, puts it at the head of the list and makes it current.
+// The loaded plug-ins (never freed).
+Registry<LoadedPlugin>& LoadedPlugins();
+// Makes a record, adds it as the newest and makes it current.
 LoadedPlugin* PluginRecordInit(void* handle);
 
 // Loads every plug-in of the image, then links the plug-in classes. Called

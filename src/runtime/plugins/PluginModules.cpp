@@ -4,8 +4,6 @@
 
 namespace {
 
-LoadedModule* gModuleList = nullptr;
-PluginGlobalMethod* gGlobalMethodList = nullptr;
 
 constexpr int32_t kModuleVersion = 4;
 constexpr int32_t kOldMethodVersion = 1;
@@ -25,8 +23,15 @@ QUILproc ExportedFunction(const LoadedPlugin* plugin, int32_t index) {
 
 }  // namespace
 
-LoadedModule* PluginModuleList() { return gModuleList; }
-PluginGlobalMethod* PluginGlobalMethodList() { return gGlobalMethodList; }
+Registry<LoadedModule>& PluginModules() {
+  static Registry<LoadedModule>* registry = new Registry<LoadedModule>;
+  return *registry;
+}
+
+Registry<PluginGlobalMethod>& PluginGlobalMethods() {
+  static Registry<PluginGlobalMethod>* registry = new Registry<PluginGlobalMethod>;
+  return *registry;
+}
 
 StringMap<LoadedModule*>& PluginModuleMap() {
   static StringMap<LoadedModule*>* map = new StringMap<LoadedModule*>(256);
@@ -41,8 +46,7 @@ extern "C" void PluginRegisterModule(QUILmoduleDefinition* record) {
   d->objectSize = 0;
   d->staticRows = 1;
   PluginAddMethods(d, record->methods, record->methodCount, record->version);
-  gModuleList = new LoadedModule{gModuleList, d, plugin, record};
-  PluginModuleMap().AddEntry(d->className, gModuleList);
+  PluginModuleMap().AddEntry(d->className, PluginModules().Emplace(d, plugin, record));
 }
 
 extern "C" void PluginRegisterMethod(QUILmethodDefinition* record) {
@@ -60,5 +64,5 @@ extern "C" void PluginRegisterMethod(QUILmethodDefinition* record) {
   } else {
     return;
   }
-  gGlobalMethodList = new PluginGlobalMethod{gGlobalMethodList, plugin, row};
+  PluginGlobalMethods().Emplace(plugin, row);
 }

@@ -6,14 +6,14 @@
 
 #include "runtime/RuntimeMain.h"
 
-namespace {
-PluginDataSource* gDataSources = nullptr;
+Registry<PluginDataSource>& PluginDataSources() {
+  static Registry<PluginDataSource>* registry = new Registry<PluginDataSource>;
+  return *registry;
 }
 
-PluginDataSource* PluginDataSourceList() { return gDataSources; }
-
 RuntimeObject* OpenPluginDataSource(const string& engineName, const char* name, int32_t flags) {
-  for (PluginDataSource* s = gDataSources; s; s = s->next)
+  Registry<PluginDataSource>& sources = PluginDataSources();
+  for (size_t i = 0; PluginDataSource* s = sources.Newest(i); ++i)
     if (s->engineName.Compare(engineName) == 0) return s->open ? s->open(name, flags) : nullptr;
   return nullptr;
 }
@@ -27,7 +27,7 @@ void SplitAtPercent(const string& text, string* before, string* after) {
 }
 
 extern "C" void RegisterDataSource(const char* engineName, DataSourceOpenProc open) {
-  gDataSources = new PluginDataSource{gDataSources, CurrentPlugin(), string(engineName), open};
+  PluginDataSources().Emplace(CurrentPlugin(), string(engineName), open);
 }
 
 // Nothing on this platform uses these two.

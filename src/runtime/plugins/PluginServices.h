@@ -6,19 +6,19 @@
 
 #include "objects/RuntimeObject.h"
 #include "runtime/plugins/PluginLoader.h"
+#include "support/Registry.h"
 #include "support/String.h"
 
 typedef RuntimeObject* (*DataSourceOpenProc)(const char* name, int32_t flags);
 
-// One registered engine; never freed, newest first.
+// One registered engine; never freed.
 struct PluginDataSource {
-  PluginDataSource* next;
   LoadedPlugin* plugin;  // null when none was loading
   string engineName;
   DataSourceOpenProc open;
 };
 
-PluginDataSource* PluginDataSourceList();
+Registry<PluginDataSource>& PluginDataSources();
 // Opens the newest data source of that name (compared without case) with
 // the two arguments; null when there is none.
 RuntimeObject* OpenPluginDataSource(const string& engineName, const char* name, int32_t flags);

@@ -15,11 +15,7 @@ namespace {
 
 const char kMathLibrary[] = "/lib/i386-linux-gnu/libm.so.6";
 
-int CountLibraries() {
-  int n = 0;
-  for (LoadedLibrary* lib = GetLoadedLibraries(); lib; lib = lib->next) ++n;
-  return n;
-}
+int CountLibraries() { return CountLoadedLibraries(); }
 
 class LinkerLibraryTest : public ::testing::Test {
  protected:

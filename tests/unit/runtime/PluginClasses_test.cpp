@@ -94,12 +94,13 @@ TEST(PluginClasses, GlobalMethodVersions) {
     ScopedPlugin plugin(3);
     PluginRegisterMethod(&current);
   }
-  PluginGlobalMethod* newest = PluginGlobalMethodList();
+  PluginGlobalMethod* newest = PluginGlobalMethods().Newest(0);
   ASSERT_NE(newest, nullptr);
   EXPECT_STREQ(newest->row.declaration, "NewStyle()");
-  ASSERT_NE(newest->next, nullptr);
-  EXPECT_STREQ(newest->next->row.declaration, "OldStyle() As Integer");
-  EXPECT_EQ((void*)newest->next->row.function, (void*)&Area);
+  PluginGlobalMethod* before = PluginGlobalMethods().Newest(1);
+  ASSERT_NE(before, nullptr);
+  EXPECT_STREQ(before->row.declaration, "OldStyle() As Integer");
+  EXPECT_EQ((void*)before->row.function, (void*)&Area);
 }
 
 TEST(PluginClasses, SuperClassRegisteredLaterIsLinkedFirst) {
@@ -256,7 +257,7 @@ TEST(PluginClasses, ExtensionsAddToAnExistingClass) {
   }
   EXPECT_EQ(CountMethods(PluginFindClass(string("ExtTarget"))), 1);
   EXPECT_STREQ(system.name, "_SystemClass");
-  EXPECT_EQ(PluginClassExtensionList()->record, &system);
+  EXPECT_EQ(PluginClassExtensions().Newest()->record, &system);
 }
 
 TEST(PluginClasses, DuplicateNamesKeepTheFirstClass) {
