@@ -1,9 +1,9 @@
 #include "runtime/ApplicationEvents.h"
 
-#include "objects/ObjectRef.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/EventHandlers.h"
 #include "objects/ExceptionClasses.h"
+#include "objects/ObjectRef.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationObject.h"
 #include "runtime/MainLoop.h"

@@ -1,8 +1,8 @@
 #include "runtime/ApplicationQuit.h"
 
-#include "objects/ObjectRef.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/ExceptionRaise.h"
+#include "objects/ObjectRef.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationEvents.h"
 #include "runtime/ApplicationObject.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "objects/ObjectRef.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/ExceptionClasses.h"
+#include "objects/ObjectRef.h"
 #include "runtime/ApplicationEvents.h"
 #include "runtime/ApplicationObject.h"
 #include "runtime/ConsoleApplication.h"

@@ -2,8 +2,8 @@
 
 #include <stdlib.h>
 
-#include "objects/ObjectRef.h"
 #include "objects/DefinitionConverter.h"
+#include "objects/ObjectRef.h"
 #include "objects/TypeDescriptor.h"
 #include "runtime/ApplicationInterfaces.h"
 #include "support/FailureReport.h"

@@ -3,9 +3,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "objects/ObjectRef.h"
 #include "objects/DefinitionConverter.h"
-#include "runtime/UpperLayers.h"
+#include "objects/ObjectRef.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationEvents.h"
 #include "runtime/ApplicationObject.h"
@@ -14,6 +13,7 @@
 #include "runtime/RuntimeMain.h"
 #include "runtime/RuntimeStartup.h"
 #include "runtime/ShutdownTask.h"
+#include "runtime/UpperLayers.h"
 
 namespace {
 

@@ -4,9 +4,8 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
-#include "support/TextEncoding.h"
-
 #include "support/StringRecord.h"
+#include "support/TextEncoding.h"
 
 class string {
  public:
