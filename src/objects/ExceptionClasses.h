@@ -7,16 +7,8 @@
 #include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
 
-// An exception object as compiled code sees it: the header, then the two
-// plain fields that the properties ErrorNumber and Message read and write.
-struct RuntimeExceptionObject {
-  RuntimeObject header;
-  int32_t errorNumber;
-  stringStorage* message;
-};
-static_assert(sizeof(RuntimeExceptionObject) == 32, "exception instances are 32 bytes");
-static_assert(offsetof(RuntimeExceptionObject, errorNumber) == 24, "ErrorNumber field");
-static_assert(offsetof(RuntimeExceptionObject, message) == 28, "Message field");
+// An exception object as compiled code sees it: RuntimeExceptionObject in
+// objects/ObjectRecords.h.
 
 ObjectDefinition* RuntimeExceptionClassDefinition();
 ObjectDefinition* NilObjectExceptionClassDefinition();

@@ -19,7 +19,11 @@
  * Table rows: methods and members {routine, signature text}, events
  * {handler, name}, properties {name "%" type code "%", field offset for the
  * generic accessors, getter, setter (null: read-only)}, interfaces
- * {interface class, method count, method table}. */
+ * {interface class, method count, method table}.
+ *
+ * Exception object (RuntimeException and its subclasses): the header, then
+ *   +24 errorNumber    +28 message        (the properties ErrorNumber and
+ *   Message read and write these plain fields) */
 #ifndef QN_OBJECTS_OBJECTRECORDS_H
 #define QN_OBJECTS_OBJECTRECORDS_H
 
@@ -34,6 +38,7 @@ typedef struct MethodEntry MethodEntry;
 typedef struct EventEntry EventEntry;
 typedef struct PropertyEntry PropertyEntry;
 typedef struct InterfaceRow InterfaceRow;
+typedef struct RuntimeExceptionObject RuntimeExceptionObject;
 
 struct MethodEntry {
   void* routine;
@@ -90,6 +95,12 @@ struct RuntimeClass {
   InterfaceRow interfaces[1]; /* interfaceCount rows; the tables follow them */
 };
 
+struct RuntimeExceptionObject {
+  RuntimeObject header;
+  int32_t errorNumber;
+  stringStorage* message;
+};
+
 /* Bytes of a class record before its interface rows. */
 #define QN_RUNTIME_CLASS_FIXED_SIZE 68
 /* Bytes of the object header. */
@@ -136,5 +147,9 @@ QN_ASSERT_OFFSET(RuntimeClass, propertyCount, 56);
 QN_ASSERT_OFFSET(RuntimeClass, propertyTable, 60);
 QN_ASSERT_OFFSET(RuntimeClass, interfaceCount, 64);
 QN_ASSERT_OFFSET(RuntimeClass, interfaces, QN_RUNTIME_CLASS_FIXED_SIZE);
+QN_ASSERT_SIZE(RuntimeExceptionObject, 32);
+QN_ASSERT_OFFSET(RuntimeExceptionObject, header, 0);
+QN_ASSERT_OFFSET(RuntimeExceptionObject, errorNumber, 24);
+QN_ASSERT_OFFSET(RuntimeExceptionObject, message, 28);
 
 #endif

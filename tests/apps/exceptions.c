@@ -13,13 +13,6 @@ QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(char*, getenv, (const char*));
 
 
-/* The runtime's six-word object header, then the exception's two fields. */
-typedef struct Exception {
-  RuntimeObject header;
-  int32_t errorNumber;
-  const QNString* message;
-} Exception;
-
 void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeUnlockObject(void* o);
 void RuntimeRaiseException(void* e);
@@ -122,7 +115,7 @@ static void ReleaseObject(void* o) {
 }
 
 static const char* ClassName(void* e) {
-  return e ? QN_TEXT(((Exception*)e)->header.runtimeClass->className) : "nil";
+  return e ? QN_TEXT(((RuntimeExceptionObject*)e)->header.runtimeClass->className) : "nil";
 }
 
 static void Report(const char* what, void* e) {
@@ -171,7 +164,7 @@ void AppMain(void) {
   which = TryNested(RaiseGiven, e, 1, &caught);
   lib_printf("raise inside the nested region: handler %d\n", (int)which);
   Report("inner", caught);
-  lib_printf("references left: %d\n", (int)((Exception*)e)->header.refCount);
+  lib_printf("references left: %d\n", (int)((RuntimeExceptionObject*)e)->header.refCount);
   RuntimeUnlockObject(e);
 
   RuntimeExit();
