@@ -31,6 +31,7 @@
 #include "runtime/plugins/QUILObjects.h"
 #include "runtime/plugins/QUILStrings.h"
 #include "runtime/RuntimeStartup.h"
+#include "runtime/SoftDeclare.h"
 #include "runtime/ResourceManager.h"
 #include "runtime/RuntimeGlue.h"
 #include "runtime/RuntimeGlueScript.h"
@@ -210,6 +211,9 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(Win32InstallPlugins),
     QN_ENTRY(RuntimeLookupPluginEntrypoint),
     QN_ENTRY(RuntimeAllocatePluginEntrypointsTable),
+    // Soft declares.
+    QN_ENTRY(LoadFunctionPointerFromLibrary),
+    QN_ENTRY(IsFunctionAvailable),
 };
 
 const int32_t kStaticRelocEntryCount = sizeof kStaticRelocEntries / sizeof kStaticRelocEntries[0];

@@ -1,31 +1,12 @@
 #include "runtime/ResourceManagerSound.h"
 
 #include <errno.h>
-#include <glib.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <vector>
-
-#include "runtime/ShutdownTask.h"
+#include "support/TemporaryItems.h"
 
 namespace {
-
-// Deletes the resource files at shutdown.
-class TemporaryResourceFiles;
-TemporaryResourceFiles* gTemporaryFiles = nullptr;
-
-class TemporaryResourceFiles : public runShutdownTask {
- public:
-  ~TemporaryResourceFiles() override {
-    for (const std::string& path : mPaths) unlink(path.c_str());
-    gTemporaryFiles = nullptr;
-  }
-  void Add(const std::string& path) { mPaths.push_back(path); }
-
- private:
-  std::vector<std::string> mPaths;
-};
 
 bool WriteAll(int fd, const uint8_t* data, uint32_t size) {
   while (size > 0) {
@@ -41,7 +22,9 @@ bool WriteAll(int fd, const uint8_t* data, uint32_t size) {
 }  // namespace
 
 std::string WriteResourceToTemporaryFile(const uint8_t* data, uint32_t size) {
-  std::string path = std::string(g_get_tmp_dir()) + "/WAVEXXXXXX";
+  std::string folder = PrivateTemporaryFolder();
+  if (folder.empty()) return std::string();
+  std::string path = folder + "/WAVEXXXXXX";
   int fd = mkstemp(&path[0]);
   if (fd < 0) return std::string();
   bool written = WriteAll(fd, data, size);
@@ -50,7 +33,6 @@ std::string WriteResourceToTemporaryFile(const uint8_t* data, uint32_t size) {
     unlink(path.c_str());
     return std::string();
   }
-  if (!gTemporaryFiles) gTemporaryFiles = new TemporaryResourceFiles;
-  gTemporaryFiles->Add(path);
+  AddTemporaryItem(path);
   return path;
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// Writes the bytes to a new file in the temporary folder, made by mkstemp
+// Writes the bytes to a new file in the private temporary folder, made by mkstemp
 // from a "WAVE" template (so its name cannot be guessed or taken over and
 // only the owner may read it). The file is deleted when the application has
 // finished. The empty string when no file could be made and written.

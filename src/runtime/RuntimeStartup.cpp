@@ -4,6 +4,7 @@
 #include "objects/IntrinsicFunctionRegistry.h"
 #include "runtime/ApplicationUnhandledException.h"
 #include "runtime/plugins/PluginLoader.h"
+#include "runtime/ShutdownTask.h"
 #include "runtime/StackChecker.h"
 #include "runtime/UpperLayers.h"
 
@@ -20,6 +21,7 @@ void RegisterClassLibrary(void (*registerIntrinsicClasses)(), void (*registerCon
 }
 
 int32_t RuntimeStartup() {
+  InstallShutdownWorkRegistrar();
   GraphicsLayer().startup();
   SetUnhandledExceptionHandler(RuntimeUnhandledExceptionHook);
   WindowLayer().initSystemName();

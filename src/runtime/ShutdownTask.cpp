@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/ShutdownWork.h"
+
 namespace {
 
 // Oldest first. The tasks belong to the list: RunShutdownTasks deletes them
@@ -26,3 +28,21 @@ runShutdownTask::~runShutdownTask() {
 void RunShutdownTasks() {
   while (!Tasks().empty()) delete Tasks().back();
 }
+
+namespace {
+
+// A piece of support work run as a shutdown task.
+class ShutdownWorkTask : public runShutdownTask {
+ public:
+  explicit ShutdownWorkTask(ShutdownWork work) : mWork(work) {}
+  ~ShutdownWorkTask() override { mWork(); }
+
+ private:
+  ShutdownWork mWork;
+};
+
+void ScheduleWork(ShutdownWork work) { new ShutdownWorkTask(work); }
+
+}  // namespace
+
+void InstallShutdownWorkRegistrar() { SetShutdownWorkRegistrar(ScheduleWork); }

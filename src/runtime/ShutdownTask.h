@@ -13,3 +13,7 @@ class runShutdownTask {
 // Destroys the newest task until none is left. A task registered while the
 // tasks run is the newest and runs next.
 void RunShutdownTasks();
+
+// Lets the support library schedule its work at quit (closing data files,
+// removing temporary files) as shutdown tasks. Called at start-up.
+void InstallShutdownWorkRegistrar();

@@ -172,6 +172,7 @@ Bytes ReadAll(const std::string& path) {
 }
 
 TEST(SoundResource, PlaysFromAPrivateTemporaryFileThatGoesAtShutdown) {
+  InstallShutdownWorkRegistrar();  // as start-up does
   static std::vector<std::string> paths;
   static std::vector<uint32_t> offsets;
   paths.clear();

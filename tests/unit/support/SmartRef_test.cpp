@@ -1,0 +1,101 @@
+// Counted handles with deferred deletion, the purge list, and the small
+// shared routines.
+#include "support/SmartRef.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/Handy.h"
+#include "support/PurgeableObject.h"
+
+namespace {
+
+std::vector<std::string> gDeleted;
+
+struct Tracked {
+  explicit Tracked(std::string n) : name(std::move(n)) {}
+  virtual ~Tracked() {
+    gDeleted.push_back(name);
+    inner.Release();  // a nested release during the drain
+  }
+  std::string name;
+  SmartRef<Tracked> inner;
+};
+
+TEST(SmartRef, NestedReleasesDrainWithoutRecursion) {
+  gDeleted.clear();
+  {
+    SmartRef<Tracked> outer(new Tracked("outer"));
+    outer->inner = SmartRef<Tracked>(new Tracked("inner"));
+    SmartRef<Tracked> copy = outer;
+    copy.Release();
+    EXPECT_TRUE(gDeleted.empty());
+  }
+  EXPECT_EQ(gDeleted, (std::vector<std::string>{"outer", "inner"}));
+}
+
+TEST(SmartRef, AnObjectAskedToGoWhileLockedGoesWithItsLastLock) {
+  gDeleted.clear();
+  SmartRef<Tracked> a(new Tracked("locked"));
+  SmartRef<Tracked> b = a;
+  a.Lock();
+  b.Lock();
+  EXPECT_EQ(a.Rep()->lockCount, 2);
+  a.DeleteObject();
+  EXPECT_TRUE(gDeleted.empty());
+  a.Unlock();
+  EXPECT_TRUE(gDeleted.empty());
+  b.Unlock();
+  EXPECT_EQ(gDeleted, (std::vector<std::string>{"locked"}));
+  // The representation stays until its last reference goes.
+  EXPECT_EQ(a.Get(), nullptr);
+  EXPECT_EQ(a.Rep()->refCount, 2);
+}
+
+struct Cache : purgableObject {
+  explicit Cache(bool gives) : gives(gives) {}
+  bool Purge() override {
+    ++asked;
+    return gives;
+  }
+  bool gives;
+  int asked = 0;
+};
+
+TEST(PurgeList, KeepsLastUseOrderAndPurgesOldestFirst) {
+  EXPECT_FALSE(PurgeMemory());
+  Cache a(false), b(true), c(true);
+  a.Link();
+  a.Link();
+  b.Link();
+  c.Link();
+  EXPECT_EQ(OldestPurgableObject(), &a);
+  EXPECT_EQ(NewestPurgableObject(), &c);
+  a.MarkUsed();
+  EXPECT_EQ(OldestPurgableObject(), &b);
+  EXPECT_EQ(NewestPurgableObject(), &a);
+  EXPECT_TRUE(PurgeMemory());
+  EXPECT_EQ(b.asked, 1);
+  EXPECT_EQ(c.asked, 0);
+  {
+    Cache d(false);
+    d.Link();
+  }  // unlinks itself
+  EXPECT_EQ(NewestPurgableObject(), &a);
+  b.Unlink();
+  c.Unlink();
+  EXPECT_FALSE(PurgeMemory());
+  EXPECT_EQ(a.asked, 1);
+}
+
+TEST(Handy, IntegerDigitCount) {
+  struct Case {
+    double d;
+    int32_t digits;
+  } cases[] = {{0.5, 0}, {9.9, 1}, {10, 2}, {-123.4, 3}, {0, 0}, {1e15, 16}};
+  for (const Case& c : cases) EXPECT_EQ(IntegerDigitCount(c.d), c.digits) << c.d;
+}
+
+}  // namespace
