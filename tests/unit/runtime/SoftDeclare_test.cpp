@@ -1,0 +1,143 @@
+// Soft declares: the library search (system folders, ".so", symbolic links,
+// linker scripts) and the caches behind LoadFunctionPointerFromLibrary.
+#include "runtime/SoftDeclare.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <math.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/TemporaryItems.h"
+
+namespace {
+
+// The file of the math library this process has loaded.
+std::string MathLibraryPath() {
+  Dl_info info;
+  double (*cosine)(double) = cos;
+  if (!dladdr((void*)cosine, &info) || !info.dli_fname) return std::string();
+  return info.dli_fname;
+}
+
+class SoftDeclareTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qn-softdeclare-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    math = MathLibraryPath();
+    ASSERT_FALSE(math.empty());
+    mathHandle = dlopen(math.c_str(), RTLD_LAZY);
+    ASSERT_NE(mathHandle, nullptr);
+  }
+  void TearDown() override {
+    dlclose(mathHandle);
+    RemoveFromDisk(folder, true);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::string Link(const std::string& name, const std::string& target) {
+    std::string path = folder + "/" + name;
+    EXPECT_EQ(0, symlink(target.c_str(), path.c_str()));
+    return path;
+  }
+  bool OpensMath(const std::string& name) {
+    void* handle = OpenSoftDeclareLibrary(name.c_str());
+    bool same = handle == mathHandle;
+    if (handle) dlclose(handle);
+    return same;
+  }
+
+  std::string folder, math;
+  void* mathHandle = nullptr;
+};
+
+TEST_F(SoftDeclareTest, LinkerScriptsNameTheirLibraryInAGroup) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool opens;
+  } cases[] = {
+      {"a development script", "/* GNU ld script */\nOUTPUT_FORMAT(elf32-i386)\nGROUP ( " + math +
+                                   " /nonexistent/libqn.a AS_NEEDED ( /x.so ) )\n", true},
+      {"names on lines of their own", "GROUP (\n\t/nonexistent.so.1\n\t" + math + "\n)\n", true},
+      {"without the closing parenthesis", "GROUP ( " + math + "\n", false},
+      {"without GROUP", "INPUT ( " + math + " )\n", false},
+      {"lower-case group", "group ( " + math + " )\n", false},
+      {"the parenthesis joined to the first name", "GROUP (" + math + ")\n", false},
+      {"GROUP after a zero byte", std::string("/*\0*/ GROUP ( ", 13) + math + " )", false},
+      {"GROUP after the first 10240 bytes", std::string(10240, ' ') + "GROUP ( " + math + " )",
+       false},
+      {"an empty group", "GROUP ( )", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string path = Write("libscript" + std::to_string(n++) + ".so", c.text);
+    EXPECT_EQ(OpensMath(path), c.opens) << c.what;
+    // The name without ".so" finds the same script.
+    EXPECT_EQ(OpensMath(path.substr(0, path.size() - 3)), c.opens) << c.what;
+  }
+}
+
+TEST_F(SoftDeclareTest, SymbolicLinksAreFollowedRelativeToTheirFolderAndCyclesEnd) {
+  Link("libdirect.so", math);
+  EXPECT_TRUE(OpensMath(folder + "/libdirect"));
+  // A relative target is taken against the link's folder, not the
+  // working directory; a chain of links is followed.
+  std::string script = Write("script.txt", "GROUP ( " + math + " )");
+  Link("libchain3", "libchain2");
+  Link("libchain2", "libchain1");
+  Link("libchain1", "script.txt");
+  EXPECT_TRUE(OpensMath(folder + "/libchain3"));
+  // Cycles end the search.
+  Link("libloopa", "libloopb");
+  Link("libloopb", "libloopa");
+  EXPECT_FALSE(OpensMath(folder + "/libloopa"));
+  Link("libself.so", "libself.so");
+  EXPECT_FALSE(OpensMath(folder + "/libself"));
+  // A chain longer than the kernel follows in one go is walked by hand.
+  std::string previous = "script.txt";
+  for (int i = 0; i < 45; ++i) {
+    std::string name = "liblong" + std::to_string(i);
+    Link(name, previous);
+    previous = name;
+  }
+  EXPECT_TRUE(OpensMath(folder + "/liblong44"));
+  EXPECT_FALSE(OpensMath(folder + "/libnothing"));
+  EXPECT_FALSE(OpensMath(""));
+}
+
+TEST_F(SoftDeclareTest, FunctionsAreKnownByLibraryAndName) {
+  string cosName("cos"), mathName("libm.so.6"), libcName("libc.so.6");
+  void* fromMath = LoadFunctionPointerFromLibrary(cosName.Storage(), mathName.Storage());
+  EXPECT_EQ(fromMath, dlsym(mathHandle, "cos"));
+  // The C library has no cos: the answer for the math library must not
+  // be taken for it.
+  EXPECT_EQ(LoadFunctionPointerFromLibrary(cosName.Storage(), libcName.Storage()), nullptr);
+  EXPECT_TRUE(IsFunctionAvailable(0, cosName.Storage(), mathName.Storage()));
+  EXPECT_FALSE(IsFunctionAvailable(0, string("qn_no_such").Storage(), mathName.Storage()));
+  EXPECT_FALSE(IsFunctionAvailable(0, cosName.Storage(), nullptr));
+  EXPECT_FALSE(IsFunctionAvailable(0, nullptr, mathName.Storage()));
+  // Another record with the same text finds the same function.
+  EXPECT_EQ(LoadFunctionPointerFromLibrary(string("cos").Storage(), string("libm.so.6").Storage()),
+            fromMath);
+}
+
+TEST_F(SoftDeclareTest, ALibraryIsSearchedOnce) {
+  std::string library = folder + "/liblater";
+  string libraryName(library.c_str());
+  EXPECT_FALSE(IsFunctionAvailable(0, string("cos").Storage(), libraryName.Storage()));
+  // The library appearing later does not change the answer for the process.
+  Write("liblater.so", "GROUP ( " + math + " )");
+  EXPECT_FALSE(IsFunctionAvailable(0, string("sin").Storage(), libraryName.Storage()));
+  EXPECT_TRUE(OpensMath(library));
+}
+
+}  // namespace
