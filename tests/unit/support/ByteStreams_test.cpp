@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,37 @@ TEST(LineReader, EndsLinesAtCrLfAndCrLfAcrossRefills) {
       {"last line unterminated", "only", L{"only"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << c.what;
+}
+
+// Damaged streams: random bytes read as strings, integers and Pascal
+// strings end every read cleanly, and the line reader gives back every byte
+// that is not a line end, in order.
+TEST(DamagedStreams, RandomBytesReadCleanly) {
+  std::mt19937 rng(1);
+  for (int round = 0; round < 2000; ++round) {
+    Bytes bytes(rng() % 600);
+    for (uint8_t& b : bytes) b = (uint8_t)(rng() % 4 == 0 ? (rng() % 2 ? 13 : 10) : rng());
+    FilePtr p;
+    FilePtrSetRange(&p, bytes.data(), (int32_t)bytes.size());
+    StreamReader reader{&p};
+    string s;
+    int32_t v;
+    for (int k = 0; k < 50; ++k) {
+      switch (rng() % 4) {
+        case 0: StreamReadString(&reader, &s); break;
+        case 1: StreamReadVarInt(&reader, &v); break;
+        case 2: RandomAccessMechanismReadPString(&p, &s); break;
+        default: p.SetPosition((int32_t)(rng() % 700) - 50); break;
+      }
+      ASSERT_LE(p.GetPosition(), (int32_t)bytes.size());
+    }
+    std::string expected;
+    for (uint8_t b : bytes)
+      if (b != 13 && b != 10) expected.push_back((char)b);
+    std::string joined;
+    for (const std::string& line : Lines(std::string(bytes.begin(), bytes.end()))) joined += line;
+    ASSERT_EQ(joined, expected);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <random>
 #include <vector>
 
 namespace {
@@ -70,6 +73,40 @@ TEST(MemoryManager, ConsumedChunksAreReused) {
   MemoryManagerClear(&q);
   EXPECT_EQ(q.total, 0u);
   EXPECT_EQ(MemoryManagerPeek(&q, nullptr), nullptr);  // reported, no crash
+}
+
+// Random appends, consumes, reads and clears against a plain deque, with
+// chunks small enough that every operation crosses nodes.
+TEST(MemoryManager, AgreesWithAPlainQueueAcrossSmallChunks) {
+  std::mt19937 rng(2);
+  MemoryManager q;
+  q.chunkSize = 97;
+  std::deque<uint8_t> model;
+  uint8_t next = 0;
+  for (int step = 0; step < 20000; ++step) {
+    int op = rng() % 4;
+    if (op == 0) {
+      std::vector<uint8_t> in(rng() % 300);
+      for (uint8_t& b : in) b = next++;
+      MemoryManagerAppend(&q, in.data(), (uint32_t)in.size());
+      model.insert(model.end(), in.begin(), in.end());
+    } else if (op == 1) {
+      uint32_t n = rng() % 300;
+      MemoryManagerConsume(&q, n);
+      model.erase(model.begin(), model.begin() + std::min<size_t>(n, model.size()));
+    } else if (op == 2) {
+      std::vector<uint8_t> out(rng() % 300);
+      bool consume = rng() % 2;
+      int32_t got = MemoryManagerRead(&q, out.data(), (int32_t)out.size(), consume);
+      ASSERT_EQ((size_t)got, std::min(out.size(), model.size()));
+      ASSERT_TRUE(std::equal(out.begin(), out.begin() + got, model.begin()));
+      if (consume) model.erase(model.begin(), model.begin() + got);
+    } else if (rng() % 50 == 0) {
+      MemoryManagerClear(&q);
+      model.clear();
+    }
+    ASSERT_EQ(q.total, model.size());
+  }
 }
 
 }  // namespace
