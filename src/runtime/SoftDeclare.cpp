@@ -12,12 +12,30 @@
 
 namespace {
 
-// Both caches are keyed by text, not by the identity of the caller's string
-// records (a freed record may come back with another text). A function is
-// known by its library and its name together.
+// The caches are keyed by text (a freed record may come back with another
+// text); a function is known by its library and its name together. In
+// front of them, call sites that pass the same records again (the compiled
+// code's constants) are answered by the records' identity: that cache holds
+// a reference to both records, so they can be neither freed nor changed
+// while they are keys, and it stops growing at a bound, since callers that
+// build their names afresh each time would fill it for nothing.
+struct RecordPairHash {
+  size_t operator()(const std::pair<stringStorage*, stringStorage*>& key) const {
+    return std::hash<void*>()(key.first) * 31 + std::hash<void*>()(key.second);
+  }
+};
+
+struct KnownCall {
+  string function, library;  // references that keep the key records alive
+  void* address;
+};
+
+constexpr size_t kMaxKnownCalls = 4096;
+
 struct SoftDeclareCaches {
   std::unordered_map<std::string, void*> libraries;  // name -> handle, null when it failed
   std::unordered_map<std::string, void*> functions;  // library + '\0' + name -> address
+  std::unordered_map<std::pair<stringStorage*, stringStorage*>, KnownCall, RecordPairHash> calls;
 };
 
 SoftDeclareCaches& Caches() {
@@ -107,11 +125,10 @@ void* OpenSoftDeclareLibrary(const char* name) {
   return OpenLinkerScript(n);
 }
 
-extern "C" void* LoadFunctionPointerFromLibrary(stringStorage* functionName,
-                                                stringStorage* libraryName) {
-  std::string function = TextOf(functionName);
-  std::string library = TextOf(libraryName);
-  SoftDeclareCaches& caches = Caches();
+namespace {
+
+void* LookUpByText(SoftDeclareCaches& caches, const std::string& function,
+                   const std::string& library) {
   std::string key = library + '\0' + function;
   auto known = caches.functions.find(key);
   if (known != caches.functions.end()) return known->second;
@@ -123,6 +140,20 @@ extern "C" void* LoadFunctionPointerFromLibrary(stringStorage* functionName,
   if (!handle) return nullptr;
   void* address = function.empty() ? nullptr : dlsym(handle, function.c_str());
   caches.functions.emplace(key, address);
+  return address;
+}
+
+}  // namespace
+
+extern "C" void* LoadFunctionPointerFromLibrary(stringStorage* functionName,
+                                                stringStorage* libraryName) {
+  SoftDeclareCaches& caches = Caches();
+  std::pair<stringStorage*, stringStorage*> records(functionName, libraryName);
+  auto call = caches.calls.find(records);
+  if (call != caches.calls.end()) return call->second.address;
+  void* address = LookUpByText(caches, TextOf(functionName), TextOf(libraryName));
+  if (caches.calls.size() < kMaxKnownCalls)
+    caches.calls.emplace(records, KnownCall{string(functionName), string(libraryName), address});
   return address;
 }
 

@@ -125,7 +125,11 @@ TEST_F(SoftDeclareTest, FunctionsAreKnownByLibraryAndName) {
   EXPECT_FALSE(IsFunctionAvailable(0, string("qn_no_such").Storage(), mathName.Storage()));
   EXPECT_FALSE(IsFunctionAvailable(0, cosName.Storage(), nullptr));
   EXPECT_FALSE(IsFunctionAvailable(0, nullptr, mathName.Storage()));
-  // Another record with the same text finds the same function.
+  // The records asked with are kept (so they cannot come back with another
+  // text under the same address), and another record with the same text
+  // finds the same function.
+  EXPECT_EQ(cosName.Storage()->mRefCount, 1 + 3);  // one per pair it was asked in
+  EXPECT_EQ(libcName.Storage()->mRefCount, 2);
   EXPECT_EQ(LoadFunctionPointerFromLibrary(string("cos").Storage(), string("libm.so.6").Storage()),
             fromMath);
 }
