@@ -39,29 +39,35 @@ MemberRow Method(const char* name, const void* result, ParameterRecord* paramete
 
 // The big-endian bytes of the code point without its leading zero bytes
 // (at most three dropped, so 0 gives one zero byte).
-string ByteCodeChr(uint32_t codePoint) {
+string ByteCodeChr(uint32_t codePoint, uint32_t code) {
   unsigned char bytes[4] = {(unsigned char)(codePoint >> 24), (unsigned char)(codePoint >> 16),
                             (unsigned char)(codePoint >> 8), (unsigned char)codePoint};
   int32_t first = 0;
   while (first < 3 && bytes[first] == 0) ++first;
-  return string(bytes + first, 4 - first);
+  return string(bytes + first, 4 - first, code);
 }
 
-string UnicodeFamilyChr(int32_t format, uint32_t codePoint) {
-  if (format == 3) {
+// The code point in the Unicode family: 4 little-endian bytes for UCS-4,
+// one 16-bit unit for UTF-16, else UTF-8. The result is tagged with the
+// object's value, except the UTF-8 bytes of the formats other than UTF-8
+// (UTF-7 and unknown formats share the value of UTF-16): those are tagged
+// UTF-8, so that the bytes are never read as 16-bit units.
+string UnicodeFamilyChr(const TextEncodingObject* e, uint32_t codePoint) {
+  if (e->format == 3) {
     unsigned char bytes[4] = {(unsigned char)codePoint, (unsigned char)(codePoint >> 8),
                               (unsigned char)(codePoint >> 16), (unsigned char)(codePoint >> 24)};
-    return string(bytes, 4);
+    return string(bytes, 4, e->code);
   }
-  if (format == 0) {
+  if (e->format == 0) {
     uint16_t unit = (uint16_t)codePoint;
     string s;
     s.ConstructFromWString(&unit, 1);
+    s.SetEncoding(e->code);
     return s;
   }
   unsigned char bytes[5];
   int32_t n = UTF8Encode((int32_t)codePoint, bytes);
-  return string(bytes, n);
+  return string(bytes, n, e->format == 2 ? e->code : kEncodingUTF8);
 }
 
 }  // namespace
@@ -156,9 +162,8 @@ extern "C" stringStorage* TextEncodingChr(RuntimeObject* self, int32_t codePoint
   if (!self) return nullptr;
   const TextEncodingObject* e = Fields(self);
   uint32_t b = e->code & 0xFFFF;
-  string s = (b >= 0x100 && b <= 0x1FF) ? UnicodeFamilyChr(e->format, (uint32_t)codePoint)
-                                        : ByteCodeChr((uint32_t)codePoint);
-  s.SetEncoding(e->code);
+  string s = (b >= 0x100 && b <= 0x1FF) ? UnicodeFamilyChr(e, (uint32_t)codePoint)
+                                        : ByteCodeChr((uint32_t)codePoint, e->code);
   return s.ExtractStringStorage();
 }
 

@@ -77,7 +77,8 @@ void AppMain(void) {
   const QNString* nameRecords[] = {QN_STRING("TextEncoding"), QN_STRING("TextConverter"),
                                    QN_STRING("_Encodings")};
   for (int i = 0; i < 3; ++i)
-    lib_printf("class %s: %s\n", names[i], RuntimeLookupClass(nameRecords[i]) ? "found" : "MISSING");
+    lib_printf("class %s: %s\n", names[i],
+               RuntimeLookupClass(nameRecords[i]) ? "found" : "MISSING");
 
   void* module = GetEncodingsObject();
   void* utf8 = Encoding(module, "UTF8");

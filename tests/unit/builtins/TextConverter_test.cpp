@@ -25,7 +25,8 @@ TEST(TextConverter, LatinToUTF8FedWholeOrInHalves) {
   // Each Latin-1 byte is a whole character: any split gives the same text.
   for (int32_t cut = 0; cut <= 10; ++cut) {
     string text = Text("caf\xE9 cr\xE8me", 513);
-    string halves = Convert(converter.get(), left(text, cut)) + Convert(converter.get(), mid(text, cut));
+    string halves =
+        Convert(converter.get(), left(text, cut)) + Convert(converter.get(), mid(text, cut));
     EXPECT_EQ(Bytes(whole), Bytes(halves)) << cut;
     EXPECT_EQ(kEncodingUTF8, halves.Encoding()) << cut;
   }

@@ -96,6 +96,9 @@ TEST(TextEncoding, Chr) {
       {0x100, 0, 0xE9, std::string("\xE9\0", 2), kEncodingUTF16},
       {0x100, 3, 0xE9, std::string("\xE9\0\0\0", 4), 0x100},
       {0x100, 2, 0x20AC, "\xE2\x82\xAC", kEncodingUTF8},
+      // UTF-8 bytes for UTF-7 too, tagged UTF-8: the value of UTF-7 is that
+      // of UTF-16, which would read them as 16-bit units.
+      {0x100, 1, 0xE9, "\xC3\xA9", kEncodingUTF8},
       {2561, 0, 0x8140, "\x81\x40", 2561},
       {513, 0, 0, std::string("\0", 1), 513},
       {513, 0, 0x12345678, "\x12\x34\x56\x78", 513},
@@ -147,7 +150,8 @@ TEST(EncodingFunctions, ConvertEncodingConverts) {
   string converted = Owned(StringConvertEncoding(latin.Storage(), utf8.get()));
   EXPECT_EQ("\xC3\xA9t\xC3\xA9", Bytes(converted));
   EXPECT_EQ(kEncodingUTF8, converted.Encoding());
-  EXPECT_EQ(converted.Storage(), Owned(StringConvertEncoding(converted.Storage(), utf8.get())).Storage());
+  string again = Owned(StringConvertEncoding(converted.Storage(), utf8.get()));
+  EXPECT_EQ(converted.Storage(), again.Storage());
   // No target, or a text of unknown encoding: unchanged.
   EXPECT_EQ(latin.Storage(), Owned(StringConvertEncoding(latin.Storage(), nullptr)).Storage());
   string raw = Text("\xE9", kEncodingUnknown);
