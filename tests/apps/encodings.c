@@ -3,7 +3,9 @@
  * TextConverter objects made with GetTextConverter that carry a text from
  * UTF-8 to UTF-16, on to ISO Latin-9 and back to UTF-8, ConvertEncoding,
  * TextEncoding.Chr, Equals and internetName, GuessJapaneseEncoding and
- * Encoding. Prints the bytes and encoding of every result, then "done". */
+ * Encoding. Prints the bytes and encoding of every result; then does it all
+ * again silently and checks that the second round gave every byte back to
+ * the runtime's allocator (the first one fills the shared caches). */
 #include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -23,6 +25,13 @@ const QNString* TextEncodingChr(void* encoding, int32_t codePoint);
 int32_t TextEncodingEquals(void* a, void* b);
 void* guessJapaneseEncoding(const QNString* text);
 uint32_t GetEncodingFromTEObject(void* encoding);
+uint32_t RuntimeDebugMemoryUsed(void);
+
+static int gQuiet;
+#define SAY(...)                               \
+  do {                                         \
+    if (!gQuiet) lib_printf(__VA_ARGS__);      \
+  } while (0)
 
 #define QN_STRING_IN(text, n, enc)                                                     \
   ({                                                                                   \
@@ -40,7 +49,7 @@ uint32_t GetEncodingFromTEObject(void* encoding);
 static void* Encoding(void* module, const char* name) {
   PropertyEntry* p = QNFindProperty(module, name);
   if (!p) {
-    lib_printf("no property Encodings.%s\n", name);
+    SAY("no property Encodings.%s\n", name);
     return 0;
   }
   return ((void* (*)(void*, int32_t))p->getter)(module, p->parameter);
@@ -52,9 +61,9 @@ static const QNString* PropertyString(void* object, const char* name) {
 }
 
 static void PrintBytes(const char* what, const QNString* s) {
-  lib_printf("%s (%08X):", what, s ? s->encoding : 0x600u);
-  for (int32_t i = 0; s && i < s->length; ++i) lib_printf(" %02X", s->buffer[1 + i]);
-  lib_printf("\n");
+  SAY("%s (%08X):", what, s ? s->encoding : 0x600u);
+  for (int32_t i = 0; s && i < s->length; ++i) SAY(" %02X", s->buffer[1 + i]);
+  SAY("\n");
 }
 
 static int SameBytes(const QNString* a, const QNString* b) {
@@ -70,16 +79,7 @@ static const QNString* Through(void* converter, const QNString* text, const char
   return out;
 }
 
-void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  const char* names[] = {"TextEncoding", "TextConverter", "_Encodings"};
-  const QNString* nameRecords[] = {QN_STRING("TextEncoding"), QN_STRING("TextConverter"),
-                                   QN_STRING("_Encodings")};
-  for (int i = 0; i < 3; ++i)
-    lib_printf("class %s: %s\n", names[i],
-               RuntimeLookupClass(nameRecords[i]) ? "found" : "MISSING");
-
+static void ConvertAndPrint(void) {
   void* module = GetEncodingsObject();
   void* utf8 = Encoding(module, "UTF8");
   void* utf16 = Encoding(module, "UTF16");
@@ -93,11 +93,11 @@ void AppMain(void) {
   const QNString* wide = Through(getTextConverter(utf8, utf16), source, "UTF-8 to UTF-16");
   const QNString* euro = Through(getTextConverter(utf16, latin9), wide, "UTF-16 to ISO Latin-9");
   const QNString* back = Through(getTextConverter(latin9, utf8), euro, "ISO Latin-9 to UTF-8");
-  lib_printf("round trip: %s\n", SameBytes(back, source) ? "same bytes" : "DIFFERENT");
+  SAY("round trip: %s\n", SameBytes(back, source) ? "same bytes" : "DIFFERENT");
   const QNString* noEuro = Through(getTextConverter(utf8, latin1), source, "UTF-8 to ISO Latin-1");
 
   const QNString* converted = StringConvertEncoding(source, utf16);
-  lib_printf("ConvertEncoding to UTF-16: %s\n",
+  SAY("ConvertEncoding to UTF-16: %s\n",
              SameBytes(converted, wide) && converted->encoding == 0x100 ? "as the converter"
                                                                         : "DIFFERENT");
 
@@ -108,25 +108,46 @@ void AppMain(void) {
 
   void* utf8Again = Encoding(module, "UTF8");
   void* latin1Again = Encoding(module, "ISOLatin1");
-  lib_printf("Encodings.UTF8 twice: %s\n", utf8Again == utf8 ? "same object" : "DIFFERENT");
-  lib_printf("Encodings.ISOLatin1 twice: %s, %s\n", latin1Again != latin1 ? "two objects" : "one",
+  SAY("Encodings.UTF8 twice: %s\n", utf8Again == utf8 ? "same object" : "DIFFERENT");
+  SAY("Encodings.ISOLatin1 twice: %s, %s\n", latin1Again != latin1 ? "two objects" : "one",
              (TextEncodingEquals(latin1, latin1Again) & 0xFF) ? "Equals" : "NOT Equals");
   void* fromCode = EncodingsGetFromCode(module, 0x8000100);
-  lib_printf("GetFromCode(&h8000100): %s\n", fromCode == utf8 ? "Encodings.UTF8" : "DIFFERENT");
+  SAY("GetFromCode(&h8000100): %s\n", fromCode == utf8 ? "Encodings.UTF8" : "DIFFERENT");
   void* ofText = StringGetEncoding(euro);
-  lib_printf("Encoding of the Latin-9 text: %08X\n", GetEncodingFromTEObject(ofText));
+  SAY("Encoding of the Latin-9 text: %08X\n", GetEncodingFromTEObject(ofText));
 
   void* shiftJIS = Encoding(module, "ShiftJIS");
   const QNString* name = PropertyString(shiftJIS, "internetName");
-  lib_printf("Encodings.ShiftJIS.internetName: %s\n", name ? QN_TEXT(name) : "");
+  SAY("Encodings.ShiftJIS.internetName: %s\n", name ? QN_TEXT(name) : "");
   void* guess = guessJapaneseEncoding(QN_STRING_IN("\x82\xA0", 2, 0xFFFFu));
-  lib_printf("GuessJapaneseEncoding(82 A0): %u\n", GetEncodingFromTEObject(guess));
+  SAY("GuessJapaneseEncoding(82 A0): %u\n", GetEncodingFromTEObject(guess));
 
   const QNString* strings[] = {wide, euro, back, noEuro, converted, chr8, chr16, name};
   for (int i = 0; i < 8; ++i) RuntimeUnlockString(strings[i]);
   void* objects[] = {module, utf8, utf16, latin9, latin1, utf8Again, latin1Again,
                      fromCode, ofText, shiftJIS, guess};
   for (int i = 0; i < 11; ++i) RuntimeUnlockObject(objects[i]);
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  const char* names[] = {"TextEncoding", "TextConverter", "_Encodings"};
+  const QNString* nameRecords[] = {QN_STRING("TextEncoding"), QN_STRING("TextConverter"),
+                                   QN_STRING("_Encodings")};
+  for (int i = 0; i < 3; ++i)
+    lib_printf("class %s: %s\n", names[i],
+               RuntimeLookupClass(nameRecords[i]) ? "found" : "MISSING");
+  ConvertAndPrint();
+  uint32_t memoryBefore = RuntimeDebugMemoryUsed();
+  gQuiet = 1;
+  ConvertAndPrint();
+  gQuiet = 0;
+  uint32_t memoryAfter = RuntimeDebugMemoryUsed();
+  lib_printf("second round: %s\n", memoryAfter == memoryBefore ? "every byte given back"
+                                                                : "MEMORY KEPT");
+  if (memoryAfter != memoryBefore)
+    lib_printf("%u bytes before, %u after\n", memoryBefore, memoryAfter);
   lib_printf("done\n");
   RuntimeExit();
 }

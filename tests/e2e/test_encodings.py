@@ -2,7 +2,8 @@
 """End-to-end test of text encodings: an application converts a text from
 UTF-8 to UTF-16, on to ISO Latin-9 and back through TextConverter objects
 made from Encodings module properties, and prints the bytes of each result,
-with Chr, Equals, GetFromCode, internetName and GuessJapaneseEncoding.
+with Chr, Equals, GetFromCode, internetName and GuessJapaneseEncoding; a
+second silent round must give back every byte it allocated.
 
     test_encodings.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
 """
@@ -37,6 +38,7 @@ def expected_output():
     lines.append("Encoding of the Latin-9 text: 0000020F")
     lines.append("Encodings.ShiftJIS.internetName: Shift_JIS")
     lines.append("GuessJapaneseEncoding(82 A0): 2561")
+    lines.append("second round: every byte given back")
     lines.append("done")
     return "".join(line + "\n" for line in lines)
 
