@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint32_t kConsoleSafe = 0x4;
-// Every property is read-only: its row has no setter.
 
 TextEncodingObject* Fields(RuntimeObject* o) { return reinterpret_cast<TextEncodingObject*>(o); }
 
@@ -81,6 +80,7 @@ ObjectDefinition* TextEncodingClassDefinition() {
   defn.consoleSafe = 1;
   defn.staticRows = 1;
 
+  // Every property is read-only: no row has a setter.
   const PropertyRow properties[] = {
       {kConsoleSafe, "base", &gIntegerType, (void*)textEncodingBaseGetter,
        "textEncodingBaseGetter", nullptr, nullptr, 0, 0},
