@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "builtins/TextConverterClass.h"
 #include "builtins/TextEncodingClass.h"
 #include "builtins/TextEncodingFunctions.h"
@@ -24,19 +25,6 @@
 namespace {
 
 constexpr size_t kTextBytes = 1 << 20;
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-template <typename F>
-double Time(int rounds, F f) {
-  double start = Now();
-  for (int i = 0; i < rounds; ++i) f();
-  return (Now() - start) / rounds;
-}
 
 void Report(const char* name, double ours, double peer) {
   printf("%-22s runtime %8.3f ms   peer %8.3f ms\n", name, ours * 1e3, peer * 1e3);

@@ -33,18 +33,6 @@ static int gQuiet;
     if (!gQuiet) lib_printf(__VA_ARGS__);      \
   } while (0)
 
-#define QN_STRING_IN(text, n, enc)                                                     \
-  ({                                                                                   \
-    static __attribute__((section(".qnstr"), aligned(4))) struct {                     \
-      QNString record;                                                                 \
-      unsigned char lengthByte;                                                        \
-      char chars[sizeof(text)];                                                        \
-    } qn_string = {{QN_CONSTANT_REFCOUNT, 0, (n) + 2, (n), (enc)}, (n), text};         \
-    const QNString* qn_record = &qn_string.record;                                     \
-    __asm__("" : "+r"(qn_record));                                                     \
-    qn_record;                                                                         \
-  })
-
 /* Encodings.<name>, read through the module's getter row. */
 static void* Encoding(void* module, const char* name) {
   PropertyEntry* p = QNFindProperty(module, name);
