@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   {
     std::string latin1 = MakeText(true);
     string sLatin1(latin1.data(), (int32_t)latin1.size(), 513);
-    RuntimeObject* from = &NewTextEncoding(513, 0, 0)->header;
+    RuntimeObject* from = NewTextEncoding(513, 0, 0);
     RuntimeObject* to = GetTEObjectFromEncoding(kEncodingUTF8);
     RuntimeObject* converter = getTextConverter(from, to);
     std::vector<char> out(latin1.size() * 4 + 4);

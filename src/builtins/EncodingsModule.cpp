@@ -121,8 +121,6 @@ const EncodingProperty kProperties[kEncodingsPropertyCount] = {
 
 ParameterRecord gGetFromCodeParameters[1] = {{"encodingCode", &gIntegerType, 0, 0, 0, {}}};
 
-RuntimeObject* AsObject(TextEncodingObject* e) { return e ? &e->header : nullptr; }
-
 }  // namespace
 
 ObjectDefinition* EncodingsModuleDefinition() {
@@ -162,11 +160,11 @@ extern "C" RuntimeObject* EncodingsGetter(RuntimeObject*, int32_t index) {
   const EncodingProperty& p = kProperties[index - 1];
   switch (p.source) {
     case kShared: return GetTEObjectFromEncoding(p.value);
-    case kUCS4: return AsObject(NewTextEncoding(0x100, 0, 3));
+    case kUCS4: return NewTextEncoding(0x100, 0, 3);
     case kSystemFont: return getFontTextEncoding(string("System").Storage());
     case kNewOfBase: break;
   }
-  return AsObject(NewTextEncoding((int32_t)p.value, 0, 0));
+  return NewTextEncoding((int32_t)p.value, 0, 0);
 }
 
 extern "C" RuntimeObject* EncodingsGetFromCode(RuntimeObject*, int32_t code) {

@@ -20,8 +20,6 @@ class ByteReader {
   int32_t mAt = 0;
 };
 
-RuntimeObject* AsObject(TextEncodingObject* e) { return e ? &e->header : nullptr; }
-
 bool In(int32_t c, int32_t low, int32_t high) { return c >= low && c <= high; }
 bool IsShiftJISLead(int32_t c) { return In(c, 0x81, 0x8D) || In(c, 0x8F, 0x9F); }
 
@@ -100,7 +98,7 @@ extern "C" RuntimeObject* guessJapaneseEncoding(stringStorage* text) {
       default: return nullptr;
     }
     // Made as GetTextEncoding makes it, from the base alone.
-    return AsObject(NewTextEncoding((int32_t)value, 0, 0));
+    return NewTextEncoding((int32_t)value, 0, 0);
   }
-  return AsObject(NewTextEncodingForValue(value));
+  return NewTextEncodingForValue(value);
 }

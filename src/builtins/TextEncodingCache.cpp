@@ -7,7 +7,7 @@
 
 namespace {
 
-IntMap<TextEncodingObject*>* gCache = nullptr;
+IntMap<RuntimeObject*>* gCache = nullptr;
 
 // The map's nodes go at exit; the objects it holds stay (compiled code and
 // other objects may still refer to them while the process ends).
@@ -21,15 +21,15 @@ void FreeCache() {
 extern "C" RuntimeObject* GetTEObjectFromEncoding(uint32_t value) {
   if (value == kEncodingUnknown) return nullptr;
   if (!gCache) {
-    gCache = new IntMap<TextEncodingObject*>();
+    gCache = new IntMap<RuntimeObject*>();
     atexit(FreeCache);
   }
-  TextEncodingObject* e = nullptr;
+  RuntimeObject* e = nullptr;
   if (!gCache->GetEntry((int32_t)value, &e)) {
     e = NewTextEncodingForValue(value);
     if (!e) return nullptr;
     gCache->AddEntry((int32_t)value, e);  // the cache keeps the new reference
   }
-  RuntimeLockObject(&e->header);
-  return &e->header;
+  RuntimeLockObject(e);
+  return e;
 }

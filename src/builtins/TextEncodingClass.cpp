@@ -105,7 +105,7 @@ ObjectDefinition* TextEncodingClassDefinition() {
   return &defn;
 }
 
-TextEncodingObject* NewTextEncoding(int32_t base, int32_t variant, int32_t format) {
+RuntimeObject* NewTextEncoding(int32_t base, int32_t variant, int32_t format) {
   RuntimeObject* o = DefinitionNewInstance(TextEncodingClassDefinition());
   if (!o) return nullptr;
   TextEncodingObject* e = Fields(o);
@@ -113,15 +113,15 @@ TextEncodingObject* NewTextEncoding(int32_t base, int32_t variant, int32_t forma
   e->variant = variant;
   e->format = format;
   e->code = (base == 0x100 && format == 2) ? kEncodingUTF8 : (uint32_t)base;
-  return e;
+  return o;
 }
 
-TextEncodingObject* NewTextEncodingForValue(uint32_t value) {
+RuntimeObject* NewTextEncodingForValue(uint32_t value) {
   int32_t base = 0, variant = 0, format = 0;
   GetEncodingAttributes(value, &base, &variant, &format);
-  TextEncodingObject* e = NewTextEncoding(base, variant, format);
-  if (e) e->code = value;
-  return e;
+  RuntimeObject* o = NewTextEncoding(base, variant, format);
+  if (o) Fields(o)->code = value;
+  return o;
 }
 
 extern "C" uint32_t GetEncodingFromTEObject(RuntimeObject* encoding) {

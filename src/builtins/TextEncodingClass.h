@@ -26,10 +26,10 @@ ObjectDefinition* TextEncodingClassDefinition();
 // A new object (one reference, the caller's, not from the cache) with the
 // three fields as given; its value is UTF-8 for base 0x100 with format 2,
 // else the base.
-TextEncodingObject* NewTextEncoding(int32_t base, int32_t variant, int32_t format);
+RuntimeObject* NewTextEncoding(int32_t base, int32_t variant, int32_t format);
 // A new object (not from the cache) for an encoding value, its fields from
 // GetEncodingAttributes.
-TextEncodingObject* NewTextEncodingForValue(uint32_t value);
+RuntimeObject* NewTextEncodingForValue(uint32_t value);
 
 extern "C" {
 // The shared object of the value, with one reference for the caller; none

@@ -3,12 +3,6 @@
 #include "builtins/TextEncodingClass.h"
 #include "support/EncodingConversion.h"
 
-namespace {
-
-RuntimeObject* AsObject(TextEncodingObject* e) { return e ? &e->header : nullptr; }
-
-}  // namespace
-
 extern "C" RuntimeObject* StringGetEncoding(stringStorage* text) {
   if (stringStorage::Length(text) == 0) return GetTEObjectFromEncoding(kEncodingASCII);
   if (text->mEncoding == kEncodingUnknown) return nullptr;
@@ -30,7 +24,7 @@ extern "C" stringStorage* StringConvertEncoding(stringStorage* text, RuntimeObje
 }
 
 extern "C" RuntimeObject* getTextEncoding(int32_t base, int32_t variant, int32_t format) {
-  return AsObject(NewTextEncoding(base, variant, format));
+  return NewTextEncoding(base, variant, format);
 }
 
 extern "C" RuntimeObject* getInternetTextEncoding(stringStorage*) { return nullptr; }
@@ -38,5 +32,5 @@ extern "C" RuntimeObject* getInternetTextEncoding(stringStorage*) { return nullp
 extern "C" RuntimeObject* getFontTextEncoding(stringStorage* name) {
   uint32_t value = GetEncodingFromFont(string(name));
   if (value == kEncodingUnknown) return nullptr;
-  return AsObject(NewTextEncodingForValue(value));
+  return NewTextEncodingForValue(value);
 }
