@@ -49,14 +49,14 @@ static const QNString* PropertyString(void* object, const char* name) {
 }
 
 static void PrintBytes(const char* what, const QNString* s) {
-  SAY("%s (%08X):", what, s ? s->encoding : 0x600u);
-  for (int32_t i = 0; s && i < s->length; ++i) SAY(" %02X", s->buffer[1 + i]);
+  SAY("%s (%08X):", what, s ? s->mEncoding : QN_ENCODING_ASCII);
+  for (int32_t i = 0; s && i < s->mLength; ++i) SAY(" %02X", s->mBuffer[1 + i]);
   SAY("\n");
 }
 
 static int SameBytes(const QNString* a, const QNString* b) {
-  return a && b && a->length == b->length &&
-         lib_memcmp(QN_TEXT(a), QN_TEXT(b), (unsigned)a->length) == 0;
+  return a && b && a->mLength == b->mLength &&
+         lib_memcmp(QN_TEXT(a), QN_TEXT(b), (unsigned)a->mLength) == 0;
 }
 
 /* The text through one converter; the converter is released. */
@@ -76,7 +76,7 @@ static void ConvertAndPrint(void) {
 
   /* "Grüße € café" */
   const QNString* source =
-      QN_STRING_IN("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC caf\xC3\xA9", 17, 0x8000100u);
+      QN_STRING_IN("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC caf\xC3\xA9", 17, QN_ENCODING_UTF8);
   PrintBytes("source", source);
   const QNString* wide = Through(getTextConverter(utf8, utf16), source, "UTF-8 to UTF-16");
   const QNString* euro = Through(getTextConverter(utf16, latin9), wide, "UTF-16 to ISO Latin-9");
@@ -85,9 +85,8 @@ static void ConvertAndPrint(void) {
   const QNString* noEuro = Through(getTextConverter(utf8, latin1), source, "UTF-8 to ISO Latin-1");
 
   const QNString* converted = StringConvertEncoding(source, utf16);
-  SAY("ConvertEncoding to UTF-16: %s\n",
-             SameBytes(converted, wide) && converted->encoding == 0x100 ? "as the converter"
-                                                                        : "DIFFERENT");
+  int sameAsConverter = SameBytes(converted, wide) && converted->mEncoding == QN_ENCODING_UTF16;
+  SAY("ConvertEncoding to UTF-16: %s\n", sameAsConverter ? "as the converter" : "DIFFERENT");
 
   const QNString* chr8 = TextEncodingChr(utf8, 0xE9);
   const QNString* chr16 = TextEncodingChr(utf16, 0xE9);
@@ -107,7 +106,7 @@ static void ConvertAndPrint(void) {
   void* shiftJIS = Encoding(module, "ShiftJIS");
   const QNString* name = PropertyString(shiftJIS, "internetName");
   SAY("Encodings.ShiftJIS.internetName: %s\n", name ? QN_TEXT(name) : "");
-  void* guess = guessJapaneseEncoding(QN_STRING_IN("\x82\xA0", 2, 0xFFFFu));
+  void* guess = guessJapaneseEncoding(QN_STRING_IN("\x82\xA0", 2, QN_ENCODING_UNKNOWN));
   SAY("GuessJapaneseEncoding(82 A0): %u\n", GetEncodingFromTEObject(guess));
 
   const QNString* strings[] = {wide, euro, back, noEuro, converted, chr8, chr16, name};
