@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "runtime/image/ImageLinker.h"
 #include "EntryPointTable.h"
 #include "Startup.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int kRecords = 2000;
 constexpr int kTableRows = 2124;
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
 
 extern "C" void BenchEntryFunction() {}
 

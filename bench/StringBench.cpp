@@ -12,25 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "support/EncodingConversion.h"
 #include "support/String.h"
 
 namespace {
 
 constexpr int kTextBytes = 1 << 20;
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-template <typename F>
-double Time(int rounds, F f) {
-  double start = Now();
-  for (int i = 0; i < rounds; ++i) f();
-  return (Now() - start) / rounds;
-}
 
 void Report(const char* what, double ours, double reference) {
   printf("%-34s runtime %8.3f ms   reference %8.3f ms   ratio %5.2f\n", what, ours * 1e3,

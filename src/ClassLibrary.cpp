@@ -3,6 +3,9 @@
 // layer's header below and add the registration to the group).
 #include "ClassLibrary.h"
 
+#include "builtins/EncodingsModule.h"
+#include "builtins/TextConverterClass.h"
+#include "builtins/TextEncodingClass.h"
 #include "files/FolderItemClass.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/IntrinsicClassRegistry.h"
@@ -44,7 +47,11 @@ void RegisterStreamAndFileGroup() { RegisterIntrinsicClass(FolderItemClassDefini
 
 // TextEncoding, TextConverter, _Encodings, the runtime module,
 // ObjectCursor, _Blowfish.
-void RegisterEncodingGroup() {}
+void RegisterEncodingGroup() {
+  RegisterIntrinsicClass(TextEncodingClassDefinition());
+  RegisterIntrinsicClass(TextConverterClassDefinition());
+  RegisterIntrinsicClass(EncodingsModuleDefinition());
+}
 
 // The styled-text classes, the exception classes, SpecialFolder, the
 // network module, OLEObject, OLEParameter, the Apple event classes,

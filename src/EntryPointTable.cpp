@@ -5,6 +5,11 @@
 // (RegisterEntryPointTable) at start-up.
 #include "EntryPointTable.h"
 
+#include "builtins/EncodingsModule.h"
+#include "builtins/GuessJapaneseEncoding.h"
+#include "builtins/TextConverterClass.h"
+#include "builtins/TextEncodingClass.h"
+#include "builtins/TextEncodingFunctions.h"
 #include "objects/EventHandlers.h"
 #include "objects/HeapReport.h"
 #include "objects/ExceptionClasses.h"
@@ -46,6 +51,7 @@
 const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(RuntimeReraiseException),
     QN_ENTRY(RuntimeInit),
+    QN_ENTRY(GetEncodingFromTEObject),
     QN_ENTRY(RuntimeExit),
     QN_ENTRY(QUILInitStackChecker),
     QN_ENTRY(RuntimeDebugMemoryUsed),
@@ -214,6 +220,29 @@ const RelocEntry kStaticRelocEntries[] = {
     // Soft declares.
     QN_ENTRY(LoadFunctionPointerFromLibrary),
     QN_ENTRY(IsFunctionAvailable),
+    // Text encodings: the TextEncoding and TextConverter classes, the
+    // global functions on encodings and the Encodings module.
+    QN_ENTRY(GetTEObjectFromEncoding),
+    QN_ENTRY(textEncodingBaseGetter),
+    QN_ENTRY(textEncodingVariantGetter),
+    QN_ENTRY(textEncodingFormatGetter),
+    QN_ENTRY(textEncodingInternetName),
+    QN_ENTRY(TextEncodingChr),
+    QN_ENTRY(TextEncodingEquals),
+    QN_ENTRY(textConverterDestructor),
+    QN_ENTRY(textConverterConvert),
+    QN_ENTRY(textConverterClear),
+    QN_ENTRY(StringGetEncoding),
+    QN_ENTRY(StringSetEncoding),
+    QN_ENTRY(StringConvertEncoding),
+    QN_ENTRY(getTextEncoding),
+    QN_ENTRY(getInternetTextEncoding),
+    QN_ENTRY(getFontTextEncoding),
+    QN_ENTRY(getTextConverter),
+    QN_ENTRY(guessJapaneseEncoding),
+    QN_ENTRY(GetEncodingsObject),
+    QN_ENTRY(EncodingsGetter),
+    QN_ENTRY(EncodingsGetFromCode),
 };
 
 const int32_t kStaticRelocEntryCount = sizeof kStaticRelocEntries / sizeof kStaticRelocEntries[0];

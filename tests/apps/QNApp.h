@@ -48,6 +48,21 @@ typedef stringStorage QNString;
     qn_record;                                                                              \
   })
 
+/* A constant string record with an encoding of its own (QN_STRING is
+ * always ASCII); n is the byte length of the text, which may hold zeros. */
+#define QN_STRING_IN(text, n, enc)                                                          \
+  ({                                                                                        \
+    static __attribute__((section(".qnstr"), aligned(4))) struct {                          \
+      QNString record;                                                                      \
+      unsigned char lengthByte;                                                             \
+      char chars[sizeof(text)];                                                             \
+    } qn_string = {{QN_CONSTANT_REFCOUNT, 0, (n) + 2, (n), (enc)}, (n) > 255 ? 255 : (n),    \
+                   text};                                                                   \
+    const QNString* qn_record = &qn_string.record;                                          \
+    __asm__("" : "+r"(qn_record));                                                          \
+    qn_record;                                                                              \
+  })
+
 /* The C text of a string record. */
 #define QN_TEXT(s) ((const char*)(s)->mBuffer + 1)
 

@@ -17,20 +17,6 @@ QNString* RuntimeAddString(const QNString* a, const QNString* b);
 uint32_t RuntimeDebugMemoryUsed(void);
 
 
-/* A constant string record with an encoding of its own (QN_STRING is
- * always ASCII); n is the byte length of the text. */
-#define QN_STRING_IN(text, n, enc)                                                     \
-  ({                                                                                   \
-    static __attribute__((section(".qnstr"), aligned(4))) struct {                     \
-      QNString record;                                                                 \
-      unsigned char lengthByte;                                                        \
-      char chars[sizeof(text)];                                                        \
-    } qn_string = {{QN_CONSTANT_REFCOUNT, 0, (n) + 2, (n), (enc)}, (n), text};         \
-    const QNString* qn_record = &qn_string.record;                                     \
-    __asm__("" : "+r"(qn_record));                                                     \
-    qn_record;                                                                         \
-  })
-
 static int gWrong;
 
 static void Check(const char* what, int ok) {

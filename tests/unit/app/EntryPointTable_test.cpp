@@ -141,3 +141,14 @@ TEST(EntryPointTable, TheScriptInterfaceAndTheGlueHaveRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntryPointTable, FirstRowsStandInTheirPlaces) {
+  ASSERT_GE(kStaticRelocEntryCount, 3);
+  EXPECT_STREQ("RuntimeReraiseException", kStaticRelocEntries[0].name);
+  EXPECT_STREQ("RuntimeInit", kStaticRelocEntries[1].name);
+  EXPECT_STREQ("GetEncodingFromTEObject", kStaticRelocEntries[2].name);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Splitting at a separator character and finding a substring.
+#include "support/FailureReport.h"
+#include "support/StringUtils.h"
+#include "support/TextSearch.h"
+#include "support/Utf8.h"
+
+namespace {
+
+// Below this much slack a plain scan beats building the skip table.
+constexpr int32_t kBoyerMooreMinSlack = 80;
+constexpr int32_t kBoyerMooreMinNeedle = 5;
+
+}  // namespace
+
+void StringSplitOnChar(string& s, uint32_t sep, SimpleVector<string>& pieces) {
+  s = s.GetUTF8String();
+  pieces.Clear();
+  if (sep > 255) QNReportAssertion(__FILE__, __LINE__, "(unsigned long)sepChar <= 255");
+  if (s.IsEmpty()) return;
+
+  const unsigned char* begin = (const unsigned char*)s.CString();
+  const unsigned char* end = begin + s.Length();
+  const unsigned char* pieceStart = begin;
+  const unsigned char* p = begin;
+  while (p < end) {
+    const unsigned char* charStart = p;
+    uint32_t c = UTF8DecodeAndAdvance(&p, end);
+    if (c != sep) continue;
+    pieces.Append(string(pieceStart, (int32_t)(charStart - pieceStart), kEncodingUTF8));
+    pieceStart = p;
+  }
+  if (pieceStart < end)
+    pieces.Append(string(pieceStart, (int32_t)(end - pieceStart), kEncodingUTF8));
+}
+
+int32_t StringFindFrom(int32_t start, const string& text, const string& needle) {
+  if (text.IsEmpty()) return -1;
+  if (needle.IsEmpty()) return start;
+  if (start < 0) start = 0;
+  int32_t length = text.Length();
+  int32_t needleLength = needle.Length();
+  if (start >= length) return -1;
+  int32_t remaining = length - start;
+  if (remaining < needleLength) return -1;
+
+  const unsigned char* t = (const unsigned char*)text.CString();
+  const unsigned char* n = (const unsigned char*)needle.CString();
+  if (needleLength >= kBoyerMooreMinNeedle && remaining - needleLength > kBoyerMooreMinSlack) {
+    int32_t at = TextFindBoyerMoore(n, needleLength, t + start, remaining) + start;
+    return at >= length ? -1 : at;
+  }
+  for (int32_t i = start; i <= length - needleLength; ++i) {
+    int32_t k = 0;
+    while (k < needleLength && t[i + k] == n[k]) ++k;
+    if (k == needleLength) return i;
+  }
+  return -1;
+}
