@@ -3,6 +3,7 @@
 // layer's header below and add the registration to the group).
 #include "ClassLibrary.h"
 
+#include "builtins/EndOfLine.h"
 #include "files/FolderItemClass.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/IntrinsicClassRegistry.h"
@@ -40,7 +41,10 @@ void RegisterValueClassGroup() {}
 
 // TextInputStream, TextOutputStream, BinaryStream, ResourceFork, Bitwise,
 // Random, EndOfLine, _Keyboard, FolderItem, Permissions.
-void RegisterStreamAndFileGroup() { RegisterIntrinsicClass(FolderItemClassDefinition()); }
+void RegisterStreamAndFileGroup() {
+  RegisterIntrinsicClass(EndOfLineClassDefinition());
+  RegisterIntrinsicClass(FolderItemClassDefinition());
+}
 
 // TextEncoding, TextConverter, _Encodings, the runtime module,
 // ObjectCursor, _Blowfish.
