@@ -186,7 +186,14 @@ string FormatSpecApply(double value, const string& spec) {
         break;
     }
   }
-  return string(out.data(), (int32_t)out.size(), spec.Encoding());
+  // The locale's separators are UTF-8: an ASCII specification cannot
+  // describe text that holds one of them beyond ASCII.
+  uint32_t encoding = spec.Encoding();
+  if (encoding == kEncodingASCII) {
+    for (unsigned char c : out)
+      if (c >= 0x80) encoding = kEncodingUTF8;
+  }
+  return string(out.data(), (int32_t)out.size(), encoding);
 }
 
 extern "C" stringStorage* StringFormat(double value, stringStorage* spec) {

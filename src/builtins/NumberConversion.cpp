@@ -108,7 +108,8 @@ double ValCore(const string& textIn, bool* notNumber) {
   return ReadNumber(p);
 }
 
-bool TextIsNumeric(const string& text) {
+bool TextIsNumeric(const string& textIn) {
+  string text = AsReadable(textIn);
   int32_t n = text.Length();
   if (n == 0) return false;
   const char* p = text.CString();

@@ -9,6 +9,12 @@
 
 namespace {
 
+// UTF-16 text is always searched unit by unit (the case-blind search), so
+// that a delimiter is never found across two units.
+bool SearchCaseBlind(const string& delimiter, uint32_t encoding) {
+  return UnitOf(encoding) == TextUnit::kUTF16 || !TextIsCaseless(delimiter, encoding);
+}
+
 // The delimiter as the field functions look for it: in the text's encoding,
 // byte-exactly for the B forms and for delimiters without case, else
 // case-blind as InStr.
@@ -16,9 +22,9 @@ class FieldScanner {
  public:
   FieldScanner(const string& source, const string& delimiter, bool bytes)
       : mSource(source),
-        mEncoding(bytes ? source.Encoding() : WorkingEncoding(source, delimiter)),
-        mDelimiter(bytes ? delimiter : ConvertEncoding(delimiter, mEncoding)),
-        mFinder(mDelimiter, mEncoding, !bytes && !TextIsCaseless(mDelimiter, mEncoding)) {}
+        mEncoding(WorkingEncoding(source, delimiter)),
+        mDelimiter(ConvertEncoding(delimiter, mEncoding)),
+        mFinder(mDelimiter, mEncoding, !bytes && SearchCaseBlind(mDelimiter, mEncoding)) {}
 
   // The next delimiter at or after from: its offset and length; -1 at the end.
   int32_t Next(int32_t from, int32_t* length) const {

@@ -41,11 +41,18 @@ const bool* AsciiAliases() {
 }
 
 // Whether byte c is the only byte of its class under the fold map (so a
-// folded search for it is a byte-exact one).
+// folded search for it is a byte-exact one). The answers of the last map
+// asked about are kept.
 bool FoldsAlone(const unsigned char* fold, unsigned char c) {
-  for (int32_t t = 0; t < 256; t++)
-    if (t != c && fold[t] == fold[c]) return false;
-  return true;
+  static const unsigned char* known = nullptr;
+  static bool alone[256];
+  if (known != fold) {
+    int32_t members[256] = {};
+    for (int32_t t = 0; t < 256; t++) members[fold[t]]++;
+    for (int32_t t = 0; t < 256; t++) alone[t] = members[fold[t]] == 1;
+    known = fold;
+  }
+  return alone[c];
 }
 
 bool IsAscii(const string& s) {

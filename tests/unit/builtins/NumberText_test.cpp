@@ -186,6 +186,9 @@ TEST(NumericText, IsNumeric) {
     FakeVariants::Variant text{8, 0, string(row.first)};
     EXPECT_EQ(row.second, RuntimeIsNumeric(&text)) << row.first;
   }
+  FakeVariants::Variant wide{8, 0, In("nan", kU16)}, wideNumber{8, 0, In("-1.5", kU16)};
+  EXPECT_TRUE(RuntimeIsNumeric(&wide));
+  EXPECT_TRUE(RuntimeIsNumeric(&wideNumber));
   FakeVariants::Variant half{5, 2.5, string()}, word{8, 0, string("word")};
   EXPECT_EQ("2.5", Utf8(runCStr(&half)));
   EXPECT_EQ("word", Utf8(runCStr(&word)));

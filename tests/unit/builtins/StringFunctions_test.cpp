@@ -159,6 +159,10 @@ const Row kRows[] = {
     {kAll, "NthField", "a::b::c", "::", nullptr, 3, 0, "c"},
     {kU8 | kU16, "CountFields", "a\xC3\xA9" "b\xC3\x89" "c", kE, nullptr, 0, 0, "3"},
     {kU8 | kU16, "NthField", "a\xC3\xA9" "b\xC3\x89" "c", kBigE, nullptr, 2, 0, "b"},
+    // A delimiter is never found across two UTF-16 units (U+2C41 U+0100 holds
+    // the bytes of "," at an odd offset).
+    {kU16, "CountFields", "\xE2\xB1\x81\xC4\x80", ",", nullptr, 0, 0, "1"},
+    {kU16, "Split", "\xE2\xB1\x81\xC4\x80,x", ",", nullptr, 0, 0, "\xE2\xB1\x81\xC4\x80|x"},
     {kAll, "Split", "abc", "", nullptr, 0, 0, "a|b|c"},
     {kAll, "Split", "a,b,", ",", nullptr, 0, 0, "a|b|"},
     {kAll, "Split", "aXbxc", "x", nullptr, 0, 0, "a|b|c"},
