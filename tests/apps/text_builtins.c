@@ -28,6 +28,8 @@ QN_LIBC(int, printf, (const char*, ...));
 #define UTF16(text) QN_STRING_IN(text, sizeof(text) - 1, ENC_UTF16)
 
 typedef const QNString* S;
+void RuntimeInitExternalClasses(void);
+void* RuntimeLookupClass(S name);
 void RuntimeUnlockString(S s);
 void RuntimeUnlockObject(void* o);
 S StringDBCSLeft(S s, int32_t n);
@@ -158,7 +160,11 @@ void AppMain(void) {
   ShowInt("_NumericType(12a)", RuntimeTypeOfNumeric(QN_STRING("12a")));
   ShowInt("StringFindByte(-5, abc, a)", StringFindByte(-5, QN_STRING("abc"), 'a'));
 
+  RuntimeInitExternalClasses();
+  Check("EndOfLine is a registered class", RuntimeLookupClass(QN_STRING("EndOfLine")) != 0);
   void* eol = RuntimeGetEndOfLineObject();
+  Check("EndOfLine object of that class",
+        eol && ((void**)eol)[1] == RuntimeLookupClass(QN_STRING("EndOfLine")));
   S windows = getWin32EndOfLine(eol, 0);
   Show("ReplaceLineEndings(Windows)",
        RuntimeReplaceLineEndings(QN_STRING("a\r\nb\rc\nd"), windows));

@@ -60,6 +60,8 @@ EXPECTED = b"".join([
     b'_NumericType(&hFF): 1\n',
     b'_NumericType(12a): 0\n',
     b'StringFindByte(-5, abc, a): 0\n',
+    b'EndOfLine is a registered class: ok\n',
+    b'EndOfLine object of that class: ok\n',
     b'ReplaceLineEndings(Windows): [a\\r\\nb\\r\\nc\\r\\nd] 600\n',
     b'ReplaceLineEndings(LF): [a\\n\\nb] 600\n',
     b'EndOfLine: [\\n] 600\n',
