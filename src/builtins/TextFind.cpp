@@ -103,8 +103,7 @@ TextFinder::TextFinder(const string& pattern, uint32_t encoding, bool caseBlind)
   int32_t byFolded[256];
   for (int32_t c = 0; c < 256; c++) byFolded[c] = n;
   for (int32_t i = 0; i + 1 < n; i++) byFolded[mFoldedPattern[(size_t)i]] = n - 1 - i;
-  mSkip.resize(256);
-  for (int32_t c = 0; c < 256; c++) mSkip[(size_t)c] = byFolded[mFold[c]];
+  for (int32_t c = 0; c < 256; c++) mSkip[c] = byFolded[mFold[c]];
 }
 
 int32_t TextFinder::Find(const unsigned char* text, int32_t length, int32_t from,
@@ -140,7 +139,7 @@ int32_t TextFinder::FindFolded(const unsigned char* text, int32_t length, int32_
   const int32_t n = (int32_t)mFoldedPattern.size();
   const unsigned char* fold = mFold;
   const unsigned char* pattern = mFoldedPattern.data();
-  const int32_t* skip = mSkip.data();
+  const int32_t* skip = mSkip;
   const unsigned char last = pattern[n - 1];
   for (int32_t at = from; at <= length - n;) {
     unsigned char c = text[at + n - 1];

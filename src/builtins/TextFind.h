@@ -41,7 +41,7 @@ class TextFinder {
   Mode mMode;
   const unsigned char* mFold = nullptr;  // kFoldedByte: the map
   std::vector<unsigned char> mFoldedPattern;
-  std::vector<int32_t> mSkip;         // kFoldedByte: Horspool shifts by text byte
+  int32_t mSkip[256];                 // kFoldedByte: Horspool shifts by text byte
   std::vector<uint32_t> mUpperUnits;  // kUTF8, kUTF16: the pattern upper-cased
 };
 
