@@ -10,6 +10,7 @@
 #include "builtins/NumberText.h"
 #include "builtins/StringText.h"
 #include "support/CString.h"
+#include "support/EncodingConversion.h"
 
 namespace {
 
@@ -76,6 +77,12 @@ string FormatSectionSelect(const string& spec, int32_t sign) {
 
 string FormatSpecApply(double value, const string& spec) {
   if (spec.IsEmpty()) return string();
+  if (IsUTF16FamilyEncoding(spec.Encoding())) {
+    // The specification is read character by character as UTF-8.
+    string utf8 = ConvertEncoding(spec, kEncodingUTF8);
+    if (utf8.Encoding() == kEncodingUTF8)
+      return ConvertEncoding(FormatSpecApply(value, utf8), spec.Encoding());
+  }
   string thousands, decimal;
   GetLocaleSeparators(&thousands, &decimal, nullptr, nullptr);
   int32_t sign = value > 0 ? 1 : value < 0 ? -1 : 0;

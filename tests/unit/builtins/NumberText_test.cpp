@@ -63,6 +63,10 @@ TEST(NumberText, FormatTable) {
         << row.value << " '" << row.spec << "'";
   }
   EXPECT_EQ(nullptr, StringFormat(5, nullptr));
+  string wide = In("\\$#,##0.00", kU16);
+  string result = string::Adopt(StringFormat(1234.5, wide.Storage()));
+  EXPECT_EQ(kEncodingUTF16, result.Encoding());
+  EXPECT_EQ("$1,234.50", Utf8(result));
 }
 
 TEST(NumberText, FormatSections) {
