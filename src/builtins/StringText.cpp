@@ -8,15 +8,22 @@
 
 namespace {
 
-// The bytes 10xxxxxx among the first n, counted four at a time.
+// The bytes 10xxxxxx among the first n, counted four at a time: each byte
+// lane of a word gathers its own count (at most 255 words per round), and
+// the lanes are added up after each round.
 int32_t ContinuationBytes(const unsigned char* text, int32_t n) {
   int32_t count = 0, i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint32_t w;
-    memcpy(&w, text + i, 4);
-    // Bit 7 of each byte: set exactly when the byte's bits 7 and 6 are 10.
-    uint32_t marks = (w & ~(w << 1)) & 0x80808080u;
-    count += (int32_t)(((marks >> 7) * 0x01010101u) >> 24);
+  while (i + 4 <= n) {
+    int32_t words = (n - i) / 4 < 255 ? (n - i) / 4 : 255;
+    uint32_t lanes = 0;
+    for (int32_t k = 0; k < words; k++, i += 4) {
+      uint32_t w;
+      memcpy(&w, text + i, 4);
+      // Bit 7 of a byte of w & ~(w << 1): its bits 7 and 6 are 10.
+      lanes += ((w & ~(w << 1)) >> 7) & 0x01010101u;
+    }
+    count += (int32_t)((lanes & 0xFF) + ((lanes >> 8) & 0xFF) + ((lanes >> 16) & 0xFF) +
+                       (lanes >> 24));
   }
   for (; i < n; i++) count += (text[i] & 0xC0) == 0x80;
   return count;
