@@ -271,6 +271,14 @@ TEST(StringFunctions, LongTextSearches) {
   EXPECT_EQ(2, CountFieldsCore(text, string("NEEDLE"), false));
   string replaced = ReplaceAllCore(text, string("needle"), string("pin"));
   EXPECT_EQ((int32_t)big.size() - 3, replaced.Length());
+  // Character positions after thousands of two- and three-byte characters.
+  std::string wide;
+  for (int i = 0; i < 3001; i++) wide += i % 3 ? "\xC3\xA9" : "\xE2\x82\xAC";
+  wide += "x";
+  string utf8(wide.data(), (int32_t)wide.size(), kEncodingUTF8);
+  EXPECT_EQ(3002, InStrCore(1, utf8, string("X"), false));
+  EXPECT_EQ(3002, StringDBCSLen(utf8.Storage()));
+  EXPECT_EQ("x", Utf8(StringDBCSMid2(utf8.Storage(), 3002)));
 }
 
 TEST(StringFunctions, StringFindByte) {
