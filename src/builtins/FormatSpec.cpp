@@ -1,4 +1,4 @@
-// The dialect's Format: a specification of up to three sections (positive;
+// The dialect's Format: a format text of up to three sections (positive;
 // negative; zero) of digit placeholders, grouping, percent, exponent, sign
 // marks and escaped literal characters, applied to the number text of the
 // C library.
@@ -78,7 +78,7 @@ string FormatSectionSelect(const string& spec, int32_t sign) {
 string FormatSpecApply(double value, const string& spec) {
   if (spec.IsEmpty()) return string();
   if (IsUTF16FamilyEncoding(spec.Encoding())) {
-    // The specification is read character by character as UTF-8.
+    // The format text is read character by character as UTF-8.
     string utf8 = ConvertEncoding(spec, kEncodingUTF8);
     if (utf8.Encoding() == kEncodingUTF8)
       return ConvertEncoding(FormatSpecApply(value, utf8), spec.Encoding());
@@ -193,7 +193,7 @@ string FormatSpecApply(double value, const string& spec) {
         break;
     }
   }
-  // The locale's separators are UTF-8: an ASCII specification cannot
+  // The locale's separators are UTF-8: an ASCII format text cannot
   // describe text that holds one of them beyond ASCII.
   uint32_t encoding = spec.Encoding();
   if (encoding == kEncodingASCII) {

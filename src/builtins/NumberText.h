@@ -18,7 +18,7 @@ string FormatNumberText(double value, int32_t mode, int32_t digits);
 // from 0.00001 to 1000000 (and 0), else the exponent form; in the fixed form
 // digits counts significant digits and trailing zeros are dropped.
 string FormatNumber(double value, int32_t mode, int32_t digits);
-// The section of a Format specification that applies to a value of the
+// The section of a format text that applies to a value of the
 // sign (-1, 0 or 1).
 string FormatSectionSelect(const string& spec, int32_t sign);
 // The dialect's Format.

@@ -1,5 +1,5 @@
-// Number text, Format, Val and the numeric text functions on the examples
-// of their specification.
+// Number text, Format, Val and the numeric text functions on their
+// documented examples.
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <math.h>

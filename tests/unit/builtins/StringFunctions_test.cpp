@@ -1,4 +1,4 @@
-// The string built-ins on the examples of their specification, each run on
+// The string built-ins on their documented examples, each run on
 // UTF-8, UTF-16 and ASCII text where the example's text allows it.
 #include <gtest/gtest.h>
 
@@ -197,7 +197,7 @@ const Row kRows[] = {
     {kU8 | kU16, "Trim", "\xE3\x80\x80" "a b\xE2\x80\x8A", nullptr, nullptr, 0, 0, "a b"},
 };
 
-TEST(StringFunctions, SpecificationExamplesInEveryEncoding) {
+TEST(StringFunctions, DocumentedExamplesInEveryEncoding) {
   for (const Row& row : kRows) {
     for (TestEncoding e : {kA, kU8, kU16}) {
       if (!(row.encodings & e)) continue;
