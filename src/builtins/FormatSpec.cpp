@@ -72,7 +72,7 @@ string FormatSectionSelect(const string& spec, int32_t sign) {
     from = separators[1] + 1;
     to = spec.Length();
   }
-  return ByteRange(spec, from, to - from);
+  return mid(spec, from, to - from);
 }
 
 string FormatSpecApply(double value, const string& spec) {

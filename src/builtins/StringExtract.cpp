@@ -6,22 +6,8 @@
 
 namespace {
 
-string LeftBytes(const string& s, int32_t n) {
-  if (n >= s.Length()) return s;
-  return ByteRange(s, 0, n);
-}
-
-string RightBytes(const string& s, int32_t n) {
-  if (n >= s.Length()) return s;
-  if (n < 1) return string();
-  return ByteRange(s, s.Length() - n, n);
-}
-
-string MidBytes(const string& s, int32_t start) {
-  if (start < 1) start = 1;
-  if (start > s.Length()) return string();
-  return ByteRange(s, start - 1, s.Length() - start + 1);
-}
+// The B forms on the support library's byte ranges (mid counts from 0).
+string MidBytes(const string& s, int32_t start) { return mid(s, start < 1 ? 0 : start - 1); }
 
 string MidBytes(const string& s, int32_t start, int32_t length) {
   if (start < 1) {
@@ -30,9 +16,7 @@ string MidBytes(const string& s, int32_t start, int32_t length) {
     length = shorter < 0 ? 0 : (int32_t)shorter;
     start = 1;
   }
-  if (start > s.Length() || length < 1) return string();
-  int32_t rest = s.Length() - start + 1;
-  return ByteRange(s, start - 1, length < rest ? length : rest);
+  return mid(s, start - 1, length);
 }
 
 // Mid in characters: start 1-based, length characters (-1: to the end).
@@ -48,16 +32,16 @@ string MidChars(const string& s, int32_t start, int32_t length, bool toEnd) {
   if (!toEnd && length < 1) return string();
   int32_t first = AdvanceChars(s, 0, start - 1);
   int32_t last = toEnd ? s.Length() : AdvanceChars(s, first, length);
-  return ByteRange(s, first, last - first);
+  return mid(s, first, last - first);
 }
 
 }  // namespace
 
 extern "C" {
 
-stringStorage* StringLeft(stringStorage* s, int32_t n) { return Hand(LeftBytes(string(s), n)); }
+stringStorage* StringLeft(stringStorage* s, int32_t n) { return Hand(left(string(s), n)); }
 
-stringStorage* StringRight(stringStorage* s, int32_t n) { return Hand(RightBytes(string(s), n)); }
+stringStorage* StringRight(stringStorage* s, int32_t n) { return Hand(right(string(s), n)); }
 
 stringStorage* StringMid2(stringStorage* s, int32_t start) {
   return Hand(MidBytes(string(s), start));
@@ -70,14 +54,14 @@ stringStorage* StringMid3(stringStorage* s, int32_t start, int32_t length) {
 stringStorage* StringDBCSLeft(stringStorage* s, int32_t n) {
   string text(s);
   if (n < 1) return nullptr;
-  return Hand(LeftBytes(text, AdvanceChars(text, 0, n)));
+  return Hand(left(text, AdvanceChars(text, 0, n)));
 }
 
 stringStorage* StringDBCSRight(stringStorage* s, int32_t n) {
   string text(s);
   if (n < 1) return nullptr;
   int32_t from = BackupChars(text, n);
-  return Hand(ByteRange(text, from, text.Length() - from));
+  return Hand(mid(text, from, text.Length() - from));
 }
 
 stringStorage* StringDBCSMid2(stringStorage* s, int32_t start) {

@@ -76,7 +76,7 @@ string NthFieldCore(const string& source, const string& delimiter, int32_t n, bo
   }
   int32_t end = scanner.Next(fieldStart, &length);
   if (end < 0) end = source.Length();
-  return ByteRange(source, fieldStart, end - fieldStart);
+  return mid(source, fieldStart, end - fieldStart);
 }
 
 void StringSplitToVector(const string& source, const string& delimiter, bool bytes,
@@ -89,10 +89,10 @@ void StringSplitToVector(const string& source, const string& delimiter, bool byt
   FieldScanner scanner(source, delimiter, bytes);
   int32_t fieldStart = 0, length;
   for (int32_t at = scanner.Next(0, &length); at >= 0; at = scanner.Next(fieldStart, &length)) {
-    out->Append(ByteRange(source, fieldStart, at - fieldStart));
+    out->Append(mid(source, fieldStart, at - fieldStart));
     fieldStart = at + length;
   }
-  out->Append(ByteRange(source, fieldStart, source.Length() - fieldStart));
+  out->Append(mid(source, fieldStart, source.Length() - fieldStart));
 }
 
 string StringJoinCore(const SimpleVector<string>& elements, const string& delimiter) {

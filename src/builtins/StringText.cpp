@@ -31,12 +31,6 @@ int32_t ContinuationBytes(const unsigned char* text, int32_t n) {
 
 }  // namespace
 
-string ByteRange(const string& s, int32_t from, int32_t n) {
-  if (n < 1) return string();
-  if (from == 0 && n >= s.Length()) return s;
-  return string(TextBytes(s) + from, n, s.Encoding());
-}
-
 int32_t AdvanceChars(const string& s, int32_t from, int32_t n, TextUnit unit) {
   int32_t length = s.Length();
   if (n < 1 || from >= length) return from;

@@ -1,5 +1,5 @@
-// Small helpers shared by the string built-ins: byte ranges of a string and
-// character stepping in each encoding.
+// Small helpers shared by the string built-ins: the bytes of a string,
+// character stepping in each encoding, and result buffers.
 #pragma once
 #include <stdint.h>
 
@@ -19,11 +19,6 @@ inline TextUnit UnitOf(uint32_t encoding) {
   if (encoding == kEncodingUTF16) return TextUnit::kUTF16;
   return TextUnit::kByte;
 }
-
-// n bytes from byte offset from (0-based), keeping the encoding; a range that
-// covers the whole string gives the same record, an empty range the empty
-// string. The range must lie within the string.
-string ByteRange(const string& s, int32_t from, int32_t n);
 
 // The byte offset reached by walking n characters from byte offset from (n
 // below 1 walks nothing; the walk stops at the end). The text is read in the

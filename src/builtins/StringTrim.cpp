@@ -64,7 +64,7 @@ string Trim(const string& s, bool left, bool right) {
   Bounds(text, &first, &end);
   if (!left) first = 0;
   if (!right) end = text.Length();
-  string trimmed = ByteRange(text, first, end - first);
+  string trimmed = mid(text, first, end - first);
   if (direct || trimmed.Storage() == text.Storage()) return direct ? trimmed : s;
   return ConvertEncoding(trimmed, encoding);
 }
