@@ -9,9 +9,6 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 
-#define ENC_UTF8 0x8000100u
-#define ENC_UTF16 0x100u
-
 /* A constant string record in an encoding; n is the byte length. */
 #define QN_STRING_IN(text, n, enc)                                             \
   ({                                                                           \
@@ -24,8 +21,8 @@ QN_LIBC(int, printf, (const char*, ...));
     __asm__("" : "+r"(qn_record));                                             \
     qn_record;                                                                 \
   })
-#define UTF8(text) QN_STRING_IN(text, sizeof(text) - 1, ENC_UTF8)
-#define UTF16(text) QN_STRING_IN(text, sizeof(text) - 1, ENC_UTF16)
+#define UTF8(text) QN_STRING_IN(text, sizeof(text) - 1, QN_ENCODING_UTF8)
+#define UTF16(text) QN_STRING_IN(text, sizeof(text) - 1, QN_ENCODING_UTF16)
 
 typedef const QNString* S;
 void RuntimeInitExternalClasses(void);
@@ -77,9 +74,9 @@ static int gWrong;
 static void Show(const char* what, S s) {
   int32_t i;
   lib_printf("%s: [", what);
-  for (i = 0; s && i < s->length; i++) {
+  for (i = 0; s && i < s->mLength; i++) {
     unsigned char c = (unsigned char)QN_TEXT(s)[i];
-    if (s->encoding == ENC_UTF16)
+    if (s->mEncoding == QN_ENCODING_UTF16)
       lib_printf(i ? " %02x" : "%02x", c);
     else if (c == '\r')
       lib_printf("\\r");
@@ -88,7 +85,7 @@ static void Show(const char* what, S s) {
     else
       lib_printf("%c", c);
   }
-  lib_printf("] %x\n", s ? s->encoding : QN_ENCODING_ASCII);
+  lib_printf("] %x\n", s ? s->mEncoding : QN_ENCODING_ASCII);
   RuntimeUnlockString(s);
 }
 
@@ -117,8 +114,8 @@ void AppMain(void) {
   S same = StringDBCSMid2(abcdef, 1);
   Check("Mid(abcdef, 1) is the same record", same == abcdef);
   RuntimeUnlockString(same);
-  Check("arguments keep their counts", abcdef->refCount == QN_CONSTANT_REFCOUNT &&
-                                           hello->refCount == QN_CONSTANT_REFCOUNT);
+  Check("arguments keep their counts", abcdef->mRefCount == QN_CONSTANT_REFCOUNT &&
+                                           hello->mRefCount == QN_CONSTANT_REFCOUNT);
   ShowInt("Len(hello)", StringDBCSLen(hello));
   ShowInt("LenB(hello)", StringLen(hello));
   ShowInt("Len(hello16)", StringDBCSLen(hello16));
