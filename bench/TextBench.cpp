@@ -12,30 +12,13 @@
 
 #include <string>
 
+#include "BenchClock.h"
 #include "builtins/StringFunctions.h"
 #include "support/String.h"
 
 namespace {
 
 constexpr size_t kTextBytes = 1 << 20;
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-template <typename F>
-double Time(int rounds, F f) {
-  double best = 1e9;
-  for (int i = 0; i < rounds; ++i) {
-    double start = Now();
-    f();
-    double t = Now() - start;
-    if (t < best) best = t;
-  }
-  return best;
-}
 
 void Report(const char* name, double ours, double reference) {
   printf("%-10s runtime %8.3f ms   reference %8.3f ms\n", name, ours * 1e3, reference * 1e3);
@@ -75,8 +58,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   Report("instr",
-         Time(rounds, [&] { sink += InStrCore(1, sText, string("needle"), false); }),
-         Time(rounds, [&] { sink += (long)text.find("needle"); }));
+         BenchBestTime(rounds, [&] { sink += InStrCore(1, sText, string("needle"), false); }),
+         BenchBestTime(rounds, [&] { sink += (long)text.find("needle"); }));
 
   auto replaceLoop = [&] {
     std::string out;
@@ -95,8 +78,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   Report("replaceall",
-         Time(rounds, [&] { sink += ReplaceAllCore(sText, string("fox"), string("wolves")).Length(); }),
-         Time(rounds, [&] { sink += (long)replaceLoop().size(); }));
+         BenchBestTime(rounds, [&] { sink += ReplaceAllCore(sText, string("fox"), string("wolves")).Length(); }),
+         BenchBestTime(rounds, [&] { sink += (long)replaceLoop().size(); }));
 
   auto split = [&] {
     SimpleVector<string> fields;
@@ -113,6 +96,6 @@ int main(int argc, char** argv) {
     fprintf(stderr, "Split gives %u fields, g_strsplit %u\n", split(), gsplit());
     return 1;
   }
-  Report("split", Time(rounds, [&] { sink += split(); }), Time(rounds, [&] { sink += gsplit(); }));
+  Report("split", BenchBestTime(rounds, [&] { sink += split(); }), BenchBestTime(rounds, [&] { sink += gsplit(); }));
   return sink == 42 ? 2 : 0;
 }
