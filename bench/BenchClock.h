@@ -1,17 +1,32 @@
-// The monotonic clock of the benchmarks and the mean time of a routine.
+// The clock of the benchmarks and the two ways they time a piece of work.
 #pragma once
 #include <time.h>
 
-inline double Now() {
+// Seconds on the monotonic clock.
+inline double BenchNow() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-// Seconds per call of f, over rounds calls.
+// The mean time of rounds runs of f.
 template <typename F>
-double Time(int rounds, F f) {
-  double start = Now();
+double BenchMeanTime(int rounds, F f) {
+  double start = BenchNow();
   for (int i = 0; i < rounds; ++i) f();
-  return (Now() - start) / rounds;
+  return (BenchNow() - start) / rounds;
+}
+
+// The shortest of rounds runs of f (the least disturbed by other work on a
+// shared machine).
+template <typename F>
+double BenchBestTime(int rounds, F f) {
+  double best = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    double start = BenchNow();
+    f();
+    double t = BenchNow() - start;
+    if (t < best) best = t;
+  }
+  return best;
 }

@@ -114,9 +114,9 @@ int main(int argc, char** argv) {
   if (rounds < 1) rounds = 1;
   WireLayers();  // the real table, as apprunner has it
 
-  double t0 = Now();
+  double t0 = BenchNow();
   FillTable();  // also builds the name map with the static rows
-  double fillTime = Now() - t0;
+  double fillTime = BenchNow() - t0;
 
   std::vector<uint8_t> block = BuildImportBlock();
   std::vector<uint8_t> code(4 * (kRecords + 2));
@@ -129,14 +129,14 @@ int main(int argc, char** argv) {
   std::vector<double> mapTimes, scanTimes;
   for (int r = 0; r < rounds; ++r) {
     ResetCode(&code);
-    double a = Now();
+    double a = BenchNow();
     LinkApplicationCode(block.data(), (int32_t)block.size());
-    mapTimes.push_back(Now() - a);
+    mapTimes.push_back(BenchNow() - a);
 
     ResetCode(&scanned);
-    double b = Now();
+    double b = BenchNow();
     LinkByScan(block, scanned.data());
-    scanTimes.push_back(Now() - b);
+    scanTimes.push_back(BenchNow() - b);
   }
   bool same = code == scanned;
   size_t patched = 0;

@@ -20,7 +20,7 @@
 
 namespace {
 
-double Now() {
+double BenchNow() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec + t.tv_nsec * 1e-9;
@@ -49,18 +49,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   uintptr_t sumText = 0, sumPeer = 0, sumConstant = 0;
-  double start = Now();
+  double start = BenchNow();
   for (int i = 0; i < calls; ++i)
     sumText += (uintptr_t)LoadFunctionPointerFromLibrary(function.Storage(), library.Storage());
-  double text = Now() - start;
-  start = Now();
+  double text = BenchNow() - start;
+  start = BenchNow();
   for (int i = 0; i < calls; ++i) sumPeer += (uintptr_t)dlsym(handle, function.CString());
-  double peer = Now() - start;
-  start = Now();
+  double peer = BenchNow() - start;
+  start = BenchNow();
   for (int i = 0; i < calls; ++i)
     sumConstant += (uintptr_t)LoadFunctionPointerFromLibrary(constantFunction.Storage(),
                                                              constantLibrary.Storage());
-  double constant = Now() - start;
+  double constant = BenchNow() - start;
   if (sumText != sumPeer || sumConstant != sumPeer) {
     fprintf(stderr, "different answers\n");
     return 1;

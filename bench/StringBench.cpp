@@ -48,15 +48,15 @@ int main(int argc, char** argv) {
   string sUpper(upper.data(), (int32_t)upper.size(), kEncodingUTF8);
 
   volatile long sink = 0;
-  Report("concatenate 2 x 512 KB", Time(rounds, [&] { sink += (sHalf + sHalf).Length(); }),
-         Time(rounds, [&] { sink += (long)(half + half).size(); }));
-  Report("compare 1 MB without case", Time(rounds, [&] { sink += sText.Compare(sUpper); }),
-         Time(rounds, [&] { sink += strcasecmp(utf8.c_str(), upper.c_str()); }));
+  Report("concatenate 2 x 512 KB", BenchMeanTime(rounds, [&] { sink += (sHalf + sHalf).Length(); }),
+         BenchMeanTime(rounds, [&] { sink += (long)(half + half).size(); }));
+  Report("compare 1 MB without case", BenchMeanTime(rounds, [&] { sink += sText.Compare(sUpper); }),
+         BenchMeanTime(rounds, [&] { sink += strcasecmp(utf8.c_str(), upper.c_str()); }));
 
   std::vector<char> out(kTextBytes * 2 + 16);
   Report("UTF-8 to UTF-16, 1 MB",
-         Time(rounds, [&] { sink += ConvertEncoding(sText, kEncodingUTF16).Length(); }),
-         Time(rounds, [&] {
+         BenchMeanTime(rounds, [&] { sink += ConvertEncoding(sText, kEncodingUTF16).Length(); }),
+         BenchMeanTime(rounds, [&] {
            iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
            char* in = (char*)utf8.data();
            size_t inLeft = utf8.size();

@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     string ours = URLEncodeString(sText);
     char* peer = g_uri_escape_string(utf8.c_str(), nullptr, FALSE);
     Expect(Bytes(ours) == peer, "URL encoding");
-    Report("url_encode", Time(rounds, [&] { sink += URLEncodeString(sText).Length(); }),
-           Time(rounds, [&] {
+    Report("url_encode", BenchMeanTime(rounds, [&] { sink += URLEncodeString(sText).Length(); }),
+           BenchMeanTime(rounds, [&] {
              char* e = g_uri_escape_string(utf8.c_str(), nullptr, FALSE);
              sink += (long)strlen(e);
              g_free(e);
@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     Expect(Bytes(URLDecodeString(sEncoded, kEncodingUTF8)) == back, "URL decoding");
     g_free(back);
     Report("url_decode",
-           Time(rounds, [&] { sink += URLDecodeString(sEncoded, kEncodingUTF8).Length(); }),
-           Time(rounds, [&] {
+           BenchMeanTime(rounds, [&] { sink += URLDecodeString(sEncoded, kEncodingUTF8).Length(); }),
+           BenchMeanTime(rounds, [&] {
              char* d = g_uri_unescape_string(encoded.c_str(), nullptr);
              sink += (long)strlen(d);
              g_free(d);
@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     const char* needle = "needle in the";
     const void* at = memmem(haystack.data(), haystack.size(), needle, strlen(needle));
     Expect(StringFindFrom(0, sHaystack, sNeedle) == (const char*)at - haystack.data(), "search");
-    Report("find_from", Time(rounds, [&] { sink += StringFindFrom(0, sHaystack, sNeedle); }),
-           Time(rounds, [&] {
+    Report("find_from", BenchMeanTime(rounds, [&] { sink += StringFindFrom(0, sHaystack, sNeedle); }),
+           BenchMeanTime(rounds, [&] {
              sink += (long)(const char*)memmem(haystack.data(), haystack.size(), needle,
                                                strlen(needle));
            }));
@@ -106,12 +106,12 @@ int main(int argc, char** argv) {
     // g_strsplit keeps the empty piece after the final blank.
     Expect(g_strv_length(peer) == pieces.Count() + 1, "split");
     g_strfreev(peer);
-    Report("split_on_char", Time(rounds, [&] {
+    Report("split_on_char", BenchMeanTime(rounds, [&] {
              string s = sText;
              StringSplitOnChar(s, ' ', pieces);
              sink += pieces.Count();
            }),
-           Time(rounds, [&] {
+           BenchMeanTime(rounds, [&] {
              gchar** p = g_strsplit(utf8.c_str(), " ", -1);
              sink += g_strv_length(p);
              g_strfreev(p);
@@ -137,12 +137,12 @@ int main(int argc, char** argv) {
     string ours = string::Adopt(textConverterConvert(converter, sLatin1.Storage()));
     size_t peerLength = peer();
     Expect(Bytes(ours) == std::string(out.data(), peerLength), "conversion");
-    Report("convert_latin1_utf8", Time(rounds, [&] {
+    Report("convert_latin1_utf8", BenchMeanTime(rounds, [&] {
              stringStorage* s = textConverterConvert(converter, sLatin1.Storage());
              sink += stringStorage::Length(s);
              RuntimeUnlockString(s);
            }),
-           Time(rounds, [&] { sink += (long)peer(); }));
+           BenchMeanTime(rounds, [&] { sink += (long)peer(); }));
     iconv_close(cd);
     RuntimeUnlockObject(converter);
     RuntimeUnlockObject(to);

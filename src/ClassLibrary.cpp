@@ -6,6 +6,7 @@
 #include "builtins/EncodingsModule.h"
 #include "builtins/TextConverterClass.h"
 #include "builtins/TextEncodingClass.h"
+#include "builtins/EndOfLine.h"
 #include "files/FolderItemClass.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/IntrinsicClassRegistry.h"
@@ -43,7 +44,10 @@ void RegisterValueClassGroup() {}
 
 // TextInputStream, TextOutputStream, BinaryStream, ResourceFork, Bitwise,
 // Random, EndOfLine, _Keyboard, FolderItem, Permissions.
-void RegisterStreamAndFileGroup() { RegisterIntrinsicClass(FolderItemClassDefinition()); }
+void RegisterStreamAndFileGroup() {
+  RegisterIntrinsicClass(EndOfLineClassDefinition());
+  RegisterIntrinsicClass(FolderItemClassDefinition());
+}
 
 // TextEncoding, TextConverter, _Encodings, the runtime module,
 // ObjectCursor, _Blowfish.

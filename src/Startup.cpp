@@ -3,6 +3,8 @@
 // registrations of the ones below it, lowest first:
 //   objects  -> support   the failure reporter (with its dialog)
 //   runtime  -> objects   the entry-point table and the image's code range
+//   builtins -> objects   the text services (number text, Format, Val, the
+//                         string comparison, IsNumeric)
 //   top      -> runtime   the entry-point table's static rows and the class
 //                         library (src/EntryPointTable.cpp, src/ClassLibrary.cpp)
 //   graphics, ui, files, net -> runtime   their start-up, windows, FolderItems,
@@ -12,6 +14,7 @@
 
 #include "ClassLibrary.h"
 #include "EntryPointTable.h"
+#include "builtins/TextServicesRegistration.h"
 #include "files/FilesLayer.h"
 #include "graphics/GraphicsLayer.h"
 #include "net/NetLayer.h"
@@ -24,6 +27,7 @@
 void WireLayers() {
   InstallFailureReporter();
   InstallObjectModelHooks();
+  RegisterTextServices();
   RegisterEntryPointTable(kStaticRelocEntries, kStaticRelocEntryCount);
   RegisterClassLibrary(RegisterIntrinsicClasses, RegisterControlClasses);
   RegisterGraphicsLayer();

@@ -1,0 +1,101 @@
+// The dialect's InStr, ReplaceAll and Split on a 1 MB text against
+// std::string::find, a std::string find-and-append replace loop and
+// g_strsplit on the same data. The text is lower-case words, so that the
+// case-blind built-ins and the case-sensitive references find the same
+// occurrences; each result is checked against the reference's.
+//
+// Run: build-XXX/bench/bench_text [rounds]
+#include <glib.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <string>
+
+#include "BenchClock.h"
+#include "builtins/StringFunctions.h"
+#include "support/String.h"
+
+namespace {
+
+constexpr size_t kTextBytes = 1 << 20;
+
+void Report(const char* name, double ours, double reference) {
+  printf("%-10s runtime %8.3f ms   reference %8.3f ms\n", name, ours * 1e3, reference * 1e3);
+  printf("ratio %s %.2f\n", name, ours / reference);
+}
+
+// Lower-case words, commas, line ends and now and then a two-byte letter;
+// "needle" once, near the end.
+std::string MakeText() {
+  static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy",
+                                       "dog", "and", "runs", "caf\xC3\xA9", "away", "from", "it"};
+  std::string text;
+  text.reserve(kTextBytes + 64);
+  unsigned seed = 12345;
+  for (size_t n = 0; text.size() < kTextBytes; n++) {
+    seed = seed * 1103515245u + 12345u;
+    text += kWords[(seed >> 16) % 14];
+    text += n % 9 == 8 ? ",\n" : n % 4 == 3 ? ", " : " ";
+    if (n == 150000) text += "needle ";
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? atoi(argv[1]) : 20;
+  std::string text = MakeText();
+  string sText(text.data(), (int32_t)text.size(), kEncodingUTF8);
+  volatile long sink = 0;
+
+  // InStr: the position in characters; std::string::find: in bytes.
+  size_t found = text.find("needle");
+  int32_t position = InStrCore(1, sText, string("needle"), true);
+  if (position != (int32_t)found + 1) {
+    fprintf(stderr, "InStr found %d, find %zu\n", position, found);
+    return 1;
+  }
+  Report("instr",
+         BenchBestTime(rounds, [&] { sink += InStrCore(1, sText, string("needle"), false); }),
+         BenchBestTime(rounds, [&] { sink += (long)text.find("needle"); }));
+
+  auto replaceLoop = [&] {
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at; (at = text.find("fox", from)) != std::string::npos; from = at + 3) {
+      out.append(text, from, at - from);
+      out += "wolves";
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+  };
+  string replaced = ReplaceAllCore(sText, string("fox"), string("wolves"));
+  if (std::string(replaced.CString(), (size_t)replaced.Length()) != replaceLoop()) {
+    fprintf(stderr, "ReplaceAll differs from the reference\n");
+    return 1;
+  }
+  Report("replaceall",
+         BenchBestTime(rounds, [&] { sink += ReplaceAllCore(sText, string("fox"), string("wolves")).Length(); }),
+         BenchBestTime(rounds, [&] { sink += (long)replaceLoop().size(); }));
+
+  auto split = [&] {
+    SimpleVector<string> fields;
+    StringSplitToVector(sText, string(","), false, &fields);
+    return fields.Count();
+  };
+  auto gsplit = [&] {
+    gchar** fields = g_strsplit(text.c_str(), ",", -1);
+    guint n = g_strv_length(fields);
+    g_strfreev(fields);
+    return n;
+  };
+  if (split() != gsplit()) {
+    fprintf(stderr, "Split gives %u fields, g_strsplit %u\n", split(), gsplit());
+    return 1;
+  }
+  Report("split", BenchBestTime(rounds, [&] { sink += split(); }), BenchBestTime(rounds, [&] { sink += gsplit(); }));
+  return sink == 42 ? 2 : 0;
+}

@@ -1,0 +1,11 @@
+#include "objects/TextServices.h"
+
+namespace {
+TextServices gServices;
+}
+
+void SetTextServices(const TextServices* services) {
+  gServices = services ? *services : TextServices();
+}
+
+const TextServices& GetTextServices() { return gServices; }

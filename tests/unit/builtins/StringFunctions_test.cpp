@@ -1,0 +1,293 @@
+// The string built-ins on their documented examples, each run on
+// UTF-8, UTF-16 and ASCII text where the example's text allows it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BuiltinsTestSupport.h"
+#include "builtins/StringFunctions.h"
+
+namespace {
+
+struct Row {
+  int encodings;
+  const char* call;
+  const char* a;
+  const char* b;
+  const char* c;
+  int32_t n;
+  int32_t m;
+  const char* expected;
+};
+
+std::string Number(int32_t v) { return std::to_string(v); }
+
+std::vector<string> Elements(const char* joined, TestEncoding e) {
+  std::vector<string> items;
+  std::string text = joined;
+  if (text.empty()) return items;
+  size_t from = 0;
+  for (size_t bar; (bar = text.find('|', from)) != std::string::npos; from = bar + 1)
+    items.push_back(In(text.substr(from, bar - from).c_str(), e));
+  items.push_back(In(text.substr(from).c_str(), e));
+  return items;
+}
+
+// Runs one row in one encoding; string results must keep the encoding.
+std::string Call(const Row& r, TestEncoding e) {
+  string a = In(r.a, e), b = In(r.b, e), c = In(r.c, e);
+  stringStorage *sa = a.Storage(), *sb = b.Storage(), *sc = c.Storage();
+  std::string call = r.call;
+  stringStorage* result = nullptr;
+  if (call == "Left") result = StringDBCSLeft(sa, r.n);
+  else if (call == "LeftB") result = StringLeft(sa, r.n);
+  else if (call == "Right") result = StringDBCSRight(sa, r.n);
+  else if (call == "RightB") result = StringRight(sa, r.n);
+  else if (call == "Mid2") result = StringDBCSMid2(sa, r.n);
+  else if (call == "Mid3") result = StringDBCSMid3(sa, r.n, r.m);
+  else if (call == "MidB2") result = StringMid2(sa, r.n);
+  else if (call == "MidB3") result = StringMid3(sa, r.n, r.m);
+  else if (call == "Len") return Number(StringDBCSLen(sa));
+  else if (call == "LenB") return Number(StringLen(sa));
+  else if (call == "Asc") return Number(StringDBCSAsc(sa));
+  else if (call == "AscB") return Number(StringAsc(sa));
+  else if (call == "InStr") return Number(StringInStr(r.n, sa, sb));
+  else if (call == "InStrExt") return Number(StringExtendsInStr(sa, r.n, sb));
+  else if (call == "InStrB") return Number(StringInStrB(r.n, sa, sb));
+  else if (call == "StrComp") return Number(StringStrCompare(sa, sb, r.n));
+  else if (call == "Compare") return Number(RuntimeStringCompare(sa, sb));
+  else if (call == "CountFields") return Number(StringCountFields(sa, sb));
+  else if (call == "CountFieldsB") return Number(StringCountFieldsB(sa, sb));
+  else if (call == "NthField") result = StringNthField(sa, sb, r.n);
+  else if (call == "NthFieldB") result = StringNthFieldB(sa, sb, r.n);
+  else if (call == "Replace") result = StringReplace(sa, sb, sc);
+  else if (call == "ReplaceAll") result = StringReplaceAll(sa, sb, sc);
+  else if (call == "ReplaceB") result = StringReplaceB(sa, sb, sc);
+  else if (call == "ReplaceAllB") result = StringReplaceAllB(sa, sb, sc);
+  else if (call == "Uppercase") result = StringUCase(sa);
+  else if (call == "Lowercase") result = StringLCase(sa);
+  else if (call == "Titlecase") result = StringTitleCase(sa);
+  else if (call == "Trim") result = runTrim(sa);
+  else if (call == "LTrim") result = runLTrim(sa);
+  else if (call == "RTrim") result = runRTrim(sa);
+  else if (call == "Split" || call == "SplitB") {
+    FakeStringArrays arrays;
+    void* array = call == "Split" ? StringSplit(sa, sb) : StringSplitB(sa, sb);
+    return FakeStringArrays::Consume(array);
+  } else if (call == "Join") {
+    FakeStringArrays arrays;
+    FakeStringArrays::Array* array = FakeStringArrays::Make(Elements(r.a, e));
+    std::string joined = Utf8(StringJoin(array, sb));
+    FakeStringArrays::Free(array);
+    return joined;
+  } else {
+    ADD_FAILURE() << "no call " << call;
+  }
+  string text = string::Adopt(result);
+  if (!text.IsEmpty()) EXPECT_EQ(EncodingValue(e), text.Encoding()) << call << " " << r.a;
+  return Utf8(text);
+}
+
+const char kHello[] = "h\xC3\xA9llo";           // héllo
+const char kAeSpaceE[] = "a\xC3\xA9 \xC3\xA9";  // aé é
+const char kE[] = "\xC3\xA9";                   // é
+const char kBigE[] = "\xC3\x89";                // É
+
+const Row kRows[] = {
+    // Extraction in characters and in bytes.
+    {kU8 | kU16, "Left", kHello, nullptr, nullptr, 2, 0, "h\xC3\xA9"},
+    {kU8, "LeftB", kHello, nullptr, nullptr, 2, 0, "h\xC3"},
+    {kU16, "LeftB", kHello, nullptr, nullptr, 4, 0, "h\xC3\xA9"},
+    {kAll, "Left", "hello", nullptr, nullptr, 0, 0, ""},
+    {kAll, "Left", "hello", nullptr, nullptr, -3, 0, ""},
+    {kAll, "Left", "hello", nullptr, nullptr, 99, 0, "hello"},
+    {kU8 | kU16, "Right", kHello, nullptr, nullptr, 4, 0, "\xC3\xA9llo"},
+    {kA | kU8, "RightB", "hello", nullptr, nullptr, 2, 0, "lo"},
+    {kU16, "RightB", "hello", nullptr, nullptr, 2, 0, "o"},
+    {kAll, "Mid3", "abcdef", nullptr, nullptr, 0, 3, "ab"},
+    {kAll, "Mid2", "abcdef", nullptr, nullptr, 7, 0, ""},
+    {kAll, "Mid2", "abcdef", nullptr, nullptr, 1, 0, "abcdef"},
+    {kAll, "Mid3", "abcdef", nullptr, nullptr, 2, 0, ""},
+    {kU8 | kU16, "Mid3", kHello, nullptr, nullptr, 2, 2, "\xC3\xA9l"},
+    {kU8 | kU16, "Mid2", kHello, nullptr, nullptr, 3, 0, "llo"},
+    {kA | kU8, "MidB3", "abcdef", nullptr, nullptr, 2, 3, "bcd"},
+    {kA | kU8, "MidB3", "abcdef", nullptr, nullptr, -1, 4, "ab"},
+    {kA | kU8, "MidB2", "abcdef", nullptr, nullptr, 4, 0, "def"},
+    {kU8 | kU16, "Len", kHello, nullptr, nullptr, 0, 0, "5"},
+    {kU8, "LenB", kHello, nullptr, nullptr, 0, 0, "6"},
+    {kU16, "LenB", kHello, nullptr, nullptr, 0, 0, "10"},
+    {kAll, "Len", nullptr, nullptr, nullptr, 0, 0, "0"},
+    {kU8 | kU16, "Asc", kE, nullptr, nullptr, 0, 0, "233"},
+    {kU8, "AscB", kE, nullptr, nullptr, 0, 0, "195"},
+    {kAll, "Asc", "A", nullptr, nullptr, 0, 0, "65"},
+    // Searches: InStr case-blind in characters, InStrB byte-exact in bytes.
+    {kAll, "InStr", "Hello", "LL", nullptr, 1, 0, "3"},
+    {kAll, "InStrExt", "Hello", "LL", nullptr, 1, 0, "3"},
+    {kAll, "InStrB", "Hello", "LL", nullptr, 1, 0, "0"},
+    {kA | kU8, "InStrB", "Hello", "ll", nullptr, 1, 0, "3"},
+    {kU16, "InStrB", "Hello", "ll", nullptr, 1, 0, "5"},
+    {kAll, "InStr", "abc", "", nullptr, 4, 0, "4"},
+    {kAll, "InStr", "", "a", nullptr, 1, 0, "0"},
+    {kAll, "InStr", "abc", "abcd", nullptr, 1, 0, "0"},
+    {kAll, "InStr", "abcabc", "c", nullptr, 4, 0, "6"},
+    {kAll, "InStr", "abc", "a", nullptr, 5, 0, "0"},
+    {kU8 | kU16, "InStr", kAeSpaceE, kE, nullptr, 2, 0, "2"},
+    {kU8 | kU16, "InStr", kAeSpaceE, kBigE, nullptr, 3, 0, "4"},
+    // Comparison.
+    {kAll, "StrComp", "a", "B", nullptr, 0, 0, "1"},
+    {kAll, "StrComp", "abc", "ABC", nullptr, 1, 0, "1"},
+    {kAll, "StrComp", "abc", "abd", nullptr, 1, 0, "-1"},
+    {kAll, "StrComp", "ab", "abc", nullptr, 0, 0, "-1"},
+    {kAll, "StrComp", nullptr, "x", nullptr, 0, 0, "-1"},
+    {kAll, "StrComp", "x", nullptr, nullptr, 1, 0, "1"},
+    {kAll, "Compare", "abc", "ABC", nullptr, 0, 0, "0"},
+    {kAll, "Compare", "abc", "ABD", nullptr, 0, 0, "-1"},
+    {kU8 | kU16, "Compare", kE, kBigE, nullptr, 0, 0, "0"},
+    // Fields.
+    {kAll, "CountFields", "a,b,,c", ",", nullptr, 0, 0, "4"},
+    {kAll, "NthField", "a,b,,c", ",", nullptr, 3, 0, ""},
+    {kAll, "NthField", "a,b,,c", ",", nullptr, 4, 0, "c"},
+    {kAll, "CountFields", "", ",", nullptr, 0, 0, "0"},
+    {kAll, "CountFields", "abc", "", nullptr, 0, 0, "1"},
+    {kAll, "CountFields", "aXbxc", "x", nullptr, 0, 0, "3"},
+    {kAll, "CountFieldsB", "aXbxc", "x", nullptr, 0, 0, "2"},
+    {kAll, "NthField", "aXbxc", "x", nullptr, 2, 0, "b"},
+    {kAll, "NthFieldB", "aXbxc", "x", nullptr, 2, 0, "c"},
+    {kAll, "NthField", "a,b", "", nullptr, 1, 0, ""},
+    {kAll, "NthField", "a,b", ",", nullptr, 3, 0, ""},
+    {kAll, "NthField", "a,b", ",", nullptr, 0, 0, ""},
+    {kAll, "NthField", "a::b::c", "::", nullptr, 3, 0, "c"},
+    {kU8 | kU16, "CountFields", "a\xC3\xA9" "b\xC3\x89" "c", kE, nullptr, 0, 0, "3"},
+    {kU8 | kU16, "NthField", "a\xC3\xA9" "b\xC3\x89" "c", kBigE, nullptr, 2, 0, "b"},
+    // A delimiter is never found across two UTF-16 units (U+2C41 U+0100 holds
+    // the bytes of "," at an odd offset).
+    {kU16, "CountFields", "\xE2\xB1\x81\xC4\x80", ",", nullptr, 0, 0, "1"},
+    {kU16, "Split", "\xE2\xB1\x81\xC4\x80,x", ",", nullptr, 0, 0, "\xE2\xB1\x81\xC4\x80|x"},
+    {kAll, "Split", "abc", "", nullptr, 0, 0, "a|b|c"},
+    {kAll, "Split", "a,b,", ",", nullptr, 0, 0, "a|b|"},
+    {kAll, "Split", "aXbxc", "x", nullptr, 0, 0, "a|b|c"},
+    {kAll, "Split", "", ",", nullptr, 0, 0, ""},
+    {kU8 | kU16, "Split", "a\xC3\xA9" "b", "", nullptr, 0, 0, "a|\xC3\xA9|b"},
+    {kA | kU8, "SplitB", "aXbxc", "x", nullptr, 0, 0, "aXb|c"},
+    {kAll, "Join", "a|b|c", ", ", nullptr, 0, 0, "a, b, c"},
+    {kAll, "Join", "x", ",", nullptr, 0, 0, "x"},
+    {kAll, "Join", "", ",", nullptr, 0, 0, ""},
+    {kU8 | kU16, "Join", "\xC3\xA9|b", "-", nullptr, 0, 0, "\xC3\xA9-b"},
+    // Replacement.
+    {kAll, "ReplaceAll", "aaa", "a", "aa", 0, 0, "aaaaaa"},
+    {kAll, "ReplaceAll", "abc", "", "x", 0, 0, "abc"},
+    {kAll, "ReplaceAll", "Hello hello", "HELLO", "bye", 0, 0, "bye bye"},
+    {kAll, "ReplaceAll", "abab", "ab", "", 0, 0, ""},
+    {kAll, "Replace", "a.a.a", ".", "-", 0, 0, "a-a.a"},
+    {kAll, "ReplaceB", "aAa", "A", "-", 0, 0, "a-a"},
+    {kAll, "ReplaceAllB", "aAa", "a", "bb", 0, 0, "bbAbb"},
+    {kAll, "ReplaceAllB", "aAa", "x", "bb", 0, 0, "aAa"},
+    {kU8 | kU16, "ReplaceAll", "\xC3\xA9\xC3\x89" "e", kE, "x", 0, 0, "xxe"},
+    // Case and white space.
+    {kU8 | kU16, "Uppercase", kHello, nullptr, nullptr, 0, 0, "H\xC3\x89LLO"},
+    {kAll, "Uppercase", "hello", nullptr, nullptr, 0, 0, "HELLO"},
+    {kAll, "Lowercase", "HeLLo", nullptr, nullptr, 0, 0, "hello"},
+    {kU8 | kU16, "Titlecase", "hello world", nullptr, nullptr, 0, 0, "Hello World"},
+    {kA, "Titlecase", "hello world", nullptr, nullptr, 0, 0, "hello world"},
+    {kAll, "Trim", " \t\nx \r", nullptr, nullptr, 0, 0, "x"},
+    {kAll, "LTrim", " x ", nullptr, nullptr, 0, 0, "x "},
+    {kAll, "RTrim", " x ", nullptr, nullptr, 0, 0, " x"},
+    {kAll, "Trim", "   ", nullptr, nullptr, 0, 0, ""},
+    {kU8 | kU16, "Trim", "\xC2\xA0", nullptr, nullptr, 0, 0, ""},
+    {kU8 | kU16, "Trim", "\xE3\x80\x80" "a b\xE2\x80\x8A", nullptr, nullptr, 0, 0, "a b"},
+};
+
+TEST(StringFunctions, DocumentedExamplesInEveryEncoding) {
+  for (const Row& row : kRows) {
+    for (TestEncoding e : {kA, kU8, kU16}) {
+      if (!(row.encodings & e)) continue;
+      EXPECT_EQ(row.expected, Call(row, e))
+          << row.call << "(" << (row.a ? row.a : "nil") << ", " << (row.b ? row.b : "nil")
+          << ", " << row.n << ") in " << EncodingName(e);
+    }
+  }
+}
+
+TEST(StringFunctions, WholeRangesAnswerTheSameRecord) {
+  string s("abcdef");
+  stringStorage* r = StringDBCSMid2(s.Storage(), 1);
+  EXPECT_EQ(s.Storage(), r);
+  RuntimeUnlockString(r);
+  r = StringDBCSLeft(s.Storage(), 99);
+  EXPECT_EQ(s.Storage(), r);
+  RuntimeUnlockString(r);
+  r = StringReplaceAll(s.Storage(), string("x").Storage(), string("y").Storage());
+  EXPECT_EQ(s.Storage(), r);
+  RuntimeUnlockString(r);
+  EXPECT_EQ(1, s.Storage()->mRefCount);
+  EXPECT_EQ(0, StringStrCompare(s.Storage(), s.Storage(), 1));
+}
+
+// An empty delimiter cuts UTF-16 text into its 2-byte units, never into
+// bytes; SplitB cuts bytes and marks them as raw bytes.
+TEST(StringFunctions, SplitWithoutDelimiterKeepsUTF16Units) {
+  FakeStringArrays arrays;
+  string text = In("a\xC3\xA9", kU16);
+  void* array = StringSplit(text.Storage(), nullptr);
+  EXPECT_EQ(kEncodingUTF16, FakeStringArrays::EncodingOf(array, 1));
+  EXPECT_EQ("a|\xC3\xA9", FakeStringArrays::Consume(array));
+  array = StringSplitB(text.Storage(), nullptr);
+  EXPECT_EQ(kEncodingUnknown, FakeStringArrays::EncodingOf(array, 0));
+  FakeStringArrays::Free(static_cast<FakeStringArrays::Array*>(array));
+}
+
+TEST(StringFunctions, CoresForOtherSubsystems) {
+  string text("a.b%c");
+  EXPECT_EQ(1, RuntimeInStrFrom(string("."), text, 0));
+  EXPECT_EQ(3, RuntimeInStrFrom(string("%"), text, 0));
+  EXPECT_EQ(-1, RuntimeInStrFrom(string("."), text, 2));
+  // Byte positions in UTF-8 text.
+  string utf8 = In("\xC3\xA9x", kU8);
+  EXPECT_EQ(2, InStrCore(1, utf8, string("x"), false));
+  EXPECT_EQ(3, InStrCore(1, utf8, string("x"), true));
+  EXPECT_EQ(3, InStrBCore(0, string("hello"), string("lo")));
+  EXPECT_EQ(-1, InStrBCore(4, string("hello"), string("lo")));
+  EXPECT_EQ("HiHi", Utf8(ReplaceAllCore(string("%1%1"), string("%1"), string("Hi"))));
+  EXPECT_EQ(4, CountFieldsCore(string("a b c d"), string(" "), true));
+  EXPECT_EQ("c", Utf8(NthFieldCore(string("a b c d"), string(" "), 3, true)));
+}
+
+// An ASCII text takes a replacement or delimiter that ASCII cannot hold
+// without turning it into "?".
+TEST(StringFunctions, AsciiTextWithUnicodeReplacement) {
+  string result = ReplaceAllCore(string("a,b"), string(","), In(kE, kU8));
+  EXPECT_EQ("a\xC3\xA9" "b", Utf8(result));
+  EXPECT_EQ(kEncodingUTF8, result.Encoding());
+  EXPECT_EQ(1, CountFieldsCore(string("a?b"), In(kE, kU8), false));
+}
+
+TEST(StringFunctions, LongTextSearches) {
+  std::string big(300000, 'x');
+  big += "Needle";
+  big += std::string(1000, 'y');
+  string text(big.data(), (int32_t)big.size(), kEncodingUTF8);
+  EXPECT_EQ(300001, InStrCore(1, text, string("nEEDLE"), false));
+  EXPECT_EQ(0, InStrCore(300002, text, string("needle"), false));
+  EXPECT_EQ(2, CountFieldsCore(text, string("NEEDLE"), false));
+  string replaced = ReplaceAllCore(text, string("needle"), string("pin"));
+  EXPECT_EQ((int32_t)big.size() - 3, replaced.Length());
+  // Character positions after thousands of two- and three-byte characters.
+  std::string wide;
+  for (int i = 0; i < 3001; i++) wide += i % 3 ? "\xC3\xA9" : "\xE2\x82\xAC";
+  wide += "x";
+  string utf8(wide.data(), (int32_t)wide.size(), kEncodingUTF8);
+  EXPECT_EQ(3002, InStrCore(1, utf8, string("X"), false));
+  EXPECT_EQ(3002, StringDBCSLen(utf8.Storage()));
+  EXPECT_EQ("x", Utf8(StringDBCSMid2(utf8.Storage(), 3002)));
+}
+
+TEST(StringFunctions, StringFindByte) {
+  string abc("abc");
+  EXPECT_EQ(0, StringFindByte(-5, abc.Storage(), 'a'));
+  EXPECT_EQ(-1, StringFindByte(3, abc.Storage(), 'c'));
+  EXPECT_EQ(2, StringFindByte(1, abc.Storage(), 'c'));
+  EXPECT_EQ(-1, StringFindByte(0, nullptr, 'a'));
+  EXPECT_EQ(-1, StringFindByte(0, abc.Storage(), 'z'));
+}
+
+}  // namespace
