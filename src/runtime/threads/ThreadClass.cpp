@@ -25,13 +25,10 @@ int32_t EffectiveStackSize(RuntimeObject* thread) {
   return size > 0 ? size : kThreadDefaultStackSize;
 }
 
-// Detached: a finished thread's stack goes back without a join.
+// Joinable: the thread that frees the finished record joins it, so the
+// stack goes back before another thread is made.
 bool CreatePosixThread(ThreadRecord* record, int* err) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-  *err = pthread_create(&record->mThreadID, &attr, ThreadStartRoutine, record);
-  pthread_attr_destroy(&attr);
+  *err = pthread_create(&record->mThreadID, nullptr, ThreadStartRoutine, record);
   return *err == 0;
 }
 

@@ -79,6 +79,9 @@ void FreeDeadRecords() {
       return;
     }
     sDeadThreadList = dead->mNext;
+    // Its POSIX thread gave the baton up as its last act and is ending:
+    // joining it gives its stack back before the next thread is made.
+    pthread_join(dead->mThreadID, nullptr);
     FreeRecord(dead);
   }
 }
