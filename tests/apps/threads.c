@@ -15,7 +15,9 @@
  *   mutex-try    TryEnter on that Mutex, print the answer
  *   mutex-touch  construct that Mutex and finalise it at once
  *   mutex-enter  Enter that Mutex (waiting while another process holds it)
- *                and print how long it waited and how much CPU time that took */
+ *                and print how long it waited and how much CPU time that took
+ *   loop         the main loop runs while a thread sleeps ten times 100 ms
+ *                and then quits the application; prints the CPU time used */
 #include "QNRuntime.h"
 #include "QNTry.h"
 
@@ -36,6 +38,10 @@ QN_LIBC(long, sysconf, (int));
 QN_LIBC(int, atoi, (const char*));
 
 void RuntimeInitExternalClasses(void);
+void RuntimeRegisterAppObject(void* app);
+void* getAppObject(void);
+void RuntimeRun(void);
+void QN_ApplicationQuit(void* app);
 void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeLockObject(void* o);
 void RuntimeUnlockObject(void* o);
@@ -465,6 +471,34 @@ static void MutexCase(const char* role) {
   RuntimeUnlockObject(mutex);
 }
 
+/* ---- The main loop while a thread sleeps. ---- */
+
+static void* gApp;
+static int32_t gLoopTicks;
+
+static void LoopRun(void* self) {
+  for (int i = 0; i < 10; ++i) {
+    ThreadSleep(self, 100, 0);
+    ++gLoopTicks;
+  }
+  QN_ApplicationQuit(gApp);
+}
+
+static void Loop(void) {
+  RuntimeRegisterAppObject(0);
+  gApp = getAppObject();
+  Set(gApp, "AutoQuit", 0);
+  void* thread = NewThread("LoopSleeper", LoopRun, 0);
+  int32_t start = NowMs();
+  long cpu = lib_clock();
+  threadRun(thread);
+  RuntimeRun();
+  lib_printf("loop: %d sleeps in %d ms using %d ms of CPU\n", gLoopTicks, NowMs() - start,
+             (int32_t)((lib_clock() - cpu) / 1000));
+  RuntimeUnlockObject(thread);
+  RuntimeUnlockObject(gApp);
+}
+
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
@@ -486,6 +520,8 @@ void AppMain(void) {
     Deadlock();
   } else if (!lib_strcmp(which, "nostart")) {
     NoStart();
+  } else if (!lib_strcmp(which, "loop")) {
+    Loop();
   } else {
     MutexCase(which);
   }

@@ -8,6 +8,7 @@ processes.
     test_threads.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
 """
 import os
+import random
 import re
 import subprocess
 import sys
@@ -207,12 +208,35 @@ def mutex_enter_waits(runner, apps, folder):
                 process.wait()
 
 
+def loop_waits_while_threads_sleep(args, folder):
+    # While the only other thread sleeps, the main loop waits for events (or
+    # the sleeper's wake) instead of spinning; the thread still gets every
+    # turn and ends the application.
+    display = ["-a", "-n", str(random.randint(100, 30000))]
+    program = os.path.join(args.apps, "threads")
+    command = [args.xvfb_run] + display + ([args.emulator] if args.emulator else []) + [program]
+    env = dict(os.environ, QN_THREADS_CASE="loop")
+    env.pop("DISPLAY", None)
+    completed = subprocess.run(command, cwd=folder, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, timeout=120)
+    out = completed.stdout.decode("latin-1")
+    match = re.search(r"loop: (\d+) sleeps in (\d+) ms using (\d+) ms of CPU", out)
+    if completed.returncode != 0 or not match or match.group(1) != "10":
+        raise AssertionError("the loop did not run the thread to its end\n%s%s" %
+                             (out, completed.stderr.decode("latin-1")))
+    wall, cpu = int(match.group(2)), int(match.group(3))
+    if wall < 900 or cpu > wall / 4:
+        raise AssertionError("the loop spun: %d ms of CPU in %d ms" % (cpu, wall))
+
+
 def main():
     parser = driver_parser()
+    parser.add_argument("--xvfb-run", default="")
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args()
     runner = Runner(args.emulator)
     cases = [
+        ("loop", lambda folder: loop_waits_while_threads_sleep(args, folder)),
         ("behaviour", lambda folder: behaviour(runner, args.apps, folder)),
         ("many", lambda folder: many(runner, args.apps, folder)),
         ("deadlock", lambda folder: deadlock(runner, args.apps, folder)),
@@ -221,7 +245,9 @@ def main():
          lambda folder: mutex_between_processes(runner, args.apps, folder)),
         ("mutex_enter_waits", lambda folder: mutex_enter_waits(runner, args.apps, folder)),
     ]
-    return run_cases(cases, args.cases)
+    # The main loop's case needs a display.
+    selected = args.cases or [name for name, _ in cases if name != "loop"]
+    return run_cases(cases, selected)
 
 
 if __name__ == "__main__":

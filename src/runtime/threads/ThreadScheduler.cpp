@@ -187,15 +187,39 @@ uint32_t ThreadMsUntilNextWake() {
   return best >= 1 ? best : 1;
 }
 
+namespace {
+
+// The scheduler clock, read only when a record's sleep must be judged: a
+// record whose wake time equals its sleep start is awake at any time.
+class LazyClock {
+ public:
+  uint32_t Now() {
+    if (!mRead) {
+      mNow = RuntimeTickCountMs();
+      mRead = true;
+    }
+    return mNow;
+  }
+  bool Asleep(const ThreadRecord* t) {
+    return t->mWakeTime != t->mSleepStart && ::Asleep(t, Now());
+  }
+
+ private:
+  uint32_t mNow = 0;
+  bool mRead = false;
+};
+
+}  // namespace
+
 ThreadRecord* ThreadChooseNext() {
   for (;;) {
-    uint32_t now = RuntimeTickCountMs();
+    LazyClock clock;
     int32_t chosen = -1, fallback = -1, early = -1;
     for (uint32_t i = 0; i < sThreadSlots.Count(); ++i) {
       ThreadSlot* slot = sThreadSlots[i];
       ThreadRecord* t = slot->mThread;
       if (t->mSuspendCount != 0) continue;
-      if (!Asleep(t, now)) {
+      if (!clock.Asleep(t)) {
         if (!slot->mServed) {
           chosen = (int32_t)i;
           break;
@@ -212,14 +236,32 @@ ThreadRecord* ThreadChooseNext() {
     }
     if (chosen >= 0) {
       ThreadSlot* slot = sThreadSlots[(uint32_t)chosen];
+      ThreadRecord* t = slot->mThread;
       slot->mServed = true;
-      slot->mThread->mStateBits = 0;
-      return slot->mThread;
+      t->mStateBits = 0;
+      // A sleep that has ended is forgotten, so that later choices need
+      // not read the clock for it (nor see it again when the clock wraps).
+      if (!clock.Asleep(t)) t->mWakeTime = t->mSleepStart = 0;
+      return t;
     }
     uint32_t ms = ThreadMsUntilNextWake();
     if (ms == 0) ReportDeadlock();
     ThreadSleepMs(ms);
   }
+}
+
+ThreadOutlook ThreadOthersOutlook(uint32_t* msUntilWake) {
+  uint32_t now = RuntimeTickCountMs();
+  uint32_t nearest = 0xFFFFFFFFu;
+  for (ThreadRecord* t = sThreadList; t; t = t->mNext) {
+    if (t == sCurrentThread || t->mSuspendCount != 0 || t->mPriority <= 0) continue;
+    // An early-wake sleeper may be chosen at its next turn.
+    if (!Asleep(t, now) || t->mWakeEarly) return kAnotherThreadReady;
+    if (t->mWakeTime - now < nearest) nearest = t->mWakeTime - now;
+  }
+  if (nearest == 0xFFFFFFFFu) return kNoOtherRunnable;
+  *msUntilWake = nearest;
+  return kOthersOnlyAsleep;
 }
 
 void ThreadYield() {
@@ -281,6 +323,7 @@ void ThreadRecordSuspend(ThreadRecord* record) {
 
 void ThreadRecordResume(ThreadRecord* record) {
   if (!record) return;
+  ThreadWakeMainLoop();
   if (--record->mSuspendCount < 0) record->mSuspendCount = 0;
   record->mStateBits &= ~(uint32_t)(kThreadSuspendedBit | kThreadSleepingBit);
   uint32_t past = RuntimeTickCountMs() - 1;

@@ -91,8 +91,20 @@ void ThreadFinishCurrent();
 // baton. The first thing a new POSIX thread does.
 void ThreadTakeBatonFor(ThreadRecord* record);
 
-// Creates the background task through which the main loop yields (once).
+// Creates the background task through which the main loop yields (once),
+// and has the loop serve it on every iteration from now on.
 void ThreadEnsureBackgroundTask();
+// Tells the main loop that a thread may have become ready (a Resume): it
+// must yield at its next iteration instead of waiting for events.
+void ThreadWakeMainLoop();
+
+// What the threads other than the current one need of it.
+enum ThreadOutlook {
+  kAnotherThreadReady,  // one could run now
+  kOthersOnlyAsleep,    // none could run before *msUntilWake
+  kNoOtherRunnable,     // none could run until something wakes it
+};
+ThreadOutlook ThreadOthersOutlook(uint32_t* msUntilWake);
 
 // Process-wide stack window, kept for plug-ins.
 uint32_t ThreadStackLimit();
