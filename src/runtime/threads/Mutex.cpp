@@ -90,7 +90,7 @@ extern "C" void MutexLock(RuntimeObject* mutex) {
       // Held elsewhere, where no Leave of ours can tell us: sleep through
       // the scheduler, so the other threads run, and try again.
       me->mStateBits |= kThreadWaitingBit;
-      ThreadRecordSleep(me, kMutexRetryMs, false);
+      SleepCurrentThreadMs(kMutexRetryMs);
     }
   }
   ThreadClearCurrentWaiting();

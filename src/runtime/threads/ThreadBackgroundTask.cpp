@@ -16,6 +16,12 @@ class ThreadBackgroundTask : public BackgroundTask {
   ThreadBackgroundTask() : BackgroundTask(0) { BackgroundTaskStopTimeout(this); }
 
   void Service() override {
+    // The timeout only ends the loop's wait: the yield itself comes at the
+    // loop's next service, outside GTK's dispatch, like any other.
+    if (timeoutId) {
+      ServeEveryIteration();
+      return;
+    }
     if (!ThreadSwitchingHeld()) ThreadYield();
     Pace();
   }
