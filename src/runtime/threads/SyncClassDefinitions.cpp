@@ -2,7 +2,6 @@
 // the entry points of Semaphore.cpp, CriticalSection.cpp and Mutex.cpp.
 #include "objects/TypeDescriptor.h"
 #include "runtime/threads/SyncClasses.h"
-#include "runtime/threads/ThreadClassRows.h"
 
 namespace {
 
@@ -34,13 +33,14 @@ ObjectDefinition* SemaphoreClassDefinition() {
   SetLifetime(&defn, (void*)SemaphoreInitializer, "SemaphoreInitializer",
               (void*)SemaphoreFinalizer, "SemaphoreFinalizer");
   const MemberRow methods[] = {
-      ThreadMethodRow("Signal", nullptr, (void*)Semaphore_Signal, "Semaphore_Signal", nullptr, 0),
-      ThreadMethodRow("TrySignal", &gBooleanType, (void*)Semaphore_TrySignal,
-                      "Semaphore_TrySignal", nullptr, 0),
-      ThreadMethodRow("Release", nullptr, (void*)semaphore_release, "semaphore_release", nullptr,
-                      0),
-      ThreadMethodRow("Constructor", nullptr, (void*)Semaphore_Constructor,
-                      "Semaphore_Constructor", gInitialCount, 1),
+      ConsoleSafeMemberRow("Signal", nullptr, (void*)Semaphore_Signal, "Semaphore_Signal", nullptr,
+                           0),
+      ConsoleSafeMemberRow("TrySignal", &gBooleanType, (void*)Semaphore_TrySignal,
+                           "Semaphore_TrySignal", nullptr, 0),
+      ConsoleSafeMemberRow("Release", nullptr, (void*)semaphore_release, "semaphore_release",
+                           nullptr, 0),
+      ConsoleSafeMemberRow("Constructor", nullptr, (void*)Semaphore_Constructor,
+                           "Semaphore_Constructor", gInitialCount, 1),
   };
   ObjectDefinitionAddMethods(&defn, methods, 4);
   return &defn;
@@ -54,12 +54,12 @@ ObjectDefinition* CriticalSectionClassDefinition() {
   SetLifetime(&defn, (void*)CriticalSectionInitializer, "CriticalSectionInitializer",
               (void*)CriticalSectionFinalizer, "CriticalSectionFinalizer");
   const MemberRow methods[] = {
-      ThreadMethodRow("Enter", nullptr, (void*)criticalsection_enter, "criticalsection_enter",
-                      nullptr, 0),
-      ThreadMethodRow("TryEnter", &gBooleanType, (void*)CriticalSection_TryEnter,
-                      "CriticalSection_TryEnter", nullptr, 0),
-      ThreadMethodRow("Leave", nullptr, (void*)criticalsection_leave, "criticalsection_leave",
-                      nullptr, 0),
+      ConsoleSafeMemberRow("Enter", nullptr, (void*)criticalsection_enter, "criticalsection_enter",
+                           nullptr, 0),
+      ConsoleSafeMemberRow("TryEnter", &gBooleanType, (void*)CriticalSection_TryEnter,
+                           "CriticalSection_TryEnter", nullptr, 0),
+      ConsoleSafeMemberRow("Leave", nullptr, (void*)criticalsection_leave, "criticalsection_leave",
+                           nullptr, 0),
   };
   ObjectDefinitionAddMethods(&defn, methods, 3);
   return &defn;
@@ -72,11 +72,12 @@ ObjectDefinition* MutexClassDefinition() {
   SetLifetime(&defn, (void*)MutexInitializer, "MutexInitializer", (void*)MutexFinalizer,
               "MutexFinalizer");
   const MemberRow methods[] = {
-      ThreadMethodRow("Enter", nullptr, (void*)MutexLock, "MutexLock", nullptr, 0),
-      ThreadMethodRow("TryEnter", &gBooleanType, (void*)MutexTryLock, "MutexTryLock", nullptr, 0),
-      ThreadMethodRow("Leave", nullptr, (void*)MutexUnlock, "MutexUnlock", nullptr, 0),
-      ThreadMethodRow("Constructor", nullptr, (void*)MutexContructor, "MutexContructor",
-                      gMutexName, 1),
+      ConsoleSafeMemberRow("Enter", nullptr, (void*)MutexLock, "MutexLock", nullptr, 0),
+      ConsoleSafeMemberRow("TryEnter", &gBooleanType, (void*)MutexTryLock, "MutexTryLock", nullptr,
+                           0),
+      ConsoleSafeMemberRow("Leave", nullptr, (void*)MutexUnlock, "MutexUnlock", nullptr, 0),
+      ConsoleSafeMemberRow("Constructor", nullptr, (void*)MutexContructor, "MutexContructor",
+                           gMutexName, 1),
   };
   ObjectDefinitionAddMethods(&defn, methods, 4);
   return &defn;

@@ -3,7 +3,6 @@
 #include "objects/TypeDescriptor.h"
 #include "runtime/RelocEntry.h"
 #include "runtime/threads/ThreadClass.h"
-#include "runtime/threads/ThreadClassRows.h"
 
 namespace {
 
@@ -47,10 +46,11 @@ ObjectDefinition* ThreadClassDefinition() {
   DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 4));
 
   const MemberRow methods[] = {
-      ThreadMethodRow("Run", nullptr, (void*)threadRun, "threadRun", nullptr, 0),
-      ThreadMethodRow("Suspend", nullptr, (void*)ThreadSuspend, "ThreadSuspend", nullptr, 0),
-      ThreadMethodRow("Resume", nullptr, (void*)ThreadResume, "ThreadResume", nullptr, 0),
-      ThreadMethodRow("Sleep", nullptr, (void*)ThreadSleep, "ThreadSleep", gSleepParameters, 2),
+      ConsoleSafeMemberRow("Run", nullptr, (void*)threadRun, "threadRun", nullptr, 0),
+      ConsoleSafeMemberRow("Suspend", nullptr, (void*)ThreadSuspend, "ThreadSuspend", nullptr, 0),
+      ConsoleSafeMemberRow("Resume", nullptr, (void*)ThreadResume, "ThreadResume", nullptr, 0),
+      ConsoleSafeMemberRow("Sleep", nullptr, (void*)ThreadSleep, "ThreadSleep", gSleepParameters,
+                           2),
   };
   ObjectDefinitionAddMethods(&defn, methods, 4);
   ObjectDefinitionAddHooks(&defn, gThreadEvents, 1);
