@@ -276,6 +276,34 @@ static void Semaphores(void) {
   RuntimeUnlockObject(gSemaphore);
 }
 
+/* Waiters pass in the order in which they began to wait. */
+static int32_t gWaiterNumber;
+
+static void NumberedSignalRun(void* self) {
+  int32_t mine = ++gWaiterNumber;
+  Semaphore_Signal(gSemaphore);
+  lib_printf("waiter %d passed\n", mine);
+}
+
+static void SemaphoreOrder(void) {
+  gSemaphore = NewOf("Semaphore");
+  Semaphore_Signal(gSemaphore);
+  void* threads[3];
+  for (int i = 0; i < 3; ++i) {
+    threads[i] = NewThread("NumberedSignaller", NumberedSignalRun, 0);
+    threadRun(threads[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    lib_printf("release %d\n", i + 1);
+    semaphore_release(gSemaphore);
+  }
+  for (int i = 0; i < 3; ++i) {
+    AwaitEnd(threads[i]);
+    RuntimeUnlockObject(threads[i]);
+  }
+  RuntimeUnlockObject(gSemaphore);
+}
+
 static int32_t gTried;
 
 static void TryEnterRun(void* self) { gTried = CriticalSection_TryEnter(gSection); }
@@ -512,6 +540,7 @@ void AppMain(void) {
     Priorities();
     SleepAndSuspend();
     Semaphores();
+    SemaphoreOrder();
     CriticalSections();
     Exceptions();
   } else if (!lib_strcmp(which, "many")) {

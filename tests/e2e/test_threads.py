@@ -43,6 +43,12 @@ passed before the Release: 2, third state: 1
 signal 3 passed
 passed after the Release: 3
 TrySignal on the exhausted semaphore: 0
+release 1
+waiter 1 passed
+release 2
+waiter 2 passed
+release 3
+waiter 3 passed
 owner TryEnter: 1
 other thread's TryEnter after 0 Leaves: 0
 other thread's TryEnter after 1 Leaves: 0
