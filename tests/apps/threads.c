@@ -51,6 +51,7 @@ void RuntimeUnlockString(const QNString* s);
 const QNString* QUILBuildString(const char* bytes, int32_t length);
 
 void YieldToNextThread(void);
+void RuntimeDoEvents(int32_t ignored, int32_t ms);
 void* QUILGetCurrentThread(void);
 void AppSleepCurrentThread(void* app, int32_t ms);
 void threadRun(void* thread);
@@ -233,6 +234,9 @@ static void SleepAndSuspend(void) {
   before = gCount;
   for (int i = 0; i < 5; ++i) YieldToNextThread();
   lib_printf("resumed once more after one suspend, runs: %s\n", gCount != before ? "yes" : "no");
+  before = gCount;
+  RuntimeDoEvents(0, 50);
+  lib_printf("counter ran while DoEvents slept: %s\n", gCount != before ? "yes" : "no");
   gStop = 1;
   AwaitEnd(counter);
   RuntimeUnlockObject(counter);
@@ -505,6 +509,10 @@ static void* gApp;
 static int32_t gLoopTicks;
 
 static void LoopRun(void* self) {
+  void* current = (void*)Get(gApp, "CurrentThread");
+  lib_printf("loop: the Application's CurrentThread is the thread: %s\n",
+             current == self ? "yes" : "no");
+  RuntimeUnlockObject(current);
   for (int i = 0; i < 10; ++i) {
     ThreadSleep(self, 100, 0);
     ++gLoopTicks;

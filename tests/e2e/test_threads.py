@@ -33,6 +33,7 @@ suspended counter state: 2
 suspended counter ran: no
 resumed counter ran: yes
 resumed once more after one suspend, runs: yes
+counter ran while DoEvents slept: yes
 self-suspender: suspending
 self-suspended state: 2
 self-suspender: resumed
@@ -227,7 +228,8 @@ def loop_waits_while_threads_sleep(args, folder):
                                stderr=subprocess.PIPE, timeout=120)
     out = completed.stdout.decode("latin-1")
     match = re.search(r"loop: (\d+) sleeps in (\d+) ms using (\d+) ms of CPU", out)
-    if completed.returncode != 0 or not match or match.group(1) != "10":
+    if completed.returncode != 0 or not match or match.group(1) != "10" or \
+            "loop: the Application's CurrentThread is the thread: yes" not in out:
         raise AssertionError("the loop did not run the thread to its end\n%s%s" %
                              (out, completed.stderr.decode("latin-1")))
     wall, cpu = int(match.group(2)), int(match.group(3))
