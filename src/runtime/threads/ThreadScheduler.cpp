@@ -274,6 +274,9 @@ void ThreadYield() {
     ThreadReportFailure(__LINE__, "pthread_equal( current, sCurrentThread->mThreadID )");
     return;
   }
+  // Before start-up gave the main thread its slots there is nobody to
+  // choose.
+  if (sThreadSlots.Count() == 0) return;
   sCurrentThread = ThreadChooseNext();
   PassBatonAndWait(me);
   FreeDeadRecords();
