@@ -18,6 +18,8 @@
  *                and print how long it waited and how much CPU time that took
  *   loop         the main loop runs while a thread sleeps ten times 100 ms
  *                and then quits the application; prints the CPU time used */
+#include <stddef.h>
+
 #include "QNRuntime.h"
 #include "QNTry.h"
 
@@ -115,8 +117,9 @@ static void Report(const char* what, void* e) {
     lib_printf("%s: nothing raised\n", what);
     return;
   }
-  const QNString* message = stringGetter(e, 28);
-  lib_printf("%s: %s %d '%s'\n", what, QN_TEXT(QNClassOf(e)->className), intGetter(e, 24),
+  const QNString* message = stringGetter(e, offsetof(RuntimeExceptionObject, message));
+  lib_printf("%s: %s %d '%s'\n", what, QN_TEXT(QNClassOf(e)->className),
+             intGetter(e, offsetof(RuntimeExceptionObject, errorNumber)),
              message ? QN_TEXT(message) : "");
   RuntimeUnlockString(message);
   RuntimeUnlockObject(e);
