@@ -14,6 +14,8 @@
 #include "runtime/ApplicationInterfaces.h"
 #include "runtime/ConsoleApplication.h"
 #include "runtime/ConsoleApplicationStreams.h"
+#include "runtime/threads/SyncClasses.h"
+#include "runtime/threads/ThreadClass.h"
 
 namespace {
 
@@ -34,7 +36,12 @@ void RegisterConsoleGroup() {
 
 // RegistryItem, Thread, Semaphore, CriticalSection, Mutex,
 // CollectionElement, Collection, Date.
-void RegisterThreadAndValueGroup() {}
+void RegisterThreadAndValueGroup() {
+  RegisterIntrinsicClass(ThreadClassDefinition());
+  RegisterIntrinsicClass(SemaphoreClassDefinition());
+  RegisterIntrinsicClass(CriticalSectionClassDefinition());
+  RegisterIntrinsicClass(MutexClassDefinition());
+}
 
 // The database classes, the data-binding classes.
 void RegisterDatabaseGroup() {}

@@ -46,6 +46,9 @@
 #include "runtime/RuntimeMain.h"
 #include "runtime/StackChecker.h"
 #include "runtime/Timer.h"
+#include "runtime/threads/SyncClasses.h"
+#include "runtime/threads/ThreadClass.h"
+#include "runtime/threads/ThreadScheduler.h"
 #include "support/Memory.h"
 #include "support/String.h"
 
@@ -307,6 +310,42 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(GetEncodingsObject),
     QN_ENTRY(EncodingsGetter),
     QN_ENTRY(EncodingsGetFromCode),
+    // Cooperative threads and the stack window.
+    QN_ENTRY(YieldToNextThread),
+    QN_ENTRY(QUILGetCurrentThread),
+    QN_ENTRY(RuntimeStackCheck),
+    QN_ENTRY(QUILGetStackLimit),
+    QN_ENTRY(QUILSetStackLimit),
+    QN_ENTRY(SleepCurrentThreadMs),
+    QN_ENTRY(ThreadInitializer),
+    QN_ENTRY(threadRun),
+    QN_ENTRY(ThreadSuspend),
+    QN_ENTRY(ThreadResume),
+    QN_ENTRY(ThreadSleep),
+    QN_ENTRY(ThreadGetStackSize),
+    QN_ENTRY(ThreadSetStackSize),
+    QN_ENTRY(ThreadGetID),
+    QN_ENTRY(ThreadGetPriority),
+    QN_ENTRY(ThreadSetPriority),
+    QN_ENTRY(ThreadGetState),
+    // Semaphore, CriticalSection and Mutex.
+    QN_ENTRY(SemaphoreInitializer),
+    QN_ENTRY(SemaphoreFinalizer),
+    QN_ENTRY(Semaphore_Constructor),
+    QN_ENTRY(Semaphore_Signal),
+    QN_ENTRY(Semaphore_TrySignal),
+    QN_ENTRY(semaphore_release),
+    QN_ENTRY(CriticalSectionInitializer),
+    QN_ENTRY(CriticalSectionFinalizer),
+    QN_ENTRY(criticalsection_enter),
+    QN_ENTRY(CriticalSection_TryEnter),
+    QN_ENTRY(criticalsection_leave),
+    QN_ENTRY(MutexInitializer),
+    QN_ENTRY(MutexFinalizer),
+    QN_ENTRY(MutexContructor),
+    QN_ENTRY(MutexLock),
+    QN_ENTRY(MutexTryLock),
+    QN_ENTRY(MutexUnlock),
 };
 
 const int32_t kStaticRelocEntryCount = sizeof kStaticRelocEntries / sizeof kStaticRelocEntries[0];

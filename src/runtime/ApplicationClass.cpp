@@ -11,6 +11,7 @@
 #include "runtime/MainLoop.h"
 #include "runtime/ResourceManagerVersion.h"
 #include "runtime/UpperLayers.h"
+#include "runtime/threads/ThreadClass.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -69,6 +70,8 @@ void AddProperties(ObjectDefinition* d) {
        (void*)AppAutoCloseSetter, "AppAutoCloseSetter", 0, 0},
       {0x4, "ExecutableFile", FilesLayer().folderItemClass(), (void*)AppFolderItemGetter,
        "AppFolderItemGetter", nullptr, nullptr, 0, 0},
+      {0x4, "CurrentThread", ThreadClassDefinition(), (void*)QUILGetCurrentThread,
+       "QUILGetCurrentThread", nullptr, nullptr, 0, 0},
   };
   DefinitionSetProperties(d, ObjectDefinitionAddProperties(rows, sizeof rows / sizeof rows[0]));
 }

@@ -21,17 +21,6 @@ ObjectDefinition* BuildInterface(ObjectDefinition* d, const char* name, const Me
   return d;
 }
 
-MemberRow Method(const char* name, const void* result, ParameterRecord* parameters,
-                 int32_t count) {
-  MemberRow row = {};
-  row.name = name;
-  row.resultType = result;
-  row.parameters = parameters;
-  row.parameterCount = count;
-  row.flags = 0x4;
-  return row;
-}
-
 }  // namespace
 
 ObjectDefinition* ReadableInterfaceDefinition() {
@@ -40,21 +29,23 @@ ObjectDefinition* ReadableInterfaceDefinition() {
   // Text encodings are objects; the encoding classes type the parameter
   // once they are registered.
   gReadParameters[1].type = ObjectClassDefinition();
-  const MemberRow rows[] = {Method("Read", &gStringType, gReadParameters, 2),
-                            Method("EOF", &gBooleanType, nullptr, 0)};
+  const MemberRow rows[] = {
+      ConsoleSafeMemberRow("Read", &gStringType, nullptr, nullptr, gReadParameters, 2),
+      ConsoleSafeMemberRow("EOF", &gBooleanType, nullptr, nullptr)};
   return BuildInterface(&defn, "Readable", rows, 2);
 }
 
 ObjectDefinition* WriteableInterfaceDefinition() {
   static ObjectDefinition defn;
   if (!defn.className.IsEmpty()) return &defn;
-  const MemberRow rows[] = {Method("Write", nullptr, gWriteParameters, 1)};
+  const MemberRow rows[] = {
+      ConsoleSafeMemberRow("Write", nullptr, nullptr, nullptr, gWriteParameters, 1)};
   return BuildInterface(&defn, "Writeable", rows, 1);
 }
 
 ObjectDefinition* PollableInterfaceDefinition() {
   static ObjectDefinition defn;
   if (!defn.className.IsEmpty()) return &defn;
-  const MemberRow rows[] = {Method("_Poll", nullptr, nullptr, 0)};
+  const MemberRow rows[] = {ConsoleSafeMemberRow("_Poll", nullptr, nullptr, nullptr)};
   return BuildInterface(&defn, "_Pollable", rows, 1);
 }

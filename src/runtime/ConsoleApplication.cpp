@@ -9,6 +9,7 @@
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationObject.h"
 #include "runtime/UpperLayers.h"
+#include "runtime/threads/ThreadClass.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -64,8 +65,10 @@ ObjectDefinition* ConsoleApplicationClassDefinition() {
   const PropertyRow properties[] = {
       {0x804, "ExecutableFile", FilesLayer().folderItemClass(), (void*)AppFolderItemGetter,
        "AppFolderItemGetter", nullptr, nullptr, 0, 0},
+      {0x804, "CurrentThread", ThreadClassDefinition(), (void*)QUILGetCurrentThread,
+       "QUILGetCurrentThread", nullptr, nullptr, 0, 0},
   };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 1));
+  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 2));
   ObjectDefinitionAddHooks(&defn, gConsoleEvents, kConsoleEventCount);
   return &defn;
 }

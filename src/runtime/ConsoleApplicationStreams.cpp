@@ -77,16 +77,6 @@ SharedStreams& Streams() {
   return *streams;
 }
 
-MemberRow Member(const char* name, const void* result, void* routine, const char* linkName) {
-  MemberRow row = {};
-  row.name = name;
-  row.resultType = result;
-  row.routine = routine;
-  row.linkName = linkName;
-  row.flags = 0x4;
-  return row;
-}
-
 ParameterRecord gReadParameters[2] = {{"Count", &gIntegerType, 0, 0, 0, {}},
                                       {"Encoding", nullptr, kParamOptional, 0, 0, {}}};
 ParameterRecord gTextParameter[1] = {{"Data", &gStringType, 0, 0, 0, {}}};
@@ -122,12 +112,14 @@ ObjectDefinition* StandardInputStreamClassDefinition() {
   if (!defn.className.IsEmpty()) return &defn;
   gReadParameters[1].type = ObjectClassDefinition();
   MemberRow rows[] = {
-      Member("ReadLine", &gStringType, (void*)RuntimeStdInputReadLine, "RuntimeStdInputReadLine"),
-      Member("Read", &gStringType, (void*)RuntimeStdInputRead, "RuntimeStdInputRead"),
-      Member("EOF", &gBooleanType, (void*)RuntimeStdInputEof, "RuntimeStdInputEof"),
-      Member("ReadError", &gBooleanType, (void*)RuntimeStdInputError, "RuntimeStdInputError"),
-      Member("Operator_Convert", nullptr, (void*)RuntimeStdInputAsSocket,
-             "RuntimeStdInputAsSocket"),
+      ConsoleSafeMemberRow("ReadLine", &gStringType, (void*)RuntimeStdInputReadLine,
+                           "RuntimeStdInputReadLine"),
+      ConsoleSafeMemberRow("Read", &gStringType, (void*)RuntimeStdInputRead, "RuntimeStdInputRead"),
+      ConsoleSafeMemberRow("EOF", &gBooleanType, (void*)RuntimeStdInputEof, "RuntimeStdInputEof"),
+      ConsoleSafeMemberRow("ReadError", &gBooleanType, (void*)RuntimeStdInputError,
+                           "RuntimeStdInputError"),
+      ConsoleSafeMemberRow("Operator_Convert", nullptr, (void*)RuntimeStdInputAsSocket,
+                           "RuntimeStdInputAsSocket"),
   };
   rows[1].parameters = gReadParameters;
   rows[1].parameterCount = 2;
@@ -138,13 +130,15 @@ ObjectDefinition* StandardOutputStreamClassDefinition() {
   static ObjectDefinition defn;
   if (!defn.className.IsEmpty()) return &defn;
   MemberRow rows[] = {
-      Member("WriteLine", nullptr, (void*)RuntimeStdOutputStreamWriteLine,
-             "RuntimeStdOutputStreamWriteLine"),
-      Member("Write", nullptr, (void*)RuntimeStdOutputStreamWrite, "RuntimeStdOutputStreamWrite"),
-      Member("Flush", nullptr, (void*)RuntimeStdOutFlush, "RuntimeStdOutFlush"),
-      Member("WriteError", &gBooleanType, (void*)RuntimeStdOutputError, "RuntimeStdOutputError"),
-      Member("Operator_Convert", nullptr, (void*)RuntimeStdOutputAsSocket,
-             "RuntimeStdOutputAsSocket"),
+      ConsoleSafeMemberRow("WriteLine", nullptr, (void*)RuntimeStdOutputStreamWriteLine,
+                           "RuntimeStdOutputStreamWriteLine"),
+      ConsoleSafeMemberRow("Write", nullptr, (void*)RuntimeStdOutputStreamWrite,
+                           "RuntimeStdOutputStreamWrite"),
+      ConsoleSafeMemberRow("Flush", nullptr, (void*)RuntimeStdOutFlush, "RuntimeStdOutFlush"),
+      ConsoleSafeMemberRow("WriteError", &gBooleanType, (void*)RuntimeStdOutputError,
+                           "RuntimeStdOutputError"),
+      ConsoleSafeMemberRow("Operator_Convert", nullptr, (void*)RuntimeStdOutputAsSocket,
+                           "RuntimeStdOutputAsSocket"),
   };
   rows[0].parameters = rows[1].parameters = gTextParameter;
   rows[0].parameterCount = rows[1].parameterCount = 1;

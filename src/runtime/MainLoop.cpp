@@ -12,6 +12,7 @@
 #include "runtime/Pollable.h"
 #include "runtime/RuntimeMain.h"
 #include "runtime/UpperLayers.h"
+#include "runtime/threads/ThreadScheduler.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -118,7 +119,8 @@ extern "C" void RuntimeDoEvents(int32_t ignored, int32_t milliseconds) {
 }
 
 void RuntimeSleepMs(int32_t milliseconds) {
-  if (milliseconds > 0) g_usleep((gulong)milliseconds * 1000);
+  // Through the scheduler: the other threads run while this one sleeps.
+  SleepCurrentThreadMs(milliseconds);
 }
 
 extern "C" void RuntimeShowModal(RuntimeObject* window) {

@@ -33,8 +33,8 @@ void RuntimeShowModal(RuntimeObject* window);
 bool RuntimeIsCancelKeystroke(int32_t character, int32_t keyCode, int32_t modifiers);
 }
 
-// Sleeps the current thread (all of the process while there are no other
-// threads).
+// Sleeps the current thread through the scheduler; the other threads run
+// meanwhile.
 void RuntimeSleepMs(int32_t milliseconds);
 
 // Test seams: counts iterations; puts the loop's flags back to their

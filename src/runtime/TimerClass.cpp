@@ -15,18 +15,6 @@ EventRow gTimerEvents[] = {{kConsoleSafe, "Action", "", "", nullptr, 0}};
 // until then any object will do.
 ParameterRecord gReceiverParameter[1] = {{"receiver", nullptr, 0, 0, 0, {}}};
 
-MemberRow Method(const char* name, void* routine, const char* linkName, ParameterRecord* parameters,
-                 int32_t count) {
-  MemberRow row = {};
-  row.name = name;
-  row.parameters = parameters;
-  row.parameterCount = count;
-  row.routine = routine;
-  row.linkName = linkName;
-  row.flags = kConsoleSafe;
-  return row;
-}
-
 #define FIELD(f) (int32_t) offsetof(TimerInstance, f)
 
 }  // namespace
@@ -61,11 +49,13 @@ ObjectDefinition* TimerClassDefinition() {
 
   gReceiverParameter[0].type = ObjectClassDefinition();
   const MemberRow methods[] = {
-      Method("Reset", (void*)RuntimeTimerReset, "RuntimeTimerReset", nullptr, 0),
-      Method("addActionNotificationReceiver", (void*)TimerAddActionNotificationReceiver,
-             "TimerAddActionNotificationReceiver", gReceiverParameter, 1),
-      Method("removeActionNotificationReceiver", (void*)TimerRemoveActionNotificationReceiver,
-             "TimerRemoveActionNotificationReceiver", gReceiverParameter, 1),
+      ConsoleSafeMemberRow("Reset", nullptr, (void*)RuntimeTimerReset, "RuntimeTimerReset"),
+      ConsoleSafeMemberRow("addActionNotificationReceiver", nullptr,
+                           (void*)TimerAddActionNotificationReceiver,
+                           "TimerAddActionNotificationReceiver", gReceiverParameter, 1),
+      ConsoleSafeMemberRow("removeActionNotificationReceiver", nullptr,
+                           (void*)TimerRemoveActionNotificationReceiver,
+                           "TimerRemoveActionNotificationReceiver", gReceiverParameter, 1),
   };
   ObjectDefinitionAddMethods(&defn, methods, 3);
   ObjectDefinitionAddHooks(&defn, gTimerEvents, 1);

@@ -7,7 +7,7 @@
  * set, a raise that nobody handles goes to the unhandled-exception path and
  * the application goes on after it. */
 #include "QNRuntime.h"
-#include "objects/HandlerBlock.h"
+#include "QNTry.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(char*, getenv, (const char*));
@@ -23,29 +23,7 @@ const QNString* stringGetter(void* o, int32_t offset);
 void RuntimeUnlockString(const QNString* s);
 void RuntimeInitExternalClasses(void);
 
-/* Handler block: jmp over the block, mark 0x411, 2 unused bytes, the frame
- * offset of the exception local (-4), then the handler's first instruction,
- * movl -8(%ebp), %esp, which restores the stack pointer saved at -8. */
-#define HANDLER_BLOCK QN_ASM_HANDLER_HEAD(14, -4) "  .byte 0x8B, 0xA5\n  .long -8\n"
 #define REGION_MARK(mark) QN_ASM_REGION_MARK(mark)
-
-/* Calls fn(arg) in a protected region; returns the exception its handler
- * received (one reference), or nil when fn returned normally. */
-void* TryCall(void (*fn)(void*), void* arg);
-__asm__(
-    ".text\n"
-    "TryCall:\n"
-    "  pushl %ebp\n"
-    "  movl %esp, %ebp\n"
-    "  subl $24, %esp\n"
-    "  movl $0, -4(%ebp)\n"
-    "  movl %esp, -8(%ebp)\n"
-    "  pushl 12(%ebp)\n"
-    "  call *8(%ebp)\n"
-    HANDLER_BLOCK
-    "  movl -4(%ebp), %eax\n"
-    "  leave\n"
-    "  ret\n");
 
 /* fn(arg) inside a nested region (inner != 0) or before it, within one
  * protected region; answers 1 from the inner handler, 2 from the outer one,

@@ -1,0 +1,69 @@
+#include "objects/ExceptionClasses.h"
+#include "objects/ExceptionRaise.h"
+#include "runtime/threads/SyncClasses.h"
+
+namespace {
+
+CriticalSectionInstance* Fields(RuntimeObject* o) {
+  return reinterpret_cast<CriticalSectionInstance*>(o);
+}
+
+bool Missing(RuntimeObject* o, int line) {
+  if (o) return false;
+  ThreadReportFailure(line, "cs");
+  return true;
+}
+
+}  // namespace
+
+extern "C" void CriticalSectionInitializer(RuntimeObject* cs) {
+  if (Missing(cs, __LINE__)) return;
+  CriticalSectionInstance* c = Fields(cs);
+  c->depth = 0;
+  c->owner = nullptr;
+  c->waiters = new ThreadWaiters();
+}
+
+extern "C" void CriticalSectionFinalizer(RuntimeObject* cs) {
+  if (Missing(cs, __LINE__)) return;
+  CriticalSectionInstance* c = Fields(cs);
+  c->owner = nullptr;
+  delete c->waiters;
+  c->waiters = nullptr;
+}
+
+extern "C" void criticalsection_enter(RuntimeObject* cs) {
+  if (Missing(cs, __LINE__)) return;
+  CriticalSectionInstance* c = Fields(cs);
+  ThreadRecord* me = ThreadCurrentRecord();
+  while (c->depth > 0 && c->owner != me) ThreadWaitersBlockCurrent(c->waiters);
+  ThreadClearCurrentWaiting();
+  c->owner = me;
+  c->depth++;
+}
+
+extern "C" bool CriticalSection_TryEnter(RuntimeObject* cs) {
+  if (Missing(cs, __LINE__)) return false;
+  CriticalSectionInstance* c = Fields(cs);
+  ThreadRecord* me = ThreadCurrentRecord();
+  if (c->depth > 0 && c->owner != me) return false;
+  c->owner = me;
+  c->depth++;
+  return true;
+}
+
+extern "C" void criticalsection_leave(RuntimeObject* cs) {
+  if (Missing(cs, __LINE__)) return;
+  CriticalSectionInstance* c = Fields(cs);
+  if (c->owner != ThreadCurrentRecord()) {
+    RuntimeRaiseExceptionWithMessage(
+        IllegalLockingExceptionClassDefinition(),
+        string("The thread which Entered the CriticalSection must be the thread to Leave the "
+               "CriticalSection"),
+        2);
+    return;
+  }
+  if (--c->depth > 0) return;
+  c->owner = nullptr;
+  if (ThreadWaitersWakeFirst(c->waiters)) ThreadYield();
+}

@@ -1,0 +1,38 @@
+// The lock file of a Mutex: a file in the temporary folder on which the
+// owning Mutex holds an exclusive, non-blocking flock.
+//
+// The file is only ever unlinked by a holder of its lock, and every locker
+// checks after locking that the path still names the file it locked. So a
+// finalised Mutex in one process never removes a file that another
+// process holds locked, and a file unlinked between another process's open
+// and its flock is never mistaken for the lock.
+#pragma once
+#include <string>
+
+class MutexLockFile {
+ public:
+  // A lock file of that name in the temporary folder; an empty name makes a
+  // new file of a name of its own. Null when the file cannot be made.
+  static MutexLockFile* Create(const std::string& name);
+  ~MutexLockFile();
+
+  // Takes the lock; false when it is held elsewhere (another process, or
+  // another open of the same file in this one) or the file cannot be opened.
+  bool Lock();
+  // Gives the lock up.
+  void Unlock();
+  bool Locked() const { return mDescriptor >= 0; }
+  // Deletes the file when it can be done safely: while holding its lock.
+  // The lock is given up afterwards.
+  void RemoveFile();
+
+  const std::string& Path() const { return mPath; }
+
+ private:
+  explicit MutexLockFile(const std::string& path) : mPath(path) {}
+  std::string mPath;
+  int mDescriptor = -1;
+};
+
+// The temporary folder that holds lock files.
+const char* MutexLockFolder();

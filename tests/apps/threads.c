@@ -1,0 +1,571 @@
+/* Cooperative threads as an application uses them: the compiled code
+ * subclasses the runtime's Thread class, installs Run handlers and calls
+ * the members by their entry-point names.
+ *
+ * Without settings it runs the scheduling, Sleep, Suspend/Resume,
+ * Semaphore, CriticalSection and exception cases and prints what it sees.
+ * QN_THREADS_CASE selects another run:
+ *   many         10,000 short threads one after another; the growth of the
+ *                virtual size is printed
+ *   deadlock     every thread blocked, none asleep
+ *   nostart      a Thread.Run whose POSIX thread cannot be created
+ *   mutex-hold   Enter the Mutex QN_MUTEX_NAME, print "holding", Leave when
+ *                the file QN_MUTEX_GO exists, print "left", end when the
+ *                file QN_MUTEX_END exists
+ *   mutex-try    TryEnter on that Mutex, print the answer
+ *   mutex-touch  construct that Mutex and finalise it at once
+ *   mutex-enter  Enter that Mutex (waiting while another process holds it)
+ *                and print how long it waited and how much CPU time that took
+ *   loop         the main loop runs while a thread sleeps ten times 100 ms
+ *                and then quits the application; prints the CPU time used */
+#include <stddef.h>
+
+#include "QNRuntime.h"
+#include "QNTry.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+QN_LIBC(char*, getenv, (const char*));
+QN_LIBC(int, strcmp, (const char*, const char*));
+QN_LIBC(unsigned, strlen, (const char*));
+QN_LIBC(int, access, (const char*, int));
+QN_LIBC(int, open, (const char*, int, ...));
+QN_LIBC(int, read, (int, void*, unsigned));
+QN_LIBC(int, close, (int));
+QN_LIBC(long, clock, (void));
+QN_LIBC(int, gettimeofday, (void*, void*));
+QN_LIBC(int, getrlimit, (int, void*));
+QN_LIBC(int, setrlimit, (int, const void*));
+QN_LIBC(long, sysconf, (int));
+QN_LIBC(int, atoi, (const char*));
+
+void RuntimeInitExternalClasses(void);
+void RuntimeRegisterAppObject(void* app);
+void* getAppObject(void);
+void RuntimeRun(void);
+void QN_ApplicationQuit(void* app);
+void* RuntimeNewObject(RuntimeClass* c);
+void RuntimeLockObject(void* o);
+void RuntimeUnlockObject(void* o);
+int32_t intGetter(void* o, int32_t offset);
+const QNString* stringGetter(void* o, int32_t offset);
+void RuntimeUnlockString(const QNString* s);
+const QNString* QUILBuildString(const char* bytes, int32_t length);
+
+void YieldToNextThread(void);
+void RuntimeDoEvents(int32_t ignored, int32_t ms);
+void* QUILGetCurrentThread(void);
+void AppSleepCurrentThread(void* app, int32_t ms);
+void threadRun(void* thread);
+void ThreadSuspend(void* thread);
+void ThreadResume(void* thread);
+void ThreadSleep(void* thread, int32_t ms, int32_t wakeEarly);
+
+void Semaphore_Constructor(void* s, int32_t initialCount);
+void Semaphore_Signal(void* s);
+int32_t Semaphore_TrySignal(void* s);
+void semaphore_release(void* s);
+void criticalsection_enter(void* cs);
+int32_t CriticalSection_TryEnter(void* cs);
+void criticalsection_leave(void* cs);
+void MutexContructor(void* m, const QNString* name);
+void MutexLock(void* m);
+int32_t MutexTryLock(void* m);
+void MutexUnlock(void* m);
+
+enum { kRunning = 0, kWaiting = 1, kSuspended = 2, kSleeping = 3, kNotRunning = 4 };
+
+static RuntimeClass* gThreadClass;
+
+static int32_t Get(void* object, const char* name) {
+  PropertyEntry* p = QNFindProperty(object, name);
+  return p ? ((int32_t(*)(void*, int32_t))p->getter)(object, p->parameter) : -99;
+}
+
+static void Set(void* object, const char* name, int32_t value) {
+  PropertyEntry* p = QNFindProperty(object, name);
+  if (p) ((void (*)(void*, int32_t, int32_t))p->setter)(object, p->parameter, value);
+}
+
+static void* NewOf(const char* className) {
+  return RuntimeNewObject(RuntimeLookupClass(QUILBuildString(className, lib_strlen(className))));
+}
+
+/* A Thread of a subclass whose Run event runs the handler. */
+static void* NewThread(const char* name, void (*run)(void*), int32_t priority) {
+  RuntimeClass* c = QNSubclass(gThreadClass, QUILBuildString(name, lib_strlen(name)));
+  QNSetEventHandler(c, "Run", (void*)run);
+  void* thread = RuntimeNewObject(c);
+  if (priority) Set(thread, "Priority", priority);
+  return thread;
+}
+
+static int32_t NowMs(void) {
+  struct { long sec, usec; } tv;
+  lib_gettimeofday(&tv, 0);
+  return (int32_t)(tv.sec * 1000 + tv.usec / 1000);
+}
+
+/* Sleeps the caller until the thread has finished. */
+static void AwaitEnd(void* thread) {
+  while (Get(thread, "State") != kNotRunning) AppSleepCurrentThread(0, 10);
+}
+
+/* Prints a caught exception as "class number 'message'" and releases it. */
+static void Report(const char* what, void* e) {
+  if (!e) {
+    lib_printf("%s: nothing raised\n", what);
+    return;
+  }
+  const QNString* message = stringGetter(e, offsetof(RuntimeExceptionObject, message));
+  lib_printf("%s: %s %d '%s'\n", what, QN_TEXT(QNClassOf(e)->className),
+             intGetter(e, offsetof(RuntimeExceptionObject, errorNumber)),
+             message ? QN_TEXT(message) : "");
+  RuntimeUnlockString(message);
+  RuntimeUnlockObject(e);
+}
+
+/* ---- Priorities: the turns of a priority-10 and a priority-5 thread. ---- */
+
+static char gTrace[128];
+static int32_t gTraceLength;
+
+static void Turns(char mark, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (gTraceLength < (int32_t)sizeof gTrace - 1) gTrace[gTraceLength++] = mark;
+    YieldToNextThread();
+  }
+}
+
+static void LowRun(void* self) { Turns('L', 20); }
+static void HighRun(void* self) { Turns('H', 40); }
+
+static void Priorities(void) {
+  void* low = NewThread("LowThread", LowRun, 5);
+  void* high = NewThread("HighThread", HighRun, 10);
+  threadRun(low);
+  gTrace[gTraceLength] = 0;
+  lib_printf("after the first Run: %s\n", gTrace);
+  threadRun(high);
+  gTrace[gTraceLength] = 0;
+  lib_printf("after the second Run: %s\n", gTrace);
+  /* The main thread sleeps: the two threads share the cycles. */
+  AppSleepCurrentThread(0, 300);
+  AwaitEnd(low);
+  AwaitEnd(high);
+  gTrace[gTraceLength] = 0;
+  lib_printf("turns: %s\n", gTrace);
+  RuntimeUnlockObject(low);
+  RuntimeUnlockObject(high);
+}
+
+/* ---- Sleep, Suspend and Resume. ---- */
+
+static int32_t gSleptMs, gSleepState, gCount, gStop, gWokeEarlyMs;
+static void* gSeenCurrent;
+
+static void SleeperRun(void* self) {
+  int32_t start = NowMs();
+  ThreadSleep(self, 200, 0);
+  gSleptMs = NowMs() - start;
+  gSleepState = Get(self, "State");
+}
+
+static void EarlyRun(void* self) {
+  int32_t start = NowMs();
+  ThreadSleep(self, 5000, 1);
+  gWokeEarlyMs = NowMs() - start;
+  gSleepState = Get(self, "State");
+}
+
+static void CounterRun(void* self) {
+  gSeenCurrent = QUILGetCurrentThread();
+  while (!gStop) {
+    ++gCount;
+    YieldToNextThread();
+  }
+}
+
+static void SelfSuspendRun(void* self) {
+  lib_printf("self-suspender: suspending\n");
+  ThreadSuspend(self);
+  lib_printf("self-suspender: resumed\n");
+}
+
+static void SleepAndSuspend(void) {
+  void* sleeper = NewThread("Sleeper", SleeperRun, 0);
+  threadRun(sleeper);
+  lib_printf("sleeper state while asleep: %d\n", Get(sleeper, "State"));
+  AwaitEnd(sleeper);
+  lib_printf("sleeper slept at least 150 ms: %s, state when it woke: %d\n",
+             gSleptMs >= 150 ? "yes" : "no", gSleepState);
+  RuntimeUnlockObject(sleeper);
+
+  void* early = NewThread("EarlySleeper", EarlyRun, 0);
+  threadRun(early);
+  AwaitEnd(early);
+  lib_printf("wakeEarly sleeper woke within 1 s: %s, state: %d\n",
+             gWokeEarlyMs < 1000 ? "yes" : "no", gSleepState);
+  RuntimeUnlockObject(early);
+
+  /* Resume ends a sleep at once. */
+  void* long_sleeper = NewThread("LongSleeper", SleeperRun, 0);
+  threadRun(long_sleeper);
+  ThreadResume(long_sleeper);
+  AwaitEnd(long_sleeper);
+  lib_printf("resumed sleeper slept under 180 ms: %s\n", gSleptMs < 180 ? "yes" : "no");
+  RuntimeUnlockObject(long_sleeper);
+
+  void* counter = NewThread("Counter", CounterRun, 0);
+  threadRun(counter);
+  lib_printf("CurrentThread inside the thread is the thread: %s\n",
+             gSeenCurrent == counter ? "yes" : "no");
+  RuntimeUnlockObject(gSeenCurrent);
+  void* mainCurrent = QUILGetCurrentThread();
+  lib_printf("CurrentThread on the main thread is nil: %s\n", mainCurrent ? "no" : "yes");
+  ThreadSuspend(counter); /* another thread: marks it, no yield */
+  lib_printf("suspended counter state: %d\n", Get(counter, "State"));
+  int32_t before = gCount;
+  for (int i = 0; i < 20; ++i) YieldToNextThread();
+  lib_printf("suspended counter ran: %s\n", gCount != before ? "yes" : "no");
+  ThreadResume(counter);
+  ThreadResume(counter); /* not suspended any more: the count stays 0 */
+  for (int i = 0; i < 20; ++i) YieldToNextThread();
+  lib_printf("resumed counter ran: %s\n", gCount != before ? "yes" : "no");
+  ThreadSuspend(counter);
+  ThreadResume(counter);
+  before = gCount;
+  for (int i = 0; i < 5; ++i) YieldToNextThread();
+  lib_printf("resumed once more after one suspend, runs: %s\n", gCount != before ? "yes" : "no");
+  before = gCount;
+  RuntimeDoEvents(0, 50);
+  lib_printf("counter ran while DoEvents slept: %s\n", gCount != before ? "yes" : "no");
+  gStop = 1;
+  AwaitEnd(counter);
+  RuntimeUnlockObject(counter);
+
+  void* suspender = NewThread("SelfSuspender", SelfSuspendRun, 0);
+  threadRun(suspender);
+  lib_printf("self-suspended state: %d\n", Get(suspender, "State"));
+  ThreadResume(suspender);
+  AwaitEnd(suspender);
+  lib_printf("self-suspender state at the end: %d\n", Get(suspender, "State"));
+  RuntimeUnlockObject(suspender);
+}
+
+/* ---- Semaphore(2) and the CriticalSection. ---- */
+
+static void* gSemaphore;
+static void* gSection;
+static int32_t gPassed;
+
+static void SignalRun(void* self) {
+  Semaphore_Signal(gSemaphore);
+  ++gPassed;
+  lib_printf("signal %d passed\n", gPassed);
+}
+
+static void Semaphores(void) {
+  gSemaphore = NewOf("Semaphore");
+  Semaphore_Constructor(gSemaphore, 2);
+  void* threads[3];
+  for (int i = 0; i < 3; ++i) {
+    threads[i] = NewThread("Signaller", SignalRun, 0);
+    threadRun(threads[i]);
+  }
+  lib_printf("passed before the Release: %d, third state: %d\n", gPassed,
+             Get(threads[2], "State"));
+  semaphore_release(gSemaphore);
+  for (int i = 0; i < 3; ++i) AwaitEnd(threads[i]);
+  lib_printf("passed after the Release: %d\n", gPassed);
+  lib_printf("TrySignal on the exhausted semaphore: %d\n", Semaphore_TrySignal(gSemaphore));
+  for (int i = 0; i < 3; ++i) RuntimeUnlockObject(threads[i]);
+  RuntimeUnlockObject(gSemaphore);
+}
+
+/* Waiters pass in the order in which they began to wait. */
+static int32_t gWaiterNumber;
+
+static void NumberedSignalRun(void* self) {
+  int32_t mine = ++gWaiterNumber;
+  Semaphore_Signal(gSemaphore);
+  lib_printf("waiter %d passed\n", mine);
+}
+
+static void SemaphoreOrder(void) {
+  gSemaphore = NewOf("Semaphore");
+  Semaphore_Signal(gSemaphore);
+  void* threads[3];
+  for (int i = 0; i < 3; ++i) {
+    threads[i] = NewThread("NumberedSignaller", NumberedSignalRun, 0);
+    threadRun(threads[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    lib_printf("release %d\n", i + 1);
+    semaphore_release(gSemaphore);
+  }
+  for (int i = 0; i < 3; ++i) {
+    AwaitEnd(threads[i]);
+    RuntimeUnlockObject(threads[i]);
+  }
+  RuntimeUnlockObject(gSemaphore);
+}
+
+static int32_t gTried;
+
+static void TryEnterRun(void* self) { gTried = CriticalSection_TryEnter(gSection); }
+
+static void CriticalSections(void) {
+  gSection = NewOf("CriticalSection");
+  for (int i = 0; i < 3; ++i) criticalsection_enter(gSection);
+  lib_printf("owner TryEnter: %d\n", CriticalSection_TryEnter(gSection));
+  for (int leaves = 0; leaves <= 4; ++leaves) {
+    void* other = NewThread("Trier", TryEnterRun, 0);
+    threadRun(other);
+    AwaitEnd(other);
+    RuntimeUnlockObject(other);
+    lib_printf("other thread's TryEnter after %d Leaves: %d\n", leaves, gTried);
+    if (gTried) break;
+    criticalsection_leave(gSection);
+  }
+  RuntimeUnlockObject(gSection);
+}
+
+/* ---- The exceptions, raised and caught in the image. ---- */
+
+static void* gRunning;
+static void* gMutex;
+
+static void CallRun(void* thread) { threadRun(thread); }
+static void SetStackSize(void* thread) { Set(thread, "StackSize", 100000); }
+static void CallConstructor(void* s) { Semaphore_Constructor(s, 0); }
+static void CallRelease(void* s) { semaphore_release(s); }
+static void CallLeave(void* cs) { criticalsection_leave(cs); }
+static void CallMutexLeave(void* m) { MutexUnlock(m); }
+
+static void IdleRun(void* self) {
+  while (!gStop) YieldToNextThread();
+}
+
+/* Raises and catches on a thread of its own: the handler is found on the
+ * thread's stack. */
+static void LeaverRun(void* self) {
+  Report("CriticalSection Leave by another thread", TryCall(CallLeave, gSection));
+  Report("Mutex Leave by another thread", TryCall(CallMutexLeave, gMutex));
+}
+
+static void Exceptions(void) {
+  gStop = 0;
+  gRunning = NewThread("Idler", IdleRun, 0);
+  lib_printf("StackSize before: %d\n", Get(gRunning, "StackSize"));
+  Set(gRunning, "StackSize", 0);
+  lib_printf("StackSize after setting 0: %d\n", Get(gRunning, "StackSize"));
+  Set(gRunning, "Priority", 0);
+  lib_printf("Priority after setting 0: %d\n", Get(gRunning, "Priority"));
+  lib_printf("state before Run: %d\n", Get(gRunning, "State"));
+  threadRun(gRunning);
+  lib_printf("ThreadID is set while running: %s\n", Get(gRunning, "ThreadID") ? "yes" : "no");
+  Report("Run while running", TryCall(CallRun, gRunning));
+  Report("StackSize while running", TryCall(SetStackSize, gRunning));
+  gStop = 1;
+  AwaitEnd(gRunning);
+  lib_printf("ThreadID after the end: %d\n", Get(gRunning, "ThreadID"));
+  gStop = 0;
+  Report("Run after the end", TryCall(CallRun, gRunning));
+  gStop = 1;
+  AwaitEnd(gRunning);
+  RuntimeUnlockObject(gRunning);
+
+  void* semaphore = NewOf("Semaphore");
+  Report("Semaphore Constructor(0)", TryCall(CallConstructor, semaphore));
+  Report("Release without a Signal", TryCall(CallRelease, semaphore));
+  int32_t first = Semaphore_TrySignal(semaphore);
+  int32_t second = Semaphore_TrySignal(semaphore);
+  lib_printf("TrySignal after the clamp: %d, then %d\n", first, second);
+  RuntimeUnlockObject(semaphore);
+
+  gSection = NewOf("CriticalSection");
+  criticalsection_enter(gSection);
+  gMutex = NewOf("Mutex");
+  MutexContructor(gMutex, 0);
+  MutexLock(gMutex);
+  void* leaver = NewThread("Leaver", LeaverRun, 0);
+  threadRun(leaver);
+  AwaitEnd(leaver);
+  RuntimeUnlockObject(leaver);
+  criticalsection_leave(gSection);
+  MutexUnlock(gMutex);
+  RuntimeUnlockObject(gSection);
+  RuntimeUnlockObject(gMutex);
+}
+
+/* ---- Many threads, one after another. ---- */
+
+static int32_t gRuns;
+static void ShortRun(void* self) { ++gRuns; }
+
+static int32_t VirtualKb(void) {
+  char buffer[64];
+  int fd = lib_open("/proc/self/statm", 0);
+  if (fd < 0) return -1;
+  int n = lib_read(fd, buffer, sizeof buffer - 1);
+  lib_close(fd);
+  if (n <= 0) return -1;
+  buffer[n] = 0;
+  return lib_atoi(buffer) * (int32_t)(lib_sysconf(30 /* _SC_PAGESIZE */) / 1024);
+}
+
+static void Many(void) {
+  RuntimeClass* c = QNSubclass(gThreadClass, QN_STRING("Short"));
+  QNSetEventHandler(c, "Run", (void*)ShortRun);
+  int32_t early = 0;
+  for (int32_t i = 0; i < 10000; ++i) {
+    void* thread = RuntimeNewObject(c);
+    threadRun(thread);
+    RuntimeUnlockObject(thread);
+    if (i == 500) early = VirtualKb();
+  }
+  YieldToNextThread();
+  lib_printf("many: %d runs, virtual size grew by %d KB\n", gRuns, VirtualKb() - early);
+}
+
+/* ---- Every thread blocked and none asleep. ---- */
+
+static void Deadlock(void) {
+  void* idler = NewThread("Suspender", SelfSuspendRun, 0);
+  threadRun(idler);
+  void* semaphore = NewOf("Semaphore");
+  Semaphore_Signal(semaphore);
+  lib_printf("deadlock: the main thread blocks now\n");
+  lib_fflush(0);
+  Semaphore_Signal(semaphore);
+  lib_printf("deadlock: went on\n");
+}
+
+/* ---- A thread that cannot be created. ---- */
+
+static void NoStart(void) {
+  struct { unsigned long cur, max; } old, limited;
+  const int kAddressSpace = 9; /* RLIMIT_AS */
+  void* thread = NewThread("Unborn", ShortRun, 0);
+  lib_getrlimit(kAddressSpace, &old);
+  limited.cur = (unsigned long)(VirtualKb() + 1024) * 1024;
+  limited.max = old.max;
+  lib_setrlimit(kAddressSpace, &limited);
+  void* e = TryCall(CallRun, thread);
+  lib_setrlimit(kAddressSpace, &old);
+  lib_printf("nostart: raised %s\n", e ? QN_TEXT(QNClassOf(e)->className) : "nothing");
+  if (e) RuntimeUnlockObject(e);
+  lib_printf("nostart: state %d\n", Get(thread, "State"));
+  YieldToNextThread();
+  AppSleepCurrentThread(0, 20);
+  threadRun(thread);
+  AwaitEnd(thread);
+  lib_printf("nostart: a later Run ran it: %s\n", gRuns == 1 ? "yes" : "no");
+  RuntimeUnlockObject(thread);
+}
+
+/* ---- One Mutex name across processes. ---- */
+
+static void* NamedMutex(void) {
+  const char* name = lib_getenv("QN_MUTEX_NAME");
+  void* mutex = NewOf("Mutex");
+  MutexContructor(mutex, QUILBuildString(name, lib_strlen(name)));
+  return mutex;
+}
+
+static void AwaitFile(const char* variable) {
+  const char* path = lib_getenv(variable);
+  while (lib_access(path, 0) != 0) AppSleepCurrentThread(0, 10);
+}
+
+static void MutexCase(const char* role) {
+  void* mutex = NamedMutex();
+  if (!lib_strcmp(role, "mutex-hold")) {
+    MutexLock(mutex);
+    lib_printf("holding\n");
+    lib_fflush(0);
+    AwaitFile("QN_MUTEX_GO");
+    MutexUnlock(mutex);
+    lib_printf("left\n");
+    lib_fflush(0);
+    AwaitFile("QN_MUTEX_END");
+  } else if (!lib_strcmp(role, "mutex-try")) {
+    int32_t got = MutexTryLock(mutex);
+    lib_printf("TryEnter: %s\n", got ? "True" : "False");
+    if (got) MutexUnlock(mutex);
+  } else if (!lib_strcmp(role, "mutex-enter")) {
+    int32_t start = NowMs();
+    long cpu = lib_clock();
+    MutexLock(mutex);
+    lib_printf("entered after %d ms using %d ms of CPU\n", NowMs() - start,
+               (int32_t)((lib_clock() - cpu) / 1000));
+    MutexUnlock(mutex);
+  }
+  lib_fflush(0);
+  RuntimeUnlockObject(mutex);
+}
+
+/* ---- The main loop while a thread sleeps. ---- */
+
+static void* gApp;
+static int32_t gLoopTicks;
+
+static void LoopRun(void* self) {
+  void* current = (void*)Get(gApp, "CurrentThread");
+  lib_printf("loop: the Application's CurrentThread is the thread: %s\n",
+             current == self ? "yes" : "no");
+  RuntimeUnlockObject(current);
+  for (int i = 0; i < 10; ++i) {
+    ThreadSleep(self, 100, 0);
+    ++gLoopTicks;
+  }
+  QN_ApplicationQuit(gApp);
+}
+
+static void Loop(void) {
+  RuntimeRegisterAppObject(0);
+  gApp = getAppObject();
+  Set(gApp, "AutoQuit", 0);
+  void* thread = NewThread("LoopSleeper", LoopRun, 0);
+  int32_t start = NowMs();
+  long cpu = lib_clock();
+  threadRun(thread);
+  RuntimeRun();
+  lib_printf("loop: %d sleeps in %d ms using %d ms of CPU\n", gLoopTicks, NowMs() - start,
+             (int32_t)((lib_clock() - cpu) / 1000));
+  RuntimeUnlockObject(thread);
+  RuntimeUnlockObject(gApp);
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  gThreadClass = RuntimeLookupClass(QN_STRING("Thread"));
+  if (!gThreadClass) {
+    lib_printf("no Thread class\n");
+    return;
+  }
+  const char* which = lib_getenv("QN_THREADS_CASE");
+  if (!which) {
+    Priorities();
+    SleepAndSuspend();
+    Semaphores();
+    SemaphoreOrder();
+    CriticalSections();
+    Exceptions();
+  } else if (!lib_strcmp(which, "many")) {
+    Many();
+  } else if (!lib_strcmp(which, "deadlock")) {
+    Deadlock();
+  } else if (!lib_strcmp(which, "nostart")) {
+    NoStart();
+  } else if (!lib_strcmp(which, "loop")) {
+    Loop();
+  } else {
+    MutexCase(which);
+  }
+  lib_printf("done\n");
+  lib_fflush(0);
+  RuntimeExit();
+}
