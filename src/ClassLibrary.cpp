@@ -3,10 +3,12 @@
 // layer's header below and add the registration to the group).
 #include "ClassLibrary.h"
 
+#include "builtins/Blowfish.h"
 #include "builtins/EncodingsModule.h"
+#include "builtins/EndOfLine.h"
+#include "builtins/MemoryBlock.h"
 #include "builtins/TextConverterClass.h"
 #include "builtins/TextEncodingClass.h"
-#include "builtins/EndOfLine.h"
 #include "files/FolderItemClass.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/IntrinsicClassRegistry.h"
@@ -47,7 +49,7 @@ void RegisterThreadAndValueGroup() {
 void RegisterDatabaseGroup() {}
 
 // MemoryBlock, Variant, Dictionary, the virtual volume class.
-void RegisterValueClassGroup() {}
+void RegisterValueClassGroup() { RegisterIntrinsicClass(MemoryBlockClassDefinition()); }
 
 // TextInputStream, TextOutputStream, BinaryStream, ResourceFork, Bitwise,
 // Random, EndOfLine, _Keyboard, FolderItem, Permissions.
@@ -62,6 +64,7 @@ void RegisterEncodingGroup() {
   RegisterIntrinsicClass(TextEncodingClassDefinition());
   RegisterIntrinsicClass(TextConverterClassDefinition());
   RegisterIntrinsicClass(EncodingsModuleDefinition());
+  RegisterIntrinsicClass(BlowfishClassDefinition());
 }
 
 // The styled-text classes, the exception classes, SpecialFolder, the

@@ -21,6 +21,8 @@
 #include "objects/ObjectDefinition.h"
 #include "objects/PropertyAccessors.h"
 #include "objects/RuntimeObject.h"
+#include "builtins/Blowfish.h"
+#include "builtins/MemoryBlock.h"
 #include "files/FolderItemClass.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationEvents.h"
@@ -245,6 +247,55 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(RuntimeTicks),
     QN_ENTRY(RuntimeMicroseconds),
     QN_ENTRY(RuntimeBackgroundTask),
+    // MemoryBlock.
+    QN_ENTRY(MemoryBlockInitializer),
+    QN_ENTRY(MemoryBlockFinalizer),
+    QN_ENTRY(memoryBlockGetSize),
+    QN_ENTRY(memoryBlockSetSize),
+    QN_ENTRY(memoryGetLong),
+    QN_ENTRY(memorySetLong),
+    QN_ENTRY(memoryGetPtr),
+    QN_ENTRY(memorySetPtr),
+    QN_ENTRY(memoryGetShort),
+    QN_ENTRY(memoryGetUShort),
+    QN_ENTRY(memorySetShort),
+    QN_ENTRY(memoryGetByte),
+    QN_ENTRY(memorySetByte),
+    QN_ENTRY(memoryGetPString),
+    QN_ENTRY(memorySetPString),
+    QN_ENTRY(memoryGetCString),
+    QN_ENTRY(memorySetCString),
+    QN_ENTRY(memoryGetWString),
+    QN_ENTRY(memorySetWString),
+    QN_ENTRY(memoryGetSingle),
+    QN_ENTRY(memorySetSingle),
+    QN_ENTRY(memoryGetDouble),
+    QN_ENTRY(memorySetDouble),
+    QN_ENTRY(memoryGetString),
+    QN_ENTRY(memorySetString),
+    QN_ENTRY(memoryGetBoolean),
+    QN_ENTRY(memorySetBoolean),
+    QN_ENTRY(memoryGetColor),
+    QN_ENTRY(memorySetColor),
+    QN_ENTRY(memoryBlockNewConstructor),
+    QN_ENTRY(MemoryBlockToStringOperator),
+    QN_ENTRY(MemoryBlockFromStringOperator),
+    QN_ENTRY(MemoryBlockAddOperator),
+    QN_ENTRY(MemoryBlockCompareOperator),
+    QN_ENTRY(memoryBlockGetPtr),
+    QN_ENTRY(ConvertPtrToMemoryBlock),
+    QN_ENTRY(MemoryBlockLeftB),
+    QN_ENTRY(MemoryBlockMidB2),
+    QN_ENTRY(MemoryBlockMidB3),
+    QN_ENTRY(MemoryBlockRightB),
+    QN_ENTRY(newMemoryBlock),
+    QN_ENTRY(PtrToMemoryBlock),
+    // Blowfish.
+    QN_ENTRY(BlowfishInitialize),
+    QN_ENTRY(BlowfishEncipher),
+    QN_ENTRY(BlowfishEncipherByBlock),
+    QN_ENTRY(BlowfishDecipher),
+    QN_ENTRY(BlowfishDecipherByBlock),
     // The plug-in interface and the plug-in registrations.
     QN_ENTRY(QUILGetCommandLineForUnix),
     QN_ENTRY(QUILBuildString),
