@@ -3,10 +3,12 @@
 // layer's header below and add the registration to the group).
 #include "ClassLibrary.h"
 
+#include "builtins/Bitwise.h"
 #include "builtins/Blowfish.h"
 #include "builtins/EncodingsModule.h"
 #include "builtins/EndOfLine.h"
 #include "builtins/MemoryBlock.h"
+#include "builtins/RandomNumbers.h"
 #include "builtins/TextConverterClass.h"
 #include "builtins/TextEncodingClass.h"
 #include "files/FolderItemClass.h"
@@ -54,6 +56,8 @@ void RegisterValueClassGroup() { RegisterIntrinsicClass(MemoryBlockClassDefiniti
 // TextInputStream, TextOutputStream, BinaryStream, ResourceFork, Bitwise,
 // Random, EndOfLine, _Keyboard, FolderItem, Permissions.
 void RegisterStreamAndFileGroup() {
+  RegisterIntrinsicModule(BitwiseClassDefinition());
+  RegisterIntrinsicClass(RandomClassDefinition());
   RegisterIntrinsicClass(EndOfLineClassDefinition());
   RegisterIntrinsicClass(FolderItemClassDefinition());
 }

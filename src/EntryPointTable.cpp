@@ -21,8 +21,12 @@
 #include "objects/ObjectDefinition.h"
 #include "objects/PropertyAccessors.h"
 #include "objects/RuntimeObject.h"
+#include "builtins/Bitwise.h"
 #include "builtins/Blowfish.h"
+#include "builtins/Colors.h"
 #include "builtins/MemoryBlock.h"
+#include "builtins/NumericFunctions.h"
+#include "builtins/RandomNumbers.h"
 #include "files/FolderItemClass.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationEvents.h"
@@ -296,6 +300,56 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(BlowfishEncipherByBlock),
     QN_ENTRY(BlowfishDecipher),
     QN_ENTRY(BlowfishDecipherByBlock),
+    // Numeric functions and random numbers.
+    QN_ENTRY(BitwiseAnd),
+    QN_ENTRY(BitwiseOr),
+    QN_ENTRY(BitwiseXor),
+    QN_ENTRY(RuntimeACos),
+    QN_ENTRY(RuntimeASin),
+    QN_ENTRY(RuntimeATan),
+    QN_ENTRY(RuntimeATan2),
+    QN_ENTRY(RuntimeCos),
+    QN_ENTRY(RuntimeSin),
+    QN_ENTRY(RuntimeTan),
+    QN_ENTRY(RuntimeExp),
+    QN_ENTRY(RuntimeLog),
+    QN_ENTRY(RuntimePow),
+    QN_ENTRY(RuntimeRound),
+    QN_ENTRY(RuntimeSqrt),
+    QN_ENTRY(RuntimeCeil),
+    QN_ENTRY(RuntimeFloor),
+    QN_ENTRY(RuntimeAbs),
+    QN_ENTRY(RuntimeSign),
+    QN_ENTRY(RuntimeMax),
+    QN_ENTRY(RuntimeMin),
+    QN_ENTRY(rnd),
+    // Random.
+    QN_ENTRY(RandomConstructor),
+    QN_ENTRY(RandomSeedSetter),
+    QN_ENTRY(RandomNumber),
+    QN_ENTRY(RandomNumberLessThan),
+    QN_ENTRY(RandomNumberInRangeMinMax),
+    QN_ENTRY(RandomizeSeed),
+    // Bitwise.
+    QN_ENTRY(RuntimeBitwiseAnd),
+    QN_ENTRY(RuntimeBitwiseOr),
+    QN_ENTRY(RuntimeBitwiseXor),
+    QN_ENTRY(RuntimeBitwiseShiftLeft),
+    QN_ENTRY(RuntimeBitwiseShiftRight),
+    QN_ENTRY(RuntimeOnesCompliment),
+    // Colours.
+    QN_ENTRY(RuntimeRGB),
+    QN_ENTRY(RuntimeHSV),
+    QN_ENTRY(RuntimeCMY),
+    QN_ENTRY(readColorRed),
+    QN_ENTRY(readColorGreen),
+    QN_ENTRY(readColorBlue),
+    QN_ENTRY(readColorHue),
+    QN_ENTRY(readColorSaturation),
+    QN_ENTRY(readColorValue),
+    QN_ENTRY(readColorCyan),
+    QN_ENTRY(readColorMagenta),
+    QN_ENTRY(readColorYellow),
     // The plug-in interface and the plug-in registrations.
     QN_ENTRY(QUILGetCommandLineForUnix),
     QN_ENTRY(QUILBuildString),

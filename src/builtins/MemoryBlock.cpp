@@ -78,13 +78,13 @@ extern "C" void MemoryBlockFinalizer(RuntimeObject* self) {
   if (b) FreeOwnedBytes(b);
 }
 
-extern "C" int32_t memoryBlockGetSize(RuntimeObject* self) {
+extern "C" int32_t memoryBlockGetSize(RuntimeObject* self, int32_t) {
   MemoryBlockObject* b = QN_MEMORYBLOCK_SELF(self);
   if (!b) return 0;
   return b->owned ? b->size : -1;
 }
 
-extern "C" void memoryBlockSetSize(RuntimeObject* self, int32_t size) {
+extern "C" void memoryBlockSetSize(RuntimeObject* self, int32_t, int32_t size) {
   MemoryBlockObject* b = QN_MEMORYBLOCK_SELF(self);
   if (!b) return;
   if (size == b->size) return;

@@ -42,8 +42,9 @@ extern "C" {
 // Lifetime, size and conversions.
 void MemoryBlockInitializer(RuntimeObject* self);
 void MemoryBlockFinalizer(RuntimeObject* self);
-int32_t memoryBlockGetSize(RuntimeObject* self);
-void memoryBlockSetSize(RuntimeObject* self, int32_t size);
+// Property accessors: (self, the property's parameter[, value]).
+int32_t memoryBlockGetSize(RuntimeObject* self, int32_t parameter);
+void memoryBlockSetSize(RuntimeObject* self, int32_t parameter, int32_t size);
 void memoryBlockNewConstructor(RuntimeObject* self, int32_t size);
 RuntimeObject* newMemoryBlock(int32_t size);
 RuntimeObject* PtrToMemoryBlock(void* address);

@@ -35,7 +35,7 @@ RuntimeObject* Mid(RuntimeObject* self, int64_t start, int64_t length, int line)
   return CopyOut(b, start, length);
 }
 
-int64_t SizeProperty(RuntimeObject* self) { return self ? memoryBlockGetSize(self) : 0; }
+int64_t SizeProperty(RuntimeObject* self) { return self ? memoryBlockGetSize(self, 0) : 0; }
 
 }  // namespace
 

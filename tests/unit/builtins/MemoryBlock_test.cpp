@@ -210,27 +210,27 @@ TEST(MemoryBlock, SizeAllocationAndWrappedAddresses) {
   // The constructor counts a negative size as 0.
   TestBlock constructed = TestBlock::Adopt(newMemoryBlock(0));
   memoryBlockNewConstructor(constructed.object(), -1);
-  EXPECT_EQ(0, memoryBlockGetSize(constructed.object()));
+  EXPECT_EQ(0, memoryBlockGetSize(constructed.object(), 0));
   EXPECT_TRUE(constructed->owned);
 
   TestBlock grown(Bytes{1, 2, 3, 4});
-  memoryBlockSetSize(grown.object(), 8);
+  memoryBlockSetSize(grown.object(), 0, 8);
   EXPECT_EQ((Bytes{1, 2, 3, 4, 0, 0, 0, 0}), grown.bytes());
-  memoryBlockSetSize(grown.object(), 2);
+  memoryBlockSetSize(grown.object(), 0, 2);
   EXPECT_EQ((Bytes{1, 2}), grown.bytes());
-  EXPECT_EQ("OutOfBoundsException", RaisedClass([&] { memoryBlockSetSize(grown.object(), -1); }));
-  EXPECT_EQ(2, memoryBlockGetSize(grown.object()));
-  memoryBlockSetSize(grown.object(), 0);
+  EXPECT_EQ("OutOfBoundsException", RaisedClass([&] { memoryBlockSetSize(grown.object(), 0, -1); }));
+  EXPECT_EQ(2, memoryBlockGetSize(grown.object(), 0));
+  memoryBlockSetSize(grown.object(), 0, 0);
   EXPECT_EQ(nullptr, grown->data);
   EXPECT_TRUE(grown->owned);
 
   uint8_t foreign[4] = {9, 8, 7, 6};
   TestBlock wrapped = TestBlock::Adopt(PtrToMemoryBlock(foreign));
-  EXPECT_EQ(-1, memoryBlockGetSize(wrapped.object()));
+  EXPECT_EQ(-1, memoryBlockGetSize(wrapped.object(), 0));
   EXPECT_EQ((void*)foreign, memoryBlockGetPtr(wrapped.object()));
   EXPECT_EQ(nullptr, MemoryBlockLeftB(wrapped.object(), 2));
   EXPECT_EQ(0x06070809, memoryGetLong(wrapped.object(), 0));  // not tested against a length
-  memoryBlockSetSize(wrapped.object(), 2);
+  memoryBlockSetSize(wrapped.object(), 0, 2);
   EXPECT_EQ((Bytes{0, 0}), wrapped.bytes());
   EXPECT_EQ(9, foreign[0]);
 
@@ -316,7 +316,7 @@ TEST(MemoryBlock, ConcatenationAndStringConversion) {
   MemoryBlockFromStringOperator(text.object(), string("abc").Storage());
   EXPECT_EQ((Bytes{'a', 'b', 'c'}), text.bytes());
   MemoryBlockFromStringOperator(text.object(), nullptr);
-  EXPECT_EQ(0, memoryBlockGetSize(text.object()));
+  EXPECT_EQ(0, memoryBlockGetSize(text.object(), 0));
 }
 
 TEST(MemoryBlock, ClassDefinitionNamesItsEntryPoints) {
@@ -332,7 +332,7 @@ TEST(MemoryBlock, ClassDefinitionNamesItsEntryPoints) {
   TestBlock fresh = TestBlock::Adopt(DefinitionNewInstance(MemoryBlockClassDefinition()));
   EXPECT_TRUE(fresh->littleEndian);
   EXPECT_TRUE(fresh->owned);
-  EXPECT_EQ(0, memoryBlockGetSize(fresh.object()));
+  EXPECT_EQ(0, memoryBlockGetSize(fresh.object(), 0));
 }
 
 }  // namespace
