@@ -7,6 +7,7 @@
 #include "builtins/Blowfish.h"
 #include "builtins/EncodingsModule.h"
 #include "builtins/EndOfLine.h"
+#include "builtins/InertPlatform.h"
 #include "builtins/MemoryBlock.h"
 #include "builtins/RandomNumbers.h"
 #include "builtins/TextConverterClass.h"
@@ -41,6 +42,7 @@ void RegisterConsoleGroup() {
 // RegistryItem, Thread, Semaphore, CriticalSection, Mutex,
 // CollectionElement, Collection, Date.
 void RegisterThreadAndValueGroup() {
+  RegisterIntrinsicClass(RegistryItemClassDefinition());
   RegisterIntrinsicClass(ThreadClassDefinition());
   RegisterIntrinsicClass(SemaphoreClassDefinition());
   RegisterIntrinsicClass(CriticalSectionClassDefinition());
@@ -74,12 +76,18 @@ void RegisterEncodingGroup() {
 // The styled-text classes, the exception classes, SpecialFolder, the
 // network module, OLEObject, OLEParameter, the Apple event classes,
 // _Cursors, the 2D object classes.
-void RegisterLibraryGroup() { RegisterExceptionClasses(); }
+void RegisterLibraryGroup() {
+  RegisterExceptionClasses();
+  RegisterAppleEventClasses();
+}
 
 // QuitMenuItem, PrefsMenuItem, AppleMenuItem, Clipboard, the folder-item
 // dialog classes, MDIWindow, the menu classes, MessageDialog, the key chain
 // classes, DockItem, DragItem, Screen.
-void RegisterInterfaceGroup() {}
+void RegisterInterfaceGroup() {
+  RegisterIntrinsicClass(KeyChainClassDefinition());
+  RegisterIntrinsicClass(KeyChainItemClassDefinition());
+}
 
 void RegisterApplicationGroup() { RegisterIntrinsicClass(ApplicationClassDefinition()); }
 

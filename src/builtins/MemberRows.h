@@ -1,0 +1,56 @@
+// Building the constant rows of the built-in class definitions.
+#pragma once
+#include <stdint.h>
+
+#include "objects/DefinitionRows.h"
+#include "objects/IntrinsicFunctionSpec.h"
+#include "objects/ObjectDefinition.h"
+
+// Usable with or without a graphical interface.
+constexpr uint32_t kBuiltinRowFlags = 0x4;
+
+// A member row; a setter makes it a getter and setter pair (either may be
+// null).
+inline MemberRow BuiltinMember(const char* name, const void* result, ParameterRecord* params,
+                               int32_t count, void* routine, const char* linkName,
+                               void* setter = nullptr, const char* setterLinkName = nullptr) {
+  MemberRow row = {};
+  row.name = name;
+  row.resultType = result;
+  row.parameters = params;
+  row.parameterCount = count;
+  row.routine = routine;
+  row.linkName = linkName;
+  row.setter = setter;
+  row.setterLinkName = setterLinkName;
+  row.flags = kBuiltinRowFlags;
+  return row;
+}
+
+// The type of a class another layer registers (FolderItem, Variant), found
+// by name; Object until that class is registered.
+inline const void* BuiltinTypeNamed(const char* name) {
+  const void* type = ResolveIntrinsicType(name);
+  return type ? type : ObjectClassDefinition();
+}
+
+// The common head of a built-in class definition; true when it was built
+// already.
+inline bool BuiltinClassStarted(ObjectDefinition* d, const char* name, int32_t objectSize) {
+  if (!d->className.IsEmpty()) return true;
+  d->className = string(name);
+  d->super = ObjectClassDefinition();
+  d->objectSize = objectSize;
+  d->consoleSafe = 1;
+  d->staticRows = 1;
+  return false;
+}
+
+#define QN_MEMBER(name, result, params, count, routine) \
+  BuiltinMember(name, result, params, count, (void*)routine, #routine)
+#define QN_MEMBER_PAIR(name, result, params, count, getter, setter) \
+  BuiltinMember(name, result, params, count, (void*)getter, #getter, (void*)setter, #setter)
+#define QN_SETTER_ONLY(name, params, count, setter) \
+  BuiltinMember(name, nullptr, params, count, nullptr, nullptr, (void*)setter, #setter)
+#define QN_ROUTINE(definitionEntry, routine) \
+  ((definitionEntry).toc = (void*)routine, (definitionEntry).linkName = #routine)
