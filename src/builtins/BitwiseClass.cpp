@@ -1,9 +1,8 @@
 // The definition of the Bitwise module.
 #include "builtins/Bitwise.h"
+#include "builtins/MemberRows.h"
 
 namespace {
-
-constexpr uint32_t kAny = 0x4;
 
 ArrayType gIntegerArray = {kTypeArray, AsType(&gIntegerType), 1};
 
@@ -15,19 +14,6 @@ ParameterRecord gShift[3] = {{"Value", &gIntegerType, 0, 0, 0, {}},
                              {"numBits", &gIntegerType, kParamOptional, 32, 0, {}}};
 ParameterRecord gValue[1] = {{"Value", &gIntegerType, 0, 0, 0, {}}};
 
-MemberRow Method(const char* name, ParameterRecord* params, int32_t count, void* routine,
-                 const char* linkName) {
-  MemberRow row = {};
-  row.name = name;
-  row.resultType = &gIntegerType;
-  row.parameters = params;
-  row.parameterCount = count;
-  row.routine = routine;
-  row.linkName = linkName;
-  row.flags = kAny;
-  return row;
-}
-
 }  // namespace
 
 ObjectDefinition* BitwiseClassDefinition() {
@@ -38,12 +24,12 @@ ObjectDefinition* BitwiseClassDefinition() {
   defn.consoleSafe = 1;
   defn.staticRows = 1;
   const MemberRow methods[] = {
-      Method("BitAnd", gCombine, 3, (void*)RuntimeBitwiseAnd, "RuntimeBitwiseAnd"),
-      Method("BitOr", gCombine, 3, (void*)RuntimeBitwiseOr, "RuntimeBitwiseOr"),
-      Method("BitXor", gCombine, 3, (void*)RuntimeBitwiseXor, "RuntimeBitwiseXor"),
-      Method("ShiftLeft", gShift, 3, (void*)RuntimeBitwiseShiftLeft, "RuntimeBitwiseShiftLeft"),
-      Method("ShiftRight", gShift, 3, (void*)RuntimeBitwiseShiftRight, "RuntimeBitwiseShiftRight"),
-      Method("OnesComplement", gValue, 1, (void*)RuntimeOnesCompliment, "RuntimeOnesCompliment"),
+      QN_MEMBER("BitAnd", &gIntegerType, gCombine, 3, RuntimeBitwiseAnd),
+      QN_MEMBER("BitOr", &gIntegerType, gCombine, 3, RuntimeBitwiseOr),
+      QN_MEMBER("BitXor", &gIntegerType, gCombine, 3, RuntimeBitwiseXor),
+      QN_MEMBER("ShiftLeft", &gIntegerType, gShift, 3, RuntimeBitwiseShiftLeft),
+      QN_MEMBER("ShiftRight", &gIntegerType, gShift, 3, RuntimeBitwiseShiftRight),
+      QN_MEMBER("OnesComplement", &gIntegerType, gValue, 1, RuntimeOnesCompliment),
   };
   ObjectDefinitionAddMethods(&defn, methods, 6);
   return &defn;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "builtins/Blowfish.h"
+#include "builtins/MemberRows.h"
 #include "builtins/MemoryBlock.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/ExceptionRaise.h"
@@ -86,44 +87,23 @@ extern "C" void BlowfishDecipherByBlock(RuntimeObject* self, RuntimeObject* bloc
 
 namespace {
 
-constexpr uint32_t kAny = 0x4;
-
 ParameterRecord gKeyParameter[1] = {{"init", &gStringType, 0, 0, 0, {}}};
 ParameterRecord gPairParameters[2] = {{"xl", &gIntegerType, 1, 0, 0, {}},
                                       {"xr", &gIntegerType, 1, 0, 0, {}}};
 ParameterRecord gBlockParameter[1] = {{"block", nullptr, 0, 0, 0, {}}};
 
-MemberRow Method(const char* name, void* routine, const char* linkName, ParameterRecord* params,
-                 int32_t count) {
-  MemberRow row = {};
-  row.name = name;
-  row.parameters = params;
-  row.parameterCount = count;
-  row.routine = routine;
-  row.linkName = linkName;
-  row.flags = kAny;
-  return row;
-}
-
 }  // namespace
 
 ObjectDefinition* BlowfishClassDefinition() {
   static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("_Blowfish");
-  defn.super = ObjectClassDefinition();
-  defn.objectSize = (int32_t)sizeof(BlowfishObject);
-  defn.consoleSafe = 1;
-  defn.staticRows = 1;
+  if (BuiltinClassStarted(&defn, "_Blowfish", (int32_t)sizeof(BlowfishObject))) return &defn;
   gBlockParameter[0].type = MemoryBlockClassDefinition();
   const MemberRow methods[] = {
-      Method("Constructor", (void*)BlowfishInitialize, "BlowfishInitialize", gKeyParameter, 1),
-      Method("Encipher", (void*)BlowfishEncipher, "BlowfishEncipher", gPairParameters, 2),
-      Method("Encipher", (void*)BlowfishEncipherByBlock, "BlowfishEncipherByBlock",
-             gBlockParameter, 1),
-      Method("Decipher", (void*)BlowfishDecipher, "BlowfishDecipher", gPairParameters, 2),
-      Method("Decipher", (void*)BlowfishDecipherByBlock, "BlowfishDecipherByBlock",
-             gBlockParameter, 1),
+      QN_MEMBER("Constructor", nullptr, gKeyParameter, 1, BlowfishInitialize),
+      QN_MEMBER("Encipher", nullptr, gPairParameters, 2, BlowfishEncipher),
+      QN_MEMBER("Encipher", nullptr, gBlockParameter, 1, BlowfishEncipherByBlock),
+      QN_MEMBER("Decipher", nullptr, gPairParameters, 2, BlowfishDecipher),
+      QN_MEMBER("Decipher", nullptr, gBlockParameter, 1, BlowfishDecipherByBlock),
   };
   ObjectDefinitionAddMethods(&defn, methods, 5);
   return &defn;

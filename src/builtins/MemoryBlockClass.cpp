@@ -1,11 +1,10 @@
 // The class definition of MemoryBlock: its two properties, the typed
 // accessor pairs and the operators, bound to their entry points.
 #include "builtins/MemoryBlock.h"
+#include "builtins/MemberRows.h"
 #include "objects/PropertyAccessors.h"
 
 namespace {
-
-constexpr uint32_t kAny = 0x4;
 
 ParameterRecord gOffset[1] = {{"offset", &gIntegerType, 0, 0, 0, {}}};
 ParameterRecord gOffsetLength[2] = {{"offset", &gIntegerType, 0, 0, 0, {}},
@@ -21,46 +20,18 @@ ParameterRecord gText[1] = {{"value", &gStringType, 0, 0, 0, {}}};
 ParameterRecord gAddress[1] = {{"value", &gPtrType, 0, 0, 0, {}}};
 ParameterRecord gOther[1] = {{"other", nullptr, 0, 0, 0, {}}};
 
-MemberRow Member(const char* name, const void* result, ParameterRecord* params, int32_t count,
-                 void* routine, const char* linkName, void* setter = nullptr,
-                 const char* setterLinkName = nullptr) {
-  MemberRow row = {};
-  row.name = name;
-  row.resultType = result;
-  row.parameters = params;
-  row.parameterCount = count;
-  row.routine = routine;
-  row.linkName = linkName;
-  row.setter = setter;
-  row.setterLinkName = setterLinkName;
-  row.flags = kAny;
-  return row;
-}
-
-#define QN_PAIR(name, result, params, count, getter, setter) \
-  Member(name, result, params, count, (void*)getter, #getter, (void*)setter, #setter)
-#define QN_MEMBER(name, result, params, count, routine) \
-  Member(name, result, params, count, (void*)routine, #routine)
-
 }  // namespace
 
 ObjectDefinition* MemoryBlockClassDefinition() {
   static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("MemoryBlock");
-  defn.super = ObjectClassDefinition();
-  defn.objectSize = (int32_t)sizeof(MemoryBlockObject);
-  defn.consoleSafe = 1;
-  defn.staticRows = 1;
-  defn.initializer.toc = (void*)MemoryBlockInitializer;
-  defn.initializer.linkName = "MemoryBlockInitializer";
-  defn.finalizer.toc = (void*)MemoryBlockFinalizer;
-  defn.finalizer.linkName = "MemoryBlockFinalizer";
+  if (BuiltinClassStarted(&defn, "MemoryBlock", (int32_t)sizeof(MemoryBlockObject))) return &defn;
+  QN_ROUTINE(defn.initializer, MemoryBlockInitializer);
+  QN_ROUTINE(defn.finalizer, MemoryBlockFinalizer);
 
   const PropertyRow properties[] = {
-      {kAny, "LittleEndian", &gBooleanType, (void*)boolGetter, "boolGetter", (void*)boolSetter,
+      {kBuiltinRowFlags, "LittleEndian", &gBooleanType, (void*)boolGetter, "boolGetter", (void*)boolSetter,
        "boolSetter", (int32_t)offsetof(MemoryBlockObject, littleEndian), 0},
-      {kAny, "Size", &gIntegerType, (void*)memoryBlockGetSize, "memoryBlockGetSize",
+      {kBuiltinRowFlags, "Size", &gIntegerType, (void*)memoryBlockGetSize, "memoryBlockGetSize",
        (void*)memoryBlockSetSize, "memoryBlockSetSize", 0, 0},
   };
   DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 2));
@@ -68,19 +39,19 @@ ObjectDefinition* MemoryBlockClassDefinition() {
   ObjectDefinition* block = &defn;
   gOther[0].type = block;
   const MemberRow methods[] = {
-      QN_PAIR("Long", &gIntegerType, gOffset, 1, memoryGetLong, memorySetLong),
-      QN_PAIR("Ptr", block, gOffset, 1, memoryGetPtr, memorySetPtr),
-      QN_PAIR("Short", &gIntegerType, gOffset, 1, memoryGetShort, memorySetShort),
-      QN_PAIR("UShort", &gIntegerType, gOffset, 1, memoryGetUShort, memorySetShort),
-      QN_PAIR("Byte", &gIntegerType, gOffset, 1, memoryGetByte, memorySetByte),
-      QN_PAIR("PString", &gStringType, gOffset, 1, memoryGetPString, memorySetPString),
-      QN_PAIR("CString", &gStringType, gOffset, 1, memoryGetCString, memorySetCString),
-      QN_PAIR("WString", &gStringType, gOffset, 1, memoryGetWString, memorySetWString),
-      QN_PAIR("SingleValue", &gDoubleType, gOffset, 1, memoryGetSingle, memorySetSingle),
-      QN_PAIR("DoubleValue", &gDoubleType, gOffset, 1, memoryGetDouble, memorySetDouble),
-      QN_PAIR("StringValue", &gStringType, gOffsetLength, 2, memoryGetString, memorySetString),
-      QN_PAIR("BooleanValue", &gBooleanType, gOffset, 1, memoryGetBoolean, memorySetBoolean),
-      QN_PAIR("ColorValue", &gColorType, gOffsetBits, 2, memoryGetColor, memorySetColor),
+      QN_MEMBER_PAIR("Long", &gIntegerType, gOffset, 1, memoryGetLong, memorySetLong),
+      QN_MEMBER_PAIR("Ptr", block, gOffset, 1, memoryGetPtr, memorySetPtr),
+      QN_MEMBER_PAIR("Short", &gIntegerType, gOffset, 1, memoryGetShort, memorySetShort),
+      QN_MEMBER_PAIR("UShort", &gIntegerType, gOffset, 1, memoryGetUShort, memorySetShort),
+      QN_MEMBER_PAIR("Byte", &gIntegerType, gOffset, 1, memoryGetByte, memorySetByte),
+      QN_MEMBER_PAIR("PString", &gStringType, gOffset, 1, memoryGetPString, memorySetPString),
+      QN_MEMBER_PAIR("CString", &gStringType, gOffset, 1, memoryGetCString, memorySetCString),
+      QN_MEMBER_PAIR("WString", &gStringType, gOffset, 1, memoryGetWString, memorySetWString),
+      QN_MEMBER_PAIR("SingleValue", &gDoubleType, gOffset, 1, memoryGetSingle, memorySetSingle),
+      QN_MEMBER_PAIR("DoubleValue", &gDoubleType, gOffset, 1, memoryGetDouble, memorySetDouble),
+      QN_MEMBER_PAIR("StringValue", &gStringType, gOffsetLength, 2, memoryGetString, memorySetString),
+      QN_MEMBER_PAIR("BooleanValue", &gBooleanType, gOffset, 1, memoryGetBoolean, memorySetBoolean),
+      QN_MEMBER_PAIR("ColorValue", &gColorType, gOffsetBits, 2, memoryGetColor, memorySetColor),
       QN_MEMBER("MemoryBlock", nullptr, gSize, 1, memoryBlockNewConstructor),
       QN_MEMBER("Operator_Convert", &gStringType, nullptr, 0, MemoryBlockToStringOperator),
       QN_MEMBER("Operator_Convert", nullptr, gText, 1, MemoryBlockFromStringOperator),
