@@ -84,24 +84,16 @@ extern "C" int32_t memoryBlockGetSize(RuntimeObject* self, int32_t) {
   return b->owned ? b->size : -1;
 }
 
-extern "C" void memoryBlockSetSize(RuntimeObject* self, int32_t, int32_t size) {
-  MemoryBlockObject* b = QN_MEMORYBLOCK_SELF(self);
-  if (!b) return;
-  if (size == b->size) return;
-  if (size < 0) {
-    RuntimeRaiseOutOfBoundsException();
-    return;
-  }
+bool MemoryBlockResize(MemoryBlockObject* b, int32_t size) {
+  if (size == b->size) return true;
+  if (size < 0) return false;
   if (size == 0) {
     FreeOwnedBytes(b);
     b->owned = 1;
-    return;
+    return true;
   }
   uint8_t* bytes = (uint8_t*)OSalloclen(size, kMemFullReturnNull);
-  if (!bytes) {
-    RuntimeRaiseNewException(OutOfMemoryExceptionClassDefinition());
-    return;
-  }
+  if (!bytes) return false;
   // A wrapped address has no bytes of its own to keep.
   int32_t keep = b->owned && b->data ? (b->size < size ? b->size : size) : 0;
   if (keep > 0) memcpy(bytes, b->data, (size_t)keep);
@@ -110,6 +102,16 @@ extern "C" void memoryBlockSetSize(RuntimeObject* self, int32_t, int32_t size) {
   b->data = bytes;
   b->size = size;
   b->owned = 1;
+  return true;
+}
+
+extern "C" void memoryBlockSetSize(RuntimeObject* self, int32_t, int32_t size) {
+  MemoryBlockObject* b = QN_MEMORYBLOCK_SELF(self);
+  if (!b || MemoryBlockResize(b, size)) return;
+  if (size < 0)
+    RuntimeRaiseOutOfBoundsException();
+  else
+    RuntimeRaiseNewException(OutOfMemoryExceptionClassDefinition());
 }
 
 extern "C" void memoryBlockNewConstructor(RuntimeObject* self, int32_t size) {

@@ -29,6 +29,12 @@ ObjectDefinition* MemoryBlockClassDefinition();
 // out.
 MemoryBlockObject* NewOwnedMemoryBlock(int32_t size);
 
+// Sets the size of the block as the Size property does (keeping the
+// common bytes, zeroing new ones; a wrapped address becomes an owned block),
+// but answers false instead of raising: for a negative size, or when memory
+// runs out (the block is then unchanged).
+bool MemoryBlockResize(MemoryBlockObject* b, int32_t size);
+
 // Internal: whether width bytes at offset may be accessed. A block without
 // data never may; an owned block only inside its size (reads also need a
 // size above 0); a wrapped address always. Computed without overflow, and a
