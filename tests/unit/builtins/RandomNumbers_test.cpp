@@ -53,6 +53,9 @@ TEST_F(RandomTest, ASeedGivesARepeatableSequence) {
   EXPECT_EQ(1u, R(a)->table[1]);
   EXPECT_EQ(31415822u, R(a)->table[2]);  // 1 x 31415821 + 1
   RandomSeedSetter(b, 0, 0);
+  // The lag of 24 and 55: the first number replaces table[1] with table[0]
+  // plus table[24].
+  double expectedFirst = (double)((R(a)->table[0] + R(a)->table[24]) % 100000000u) / 1e8;
   std::vector<double> first;
   for (int i = 0; i < 200; i++) {
     double v = RandomNumber(a);
@@ -61,8 +64,7 @@ TEST_F(RandomTest, ASeedGivesARepeatableSequence) {
     EXPECT_EQ(v, RandomNumber(b));
     first.push_back(v);
   }
-  // The 24/55 lag: the first number is table[1] + table[24].
-  EXPECT_EQ((R(a)->table[1]), R(a)->table[1]);
+  EXPECT_EQ(expectedFirst, first[0]);
   RandomSeedSetter(a, 0, 0);
   for (double v : first) EXPECT_EQ(v, RandomNumber(a));
 }
