@@ -83,19 +83,20 @@ ObjectDefinition* AppleEventClassDefinition() {
                appleEventReplyFolderItemSetter),
       QN_REPLY("ReplyObjectSpecifier", AppleEventObjectSpecifierClassDefinition(),
                appleEventReplyObjSpecGetter, appleEventReplyObjSpecSetter),
-      QN_REPLY("ReplyDescList", AppleEventDescListClassDefinition(),
-               appleEventReplyDescListGetter, appleEventReplyObjSpecSetter),
+      QN_REPLY("ReplyDescList", AppleEventDescListClassDefinition(), appleEventReplyDescListGetter,
+               appleEventReplyObjSpecSetter),
       QN_REPLY("ReplyRecord", AppleEventRecordClassDefinition(), appleEventReplyRecordGetter,
                appleEventReplyObjSpecSetter),
-      {kBuiltinRowFlags, "Timeout", &gIntegerType, (void*)intGetter, "intGetter",
-       (void*)intSetter, "intSetter", (int32_t)offsetof(InertHandleObject, value), 0},
+      {kBuiltinRowFlags, "Timeout", &gIntegerType, (void*)intGetter, "intGetter", (void*)intSetter,
+       "intSetter", (int32_t)offsetof(InertHandleObject, value), 0},
       {kBuiltinRowFlags, "Ptr", &gIntegerType, (void*)appleEventPtrGetter, "appleEventPtrGetter",
        nullptr, nullptr, 0, 0},
       {kBuiltinRowFlags, "ReplyPtr", &gIntegerType, (void*)appleEventPtrGetter,
        "appleEventPtrGetter", nullptr, nullptr, 0, 0},
   };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(
-                                     properties, (int32_t)(sizeof properties / sizeof properties[0])));
+  DefinitionSetProperties(
+      &defn, ObjectDefinitionAddProperties(properties,
+                                           (int32_t)(sizeof properties / sizeof properties[0])));
   AddParameterMethods(&defn);
   const MemberRow methods[] = {QN_MEMBER("Send", &gBooleanType, nullptr, 0, appleEventSend)};
   ObjectDefinitionAddMethods(&defn, methods, 1);
@@ -142,8 +143,7 @@ ObjectDefinition* AppleEventDescListClassDefinition() {
       QN_MEMBER("AppendBoolean", nullptr, gAppendBoolean, 1, appleEventDescListAppendBoolean),
       QN_MEMBER("AppendRecord", nullptr, gAppendObject, 1, appleEventDescListAppendRecord),
       QN_MEMBER("AppendDescList", nullptr, gAppendObject, 1, appleEventDescListAppendRecord),
-      QN_MEMBER("AppendObjectSpecifier", nullptr, gAppendObject, 1,
-                appleEventDescListAppendRecord),
+      QN_MEMBER("AppendObjectSpecifier", nullptr, gAppendObject, 1, appleEventDescListAppendRecord),
   };
   ObjectDefinitionAddMethods(&defn, methods, (int32_t)(sizeof methods / sizeof methods[0]));
   return &defn;

@@ -1,7 +1,7 @@
 // The class definition of MemoryBlock: its two properties, the typed
 // accessor pairs and the operators, bound to their entry points.
-#include "builtins/MemoryBlock.h"
 #include "builtins/MemberRows.h"
+#include "builtins/MemoryBlock.h"
 #include "objects/PropertyAccessors.h"
 
 namespace {
@@ -29,8 +29,8 @@ ObjectDefinition* MemoryBlockClassDefinition() {
   QN_ROUTINE(defn.finalizer, MemoryBlockFinalizer);
 
   const PropertyRow properties[] = {
-      {kBuiltinRowFlags, "LittleEndian", &gBooleanType, (void*)boolGetter, "boolGetter", (void*)boolSetter,
-       "boolSetter", (int32_t)offsetof(MemoryBlockObject, littleEndian), 0},
+      {kBuiltinRowFlags, "LittleEndian", &gBooleanType, (void*)boolGetter, "boolGetter",
+       (void*)boolSetter, "boolSetter", (int32_t)offsetof(MemoryBlockObject, littleEndian), 0},
       {kBuiltinRowFlags, "Size", &gIntegerType, (void*)memoryBlockGetSize, "memoryBlockGetSize",
        (void*)memoryBlockSetSize, "memoryBlockSetSize", 0, 0},
   };
@@ -49,7 +49,8 @@ ObjectDefinition* MemoryBlockClassDefinition() {
       QN_MEMBER_PAIR("WString", &gStringType, gOffset, 1, memoryGetWString, memorySetWString),
       QN_MEMBER_PAIR("SingleValue", &gDoubleType, gOffset, 1, memoryGetSingle, memorySetSingle),
       QN_MEMBER_PAIR("DoubleValue", &gDoubleType, gOffset, 1, memoryGetDouble, memorySetDouble),
-      QN_MEMBER_PAIR("StringValue", &gStringType, gOffsetLength, 2, memoryGetString, memorySetString),
+      QN_MEMBER_PAIR("StringValue", &gStringType, gOffsetLength, 2, memoryGetString,
+                     memorySetString),
       QN_MEMBER_PAIR("BooleanValue", &gBooleanType, gOffset, 1, memoryGetBoolean, memorySetBoolean),
       QN_MEMBER_PAIR("ColorValue", &gColorType, gOffsetBits, 2, memoryGetColor, memorySetColor),
       QN_MEMBER("MemoryBlock", nullptr, gSize, 1, memoryBlockNewConstructor),

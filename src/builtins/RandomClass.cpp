@@ -1,6 +1,6 @@
 // The class definition of Random.
-#include "builtins/RandomNumbers.h"
 #include "builtins/MemberRows.h"
+#include "builtins/RandomNumbers.h"
 #include "objects/PropertyAccessors.h"
 
 namespace {
@@ -16,8 +16,8 @@ ObjectDefinition* RandomClassDefinition() {
   if (BuiltinClassStarted(&defn, "Random", (int32_t)sizeof(RandomObject))) return &defn;
   QN_ROUTINE(defn.initializer, RandomConstructor);
   const PropertyRow properties[] = {
-      {kBuiltinRowFlags, "Seed", &gDoubleType, (void*)doubleGetter, "doubleGetter", (void*)RandomSeedSetter,
-       "RandomSeedSetter", (int32_t)offsetof(RandomObject, seed), 0},
+      {kBuiltinRowFlags, "Seed", &gDoubleType, (void*)doubleGetter, "doubleGetter",
+       (void*)RandomSeedSetter, "RandomSeedSetter", (int32_t)offsetof(RandomObject, seed), 0},
   };
   DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 1));
   const MemberRow methods[] = {

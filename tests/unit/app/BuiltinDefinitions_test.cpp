@@ -46,9 +46,10 @@ TEST(BuiltinDefinitions, EveryRoutineStandsInTheEntryPointTable) {
 }
 
 TEST(BuiltinDefinitions, GlobalFunctionsFindTheirRoutines) {
-  for (const char* name : {"Rnd", "RGB", "HSV", "CMY", "Sqrt", "Round", "Abs", "Sign", "Max",
-                           "NewMemoryBlock", "BitwiseAnd", "BitwiseXor", "GetApplicationRegistryItem",
-                           "NewAppleEvent", "Speak", "GetRangeObjectDescriptor"}) {
+  for (const char* name :
+       {"Rnd", "RGB", "HSV", "CMY", "Sqrt", "Round", "Abs", "Sign", "Max", "NewMemoryBlock",
+        "BitwiseAnd", "BitwiseXor", "GetApplicationRegistryItem", "NewAppleEvent", "Speak",
+        "GetRangeObjectDescriptor"}) {
     const MemberRow* row = FindIntrinsicFunction(name);
     ASSERT_NE(nullptr, row) << name;
     EXPECT_NE(nullptr, row->routine) << name;

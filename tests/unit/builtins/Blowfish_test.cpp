@@ -31,7 +31,9 @@ class Cipher {
   }
   ~Cipher() { RuntimeUnlockObject(mObject); }
   RuntimeObject* object() const { return mObject; }
-  const BlowfishTables& tables() const { return reinterpret_cast<BlowfishObject*>(mObject)->tables; }
+  const BlowfishTables& tables() const {
+    return reinterpret_cast<BlowfishObject*>(mObject)->tables;
+  }
 
  private:
   RuntimeObject* mObject;

@@ -12,8 +12,9 @@ namespace {
 TEST(InertPlatform, TheRegistryCannotBeReached) {
   RuntimeObject* item = DefinitionNewInstance(RegistryItemClassDefinition());
   ASSERT_NE(nullptr, item);
+  string path("HKEY_CURRENT_USER");
   EXPECT_EQ("RegistryAccessErrorException",
-            RaisedClass([&] { RegistryItemPathCtor(item, string("HKEY_CURRENT_USER").Storage()); }));
+            RaisedClass([&] { RegistryItemPathCtor(item, path.Storage()); }));
   EXPECT_EQ("RegistryAccessErrorException", RaisedClass([&] { RegistryItemCopyCtor(item, item); }));
   RuntimeObject* found = item;
   EXPECT_EQ("RegistryAccessErrorException",

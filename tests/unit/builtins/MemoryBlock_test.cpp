@@ -149,7 +149,8 @@ TEST(MemoryBlock, BoundsAreCheckedWithoutOverflow) {
   };
   for (const BoundsCase& c : cases) {
     TestBlock block(Bytes{1, 2, 3, 4});
-    EXPECT_EQ(c.raises ? "OutOfBoundsException" : "", RaisedClass([&] { c.access(block.object()); }))
+    const char* expected = c.raises ? "OutOfBoundsException" : "";
+    EXPECT_EQ(expected, RaisedClass([&] { c.access(block.object()); }))
         << c.what;
     EXPECT_EQ((Bytes{1, 2, 3, 4}), block.bytes()) << c.what;
   }
@@ -218,7 +219,8 @@ TEST(MemoryBlock, SizeAllocationAndWrappedAddresses) {
   EXPECT_EQ((Bytes{1, 2, 3, 4, 0, 0, 0, 0}), grown.bytes());
   memoryBlockSetSize(grown.object(), 0, 2);
   EXPECT_EQ((Bytes{1, 2}), grown.bytes());
-  EXPECT_EQ("OutOfBoundsException", RaisedClass([&] { memoryBlockSetSize(grown.object(), 0, -1); }));
+  EXPECT_EQ("OutOfBoundsException",
+            RaisedClass([&] { memoryBlockSetSize(grown.object(), 0, -1); }));
   EXPECT_EQ(2, memoryBlockGetSize(grown.object(), 0));
   memoryBlockSetSize(grown.object(), 0, 0);
   EXPECT_EQ(nullptr, grown->data);
@@ -276,7 +278,8 @@ TEST(MemoryBlock, SubBlocks) {
     Bytes expected;
     bool nil;
   } cases[] = {
-      {"MidB(-2, 5)", [](RuntimeObject* b) { return MemoryBlockMidB3(b, -2, 5); }, {0, 1, 2}, false},
+      {"MidB(-2, 5)", [](RuntimeObject* b) { return MemoryBlockMidB3(b, -2, 5); }, {0, 1, 2},
+       false},
       {"MidB(6)", [](RuntimeObject* b) { return MemoryBlockMidB2(b, 6); }, {6, 7}, false},
       {"MidB(1, 2^31 - 1)", [](RuntimeObject* b) { return MemoryBlockMidB3(b, 1, INT_MAX); },
        {1, 2, 3, 4, 5, 6, 7}, false},
