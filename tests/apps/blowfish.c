@@ -2,8 +2,10 @@
  * runtime: a _Blowfish object keyed with a text enciphers a 16-byte block
  * (little-endian, the default) and deciphers it again; a second block with
  * LittleEndian False is enciphered with a published test key. Every block
- * is printed as hex after each step. */
+ * is printed as hex after each step. Then a 7-byte block, and a Long read
+ * past the end of a block, raise into the application's own handlers. */
 #include "QNRuntime.h"
+#include "objects/HandlerBlock.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 
@@ -23,6 +25,44 @@ void memorySetLong(void* block, int32_t offset, int32_t value);
 void BlowfishInitialize(void* cipher, const QNString* key);
 void BlowfishEncipherByBlock(void* cipher, void* block);
 void BlowfishDecipherByBlock(void* cipher, void* block);
+int32_t memoryGetLong(void* block, int32_t offset);
+
+/* Calls fn(arg) in a protected region laid out as the compiler lays one
+ * out; returns the exception its handler received (one reference), or nil
+ * when fn returned normally. */
+void* TryCall(void (*fn)(void*), void* arg);
+__asm__(
+    ".text\n"
+    "TryCall:\n"
+    "  pushl %ebp\n"
+    "  movl %esp, %ebp\n"
+    "  subl $24, %esp\n"
+    "  movl $0, -4(%ebp)\n"
+    "  movl %esp, -8(%ebp)\n"
+    "  pushl 12(%ebp)\n"
+    "  call *8(%ebp)\n"
+    QN_ASM_HANDLER_HEAD(14, -4) "  .byte 0x8B, 0xA5\n  .long -8\n"
+    "  movl -4(%ebp), %eax\n"
+    "  leave\n"
+    "  ret\n");
+
+static void* gCipher;
+
+static void EncipherBlock(void* block) { BlowfishEncipherByBlock(gCipher, block); }
+
+static void ReadLongAtOne(void* block) { memoryGetLong(block, 1); }
+
+static void Report(const char* what, void* e) {
+  lib_printf("%s: ", what);
+  if (!e) {
+    lib_printf("nothing raised\n");
+    return;
+  }
+  RuntimeExceptionObject* x = (RuntimeExceptionObject*)e;
+  lib_printf("%s '%s'\n", QN_TEXT(x->header.runtimeClass->className),
+             x->message ? QN_TEXT(x->message) : "");
+  RuntimeUnlockObject(e);
+}
 
 /* A constant record of raw bytes (no encoding). */
 #define QN_BYTES(text, n)                                                          \
@@ -87,6 +127,16 @@ void AppMain(void) {
   BlowfishEncipherByBlock(vectorCipher, vector);
   PrintHex("vector enciphered", vector);
 
+  /* Blocks that cannot be used, raising into the handlers above. */
+  gCipher = cipher;
+  void* seven = newMemoryBlock(7);
+  Report("7 bytes", TryCall(EncipherBlock, seven));
+  PrintHex("7 bytes after", seven);
+  void* four = newMemoryBlock(4);
+  Report("Long(1) of 4 bytes", TryCall(ReadLongAtOne, four));
+
+  RuntimeUnlockObject(four);
+  RuntimeUnlockObject(seven);
   RuntimeUnlockObject(vector);
   RuntimeUnlockObject(vectorCipher);
   RuntimeUnlockObject(block);
