@@ -9,10 +9,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
 #include <vector>
 
+#include "BenchClock.h"
 #include "builtins/Blowfish.h"
 #include "builtins/MemoryBlock.h"
 #include "objects/DefinitionConverter.h"
@@ -20,12 +20,6 @@
 namespace {
 
 constexpr int32_t kDataBytes = 16 << 20;
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
 
 }  // namespace
 
@@ -54,14 +48,14 @@ int main(int argc, char** argv) {
   bool same = true;
   for (int r = 0; r < rounds; r++) {
     memcpy(block->data, data.data(), kDataBytes);
-    double start = Now();
+    double start = BenchNow();
     BlowfishEncipherByBlock(cipher, &block->header);
-    double ours = Now() - start;
+    double ours = BenchNow() - start;
 
     memcpy(theirs.data(), data.data(), kDataBytes);
-    start = Now();
+    start = BenchNow();
     blowfish_encrypt(&reference, kDataBytes, theirs.data(), theirs.data());
-    double nettle = Now() - start;
+    double nettle = BenchNow() - start;
 
     same = same && memcmp(block->data, theirs.data(), kDataBytes) == 0;
     if (ours < best) best = ours;

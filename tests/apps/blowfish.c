@@ -64,19 +64,6 @@ static void Report(const char* what, void* e) {
   RuntimeUnlockObject(e);
 }
 
-/* A constant record of raw bytes (no encoding). */
-#define QN_BYTES(text, n)                                                          \
-  ({                                                                               \
-    static __attribute__((section(".qnstr"), aligned(4))) struct {                 \
-      QNString record;                                                             \
-      unsigned char lengthByte;                                                    \
-      char chars[sizeof(text)];                                                    \
-    } qn_string = {{QN_CONSTANT_REFCOUNT, 0, (n) + 2, (n), 0xFFFFu}, (n), text};   \
-    const QNString* qn_record = &qn_string.record;                                 \
-    __asm__("" : "+r"(qn_record));                                                 \
-    qn_record;                                                                     \
-  })
-
 /* The LittleEndian property's field, as the class's property row gives it. */
 static int32_t LittleEndianField(void* block) {
   PropertyEntry* p = QNFindProperty(block, "LittleEndian");
@@ -118,7 +105,7 @@ void AppMain(void) {
   /* Key FEDCBA9876543210, plain text 0123456789ABCDEF, most significant
    * byte first. */
   void* vectorCipher = RuntimeNewObject(cipherClass);
-  BlowfishInitialize(vectorCipher, QN_BYTES("\xFE\xDC\xBA\x98\x76\x54\x32\x10", 8));
+  BlowfishInitialize(vectorCipher, QN_STRING_IN("\xFE\xDC\xBA\x98\x76\x54\x32\x10", 8, QN_ENCODING_UNKNOWN));
   void* vector = newMemoryBlock(8);
   boolSetter(vector, LittleEndianField(block), 0);
   memorySetLong(vector, 0, 0x01234567);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BuiltinsTestSupport.h"
+#include "ValueClassTestSupport.h"
 #include "builtins/Bitwise.h"
 
 namespace {

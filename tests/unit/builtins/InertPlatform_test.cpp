@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include "BuiltinsTestSupport.h"
+#include "ValueClassTestSupport.h"
 #include "builtins/InertPlatform.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/PropertyAccessors.h"
