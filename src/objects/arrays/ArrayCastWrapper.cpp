@@ -76,13 +76,11 @@ int32_t ViewUBound(RuntimeArray* a, int32_t dimension) {
 
 void ViewDestroy(RuntimeArray* a) { RuntimeUnlockArray(Inner(a)); }
 
-#define QN_SLOT(f) reinterpret_cast<ArraySlotRoutine>(f)
-
 const ArrayTypeDescriptor kViewTable = {
-    {QN_SLOT(&ViewGet), QN_SLOT(&ViewSet), QN_SLOT(&ViewGetUnchecked),
-     QN_SLOT(&ViewSetUnchecked), QN_SLOT(&ViewRedim), QN_SLOT(&ViewInsert), QN_SLOT(&ViewRemove),
-     QN_SLOT(&ViewSort), QN_SLOT(&ViewIndexOf), QN_SLOT(&ViewShuffle), QN_SLOT(&ViewUBound),
-     nullptr, nullptr, QN_SLOT(&ViewDestroy), nullptr, nullptr}};
+    {AsSlot(&ViewGet), AsSlot(&ViewSet), AsSlot(&ViewGetUnchecked),
+     AsSlot(&ViewSetUnchecked), AsSlot(&ViewRedim), AsSlot(&ViewInsert), AsSlot(&ViewRemove),
+     AsSlot(&ViewSort), AsSlot(&ViewIndexOf), AsSlot(&ViewShuffle), AsSlot(&ViewUBound),
+     nullptr, nullptr, AsSlot(&ViewDestroy), nullptr, nullptr}};
 
 }  // namespace
 

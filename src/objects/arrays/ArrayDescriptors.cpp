@@ -4,10 +4,9 @@
 #include "objects/arrays/ArrayElementOps.h"
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/arrays/ArrayOrderOps.h"
+#include "objects/arrays/ArrayResize.h"
 
 namespace {
-
-#define QN_SLOT(f) reinterpret_cast<ArraySlotRoutine>(f)
 
 void RetainString(void* s) { RuntimeLockString((stringStorage*)s); }
 void ReleaseString(void* s) { RuntimeUnlockString((stringStorage*)s); }
@@ -22,36 +21,36 @@ struct KindRoutines {
 template <class E>
 ArrayTypeDescriptor OneDimension(const KindRoutines& r) {
   constexpr int kSize = sizeof(typename E::Stored);
-  return {{QN_SLOT(&(ArrayGet1<E, true>)), QN_SLOT(&(ArraySet1<E, true>)),
-           QN_SLOT(&(ArrayGet1<E, false>)), QN_SLOT(&(ArraySet1<E, false>)),
-           QN_SLOT(&ArrayRedim1<kSize>), QN_SLOT(&ArrayInsert<E>), QN_SLOT(&ArrayRemove<kSize>),
-           r.sort, r.indexOf, QN_SLOT(&ArrayShuffle<kSize>), QN_SLOT(&ArrayUBound), r.retain,
-           r.release, QN_SLOT(&ArrayDestroyElements), nullptr, nullptr}};
+  return {{AsSlot(&(ArrayGet1<E, true>)), AsSlot(&(ArraySet1<E, true>)),
+           AsSlot(&(ArrayGet1<E, false>)), AsSlot(&(ArraySet1<E, false>)),
+           AsSlot(&ArrayRedim1<kSize>), AsSlot(&ArrayInsert<E>), AsSlot(&ArrayRemove<kSize>),
+           r.sort, r.indexOf, AsSlot(&ArrayShuffle<kSize>), AsSlot(&ArrayUBound), r.retain,
+           r.release, AsSlot(&ArrayDestroyElements), nullptr, nullptr}};
 }
 
 template <class E>
 ArrayTypeDescriptor TwoDimensions(const KindRoutines& r) {
   constexpr int kSize = sizeof(typename E::Stored);
-  return {{QN_SLOT(&(ArrayGet2<E, true>)), QN_SLOT(&(ArraySet2<E, true>)),
-           QN_SLOT(&(ArrayGet2<E, false>)), QN_SLOT(&(ArraySet2<E, false>)),
-           QN_SLOT(&ArrayRedimN<kSize>), nullptr, nullptr, nullptr, nullptr,
-           QN_SLOT(&ArrayShuffle<kSize>), QN_SLOT(&ArrayUBound), r.retain, r.release,
-           QN_SLOT(&ArrayDestroyElements), nullptr, nullptr}};
+  return {{AsSlot(&(ArrayGet2<E, true>)), AsSlot(&(ArraySet2<E, true>)),
+           AsSlot(&(ArrayGet2<E, false>)), AsSlot(&(ArraySet2<E, false>)),
+           AsSlot(&ArrayRedimN<kSize>), nullptr, nullptr, nullptr, nullptr,
+           AsSlot(&ArrayShuffle<kSize>), AsSlot(&ArrayUBound), r.retain, r.release,
+           AsSlot(&ArrayDestroyElements), nullptr, nullptr}};
 }
 
 template <class E>
 ArrayTypeDescriptor AnyDimensions(const KindRoutines& r) {
   constexpr int kSize = sizeof(typename E::Stored);
-  return {{QN_SLOT(&(ArrayGetN<E, true>)), QN_SLOT(&(ArraySetN<E, true>)),
-           QN_SLOT(&(ArrayGetN<E, false>)), QN_SLOT(&(ArraySetN<E, false>)),
-           QN_SLOT(&ArrayRedimN<kSize>), nullptr, nullptr, nullptr, nullptr,
-           QN_SLOT(&ArrayShuffle<kSize>), QN_SLOT(&ArrayUBound), r.retain, r.release,
-           QN_SLOT(&ArrayDestroyElements), nullptr, nullptr}};
+  return {{AsSlot(&(ArrayGetN<E, true>)), AsSlot(&(ArraySetN<E, true>)),
+           AsSlot(&(ArrayGetN<E, false>)), AsSlot(&(ArraySetN<E, false>)),
+           AsSlot(&ArrayRedimN<kSize>), nullptr, nullptr, nullptr, nullptr,
+           AsSlot(&ArrayShuffle<kSize>), AsSlot(&ArrayUBound), r.retain, r.release,
+           AsSlot(&ArrayDestroyElements), nullptr, nullptr}};
 }
 
 template <class E>
 KindRoutines Numeric(ArraySlotRoutine sort) {
-  return {sort, QN_SLOT(&ArrayIndexOf<E>), nullptr, nullptr};
+  return {sort, AsSlot(&ArrayIndexOf<E>), nullptr, nullptr};
 }
 
 // Three tables per kind, in kind order.
@@ -60,21 +59,21 @@ KindRoutines Numeric(ArraySlotRoutine sort) {
 
 const ArrayTypeDescriptor* Tables() {
   static const ArrayTypeDescriptor tables[kArrayKindCount * 3] = {
-      QN_KIND_TABLES(Int32Element, Numeric<Int32Element>(QN_SLOT(&ArraySortNumeric<int32_t>))),
-      QN_KIND_TABLES(SingleElement, Numeric<SingleElement>(QN_SLOT(&ArraySortNumeric<float>))),
-      QN_KIND_TABLES(DoubleElement, Numeric<DoubleElement>(QN_SLOT(&ArraySortNumeric<double>))),
+      QN_KIND_TABLES(Int32Element, Numeric<Int32Element>(AsSlot(&ArraySortNumeric<int32_t>))),
+      QN_KIND_TABLES(SingleElement, Numeric<SingleElement>(AsSlot(&ArraySortNumeric<float>))),
+      QN_KIND_TABLES(DoubleElement, Numeric<DoubleElement>(AsSlot(&ArraySortNumeric<double>))),
       QN_KIND_TABLES(PointerElement,
-                     (KindRoutines{QN_SLOT(&ArraySortStrings), QN_SLOT(&ArrayIndexOfString),
-                                   QN_SLOT(&RetainString), QN_SLOT(&ReleaseString)})),
+                     (KindRoutines{AsSlot(&ArraySortStrings), AsSlot(&ArrayIndexOfString),
+                                   AsSlot(&RetainString), AsSlot(&ReleaseString)})),
       QN_KIND_TABLES(PointerElement,
-                     (KindRoutines{nullptr, QN_SLOT(&ArrayIndexOf<PointerElement>),
-                                   QN_SLOT(&RetainObject), QN_SLOT(&ReleaseObject)})),
-      QN_KIND_TABLES(UInt8Element, Numeric<UInt8Element>(QN_SLOT(&ArraySortNumeric<uint8_t>))),
-      QN_KIND_TABLES(Int8Element, Numeric<Int8Element>(QN_SLOT(&ArraySortNumeric<int8_t>))),
-      QN_KIND_TABLES(UInt16Element, Numeric<UInt16Element>(QN_SLOT(&ArraySortNumeric<uint16_t>))),
-      QN_KIND_TABLES(Int16Element, Numeric<Int16Element>(QN_SLOT(&ArraySortNumeric<int16_t>))),
+                     (KindRoutines{nullptr, AsSlot(&ArrayIndexOf<PointerElement>),
+                                   AsSlot(&RetainObject), AsSlot(&ReleaseObject)})),
+      QN_KIND_TABLES(UInt8Element, Numeric<UInt8Element>(AsSlot(&ArraySortNumeric<uint8_t>))),
+      QN_KIND_TABLES(Int8Element, Numeric<Int8Element>(AsSlot(&ArraySortNumeric<int8_t>))),
+      QN_KIND_TABLES(UInt16Element, Numeric<UInt16Element>(AsSlot(&ArraySortNumeric<uint16_t>))),
+      QN_KIND_TABLES(Int16Element, Numeric<Int16Element>(AsSlot(&ArraySortNumeric<int16_t>))),
       // Unsigned 32-bit elements share every routine of kind 0 but Sort.
-      QN_KIND_TABLES(Int32Element, Numeric<Int32Element>(QN_SLOT(&ArraySortNumeric<uint32_t>))),
+      QN_KIND_TABLES(Int32Element, Numeric<Int32Element>(AsSlot(&ArraySortNumeric<uint32_t>))),
   };
   return tables;
 }

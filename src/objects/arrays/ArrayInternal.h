@@ -46,6 +46,12 @@ int32_t ArrayElementCount(const RuntimeArray* a);
 // Failure reports of the array routines (source "../Common/RuntimeArrayFoundation").
 void ArrayReport(int32_t line, const char* condition);
 
+// A routine as a table slot.
+template <typename F>
+ArraySlotRoutine AsSlot(F routine) {
+  return reinterpret_cast<ArraySlotRoutine>(routine);
+}
+
 // Retain and Release through the array's own table; nothing when the
 // table has no such slot.
 inline void ArrayRetain(const RuntimeArray* a, void* element) {

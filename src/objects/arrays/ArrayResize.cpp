@@ -7,8 +7,8 @@
 #include <string.h>
 
 #include "objects/ExceptionRaise.h"
-#include "objects/arrays/ArrayElementOps.h"
 #include "objects/arrays/ArrayInternal.h"
+#include "objects/arrays/ArrayResize.h"
 #include "support/SimpleVector.h"
 
 namespace {

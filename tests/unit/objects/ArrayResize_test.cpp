@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArrayTestSupport.h"
-#include "objects/arrays/ArrayElementOps.h"
+#include "objects/arrays/ArrayResize.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // Calling array slots as compiled code does: through the array's own table
 // with the slot's argument types.
 #pragma once
-#include <stdarg.h>
-
 #include <string>
 #include <vector>
 
