@@ -21,7 +21,6 @@ struct ArrayElement {
 };
 
 typedef ArrayElement<int32_t, int32_t> Int32Element;
-typedef ArrayElement<uint32_t, uint32_t> UInt32Element;
 typedef ArrayElement<float, float> SingleElement;
 typedef ArrayElement<double, double> DoubleElement;
 typedef ArrayElement<uint8_t, int32_t> UInt8Element;

@@ -3,7 +3,6 @@
 // move element values: no Retain, no Release.
 #pragma once
 #include <stdint.h>
-#include <string.h>
 
 #include <algorithm>
 #include <type_traits>
