@@ -66,6 +66,12 @@ def arguments(emulator, apps, folder):
                 "args(1) = [one]", "args(2) = [two words]", "args(3) = []",
                 "args(4) = [caf\u00e9]"]:
         raise AssertionError("unexpected arguments\n" + result.describe())
+    # Bytes that are no UTF-8 text reach Run unchanged.
+    completed = subprocess.run(([emulator] if emulator else []) + [app, b"\xffbytes"], cwd=folder,
+                               env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    expect_end(Result(completed), 2)
+    if not completed.stdout.endswith(b"args(1) = [\xffbytes]\n"):
+        raise AssertionError("bytes changed\n" + Result(completed).describe())
     # Without arguments the array holds the program alone.
     completed = subprocess.run(([emulator] if emulator else []) + [app], cwd=folder, env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
