@@ -130,7 +130,7 @@ static void StoreThroughView(void* arg) {
 
 static RuntimeClass* NewClass(RuntimeClass* base, const QNString* name) {
   RuntimeClass* c = RuntimeNewClass(base, 0, 0, 0, 0, 0);
-  c->className = name;
+  c->className = (QNString*)name; /* constant records are never written */
   c->instanceSize = 24;
   return c;
 }

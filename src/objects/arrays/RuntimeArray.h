@@ -41,17 +41,14 @@
 #ifndef QN_OBJECTS_ARRAYS_RUNTIMEARRAY_H
 #define QN_OBJECTS_ARRAYS_RUNTIMEARRAY_H
 
-#include <stddef.h>
 #include <stdint.h>
 
-#ifdef __cplusplus
-#define QN_ARRAY_ASSERT(cond, text) static_assert(cond, text)
-extern "C" {
-#else
-#define QN_ARRAY_ASSERT(cond, text) _Static_assert(cond, text)
-#endif
+#include "objects/ObjectRecords.h"
+#include "support/RecordLayout.h"
 
-struct RuntimeClass;
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 /* Element kinds: the kind argument of CreateArray. */
 enum {
@@ -112,26 +109,26 @@ typedef struct RuntimeArrayCastWrapper {
   const ArrayTypeDescriptor* descriptor;
   void* data;
   RuntimeArray* innerArray;
-  struct RuntimeClass* elementClass;
+  RuntimeClass* elementClass;
 } RuntimeArrayCastWrapper;
 
-QN_ARRAY_ASSERT(sizeof(void*) == 4, "array records are laid out for i386");
-QN_ARRAY_ASSERT(sizeof(ArrayTypeDescriptor) == 64, "sixteen slots");
-QN_ARRAY_ASSERT(offsetof(ArrayTypeDescriptor, slot) == 0, "descriptor layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArray, refCount) == 0, "array record layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArray, descriptor) == 4, "array record layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArray, data) == 8, "array record layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArray, dimensions) == 12, "array record layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArray, bufferLength) == 16, "array record layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArray, growthStep) == 20, "array record layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArray, ubound) == 24, "array record layout");
-QN_ARRAY_ASSERT(sizeof(RuntimeArray) == 24, "the upper bounds follow the fixed part");
-QN_ARRAY_ASSERT(offsetof(RuntimeArrayCastWrapper, refCount) == 0, "view layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArrayCastWrapper, descriptor) == 4, "view layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArrayCastWrapper, data) == 8, "view layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArrayCastWrapper, innerArray) == 12, "view layout");
-QN_ARRAY_ASSERT(offsetof(RuntimeArrayCastWrapper, elementClass) == 16, "view layout");
-QN_ARRAY_ASSERT(sizeof(RuntimeArrayCastWrapper) == 20, "a view is five words");
+QN_STATIC_ASSERT(sizeof(void*) == 4, "array records are laid out for i386");
+QN_ASSERT_OFFSET(ArrayTypeDescriptor, slot, 0);
+QN_ASSERT_SIZE(ArrayTypeDescriptor, 64);
+QN_ASSERT_OFFSET(RuntimeArray, refCount, 0);
+QN_ASSERT_OFFSET(RuntimeArray, descriptor, 4);
+QN_ASSERT_OFFSET(RuntimeArray, data, 8);
+QN_ASSERT_OFFSET(RuntimeArray, dimensions, 12);
+QN_ASSERT_OFFSET(RuntimeArray, bufferLength, 16);
+QN_ASSERT_OFFSET(RuntimeArray, growthStep, 20);
+QN_ASSERT_OFFSET(RuntimeArray, ubound, 24);
+QN_ASSERT_SIZE(RuntimeArray, 24); /* the upper bounds follow the fixed part */
+QN_ASSERT_OFFSET(RuntimeArrayCastWrapper, refCount, 0);
+QN_ASSERT_OFFSET(RuntimeArrayCastWrapper, descriptor, 4);
+QN_ASSERT_OFFSET(RuntimeArrayCastWrapper, data, 8);
+QN_ASSERT_OFFSET(RuntimeArrayCastWrapper, innerArray, 12);
+QN_ASSERT_OFFSET(RuntimeArrayCastWrapper, elementClass, 16);
+QN_ASSERT_SIZE(RuntimeArrayCastWrapper, 20);
 
 /* Entry points by name. A new array carries one reference for the caller;
  * one upper bound follows kind per dimension. */
@@ -143,13 +140,13 @@ void RuntimeUnlockArray(RuntimeArray* array);
 void RuntimeLockUnlockArrays(RuntimeArray* newArray, RuntimeArray* oldArray);
 int32_t RuntimeUBound(RuntimeArray* array);
 int32_t RuntimeUBound2Param(RuntimeArray* array, int32_t dimension);
-/* The typed view of an object array, with one new reference; the array
- * itself (locked) for a nil class or an array that is already a view. */
-RuntimeArray* RuntimeCreateArrayCastWrapper(RuntimeArray* array, struct RuntimeClass* c);
+/* The typed view of a 1-D object array, with one new reference; the array
+ * itself (locked) for a nil class, an array that is already a view, or an
+ * array of another kind or shape. */
+RuntimeArray* RuntimeCreateArrayCastWrapper(RuntimeArray* array, RuntimeClass* c);
 
 #ifdef __cplusplus
 }
 #endif
 
-#undef QN_ARRAY_ASSERT
 #endif
