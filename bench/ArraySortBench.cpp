@@ -1,18 +1,19 @@
 // The array Sort (slot 7 of the table, as compiled code calls it) against
 // std::sort on the same data: one million Int32 and one million short
-// strings, the latter ordered by the same comparison for both. Every round
+// strings, the latter ordered by the dialect's string comparison for both. Every round
 // sorts a fresh copy of the same unsorted data; copying is not timed.
 //
 // Run: build-XXX/bench/bench_arrays [rounds]
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
+#include "BenchClock.h"
+#include "builtins/TextServicesRegistration.h"
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "support/String.h"
@@ -20,12 +21,6 @@
 namespace {
 
 constexpr int32_t kCount = 1000000;
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
 
 void SortSlot(RuntimeArray* a) { ((void (*)(RuntimeArray*))a->descriptor->slot[kArraySlotSort])(a); }
 
@@ -37,13 +32,13 @@ void Compare(const char* name, int rounds, PrepareOurs prepareOurs, Ours ours,
   double bestOurs = 1e9, bestPeer = 1e9;
   for (int r = 0; r < rounds; ++r) {
     prepareOurs();
-    double start = Now();
+    double start = BenchNow();
     ours();
-    bestOurs = std::min(bestOurs, Now() - start);
+    bestOurs = std::min(bestOurs, BenchNow() - start);
     preparePeer();
-    start = Now();
+    start = BenchNow();
     peer();
-    bestPeer = std::min(bestPeer, Now() - start);
+    bestPeer = std::min(bestPeer, BenchNow() - start);
   }
   printf("%-22s array Sort %8.2f ms   std::sort %8.2f ms\n", name, bestOurs * 1e3,
          bestPeer * 1e3);
@@ -54,6 +49,10 @@ void Compare(const char* name, int rounds, PrepareOurs prepareOurs, Ours ours,
 
 int main(int argc, char** argv) {
   int rounds = argc > 1 ? atoi(argv[1]) : 5;
+  // Strings sort in the order of the dialect's string comparison, as in the
+  // application.
+  RegisterTextServices();
+  ArrayStringOrder order = ArrayStringSortOrder();
   std::mt19937 random(12345);
 
   std::vector<int32_t> ints(kCount);
@@ -93,11 +92,11 @@ int main(int argc, char** argv) {
       [&] { SortSlot(stringArray); }, [&] { stringPeer = records; },
       [&] {
         std::sort(stringPeer.begin(), stringPeer.end(),
-                  [](stringStorage* a, stringStorage* b) { return ArrayStringCompare(a, b) < 0; });
+                  [order](stringStorage* a, stringStorage* b) { return order(a, b) < 0; });
       });
   stringStorage** sorted = (stringStorage**)stringArray->data;
   for (int32_t i = 0; i < kCount; ++i) {
-    if (ArrayStringCompare(sorted[i], stringPeer[i]) != 0) {
+    if (order(sorted[i], stringPeer[i]) != 0) {
       fprintf(stderr, "string results differ at %d\n", (int)i);
       return 1;
     }

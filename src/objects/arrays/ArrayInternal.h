@@ -71,9 +71,13 @@ typedef double (*ArrayRandomSource)();
 void SetArrayRandomSource(ArrayRandomSource source);
 double ArrayRandom();
 
-// The order of string elements in Sort: the same record (nil included) is
-// equal, nil sorts first, otherwise the texts are compared without case in
-// one encoding.
+// The order of string elements in Sort: that of the dialect's string
+// comparison, which the built-in functions register with the text services.
+// Until they do, ArrayStringCompare serves: the same record (nil included)
+// is equal, nil sorts first, otherwise the texts are compared without case
+// in one encoding.
+typedef int32_t (*ArrayStringOrder)(stringStorage* a, stringStorage* b);
+ArrayStringOrder ArrayStringSortOrder();
 int32_t ArrayStringCompare(stringStorage* a, stringStorage* b);
 
 // Slot 10 and slot 13 of every plain table.

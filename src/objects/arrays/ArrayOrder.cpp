@@ -2,6 +2,7 @@
 // and equality, the random source, and the guards.
 #include <glib.h>
 
+#include "objects/TextServices.h"
 #include "objects/arrays/ArrayOrderOps.h"
 
 namespace {
@@ -25,6 +26,11 @@ int32_t ArrayStringCompare(stringStorage* a, stringStorage* b) {
   return string(a).Compare(string(b));
 }
 
+ArrayStringOrder ArrayStringSortOrder() {
+  ArrayStringOrder order = GetTextServices().stringCompare;
+  return order ? order : ArrayStringCompare;
+}
+
 bool ArraySortable(RuntimeArray* a, int32_t line) {
   if (!a || !a->data) return false;
   if (a->dimensions != 1) {
@@ -36,7 +42,7 @@ bool ArraySortable(RuntimeArray* a, int32_t line) {
 
 extern "C" void ArraySortStrings(RuntimeArray* a) {
   if (!ArraySortable(a, __LINE__)) return;
-  ArrayQuickSort((stringStorage**)a->data, 0, a->ubound[0], ArrayStringCompare);
+  ArrayQuickSort((stringStorage**)a->data, 0, a->ubound[0], ArrayStringSortOrder());
 }
 
 int32_t ArraySearchStart(RuntimeArray* a, int32_t start) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ArrayTestSupport.h"
+#include "objects/TextServices.h"
 #include "objects/arrays/ArrayOrderOps.h"
 
 namespace {
@@ -89,6 +90,23 @@ TEST(ArraySort, Strings) {
             (std::vector<std::string>{"<nil>", "", "Apple", "apple2", "banana", "pear"}));
   EXPECT_EQ(((stringStorage**)a->data)[1], empty.Storage());
   EXPECT_EQ(empty.Storage()->mRefCount, 2);  // moved, not retained
+  RuntimeUnlockArray(a);
+}
+
+TEST(ArraySort, StringsFollowTheRegisteredComparison) {
+  // The built-in functions register the dialect's string comparison; Sort
+  // takes its order from there (here one that reverses the texts' order).
+  TextServices services = {};
+  services.stringCompare = [](stringStorage* a, stringStorage* b) {
+    return ArrayStringCompare(b, a);
+  };
+  SetTextServices(&services);
+  RuntimeArray* a = StringArray({"b", "c", "a"});
+  CallSlot<void>(a, kArraySlotSort);
+  SetTextServices(nullptr);
+  EXPECT_EQ(StringContents(a), (std::vector<std::string>{"c", "b", "a"}));
+  CallSlot<void>(a, kArraySlotSort);
+  EXPECT_EQ(StringContents(a), (std::vector<std::string>{"a", "b", "c"}));
   RuntimeUnlockArray(a);
 }
 
