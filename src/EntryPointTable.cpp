@@ -28,6 +28,7 @@
 #include "objects/ObjectDefinition.h"
 #include "objects/PropertyAccessors.h"
 #include "objects/RuntimeObject.h"
+#include "objects/arrays/RuntimeArray.h"
 #include "files/FolderItemClass.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationEvents.h"
@@ -125,6 +126,17 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(stringSetter),
     QN_ENTRY(objGetter),
     QN_ENTRY(objSetter),
+    QN_ENTRY(arrayGetter),
+    QN_ENTRY(arraySetter),
+    // The dialect's arrays; their element operations are reached through
+    // each array's own table.
+    QN_ENTRY(CreateArray),
+    QN_ENTRY(RuntimeLockArray),
+    QN_ENTRY(RuntimeUnlockArray),
+    QN_ENTRY(RuntimeLockUnlockArrays),
+    QN_ENTRY(RuntimeUBound),
+    QN_ENTRY(RuntimeUBound2Param),
+    QN_ENTRY(RuntimeCreateArrayCastWrapper),
     // Start-up protocol, the application and its loop.
     QN_ENTRY(RuntimeInitExternalClasses),
     QN_ENTRY(RuntimeRegisterAppObject),

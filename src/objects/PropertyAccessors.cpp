@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "objects/arrays/RuntimeArray.h"
+
 namespace {
 
 template <typename T>
@@ -85,4 +87,20 @@ extern "C" void objSetter(RuntimeObject* o, int32_t offset, RuntimeObject* value
   RuntimeLockObject(value);
   Store(o, offset, value);
   RuntimeUnlockObject(old);
+}
+
+extern "C" RuntimeArray* arrayGetter(RuntimeObject* o, int32_t offset) {
+  if (!o) return nullptr;
+  RuntimeArray* value = Load<RuntimeArray*>(o, offset);
+  RuntimeLockArray(value);
+  return value;
+}
+
+extern "C" void arraySetter(RuntimeObject* o, int32_t offset, RuntimeArray* value) {
+  if (!o) return;
+  RuntimeArray* old = Load<RuntimeArray*>(o, offset);
+  RuntimeLockArray(value);
+  Store(o, offset, value);
+  // The old array may be freed here, after the field already holds the new one.
+  RuntimeUnlockArray(old);
 }

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
+#include "objects/arrays/RuntimeArray.h"
 
 extern "C" {
 int32_t intGetter(RuntimeObject* o, int32_t offset);
@@ -25,4 +26,6 @@ stringStorage* stringGetter(RuntimeObject* o, int32_t offset);
 void stringSetter(RuntimeObject* o, int32_t offset, stringStorage* value);
 RuntimeObject* objGetter(RuntimeObject* o, int32_t offset);
 void objSetter(RuntimeObject* o, int32_t offset, RuntimeObject* value);
+RuntimeArray* arrayGetter(RuntimeObject* o, int32_t offset);
+void arraySetter(RuntimeObject* o, int32_t offset, RuntimeArray* value);
 }

@@ -2,12 +2,17 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
+
+#include <glib.h>
 
 #include "objects/EventHandlers.h"
 #include "objects/TypeDescriptor.h"
+#include "objects/arrays/RuntimeArray.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationObject.h"
+#include "runtime/RuntimeMain.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/threads/ThreadClass.h"
 #include "support/FailureReport.h"
@@ -53,6 +58,26 @@ void FillConsoleDefinition(ObjectDefinition* d, const char* name, int32_t size) 
   d->staticRows = 1;
 }
 
+// args() of Run: every argument the process was started with, the program
+// first. Arguments are taken as UTF-8 text when they are valid UTF-8, else
+// as bytes of unknown encoding.
+RuntimeArray* CommandLineArgumentArray() {
+  int32_t count = RuntimeArgumentCount();
+  RuntimeArray* args = CreateArray(1, kArrayKindString, count - 1);
+  if (!args) return nullptr;
+  typedef void (*SetString)(RuntimeArray*, stringStorage*, int32_t);
+  SetString set = (SetString)args->descriptor->slot[kArraySlotSet];
+  for (int32_t i = 0; i < count; ++i) {
+    const char* argument = RuntimeArgument(i);
+    int32_t length = argument ? (int32_t)strlen(argument) : 0;
+    uint32_t encoding =
+        g_utf8_validate(argument ? argument : "", length, nullptr) ? kEncodingUTF8 : kEncodingUnknown;
+    string text(argument, length, encoding);
+    set(args, text.Storage(), i);
+  }
+  return args;
+}
+
 }  // namespace
 
 ObjectDefinition* ConsoleApplicationClassDefinition() {
@@ -90,12 +115,14 @@ ObjectDefinition* ServiceApplicationClassDefinition() {
 }
 
 int32_t ConsoleApplicationSendRun() {
-  typedef int32_t (*RunHandler)(RuntimeObject*, void*);
+  typedef int32_t (*RunHandler)(RuntimeObject*, RuntimeArray*);
   RunHandler run = (RunHandler)ConsoleHandler(gConsoleEvents, kConsoleEventRun);
   if (!run) return 0;
-  // The arguments reach Run once the dialect's arrays can carry them; until
-  // then the parameter is nil.
-  return run(ConsoleApplicationObject(), nullptr);
+  // The handler borrows the array, as every argument.
+  RuntimeArray* args = CommandLineArgumentArray();
+  int32_t status = run(ConsoleApplicationObject(), args);
+  RuntimeUnlockArray(args);
+  return status;
 }
 
 bool ConsoleApplicationSendUnhandledException(RuntimeObject* exception) {

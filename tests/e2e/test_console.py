@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""End-to-end test of a console application, run without a display: Run
+"""End-to-end test of console applications, run without a display: Run
 prints through Print and the standard streams, reads standard input, and
-its result becomes the exit status.
+its result becomes the exit status; Run receives the command line in its
+args() array.
 
     test_console.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASE...]
 """
@@ -48,6 +49,35 @@ def input_ends_early(emulator, app, folder):
         raise AssertionError("EOF with input left\n" + result.describe())
 
 
+def arguments(emulator, apps, folder):
+    # Run's args() holds the program, then each argument as given; the
+    # handler returns their count.
+    app = os.path.join(apps, "console_args")
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    command = ([emulator] if emulator else []) + [app, "one", "two words", "", "caf\u00e9"]
+    completed = subprocess.run(command, cwd=folder, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, timeout=120)
+    result = Result(completed)
+    expect_end(result, 5, stderr_absent=["Runtime Error"])
+    lines = completed.stdout.decode("utf-8").splitlines()
+    if len(lines) != 5 or not lines[0].startswith("args(0) = [") or \
+            not lines[0].endswith("console_args]") or lines[1:] != [
+                "args(1) = [one]", "args(2) = [two words]", "args(3) = []",
+                "args(4) = [caf\u00e9]"]:
+        raise AssertionError("unexpected arguments\n" + result.describe())
+    # Bytes that are no UTF-8 text reach Run unchanged.
+    completed = subprocess.run(([emulator] if emulator else []) + [app, b"\xffbytes"], cwd=folder,
+                               env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    expect_end(Result(completed), 2)
+    if not completed.stdout.endswith(b"args(1) = [\xffbytes]\n"):
+        raise AssertionError("bytes changed\n" + Result(completed).describe())
+    # Without arguments the array holds the program alone.
+    completed = subprocess.run(([emulator] if emulator else []) + [app], cwd=folder, env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    expect_end(Result(completed), 1)
+
+
 def main():
     parser = driver_parser()
     parser.add_argument("cases", nargs="*")
@@ -57,6 +87,7 @@ def main():
         ("two_lines", two_lines),
         ("input_ends_early", input_ends_early),
     ]]
+    cases.append(("arguments", lambda folder: arguments(args.emulator, args.apps, folder)))
     return run_cases(cases, args.cases)
 
 
