@@ -15,6 +15,9 @@
 #include "files/FolderItemClass.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/IntrinsicClassRegistry.h"
+#include "objects/ObjectCursor.h"
+#include "objects/RuntimeModule.h"
+#include "objects/variants/VariantClass.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationInterfaces.h"
 #include "runtime/ConsoleApplication.h"
@@ -53,7 +56,10 @@ void RegisterThreadAndValueGroup() {
 void RegisterDatabaseGroup() {}
 
 // MemoryBlock, Variant, Dictionary, the virtual volume class.
-void RegisterValueClassGroup() { RegisterIntrinsicClass(MemoryBlockClassDefinition()); }
+void RegisterValueClassGroup() {
+  RegisterIntrinsicClass(MemoryBlockClassDefinition());
+  RegisterIntrinsicClass(VariantClassDefinition());
+}
 
 // TextInputStream, TextOutputStream, BinaryStream, ResourceFork, Bitwise,
 // Random, EndOfLine, _Keyboard, FolderItem, Permissions.
@@ -70,6 +76,8 @@ void RegisterEncodingGroup() {
   RegisterIntrinsicClass(TextEncodingClassDefinition());
   RegisterIntrinsicClass(TextConverterClassDefinition());
   RegisterIntrinsicClass(EncodingsModuleDefinition());
+  RegisterIntrinsicClass(RuntimeModuleClassDefinition());
+  RegisterIntrinsicClass(ObjectCursorClassDefinition());
   RegisterIntrinsicClass(BlowfishClassDefinition());
 }
 

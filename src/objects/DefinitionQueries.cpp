@@ -15,3 +15,7 @@ void* FindMethodByName(const ObjectDefinition* definition, const string& name) {
     if (m->name.Compare(name) == 0) return m->row.routine;
   return nullptr;
 }
+
+extern "C" bool RuntimeObjectIsaDefinition(RuntimeObject* object, ObjectDefinition* definition) {
+  return ObjectImplementsInterface(object, definition);
+}

@@ -10,3 +10,16 @@ bool ObjectImplementsInterface(RuntimeObject* object, ObjectDefinition* definiti
 // The routine of the definition's first method of that name (compared
 // without case); null when it has none. Super classes are not searched.
 void* FindMethodByName(const ObjectDefinition* definition, const string& name);
+
+// Whether the object is an instance of the class built from the
+// definition, or of a subclass. False for nil.
+extern "C" bool RuntimeObjectIsaDefinition(RuntimeObject* object, ObjectDefinition* definition);
+
+// A party that a class definition may tell when its run-time class is
+// built or let go. The base class does nothing with either.
+class ClassBackpatchee {
+ public:
+  virtual ~ClassBackpatchee() {}
+  virtual void ClassBuilt(RuntimeClass*) {}
+  virtual void ClassReleased(RuntimeClass*) {}
+};

@@ -13,6 +13,7 @@ namespace {
 
 RuntimeObject* gLiveHead;
 uint32_t gLiveCount;
+uint32_t gLiveListChanges;  // counts every addition and removal
 ObjectRoutine gDestroyedHook;
 bool gDestroyInProgress;
 bool gTimersSuspended;
@@ -118,6 +119,7 @@ void RuntimeLiveObjectListAdd(RuntimeObject* o) {
     QNReportAssertion(__FILE__, __LINE__, "objToAdd");
     return;
   }
+  gLiveListChanges++;
   o->prevLive = nullptr;
   if (gLiveHead) gLiveHead->prevLive = o;
   o->nextLive = gLiveHead;
@@ -129,6 +131,7 @@ void RuntimeLiveObjectListRemove(RuntimeObject* o) {
     QNReportAssertion(__FILE__, __LINE__, "objToRemove");
     return;
   }
+  gLiveListChanges++;
   if (o->prevLive) o->prevLive->nextLive = o->nextLive;
   if (o->nextLive) o->nextLive->prevLive = o->prevLive;
   if (gLiveHead == o) gLiveHead = o->nextLive;
@@ -137,6 +140,7 @@ void RuntimeLiveObjectListRemove(RuntimeObject* o) {
 
 RuntimeObject* RuntimeFirstLiveObject() { return gLiveHead; }
 uint32_t RuntimeLiveObjectCount() { return gLiveCount; }
+uint32_t RuntimeLiveObjectListChanges() { return gLiveListChanges; }
 void RuntimeSetObjectDestroyedHook(ObjectRoutine hook) { gDestroyedHook = hook; }
 RuntimeClass* RuntimeObjectGetClass(RuntimeObject* o) { return o ? o->runtimeClass : nullptr; }
 void RuntimeSuspendTimers() { gTimersSuspended = true; }

@@ -42,6 +42,9 @@ void RuntimeLiveObjectListAdd(RuntimeObject* o);
 void RuntimeLiveObjectListRemove(RuntimeObject* o);
 RuntimeObject* RuntimeFirstLiveObject();
 uint32_t RuntimeLiveObjectCount();
+// Grows with every change of the live-object list, so that a position
+// remembered in it can be checked before it is used again.
+uint32_t RuntimeLiveObjectListChanges();
 void RuntimeSetObjectDestroyedHook(ObjectRoutine hook);
 RuntimeClass* RuntimeObjectGetClass(RuntimeObject* o);
 void RuntimeSuspendTimers();

@@ -1,0 +1,31 @@
+// ObjectCursor: turns a subclass's "NextObject" event into a lazily filled
+// sequence that can be read by index and counted, asking the subclass for
+// each object only once.
+#pragma once
+#include <stdint.h>
+
+#include "objects/ObjectDefinition.h"
+#include "objects/RuntimeObject.h"
+#include "support/SimpleVector.h"
+
+struct ObjectCursorInstance {
+  RuntimeObject header;
+  SimpleVector<RuntimeObject*>* received;  // owned; one reference per element
+  int32_t exhausted;                       // 1 once the event gave nil or is not handled
+};
+static_assert(sizeof(ObjectCursorInstance) == 32, "ObjectCursor's instance size");
+
+ObjectDefinition* ObjectCursorClassDefinition();
+// The "NextObject" event, for finding a subclass's handler.
+const ObjectHook* ObjectCursorNextObjectHook();
+
+extern "C" {
+void objectCursorConstructor(RuntimeObject* self);
+void objectCursorDestructor(RuntimeObject* self);
+// The next object (one reference for the caller), or nil at the end.
+RuntimeObject* objectCursorNextObject(RuntimeObject* self);
+// The object at a 1-based index (one reference for the caller), or nil.
+RuntimeObject* objectCursorGetItem(RuntimeObject* self, int32_t index);
+// The number of objects in the whole sequence.
+int32_t objectCursorCountGetter(RuntimeObject* self);
+}

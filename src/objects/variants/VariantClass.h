@@ -1,0 +1,6 @@
+// The intrinsic class "Variant": the dialect's view of any variant value,
+// whose members are the conversion and operator entry points.
+#pragma once
+#include "objects/ObjectDefinition.h"
+
+ObjectDefinition* VariantClassDefinition();
