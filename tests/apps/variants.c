@@ -4,7 +4,7 @@
  * Runtime module counting the live objects; and a cursor whose NextObject
  * handler hands out three objects. */
 #include "QNRuntime.h"
-#include "objects/HandlerBlock.h"
+#include "QNTry.h"
 #include "objects/variants/VariantRecords.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -40,24 +40,6 @@ const QNString* RuntimeDebugObjectClass(void* self, int32_t index);
 int32_t RuntimeDebugObjectID(void* self, int32_t index);
 int32_t objectCursorCountGetter(void* self);
 void* objectCursorGetItem(void* self, int32_t index);
-
-/* Calls fn(arg) in a protected region; returns the exception its handler
- * received (one reference), or nil when fn returned normally. */
-void* TryCall(void (*fn)(void*), void* arg);
-__asm__(
-    ".text\n"
-    "TryCall:\n"
-    "  pushl %ebp\n"
-    "  movl %esp, %ebp\n"
-    "  subl $24, %esp\n"
-    "  movl $0, -4(%ebp)\n"
-    "  movl %esp, -8(%ebp)\n"
-    "  pushl 12(%ebp)\n"
-    "  call *8(%ebp)\n"
-    QN_ASM_HANDLER_HEAD(14, -4) "  .byte 0x8B, 0xA5\n  .long -8\n"
-    "  movl -4(%ebp), %eax\n"
-    "  leave\n"
-    "  ret\n");
 
 static void PrintText(const char* what, void* v) {
   const QNString* s = variantToString(v);

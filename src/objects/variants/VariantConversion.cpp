@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <memory>
+
 #include "objects/RuntimeExceptionRaise.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantDateServices.h"
@@ -21,30 +23,21 @@ const char* const kSignatures[kTargetCount] = {
 
 int32_t ClassKey(const RuntimeClass* c) { return (int32_t)(intptr_t)c; }
 
-void* SearchTable(const MethodEntry* table, int32_t count, const char* signature) {
-  if (!table) return nullptr;
-  for (int32_t i = 0; i < count; ++i)
-    if (table[i].text && strstr(stringStorage::CString(table[i].text), signature))
-      return table[i].routine;
-  return nullptr;
-}
-
 // The class's conversion routine to the target, or null; the answer (a
 // miss too) is kept per class.
 void* ConvertRoutine(RuntimeClass* c, Target target) {
-  static IntMap<void*>* caches[kTargetCount];
+  static std::unique_ptr<IntMap<void*>> caches[kTargetCount];
   if (!c) return nullptr;
-  if (!caches[target]) caches[target] = new IntMap<void*>();
+  if (!caches[target]) caches[target].reset(new IntMap<void*>());
   void* routine = nullptr;
   if (caches[target]->GetEntry(ClassKey(c), &routine)) return routine;
-  routine = SearchTable(c->methodTable, c->methodCount, kSignatures[target]);
-  if (!routine) routine = SearchTable(c->memberTable, c->memberCount, kSignatures[target]);
+  routine = FindClassRoutine(c, kSignatures[target]);
   caches[target]->AddEntry(ClassKey(c), routine);
   return routine;
 }
 
-IntMap<int32_t>*& KindCache() {
-  static IntMap<int32_t>* cache;
+std::unique_ptr<IntMap<int32_t>>& KindCache() {
+  static std::unique_ptr<IntMap<int32_t>> cache;
   return cache;
 }
 
@@ -127,17 +120,25 @@ Converted Unbox(RuntimeObject* v, Target target) {
 
 }  // namespace
 
-void VariantForgetCachedKinds() {
-  delete KindCache();
-  KindCache() = nullptr;
+void* FindClassRoutine(const RuntimeClass* c, const char* signature) {
+  if (!c) return nullptr;
+  const MethodEntry* tables[2] = {c->methodTable, c->memberTable};
+  const int32_t counts[2] = {c->methodCount, c->memberCount};
+  for (int32_t t = 0; t < 2; ++t)
+    for (int32_t i = 0; tables[t] && i < counts[t]; ++i)
+      if (tables[t][i].text && strstr(stringStorage::CString(tables[t][i].text), signature))
+        return tables[t][i].routine;
+  return nullptr;
 }
+
+void VariantForgetCachedKinds() { KindCache().reset(); }
 
 extern "C" {
 
 int32_t VarType(RuntimeObject* v) {
   if (!v) return QN_VARTYPE_NIL;
-  IntMap<int32_t>*& cache = KindCache();
-  if (!cache) cache = new IntMap<int32_t>();
+  std::unique_ptr<IntMap<int32_t>>& cache = KindCache();
+  if (!cache) cache.reset(new IntMap<int32_t>());
   int32_t kind = 0;
   if (cache->GetEntry(ClassKey(v->runtimeClass), &kind)) return kind;
   kind = KindOfClass(v);

@@ -7,6 +7,11 @@
 
 #include "objects/RuntimeObject.h"
 
+// The routine of the first entry of the class's method table, then of its
+// member table, whose signature text contains the given text; null when
+// none has it.
+void* FindClassRoutine(const RuntimeClass* c, const char* signature);
+
 // Drops the kinds cached per class (the Date class may have changed).
 void VariantForgetCachedKinds();
 

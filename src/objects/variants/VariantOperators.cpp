@@ -1,7 +1,5 @@
 #include "objects/variants/VariantOperators.h"
 
-#include <string.h>
-
 #include "objects/RuntimeExceptionRaise.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
@@ -133,20 +131,14 @@ RuntimeObject* SubtractOrMultiply(RuntimeObject* a, RuntimeObject* b, Arithmetic
 
 // The class's "Operator_Hash" routine, found once per class.
 void* HashRoutine(RuntimeClass* c) {
-  static IntMap<void*>* cache;
+  static IntMap<void*> cache;
   static const char kSignature[] = "Operator_Hash%i4%o<";
   if (!c) return nullptr;
-  if (!cache) cache = new IntMap<void*>();
   void* routine = nullptr;
   int32_t key = (int32_t)(intptr_t)c;
-  if (cache->GetEntry(key, &routine)) return routine;
-  const MethodEntry* tables[2] = {c->methodTable, c->memberTable};
-  const int32_t counts[2] = {c->methodCount, c->memberCount};
-  for (int32_t t = 0; t < 2 && !routine; ++t)
-    for (int32_t i = 0; tables[t] && i < counts[t] && !routine; ++i)
-      if (tables[t][i].text && strstr(stringStorage::CString(tables[t][i].text), kSignature))
-        routine = tables[t][i].routine;
-  cache->AddEntry(key, routine);
+  if (cache.GetEntry(key, &routine)) return routine;
+  routine = FindClassRoutine(c, kSignature);
+  cache.AddEntry(key, routine);
   return routine;
 }
 
