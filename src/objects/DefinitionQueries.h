@@ -14,12 +14,3 @@ void* FindMethodByName(const ObjectDefinition* definition, const string& name);
 // Whether the object is an instance of the class built from the
 // definition, or of a subclass. False for nil.
 extern "C" bool RuntimeObjectIsaDefinition(RuntimeObject* object, ObjectDefinition* definition);
-
-// A party that a class definition may tell when its run-time class is
-// built or let go. The base class does nothing with either.
-class ClassBackpatchee {
- public:
-  virtual ~ClassBackpatchee() {}
-  virtual void ClassBuilt(RuntimeClass*) {}
-  virtual void ClassReleased(RuntimeClass*) {}
-};

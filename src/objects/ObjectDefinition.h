@@ -115,6 +115,15 @@ class ObjectMenuHandler : public LinkedObjectDefItem {
   uint32_t words[3] = {};
 };
 
+// A party that a definition may tell about its run-time class; the base
+// class does nothing with either call.
+class ClassBackpatchee {
+ public:
+  virtual ~ClassBackpatchee() {}
+  virtual void ClassBuilt(struct RuntimeClass*) {}
+  virtual void ClassReleased(struct RuntimeClass*) {}
+};
+
 // A routine of a definition and the name it is linked under.
 struct DefinitionMethodEntry {
   void* toc;
