@@ -93,7 +93,8 @@ bool TryConvert(RuntimeObject* v, Target target, Converted* out) {
     case kInteger: out->integer = ((int32_t(*)(RuntimeObject*))routine)(v); break;
     case kUInteger:
     case kColor: out->uinteger = ((uint32_t(*)(RuntimeObject*))routine)(v); break;
-    case kBoolean: out->boolean = ((bool (*)(RuntimeObject*))routine)(v); break;
+    // Compiled code may answer True with any non-zero low byte.
+    case kBoolean: out->boolean = ((uint8_t(*)(RuntimeObject*))routine)(v) != 0; break;
     case kDouble: out->real = ((double (*)(RuntimeObject*))routine)(v); break;
     default: out->text = ((stringStorage * (*)(RuntimeObject*)) routine)(v); break;
   }
