@@ -1,23 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "DefinitionEntryRows.h"
 #include "builtins/Bitwise.h"
 #include "builtins/Blowfish.h"
 #include "builtins/InertPlatform.h"
 #include "builtins/MemoryBlock.h"
 #include "builtins/RandomNumbers.h"
 #include "objects/IntrinsicFunctionRegistry.h"
-#include "runtime/RelocEntry.h"
 
 namespace {
-
-// The entry-point table row of the link name binds the routine.
-void ExpectEntry(const char* linkName, void* routine, const std::string& where) {
-  if (!linkName && !routine) return;
-  ASSERT_NE(nullptr, linkName) << where;
-  RelocEntry* entry = FindRelocEntry(linkName);
-  ASSERT_NE(nullptr, entry) << linkName << " in " << where;
-  EXPECT_EQ(routine, entry->code) << linkName << " in " << where;
-}
 
 TEST(BuiltinDefinitions, EveryRoutineStandsInTheEntryPointTable) {
   ObjectDefinition* (*const getters[])() = {
@@ -29,20 +20,7 @@ TEST(BuiltinDefinitions, EveryRoutineStandsInTheEntryPointTable) {
       AppleEventObjectSpecifierClassDefinition, AppleEventTemplateClassDefinition,
       AppleEventTargetClassDefinition,
   };
-  for (auto getter : getters) {
-    ObjectDefinition* d = getter();
-    std::string name = d->className.CString();
-    ExpectEntry(d->initializer.linkName, d->initializer.toc, name + " initializer");
-    ExpectEntry(d->finalizer.linkName, d->finalizer.toc, name + " finalizer");
-    for (ObjectMethod* m = d->methods; m; m = m->Next()) {
-      ExpectEntry(m->row.linkName, m->row.routine, name + "." + m->row.name);
-      ExpectEntry(m->row.setterLinkName, m->row.setter, name + "." + m->row.name + " setter");
-    }
-    for (InstanceVariable* p = d->properties; p; p = p->Next()) {
-      ExpectEntry(p->getterName, p->getter, name + "." + p->name.CString());
-      ExpectEntry(p->setterName, p->setter, name + "." + p->name.CString() + " setter");
-    }
-  }
+  for (auto getter : getters) ExpectEveryRoutineInTable(getter());
 }
 
 TEST(BuiltinDefinitions, GlobalFunctionsFindTheirRoutines) {

@@ -1,24 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "ClassLibrary.h"
-
+#include "DefinitionEntryRows.h"
 #include "objects/IntrinsicClassRegistry.h"
 #include "objects/IntrinsicFunctionRegistry.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantClass.h"
-#include "runtime/RelocEntry.h"
 
 namespace {
-
-void ExpectEntry(const char* linkName, void* routine, const std::string& where) {
-  if (!linkName && !routine) return;
-  ASSERT_NE(nullptr, linkName) << where;
-  RelocEntry* entry = FindRelocEntry(linkName);
-  ASSERT_NE(nullptr, entry) << linkName << " in " << where;
-  EXPECT_EQ(routine, entry->code) << linkName << " in " << where;
-}
 
 // Compiled code binds every member of these classes by its link name, so
 // each routine has its row, under the same function.
@@ -32,14 +23,10 @@ TEST(VariantDefinitions, EveryRoutineStandsInTheEntryPointTable) {
   };
   for (auto getter : getters) {
     ObjectDefinition* d = getter();
-    std::string name = d->className.CString();
-    ExpectEntry(d->initializer.linkName, d->initializer.toc, name + " initializer");
-    ExpectEntry(d->finalizer.linkName, d->finalizer.toc, name + " finalizer");
+    ExpectEveryRoutineInTable(d);
     int32_t methods = 0;
-    for (ObjectMethod* m = d->methods; m; m = m->Next(), ++methods)
-      ExpectEntry(m->row.linkName, m->row.routine, name + "." + m->row.name);
-    for (InstanceVariable* p = d->properties; p; p = p->Next())
-      ExpectEntry(p->getterName, p->getter, name + "." + p->name.CString());
+    for (ObjectMethod* m = d->methods; m; m = m->Next()) ++methods;
+    std::string name = d->className.CString();
     if (name.compare(0, 8, "Variant(") == 0) EXPECT_EQ(methods, 7) << name;
   }
 }
