@@ -2,6 +2,7 @@
 
 #include "ClassLibrary.h"
 #include "DefinitionEntryRows.h"
+#include "builtins/NumberText.h"
 #include "objects/IntrinsicClassRegistry.h"
 #include "objects/IntrinsicFunctionRegistry.h"
 #include "objects/ObjectCursor.h"
@@ -58,6 +59,27 @@ TEST(VariantDefinitions, TextsComeFromTheBuiltInNumberText) {
   string digits = string::Adopt(UnsignedIntegerObjectToString(big));
   EXPECT_STREQ(digits.CString(), "4294967295");
   RuntimeUnlockObject(big);
+}
+
+// IsNumeric and CStr of the built-in functions read variants through the
+// entry points by name.
+TEST(VariantDefinitions, IsNumericAndCStrReadTheBoxes) {
+  struct {
+    RuntimeObject* v;
+    bool numeric;
+    const char* text;
+  } cases[] = {{intToVariant(12), true, "12"},
+               {doubleToVariant(2.5), true, "2.5"},
+               {stringToVariant(string("12").Storage()), true, "12"},
+               {stringToVariant(string("abc").Storage()), false, "abc"},
+               {booleanToVariant(1), false, "True"},
+               {colorToVariant(0xFF), false, "&h0000FF"}};
+  for (auto& c : cases) {
+    EXPECT_EQ(RuntimeIsNumeric(c.v), c.numeric) << c.text;
+    string text = string::Adopt(runCStr(c.v));
+    EXPECT_STREQ(text.CString(), c.text);
+    RuntimeUnlockObject(c.v);
+  }
 }
 
 }  // namespace
