@@ -9,18 +9,6 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 
-/* A constant string record in an encoding; n is the byte length. */
-#define QN_STRING_IN(text, n, enc)                                             \
-  ({                                                                           \
-    static __attribute__((section(".qnstr"), aligned(4))) struct {             \
-      QNString record;                                                         \
-      unsigned char lengthByte;                                                \
-      char chars[sizeof(text) + 1];                                            \
-    } qn_string = {{QN_CONSTANT_REFCOUNT, 0, (n) + 2, (n), (enc)}, (n), text}; \
-    const QNString* qn_record = &qn_string.record;                             \
-    __asm__("" : "+r"(qn_record));                                             \
-    qn_record;                                                                 \
-  })
 #define UTF8(text) QN_STRING_IN(text, sizeof(text) - 1, QN_ENCODING_UTF8)
 #define UTF16(text) QN_STRING_IN(text, sizeof(text) - 1, QN_ENCODING_UTF16)
 
