@@ -7,6 +7,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "objects/arrays/RuntimeArray.h"
 #include "support/SimpleVector.h"
 #include "support/String.h"
 
@@ -74,9 +75,9 @@ int32_t StringCountFieldsB(stringStorage* source, stringStorage* delimiter);
 stringStorage* StringNthField(stringStorage* source, stringStorage* delimiter, int32_t n);
 stringStorage* StringNthFieldB(stringStorage* source, stringStorage* delimiter, int32_t n);
 // Split and SplitB answer a new String array; Join takes one.
-void* StringSplit(stringStorage* source, stringStorage* delimiter);
-void* StringSplitB(stringStorage* source, stringStorage* delimiter);
-stringStorage* StringJoin(void* array, stringStorage* delimiter);
+RuntimeArray* StringSplit(stringStorage* source, stringStorage* delimiter);
+RuntimeArray* StringSplitB(stringStorage* source, stringStorage* delimiter);
+stringStorage* StringJoin(RuntimeArray* array, stringStorage* delimiter);
 
 stringStorage* runTrim(stringStorage* s);
 stringStorage* runLTrim(stringStorage* s);
