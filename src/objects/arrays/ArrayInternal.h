@@ -70,9 +70,9 @@ double ArrayRandom();
 
 // The order of string elements in Sort: that of the dialect's string
 // comparison, which the built-in functions register with the text services.
-// Until they do, ArrayStringCompare serves: the same record (nil included)
-// is equal, nil sorts first, otherwise the texts are compared without case
-// in one encoding.
+// Until they do (in the application they always have; the object model's
+// own tests run without them) ArrayStringCompare serves: the same record
+// (nil included) is equal, nil sorts first, otherwise string::Compare.
 typedef int32_t (*ArrayStringOrder)(stringStorage* a, stringStorage* b);
 ArrayStringOrder ArrayStringSortOrder();
 int32_t ArrayStringCompare(stringStorage* a, stringStorage* b);
