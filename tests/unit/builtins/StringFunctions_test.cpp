@@ -270,6 +270,11 @@ TEST(StringFunctions, CoresForOtherSubsystems) {
   EXPECT_EQ(3, InStrCore(1, utf8, string("x"), true));
   EXPECT_EQ(3, InStrBCore(0, string("hello"), string("lo")));
   EXPECT_EQ(-1, InStrBCore(4, string("hello"), string("lo")));
+  EXPECT_EQ(3, InStrBCore(-7, string("hello"), string("lo")));
+  EXPECT_EQ(-1, InStrBCore(0, string("hello"), string("LO")));
+  std::string longText = std::string(150, 'a') + "needle!";  // the long-text search
+  EXPECT_EQ(150, InStrBCore(3, string(longText.c_str()), string("needle")));
+  EXPECT_EQ(-1, InStrBCore(151, string(longText.c_str()), string("needle")));
   EXPECT_EQ("HiHi", Utf8(ReplaceAllCore(string("%1%1"), string("%1"), string("Hi"))));
   EXPECT_EQ(4, CountFieldsCore(string("a b c d"), string(" "), true));
   EXPECT_EQ("c", Utf8(NthFieldCore(string("a b c d"), string(" "), 3, true)));
