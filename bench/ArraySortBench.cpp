@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "builtins/TextServicesRegistration.h"
+#include "builtins/BuiltinsLayer.h"
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "support/String.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   int rounds = argc > 1 ? atoi(argv[1]) : 5;
   // Strings sort in the order of the dialect's string comparison, as in the
   // application.
-  RegisterTextServices();
+  RegisterBuiltinsLayer();
   ArrayStringOrder order = ArrayStringSortOrder();
   std::mt19937 random(12345);
 

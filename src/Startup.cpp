@@ -4,7 +4,8 @@
 //   objects  -> support   the failure reporter (with its dialog)
 //   runtime  -> objects   the entry-point table and the image's code range
 //   builtins -> objects   the text services (number text, Format, Val, the
-//                         string comparison, IsNumeric)
+//                         string comparison, IsNumeric) and Rnd as the
+//                         random source of array Shuffle
 //   top      -> runtime   the entry-point table's static rows and the class
 //                         library (src/EntryPointTable.cpp, src/ClassLibrary.cpp)
 //   graphics, ui, files, net -> runtime   their start-up, windows, FolderItems,
@@ -14,7 +15,7 @@
 
 #include "ClassLibrary.h"
 #include "EntryPointTable.h"
-#include "builtins/TextServicesRegistration.h"
+#include "builtins/BuiltinsLayer.h"
 #include "files/FilesLayer.h"
 #include "graphics/GraphicsLayer.h"
 #include "net/NetLayer.h"
@@ -27,7 +28,7 @@
 void WireLayers() {
   InstallFailureReporter();
   InstallObjectModelHooks();
-  RegisterTextServices();
+  RegisterBuiltinsLayer();
   RegisterEntryPointTable(kStaticRelocEntries, kStaticRelocEntryCount);
   RegisterClassLibrary(RegisterIntrinsicClasses, RegisterControlClasses);
   RegisterGraphicsLayer();

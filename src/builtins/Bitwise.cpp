@@ -27,19 +27,19 @@ bool ShiftMask(uint32_t numBits, uint32_t shift, uint32_t* mask) {
 
 }  // namespace
 
-extern "C" int32_t RuntimeBitwiseAnd(int32_t value1, int32_t value2, void* moreValues) {
+extern "C" int32_t RuntimeBitwiseAnd(int32_t value1, int32_t value2, RuntimeArray* moreValues) {
   int32_t result = value1 & value2;
   ForEachIntegerElement(moreValues, [&](int32_t v) { result &= v; });
   return result;
 }
 
-extern "C" int32_t RuntimeBitwiseOr(int32_t value1, int32_t value2, void* moreValues) {
+extern "C" int32_t RuntimeBitwiseOr(int32_t value1, int32_t value2, RuntimeArray* moreValues) {
   int32_t result = value1 | value2;
   ForEachIntegerElement(moreValues, [&](int32_t v) { result |= v; });
   return result;
 }
 
-extern "C" int32_t RuntimeBitwiseXor(int32_t value1, int32_t value2, void* moreValues) {
+extern "C" int32_t RuntimeBitwiseXor(int32_t value1, int32_t value2, RuntimeArray* moreValues) {
   int32_t result = value1 ^ value2;
   ForEachIntegerElement(moreValues, [&](int32_t v) { result ^= v; });
   return result;

@@ -4,14 +4,15 @@
 #include <stdint.h>
 
 #include "objects/ObjectDefinition.h"
+#include "objects/arrays/RuntimeArray.h"
 
 ObjectDefinition* BitwiseClassDefinition();
 
 extern "C" {
 // moreValues: an optional Integer array (nil when not given).
-int32_t RuntimeBitwiseAnd(int32_t value1, int32_t value2, void* moreValues);
-int32_t RuntimeBitwiseOr(int32_t value1, int32_t value2, void* moreValues);
-int32_t RuntimeBitwiseXor(int32_t value1, int32_t value2, void* moreValues);
+int32_t RuntimeBitwiseAnd(int32_t value1, int32_t value2, RuntimeArray* moreValues);
+int32_t RuntimeBitwiseOr(int32_t value1, int32_t value2, RuntimeArray* moreValues);
+int32_t RuntimeBitwiseXor(int32_t value1, int32_t value2, RuntimeArray* moreValues);
 // The bits at and above numBits stay; numBits above 32 raises
 // UnsupportedFormatException.
 int32_t RuntimeBitwiseShiftLeft(int32_t value, int32_t shift, int32_t numBits);

@@ -3,11 +3,10 @@
 #include "builtins/TextEncodingClass.h"
 #include "builtins/TextEncodingFunctions.h"
 #include "objects/DefinitionConverter.h"
+#include "objects/DefinitionRows.h"
 #include "objects/TypeDescriptor.h"
 
 namespace {
-
-constexpr uint32_t kConsoleSafe = 0x4;
 
 // How a property makes its object.
 enum EncodingSource : uint8_t {
@@ -135,18 +134,13 @@ ObjectDefinition* EncodingsModuleDefinition() {
   ObjectDefinition* textEncoding = TextEncodingClassDefinition();
   PropertyRow rows[kEncodingsPropertyCount];
   for (int32_t i = 0; i < kEncodingsPropertyCount; ++i)
-    rows[i] = {kConsoleSafe, kProperties[i].name, textEncoding, (void*)EncodingsGetter,
+    rows[i] = {kRowConsoleSafe, kProperties[i].name, textEncoding, (void*)EncodingsGetter,
                "EncodingsGetter", nullptr, nullptr, i + 1, 0};
   DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(rows, kEncodingsPropertyCount));
 
-  MemberRow getFromCode = {};
-  getFromCode.name = "GetFromCode";
-  getFromCode.resultType = textEncoding;
-  getFromCode.parameters = gGetFromCodeParameters;
-  getFromCode.parameterCount = 1;
-  getFromCode.routine = (void*)EncodingsGetFromCode;
-  getFromCode.linkName = "EncodingsGetFromCode";
-  getFromCode.flags = kConsoleSafe;
+  MemberRow getFromCode =
+      ConsoleSafeMemberRow("GetFromCode", textEncoding, (void*)EncodingsGetFromCode,
+                           "EncodingsGetFromCode", gGetFromCodeParameters, 1);
   ObjectDefinitionAddMethods(&defn, &getFromCode, 1);
   return &defn;
 }

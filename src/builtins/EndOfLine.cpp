@@ -2,6 +2,7 @@
 
 #include "builtins/StringFunctions.h"
 #include "objects/DefinitionConverter.h"
+#include "objects/DefinitionRows.h"
 #include "objects/TypeDescriptor.h"
 
 namespace {
@@ -22,15 +23,7 @@ const string& UnixEnding() {
 
 MemberRow Member(const char* name, const void* result, void* routine, const char* linkName,
                  ParameterRecord* parameters) {
-  MemberRow row = {};
-  row.name = name;
-  row.resultType = result;
-  row.routine = routine;
-  row.linkName = linkName;
-  row.parameters = parameters;
-  row.parameterCount = parameters ? 1 : 0;
-  row.flags = 0x4;
-  return row;
+  return ConsoleSafeMemberRow(name, result, routine, linkName, parameters, parameters ? 1 : 0);
 }
 
 ParameterRecord gTextParameter[1] = {{"s", &gStringType, 0, 0, 0, {}}};

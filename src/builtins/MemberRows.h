@@ -7,23 +7,16 @@
 #include "objects/ObjectDefinition.h"
 
 // Usable with or without a graphical interface.
-constexpr uint32_t kBuiltinRowFlags = 0x4;
+constexpr uint32_t kBuiltinRowFlags = kRowConsoleSafe;
 
 // A member row; a setter makes it a getter and setter pair (either may be
 // null).
 inline MemberRow BuiltinMember(const char* name, const void* result, ParameterRecord* params,
                                int32_t count, void* routine, const char* linkName,
                                void* setter = nullptr, const char* setterLinkName = nullptr) {
-  MemberRow row = {};
-  row.name = name;
-  row.resultType = result;
-  row.parameters = params;
-  row.parameterCount = count;
-  row.routine = routine;
-  row.linkName = linkName;
+  MemberRow row = ConsoleSafeMemberRow(name, result, routine, linkName, params, count);
   row.setter = setter;
   row.setterLinkName = setterLinkName;
-  row.flags = kBuiltinRowFlags;
   return row;
 }
 

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "builtins/MemoryBlock.h"
+#include "support/ByteOrder.h"
 
 namespace {
 
@@ -10,27 +11,13 @@ template <typename T>
 T Load(const MemoryBlockObject* b, int32_t offset) {
   T v;
   memcpy(&v, b->data + offset, sizeof v);
-  if (!b->littleEndian) {
-    uint8_t* p = reinterpret_cast<uint8_t*>(&v);
-    for (size_t i = 0; i < sizeof v / 2; i++) {
-      uint8_t t = p[i];
-      p[i] = p[sizeof v - 1 - i];
-      p[sizeof v - 1 - i] = t;
-    }
-  }
+  if (!b->littleEndian) swapBytes(&v, (int32_t)sizeof v);
   return v;
 }
 
 template <typename T>
 void Store(MemoryBlockObject* b, int32_t offset, T v) {
-  if (!b->littleEndian) {
-    uint8_t* p = reinterpret_cast<uint8_t*>(&v);
-    for (size_t i = 0; i < sizeof v / 2; i++) {
-      uint8_t t = p[i];
-      p[i] = p[sizeof v - 1 - i];
-      p[sizeof v - 1 - i] = t;
-    }
-  }
+  if (!b->littleEndian) swapBytes(&v, (int32_t)sizeof v);
   memcpy(b->data + offset, &v, sizeof v);
 }
 

@@ -6,27 +6,9 @@
 #include "builtins/StringFunctions.h"
 #include "builtins/VariantAccess.h"
 #include "support/EncodingConversion.h"
+#include "support/StringUtils.h"
 
 namespace {
-
-// Digits of a radix; a character outside it sets the error flag and is
-// skipped. The value wraps in 32 bits.
-uint32_t ParseDigits(const char* p, int32_t n, uint32_t radix, bool* error) {
-  uint32_t value = 0;
-  for (int32_t i = 0; i < n; i++) {
-    char c = p[i];
-    uint32_t digit = c >= '0' && c <= '9'   ? (uint32_t)(c - '0')
-                     : c >= 'a' && c <= 'f' ? (uint32_t)(c - 'a' + 10)
-                     : c >= 'A' && c <= 'F' ? (uint32_t)(c - 'A' + 10)
-                                            : 99;
-    if (digit >= radix) {
-      if (error) *error = true;
-      continue;
-    }
-    value = value * radix + digit;
-  }
-  return value;
-}
 
 // Text in a Unicode form other than UTF-8 is read as UTF-8.
 string AsReadable(const string& text) {
@@ -95,14 +77,14 @@ double ValCore(const string& textIn, bool* notNumber) {
   const char* p = text.CString();
   int32_t n = text.Length();
   if (n >= 2 && p[0] == '&') {
-    uint32_t radix = 0;
+    uint32_t (*parse)(const char*, int32_t, bool*);
     switch (p[1]) {
-      case 'h': case 'H': radix = 16; break;
-      case 'o': case 'O': radix = 8; break;
-      case 'b': case 'B': radix = 2; break;
+      case 'h': case 'H': parse = ParseHexDigits; break;
+      case 'o': case 'O': parse = ParseOctalDigits; break;
+      case 'b': case 'B': parse = ParseBinaryDigits; break;
       default: return 0;
     }
-    return (double)(int32_t)ParseDigits(p + 2, n - 2, radix, notNumber);
+    return (double)(int32_t)parse(p + 2, n - 2, notNumber);
   }
   if (notNumber) *notNumber = !WrittenAsNumber(p, n);
   return ReadNumber(p);

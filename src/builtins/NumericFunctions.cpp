@@ -30,7 +30,7 @@ extern "C" int32_t RuntimeSign(double x) {
   return x == 0 ? 0 : -1;
 }
 
-extern "C" double RuntimeMax(double a, double b, void* moreValues) {
+extern "C" double RuntimeMax(double a, double b, RuntimeArray* moreValues) {
   double value = b < a ? a : b;
   ForEachDoubleElement(moreValues, [&](double v) {
     if (v > value) value = v;
@@ -38,7 +38,7 @@ extern "C" double RuntimeMax(double a, double b, void* moreValues) {
   return value;
 }
 
-extern "C" double RuntimeMin(double a, double b, void* moreValues) {
+extern "C" double RuntimeMin(double a, double b, RuntimeArray* moreValues) {
   double value = a < b ? a : b;
   ForEachDoubleElement(moreValues, [&](double v) {
     if (v < value) value = v;

@@ -4,6 +4,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "objects/arrays/RuntimeArray.h"
+
 extern "C" {
 int32_t BitwiseAnd(int32_t a, int32_t b);
 int32_t BitwiseOr(int32_t a, int32_t b);
@@ -25,6 +27,6 @@ double RuntimeFloor(double x);
 double RuntimeAbs(double x);
 int32_t RuntimeSign(double x);
 // moreValues: an optional array of further doubles (nil when not given).
-double RuntimeMax(double a, double b, void* moreValues);
-double RuntimeMin(double a, double b, void* moreValues);
+double RuntimeMax(double a, double b, RuntimeArray* moreValues);
+double RuntimeMin(double a, double b, RuntimeArray* moreValues);
 }

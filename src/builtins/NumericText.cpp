@@ -6,21 +6,10 @@
 #include "builtins/NumberText.h"
 #include "builtins/VariantAccess.h"
 #include "runtime/BackgroundTask.h"
+#include "support/StringUtils.h"
 #include "support/Toolbox.h"
 
 namespace {
-
-// The digits of v in a radix of 2, 8 or 16 (bits per digit), at least one.
-stringStorage* Digits(uint32_t v, int32_t bits) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  char text[33];
-  int32_t at = 32;
-  do {
-    text[--at] = kDigits[v & ((1u << bits) - 1)];
-    v >>= bits;
-  } while (v);
-  return string(text + at, 32 - at, kEncodingASCII).ExtractStringStorage();
-}
 
 bool IsDigitIn(char c, int32_t radix) {
   if (radix == 16)
@@ -35,9 +24,15 @@ int32_t gLastCancelCheck;
 
 extern "C" {
 
-stringStorage* RuntimeBin(int32_t value) { return Digits((uint32_t)value, 1); }
-stringStorage* RuntimeHex(int32_t value) { return Digits((uint32_t)value, 4); }
-stringStorage* RuntimeOct(int32_t value) { return Digits((uint32_t)value, 3); }
+stringStorage* RuntimeBin(int32_t value) {
+  return ULongToBinaryString((uint32_t)value).ExtractStringStorage();
+}
+stringStorage* RuntimeHex(int32_t value) {
+  return ULongToHexString((uint32_t)value).ExtractStringStorage();
+}
+stringStorage* RuntimeOct(int32_t value) {
+  return ULongToOctalString((uint32_t)value).ExtractStringStorage();
+}
 
 bool RuntimeIsNumeric(void* variant) {
   if (!variant) return false;

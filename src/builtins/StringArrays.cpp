@@ -1,65 +1,24 @@
 #include "builtins/StringArrays.h"
 
-#include "runtime/RelocEntry.h"
-
 namespace {
 
-// The element slots of an array's operation table, which the record's
-// second word points at: GetUnchecked (array, index) and SetUnchecked
-// (array, value, index) of a one-dimensional array.
-enum { kSlotGetUnchecked = 2, kSlotSetUnchecked = 3, kStringKind = 3 };
-
-typedef void* (*CreateArrayFunction)(int32_t dimensions, int32_t kind, int32_t upperBound);
-typedef int32_t (*UBoundFunction)(void* array);
-typedef stringStorage* (*GetFunction)(void* array, int32_t index);
-typedef void (*SetFunction)(void* array, stringStorage* value, int32_t index);
-
-void* Slot(void* array, int32_t slot) { return (*(void***)((char*)array + 4))[slot]; }
-
-CreateArrayFunction gCreate;
-UBoundFunction gUBound;
-
-void* Create(int32_t count) { return gCreate(1, kStringKind, count - 1); }
-void Store(void* array, int32_t index, stringStorage* value) {
-  ((SetFunction)Slot(array, kSlotSetUnchecked))(array, value, index);
-}
-int32_t UpperBound(void* array) { return gUBound(array); }
-stringStorage* Load(void* array, int32_t index) {
-  return ((GetFunction)Slot(array, kSlotGetUnchecked))(array, index);
-}
-
-const StringArrayAccess kByEntryPoints = {Create, Store, UpperBound, Load};
-const StringArrayAccess* gOverride;
+typedef stringStorage* (*GetElement)(RuntimeArray* array, int32_t index);
+typedef void (*SetElement)(RuntimeArray* array, stringStorage* value, int32_t index);
 
 }  // namespace
 
-const StringArrayAccess* CurrentStringArrayAccess() {
-  if (gOverride) return gOverride;
-  if (!gCreate || !gUBound) {
-    RelocEntry* create = FindRelocEntry("CreateArray");
-    RelocEntry* ubound = FindRelocEntry("RuntimeUBound");
-    if (!create || !ubound) return nullptr;
-    gCreate = (CreateArrayFunction)create->code;
-    gUBound = (UBoundFunction)ubound->code;
-  }
-  return &kByEntryPoints;
-}
-
-void SetStringArrayAccess(const StringArrayAccess* access) { gOverride = access; }
-
-void* NewStringArray(const SimpleVector<string>& strings) {
-  const StringArrayAccess* access = CurrentStringArrayAccess();
-  if (!access) return nullptr;
-  void* array = access->create((int32_t)strings.Count());
+RuntimeArray* NewStringArray(const SimpleVector<string>& strings) {
+  RuntimeArray* array = CreateArray(1, kArrayKindString, (int32_t)strings.Count() - 1);
   if (!array) return nullptr;
-  for (uint32_t i = 0; i < strings.Count(); i++)
-    access->store(array, (int32_t)i, strings[i].Storage());
+  SetElement set = reinterpret_cast<SetElement>(array->descriptor->slot[kArraySlotSetUnchecked]);
+  for (uint32_t i = 0; i < strings.Count(); i++) set(array, strings[i].Storage(), (int32_t)i);
   return array;
 }
 
-void ReadStringArray(void* array, SimpleVector<string>* out) {
-  const StringArrayAccess* access = CurrentStringArrayAccess();
-  if (!array || !access) return;
-  int32_t last = access->upperBound(array);
-  for (int32_t i = 0; i <= last; i++) out->Append(string::Adopt(access->load(array, i)));
+void ReadStringArray(RuntimeArray* array, SimpleVector<string>* out) {
+  if (!array) return;
+  GetElement get = reinterpret_cast<GetElement>(array->descriptor->slot[kArraySlotGetUnchecked]);
+  int32_t last = RuntimeUBound(array);
+  // The getter hands out one reference per element.
+  for (int32_t i = 0; i <= last; i++) out->Append(string::Adopt(get(array, i)));
 }

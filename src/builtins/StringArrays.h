@@ -1,30 +1,13 @@
-// The String arrays that Split makes and Join reads. Arrays belong to the
-// object model; this layer reaches them the way compiled code does: by the
-// entry points "CreateArray" and "RuntimeUBound" and through the element
-// slots of the array's operation table.
+// The String arrays that Split makes and Join reads: the object model's
+// one-dimensional arrays of kind String, reached through its own entry
+// points and the element slots of the array's table.
 #pragma once
-#include <stdint.h>
-
+#include "objects/arrays/RuntimeArray.h"
 #include "support/SimpleVector.h"
 #include "support/String.h"
 
-struct StringArrayAccess {
-  // A new one-dimensional String array of count nil elements, one
-  // reference for the caller.
-  void* (*create)(int32_t count);
-  // Stores value (the array takes its own reference) at index.
-  void (*store)(void* array, int32_t index, stringStorage* value);
-  int32_t (*upperBound)(void* array);
-  // The element at index, one new reference for the caller.
-  stringStorage* (*load)(void* array, int32_t index);
-};
-
-// The access in use; null while the object model provides no arrays.
-const StringArrayAccess* CurrentStringArrayAccess();
-// Replaces the access (tests); null goes back to the entry points.
-void SetStringArrayAccess(const StringArrayAccess* access);
-
-// A new String array holding the strings; null without arrays.
-void* NewStringArray(const SimpleVector<string>& strings);
+// A new String array holding the strings (each element one reference of
+// its own), one reference for the caller; null when memory ran out.
+RuntimeArray* NewStringArray(const SimpleVector<string>& strings);
 // The elements of a String array appended to out; nothing for nil.
-void ReadStringArray(void* array, SimpleVector<string>* out);
+void ReadStringArray(RuntimeArray* array, SimpleVector<string>* out);

@@ -147,19 +147,19 @@ stringStorage* StringNthFieldB(stringStorage* source, stringStorage* delimiter, 
   return Hand(NthFieldCore(string(source), string(delimiter), n, true));
 }
 
-void* StringSplit(stringStorage* source, stringStorage* delimiter) {
+RuntimeArray* StringSplit(stringStorage* source, stringStorage* delimiter) {
   SimpleVector<string> fields;
   StringSplitToVector(string(source), string(delimiter), false, &fields);
   return NewStringArray(fields);
 }
 
-void* StringSplitB(stringStorage* source, stringStorage* delimiter) {
+RuntimeArray* StringSplitB(stringStorage* source, stringStorage* delimiter) {
   SimpleVector<string> fields;
   StringSplitToVector(string(source), string(delimiter), true, &fields);
   return NewStringArray(fields);
 }
 
-stringStorage* StringJoin(void* array, stringStorage* delimiter) {
+stringStorage* StringJoin(RuntimeArray* array, stringStorage* delimiter) {
   SimpleVector<string> elements;
   ReadStringArray(array, &elements);
   return Hand(StringJoinCore(elements, string(delimiter)));

@@ -7,6 +7,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "objects/arrays/RuntimeArray.h"
 #include "support/SimpleVector.h"
 #include "support/String.h"
 
@@ -17,7 +18,8 @@ int32_t InStrCore(int32_t start, const string& source, const string& pattern, bo
 // 0-based form: the position from start (0-based), -1 when absent.
 int32_t RuntimeInStrFrom(const string& pattern, const string& text, int32_t start,
                          bool bytePositions = false);
-// Byte-exact search from a 0-based byte offset: 0-based offset or -1.
+// Byte-exact search from a 0-based byte offset: 0-based offset or -1
+// (StringFindFrom: an empty pattern gives start, an empty source -1).
 int32_t InStrBCore(int32_t start, const string& source, const string& pattern);
 // Every case-blind occurrence of oldText replaced by newText.
 string ReplaceAllCore(const string& source, const string& oldText, const string& newText);
@@ -74,9 +76,9 @@ int32_t StringCountFieldsB(stringStorage* source, stringStorage* delimiter);
 stringStorage* StringNthField(stringStorage* source, stringStorage* delimiter, int32_t n);
 stringStorage* StringNthFieldB(stringStorage* source, stringStorage* delimiter, int32_t n);
 // Split and SplitB answer a new String array; Join takes one.
-void* StringSplit(stringStorage* source, stringStorage* delimiter);
-void* StringSplitB(stringStorage* source, stringStorage* delimiter);
-stringStorage* StringJoin(void* array, stringStorage* delimiter);
+RuntimeArray* StringSplit(stringStorage* source, stringStorage* delimiter);
+RuntimeArray* StringSplitB(stringStorage* source, stringStorage* delimiter);
+stringStorage* StringJoin(RuntimeArray* array, stringStorage* delimiter);
 
 stringStorage* runTrim(stringStorage* s);
 stringStorage* runLTrim(stringStorage* s);

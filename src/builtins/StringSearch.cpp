@@ -4,6 +4,7 @@
 #include "builtins/StringFunctions.h"
 #include "builtins/TextFind.h"
 #include "support/EncodingConversion.h"
+#include "support/StringUtils.h"
 
 int32_t RuntimeInStrFrom(const string& pattern, const string& text, int32_t start,
                          bool bytePositions) {
@@ -30,10 +31,7 @@ int32_t InStrCore(int32_t start, const string& source, const string& pattern, bo
 }
 
 int32_t InStrBCore(int32_t start, const string& source, const string& pattern) {
-  if (start < 0) start = 0;
-  if (pattern.IsEmpty()) return start <= source.Length() ? start : -1;
-  TextFinder finder(pattern, source.Encoding(), false);
-  return finder.Find(TextBytes(source), source.Length(), start, nullptr);
+  return StringFindFrom(start, source, pattern);
 }
 
 extern "C" {

@@ -2,13 +2,12 @@
 
 #include "builtins/TextEncodingClass.h"
 #include "objects/DefinitionConverter.h"
+#include "objects/DefinitionRows.h"
 #include "objects/TypeDescriptor.h"
 #include "support/EncodingConversion.h"
 #include "support/FailureReport.h"
 
 namespace {
-
-constexpr uint32_t kConsoleSafe = 0x4;
 
 TextConverterObject* Fields(RuntimeObject* o) { return reinterpret_cast<TextConverterObject*>(o); }
 
@@ -34,18 +33,11 @@ ObjectDefinition* TextConverterClassDefinition() {
   defn.finalizer.toc = (void*)textConverterDestructor;
   defn.finalizer.linkName = "textConverterDestructor";
 
-  MemberRow methods[2] = {};
-  methods[0].name = "convert";
-  methods[0].resultType = &gStringType;
-  methods[0].parameters = gConvertParameters;
-  methods[0].parameterCount = 1;
-  methods[0].routine = (void*)textConverterConvert;
-  methods[0].linkName = "textConverterConvert";
-  methods[0].flags = kConsoleSafe;
-  methods[1].name = "clear";
-  methods[1].routine = (void*)textConverterClear;
-  methods[1].linkName = "textConverterClear";
-  methods[1].flags = kConsoleSafe;
+  MemberRow methods[2] = {
+      ConsoleSafeMemberRow("convert", &gStringType, (void*)textConverterConvert,
+                           "textConverterConvert", gConvertParameters, 1),
+      ConsoleSafeMemberRow("clear", nullptr, (void*)textConverterClear, "textConverterClear"),
+  };
   ObjectDefinitionAddMethods(&defn, methods, 2);
   return &defn;
 }

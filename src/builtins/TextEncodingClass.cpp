@@ -1,6 +1,7 @@
 #include "builtins/TextEncodingClass.h"
 
 #include "objects/DefinitionConverter.h"
+#include "objects/DefinitionRows.h"
 #include "objects/PropertyAccessors.h"
 #include "objects/TypeDescriptor.h"
 #include "support/EncodingConversion.h"
@@ -8,8 +9,6 @@
 #include "support/Utf8.h"
 
 namespace {
-
-constexpr uint32_t kConsoleSafe = 0x4;
 
 TextEncodingObject* Fields(RuntimeObject* o) { return reinterpret_cast<TextEncodingObject*>(o); }
 
@@ -25,15 +24,7 @@ ParameterRecord gEqualsParameters[1] = {{"otherEncoding", nullptr, 0, 0, 0, {}}}
 
 MemberRow Method(const char* name, const void* result, ParameterRecord* parameters, void* routine,
                  const char* linkName) {
-  MemberRow row = {};
-  row.name = name;
-  row.resultType = result;
-  row.parameters = parameters;
-  row.parameterCount = 1;
-  row.routine = routine;
-  row.linkName = linkName;
-  row.flags = kConsoleSafe;
-  return row;
+  return ConsoleSafeMemberRow(name, result, routine, linkName, parameters, 1);
 }
 
 // The big-endian bytes of the code point without its leading zero bytes
@@ -82,15 +73,15 @@ ObjectDefinition* TextEncodingClassDefinition() {
 
   // Every property is read-only: no row has a setter.
   const PropertyRow properties[] = {
-      {kConsoleSafe, "base", &gIntegerType, (void*)textEncodingBaseGetter,
+      {kRowConsoleSafe, "base", &gIntegerType, (void*)textEncodingBaseGetter,
        "textEncodingBaseGetter", nullptr, nullptr, 0, 0},
-      {kConsoleSafe, "variant", &gIntegerType, (void*)textEncodingVariantGetter,
+      {kRowConsoleSafe, "variant", &gIntegerType, (void*)textEncodingVariantGetter,
        "textEncodingVariantGetter", nullptr, nullptr, 0, 0},
-      {kConsoleSafe, "format", &gIntegerType, (void*)textEncodingFormatGetter,
+      {kRowConsoleSafe, "format", &gIntegerType, (void*)textEncodingFormatGetter,
        "textEncodingFormatGetter", nullptr, nullptr, 0, 0},
-      {kConsoleSafe, "internetName", &gStringType, (void*)textEncodingInternetName,
+      {kRowConsoleSafe, "internetName", &gStringType, (void*)textEncodingInternetName,
        "textEncodingInternetName", nullptr, nullptr, 0, 0},
-      {kConsoleSafe, "code", &gIntegerType, (void*)intGetter, "intGetter", nullptr, nullptr,
+      {kRowConsoleSafe, "code", &gIntegerType, (void*)intGetter, "intGetter", nullptr, nullptr,
        (int32_t)offsetof(TextEncodingObject, code), 0},
   };
   DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 5));

@@ -50,4 +50,17 @@ static inline PropertyEntry* QNFindProperty(void* object, const char* name) {
   return 0;
 }
 
+/* An Integer (or Boolean) property read through its getter row; -99 when
+ * the class has no such property. */
+static inline int32_t QNGetIntProperty(void* object, const char* name) {
+  PropertyEntry* p = QNFindProperty(object, name);
+  return p ? ((int32_t(*)(void*, int32_t))p->getter)(object, p->parameter) : -99;
+}
+
+/* An Integer (or Boolean) property set through its setter row, if any. */
+static inline void QNSetIntProperty(void* object, const char* name, int32_t value) {
+  PropertyEntry* p = QNFindProperty(object, name);
+  if (p) ((void (*)(void*, int32_t, int32_t))p->setter)(object, p->parameter, value);
+}
+
 #endif

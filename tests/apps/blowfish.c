@@ -5,7 +5,7 @@
  * is printed as hex after each step. Then a 7-byte block, and a Long read
  * past the end of a block, raise into the application's own handlers. */
 #include "QNRuntime.h"
-#include "objects/HandlerBlock.h"
+#include "QNTry.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 
@@ -26,25 +26,6 @@ void BlowfishInitialize(void* cipher, const QNString* key);
 void BlowfishEncipherByBlock(void* cipher, void* block);
 void BlowfishDecipherByBlock(void* cipher, void* block);
 int32_t memoryGetLong(void* block, int32_t offset);
-
-/* Calls fn(arg) in a protected region laid out as the compiler lays one
- * out; returns the exception its handler received (one reference), or nil
- * when fn returned normally. */
-void* TryCall(void (*fn)(void*), void* arg);
-__asm__(
-    ".text\n"
-    "TryCall:\n"
-    "  pushl %ebp\n"
-    "  movl %esp, %ebp\n"
-    "  subl $24, %esp\n"
-    "  movl $0, -4(%ebp)\n"
-    "  movl %esp, -8(%ebp)\n"
-    "  pushl 12(%ebp)\n"
-    "  call *8(%ebp)\n"
-    QN_ASM_HANDLER_HEAD(14, -4) "  .byte 0x8B, 0xA5\n  .long -8\n"
-    "  movl -4(%ebp), %eax\n"
-    "  leave\n"
-    "  ret\n");
 
 static void* gCipher;
 

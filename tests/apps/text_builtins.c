@@ -1,26 +1,15 @@
 /* The text built-ins called by their link names, the way compiled code
  * calls them, on constant string records of the image: extraction and
  * searches in UTF-8, UTF-16 and ASCII, comparison, fields, replacement,
- * case, trimming, Str, Val, Format, the radix texts, _NumericType, the line
- * endings and the EndOfLine object. Prints one line per call ("name: [text]
- * encoding", UTF-16 texts as their bytes, control characters escaped) and
- * "done" at the end. */
+ * case, trimming, Split and Join on String arrays, Str, Val, Format, the
+ * radix texts, _NumericType, the line endings and the EndOfLine object.
+ * Prints one line per call ("name: [text] encoding", UTF-16 texts as their
+ * bytes, control characters escaped) and "done" at the end. */
 #include "QNApp.h"
+#include "objects/arrays/RuntimeArray.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 
-/* A constant string record in an encoding; n is the byte length. */
-#define QN_STRING_IN(text, n, enc)                                             \
-  ({                                                                           \
-    static __attribute__((section(".qnstr"), aligned(4))) struct {             \
-      QNString record;                                                         \
-      unsigned char lengthByte;                                                \
-      char chars[sizeof(text) + 1];                                            \
-    } qn_string = {{QN_CONSTANT_REFCOUNT, 0, (n) + 2, (n), (enc)}, (n), text}; \
-    const QNString* qn_record = &qn_string.record;                             \
-    __asm__("" : "+r"(qn_record));                                             \
-    qn_record;                                                                 \
-  })
 #define UTF8(text) QN_STRING_IN(text, sizeof(text) - 1, QN_ENCODING_UTF8)
 #define UTF16(text) QN_STRING_IN(text, sizeof(text) - 1, QN_ENCODING_UTF16)
 
@@ -59,6 +48,8 @@ S RuntimeBin(int32_t v);
 S RuntimeOct(int32_t v);
 int32_t RuntimeTypeOfNumeric(S s);
 int32_t StringFindByte(int32_t start, S s, int32_t byte);
+RuntimeArray* StringSplit(S source, S delimiter);
+S StringJoin(RuntimeArray* array, S delimiter);
 S RuntimeReplaceLineEndings(S text, S ending);
 void* RuntimeGetEndOfLineObject(void);
 S getWin32EndOfLine(void* eol, int32_t parameter);
@@ -156,6 +147,20 @@ void AppMain(void) {
   ShowInt("_NumericType(&hFF)", RuntimeTypeOfNumeric(QN_STRING("&hFF")));
   ShowInt("_NumericType(12a)", RuntimeTypeOfNumeric(QN_STRING("12a")));
   ShowInt("StringFindByte(-5, abc, a)", StringFindByte(-5, QN_STRING("abc"), 'a'));
+
+  /* Split hands out a String array of the object model, which compiled
+   * code reads through the array's own slots; Join reads one back. */
+  RuntimeArray* fields = StringSplit(UTF8("a,\xC3\xA9,,c"), QN_STRING(","));
+  RuntimeArray* model = CreateArray(1, kArrayKindString, -1);
+  Check("Split gives a String array of one reference",
+        fields && fields->descriptor == model->descriptor && fields->refCount == 1);
+  RuntimeUnlockArray(model);
+  ShowInt("UBound(Split(a,e,,c))", RuntimeUBound(fields));
+  typedef S (*GetString)(RuntimeArray*, int32_t);
+  GetString get = (GetString)fields->descriptor->slot[kArraySlotGet];
+  Show("Split(a,e,,c)(1)", get(fields, 1));
+  Show("Join(Split(a,e,,c), -)", StringJoin(fields, QN_STRING("-")));
+  RuntimeUnlockArray(fields);
 
   RuntimeInitExternalClasses();
   Check("EndOfLine is a registered class", RuntimeLookupClass(QN_STRING("EndOfLine")) != 0);

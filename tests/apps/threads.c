@@ -77,16 +77,6 @@ enum { kRunning = 0, kWaiting = 1, kSuspended = 2, kSleeping = 3, kNotRunning = 
 
 static RuntimeClass* gThreadClass;
 
-static int32_t Get(void* object, const char* name) {
-  PropertyEntry* p = QNFindProperty(object, name);
-  return p ? ((int32_t(*)(void*, int32_t))p->getter)(object, p->parameter) : -99;
-}
-
-static void Set(void* object, const char* name, int32_t value) {
-  PropertyEntry* p = QNFindProperty(object, name);
-  if (p) ((void (*)(void*, int32_t, int32_t))p->setter)(object, p->parameter, value);
-}
-
 static void* NewOf(const char* className) {
   return RuntimeNewObject(RuntimeLookupClass(QUILBuildString(className, lib_strlen(className))));
 }
@@ -96,7 +86,7 @@ static void* NewThread(const char* name, void (*run)(void*), int32_t priority) {
   RuntimeClass* c = QNSubclass(gThreadClass, QUILBuildString(name, lib_strlen(name)));
   QNSetEventHandler(c, "Run", (void*)run);
   void* thread = RuntimeNewObject(c);
-  if (priority) Set(thread, "Priority", priority);
+  if (priority) QNSetIntProperty(thread, "Priority", priority);
   return thread;
 }
 
@@ -108,7 +98,7 @@ static int32_t NowMs(void) {
 
 /* Sleeps the caller until the thread has finished. */
 static void AwaitEnd(void* thread) {
-  while (Get(thread, "State") != kNotRunning) AppSleepCurrentThread(0, 10);
+  while (QNGetIntProperty(thread, "State") != kNotRunning) AppSleepCurrentThread(0, 10);
 }
 
 /* Prints a caught exception as "class number 'message'" and releases it. */
@@ -168,14 +158,14 @@ static void SleeperRun(void* self) {
   int32_t start = NowMs();
   ThreadSleep(self, 200, 0);
   gSleptMs = NowMs() - start;
-  gSleepState = Get(self, "State");
+  gSleepState = QNGetIntProperty(self, "State");
 }
 
 static void EarlyRun(void* self) {
   int32_t start = NowMs();
   ThreadSleep(self, 5000, 1);
   gWokeEarlyMs = NowMs() - start;
-  gSleepState = Get(self, "State");
+  gSleepState = QNGetIntProperty(self, "State");
 }
 
 static void CounterRun(void* self) {
@@ -195,7 +185,7 @@ static void SelfSuspendRun(void* self) {
 static void SleepAndSuspend(void) {
   void* sleeper = NewThread("Sleeper", SleeperRun, 0);
   threadRun(sleeper);
-  lib_printf("sleeper state while asleep: %d\n", Get(sleeper, "State"));
+  lib_printf("sleeper state while asleep: %d\n", QNGetIntProperty(sleeper, "State"));
   AwaitEnd(sleeper);
   lib_printf("sleeper slept at least 150 ms: %s, state when it woke: %d\n",
              gSleptMs >= 150 ? "yes" : "no", gSleepState);
@@ -224,7 +214,7 @@ static void SleepAndSuspend(void) {
   void* mainCurrent = QUILGetCurrentThread();
   lib_printf("CurrentThread on the main thread is nil: %s\n", mainCurrent ? "no" : "yes");
   ThreadSuspend(counter); /* another thread: marks it, no yield */
-  lib_printf("suspended counter state: %d\n", Get(counter, "State"));
+  lib_printf("suspended counter state: %d\n", QNGetIntProperty(counter, "State"));
   int32_t before = gCount;
   for (int i = 0; i < 20; ++i) YieldToNextThread();
   lib_printf("suspended counter ran: %s\n", gCount != before ? "yes" : "no");
@@ -246,10 +236,10 @@ static void SleepAndSuspend(void) {
 
   void* suspender = NewThread("SelfSuspender", SelfSuspendRun, 0);
   threadRun(suspender);
-  lib_printf("self-suspended state: %d\n", Get(suspender, "State"));
+  lib_printf("self-suspended state: %d\n", QNGetIntProperty(suspender, "State"));
   ThreadResume(suspender);
   AwaitEnd(suspender);
-  lib_printf("self-suspender state at the end: %d\n", Get(suspender, "State"));
+  lib_printf("self-suspender state at the end: %d\n", QNGetIntProperty(suspender, "State"));
   RuntimeUnlockObject(suspender);
 }
 
@@ -274,7 +264,7 @@ static void Semaphores(void) {
     threadRun(threads[i]);
   }
   lib_printf("passed before the Release: %d, third state: %d\n", gPassed,
-             Get(threads[2], "State"));
+             QNGetIntProperty(threads[2], "State"));
   semaphore_release(gSemaphore);
   for (int i = 0; i < 3; ++i) AwaitEnd(threads[i]);
   lib_printf("passed after the Release: %d\n", gPassed);
@@ -337,7 +327,7 @@ static void* gRunning;
 static void* gMutex;
 
 static void CallRun(void* thread) { threadRun(thread); }
-static void SetStackSize(void* thread) { Set(thread, "StackSize", 100000); }
+static void SetStackSize(void* thread) { QNSetIntProperty(thread, "StackSize", 100000); }
 static void CallConstructor(void* s) { Semaphore_Constructor(s, 0); }
 static void CallRelease(void* s) { semaphore_release(s); }
 static void CallLeave(void* cs) { criticalsection_leave(cs); }
@@ -357,19 +347,20 @@ static void LeaverRun(void* self) {
 static void Exceptions(void) {
   gStop = 0;
   gRunning = NewThread("Idler", IdleRun, 0);
-  lib_printf("StackSize before: %d\n", Get(gRunning, "StackSize"));
-  Set(gRunning, "StackSize", 0);
-  lib_printf("StackSize after setting 0: %d\n", Get(gRunning, "StackSize"));
-  Set(gRunning, "Priority", 0);
-  lib_printf("Priority after setting 0: %d\n", Get(gRunning, "Priority"));
-  lib_printf("state before Run: %d\n", Get(gRunning, "State"));
+  lib_printf("StackSize before: %d\n", QNGetIntProperty(gRunning, "StackSize"));
+  QNSetIntProperty(gRunning, "StackSize", 0);
+  lib_printf("StackSize after setting 0: %d\n", QNGetIntProperty(gRunning, "StackSize"));
+  QNSetIntProperty(gRunning, "Priority", 0);
+  lib_printf("Priority after setting 0: %d\n", QNGetIntProperty(gRunning, "Priority"));
+  lib_printf("state before Run: %d\n", QNGetIntProperty(gRunning, "State"));
   threadRun(gRunning);
-  lib_printf("ThreadID is set while running: %s\n", Get(gRunning, "ThreadID") ? "yes" : "no");
+  lib_printf("ThreadID is set while running: %s\n",
+             QNGetIntProperty(gRunning, "ThreadID") ? "yes" : "no");
   Report("Run while running", TryCall(CallRun, gRunning));
   Report("StackSize while running", TryCall(SetStackSize, gRunning));
   gStop = 1;
   AwaitEnd(gRunning);
-  lib_printf("ThreadID after the end: %d\n", Get(gRunning, "ThreadID"));
+  lib_printf("ThreadID after the end: %d\n", QNGetIntProperty(gRunning, "ThreadID"));
   gStop = 0;
   Report("Run after the end", TryCall(CallRun, gRunning));
   gStop = 1;
@@ -456,7 +447,7 @@ static void NoStart(void) {
   lib_setrlimit(kAddressSpace, &old);
   lib_printf("nostart: raised %s\n", e ? QN_TEXT(QNClassOf(e)->className) : "nothing");
   if (e) RuntimeUnlockObject(e);
-  lib_printf("nostart: state %d\n", Get(thread, "State"));
+  lib_printf("nostart: state %d\n", QNGetIntProperty(thread, "State"));
   YieldToNextThread();
   AppSleepCurrentThread(0, 20);
   threadRun(thread);
@@ -512,7 +503,7 @@ static void* gApp;
 static int32_t gLoopTicks;
 
 static void LoopRun(void* self) {
-  void* current = (void*)Get(gApp, "CurrentThread");
+  void* current = (void*)QNGetIntProperty(gApp, "CurrentThread");
   lib_printf("loop: the Application's CurrentThread is the thread: %s\n",
              current == self ? "yes" : "no");
   RuntimeUnlockObject(current);
@@ -526,7 +517,7 @@ static void LoopRun(void* self) {
 static void Loop(void) {
   RuntimeRegisterAppObject(0);
   gApp = getAppObject();
-  Set(gApp, "AutoQuit", 0);
+  QNSetIntProperty(gApp, "AutoQuit", 0);
   void* thread = NewThread("LoopSleeper", LoopRun, 0);
   int32_t start = NowMs();
   long cpu = lib_clock();

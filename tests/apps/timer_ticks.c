@@ -26,16 +26,6 @@ static void* gApp;
 static int gTicks, gOneShots, gUnarmed;
 
 
-static int32_t Get(void* object, const char* name) {
-  PropertyEntry* p = QNFindProperty(object, name);
-  return p ? ((int32_t(*)(void*, int32_t))p->getter)(object, p->parameter) : -99;
-}
-
-static void Set(void* object, const char* name, int32_t value) {
-  PropertyEntry* p = QNFindProperty(object, name);
-  if (p) ((void (*)(void*, int32_t, int32_t))p->setter)(object, p->parameter, value);
-}
-
 /* A subclass of the Timer whose Action event runs the handler. */
 static RuntimeClass* Subclass(RuntimeClass* timer, const QNString* name, void (*action)(void*)) {
   RuntimeClass* c = QNSubclass(timer, name);
@@ -50,7 +40,7 @@ static void TickerAction(void* self) {
 }
 
 static void OneShotAction(void* self) {
-  lib_printf("one-shot fired, mode %d\n", Get(self, "Mode"));
+  lib_printf("one-shot fired, mode %d\n", QNGetIntProperty(self, "Mode"));
   ++gOneShots;
 }
 
@@ -58,7 +48,7 @@ static void UnarmedAction(void* self) { ++gUnarmed; }
 
 static void DropperAction(void* self) {
   RuntimeUnlockObject(self); /* the application's only reference */
-  lib_printf("dropper: period %d after its release\n", Get(self, "Period"));
+  lib_printf("dropper: period %d after its release\n", QNGetIntProperty(self, "Period"));
 }
 
 void AppMain(void) {
@@ -71,22 +61,22 @@ void AppMain(void) {
   }
   RuntimeRegisterAppObject(0);
   gApp = getAppObject();
-  Set(gApp, "AutoQuit", 0); /* no window will open */
+  QNSetIntProperty(gApp, "AutoQuit", 0); /* no window will open */
 
   void* unarmed = RuntimeNewObject(Subclass(timer, QN_STRING("Unarmed"), UnarmedAction));
-  Set(unarmed, "Period", 0);
-  lib_printf("new timer: mode %d, period %d after setting 0\n", Get(unarmed, "Mode"),
-             Get(unarmed, "Period"));
+  QNSetIntProperty(unarmed, "Period", 0);
+  lib_printf("new timer: mode %d, period %d after setting 0\n", QNGetIntProperty(unarmed, "Mode"),
+             QNGetIntProperty(unarmed, "Period"));
 
   void* once = RuntimeNewObject(Subclass(timer, QN_STRING("OneShot"), OneShotAction));
-  Set(once, "Period", 10);
-  Set(once, "Mode", 1);
+  QNSetIntProperty(once, "Period", 10);
+  QNSetIntProperty(once, "Mode", 1);
   void* dropper = RuntimeNewObject(Subclass(timer, QN_STRING("Dropper"), DropperAction));
-  Set(dropper, "Period", 20);
-  Set(dropper, "Mode", 2);
+  QNSetIntProperty(dropper, "Period", 20);
+  QNSetIntProperty(dropper, "Mode", 2);
   void* ticker = RuntimeNewObject(Subclass(timer, QN_STRING("Ticker"), TickerAction));
-  Set(ticker, "Period", 50);
-  Set(ticker, "Mode", 2);
+  QNSetIntProperty(ticker, "Period", 50);
+  QNSetIntProperty(ticker, "Mode", 2);
 
   RuntimeRun();
   lib_printf("loop ended: %d ticks, one-shot fired %d times, unarmed fired %d times\n", gTicks,

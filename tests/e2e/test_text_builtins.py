@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end test of the text built-ins: an application calls the string
-functions, Str, Val, Format, the radix texts, the line endings and the
-EndOfLine object by their link names on constant string records of its
-image (UTF-8, UTF-16 and ASCII) and prints the results.
+functions, Split and Join on String arrays, Str, Val, Format, the radix
+texts, the line endings and the EndOfLine object by their link names on
+constant string records of its image (UTF-8, UTF-16 and ASCII) and prints
+the results.
 
     test_text_builtins.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
 """
@@ -60,6 +61,10 @@ EXPECTED = b"".join([
     b'_NumericType(&hFF): 1\n',
     b'_NumericType(12a): 0\n',
     b'StringFindByte(-5, abc, a): 0\n',
+    b'Split gives a String array of one reference: ok\n',
+    b'UBound(Split(a,e,,c)): 3\n',
+    b'Split(a,e,,c)(1): [\xc3\xa9] 8000100\n',
+    b'Join(Split(a,e,,c), -): [a-\xc3\xa9--c] 8000100\n',
     b'EndOfLine is a registered class: ok\n',
     b'EndOfLine object of that class: ok\n',
     b'ReplaceLineEndings(Windows): [a\\r\\nb\\r\\nc\\r\\nd] 600\n',

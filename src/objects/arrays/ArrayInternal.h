@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "objects/arrays/ArrayRandomSource.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "support/String.h"
 
@@ -64,18 +65,14 @@ inline bool ArrayHasRelease(const RuntimeArray* a) {
   return a->descriptor->slot[kArraySlotRelease] != nullptr;
 }
 
-// Shuffle draws from the generator of the dialect's Rnd function, which
-// lives in a higher layer: it registers itself at start-up. Until then a
-// GLib generator serves. The source yields values in [0, 1).
-typedef double (*ArrayRandomSource)();
-void SetArrayRandomSource(ArrayRandomSource source);
+// The next value of the registered random source (ArrayRandomSource.h).
 double ArrayRandom();
 
 // The order of string elements in Sort: that of the dialect's string
 // comparison, which the built-in functions register with the text services.
-// Until they do, ArrayStringCompare serves: the same record (nil included)
-// is equal, nil sorts first, otherwise the texts are compared without case
-// in one encoding.
+// Until they do (in the application they always have; the object model's
+// own tests run without them) ArrayStringCompare serves: the same record
+// (nil included) is equal, nil sorts first, otherwise string::Compare.
 typedef int32_t (*ArrayStringOrder)(stringStorage* a, stringStorage* b);
 ArrayStringOrder ArrayStringSortOrder();
 int32_t ArrayStringCompare(stringStorage* a, stringStorage* b);

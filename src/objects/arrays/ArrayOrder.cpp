@@ -17,6 +17,8 @@ void SetArrayRandomSource(ArrayRandomSource source) {
   gRandomSource = source ? source : GLibRandom;
 }
 
+ArrayRandomSource GetArrayRandomSource() { return gRandomSource; }
+
 double ArrayRandom() { return gRandomSource(); }
 
 int32_t ArrayStringCompare(stringStorage* a, stringStorage* b) {

@@ -4,7 +4,6 @@
 #include "builtins/Bitwise.h"
 #include "builtins/NumericFunctions.h"
 
-#ifdef QN_HAVE_RUNTIME_ARRAYS
 namespace {
 
 TEST(ArrayArguments, MoreValuesTakePart) {
@@ -30,7 +29,13 @@ TEST(ArrayArguments, MoreValuesTakePart) {
   ASSERT_NE(nullptr, empty);
   EXPECT_EQ(5, RuntimeMax(1, 5, empty));
   RuntimeUnlockArray(empty);
+
+  // Left out, the parameter is nil: only the two values count.
+  EXPECT_EQ(5, RuntimeMax(1, 5, nullptr));
+  EXPECT_EQ(1, RuntimeMin(1, 5, nullptr));
+  EXPECT_EQ(0x00F, RuntimeBitwiseAnd(0x0FF, 0x30F, nullptr));
+  EXPECT_EQ(0x3FF, RuntimeBitwiseOr(0x0FF, 0x300, nullptr));
+  EXPECT_EQ(0x0FF ^ 0x33F, RuntimeBitwiseXor(0x0FF, 0x33F, nullptr));
 }
 
 }  // namespace
-#endif

@@ -1,13 +1,13 @@
-// Strings in a chosen encoding for the tests of the text built-ins, and the
-// fakes that stand in for the object model's arrays and variants.
+// Strings in a chosen encoding for the tests of the text built-ins, String
+// arrays of the object model, and the fake that stands in for its variants.
 #pragma once
 #include <string.h>
 
 #include <string>
 #include <vector>
 
-#include "builtins/StringArrays.h"
 #include "builtins/VariantAccess.h"
+#include "objects/arrays/RuntimeArray.h"
 #include "support/EncodingConversion.h"
 #include "support/String.h"
 
@@ -37,60 +37,39 @@ inline std::string Utf8(const string& s) {
 // Takes over the reference an entry point returned.
 inline std::string Utf8(stringStorage* s) { return Utf8(string::Adopt(s)); }
 
-// String arrays as plain vectors of records, installed while the fake lives.
-class FakeStringArrays {
- public:
-  struct Array {
-    std::vector<stringStorage*> items;
-  };
+// A String array of the object model holding the strings, built through
+// the array's own element setter; one reference for the caller.
+inline RuntimeArray* StringArrayOf(const std::vector<string>& items) {
+  typedef void (*Set)(RuntimeArray*, stringStorage*, int32_t);
+  RuntimeArray* a = CreateArray(1, kArrayKindString, (int32_t)items.size() - 1);
+  Set set = reinterpret_cast<Set>(a->descriptor->slot[kArraySlotSet]);
+  for (size_t i = 0; i < items.size(); i++) set(a, items[i].Storage(), (int32_t)i);
+  return a;
+}
 
-  FakeStringArrays() { SetStringArrayAccess(&kAccess); }
-  ~FakeStringArrays() { SetStringArrayAccess(nullptr); }
+// Whether a is a one-dimensional String array as CreateArray makes them.
+inline bool IsStringArray(RuntimeArray* a) {
+  RuntimeArray* model = CreateArray(1, kArrayKindString, -1);
+  bool same = a && a->dimensions == 1 && a->descriptor == model->descriptor;
+  RuntimeUnlockArray(model);
+  return same;
+}
 
-  static Array* Make(const std::vector<string>& items) {
-    Array* a = static_cast<Array*>(Create((int32_t)items.size()));
-    for (size_t i = 0; i < items.size(); i++) Store(a, (int32_t)i, items[i].Storage());
-    return a;
-  }
-  // The elements as UTF-8 joined with "|"; frees the array.
-  static std::string Consume(void* array) {
-    Array* a = static_cast<Array*>(array);
-    std::string out;
-    for (size_t i = 0; i < a->items.size(); i++) {
-      if (i) out += "|";
-      out += Utf8(string(a->items[i]));
-    }
-    Free(a);
-    return out;
-  }
-  static uint32_t EncodingOf(void* array, int32_t i) {
-    return string(static_cast<Array*>(array)->items[(size_t)i]).Encoding();
-  }
-  static void Free(Array* a) {
-    for (stringStorage* s : a->items) RuntimeUnlockString(s);
-    delete a;
-  }
+inline stringStorage* ElementOf(RuntimeArray* a, int32_t i) {
+  return static_cast<stringStorage**>(a->data)[i];
+}
 
- private:
-  static void* Create(int32_t count) {
-    Array* a = new Array;
-    a->items.assign((size_t)count, nullptr);
-    return a;
+// The elements as UTF-8 joined with "|"; gives up the caller's reference.
+inline std::string ConsumeStringArray(RuntimeArray* a) {
+  if (!IsStringArray(a)) return "<not a String array>";
+  std::string out;
+  for (int32_t i = 0; i <= a->ubound[0]; i++) {
+    if (i) out += "|";
+    out += Utf8(string(ElementOf(a, i)));
   }
-  static void Store(void* array, int32_t i, stringStorage* value) {
-    stringStorage*& slot = static_cast<Array*>(array)->items[(size_t)i];
-    RuntimeLockString(value);
-    RuntimeUnlockString(slot);
-    slot = value;
-  }
-  static int32_t UpperBound(void* array) {
-    return (int32_t)static_cast<Array*>(array)->items.size() - 1;
-  }
-  static stringStorage* Load(void* array, int32_t i) {
-    return RuntimeLockString(static_cast<Array*>(array)->items[(size_t)i]);
-  }
-  static constexpr StringArrayAccess kAccess = {Create, Store, UpperBound, Load};
-};
+  RuntimeUnlockArray(a);
+  return out;
+}
 
 // Variants as a kind code and a value, installed while the fake lives.
 class FakeVariants {

@@ -71,14 +71,11 @@ std::string Call(const Row& r, TestEncoding e) {
   else if (call == "LTrim") result = runLTrim(sa);
   else if (call == "RTrim") result = runRTrim(sa);
   else if (call == "Split" || call == "SplitB") {
-    FakeStringArrays arrays;
-    void* array = call == "Split" ? StringSplit(sa, sb) : StringSplitB(sa, sb);
-    return FakeStringArrays::Consume(array);
+    return ConsumeStringArray(call == "Split" ? StringSplit(sa, sb) : StringSplitB(sa, sb));
   } else if (call == "Join") {
-    FakeStringArrays arrays;
-    FakeStringArrays::Array* array = FakeStringArrays::Make(Elements(r.a, e));
+    RuntimeArray* array = StringArrayOf(Elements(r.a, e));
     std::string joined = Utf8(StringJoin(array, sb));
-    FakeStringArrays::Free(array);
+    RuntimeUnlockArray(array);
     return joined;
   } else {
     ADD_FAILURE() << "no call " << call;
@@ -226,14 +223,40 @@ TEST(StringFunctions, WholeRangesAnswerTheSameRecord) {
 // An empty delimiter cuts UTF-16 text into its 2-byte units, never into
 // bytes; SplitB cuts bytes and marks them as raw bytes.
 TEST(StringFunctions, SplitWithoutDelimiterKeepsUTF16Units) {
-  FakeStringArrays arrays;
   string text = In("a\xC3\xA9", kU16);
-  void* array = StringSplit(text.Storage(), nullptr);
-  EXPECT_EQ(kEncodingUTF16, FakeStringArrays::EncodingOf(array, 1));
-  EXPECT_EQ("a|\xC3\xA9", FakeStringArrays::Consume(array));
+  RuntimeArray* array = StringSplit(text.Storage(), nullptr);
+  ASSERT_TRUE(IsStringArray(array));
+  EXPECT_EQ(kEncodingUTF16, string(ElementOf(array, 1)).Encoding());
+  EXPECT_EQ("a|\xC3\xA9", ConsumeStringArray(array));
   array = StringSplitB(text.Storage(), nullptr);
-  EXPECT_EQ(kEncodingUnknown, FakeStringArrays::EncodingOf(array, 0));
-  FakeStringArrays::Free(static_cast<FakeStringArrays::Array*>(array));
+  ASSERT_TRUE(IsStringArray(array));
+  EXPECT_EQ(kEncodingUnknown, string(ElementOf(array, 0)).Encoding());
+  RuntimeUnlockArray(array);
+}
+
+// Split hands out a String array of the object model that holds one
+// reference to each element and that the caller alone holds; Join reads
+// such an array without taking or dropping references, and a nil one is
+// empty.
+TEST(StringFunctions, SplitAndJoinUseTheObjectModelsArrays) {
+  string text("a,b,,c"), comma(","), dash("-");
+  RuntimeArray* array = StringSplit(text.Storage(), comma.Storage());
+  ASSERT_TRUE(IsStringArray(array));
+  EXPECT_EQ(1, array->refCount);
+  ASSERT_EQ(3, RuntimeUBound(array));
+  EXPECT_EQ(nullptr, ElementOf(array, 2));
+  for (int32_t i : {0, 1, 3}) EXPECT_EQ(1, ElementOf(array, i)->mRefCount) << i;
+  EXPECT_EQ("a-b--c", Utf8(StringJoin(array, dash.Storage())));
+  for (int32_t i : {0, 1, 3}) EXPECT_EQ(1, ElementOf(array, i)->mRefCount) << i;
+  EXPECT_EQ(1, array->refCount);
+  RuntimeUnlockArray(array);
+
+  array = StringSplit(string().Storage(), comma.Storage());
+  ASSERT_TRUE(IsStringArray(array));
+  EXPECT_EQ(-1, RuntimeUBound(array));
+  EXPECT_EQ("", Utf8(StringJoin(array, dash.Storage())));
+  RuntimeUnlockArray(array);
+  EXPECT_EQ("", Utf8(StringJoin(nullptr, dash.Storage())));
 }
 
 TEST(StringFunctions, CoresForOtherSubsystems) {
@@ -247,6 +270,11 @@ TEST(StringFunctions, CoresForOtherSubsystems) {
   EXPECT_EQ(3, InStrCore(1, utf8, string("x"), true));
   EXPECT_EQ(3, InStrBCore(0, string("hello"), string("lo")));
   EXPECT_EQ(-1, InStrBCore(4, string("hello"), string("lo")));
+  EXPECT_EQ(3, InStrBCore(-7, string("hello"), string("lo")));
+  EXPECT_EQ(-1, InStrBCore(0, string("hello"), string("LO")));
+  std::string longText = std::string(150, 'a') + "needle!";  // the long-text search
+  EXPECT_EQ(150, InStrBCore(3, string(longText.c_str()), string("needle")));
+  EXPECT_EQ(-1, InStrBCore(151, string(longText.c_str()), string("needle")));
   EXPECT_EQ("HiHi", Utf8(ReplaceAllCore(string("%1%1"), string("%1"), string("Hi"))));
   EXPECT_EQ(4, CountFieldsCore(string("a b c d"), string(" "), true));
   EXPECT_EQ("c", Utf8(NthFieldCore(string("a b c d"), string(" "), 3, true)));

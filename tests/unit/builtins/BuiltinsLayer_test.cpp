@@ -1,14 +1,17 @@
-// The object model reaches the text built-ins through its text services
-// table once they are registered.
+// The object model reaches the built-ins through the registrations that
+// the built-ins fill at start-up: its text services table, and Rnd as the
+// random source of array Shuffle.
 #include <gtest/gtest.h>
 
-#include "builtins/TextServicesRegistration.h"
+#include "builtins/BuiltinsLayer.h"
+#include "builtins/RandomNumbers.h"
 #include "objects/TextServices.h"
+#include "objects/arrays/ArrayRandomSource.h"
 
 namespace {
 
-TEST(TextServices, TheObjectModelReachesTheBuiltIns) {
-  RegisterTextServices();
+TEST(BuiltinsLayer, TheObjectModelReachesTheBuiltIns) {
+  RegisterBuiltinsLayer();
   const TextServices& services = GetTextServices();
   ASSERT_NE(nullptr, services.formatNumber);
   EXPECT_STREQ("1.0000000000000000e+5", services.formatNumber(1e5, 0, 17).CString());
@@ -18,7 +21,14 @@ TEST(TextServices, TheObjectModelReachesTheBuiltIns) {
   EXPECT_FALSE(services.isNumeric(nullptr));
   SetTextServices(nullptr);
   EXPECT_EQ(nullptr, GetTextServices().formatNumber);
-  RegisterTextServices();
+  RegisterBuiltinsLayer();
+}
+
+TEST(BuiltinsLayer, ShuffleDrawsFromRnd) {
+  SetArrayRandomSource(nullptr);
+  EXPECT_NE(&rnd, GetArrayRandomSource());
+  RegisterBuiltinsLayer();
+  EXPECT_EQ(&rnd, GetArrayRandomSource());
 }
 
 }  // namespace
