@@ -174,6 +174,10 @@ TEST(FailureReporterDialog, OKAndClosingReturn) {
 // would be spoilt for the parent).
 TEST(FailureReporterDialogDeathTest, CancelEnds) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  // A child forked straight from this process failed to open its display
+  // now and then (about one run in twenty); a child that starts the binary
+  // afresh never did.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         if (!OpenDisplay()) exit(1);
