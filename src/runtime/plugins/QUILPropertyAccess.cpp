@@ -1,0 +1,249 @@
+#include "runtime/plugins/QUILPropertyAccess.h"
+
+#include <math.h>
+#include <string.h>
+
+#include "runtime/RelocEntry.h"
+#include "runtime/plugins/PluginPropertyCache.h"
+#include "runtime/plugins/QUILClassMethods.h"
+#include "support/CString.h"
+#include "support/FailureReport.h"
+
+namespace {
+
+typedef RuntimeObject Object;
+typedef int32_t (*IntGetter)(Object*, int32_t);
+typedef float (*SingleGetter)(Object*, int32_t);
+typedef double (*DoubleGetter)(Object*, int32_t);
+typedef stringStorage* (*StringGetter)(Object*, int32_t);
+typedef Object* (*ObjectGetter)(Object*, int32_t);
+typedef void (*IntSetter)(Object*, int32_t, int32_t);
+typedef void (*SingleSetter)(Object*, int32_t, float);
+typedef void (*DoubleSetter)(Object*, int32_t, double);
+typedef void (*StringSetter)(Object*, int32_t, stringStorage*);
+typedef void (*ObjectSetter)(Object*, int32_t, Object*);
+
+enum TypeGroup { kGroupInteger, kGroupSingle, kGroupDouble, kGroupString, kGroupBoolean,
+                 kGroupObject };
+
+TypeGroup GroupOf(const string& typeName) {
+  static const struct {
+    const char* name;
+    TypeGroup group;
+  } kGroups[] = {{"Integer", kGroupInteger}, {"Color", kGroupInteger},
+                 {"Single", kGroupSingle},   {"Double", kGroupDouble},
+                 {"String", kGroupString},   {"Boolean", kGroupBoolean}};
+  for (const auto& g : kGroups)
+    if (typeName.Compare(string(g.name)) == 0) return g.group;
+  return kGroupObject;
+}
+
+// Toward zero; a value out of range gives what the processor gives.
+int32_t Truncated(double value) {
+  if (isnan(value) || value >= 2147483648.0 || value < -2147483648.0) return INT32_MIN;
+  return (int32_t)value;
+}
+
+// The property, when it has the accessor wanted; null otherwise.
+const PluginPropertyEntry* Find(Object* object, const char* name, bool setter) {
+  if (!object || !name) return nullptr;
+  const PluginPropertyEntry* entry = PluginFindProperty(object->runtimeClass, name);
+  if (!entry || !(setter ? entry->setter : entry->getter)) return nullptr;
+  return entry;
+}
+
+template <typename F>
+F EntryPoint(const char* name) {
+  RelocEntry* entry = FindRelocEntry(name);
+  return entry ? (F)entry->code : nullptr;
+}
+
+// Variants are objects; their conversions are entry points of the object
+// model, absent until it has variants.
+template <typename T>
+bool VariantTry(const char* entryName, Object* object, T* out) {
+  typedef uint8_t (*Try)(Object*, T*);
+  Try convert = EntryPoint<Try>(entryName);
+  return convert && convert(object, out);
+}
+
+bool IsVariantName(const char* name, const char* typedName) {
+  return ustrcmpi(name, "Value") == 0 || ustrcmpi(name, typedName) == 0;
+}
+
+// A method without parameters of that name and result type, called with
+// the object alone; true when there was one.
+template <typename R>
+bool CallMethod(Object* object, const char* name, const char* resultSuffix, R* out) {
+  string declaration = string(name) + string(resultSuffix);
+  void* routine = QUILLoadObjectMethod(object, declaration.CString());
+  if (!routine) return false;
+  *out = ((R(*)(Object*))routine)(object);
+  return true;
+}
+
+}  // namespace
+
+extern "C" uint8_t QUILGetPropValueInt(Object* object, const char* name, int32_t* out) {
+  if (!out) return 0;
+  if (const PluginPropertyEntry* p = Find(object, name, false)) {
+    switch (GroupOf(p->typeName)) {
+      case kGroupInteger: *out = ((IntGetter)p->getter)(object, p->parameter); return 1;
+      case kGroupSingle:
+        *out = Truncated(((SingleGetter)p->getter)(object, p->parameter));
+        return 1;
+      case kGroupDouble:
+        *out = Truncated(((DoubleGetter)p->getter)(object, p->parameter));
+        return 1;
+      default: return 0;
+    }
+  }
+  if (!object || !name) return 0;
+  CallMethod(object, name, "() as Integer", out);
+  if (IsVariantName(name, "IntegerValue"))
+    return VariantTry("VariantTryToInteger", object, out);
+  if (ustrcmpi(name, "Type") == 0) {
+    typedef int32_t (*VarType)(Object*);
+    if (VarType type = EntryPoint<VarType>("VarType")) {
+      *out = type(object);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+extern "C" uint8_t QUILGetPropValueDouble(Object* object, const char* name, double* out) {
+  if (!out) return 0;
+  if (const PluginPropertyEntry* p = Find(object, name, false)) {
+    switch (GroupOf(p->typeName)) {
+      case kGroupInteger: *out = ((IntGetter)p->getter)(object, p->parameter); return 1;
+      case kGroupSingle: *out = ((SingleGetter)p->getter)(object, p->parameter); return 1;
+      case kGroupDouble: *out = ((DoubleGetter)p->getter)(object, p->parameter); return 1;
+      default: return 0;
+    }
+  }
+  if (!object || !name) return 0;
+  CallMethod(object, name, "() as Double", out);
+  if (IsVariantName(name, "DoubleValue")) return VariantTry("VariantTryToDouble", object, out);
+  return 0;
+}
+
+extern "C" uint8_t QUILGetPropValueString(Object* object, const char* name,
+                                          QUILstringStruct** out) {
+  if (!out) return 0;
+  if (const PluginPropertyEntry* p = Find(object, name, false)) {
+    if (GroupOf(p->typeName) != kGroupString) return 0;
+    *out = ((StringGetter)p->getter)(object, p->parameter);
+    return 1;
+  }
+  if (!object || !name) return 0;
+  CallMethod(object, name, "() as String", out);
+  if (IsVariantName(name, "StringValue")) return VariantTry("VariantTryToString", object, out);
+  return 0;
+}
+
+extern "C" uint8_t QUILGetPropValueObject(Object* object, const char* name, Object** out) {
+  if (!out) return 0;
+  if (const PluginPropertyEntry* p = Find(object, name, false)) {
+    if (GroupOf(p->typeName) != kGroupObject) return 0;
+    *out = ((ObjectGetter)p->getter)(object, p->parameter);
+    return 1;
+  }
+  if (!object || !name) return 0;
+  CallMethod(object, name, "() as Object", out);
+  if (IsVariantName(name, "ObjectValue")) {
+    RuntimeLockObject(object);
+    *out = object;
+    return 1;
+  }
+  if (ustrcmpi(name, "DateValue") == 0) return VariantTry("VariantTryToDate", object, out);
+  return 0;
+}
+
+extern "C" uint8_t QUILGetPropValueBool(Object* object, const char* name, unsigned char* out) {
+  if (!out) return 0;
+  if (const PluginPropertyEntry* p = Find(object, name, false)) {
+    if (GroupOf(p->typeName) != kGroupBoolean) return 0;
+    *out = (unsigned char)((IntGetter)p->getter)(object, p->parameter);
+    return 1;
+  }
+  if (!object || !name) return 0;
+  CallMethod(object, name, "() as Boolean", out);
+  if (IsVariantName(name, "BooleanValue"))
+    return VariantTry("VariantTryToBoolean", object, out);
+  return 0;
+}
+
+extern "C" uint8_t QUILSetPropValueInt(Object* object, const char* name, int32_t value) {
+  const PluginPropertyEntry* p = Find(object, name, true);
+  if (!p) return 0;
+  switch (GroupOf(p->typeName)) {
+    case kGroupInteger: ((IntSetter)p->setter)(object, p->parameter, value); return 1;
+    case kGroupDouble: ((DoubleSetter)p->setter)(object, p->parameter, value); return 1;
+    case kGroupSingle: ((SingleSetter)p->setter)(object, p->parameter, (float)value); return 1;
+    default: return 0;
+  }
+}
+
+extern "C" uint8_t QUILSetPropValueDouble(Object* object, const char* name, double value) {
+  const PluginPropertyEntry* p = Find(object, name, true);
+  if (!p) return 0;
+  switch (GroupOf(p->typeName)) {
+    case kGroupInteger:
+      ((IntSetter)p->setter)(object, p->parameter, Truncated(value));
+      return 1;
+    case kGroupDouble: ((DoubleSetter)p->setter)(object, p->parameter, value); return 1;
+    case kGroupSingle: ((SingleSetter)p->setter)(object, p->parameter, (float)value); return 1;
+    default: return 0;
+  }
+}
+
+extern "C" uint8_t QUILSetPropValueString(Object* object, const char* name,
+                                          QUILstringStruct* value) {
+  const PluginPropertyEntry* p = Find(object, name, true);
+  if (!p || GroupOf(p->typeName) != kGroupString) return 0;
+  ((StringSetter)p->setter)(object, p->parameter, value);
+  return 1;
+}
+
+extern "C" uint8_t QUILSetPropValueBoolean(Object* object, const char* name,
+                                           unsigned char value) {
+  const PluginPropertyEntry* p = Find(object, name, true);
+  if (!p || GroupOf(p->typeName) != kGroupBoolean) return 0;
+  ((IntSetter)p->setter)(object, p->parameter, value);
+  return 1;
+}
+
+namespace {
+
+// Whether a property of that type may hold the value: its class or a super
+// class bears the type's name, or one of the interfaces it implements does,
+// or the type is Object.
+bool ValueFits(Object* value, const string& typeName) {
+  if (!value) return true;
+  RuntimeClass* own = value->runtimeClass;
+  if (!own) {
+    QNReportAssertion(__FILE__, __LINE__, "cls");
+    return false;
+  }
+  for (RuntimeClass* c = own; c; c = c->superClass)
+    if (c->className && string(c->className).Compare(typeName) == 0) return true;
+  for (int32_t i = 0; i < own->interfaceCount; i++) {
+    RuntimeClass* iface = own->interfaces[i].interfaceClass;
+    if (!iface) {
+      QNReportAssertion(__FILE__, __LINE__, "iface.super");
+      continue;
+    }
+    if (iface->className && string(iface->className).Compare(typeName) == 0) return true;
+  }
+  return typeName.Compare(string("Object")) == 0;
+}
+
+}  // namespace
+
+extern "C" uint8_t QUILSetPropValueObject(Object* object, const char* name, Object* value) {
+  const PluginPropertyEntry* p = Find(object, name, true);
+  if (!p || GroupOf(p->typeName) != kGroupObject || !ValueFits(value, p->typeName)) return 0;
+  ((ObjectSetter)p->setter)(object, p->parameter, value);
+  return 1;
+}
