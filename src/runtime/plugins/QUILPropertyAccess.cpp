@@ -3,7 +3,9 @@
 #include <math.h>
 #include <string.h>
 
+#include "objects/PropertyAccessors.h"
 #include "runtime/RelocEntry.h"
+#include "runtime/plugins/PluginControls.h"
 #include "runtime/plugins/PluginPropertyCache.h"
 #include "runtime/plugins/QUILClassMethods.h"
 #include "support/CString.h"
@@ -36,6 +38,27 @@ TypeGroup GroupOf(const string& typeName) {
   for (const auto& g : kGroups)
     if (typeName.Compare(string(g.name)) == 0) return g.group;
   return kGroupObject;
+}
+
+// Plug-ins keep Single and Double properties with automatic accessors in a
+// 32-bit integer field, read and written by the integer pair: calling that
+// getter for a floating result would take a value it never left (and
+// unbalance the floating-point stack).
+bool ReadsInteger(void* getter) { return getter == (void*)&intGetter; }
+bool WritesInteger(void* setter) {
+  return setter == (void*)&intSetter || setter == (void*)&intInvalidateSetter;
+}
+
+bool IsFloating(TypeGroup group) { return group == kGroupSingle || group == kGroupDouble; }
+
+// The group the accessors really serve.
+TypeGroup GetterGroup(const PluginPropertyEntry* p) {
+  TypeGroup group = GroupOf(p->typeName);
+  return IsFloating(group) && ReadsInteger(p->getter) ? kGroupInteger : group;
+}
+TypeGroup SetterGroup(const PluginPropertyEntry* p) {
+  TypeGroup group = GroupOf(p->typeName);
+  return IsFloating(group) && WritesInteger(p->setter) ? kGroupInteger : group;
 }
 
 // Toward zero; a value out of range gives what the processor gives.
@@ -87,7 +110,7 @@ bool CallMethod(Object* object, const char* name, const char* resultSuffix, R* o
 extern "C" uint8_t QUILGetPropValueInt(Object* object, const char* name, int32_t* out) {
   if (!out) return 0;
   if (const PluginPropertyEntry* p = Find(object, name, false)) {
-    switch (GroupOf(p->typeName)) {
+    switch (GetterGroup(p)) {
       case kGroupInteger: *out = ((IntGetter)p->getter)(object, p->parameter); return 1;
       case kGroupSingle:
         *out = Truncated(((SingleGetter)p->getter)(object, p->parameter));
@@ -115,7 +138,7 @@ extern "C" uint8_t QUILGetPropValueInt(Object* object, const char* name, int32_t
 extern "C" uint8_t QUILGetPropValueDouble(Object* object, const char* name, double* out) {
   if (!out) return 0;
   if (const PluginPropertyEntry* p = Find(object, name, false)) {
-    switch (GroupOf(p->typeName)) {
+    switch (GetterGroup(p)) {
       case kGroupInteger: *out = ((IntGetter)p->getter)(object, p->parameter); return 1;
       case kGroupSingle: *out = ((SingleGetter)p->getter)(object, p->parameter); return 1;
       case kGroupDouble: *out = ((DoubleGetter)p->getter)(object, p->parameter); return 1;
@@ -177,7 +200,7 @@ extern "C" uint8_t QUILGetPropValueBool(Object* object, const char* name, unsign
 extern "C" uint8_t QUILSetPropValueInt(Object* object, const char* name, int32_t value) {
   const PluginPropertyEntry* p = Find(object, name, true);
   if (!p) return 0;
-  switch (GroupOf(p->typeName)) {
+  switch (SetterGroup(p)) {
     case kGroupInteger: ((IntSetter)p->setter)(object, p->parameter, value); return 1;
     case kGroupDouble: ((DoubleSetter)p->setter)(object, p->parameter, value); return 1;
     case kGroupSingle: ((SingleSetter)p->setter)(object, p->parameter, (float)value); return 1;
@@ -188,7 +211,7 @@ extern "C" uint8_t QUILSetPropValueInt(Object* object, const char* name, int32_t
 extern "C" uint8_t QUILSetPropValueDouble(Object* object, const char* name, double value) {
   const PluginPropertyEntry* p = Find(object, name, true);
   if (!p) return 0;
-  switch (GroupOf(p->typeName)) {
+  switch (SetterGroup(p)) {
     case kGroupInteger:
       ((IntSetter)p->setter)(object, p->parameter, Truncated(value));
       return 1;

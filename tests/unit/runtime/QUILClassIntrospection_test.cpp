@@ -270,6 +270,29 @@ TEST(QUILPropertyAccess, LookupsAreCachedPerClass) {
   EXPECT_EQ(i, 7);
 }
 
+// A plug-in's automatic Double property keeps a 32-bit integer field: it is
+// read and written as one, never through a floating result.
+TEST(QUILPropertyAccess, AutomaticFloatingPropertiesAreIntegerFields) {
+  HandClass k("PropsAuto", 0, 2);
+  k.Property(0, "Level%f8%", (void*)&intGetter, (void*)&intSetter, 24);
+  k.Property(1, "Scale%f4%", (void*)&intGetter, (void*)&intSetter, 28);
+  RuntimeObject* o = RuntimeNewObject(k.c);
+  ASSERT_TRUE(QUILSetPropValueDouble(o, "Level", -2.9));
+  EXPECT_EQ(intGetter(o, 24), -2);
+  ASSERT_TRUE(QUILSetPropValueInt(o, "Scale", 6));
+  EXPECT_EQ(intGetter(o, 28), 6);
+  double d = 0;
+  ASSERT_TRUE(QUILGetPropValueDouble(o, "Level", &d));
+  EXPECT_EQ(d, -2.0);
+  int32_t i = 0;
+  ASSERT_TRUE(QUILGetPropValueInt(o, "Scale", &i));
+  EXPECT_EQ(i, 6);
+  // The floating-point stack is left as it was: arithmetic still works.
+  volatile double x = 1.5;
+  EXPECT_EQ(x * 2, 3.0);
+  RuntimeUnlockObject(o);
+}
+
 TEST(QUILPropertyAccess, SettersConvertAndCheckClasses) {
   HandClass k("PropsSet", 0, 5);
   k.Property(0, "Count%i4%", nullptr, (void*)&StoreInt);
