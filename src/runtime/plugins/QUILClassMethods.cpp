@@ -3,7 +3,6 @@
 #include "objects/IntrinsicFunctionRegistry.h"
 #include "objects/ObjectDefinition.h"
 #include "objects/PropertyAccessors.h"
-#include "runtime/RelocEntry.h"
 #include "runtime/plugins/PluginServices.h"
 #include "runtime/plugins/PluginSignatureText.h"
 #include "runtime/plugins/QUILStrings.h"
@@ -50,17 +49,10 @@ void GiveString(QUILstringStruct** out, const string& text) {
   *out = text.ExtractStringStorage();
 }
 
-// The array accessors belong to the arrays of the object model, which may
-// not be there: they are taken from the entry-point table.
-void* EntryPoint(const char* name) {
-  RelocEntry* entry = FindRelocEntry(name);
-  return entry ? entry->code : nullptr;
-}
-
 void GenericAccessors(char typeLetter, const char* code, void** getter, void** setter) {
   switch (typeLetter) {
     case 'A':
-    case 'a': *getter = EntryPoint("arrayGetter"); *setter = EntryPoint("arraySetter"); return;
+    case 'a': *getter = (void*)&arrayGetter; *setter = (void*)&arraySetter; return;
     case 'b': *getter = (void*)&boolGetter; *setter = (void*)&boolSetter; return;
     case 'c':
     case 'i': *getter = (void*)&intGetter; *setter = (void*)&intSetter; return;

@@ -161,13 +161,14 @@ void StoreObject(RuntimeObject*, int32_t, RuntimeObject* v) { gStoredObject = v;
 int32_t Answer(RuntimeObject*) { return 42; }
 
 TEST(QUILClassProperties, AccessorsGivenToPlugins) {
-  HandClass k("PropsHand", 0, 5);
+  HandClass k("PropsHand", 0, 6);
   k.Property(0, "Count%i4%", (void*)1, (void*)1, 24);
   k.Property(1, "Title%s%", (void*)1, nullptr, 28);
   k.Property(2, "Ratio%f8%", (void*)1, (void*)1, 32);
   k.Property(3, "Own%o<PropsHand>%", (void*)&RatioGetter, nullptr);
   k.Property(4, "Odd%z%", (void*)1, (void*)1);
-  EXPECT_EQ(QUILCountClassProperties(k.c), 5);
+  k.Property(5, "Rows%a1i4%", (void*)1, (void*)1, 36);
+  EXPECT_EQ(QUILCountClassProperties(k.c), 6);
   EXPECT_EQ(QUILCountClassProperties(nullptr), 0);
   struct Case {
     int32_t index;
@@ -180,6 +181,7 @@ TEST(QUILClassProperties, AccessorsGivenToPlugins) {
       {2, (void*)&doubleGetter, (void*)&doubleSetter, "Ratio As Double"},
       {3, (void*)&RatioGetter, nullptr, "Own As PropsHand"},
       {4, nullptr, nullptr, "Odd As "},
+      {5, (void*)&arrayGetter, (void*)&arraySetter, "Rows() As Integer"},
   };
   for (const Case& c : cases) {
     void* getter = (void*)-1;
@@ -195,7 +197,7 @@ TEST(QUILClassProperties, AccessorsGivenToPlugins) {
   }
   EXPECT_TRUE(QUILGetClassProperty(k.c, 0, nullptr, nullptr, nullptr, nullptr));
   EXPECT_FALSE(QUILGetClassProperty(k.c, -1, nullptr, nullptr, nullptr, nullptr));
-  EXPECT_FALSE(QUILGetClassProperty(k.c, 5, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(QUILGetClassProperty(k.c, 6, nullptr, nullptr, nullptr, nullptr));
   EXPECT_FALSE(QUILGetClassProperty(nullptr, 0, nullptr, nullptr, nullptr, nullptr));
 }
 
