@@ -1,7 +1,6 @@
 #include "runtime/plugins/QUILPropertyAccess.h"
 
 #include <math.h>
-#include <string.h>
 
 #include "objects/PropertyAccessors.h"
 #include "runtime/RelocEntry.h"
