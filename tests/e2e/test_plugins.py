@@ -41,6 +41,7 @@ plugin: Ratio set to -2.9 (1), read as Integer -2 (1)
 plugin: Serial refuses the setter (1), reads 17 (1)
 plugin: Add found by its declaration: Add(2, 3) = 50
 plugin: Add with a Double parameter: not found
+plugin: global Mid found by its declaration: Mid("plug-in", 6) = "in"
 plugin: PluginCounter has 3 methods
 plugin:   Function PathSeen(param0 As PluginCounter) As String
 plugin:   Sub Bump(param0 As PluginCounter, param1 As Integer)
@@ -108,7 +109,8 @@ class PluginTests:
         # The class's method, properties and event, the module, the global
         # methods and the control all work; the plug-in reads a Double
         # property as Integer, is refused by a read-only property, finds a
-        # method by its declaration and lists the classes' members (a
+        # method of the object and a global one by their declarations, and
+        # lists the classes' members (a
         # setter shown with Assigns); the control record gets its data
         # offset, property flags and event binding, a version 2 record is
         # left alone and makes no class. The plug-in saw where its library was

@@ -37,6 +37,7 @@ static unsigned char (*pQUILGetPropValueInt)(QUILobject*, const char*, int32_t*)
 static unsigned char (*pQUILSetPropValueInt)(QUILobject*, const char*, int32_t);
 static unsigned char (*pQUILSetPropValueDouble)(QUILobject*, const char*, double);
 static void* (*pQUILLoadObjectMethod)(QUILobject*, const char*);
+static void* (*pQUILLoadGlobalMethod)(const char*, const char*);
 static int32_t (*pQUILCountClassMethods)(QUILclassRef*);
 static unsigned char (*pQUILGetClassMethod)(QUILclassRef*, int32_t, void**, QUILstringStruct**);
 static int32_t (*pQUILCountClassProperties)(QUILclassRef*);
@@ -204,6 +205,20 @@ static void SelfTest(QUILobject* counter) {
   printf("plugin: Add with a Double parameter: %s\n",
          pQUILLoadObjectMethod(counter, "Function Add(x As Double, y As Integer) As Integer")
              ? "found" : "not found");
+  QUILstringStruct* (*mid)(QUILstringStruct*, int32_t) = (QUILstringStruct * (*)(
+      QUILstringStruct*, int32_t)) pQUILLoadGlobalMethod("AnyModule",
+                                                         "Function Mid(s As String, start As "
+                                                         "Integer) As String");
+  if (mid) {
+    QUILstringStruct* text = pQUILBuildString("plug-in", 7);
+    QUILstringStruct* tail = mid(text, 6);
+    printf("plugin: global Mid found by its declaration: Mid(\"plug-in\", 6) = \"%s\"\n",
+           pStringGetCString(tail));
+    pQUILUnlockString(tail);
+    pQUILUnlockString(text);
+  } else {
+    printf("plugin: no global Mid\n");
+  }
   PrintMembers("PluginCounter");
   /* The class's run-time record exists once an object of it was made. */
   QUILobject* c = pPluginNewInstance("C");
@@ -252,7 +267,7 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
       !pPluginRegisterMethod || !pQUILBuildString || !pQUILLockString || !pQUILUnlockString ||
       !pGetEventInstance || !RESOLVE(PluginRegisterControl) || !RESOLVE(QUILGetPropValueInt) ||
       !RESOLVE(QUILSetPropValueInt) || !RESOLVE(QUILSetPropValueDouble) ||
-      !RESOLVE(QUILLoadObjectMethod) || !RESOLVE(QUILCountClassMethods) ||
+      !RESOLVE(QUILLoadObjectMethod) || !RESOLVE(QUILLoadGlobalMethod) || !RESOLVE(QUILCountClassMethods) ||
       !RESOLVE(QUILGetClassMethod) || !RESOLVE(QUILCountClassProperties) ||
       !RESOLVE(QUILGetClassProperty) || !RESOLVE(pluginObjectType) ||
       !RESOLVE(PluginNewInstance) || !RESOLVE(QUILUnlockObject) || !RESOLVE(StringGetCString)) {
