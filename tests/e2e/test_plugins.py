@@ -110,12 +110,12 @@ class PluginTests:
         # methods and the control all work; the plug-in reads a Double
         # property as Integer, is refused by a read-only property, finds a
         # method of the object and a global one by their declarations, and
-        # lists the classes' members (a
-        # setter shown with Assigns); the control record gets its data
-        # offset, property flags and event binding, a version 2 record is
-        # left alone and makes no class. The plug-in saw where its library was
-        # written (a private folder), the application sees no QNPLUGINPATH,
-        # and the file and its folder are gone after the exit.
+        # lists the classes' members (a setter shown with Assigns); the
+        # control record gets its data offset, property flags and event
+        # binding, a version 2 record is left alone and makes no class. The
+        # plug-in saw where its library was written (a private folder), the
+        # application sees no QNPLUGINPATH, and the file and its folder are
+        # gone after the exit.
         app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)])
         result = self.runner.run(app, cwd=folder)
         expect_end(result, 0, stderr_absent=["Runtime Error"])
