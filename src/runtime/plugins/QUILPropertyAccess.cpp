@@ -1,7 +1,5 @@
 #include "runtime/plugins/QUILPropertyAccess.h"
 
-#include <math.h>
-
 #include "objects/PropertyAccessors.h"
 #include "runtime/RelocEntry.h"
 #include "runtime/plugins/PluginControls.h"
@@ -60,12 +58,6 @@ TypeGroup SetterGroup(const PluginPropertyEntry* p) {
   return IsFloating(group) && WritesInteger(p->setter) ? kGroupInteger : group;
 }
 
-// Toward zero; a value out of range gives what the processor gives.
-int32_t Truncated(double value) {
-  if (isnan(value) || value >= 2147483648.0 || value < -2147483648.0) return INT32_MIN;
-  return (int32_t)value;
-}
-
 // The property, when it has the accessor wanted; null otherwise.
 const PluginPropertyEntry* Find(Object* object, const char* name, bool setter) {
   if (!object || !name) return nullptr;
@@ -112,10 +104,10 @@ extern "C" uint8_t QUILGetPropValueInt(Object* object, const char* name, int32_t
     switch (GetterGroup(p)) {
       case kGroupInteger: *out = ((IntGetter)p->getter)(object, p->parameter); return 1;
       case kGroupSingle:
-        *out = Truncated(((SingleGetter)p->getter)(object, p->parameter));
+        *out = RuntimeFloatToInt(((SingleGetter)p->getter)(object, p->parameter));
         return 1;
       case kGroupDouble:
-        *out = Truncated(((DoubleGetter)p->getter)(object, p->parameter));
+        *out = RuntimeFloatToInt(((DoubleGetter)p->getter)(object, p->parameter));
         return 1;
       default: return 0;
     }
@@ -212,7 +204,7 @@ extern "C" uint8_t QUILSetPropValueDouble(Object* object, const char* name, doub
   if (!p) return 0;
   switch (SetterGroup(p)) {
     case kGroupInteger:
-      ((IntSetter)p->setter)(object, p->parameter, Truncated(value));
+      ((IntSetter)p->setter)(object, p->parameter, RuntimeFloatToInt(value));
       return 1;
     case kGroupDouble: ((DoubleSetter)p->setter)(object, p->parameter, value); return 1;
     case kGroupSingle: ((SingleSetter)p->setter)(object, p->parameter, (float)value); return 1;
