@@ -1,7 +1,8 @@
 #include "runtime/plugins/QUILPropertyAccess.h"
 
 #include "objects/PropertyAccessors.h"
-#include "runtime/RelocEntry.h"
+#include "objects/variants/VariantConversion.h"
+#include "objects/variants/VariantRecords.h"
 #include "runtime/plugins/PluginControls.h"
 #include "runtime/plugins/PluginPropertyCache.h"
 #include "runtime/plugins/QUILClassMethods.h"
@@ -66,19 +67,18 @@ const PluginPropertyEntry* Find(Object* object, const char* name, bool setter) {
   return entry;
 }
 
-template <typename F>
-F EntryPoint(const char* name) {
-  RelocEntry* entry = FindRelocEntry(name);
-  return entry ? (F)entry->code : nullptr;
-}
-
-// Variants are objects; their conversions are entry points of the object
-// model, absent until it has variants.
-template <typename T>
-bool VariantTry(const char* entryName, Object* object, T* out) {
-  typedef uint8_t (*Try)(Object*, T*);
-  Try convert = EntryPoint<Try>(entryName);
-  return convert && convert(object, out);
+// The Date conversion raises an exception for a kind it has no form for;
+// a plug-in's question is answered without one.
+bool TryDate(Object* object, Object** out) {
+  switch (VarType(object)) {
+    case QN_VARTYPE_INTEGER:
+    case QN_VARTYPE_DOUBLE:
+    case QN_VARTYPE_DATE:
+    case QN_VARTYPE_STRING:
+    case QN_VARTYPE_BOOLEAN:
+    case QN_VARTYPE_COLOR: return VariantTryToDate(object, out);
+    default: return false;
+  }
 }
 
 bool IsVariantName(const char* name, const char* typedName) {
@@ -115,13 +115,10 @@ extern "C" uint8_t QUILGetPropValueInt(Object* object, const char* name, int32_t
   if (!object || !name) return 0;
   CallMethod(object, name, "() as Integer", out);
   if (IsVariantName(name, "IntegerValue"))
-    return VariantTry("VariantTryToInteger", object, out);
+    return VariantTryToInteger(object, out);
   if (ustrcmpi(name, "Type") == 0) {
-    typedef int32_t (*VarType)(Object*);
-    if (VarType type = EntryPoint<VarType>("VarType")) {
-      *out = type(object);
-      return 1;
-    }
+    *out = VarType(object);
+    return 1;
   }
   return 0;
 }
@@ -138,7 +135,7 @@ extern "C" uint8_t QUILGetPropValueDouble(Object* object, const char* name, doub
   }
   if (!object || !name) return 0;
   CallMethod(object, name, "() as Double", out);
-  if (IsVariantName(name, "DoubleValue")) return VariantTry("VariantTryToDouble", object, out);
+  if (IsVariantName(name, "DoubleValue")) return VariantTryToDouble(object, out);
   return 0;
 }
 
@@ -152,7 +149,7 @@ extern "C" uint8_t QUILGetPropValueString(Object* object, const char* name,
   }
   if (!object || !name) return 0;
   CallMethod(object, name, "() as String", out);
-  if (IsVariantName(name, "StringValue")) return VariantTry("VariantTryToString", object, out);
+  if (IsVariantName(name, "StringValue")) return VariantTryToString(object, out);
   return 0;
 }
 
@@ -170,7 +167,7 @@ extern "C" uint8_t QUILGetPropValueObject(Object* object, const char* name, Obje
     *out = object;
     return 1;
   }
-  if (ustrcmpi(name, "DateValue") == 0) return VariantTry("VariantTryToDate", object, out);
+  if (ustrcmpi(name, "DateValue") == 0) return TryDate(object, out);
   return 0;
 }
 
@@ -183,8 +180,12 @@ extern "C" uint8_t QUILGetPropValueBool(Object* object, const char* name, unsign
   }
   if (!object || !name) return 0;
   CallMethod(object, name, "() as Boolean", out);
-  if (IsVariantName(name, "BooleanValue"))
-    return VariantTry("VariantTryToBoolean", object, out);
+  if (IsVariantName(name, "BooleanValue")) {
+    bool value = false;
+    if (!VariantTryToBoolean(object, &value)) return 0;
+    *out = value;
+    return 1;
+  }
   return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "FailureCapture.h"
 #include "PluginTestSupport.h"
 #include "objects/PropertyAccessors.h"
+#include "objects/variants/VariantBoxes.h"
+#include "objects/variants/VariantRecords.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginSignatureText.h"
 #include "runtime/plugins/QUILClassMethods.h"
@@ -270,6 +272,41 @@ TEST(QUILPropertyAccess, LookupsAreCachedPerClass) {
   k.Property(0, "Serial%i4%", nullptr, nullptr);
   ASSERT_TRUE(QUILGetPropValueInt(&k.object, "SERIAL", &i));
   EXPECT_EQ(i, 7);
+}
+
+// The getters read the values of variants under "Value" and the typed
+// names, and their kind under "Type"; nothing is raised for an object that
+// is no variant.
+TEST(QUILPropertyAccess, VariantValues) {
+  RuntimeObject* ratio = doubleToVariant(2.9);
+  RuntimeObject* seven = intToVariant(7);
+  RuntimeObject* yes = stringToVariant(string("True").Storage());
+  int32_t i = 0;
+  ASSERT_TRUE(QUILGetPropValueInt(ratio, "Value", &i));
+  EXPECT_EQ(i, 2);
+  ASSERT_TRUE(QUILGetPropValueInt(ratio, "type", &i));
+  EXPECT_EQ(i, QN_VARTYPE_DOUBLE);
+  double d = 0;
+  ASSERT_TRUE(QUILGetPropValueDouble(seven, "DoubleValue", &d));
+  EXPECT_EQ(d, 7.0);
+  QUILstringStruct* s = nullptr;
+  ASSERT_TRUE(QUILGetPropValueString(seven, "StringValue", &s));
+  EXPECT_STREQ(StringGetCString(s), "7");
+  QUILUnlockString(s);
+  unsigned char b = 0;
+  ASSERT_TRUE(QUILGetPropValueBool(yes, "BooleanValue", &b));
+  EXPECT_EQ(b, 1);
+  EXPECT_FALSE(QUILGetPropValueInt(ratio, "IntegerValu", &i));
+
+  HandClass plain("PropsPlain", 0, 0);
+  RuntimeObject* o = RuntimeNewObject(plain.c);
+  EXPECT_FALSE(QUILGetPropValueInt(o, "Value", &i));
+  RuntimeObject* date = nullptr;
+  EXPECT_FALSE(QUILGetPropValueObject(o, "DateValue", &date));
+  EXPECT_EQ(date, nullptr);
+  ASSERT_TRUE(QUILGetPropValueInt(o, "Type", &i));
+  EXPECT_EQ(i, QN_VARTYPE_OBJECT);
+  for (RuntimeObject* v : {ratio, seven, yes, o}) RuntimeUnlockObject(v);
 }
 
 // A plug-in's automatic Double property keeps a 32-bit integer field: it is
