@@ -45,11 +45,14 @@
 #include "runtime/ConsoleApplicationStreams.h"
 #include "runtime/MainLoop.h"
 #include "runtime/plugins/PluginClasses.h"
+#include "runtime/plugins/PluginControls.h"
 #include "runtime/plugins/PluginEntryTable.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/plugins/PluginResolver.h"
 #include "runtime/plugins/PluginServices.h"
+#include "runtime/plugins/QUILClassMethods.h"
 #include "runtime/plugins/QUILObjects.h"
+#include "runtime/plugins/QUILPropertyAccess.h"
 #include "runtime/plugins/QUILStrings.h"
 #include "runtime/RuntimeStartup.h"
 #include "runtime/SoftDeclare.h"
@@ -619,6 +622,34 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(Win32InstallPlugins),
     QN_ENTRY(RuntimeLookupPluginEntrypoint),
     QN_ENTRY(RuntimeAllocatePluginEntrypointsTable),
+    // Plug-in controls: registration, the hooks of their classes and the
+    // setters that redraw them.
+    QN_ENTRY(PluginRegisterControl),
+    QN_ENTRY(CustomControlConstructor),
+    QN_ENTRY(CustomControlDestructor),
+    QN_ENTRY(CustomControlCreatePane),
+    QN_ENTRY(intInvalidateSetter),
+    QN_ENTRY(boolInvalidateSetter),
+    QN_ENTRY(stringInvalidateSetter),
+    QN_ENTRY(objInvalidateSetter),
+    // The plug-in interface: properties by name, methods by declaration,
+    // class introspection.
+    QN_ENTRY(QUILGetPropValueInt),
+    QN_ENTRY(QUILGetPropValueDouble),
+    QN_ENTRY(QUILGetPropValueString),
+    QN_ENTRY(QUILGetPropValueObject),
+    QN_ENTRY(QUILGetPropValueBool),
+    QN_ENTRY(QUILSetPropValueInt),
+    QN_ENTRY(QUILSetPropValueDouble),
+    QN_ENTRY(QUILSetPropValueString),
+    QN_ENTRY(QUILSetPropValueObject),
+    QN_ENTRY(QUILSetPropValueBoolean),
+    QN_ENTRY(QUILLoadGlobalMethod),
+    QN_ENTRY(QUILLoadObjectMethod),
+    QN_ENTRY(QUILCountClassMethods),
+    QN_ENTRY(QUILGetClassMethod),
+    QN_ENTRY(QUILCountClassProperties),
+    QN_ENTRY(QUILGetClassProperty),
     // Soft declares.
     QN_ENTRY(LoadFunctionPointerFromLibrary),
     QN_ENTRY(IsFunctionAvailable),

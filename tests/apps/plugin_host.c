@@ -3,8 +3,10 @@
  * as compiled code does, reads and writes the plug-in's properties (the
  * automatic one through the class's property table, the one with accessors
  * of its own through the plug-in entry table), handles the plug-in's event,
- * and calls the plug-in module's method and global method. It prints what
- * it sees; the end-to-end test compares. */
+ * calls the plug-in module's method and global methods (one of which has
+ * the plug-in try the plug-in interface on the counter and report), and
+ * uses the plug-in's control PluginGauge. It prints what it sees; the
+ * end-to-end test compares. */
 #include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -76,7 +78,31 @@ void AppMain(void) {
   PrintString("PluginGreeting =", greeting());
   lib_printf("\"_\" looks up %p\n", RuntimeLookupPluginEntrypoint(QN_STRING("_")));
 
+  void (*selfTest)(void*) = (void (*)(void*))
+      RuntimeLookupPluginEntrypoint(QN_STRING("PluginSelfTest(target As Object)"));
+  selfTest(counter);
   RuntimeUnlockObject(counter);
+
+  lib_printf("PluginBroken is %s\n",
+             RuntimeLookupClass(QN_STRING("PluginBroken")) ? "a class" : "no class");
+  RuntimeClass* gaugeClass = RuntimeLookupClass(QN_STRING("PluginGauge"));
+  void* gauge = gaugeClass ? RuntimeNewObject(gaugeClass) : 0;
+  if (gauge) {
+    PropertyEntry* level = QNFindProperty(gauge, "Level");
+    int32_t (*getLevel)(void*, int32_t) = (int32_t(*)(void*, int32_t))level->getter;
+    lib_printf("Level = %d\n", getLevel(gauge, level->parameter));
+    ((void (*)(void*, int32_t, int32_t))level->setter)(gauge, level->parameter, 7);
+    int32_t (*next)(void*) = (int32_t(*)(void*))
+        RuntimeLookupPluginEntrypoint(QN_STRING("PluginGauge.Function Next() As Integer"));
+    void (*reset)(void*) = (void (*)(void*))
+        RuntimeLookupPluginEntrypoint(QN_STRING("PluginGauge.Sub Reset()"));
+    lib_printf("Next after Level = 7: %d\n", next(gauge));
+    reset(gauge);
+    lib_printf("Level after Reset: %d\n", getLevel(gauge, level->parameter));
+    RuntimeUnlockObject(gauge);
+  } else {
+    lib_printf("no PluginGauge\n");
+  }
   lib_printf("done\n");
   RuntimeExit();
 }

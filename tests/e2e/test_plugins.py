@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """End-to-end tests of plug-ins: the "plugin_host" application is linked by
 imagelink with the test plug-in (and other libraries) as 'QNPl' resources,
-then run without a display. It uses the plug-in's class, module and global
-method through their composite names; the tests check its output, where the
-library was written, that nothing is left behind, and how an image whose
-plug-in cannot be installed ends.
+then run without a display. It uses the plug-in's class, module, global
+methods and control through their composite names, and has the plug-in
+report what the plug-in interface shows it of an object and its class
+(properties by name, methods by declaration, the class's members); the
+tests check its output, where the library was written, that nothing is left
+behind, and how an image whose plug-in cannot be installed ends.
 
     test_plugins.py --emulator QEMU_OR_EMPTY --apprunner PATH --imagelink PATH
                     --object PATH --plugin PATH --nomain PATH
@@ -19,6 +21,8 @@ PLUGIN_NAME = b"libQN_testplugin.so"
 INSTALL_FAILURE = "The application cannot continue because a needed file cannot be installed. "
 
 EXPECTED_AFTER_MAIN = """plugin: unknown name resolves to (nil)
+plugin: gauge record: data offset 104, Level flags 0x2001, Label flags 0x2000, event bound
+plugin: version 2 record: data offset -1
 plugin: registered
 QNPLUGINPATH after loading: (unset)
 plugin: constructor (data at 24)
@@ -32,7 +36,32 @@ QNPLUGINPATH in the plug-in: "{path}"
 Twice(21) = 42
 PluginGreeting = "hello from the plug-in"
 "_" looks up (nil)
+plugin: Ratio set to 2.9 (1), read as Integer 2 (1)
+plugin: Ratio set to -2.9 (1), read as Integer -2 (1)
+plugin: Serial refuses the setter (1), reads 17 (1)
+plugin: Add found by its declaration: Add(2, 3) = 50
+plugin: Add with a Double parameter: not found
+plugin: global Mid found by its declaration: Mid("plug-in", 6) = "in"
+plugin: PluginCounter has 3 methods
+plugin:   Function PathSeen(param0 As PluginCounter) As String
+plugin:   Sub Bump(param0 As PluginCounter, param1 As Integer)
+plugin:   Function Add(param0 As PluginCounter, param1 As Integer, param2 As Integer) As Integer
+plugin: PluginCounter has 4 properties
+plugin:   Serial As Integer (read-only)
+plugin:   Ratio As Double
+plugin:   Name As String
+plugin:   Count As Integer
+plugin: C has 2 methods
+plugin:   Function Text(param0 As C) As String
+plugin:   Sub Text(param0 As C, Assigns param1 As String)
+plugin: C has 0 properties
 plugin: destructor
+PluginBroken is no class
+gauge: constructor (data at 104)
+Level = 3
+Next after Level = 7: 8
+Level after Reset: 0
+gauge: destructor
 done
 plugin: closed libQN_testplugin.so
 """
@@ -77,10 +106,16 @@ class PluginTests:
                 raise AssertionError("%s is left behind\n%s" % (leftover, result.describe()))
 
     def uses_the_plugin(self, folder):
-        # The class's method, properties and event, the module and the
-        # global method all work; the plug-in saw where its library was
-        # written (a private folder), the application sees no QNPLUGINPATH,
-        # and the file and its folder are gone after the exit.
+        # The class's method, properties and event, the module, the global
+        # methods and the control all work; the plug-in reads a Double
+        # property as Integer, is refused by a read-only property, finds a
+        # method of the object and a global one by their declarations, and
+        # lists the classes' members (a setter shown with Assigns); the
+        # control record gets its data offset, property flags and event
+        # binding, a version 2 record is left alone and makes no class. The
+        # plug-in saw where its library was written (a private folder), the
+        # application sees no QNPLUGINPATH, and the file and its folder are
+        # gone after the exit.
         app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)])
         result = self.runner.run(app, cwd=folder)
         expect_end(result, 0, stderr_absent=["Runtime Error"])

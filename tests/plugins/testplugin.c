@@ -1,7 +1,11 @@
 /* The test plug-in: a class PluginCounter with a constructor, an automatic
- * Integer property, a String property with accessors of its own, methods
- * and an event; a module PluginMath; a global method. It reaches the
- * runtime only through the resolver its main entry receives. */
+ * Integer property, a String property with accessors of its own, a Double
+ * and a read-only Integer property, methods and an event; a class C whose
+ * method has a setter; a module PluginMath; global methods; a control
+ * PluginGauge (and a record of a version no runtime reads). The global
+ * method PluginSelfTest exercises the plug-in interface's property access
+ * by name, method lookup by declaration and class enumeration. It reaches
+ * the runtime only through the resolver its main entry receives. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,7 +17,12 @@
 typedef struct Counter {
   int32_t count;  /* the automatic property "Count" */
   QUILstringStruct* name;
+  double ratio;
+  int32_t serial;
 } Counter;
+
+typedef void QUILobject;
+typedef void QUILclassRef;
 
 static void (*pRegisterPluginVersion)(int32_t);
 static void (*pPluginRegisterClass)(QUILclassDefinition*);
@@ -23,6 +32,21 @@ static QUILstringStruct* (*pQUILBuildString)(const char*, int32_t);
 static void (*pQUILLockString)(QUILstringStruct*);
 static void (*pQUILUnlockString)(QUILstringStruct*);
 static void* (*pGetEventInstance)(void*, QUILevent*);
+static void (*pPluginRegisterControl)(void*);
+static unsigned char (*pQUILGetPropValueInt)(QUILobject*, const char*, int32_t*);
+static unsigned char (*pQUILSetPropValueInt)(QUILobject*, const char*, int32_t);
+static unsigned char (*pQUILSetPropValueDouble)(QUILobject*, const char*, double);
+static void* (*pQUILLoadObjectMethod)(QUILobject*, const char*);
+static void* (*pQUILLoadGlobalMethod)(const char*, const char*);
+static int32_t (*pQUILCountClassMethods)(QUILclassRef*);
+static unsigned char (*pQUILGetClassMethod)(QUILclassRef*, int32_t, void**, QUILstringStruct**);
+static int32_t (*pQUILCountClassProperties)(QUILclassRef*);
+static unsigned char (*pQUILGetClassProperty)(QUILclassRef*, int32_t, void**, void**, int32_t*,
+                                              QUILstringStruct**);
+static QUILclassRef* (*ppluginObjectType)(const char*);
+static QUILobject* (*pPluginNewInstance)(const char*);
+static void (*pQUILUnlockObject)(QUILobject*);
+static char* (*pStringGetCString)(QUILstringStruct*);
 
 static char gPathSeen[4096];
 
@@ -35,6 +59,7 @@ static Counter* Data(void* instance) {
 static void CounterConstructor(void* self) {
   Data(self)->count = 1;
   Data(self)->name = 0;
+  Data(self)->serial = 17;
   printf("plugin: constructor (data at %d)\n", (int)gCounterClass.dataOffset);
 }
 
@@ -55,6 +80,10 @@ static void NameSetter(void* self, int32_t param, QUILstringStruct* value) {
   Data(self)->name = value;
 }
 
+static double RatioGetter(void* self, int32_t param) { return Data(self)->ratio; }
+static void RatioSetter(void* self, int32_t param, double value) { Data(self)->ratio = value; }
+static int32_t SerialGetter(void* self, int32_t param) { return Data(self)->serial; }
+
 static int32_t CounterAdd(void* self, int32_t a, int32_t b) { return Data(self)->count + a + b; }
 
 static QUILevent gCounterEvents[] = {{"Changed(newValue As Integer)", 0}};
@@ -73,6 +102,8 @@ static QUILstringStruct* CounterPathSeen(void* self) {
 static QUILproperty gCounterProperties[] = {
     {"Behavior", "Count", "Integer", 0, QUILautomaticAccessor, QUILautomaticAccessor, 0, {0, 0, 0}},
     {"Behavior", "Name", "String", 0, (void*)NameGetter, (void*)NameSetter, 0, {0, 0, 0}},
+    {"Behavior", "Ratio", "Double", 0, (void*)RatioGetter, (void*)RatioSetter, 0, {0, 0, 0}},
+    {"Behavior", "Serial", "Integer", 0, (void*)SerialGetter, 0, 0, {0, 0, 0}},
 };
 
 static QUILmethodDefinition gCounterMethods[] = {
@@ -83,7 +114,117 @@ static QUILmethodDefinition gCounterMethods[] = {
 
 static QUILclassDefinition gCounterClass = {
     7, "PluginCounter", 0, sizeof(Counter), 0, CounterConstructor, CounterDestructor,
-    gCounterProperties, 2, gCounterMethods, 3, gCounterEvents, 1, 0, 0, 0, {0}};
+    gCounterProperties, 4, gCounterMethods, 3, gCounterEvents, 1, 0, 0, 0, {0}};
+
+/* A class whose one method has a setter: its member table shows the setter
+ * form "=Text%%o<C>s". */
+static QUILstringStruct* CTextGet(void* self) {
+  static const char text[] = "c";
+  return pQUILBuildString(text, 1);
+}
+static void CTextSet(void* self, QUILstringStruct* value) {}
+static QUILmethodDefinition gCMethods[] = {
+    {(QUILproc)CTextGet, (QUILproc)CTextSet, "Function Text() As String", 0},
+};
+static QUILclassDefinition gCClass = {7, "C", 0, 4, 0, 0, 0, 0, 0, gCMethods, 1};
+
+/* A control with two methods, an automatic property that redraws and one
+ * that does not, and an event. */
+typedef struct Gauge {
+  int32_t level;
+  QUILstringStruct* label;
+} Gauge;
+static QUILcontrol gGauge;
+static Gauge* GaugeData(void* ctl) { return (Gauge*)((char*)ctl + gGauge.dataOffset); }
+static void GaugeConstructor(void* ctl) {
+  GaugeData(ctl)->level = 3;
+  printf("gauge: constructor (data at %d)\n", (int)gGauge.dataOffset);
+}
+static void GaugeDestructor(void* ctl) { printf("gauge: destructor\n"); }
+static int32_t GaugeNext(void* ctl) { return GaugeData(ctl)->level + 1; }
+static void GaugeReset(void* ctl) { GaugeData(ctl)->level = 0; }
+static QUILproperty gGaugeProperties[] = {
+    {"Behavior", "Level", "Integer", QUILpropertyRedraws, QUILautomaticAccessor,
+     QUILautomaticAccessor, 0, {0, 0, 0}},
+    {"Behavior", "Label", "String", 0, QUILautomaticAccessor, QUILautomaticAccessor, 4,
+     {0, 0, 0}},
+};
+static QUILmethodDefinition gGaugeMethods[] = {
+    {(QUILproc)GaugeNext, 0, "Function Next() As Integer", 0},
+    {(QUILproc)GaugeReset, 0, "Sub Reset()", 0},
+};
+static QUILevent gGaugeEvents[] = {{"Moved(level As Integer)", 0}};
+static QUILcontrolBehaviour gGaugeBehaviour = {GaugeConstructor, GaugeDestructor};
+static QUILcontrol gGauge = {7, "PluginGauge", sizeof(Gauge), 0, 0, 0, 40, 20,
+                             gGaugeProperties, 2, gGaugeMethods, 2, gGaugeEvents, 1,
+                             &gGaugeBehaviour, 0};
+/* Version 2 records are not read: registering one changes nothing. */
+static QUILcontrol gBroken = {2, "PluginBroken", 4, 0, 0, 0, 0, 0, gGaugeProperties, 2,
+                              gGaugeMethods, 2, 0, 0, &gGaugeBehaviour, -1};
+
+static void PrintMembers(const char* className) {
+  QUILclassRef* cls = ppluginObjectType(className);
+  int32_t count = pQUILCountClassMethods(cls);
+  printf("plugin: %s has %d methods\n", className, (int)count);
+  for (int32_t i = 0; i < count; i++) {
+    QUILstringStruct* declaration = 0;
+    void* routine = 0;
+    if (pQUILGetClassMethod(cls, i, &routine, &declaration))
+      printf("plugin:   %s%s\n", pStringGetCString(declaration), routine ? "" : " (no routine)");
+    pQUILUnlockString(declaration);
+  }
+  count = pQUILCountClassProperties(cls);
+  printf("plugin: %s has %d properties\n", className, (int)count);
+  for (int32_t i = 0; i < count; i++) {
+    QUILstringStruct* declaration = 0;
+    void* getter = 0;
+    void* setter = 0;
+    if (pQUILGetClassProperty(cls, i, &getter, &setter, 0, &declaration))
+      printf("plugin:   %s%s\n", pStringGetCString(declaration), setter ? "" : " (read-only)");
+    pQUILUnlockString(declaration);
+  }
+}
+
+/* What the plug-in interface lets a plug-in do with an object it is given. */
+static void SelfTest(QUILobject* counter) {
+  static const double ratios[] = {2.9, -2.9};
+  for (int i = 0; i < 2; i++) {
+    int32_t value = 99;
+    unsigned char set = pQUILSetPropValueDouble(counter, "Ratio", ratios[i]);
+    unsigned char got = pQUILGetPropValueInt(counter, "ratio", &value);
+    printf("plugin: Ratio set to %.1f (%d), read as Integer %d (%d)\n", ratios[i], set, (int)value,
+           got);
+  }
+  int32_t serial = 0;
+  unsigned char refused = !pQUILSetPropValueInt(counter, "Serial", 5);
+  unsigned char read = pQUILGetPropValueInt(counter, "Serial", &serial);
+  printf("plugin: Serial refuses the setter (%d), reads %d (%d)\n", refused, (int)serial, read);
+  int32_t (*add)(QUILobject*, int32_t, int32_t) = (int32_t(*)(QUILobject*, int32_t, int32_t))
+      pQUILLoadObjectMethod(counter, "Function Add(x As Integer, y As Integer) As Integer");
+  printf("plugin: Add found by its declaration: Add(2, 3) = %d\n", add ? (int)add(counter, 2, 3) : -1);
+  printf("plugin: Add with a Double parameter: %s\n",
+         pQUILLoadObjectMethod(counter, "Function Add(x As Double, y As Integer) As Integer")
+             ? "found" : "not found");
+  QUILstringStruct* (*mid)(QUILstringStruct*, int32_t) = (QUILstringStruct * (*)(
+      QUILstringStruct*, int32_t)) pQUILLoadGlobalMethod("AnyModule",
+                                                         "Function Mid(s As String, start As "
+                                                         "Integer) As String");
+  if (mid) {
+    QUILstringStruct* text = pQUILBuildString("plug-in", 7);
+    QUILstringStruct* tail = mid(text, 6);
+    printf("plugin: global Mid found by its declaration: Mid(\"plug-in\", 6) = \"%s\"\n",
+           pStringGetCString(tail));
+    pQUILUnlockString(tail);
+    pQUILUnlockString(text);
+  } else {
+    printf("plugin: no global Mid\n");
+  }
+  PrintMembers("PluginCounter");
+  /* The class's run-time record exists once an object of it was made. */
+  QUILobject* c = pPluginNewInstance("C");
+  PrintMembers("C");
+  pQUILUnlockObject(c);
+}
 
 static int32_t Twice(int32_t x) { return 2 * x; }
 
@@ -98,6 +239,10 @@ static QUILstringStruct* Greeting(void) {
 }
 
 static QUILmethodDefinition gGreeting = {(QUILproc)Greeting, 0, "PluginGreeting() As String", 0};
+static QUILmethodDefinition gSelfTest = {(QUILproc)SelfTest, 0, "PluginSelfTest(target As Object)",
+                                         0};
+
+#define RESOLVE(name) (p##name = (__typeof__(p##name))resolve(#name))
 
 /* Runs when the runtime closes the library at quit. */
 __attribute__((destructor)) static void Unloaded(void) {
@@ -120,7 +265,12 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
   pGetEventInstance = (void* (*)(void*, QUILevent*))resolve("GetEventInstance");
   if (!pRegisterPluginVersion || !pPluginRegisterClass || !pPluginRegisterModule ||
       !pPluginRegisterMethod || !pQUILBuildString || !pQUILLockString || !pQUILUnlockString ||
-      !pGetEventInstance) {
+      !pGetEventInstance || !RESOLVE(PluginRegisterControl) || !RESOLVE(QUILGetPropValueInt) ||
+      !RESOLVE(QUILSetPropValueInt) || !RESOLVE(QUILSetPropValueDouble) ||
+      !RESOLVE(QUILLoadObjectMethod) || !RESOLVE(QUILLoadGlobalMethod) || !RESOLVE(QUILCountClassMethods) ||
+      !RESOLVE(QUILGetClassMethod) || !RESOLVE(QUILCountClassProperties) ||
+      !RESOLVE(QUILGetClassProperty) || !RESOLVE(pluginObjectType) ||
+      !RESOLVE(PluginNewInstance) || !RESOLVE(QUILUnlockObject) || !RESOLVE(StringGetCString)) {
     printf("plugin: an entry point is missing\n");
     return;
   }
@@ -129,6 +279,14 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
   pPluginRegisterClass(&gCounterClass);
   pPluginRegisterModule(&gMathModule);
   pPluginRegisterMethod(&gGreeting);
+  pPluginRegisterMethod(&gSelfTest);
+  pPluginRegisterClass(&gCClass);
+  pPluginRegisterControl(&gGauge);
+  pPluginRegisterControl(&gBroken);
+  printf("plugin: gauge record: data offset %d, Level flags 0x%x, Label flags 0x%x, event %s\n",
+         (int)gGauge.dataOffset, (unsigned)gGaugeProperties[0].flags,
+         (unsigned)gGaugeProperties[1].flags, gGaugeEvents[0].hook ? "bound" : "unbound");
+  printf("plugin: version 2 record: data offset %d\n", (int)gBroken.dataOffset);
   printf("plugin: registered\n");
   /* A process that ends before any shutdown task runs. */
   if (getenv("QN_TEST_PLUGIN_EXIT")) exit(3);

@@ -1,5 +1,6 @@
 #include "runtime/plugins/PluginDeclarationParser.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <vector>
@@ -161,6 +162,19 @@ bool ParsePluginDeclaration(const char* text, ParsedDeclaration* out) {
   *out = ParsedDeclaration();
   if (!text) return false;
   return Parser(text, out).Parse();
+}
+
+void FreeParsedDeclaration(ParsedDeclaration* out) {
+  auto freeArray = [](const void* type) {
+    if (type && AsType(type)->kind == kTypeArray) delete static_cast<const ArrayType*>(type);
+  };
+  for (int32_t i = 0; i < out->parameterCount && out->parameters; i++) {
+    free((void*)out->parameters[i].name);
+    freeArray(out->parameters[i].type);
+  }
+  delete[] out->parameters;
+  freeArray(out->resultType);
+  *out = ParsedDeclaration();
 }
 
 string PluginDeclarationMessage(const char* text, const ParsedDeclaration& parsed) {

@@ -26,6 +26,10 @@ struct ParsedDeclaration {
 // lookup knows.
 bool ParsePluginDeclaration(const char* text, ParsedDeclaration* out);
 
+// Frees what a parse made (parameter records, their names, array types),
+// for a declaration that only served a comparison; out is left empty.
+void FreeParsedDeclaration(ParsedDeclaration* out);
+
 // The message that tells a plug-in's developer why a declaration was
 // refused (" in <plug-in>:\r\r<declaration> <problem>").
 string PluginDeclarationMessage(const char* text, const ParsedDeclaration& parsed);

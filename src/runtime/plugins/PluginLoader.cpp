@@ -122,6 +122,11 @@ LoadedPlugin* PluginRecordInit(void* handle) {
   return plugin;
 }
 
+PluginExport PluginExportedFunction(const LoadedPlugin* plugin, int32_t index) {
+  if (!plugin || !plugin->exports || index < 0) return nullptr;
+  return (PluginExport)(uintptr_t)plugin->exports[index * 3 + 1];
+}
+
 bool SplitPluginResource(const uint8_t* data, uint32_t size, string* name,
                          const uint8_t** library, uint32_t* libraryLength, string* reason) {
   *reason = string("The plug-in resource does not hold a valid library name.");

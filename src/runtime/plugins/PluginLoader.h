@@ -31,6 +31,11 @@ LoadedPlugin* CurrentPlugin();
 void SetCurrentPlugin(LoadedPlugin* plugin);
 // The loaded plug-ins (never freed).
 Registry<LoadedPlugin>& LoadedPlugins();
+// The function of row index of the plug-in's exports table (rows of three
+// words, the second the function); null without a table, a plug-in or for
+// a negative index.
+typedef void (*PluginExport)(void);
+PluginExport PluginExportedFunction(const LoadedPlugin* plugin, int32_t index);
 // Makes a record, adds it as the newest and makes it current.
 LoadedPlugin* PluginRecordInit(void* handle);
 

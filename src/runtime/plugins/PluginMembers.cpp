@@ -48,7 +48,7 @@ bool ReservedFunction(QUILproc f) { return !f || f == QUILnoImplementation; }
 
 void PluginAddProperties(ObjectDefinition* d, QUILproperty* rows, int32_t count, int32_t base,
                          const PluginRedrawSetters* redraw) {
-  for (int32_t i = 0; i < count; i++) {
+  for (int32_t i = 0; i < count && rows; i++) {
     QUILproperty* row = &rows[i];
     const void* type = PropertyType(row->type);
     if (!row->name || !type) continue;

@@ -4,22 +4,9 @@
 
 namespace {
 
-
 constexpr int32_t kModuleVersion = 4;
 constexpr int32_t kOldMethodVersion = 1;
 constexpr int32_t kMethodVersion = 3;
-
-// A version 1 method row: {index into the plug-in's exports, declaration}.
-struct OldMethodRow {
-  int32_t exportIndex;
-  const char* declaration;
-};
-static_assert(sizeof(OldMethodRow) == 8, "old method rows are two words");
-
-QUILproc ExportedFunction(const LoadedPlugin* plugin, int32_t index) {
-  if (!plugin->exports || index < 0) return nullptr;
-  return (QUILproc)(uintptr_t)plugin->exports[index * 3 + 1];
-}
 
 }  // namespace
 
@@ -54,8 +41,8 @@ extern "C" void PluginRegisterMethod(QUILmethodDefinition* record) {
   if (!record || !plugin) return;
   QUILmethodDefinition row = {};
   if (plugin->version == kOldMethodVersion) {
-    const OldMethodRow* old = (const OldMethodRow*)record;
-    row.function = ExportedFunction(plugin, old->exportIndex);
+    const QUILmethodV1* old = (const QUILmethodV1*)record;
+    row.function = PluginExportedFunction(plugin, old->exportIndex);
     row.declaration = old->declaration;
   } else if (plugin->version >= kMethodVersion) {
     row.function = record->function;

@@ -17,7 +17,24 @@
  *     +48 eventCount, +52 eventInstances, +56 eventInstanceCount,
  *     +60 interfaces, +64 unused[5]
  *   QUILinterfaceDefinition, QUILmoduleDefinition (16): +0 version, +4 name,
- *     +8 methods, +12 methodCount */
+ *     +8 methods, +12 methodCount
+ *   QUILcontrol (92; record versions 3 and later): +0 version, +4 name,
+ *     +8 dataSize, +12 flags, +16 toolbarPicture, +20 toolbarPressedPicture,
+ *     +24 defaultWidth, +28 defaultHeight, +32 properties, +36 propertyCount,
+ *     +40 methods, +44 methodCount, +48 events, +52 eventCount, +56 behaviour,
+ *     +60 dataOffset (host), +64 eventInstances, +68 eventInstanceCount,
+ *     +72 interfaces (the last three read only above version 3), +76 bindings,
+ *     +80 bindingCount, +84 constants, +88 constantCount (not read)
+ *   QUILcontrolV1 (56; version 1): the first 24 bytes as above (no default
+ *     size), +24 properties (QUILpropertyV1 rows), +28 propertyCount,
+ *     +32 methods (QUILmethodV1 rows), +36 methodCount, +40 events,
+ *     +44 eventCount, +48 behaviour, +52 dataOffset (host)
+ *   QUILpropertyV1 (20): +0 group, +4 name, +8 type, +12 flags, +16 param
+ *   QUILmethodV1 (8): +0 exportIndex, +4 declaration
+ *   QUILcontrolBehaviour (100): 25 callbacks, null for "not handled"
+ *   A control instance: the object and control fields, the LoadedControl at
+ *     +100 (QUIL_CONTROL_LOADED_OFFSET), the plug-in data from +104
+ *     (QUIL_CONTROL_DATA_OFFSET) on; its size is dataSize + 104. */
 #ifndef QN_RUNTIME_PLUGINS_QUILRECORDS_H
 #define QN_RUNTIME_PLUGINS_QUILRECORDS_H
 
@@ -47,6 +64,11 @@ typedef struct QUILeventInstance QUILeventInstance;
 typedef struct QUILclassDefinition QUILclassDefinition;
 typedef struct QUILinterfaceDefinition QUILinterfaceDefinition;
 typedef struct QUILmoduleDefinition QUILmoduleDefinition;
+typedef struct QUILpropertyV1 QUILpropertyV1;
+typedef struct QUILmethodV1 QUILmethodV1;
+typedef struct QUILcontrolBehaviour QUILcontrolBehaviour;
+typedef struct QUILcontrol QUILcontrol;
+typedef struct QUILcontrolV1 QUILcontrolV1;
 
 // A property row (classes and controls alike).
 struct QUILproperty {
@@ -115,6 +137,109 @@ struct QUILmoduleDefinition {
   int32_t methodCount;
 };
 
+/* Plug-in controls. */
+
+/* QUILcontrol flags. */
+#define QUILcontrolTakesFocus 0x0001
+#define QUILcontrolIsControl 0x0004 /* super class Control; clear: RectControl */
+#define QUILcontrolOutlineIsBounds 0x0008
+#define QUILcontrolOwnCursor 0x0020
+#define QUILcontrolNoParentSetup 0x0080
+/* Property row flags. */
+#define QUILpropertyRedraws 0x0001
+#define QUILpropertyEntryFlag 0x0002
+#define QUILpropertyRegistered 0x2000 /* host */
+
+#define QUIL_CONTROL_LOADED_OFFSET 100
+#define QUIL_CONTROL_DATA_OFFSET 104
+
+/* A version 1 property row: automatic accessors of the field at param. */
+struct QUILpropertyV1 {
+  const char* group;
+  const char* name;
+  const char* type;
+  uint32_t flags;
+  int32_t param;
+};
+
+/* A version 1 method row: the function is the plug-in's export of that index. */
+struct QUILmethodV1 {
+  int32_t exportIndex;
+  const char* declaration;
+};
+
+/* What a control does; ctl is the control instance. Results of one byte
+ * are true (not 0) or false. */
+struct QUILcontrolBehaviour {
+  void (*constructor)(void* ctl);
+  void (*destructor)(void* ctl);
+  void (*redraw)(void* ctl, void* graphics);
+  unsigned char (*mouseDown)(void* ctl, int32_t x, int32_t y, int32_t modifiers);
+  void (*mouseDrag)(void* ctl, int32_t x, int32_t y);
+  void (*mouseUp)(void* ctl, int32_t x, int32_t y);
+  void (*gainedFocus)(void* ctl);
+  void (*lostFocus)(void* ctl);
+  unsigned char (*keyDown)(void* ctl, int32_t character, int32_t key, int32_t modifiers);
+  void (*open)(void* ctl);
+  void (*close)(void* ctl);
+  void (*idle)(void* ctl);
+  void (*drawInto)(void* ctl, void* graphics);
+  void (*extraNotice)(void* ctl);
+  QUILproc unused[2];
+  void (*mouseEnter)(void* ctl);
+  void (*mouseExit)(void* ctl);
+  void (*mouseMove)(void* ctl, int32_t x, int32_t y);
+  void (*stateChanged)(void* ctl, int32_t what);
+  void (*action)(void* ctl, int32_t value);
+  void* (*controlHandle)(void* ctl);
+  unsigned char (*designatedEvent)(void* ctl, int32_t a, int32_t b, int32_t c);
+  void (*parentNotice)(void* ctl);
+  int32_t (*parentQuery)(void* ctl, int32_t value);
+};
+
+struct QUILcontrol {
+  int32_t version;
+  const char* name;
+  int32_t dataSize;
+  uint32_t flags;
+  int32_t toolbarPicture;  /* for design tools only, like the default size */
+  int32_t toolbarPressedPicture;
+  int32_t defaultWidth;
+  int32_t defaultHeight;
+  QUILproperty* properties;
+  int32_t propertyCount;
+  QUILmethodDefinition* methods; /* rows of QUILmethodRowSize(version) bytes */
+  int32_t methodCount;
+  QUILevent* events;
+  int32_t eventCount;
+  QUILcontrolBehaviour* behaviour;
+  int32_t dataOffset; /* host: QUIL_CONTROL_DATA_OFFSET */
+  QUILeventInstance* eventInstances;
+  int32_t eventInstanceCount;
+  const char* interfaces; /* comma-separated, or null */
+  void* bindings;
+  int32_t bindingCount;
+  void* constants;
+  int32_t constantCount;
+};
+
+struct QUILcontrolV1 {
+  int32_t version; /* 1 */
+  const char* name;
+  int32_t dataSize;
+  uint32_t flags;
+  int32_t toolbarPicture;
+  int32_t toolbarPressedPicture;
+  QUILpropertyV1* properties;
+  int32_t propertyCount;
+  QUILmethodV1* methods;
+  int32_t methodCount;
+  QUILevent* events;
+  int32_t eventCount;
+  QUILcontrolBehaviour* behaviour;
+  int32_t dataOffset; /* host */
+};
+
 QN_STATIC_ASSERT(sizeof(void*) == 4, "plug-in records are 32-bit");
 QN_ASSERT_SIZE(QUILproperty, 40);
 QN_ASSERT_OFFSET(QUILproperty, group, 0);
@@ -164,6 +289,79 @@ QN_ASSERT_OFFSET(QUILmoduleDefinition, version, 0);
 QN_ASSERT_OFFSET(QUILmoduleDefinition, name, 4);
 QN_ASSERT_OFFSET(QUILmoduleDefinition, methods, 8);
 QN_ASSERT_OFFSET(QUILmoduleDefinition, methodCount, 12);
+QN_ASSERT_SIZE(QUILpropertyV1, 20);
+QN_ASSERT_OFFSET(QUILpropertyV1, group, 0);
+QN_ASSERT_OFFSET(QUILpropertyV1, name, 4);
+QN_ASSERT_OFFSET(QUILpropertyV1, type, 8);
+QN_ASSERT_OFFSET(QUILpropertyV1, flags, 12);
+QN_ASSERT_OFFSET(QUILpropertyV1, param, 16);
+QN_ASSERT_SIZE(QUILmethodV1, 8);
+QN_ASSERT_OFFSET(QUILmethodV1, exportIndex, 0);
+QN_ASSERT_OFFSET(QUILmethodV1, declaration, 4);
+QN_ASSERT_SIZE(QUILcontrolBehaviour, 100);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, constructor, 0);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, destructor, 4);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, redraw, 8);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, mouseDown, 12);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, mouseDrag, 16);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, mouseUp, 20);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, gainedFocus, 24);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, lostFocus, 28);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, keyDown, 32);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, open, 36);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, close, 40);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, idle, 44);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, drawInto, 48);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, extraNotice, 52);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, unused, 56);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, mouseEnter, 64);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, mouseExit, 68);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, mouseMove, 72);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, stateChanged, 76);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, action, 80);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, controlHandle, 84);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, designatedEvent, 88);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, parentNotice, 92);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, parentQuery, 96);
+QN_ASSERT_SIZE(QUILcontrol, 92);
+QN_ASSERT_OFFSET(QUILcontrol, version, 0);
+QN_ASSERT_OFFSET(QUILcontrol, name, 4);
+QN_ASSERT_OFFSET(QUILcontrol, dataSize, 8);
+QN_ASSERT_OFFSET(QUILcontrol, flags, 12);
+QN_ASSERT_OFFSET(QUILcontrol, toolbarPicture, 16);
+QN_ASSERT_OFFSET(QUILcontrol, toolbarPressedPicture, 20);
+QN_ASSERT_OFFSET(QUILcontrol, defaultWidth, 24);
+QN_ASSERT_OFFSET(QUILcontrol, defaultHeight, 28);
+QN_ASSERT_OFFSET(QUILcontrol, properties, 32);
+QN_ASSERT_OFFSET(QUILcontrol, propertyCount, 36);
+QN_ASSERT_OFFSET(QUILcontrol, methods, 40);
+QN_ASSERT_OFFSET(QUILcontrol, methodCount, 44);
+QN_ASSERT_OFFSET(QUILcontrol, events, 48);
+QN_ASSERT_OFFSET(QUILcontrol, eventCount, 52);
+QN_ASSERT_OFFSET(QUILcontrol, behaviour, 56);
+QN_ASSERT_OFFSET(QUILcontrol, dataOffset, 60);
+QN_ASSERT_OFFSET(QUILcontrol, eventInstances, 64);
+QN_ASSERT_OFFSET(QUILcontrol, eventInstanceCount, 68);
+QN_ASSERT_OFFSET(QUILcontrol, interfaces, 72);
+QN_ASSERT_OFFSET(QUILcontrol, bindings, 76);
+QN_ASSERT_OFFSET(QUILcontrol, bindingCount, 80);
+QN_ASSERT_OFFSET(QUILcontrol, constants, 84);
+QN_ASSERT_OFFSET(QUILcontrol, constantCount, 88);
+QN_ASSERT_SIZE(QUILcontrolV1, 56);
+QN_ASSERT_OFFSET(QUILcontrolV1, version, 0);
+QN_ASSERT_OFFSET(QUILcontrolV1, name, 4);
+QN_ASSERT_OFFSET(QUILcontrolV1, dataSize, 8);
+QN_ASSERT_OFFSET(QUILcontrolV1, flags, 12);
+QN_ASSERT_OFFSET(QUILcontrolV1, toolbarPicture, 16);
+QN_ASSERT_OFFSET(QUILcontrolV1, toolbarPressedPicture, 20);
+QN_ASSERT_OFFSET(QUILcontrolV1, properties, 24);
+QN_ASSERT_OFFSET(QUILcontrolV1, propertyCount, 28);
+QN_ASSERT_OFFSET(QUILcontrolV1, methods, 32);
+QN_ASSERT_OFFSET(QUILcontrolV1, methodCount, 36);
+QN_ASSERT_OFFSET(QUILcontrolV1, events, 40);
+QN_ASSERT_OFFSET(QUILcontrolV1, eventCount, 44);
+QN_ASSERT_OFFSET(QUILcontrolV1, behaviour, 48);
+QN_ASSERT_OFFSET(QUILcontrolV1, dataOffset, 52);
 
 // The byte size of one method row in a record of the given version.
 static inline int32_t QUILmethodRowSize(int32_t version) { return version >= 7 ? 16 : 12; }

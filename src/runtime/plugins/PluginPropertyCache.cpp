@@ -1,0 +1,61 @@
+#include "runtime/plugins/PluginPropertyCache.h"
+
+#include "runtime/plugins/PluginServices.h"
+#include "runtime/plugins/QUILClassMethods.h"
+#include "support/IntMap.h"
+#include "support/StringMap.h"
+
+namespace {
+
+typedef StringMap<PluginPropertyEntry*> NameMap;
+
+IntMap<NameMap*>& Cache() {
+  static IntMap<NameMap*>* cache = new IntMap<NameMap*>();
+  return *cache;
+}
+
+// The third blank-separated field of "Left As Integer" or "Cells(,) As String".
+string ThirdField(const string& text) {
+  const char* p = text.CString();
+  for (int field = 0; field < 2; field++) {
+    while (*p && *p != ' ') p++;
+    while (*p == ' ') p++;
+  }
+  const char* end = p;
+  while (*end && *end != ' ') end++;
+  return string(p, (int32_t)(end - p), text.Encoding());
+}
+
+PluginPropertyEntry* Search(RuntimeClass* c, const string& name) {
+  for (int32_t i = 0; i < c->propertyCount && c->propertyTable; i++) {
+    string propertyName;
+    SplitAtPercent(string(c->propertyTable[i].text), &propertyName, nullptr);
+    if (propertyName.Compare(name) != 0) continue;
+    void* getter = nullptr;
+    void* setter = nullptr;
+    int32_t parameter = 0;
+    QUILstringStruct* declaration = nullptr;
+    if (!QUILGetClassProperty(c, i, &getter, &setter, &parameter, &declaration)) continue;
+    string text = string::Adopt(declaration);
+    return new PluginPropertyEntry{ThirdField(text), getter, setter, parameter};
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const PluginPropertyEntry* PluginFindProperty(RuntimeClass* c, const char* name) {
+  if (!c || !name) return nullptr;
+  int32_t key = (int32_t)(intptr_t)c;
+  NameMap* names = nullptr;
+  if (!Cache().GetEntry(key, &names)) {
+    names = new NameMap(256);
+    Cache().AddEntry(key, names);
+  }
+  string wanted(name);
+  PluginPropertyEntry* entry = nullptr;
+  if (names->GetEntry(wanted, &entry)) return entry;
+  entry = Search(c, wanted);
+  names->AddEntry(wanted, entry);
+  return entry;
+}
