@@ -14,7 +14,7 @@
  *                file QN_MUTEX_END exists
  *   mutex-try    TryEnter on that Mutex, print the answer
  *   mutex-touch  construct that Mutex and finalise it at once
- *   mutex-enter  Enter that Mutex (waiting while another process holds it)
+ *   mutex-enter  print "entering", Enter that Mutex (waiting while another process holds it)
  *                and print how long it waited and how much CPU time that took
  *   loop         the main loop runs while a thread sleeps ten times 100 ms
  *                and then quits the application; prints the CPU time used */
@@ -34,10 +34,8 @@ QN_LIBC(int, read, (int, void*, unsigned));
 QN_LIBC(int, close, (int));
 QN_LIBC(long, clock, (void));
 QN_LIBC(int, gettimeofday, (void*, void*));
-QN_LIBC(int, getrlimit, (int, void*));
-QN_LIBC(int, setrlimit, (int, const void*));
-QN_LIBC(long, sysconf, (int));
-QN_LIBC(int, atoi, (const char*));
+QN_LIBC(void*, mmap, (void*, unsigned, int, int, int, long));
+QN_LIBC(int, munmap, (void*, unsigned));
 
 void RuntimeInitExternalClasses(void);
 void RuntimeRegisterAppObject(void* app);
@@ -395,15 +393,44 @@ static void Exceptions(void) {
 static int32_t gRuns;
 static void ShortRun(void* self) { ++gRuns; }
 
+static unsigned HexValue(const char** p) {
+  unsigned value = 0;
+  for (;; ++*p) {
+    char c = **p;
+    if (c >= '0' && c <= '9') value = value * 16 + (unsigned)(c - '0');
+    else if (c >= 'a' && c <= 'f') value = value * 16 + (unsigned)(c - 'a' + 10);
+    else return value;
+  }
+}
+
+/* The sum of the process's mappings, from /proc/self/maps: under qemu-i386
+ * that file shows the emulated process, where statm shows the emulator. */
 static int32_t VirtualKb(void) {
-  char buffer[64];
-  int fd = lib_open("/proc/self/statm", 0);
+  static char buffer[1 << 16];
+  int fd = lib_open("/proc/self/maps", 0);
   if (fd < 0) return -1;
-  int n = lib_read(fd, buffer, sizeof buffer - 1);
+  unsigned kb = 0;
+  int kept = 0;
+  for (;;) {
+    int n = lib_read(fd, buffer + kept, sizeof buffer - 1 - (unsigned)kept);
+    if (n <= 0) break;
+    int end = kept + n;
+    buffer[end] = 0;
+    int line = 0;
+    for (int i = 0; i < end; ++i) {
+      if (buffer[i] != '\n') continue;
+      const char* p = buffer + line;
+      unsigned start = HexValue(&p);
+      ++p; /* '-' */
+      unsigned stop = HexValue(&p);
+      kb += (stop - start) / 1024;
+      line = i + 1;
+    }
+    kept = end - line;
+    for (int i = 0; i < kept; ++i) buffer[i] = buffer[line + i];
+  }
   lib_close(fd);
-  if (n <= 0) return -1;
-  buffer[n] = 0;
-  return lib_atoi(buffer) * (int32_t)(lib_sysconf(30 /* _SC_PAGESIZE */) / 1024);
+  return (int32_t)kb;
 }
 
 static void Many(void) {
@@ -435,16 +462,44 @@ static void Deadlock(void) {
 
 /* ---- A thread that cannot be created. ---- */
 
+/* Reserves the free address space in blocks of 256 MB, 16 MB and 1 MB, then
+ * gives two of the smallest back: small allocations still succeed, a
+ * thread's stack cannot be mapped. (An address-space rlimit would do the
+ * same natively, but qemu-i386 does not apply that limit.) */
+enum { kMaxReserved = 256 };
+static void* gReserved[kMaxReserved];
+static unsigned gReservedSize[kMaxReserved];
+static int gReservedCount;
+
+static void ReserveAddressSpace(void) {
+  static const unsigned kSizes[] = {256u << 20, 16u << 20, 1u << 20};
+  for (int k = 0; k < 3; ++k) {
+    while (gReservedCount < kMaxReserved) {
+      void* p = lib_mmap(0, kSizes[k], 0 /* PROT_NONE */, 0x22 /* MAP_PRIVATE|MAP_ANONYMOUS */,
+                         -1, 0);
+      if (p == (void*)-1) break;
+      gReserved[gReservedCount] = p;
+      gReservedSize[gReservedCount++] = kSizes[k];
+    }
+  }
+  for (int i = 0; i < 2 && gReservedCount > 0; ++i) {
+    --gReservedCount;
+    lib_munmap(gReserved[gReservedCount], gReservedSize[gReservedCount]);
+  }
+}
+
+static void ReleaseAddressSpace(void) {
+  while (gReservedCount > 0) {
+    --gReservedCount;
+    lib_munmap(gReserved[gReservedCount], gReservedSize[gReservedCount]);
+  }
+}
+
 static void NoStart(void) {
-  struct { unsigned long cur, max; } old, limited;
-  const int kAddressSpace = 9; /* RLIMIT_AS */
   void* thread = NewThread("Unborn", ShortRun, 0);
-  lib_getrlimit(kAddressSpace, &old);
-  limited.cur = (unsigned long)(VirtualKb() + 1024) * 1024;
-  limited.max = old.max;
-  lib_setrlimit(kAddressSpace, &limited);
+  ReserveAddressSpace();
   void* e = TryCall(CallRun, thread);
-  lib_setrlimit(kAddressSpace, &old);
+  ReleaseAddressSpace();
   lib_printf("nostart: raised %s\n", e ? QN_TEXT(QNClassOf(e)->className) : "nothing");
   if (e) RuntimeUnlockObject(e);
   lib_printf("nostart: state %d\n", QNGetIntProperty(thread, "State"));
@@ -486,6 +541,8 @@ static void MutexCase(const char* role) {
     lib_printf("TryEnter: %s\n", got ? "True" : "False");
     if (got) MutexUnlock(mutex);
   } else if (!lib_strcmp(role, "mutex-enter")) {
+    lib_printf("entering\n");
+    lib_fflush(0);
     int32_t start = NowMs();
     long cpu = lib_clock();
     MutexLock(mutex);

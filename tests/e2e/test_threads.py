@@ -194,6 +194,9 @@ def mutex_enter_waits(runner, apps, folder):
     try:
         expect_line(holder, "holding")
         enterer = p.start("mutex-enter")
+        # Timed from the Enter itself: start-up under a loaded emulator can
+        # take most of a second.
+        expect_line(enterer, "entering")
         time.sleep(1.0)
         if enterer.poll() is not None:
             raise AssertionError("Enter did not wait: " + enterer.stdout.read().decode())

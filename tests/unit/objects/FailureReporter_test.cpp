@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -157,6 +158,15 @@ bool OpenDisplay() {
   return opened == 1;
 }
 
+// For a forked child: a failed attempt does not settle the answer.
+bool OpenDisplayRetrying() {
+  int argc = 0;
+  char** argv = nullptr;
+  static bool opened = false;
+  if (!opened) opened = getenv("DISPLAY") && gtk_init_check(&argc, &argv);
+  return opened;
+}
+
 TEST(FailureReporterDialog, OKAndClosingReturn) {
   if (!OpenDisplay()) GTEST_SKIP() << "no display";
   SetFailurePresenter(nullptr);
@@ -174,13 +184,14 @@ TEST(FailureReporterDialog, OKAndClosingReturn) {
 // would be spoilt for the parent).
 TEST(FailureReporterDialogDeathTest, CancelEnds) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  // A child forked straight from this process failed to open its display
-  // now and then (about one run in twenty); a child that starts the binary
-  // afresh never did.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The forked child fails to open its display now and then (about one run
+  // in twenty, with the whole suite connecting to one X server), so it tries
+  // again. The child is forked, not started afresh: under qemu-i386 an i386
+  // binary cannot exec itself.
   EXPECT_EXIT(
       {
-        if (!OpenDisplay()) exit(1);
+        for (int attempt = 0; attempt < 10 && !OpenDisplayRetrying(); ++attempt) usleep(100000);
+        if (!OpenDisplayRetrying()) exit(1);
         SetFailurePresenter(nullptr);
         g_timeout_add(50, AnswerDialog, GINT_TO_POINTER(GTK_RESPONSE_CANCEL));
         RuntimeReportFailure(131, 4, "../Common/dump", 105, "0", "x");
