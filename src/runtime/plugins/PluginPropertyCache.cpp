@@ -28,8 +28,8 @@ string ThirdField(const string& text) {
 
 PluginPropertyEntry* Search(RuntimeClass* c, const string& name) {
   for (int32_t i = 0; i < c->propertyCount && c->propertyTable; i++) {
-    string propertyName;
-    SplitAtPercent(string(c->propertyTable[i].text), &propertyName, nullptr);
+    string propertyName, code;
+    SplitAtPercent(string(c->propertyTable[i].text), &propertyName, &code);
     if (propertyName.Compare(name) != 0) continue;
     void* getter = nullptr;
     void* setter = nullptr;
@@ -37,7 +37,10 @@ PluginPropertyEntry* Search(RuntimeClass* c, const string& name) {
     QUILstringStruct* declaration = nullptr;
     if (!QUILGetClassProperty(c, i, &getter, &setter, &parameter, &declaration)) continue;
     string text = string::Adopt(declaration);
-    return new PluginPropertyEntry{ThirdField(text), getter, setter, parameter};
+    char kind = code.CString()[0];
+    bool isArray = kind == 'a' || kind == 'A';
+    return new PluginPropertyEntry{ThirdField(text), getter, setter, parameter, isArray,
+                                   kind == 'o'};
   }
   return nullptr;
 }

@@ -13,6 +13,10 @@ struct PluginPropertyEntry {
   void* getter;
   void* setter;
   int32_t parameter;
+  // From the property's type code: an array ("Cells(,) As String" names
+  // its element type), or a class type (the only kind that holds objects).
+  bool isArray;
+  bool isClass;
 };
 
 // The class's property of that name (compared without case), or null when

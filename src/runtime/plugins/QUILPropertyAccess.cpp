@@ -24,7 +24,7 @@ typedef void (*StringSetter)(Object*, int32_t, stringStorage*);
 typedef void (*ObjectSetter)(Object*, int32_t, Object*);
 
 enum TypeGroup { kGroupInteger, kGroupSingle, kGroupDouble, kGroupString, kGroupBoolean,
-                 kGroupObject };
+                 kGroupObject, kGroupNone };
 
 TypeGroup GroupOf(const string& typeName) {
   static const struct {
@@ -49,13 +49,23 @@ bool WritesInteger(void* setter) {
 
 bool IsFloating(TypeGroup group) { return group == kGroupSingle || group == kGroupDouble; }
 
+// The value type a property carries. Its type name alone would hand out an
+// array as its element type (an array of Strings as a String) and any type
+// without a value type of its own (Ptr, Short, UInteger ...) as an object:
+// neither is what the plug-in would receive, so neither is served.
+TypeGroup EntryGroup(const PluginPropertyEntry* p) {
+  if (p->isArray) return kGroupNone;
+  TypeGroup group = GroupOf(p->typeName);
+  return group == kGroupObject && !p->isClass ? kGroupNone : group;
+}
+
 // The group the accessors really serve.
 TypeGroup GetterGroup(const PluginPropertyEntry* p) {
-  TypeGroup group = GroupOf(p->typeName);
+  TypeGroup group = EntryGroup(p);
   return IsFloating(group) && ReadsInteger(p->getter) ? kGroupInteger : group;
 }
 TypeGroup SetterGroup(const PluginPropertyEntry* p) {
-  TypeGroup group = GroupOf(p->typeName);
+  TypeGroup group = EntryGroup(p);
   return IsFloating(group) && WritesInteger(p->setter) ? kGroupInteger : group;
 }
 
@@ -143,7 +153,7 @@ extern "C" uint8_t QUILGetPropValueString(Object* object, const char* name,
                                           QUILstringStruct** out) {
   if (!out) return 0;
   if (const PluginPropertyEntry* p = Find(object, name, false)) {
-    if (GroupOf(p->typeName) != kGroupString) return 0;
+    if (EntryGroup(p) != kGroupString) return 0;
     *out = ((StringGetter)p->getter)(object, p->parameter);
     return 1;
   }
@@ -156,7 +166,7 @@ extern "C" uint8_t QUILGetPropValueString(Object* object, const char* name,
 extern "C" uint8_t QUILGetPropValueObject(Object* object, const char* name, Object** out) {
   if (!out) return 0;
   if (const PluginPropertyEntry* p = Find(object, name, false)) {
-    if (GroupOf(p->typeName) != kGroupObject) return 0;
+    if (EntryGroup(p) != kGroupObject) return 0;
     *out = ((ObjectGetter)p->getter)(object, p->parameter);
     return 1;
   }
@@ -174,7 +184,7 @@ extern "C" uint8_t QUILGetPropValueObject(Object* object, const char* name, Obje
 extern "C" uint8_t QUILGetPropValueBool(Object* object, const char* name, unsigned char* out) {
   if (!out) return 0;
   if (const PluginPropertyEntry* p = Find(object, name, false)) {
-    if (GroupOf(p->typeName) != kGroupBoolean) return 0;
+    if (EntryGroup(p) != kGroupBoolean) return 0;
     *out = (unsigned char)((IntGetter)p->getter)(object, p->parameter);
     return 1;
   }
@@ -216,7 +226,7 @@ extern "C" uint8_t QUILSetPropValueDouble(Object* object, const char* name, doub
 extern "C" uint8_t QUILSetPropValueString(Object* object, const char* name,
                                           QUILstringStruct* value) {
   const PluginPropertyEntry* p = Find(object, name, true);
-  if (!p || GroupOf(p->typeName) != kGroupString) return 0;
+  if (!p || EntryGroup(p) != kGroupString) return 0;
   ((StringSetter)p->setter)(object, p->parameter, value);
   return 1;
 }
@@ -224,7 +234,7 @@ extern "C" uint8_t QUILSetPropValueString(Object* object, const char* name,
 extern "C" uint8_t QUILSetPropValueBoolean(Object* object, const char* name,
                                            unsigned char value) {
   const PluginPropertyEntry* p = Find(object, name, true);
-  if (!p || GroupOf(p->typeName) != kGroupBoolean) return 0;
+  if (!p || EntryGroup(p) != kGroupBoolean) return 0;
   ((IntSetter)p->setter)(object, p->parameter, value);
   return 1;
 }
@@ -258,7 +268,7 @@ bool ValueFits(Object* value, const string& typeName) {
 
 extern "C" uint8_t QUILSetPropValueObject(Object* object, const char* name, Object* value) {
   const PluginPropertyEntry* p = Find(object, name, true);
-  if (!p || GroupOf(p->typeName) != kGroupObject || !ValueFits(value, p->typeName)) return 0;
+  if (!p || EntryGroup(p) != kGroupObject || !ValueFits(value, p->typeName)) return 0;
   ((ObjectSetter)p->setter)(object, p->parameter, value);
   return 1;
 }

@@ -173,6 +173,50 @@ TEST(PluginControls, RecordsBecomeClassesAndGetTheirHostFields) {
   }
 }
 
+TEST(PluginControls, EventInstancesAndInterfacesAreReadFromVersion4On) {
+  // A version 3 record ends before these fields: whatever lies there is
+  // not the plug-in's, and must not become a handler or an interface.
+  static QUILmethodDefinition shapeRows[] = {
+      {QUILnoImplementation, nullptr, "Area() As Integer", 0}};
+  static QUILinterfaceDefinition shape = {7, "ControlShape", shapeRows, 1};
+  static QUILeventInstance handlers[] = {{"Open", (QUILproc)&RunA}};
+  {
+    ScopedPlugin plugin(7);
+    PluginRegisterInterface(&shape);
+  }
+  for (int32_t version : {3, 4}) {
+    std::string name = "ShapedControlV" + std::to_string(version);
+    ControlFixture* f = new ControlFixture(name.c_str(), version, 12);
+    f->record.eventInstances = handlers;
+    f->record.eventInstanceCount = 1;
+    f->record.interfaces = "NoSuchInterface, ControlShape";
+    PluginRegisterControl(&f->record);
+    LoadedControl* loaded = FindLoadedControl(string(name.c_str()));
+    ASSERT_NE(loaded, nullptr) << name;
+    ObjectDefinition* d = loaded->definition;
+    EXPECT_EQ(f->record.dataOffset, 104);
+    ASSERT_EQ(Count(d->methods), 2) << name;  // 12-byte rows below version 7
+    EXPECT_EQ(d->methods->row.routine, (void*)&RunB);
+    ObjectHookInstance* head = d->hookInstances;
+    ASSERT_NE(head, nullptr);
+    if (version == 3) {
+      EXPECT_EQ(Count(head), 1);
+      EXPECT_EQ(Text(head->eventName), "CreatePane");
+      EXPECT_EQ(d->interfaces, nullptr);
+    } else {
+      // The handler stands before CreatePane; only the interface is added.
+      ASSERT_EQ(Count(head), 2);
+      EXPECT_EQ(Text(head->eventName), "Open");
+      EXPECT_EQ(head->handler, (void*)&RunA);
+      EXPECT_EQ(head->handlerLinkName, nullptr);
+      EXPECT_EQ(Text(head->Next()->eventName), "CreatePane");
+      ASSERT_NE(d->interfaces, nullptr);
+      EXPECT_EQ(d->interfaces->interfaceDefinition, PluginFindClass(string("ControlShape")));
+      EXPECT_EQ(d->interfaces->next, nullptr);
+    }
+  }
+}
+
 TEST(PluginControls, Version1RecordsAreConverted) {
   static const uint32_t exports[] = {0, 0, 0, 0, (uint32_t)(uintptr_t)&RunB, 0};
   static QUILpropertyV1 properties[] = {{"Behavior", "Level", "Integer", 0, 4}};

@@ -332,6 +332,38 @@ TEST(QUILPropertyAccess, AutomaticFloatingPropertiesAreIntegerFields) {
   RuntimeUnlockObject(o);
 }
 
+// Only a property of a class type holds an object, and no value type of the
+// plug-in interface is an array: a pointer, an unsigned or short number, or
+// an array whose elements are Strings must not reach a plug-in as an object
+// or a string, nor be replaced by one.
+TEST(QUILPropertyAccess, OnlyClassTypedPropertiesCarryObjectsAndArraysNothing) {
+  HandClass k("PropsForeign", 0, 6);
+  k.Property(0, "Handle%p%", (void*)&SerialGetter, (void*)&StoreInt);
+  k.Property(1, "Width%u4%", (void*)&SerialGetter, (void*)&StoreInt);
+  k.Property(2, "Code%z%", (void*)&SerialGetter, (void*)&StoreInt);
+  k.Property(3, "Cells%a2s%", (void*)&SerialGetter, (void*)&StoreObject);
+  k.Property(4, "Items%a1o<PropsForeign>%", (void*)&SerialGetter, (void*)&StoreObject);
+  k.Property(5, "Rows%a1i4%", (void*)&SerialGetter, (void*)&StoreInt);
+  gGetterCalls = 0;
+  gStored = 0;
+  gStoredObject = (RuntimeObject*)-1;
+  for (const char* name : {"Handle", "Width", "Code", "Cells", "Items"}) {
+    RuntimeObject* o = (RuntimeObject*)-1;
+    EXPECT_FALSE(QUILGetPropValueObject(&k.object, name, &o)) << name;
+    EXPECT_EQ(o, (RuntimeObject*)-1) << name;
+    EXPECT_FALSE(QUILSetPropValueObject(&k.object, name, nullptr)) << name;
+  }
+  QUILstringStruct* s = nullptr;
+  EXPECT_FALSE(QUILGetPropValueString(&k.object, "Cells", &s));
+  EXPECT_FALSE(QUILSetPropValueString(&k.object, "Cells", string("x").Storage()));
+  int32_t i = 0;
+  EXPECT_FALSE(QUILGetPropValueInt(&k.object, "Rows", &i));
+  EXPECT_FALSE(QUILSetPropValueInt(&k.object, "Rows", 5));
+  EXPECT_EQ(gGetterCalls, 0);
+  EXPECT_EQ(gStored, 0);
+  EXPECT_EQ(gStoredObject, (RuntimeObject*)-1);
+}
+
 TEST(QUILPropertyAccess, SettersConvertAndCheckClasses) {
   HandClass k("PropsSet", 0, 5);
   k.Property(0, "Count%i4%", nullptr, (void*)&StoreInt);
