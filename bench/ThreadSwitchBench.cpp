@@ -1,6 +1,7 @@
 // A switch between two dialect threads that yield to each other, against a
 // ping-pong of two POSIX threads through a mutex and a condition variable
-// per thread: qemu-i386 bench/bench_thread_switch [switches]
+// per thread: bench/bench_thread_switch [switches] (through qemu-i386 where
+// i386 programs do not run natively)
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
