@@ -1,6 +1,7 @@
 // A switch between two dialect threads that yield to each other, against a
 // ping-pong of two POSIX threads through a mutex and a condition variable
-// per thread: qemu-i386 bench/bench_thread_switch [switches]
+// per thread: bench/bench_thread_switch [switches] (through qemu-i386 where
+// i386 programs do not run natively)
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,14 +24,18 @@ double Seconds() {
 long gRounds;
 int gFinished;
 long gYields;
+long gSwitches;  // yields after which the other thread had run
+RuntimeObject* gLast;
 RuntimeObject* gDone;
 
 // Each yield hands the baton to the other thread: the main thread waits in
 // a Semaphore, so the two alternate.
-void YieldingRun(RuntimeObject*) {
+void YieldingRun(RuntimeObject* self) {
   for (long i = 0; i < gRounds; ++i) {
+    gLast = self;
     YieldToNextThread();
     ++gYields;
+    if (gLast != self) ++gSwitches;
   }
   if (++gFinished == 2) semaphore_release(gDone);
 }
@@ -104,9 +109,12 @@ int main(int argc, char** argv) {
   long passes = 0;
   double peer = PosixPingPong(switches, &passes);
   printf("dialect threads, YieldToNextThread   %8ld switches in %7.3f s  %8.2f us each\n",
-         gYields, ours, ours / gYields * 1e6);
+         gSwitches, ours, ours / gSwitches * 1e6);
   printf("pthreads, mutex + condition variable %8ld switches in %7.3f s  %8.2f us each\n",
          passes, peer, peer / passes * 1e6);
-  printf("ratio thread_switch %.3f\n", (ours / gYields) / (peer / passes));
+  // A yield that came back to its own thread would flatter the figure:
+  // only those after which the other thread had run count as switches.
+  printf("yields that switched: %ld of %ld\n", gSwitches, gYields);
+  printf("ratio thread_switch %.3f\n", (ours / gSwitches) / (peer / passes));
   return 0;
 }

@@ -6,7 +6,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/FailureReport.h"
 #include "support/ShutdownWork.h"
@@ -183,30 +185,32 @@ void UnixDataFile::CloseFile() {
 }
 
 namespace {
-DataFileCleaner* gCleaners = nullptr;
+
+// The cleaners alive, oldest first.
+std::vector<DataFileCleaner*>& Cleaners() {
+  static auto* cleaners = new std::vector<DataFileCleaner*>;  // lives until exit
+  return *cleaners;
+}
 bool gCleanersScheduled = false;
 
 void CloseCleanersAtExit() { CloseCleanedDataFiles(); }
+
 }  // namespace
 
-DataFileCleaner::DataFileCleaner(DataFile* f) : file(f), next(gCleaners) {
+DataFileCleaner::DataFileCleaner(DataFile* f) : file(f) {
   static bool exitHookInstalled = false;
   if (!exitHookInstalled) {
     exitHookInstalled = true;
     atexit(CloseCleanersAtExit);
   }
   if (!gCleanersScheduled) gCleanersScheduled = RegisterShutdownWork(CloseCleanedDataFiles);
-  gCleaners = this;
+  Cleaners().push_back(this);
   if (file) file->cleaner = this;
 }
 
 DataFileCleaner::~DataFileCleaner() {
-  for (DataFileCleaner** link = &gCleaners; *link; link = &(*link)->next) {
-    if (*link == this) {
-      *link = next;
-      break;
-    }
-  }
+  std::vector<DataFileCleaner*>& cleaners = Cleaners();
+  cleaners.erase(std::remove(cleaners.begin(), cleaners.end(), this), cleaners.end());
   if (file) {
     file->cleaner = nullptr;
     file->Close();
@@ -215,5 +219,6 @@ DataFileCleaner::~DataFileCleaner() {
 
 void CloseCleanedDataFiles() {
   gCleanersScheduled = false;
-  while (gCleaners) delete gCleaners;
+  // Newest first; each cleaner takes itself off the list.
+  while (!Cleaners().empty()) delete Cleaners().back();
 }

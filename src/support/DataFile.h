@@ -79,7 +79,6 @@ class DataFileCleaner {
   DataFileCleaner& operator=(const DataFileCleaner&) = delete;
 
   DataFile* file;
-  DataFileCleaner* next;
 };
 
 // The work of the cleaners at quit: deletes every cleaner still alive.

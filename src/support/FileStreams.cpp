@@ -6,6 +6,7 @@
 
 #include "support/EncodingConversion.h"
 #include "support/FailureReport.h"
+#include "support/FileTypeList.h"
 
 namespace {
 
@@ -14,6 +15,15 @@ bool HasMechanism(const Record* r, int line) {
   if (r && r->mechanism) return true;
   QNReportAssertion(__FILE__, line, "mechanism");
   return false;
+}
+
+// The bytes between the position and the end; -1 when the stream does not
+// know its length.
+int32_t BytesLeft(RandomAccessMechanism* m) {
+  int32_t length = m->GetLength();
+  if (length < 0) return -1;
+  int32_t left = length - m->GetPosition();
+  return left > 0 ? left : 0;
 }
 
 // Strings longer than this are read in pieces, so that a count that the
@@ -86,8 +96,8 @@ bool StreamReadString(StreamReader* r, string* s) {
     return true;
   }
   RandomAccessMechanism* m = r->mechanism;
-  int32_t length = m->GetLength();
-  if (length >= 0 && n > length - m->GetPosition()) return false;
+  int32_t left = BytesLeft(m);
+  if (left >= 0 && n > left) return false;
   // Streams that do not know their length grow the text only as fast as
   // bytes really arrive.
   std::string text;
@@ -112,6 +122,27 @@ bool StreamRead16(StreamReader* r, int16_t* value) {
 
 bool StreamRead32(StreamReader* r, int32_t* value) {
   return HasMechanism(r, __LINE__) && RandomAccessMechanismRead32(r->mechanism, value);
+}
+
+bool StreamReadFileTypeList(StreamReader* r) {
+  int32_t count = 0;
+  if (!StreamReadVarInt(r, &count)) return false;
+  if (count < 0) return false;
+  // Each entry takes one byte at least for each of its four counts.
+  int32_t left = BytesLeft(r->mechanism);
+  if (left >= 0 && count > left / 4) return false;
+  // Entries are kept only as they really arrive: a stream that does not
+  // know its length cannot make the list large with a count alone.
+  std::vector<FileTypeEntry> read;
+  bool whole = true;
+  for (int32_t i = 0; i < count && whole; ++i) {
+    FileTypeEntry entry;
+    whole = StreamReadString(r, &entry.name) && StreamReadString(r, &entry.macCreator) &&
+            StreamReadString(r, &entry.macType) && StreamReadString(r, &entry.extensions);
+    if (whole) read.push_back(entry);
+  }
+  if (!read.empty()) FileTypeList().swap(read);
+  return whole;
 }
 
 void LineReaderInit(LineReader* r, uint32_t encoding) {

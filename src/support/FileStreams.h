@@ -47,6 +47,12 @@ bool StreamReadString(StreamReader* r, string* s);
 bool StreamRead8(StreamReader* r, uint8_t* value);
 bool StreamRead16(StreamReader* r, int16_t* value);
 bool StreamRead32(StreamReader* r, int32_t* value);
+// A count, then that many file types of four strings each (name, creator,
+// type, extensions). The entries read whole replace the list of file types
+// (FileTypeList); none read leaves it as it was. A count that the bytes
+// left cannot hold fails before anything is made, and reading stops at the
+// first failed read. False on any failure.
+bool StreamReadFileTypeList(StreamReader* r);
 
 void LineReaderInit(LineReader* r, uint32_t encoding);
 bool LineReaderAtEnd(LineReader* r);

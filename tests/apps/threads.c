@@ -17,7 +17,10 @@
  *   mutex-enter  print "entering", Enter that Mutex (waiting while another process holds it)
  *                and print how long it waited and how much CPU time that took
  *   loop         the main loop runs while a thread sleeps ten times 100 ms
- *                and then quits the application; prints the CPU time used */
+ *                and then quits the application; prints the CPU time used
+ *   unnamed      two unnamed Mutexes entered, one of them left and
+ *                finalised; prints "holding", and when the file QN_MUTEX_GO
+ *                exists ends still holding the other one */
 #include <stddef.h>
 
 #include "QNRuntime.h"
@@ -554,6 +557,23 @@ static void MutexCase(const char* role) {
   RuntimeUnlockObject(mutex);
 }
 
+/* ---- Unnamed Mutexes: lock files of the process's own. ---- */
+
+static void UnnamedMutexes(void) {
+  void* kept = NewOf("Mutex");
+  void* finalised = NewOf("Mutex");
+  MutexContructor(kept, 0);
+  MutexContructor(finalised, 0);
+  MutexLock(kept);
+  MutexLock(finalised);
+  MutexUnlock(finalised);
+  RuntimeUnlockObject(finalised);
+  lib_printf("holding\n");
+  lib_fflush(0);
+  AwaitFile("QN_MUTEX_GO");
+  /* kept is neither left nor finalised: the application ends holding it. */
+}
+
 /* ---- The main loop while a thread sleeps. ---- */
 
 static void* gApp;
@@ -610,6 +630,8 @@ void AppMain(void) {
     NoStart();
   } else if (!lib_strcmp(which, "loop")) {
     Loop();
+  } else if (!lib_strcmp(which, "unnamed")) {
+    UnnamedMutexes();
   } else {
     MutexCase(which);
   }

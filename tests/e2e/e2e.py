@@ -133,9 +133,11 @@ def with_trailer(runtime, sequence, length=None):
 def resource_row(code, rid, data):
     """A resource row; code is the four characters, e.g. 'TEXT'."""
     value = struct.unpack(">I", code.encode("latin-1"))[0]
-    head = u32(value) + struct.pack("<H", rid) + b"\0" * 4 + u32(len(data))
-    assert len(head) == IMAGE["QN_RESOURCE_HEAD_LENGTH"]
-    return head + data
+    head = bytearray(IMAGE["QN_RESOURCE_HEAD_LENGTH"])
+    struct.pack_into("<I", head, IMAGE["QN_RESOURCE_TYPE_OFFSET"], value)
+    struct.pack_into("<H", head, IMAGE["QN_RESOURCE_ID_OFFSET"], rid)
+    struct.pack_into("<I", head, IMAGE["QN_RESOURCE_LENGTH_OFFSET"], len(data))
+    return bytes(head) + data
 
 
 def icon_record(width, height, pixels=None):

@@ -139,7 +139,8 @@ class ImageTests:
             ("resource head cut off", replace(4, resource_row("TEXT", 1, b"ab") + b"TXET\1\0"),
              "resource row at offset 16 is cut off"),
             ("resource length huge",
-             replace(4, resource_row("WAVE", 2, b"")[:10] + u32(0xFFFFFFFF)),
+             replace(4, resource_row("WAVE", 2, b"")[:IMAGE["QN_RESOURCE_LENGTH_OFFSET"]] +
+                     u32(0xFFFFFFFF)),
              "holds 4294967295 bytes"),
             ("unknown option record", replace(5, icon_record(1, 1) + b"\x07\0\0"),
              "option record at offset 7 has the unknown type 7"),

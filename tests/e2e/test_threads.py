@@ -3,7 +3,7 @@
 subclasses with Run handlers, Semaphores, CriticalSections and Mutexes,
 catches their exceptions, runs 10,000 threads in a row, blocks every thread
 at once, fails to start a thread, and shares a named Mutex between
-processes.
+processes; the lock files of unnamed Mutexes are gone after the end.
 
     test_threads.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
 """
@@ -218,6 +218,31 @@ def mutex_enter_waits(runner, apps, folder):
                 process.wait()
 
 
+def temporary_files_go_at_quit(runner, apps, folder):
+    # The lock files of unnamed Mutexes are the process's own temporary
+    # files: a finalised Mutex's goes at once, and the one the application
+    # still holds when it ends goes with the process's private folder.
+    tmp = os.path.join(folder, "tmp")
+    os.mkdir(tmp)
+    p = MutexProcesses(runner, apps, folder)
+    p.env["TMPDIR"] = tmp
+    holder = p.start("unnamed")
+    try:
+        expect_line(holder, "holding")
+        made = [(name, sorted(os.listdir(os.path.join(tmp, name)))) for name in os.listdir(tmp)]
+        if len(made) != 1 or len(made[0][1]) != 1 or not made[0][1][0].startswith("mutex_"):
+            raise AssertionError("expected one private folder with one lock file: %r" % made)
+        p.touch("go")
+        expect_line(holder, "done")
+        finish(holder)
+    finally:
+        if holder.poll() is None:
+            holder.kill()
+            holder.wait()
+    if os.listdir(tmp):
+        raise AssertionError("temporary files stayed after the end: %r" % os.listdir(tmp))
+
+
 def loop_waits_while_threads_sleep(args, folder):
     # While the only other thread sleeps, the main loop waits for events (or
     # the sleeper's wake) instead of spinning; the thread still gets every
@@ -255,6 +280,7 @@ def main():
         ("mutex_between_processes",
          lambda folder: mutex_between_processes(runner, args.apps, folder)),
         ("mutex_enter_waits", lambda folder: mutex_enter_waits(runner, args.apps, folder)),
+        ("temporary_files", lambda folder: temporary_files_go_at_quit(runner, args.apps, folder)),
     ]
     # The main loop's case needs a display.
     selected = args.cases or [name for name, _ in cases if name != "loop"]

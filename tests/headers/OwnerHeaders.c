@@ -3,6 +3,8 @@
  * runtime. The build fails when one of them stops being C. */
 #include "objects/HandlerBlock.h"
 #include "objects/ObjectRecords.h"
+#include "objects/arrays/RuntimeArray.h"
+#include "objects/variants/VariantRecords.h"
 #include "runtime/image/ImageFormat.h"
 #include "runtime/plugins/QUILRecords.h"
 #include "support/EncodingValues.h"

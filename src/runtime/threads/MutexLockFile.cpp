@@ -10,17 +10,21 @@
 
 #include <vector>
 
+#include "support/TemporaryItems.h"
+
 namespace {
 
 // A file unlinked by its holder between our open and our flock is replaced
 // by a new one; give up after this many such races.
 constexpr int kLockAttempts = 16;
 
+// A symbolic link planted under the name in the shared folder is never
+// followed: it would lock (and make) a file of somebody else's choosing.
 int OpenLockFile(const char* path) {
-  int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   // A lock file made by another user may be read-only to us; flock works on
   // a descriptor opened for reading as well.
-  if (fd < 0 && errno == EACCES) fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   return fd;
 }
 
@@ -48,7 +52,11 @@ const char* MutexLockFolder() { return "/tmp/"; }
 MutexLockFile* MutexLockFile::Create(const std::string& name) {
   std::string path;
   if (name.empty()) {
-    std::string pattern = std::string(MutexLockFolder()) + "qn_XXXXXX";
+    // Nobody else looks for it: it lives in the process's private folder,
+    // which goes at quit even when the Mutex is never finalised.
+    std::string folder = PrivateTemporaryFolder();
+    if (folder.empty()) return nullptr;
+    std::string pattern = folder + "/mutex_XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back(0);
     int fd = mkstemp(buffer.data());

@@ -11,8 +11,10 @@
 
 class MutexLockFile {
  public:
-  // A lock file of that name in the temporary folder; an empty name makes a
-  // new file of a name of its own. Null when the file cannot be made.
+  // A lock file of that name in the temporary folder (a symbolic link there
+  // is not followed); an empty name makes a new file of a name of its own
+  // in the process's private temporary folder, which is removed at quit.
+  // Null when the file cannot be made.
   static MutexLockFile* Create(const std::string& name);
   ~MutexLockFile();
 
@@ -34,5 +36,5 @@ class MutexLockFile {
   int mDescriptor = -1;
 };
 
-// The temporary folder that holds lock files.
+// The temporary folder that holds the lock files of named Mutexes.
 const char* MutexLockFolder();

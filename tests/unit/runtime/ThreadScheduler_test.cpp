@@ -12,6 +12,7 @@
 #include "runtime/threads/MutexLockFile.h"
 #include "runtime/threads/ThreadScheduler.h"
 #include "runtime/threads/ThreadWaiters.h"
+#include "support/TemporaryItems.h"
 
 namespace {
 
@@ -194,6 +195,8 @@ TEST(MutexLockFileTest, NamesStayInsideTheFolderAndUnnamedFilesAreUnique) {
   MutexLockFile* b = MutexLockFile::Create("");
   ASSERT_TRUE(a && b);
   EXPECT_NE(a->Path(), b->Path());
+  // Unnamed files live in the private folder that goes at quit.
+  EXPECT_EQ(a->Path().find(PrivateTemporaryFolder() + "/"), 0u);
   EXPECT_TRUE(a->Lock());
   EXPECT_TRUE(b->Lock());
   a->RemoveFile();
@@ -201,6 +204,18 @@ TEST(MutexLockFileTest, NamesStayInsideTheFolderAndUnnamedFilesAreUnique) {
   EXPECT_FALSE(Exists(a->Path()));
   delete a;
   delete b;
+}
+
+TEST(MutexLockFileTest, ALinkPlantedUnderTheNameIsNotFollowed) {
+  std::string victim = PrivateTemporaryFolder() + "/victim";
+  std::string planted = std::string(MutexLockFolder()) + TestLockName() + "-planted";
+  unlink(planted.c_str());
+  ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0);
+  MutexLockFile* m = MutexLockFile::Create(TestLockName() + "-planted");
+  EXPECT_EQ(m, nullptr);
+  EXPECT_FALSE(Exists(victim));  // not made through the link
+  delete m;
+  unlink(planted.c_str());
 }
 
 }  // namespace

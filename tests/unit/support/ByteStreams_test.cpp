@@ -9,6 +9,7 @@
 
 #include "FailureCapture.h"
 #include "support/FileStreams.h"
+#include "support/FileTypeList.h"
 #include "support/MemoryMechanisms.h"
 
 namespace {
@@ -332,6 +333,61 @@ TEST(DamagedStreams, RandomBytesReadCleanly) {
     for (const std::string& line : Lines(std::string(bytes.begin(), bytes.end()))) joined += line;
     ASSERT_EQ(joined, expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> FileTypeNames() {
+  std::vector<std::string> names;
+  for (const FileTypeEntry& e : FileTypeList())
+    names.push_back(std::string(e.name.CString(), e.name.Length()) + "|" +
+                    e.macCreator.CString() + "|" + e.macType.CString() + "|" +
+                    e.extensions.CString());
+  return names;
+}
+
+// A count and four strings per file type; damaged lists stop at their first
+// failed read and never make more than the bytes can hold.
+TEST(StreamFileTypes, ListsReplaceTheFileTypesAndStopAtTheFirstFailedRead) {
+  using N = std::vector<std::string>;
+  FileHandle whole;
+  StreamWriter writer{&whole, kEncodingUTF8};
+  StreamWriteVarInt(&writer, 2);
+  for (const char* s : {"Text", "ttxt", "TEXT", ".txt;.text", "Picture", "", "PNGf", ".png"})
+    StreamWriteString(&writer, string(s));
+  Bytes good = Contents(whole);
+  Bytes cutInSecond(good.begin(), good.end() - 3);
+  Bytes hugeCount = {0xBF, 0xFF, 0xFF, 0xFF, 0x0F, 1, 'a', 0};
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool ok;
+    N after;  // the list afterwards; it starts as {"Old"}
+  } cases[] = {
+      {"two types", good, true, N{"Text|ttxt|TEXT|.txt;.text", "Picture||PNGf|.png"}},
+      {"cut in the second type", cutInSecond, false, N{"Text|ttxt|TEXT|.txt;.text"}},
+      {"cut in the first type", Bytes(good.begin(), good.begin() + 4), false, N{"Old|||"}},
+      {"a count beyond the bytes", hugeCount, false, N{"Old|||"}},
+      {"a negative count", {0x41}, false, N{"Old|||"}},
+      {"no types", {0x00}, true, N{"Old|||"}},
+  };
+  for (const Case& c : cases) {
+    for (bool knowsLength : {true, false}) {
+      FileTypeList().assign(1, FileTypeEntry{string("Old"), {}, {}, {}, 0, 0});
+      UnknownLength unknown;
+      FilePtr known;
+      FilePtr* m = knowsLength ? &known : &unknown;
+      FilePtrSetRange(m, c.bytes.data(), (int32_t)c.bytes.size());
+      StreamReader reader{m};
+      size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+      EXPECT_EQ(StreamReadFileTypeList(&reader), c.ok) << c.what << knowsLength;
+      EXPECT_EQ(FileTypeNames(), c.after) << c.what << knowsLength;
+      EXPECT_LT(unknown.peak, before + (1u << 20)) << c.what;
+    }
+  }
+  FileTypeList().clear();
 }
 
 }  // namespace
