@@ -36,8 +36,9 @@ class PaneGui : public ::testing::Test {
                                [](RuntimeObject*, const QN::Rect&) {}});
   }
   void TearDown() override {
-    // Deleting the window directly also takes its GtkWindow away.
-    delete window;
+    // Closing the window closes its panes and destroys them and the
+    // GtkWindow.
+    if (window) window->Close();
     window = nullptr;
   }
   TestWindow* NewWindow(int32_t width, int32_t height) {
