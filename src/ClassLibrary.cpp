@@ -24,6 +24,9 @@
 #include "runtime/ConsoleApplicationStreams.h"
 #include "runtime/threads/SyncClasses.h"
 #include "runtime/threads/ThreadClass.h"
+#include "ui/Keyboard.h"
+#include "ui/MouseCursor.h"
+#include "ui/Screen.h"
 
 namespace {
 
@@ -67,6 +70,7 @@ void RegisterStreamAndFileGroup() {
   RegisterIntrinsicModule(BitwiseClassDefinition());
   RegisterIntrinsicClass(RandomClassDefinition());
   RegisterIntrinsicClass(EndOfLineClassDefinition());
+  RegisterIntrinsicClass(KeyboardClassDefinition());
   RegisterIntrinsicClass(FolderItemClassDefinition());
 }
 
@@ -87,6 +91,7 @@ void RegisterEncodingGroup() {
 void RegisterLibraryGroup() {
   RegisterExceptionClasses();
   RegisterAppleEventClasses();
+  RegisterIntrinsicClass(CursorsClassDefinition());
 }
 
 // QuitMenuItem, PrefsMenuItem, AppleMenuItem, Clipboard, the folder-item
@@ -95,6 +100,7 @@ void RegisterLibraryGroup() {
 void RegisterInterfaceGroup() {
   RegisterIntrinsicClass(KeyChainClassDefinition());
   RegisterIntrinsicClass(KeyChainItemClassDefinition());
+  RegisterIntrinsicClass(ScreenClassDefinition());
 }
 
 void RegisterApplicationGroup() { RegisterIntrinsicClass(ApplicationClassDefinition()); }

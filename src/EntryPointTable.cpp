@@ -35,6 +35,8 @@
 #include "objects/RuntimeObject.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "files/FolderItemClass.h"
+#include "graphics/FontMapping.h"
+#include "pane/Pane.h"
 #include "runtime/ApplicationClass.h"
 #include "runtime/ApplicationEvents.h"
 #include "runtime/ApplicationObject.h"
@@ -67,6 +69,10 @@
 #include "runtime/threads/ThreadScheduler.h"
 #include "support/Memory.h"
 #include "support/String.h"
+#include "ui/Keyboard.h"
+#include "ui/MouseCursor.h"
+#include "ui/Screen.h"
+#include "ui/SubPane.h"
 
 #define QN_ENTRY(fn) {#fn, (void*)&fn, 0, 0}
 
@@ -712,6 +718,42 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(MutexLock),
     QN_ENTRY(MutexTryLock),
     QN_ENTRY(MutexUnlock),
+    // Panes, fonts, the keyboard, the screen and mouse cursors.
+    QN_ENTRY(PaneOrigin),
+    QN_ENTRY(PaneRefreshRect),
+    QN_ENTRY(PaneInvalidate),
+    QN_ENTRY(getFontCount),
+    QN_ENTRY(getFontName),
+    QN_ENTRY(getKeyboardObject),
+    QN_ENTRY(modifierKeyGetter),
+    QN_ENTRY(asyncModifierKeyGetter),
+    QN_ENTRY(keyboardAsyncKeyDown),
+    QN_ENTRY(keyboardKeyName),
+    QN_ENTRY(getScreenCount),
+    QN_ENTRY(getScreen),
+    QN_ENTRY(screenLeftGetter),
+    QN_ENTRY(screenTopGetter),
+    QN_ENTRY(screenWidthGetter),
+    QN_ENTRY(screenHeightGetter),
+    QN_ENTRY(screenDepthGetter),
+    QN_ENTRY(mouseCursorDestructor),
+    QN_ENTRY(getArrowCursor),
+    QN_ENTRY(getWatchCursor),
+    QN_ENTRY(getIBeamCursor),
+    QN_ENTRY(GetCursorsClass),
+    QN_ENTRY(GetHandOpenCursor),
+    QN_ENTRY(GetHandClosedCursor),
+    QN_ENTRY(GetFingerPointerCursor),
+    QN_ENTRY(GetEastWestCursor),
+    QN_ENTRY(GetNorthSouthCursor),
+    QN_ENTRY(GetNorthEastSouthWestCursor),
+    QN_ENTRY(GetNorthWestSouthEastCursor),
+    QN_ENTRY(GetAllDirectionsCursor),
+    QN_ENTRY(GetSplitterEastWestCursor),
+    QN_ENTRY(GetSplitterNorthSouthCursor),
+    QN_ENTRY(GetTheIBeamCursor),
+    QN_ENTRY(GetStandardPointerCursor),
+    QN_ENTRY(GetWaitCursor),
 };
 
 const int32_t kStaticRelocEntryCount = sizeof kStaticRelocEntries / sizeof kStaticRelocEntries[0];

@@ -8,6 +8,8 @@
 //                         random source of array Shuffle
 //   top      -> runtime   the entry-point table's static rows and the class
 //                         library (src/EntryPointTable.cpp, src/ClassLibrary.cpp)
+//   pane     -> support   the allocator ends the current pane on exhaustion
+//   ui       -> pane      where panes land on their GDK windows
 //   graphics, ui, files, net -> runtime   their start-up, windows, FolderItems,
 //                         socket polls (runtime/UpperLayers.h)
 // main.cpp then runs the start-up protocol.
@@ -20,6 +22,7 @@
 #include "graphics/GraphicsLayer.h"
 #include "net/NetLayer.h"
 #include "objects/FailureReporter.h"
+#include "pane/PaneLayer.h"
 #include "runtime/RelocEntry.h"
 #include "runtime/UpperLayers.h"
 #include "ui/ControlClasses.h"
@@ -31,6 +34,7 @@ void WireLayers() {
   RegisterBuiltinsLayer();
   RegisterEntryPointTable(kStaticRelocEntries, kStaticRelocEntryCount);
   RegisterClassLibrary(RegisterIntrinsicClasses, RegisterControlClasses);
+  RegisterPaneLayer();
   RegisterGraphicsLayer();
   RegisterUILayer();
   RegisterFilesLayer();

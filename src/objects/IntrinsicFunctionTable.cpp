@@ -79,7 +79,7 @@ const IntrinsicFunctionSpec kIntrinsicFunctionSpecs[] = {
        "getRangeObjectDescriptor", kAny),
     FN("SelectColor", "Boolean", "ByRef c As Color, Prompt As String", "selectColor", kGui),
     FN("ExportPicture", "Boolean", "p As Picture", "exportPicture", kGui),
-    FN("Font", "String", "Index As Integer", "getFont", kGui),
+    FN("Font", "String", "Index As Integer", "getFontName", kGui),
     FN("FontCount", "Integer", "", "getFontCount", kGui),
     FN("NewPicture", "Picture", "Width As Integer, Height As Integer, Depth As Integer",
        "newPicture", kGui),

@@ -1,5 +1,5 @@
 // A view as the main loop's focus and mouse tracking see it. The view layer
-// derives its panes from it (ui/Pane.h); the runtime knows views only
+// derives its panes from it (pane/Pane.h); the runtime knows views only
 // through this interface.
 #pragma once
 #include <stdint.h>

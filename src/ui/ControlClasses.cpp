@@ -1,9 +1,13 @@
 // Placeholder until the control and window classes exist.
 #include "ui/ControlClasses.h"
 
+#include "objects/IntrinsicClassRegistry.h"
 #include "runtime/Timer.h"
+#include "ui/MouseCursor.h"
 
 void RegisterControlClasses() {
   // Sockets and Object come first once their layers provide them.
   RegisterTimerClass();
+  // ... the other control classes take their places here as they come.
+  RegisterIntrinsicClass(MouseCursorClassDefinition());
 }

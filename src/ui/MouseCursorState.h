@@ -1,4 +1,5 @@
-// The view layer's side of the application's MouseCursor property.
+// The application's MouseCursor: it becomes the current cursor of every
+// open window.
 #pragma once
 #include "objects/RuntimeObject.h"
 

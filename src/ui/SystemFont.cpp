@@ -1,15 +1,15 @@
-// Placeholder until the windows subsystem brings fonts: records the
-// setting so that later code has one place to read it from.
 #include "ui/SystemFont.h"
 
-#include <gtk/gtk.h>
+#include <gdk/gdk.h>
+
+#include "graphics/FontMapping.h"
+#include "ui/KeySnooper.h"
+#include "ui/SystemColors.h"
 
 void GTKInitSystemFont() {
-  GtkSettings* settings = gtk_settings_get_default();
-  if (!settings) return;
-  gchar* name = nullptr;
-  g_object_get(settings, "gtk-font-name", &name, nullptr);
-  g_free(name);
+  GTKReadSystemFont();
+  KeySnooperInstall();
+  if (gdk_display_get_default()) GTKReadSystemColors();
 }
 
 void RuntimeInitSystemName() {}

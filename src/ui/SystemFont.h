@@ -1,5 +1,11 @@
-// The interface font of the desktop, read from GTK's settings.
+// Start-up of the GTK layer: the system font and colours of the desktop,
+// and the key snooper.
 #pragma once
 
-void GTKInitSystemFont();      // family and size from "gtk-font-name"
-void RuntimeInitSystemName();  // message dialogs default to "System" at 12
+// Reads the system font from "gtk-font-name", installs the key snooper and
+// reads the system colours; the runtime's main calls it once, after GTK is
+// initialised.
+void GTKInitSystemFont();
+// Message dialogs default to "System" at 12. (Nothing to do until the
+// message dialog exists.)
+void RuntimeInitSystemName();

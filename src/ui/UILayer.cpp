@@ -2,10 +2,14 @@
 
 #include <gtk/gtk.h>
 
+#include "pane/PaneGdkMapping.h"
+#include "runtime/ResourceManager.h"
 #include "runtime/UpperLayers.h"
 #include "support/Toolbox.h"
-#include "ui/KeyboardQuery.h"
+#include "ui/GTKWidgets.h"
+#include "ui/Keyboard.h"
 #include "ui/MessageAlert.h"
+#include "ui/MouseCursor.h"
 #include "ui/MouseCursorState.h"
 #include "ui/SystemFont.h"
 #include "ui/WindowChain.h"
@@ -41,8 +45,10 @@ void RegisterUILayer() {
   hooks.isVisible = WindowIsVisible;
   hooks.trayItemRemoveAll = TrayItemRemoveAll;
   hooks.messageAlert = MessageAlertShow;
-  hooks.keyIsDown = KeyboardIsKeyDown;
+  hooks.keyIsDown = KeyIsDownByCode;
   hooks.applicationCursorChanged = MouseCursorApplicationChanged;
   hooks.initSystemName = RuntimeInitSystemName;
   RegisterWindowLayerHooks(hooks);
+  SetPaneGdkRectMapper(SubPaneMapRectToGdk);
+  SetCursorResourceMaker(MouseCursorFromResource);
 }

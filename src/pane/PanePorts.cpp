@@ -1,0 +1,29 @@
+#include "pane/PanePorts.h"
+
+namespace {
+
+PanePortHooks gHooks = {
+    [](Pane*) { return (Graphics*)nullptr; },
+    [](Graphics*) {},
+    [](Graphics*, const string&, int32_t, int32_t) {},
+    [](Graphics*, QN::Rect*) { return false; },
+    [](Graphics*, const QN::Rect*) {},
+    [](Graphics*, const QN::Rect&) {},
+    [](Graphics*, int32_t, int32_t) {},
+    [] {},
+    [](RuntimeObject*) { return (Pane*)nullptr; },
+};
+
+}  // namespace
+
+void RegisterPanePortHooks(const PanePortHooks& hooks) { gHooks = hooks; }
+const PanePortHooks& PanePorts() { return gHooks; }
+
+void PaneSaveClip(PaneSavedClip* saved, Graphics* port) {
+  saved->port = port;
+  saved->clipped = port && gHooks.getClip(port, &saved->clip);
+}
+
+void PaneRestoreClip(const PaneSavedClip* saved) {
+  if (saved->port) gHooks.setClip(saved->port, saved->clipped ? &saved->clip : nullptr);
+}

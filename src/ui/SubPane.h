@@ -1,0 +1,222 @@
+// The pane that every control and every window is built on: a pane with a
+// GTK widget, children, visibility (its own Visible state combined with the
+// page of a tab or page panel it sits on), enabling that follows the
+// parent, the keyboard-focus rules, mouse routing to the child under the
+// pointer, a cursor, invalidation of its window's area, accepted drop types
+// and a lock count that defers the destruction of a pane closed while in
+// use.
+//
+// Lifetime: a pane is created into its container and lives until Close,
+// then the last Unlock, deletes it. Code that calls into the application on
+// a pane's behalf brackets the call with LockChain and UnlockChain; when
+// UnlockChain answers true the pane (or an ancestor) was destroyed during
+// the call and must not be touched again.
+//
+// A pane is shown on screen exactly when Visible() and PageShown() are both
+// set; hit testing, enter and exit, cursor choice and the drawing of
+// children consider only such children.
+#pragma once
+#include <gtk/gtk.h>
+#include <stdint.h>
+
+#include <vector>
+
+#include "objects/RuntimeObject.h"
+#include "pane/Pane.h"
+#include "support/String.h"
+
+class WindowPane;
+struct GTKCursor;
+
+// Pane state codes of ChangeState.
+enum { kPaneStateEnable = 5, kPaneStateDisable = 6, kPaneStateShow = 7, kPaneStateHide = 8 };
+
+class SubPane : public Pane {
+ public:
+  // parent may be null (a window). attach is for derived classes
+  // (ContainerPane passes true) and changes nothing here. A pane created on
+  // a window lands in the last pane of the window's pane list that encloses
+  // its rectangle on the same panel page.
+  SubPane(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds, bool attach = false);
+  ~SubPane() override;
+
+  // The window at the top of the pane's parent chain, or null.
+  static WindowPane* GetOwnerWindow(SubPane* pane);
+
+  // View (main loop)
+  bool MouseButtonHeld(int32_t* horizontal, int32_t* vertical) override;
+
+  // Pane
+  void BecomeCurrent() override;
+  void StopBeingCurrent() override;
+  bool IsInWindow() override { return true; }
+  void Draw() override;
+  bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
+  bool ContextClick(int32_t x, int32_t y, int32_t modifiers) override;
+  void MouseMove(int32_t x, int32_t y) override;
+  void ValidateBounds() override;
+  void Validate(const QN::Rect& rect) override;
+  GdkGC* GetGC() override;
+  void ReleaseGC() override;
+  GdkWindow* GetGdkWindow() override;
+
+  // Lifetime
+  virtual bool LockChain();
+  virtual bool UnlockChain();
+  virtual void Lock() { mLockCount++; }
+  // True when the pane was destroyed (the count fell below 0).
+  virtual bool Unlock();
+  virtual void Close();
+
+  // Tree
+  virtual SubPane* GetOwner() { return this; }
+  virtual SubPane* MouseTarget() { return this; }
+  virtual SubPane* GetParent();
+  virtual bool HasDescendant(SubPane* pane, bool deep);
+  virtual bool Encloses(SubPane* pane, bool requireVisible, bool requireSamePanel);
+  virtual bool AddChild(SubPane* pane);
+  virtual void RemoveChild(SubPane* pane);
+  virtual void SetParent(SubPane* pane);
+  virtual void FindContainer(bool requireVisible, bool requireSamePanel);
+  virtual void SetPanelIndex(int32_t index);
+  virtual void ReleaseChildren();
+  virtual bool IsWindow() { return false; }
+  virtual bool IsPagePanel() { return false; }
+  virtual bool IsTabPanel() { return false; }
+  // A tab or page panel's current page, counted from 1.
+  virtual int32_t CurrentPage() { return 0; }
+  bool InTabPanel();
+  virtual void Broadcast(int32_t value);
+  virtual bool ForEachLeaf(bool (*callback)(SubPane* pane, void* data), void* data);
+
+  // State
+  virtual void Activate();
+  virtual void Deactivate() {}
+  virtual void NotifyDelegate(int32_t what, int32_t value);
+  virtual bool CanTakeFocus();
+  virtual bool HasFocusableExcept(SubPane* pane);
+  virtual void FocusByTab() {}
+  virtual int32_t ChangeState(int32_t code);
+  virtual void SetEnabled(bool enable, bool redraw);
+  virtual void SetVisible(bool show);
+  virtual void SetPageShown(bool show);
+  virtual void ShowWidget(bool show);
+  virtual void SetBounds(const QN::Rect& rect, bool redraw);
+  virtual void BoundsChanged() {}
+  virtual void SetBoundsAndLayout(const QN::Rect& rect, bool layout);
+  virtual void GetBounds(QN::Rect* out) { *out = Bounds(); }
+  virtual bool GetVisibleBounds(QN::Rect* out);
+
+  // Keys and menus
+  virtual bool KeyDown(int32_t character, int32_t modifiers, int32_t keyCode) { return false; }
+  virtual bool KeyDownToParent(int32_t character, int32_t modifiers, int32_t keyCode);
+  virtual bool KeyDownWide(int32_t character, int32_t modifiers, int32_t keyCode);
+  virtual bool EnableMenuItems();
+  virtual bool HandleMenuCommand(RuntimeObject* menuItem);
+  virtual bool GetBaseline(int32_t* value) { return false; }
+  virtual void SetBalloonHelp(const string& text) {}
+  virtual void SetDisabledBalloonHelp(const string& text) {}
+  virtual SubPane* FindDefaultButton();
+  virtual SubPane* FindCancelButton();
+  virtual void PressButton() {}
+
+  // Mouse
+  virtual bool AdjustCursor(int32_t x, int32_t y);
+  virtual bool StillDownAfterDelay();
+  virtual bool MouseWheel(int32_t x, int32_t y, int32_t delta);
+  virtual void AfterMouseDrag() {}
+  virtual bool LetsClicksThrough() { return false; }
+
+  // Drops
+  virtual void AcceptDropType(const string& type);
+  virtual void AcceptFileDropType(const string& type);
+  virtual SubPane* FindDropTarget(int32_t x, int32_t y);
+  virtual bool DragOver(int32_t x, int32_t y, RuntimeObject* dragItem) { return true; }
+  virtual void DragEnter(RuntimeObject* dragItem) {}
+  virtual void DragExit(RuntimeObject* dragItem) {}
+
+  // Drawing
+  virtual void DrawOnExpose();
+  virtual void InvalidateBounds(bool flag = true);
+  // May change a rectangle before it is invalidated; false when it did not.
+  virtual bool AdjustInvalidRect(QN::Rect* rect) { return false; }
+  virtual void DrawChildren(Graphics* port);
+  virtual void DrawAt(Graphics* port, int32_t h, int32_t v);
+  virtual void DrawInto(Graphics* port, bool draw);
+  virtual void ScrollRect(const QN::Rect& rect, int32_t dx, int32_t dy);
+  virtual void SetHelpTag(const string& text);
+
+  GtkWidget* GetWidget() const { return mWidget; }
+  int32_t LockCount() const { return mLockCount; }
+  RuntimeObject* RunControl() const { return mRunControl; }
+  // The owning control, set once (a second call is a failure report).
+  void SetRunControl(RuntimeObject* control);
+  int32_t PanelIndex() const { return mPanelIndex; }
+  bool Visible() const { return mVisible; }
+  bool PageShown() const { return mPageShown; }
+  bool Shown() const { return mVisible && mPageShown; }
+  bool Enabled() const { return mEnabled; }
+  bool Active() const { return mActive; }
+  bool Closing() const { return mClosing; }
+  void SetNoEnableRedraw(bool on) { mNoEnableRedraw = on; }
+  const std::vector<SubPane*>& Children() const { return mChildren; }
+  GTKCursor* Cursor() const { return mCursor; }
+  // The pane's cursor (not owned); it takes effect at the next AdjustCursor.
+  static void SetCursor(SubPane* pane, GTKCursor* cursor);
+  static bool AcceptsDropType(SubPane* pane, const string& type);
+  bool HasDropTypes() const { return !mDropTypes.empty() || !mFileDropTypes.empty(); }
+  GtkTooltips* Tooltips() const { return mTooltips; }
+
+  // Gives the pane the keyboard focus in its window (when it can take it).
+  static void SetFocus(SubPane* pane);
+
+ protected:
+  // The widget that shows the pane (the pane keeps a reference and
+  // destroys it with itself); the generic signal handlers are connected.
+  void SetWidget(GtkWidget* widget);
+  // Moves the whole subtree's bounds (not the widgets) for DrawAt.
+  void OffsetSubtree(int32_t dh, int32_t dv);
+
+ private:
+  bool ShownChildHolds(SubPane* child, int32_t x, int32_t y);
+
+  int32_t mLockCount = 0;
+  RuntimeObject* mRunControl = nullptr;
+  int32_t mPanelIndex;
+  bool mVisible = true;
+  bool mPageShown = true;
+  bool mEnabled = true;
+  bool mActive = true;
+  bool mClosing = false;
+  bool mNoEnableRedraw = false;
+  GTKCursor* mCursor = nullptr;
+  std::vector<string> mDropTypes;      // newest first
+  std::vector<string> mFileDropTypes;  // newest first
+  SubPane* mParent = nullptr;
+  std::vector<SubPane*> mChildren;
+  GdkGC* mGC = nullptr;
+  GtkWidget* mWidget = nullptr;
+  GtkTooltips* mTooltips = nullptr;
+};
+
+// A SubPane that serves as a plain container of GTK controls; windows and
+// the builders of canvases, check boxes and tab and page panels build on it.
+class ContainerPane : public SubPane {
+ public:
+  ContainerPane(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds)
+      : SubPane(parent, panelIndex, bounds, true) {}
+};
+
+// Clears the runtime focus view and unsets the GTK focus widget of the
+// frontmost window.
+void WindowClearKeyboardFocus();
+
+// Invalidation of an area of the pane's window (window-content coordinates).
+void PaneInvalidateRect(SubPane* pane, const QN::Rect& rect);
+extern "C" void PaneRefreshRect(SubPane* pane, int32_t left, int32_t top, int32_t right,
+                                int32_t bottom);
+extern "C" void PaneInvalidate(SubPane* pane);
+// True while mouse button 1 is down (read from the pane's window).
+bool PaneIsMouseDown(SubPane* pane);
+// The pointer position in the pane's owner window.
+void PaneMouseLocation(SubPane* pane, QN::Point* out);

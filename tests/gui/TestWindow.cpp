@@ -1,0 +1,164 @@
+#include "TestWindow.h"
+
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include "ui/GTKWidgets.h"
+#include "ui/WindowList.h"
+
+QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  QN::Rect r;
+  QN::SetRect(&r, left, top, right, bottom);
+  return r;
+}
+
+namespace {
+
+gboolean CountPress(GtkWidget*, GdkEventButton*, TestWindow* window) {
+  window->topLevelPresses++;
+  return FALSE;
+}
+
+void ContentResized(GtkWidget*, GtkAllocation* allocation, TestWindow* window) {
+  window->SetBoundsAndLayout(R(0, 0, allocation->width, allocation->height), true);
+}
+
+}  // namespace
+
+TestWindow::TestWindow(int32_t width, int32_t height) : WindowPane(R(0, 0, width, height)) {
+  GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* fixed = gtk_fixed_new();
+  gtk_container_add(GTK_CONTAINER(top), fixed);
+  gtk_window_set_title(GTK_WINDOW(top), "Panes");
+  gtk_window_set_default_size(GTK_WINDOW(top), width, height);
+  gtk_window_move(GTK_WINDOW(top), 20, 20);
+  SetWindowWidgets(top, nullptr, fixed);
+  g_signal_connect(top, "button-press-event", G_CALLBACK(CountPress), this);
+  g_signal_connect(fixed, "size-allocate", G_CALLBACK(ContentResized), this);
+  WindowListUpdate(this, kWindowListInsert);
+}
+
+TestWindow::~TestWindow() {
+  g_signal_handlers_disconnect_matched(GetWidget(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                       this);
+  g_signal_handlers_disconnect_matched(TopLevel(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                       this);
+}
+
+SubPane* TestWindow::PaneAt(int32_t x, int32_t y) {
+  SubPane* at = this;
+  for (bool deeper = true; deeper;) {
+    deeper = false;
+    const std::vector<SubPane*>& children = at->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      QN::Point p = {y, x};
+      if ((*it)->Shown() && QN::PtInRect(p, &(*it)->Bounds())) {
+        at = *it;
+        deeper = true;
+        break;
+      }
+    }
+  }
+  return at;
+}
+
+bool TestWindow::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
+  mouseDowns++;
+  lastX = x;
+  lastY = y;
+  lastModifiers = modifiers;
+  lastDispatchDestroyed = false;
+  SubPane* target = PaneAt(x, y);
+  if (target == this || !target->LockChain()) return false;
+  bool handled = target->MouseDown(x, y, modifiers);
+  lastDispatchDestroyed = target->UnlockChain();
+  return handled;
+}
+
+bool TestWindow::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
+  contextClicks++;
+  lastX = x;
+  lastY = y;
+  return WindowPane::ContextClick(x, y, modifiers);
+}
+
+void TestWindow::Show() {
+  gtk_widget_show_all(TopLevel());
+  PumpUntil([&] { return GTK_WIDGET_MAPPED(TopLevel()) && GetWidget()->allocation.width > 1; });
+  gdk_window_process_all_updates();
+  gdk_flush();
+  PumpUntil([] { return false; }, 300);
+}
+
+void TestWindow::ScreenPoint(int32_t x, int32_t y, int32_t* screenX, int32_t* screenY) {
+  gint ox = 0, oy = 0;
+  gdk_window_get_origin(TopLevel()->window, &ox, &oy);
+  *screenX = ox + x;
+  *screenY = oy + y;
+}
+
+TestPane::TestPane(SubPane* parent, const QN::Rect& bounds, Kind kind, const char* text,
+                   const char* colour, int32_t panelIndex)
+    : ContainerPane(parent, panelIndex, bounds) {
+  GtkWidget* widget = kind == kFrame ? gtk_frame_new(text) : gtk_event_box_new();
+  if (kind == kBox) {
+    label = gtk_label_new(text);
+    gtk_container_add(GTK_CONTAINER(widget), label);
+  }
+  if (colour) {
+    GdkColor c;
+    gdk_color_parse(colour, &c);
+    gtk_widget_modify_bg(widget, GTK_STATE_NORMAL, &c);
+  }
+  SetWidget(widget);
+  GTKPutPaneWidget(this, true);
+  if (label) gtk_widget_show(label);
+}
+
+TestPane::~TestPane() {
+  if (destroyed) *destroyed = true;
+}
+
+bool TestPane::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
+  mouseDowns++;
+  if (closeInMouseDown) {
+    Close();
+    // Still here: the dispatch holds the pane until it unlocks.
+    aliveAfterClose = Closing() && LockCount() >= 0;
+  }
+  return false;
+}
+
+bool TestPane::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
+  if (ContainerPane::ContextClick(x, y, modifiers)) return true;
+  contextClicks++;
+  return true;
+}
+
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds) {
+  gint64 deadline = g_get_monotonic_time() + (gint64)milliseconds * 1000;
+  while (!condition()) {
+    if (g_get_monotonic_time() > deadline) return false;
+    if (gtk_events_pending())
+      gtk_main_iteration_do(FALSE);
+    else
+      g_usleep(2000);
+  }
+  return true;
+}
+
+bool RunCommand(const std::string& commandLine) {
+  gint status = -1;
+  GError* error = nullptr;
+  gboolean ran = g_spawn_command_line_sync(commandLine.c_str(), nullptr, nullptr, &status, &error);
+  if (error) g_error_free(error);
+  return ran && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ClickAt(TestWindow* window, int32_t x, int32_t y, int button) {
+  int32_t sx = 0, sy = 0;
+  window->ScreenPoint(x, y, &sx, &sy);
+  char command[128];
+  snprintf(command, sizeof command, "xdotool mousemove %d %d click %d", sx, sy, button);
+  return RunCommand(command);
+}

@@ -1,0 +1,28 @@
+// The window layer's classes and global functions find their routines in
+// the entry-point table.
+#include <gtest/gtest.h>
+
+#include "DefinitionEntryRows.h"
+#include "objects/IntrinsicFunctionRegistry.h"
+#include "ui/Keyboard.h"
+#include "ui/MouseCursor.h"
+#include "ui/Screen.h"
+
+namespace {
+
+TEST(UIDefinitions, EveryRoutineStandsInTheEntryPointTable) {
+  for (auto getter : {KeyboardClassDefinition, ScreenClassDefinition, MouseCursorClassDefinition,
+                      CursorsClassDefinition})
+    ExpectEveryRoutineInTable(getter());
+}
+
+TEST(UIDefinitions, GlobalFunctionsFindTheirRoutines) {
+  for (const char* name : {"Keyboard", "Screen", "ScreenCount", "FontCount", "Font", "ArrowCursor",
+                           "WatchCursor", "IBeamCursor"}) {
+    const MemberRow* row = FindIntrinsicFunction(name);
+    ASSERT_NE(nullptr, row) << name;
+    EXPECT_NE(nullptr, row->routine) << name;
+  }
+}
+
+}  // namespace

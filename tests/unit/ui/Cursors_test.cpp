@@ -1,0 +1,92 @@
+// Cursor records, the current cursor and the _Cursors module.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <stdlib.h>
+
+#include "ui/CursorImages.h"
+#include "ui/GTKCursor.h"
+#include "ui/MouseCursor.h"
+
+namespace {
+
+bool HaveDisplay() {
+  int argc = 0;
+  char** argv = nullptr;
+  static bool display = getenv("DISPLAY") && gtk_init_check(&argc, &argv);
+  return display;
+}
+
+TEST(Cursors, TheArrowHasNoGdkCursorAndLeavesNoCurrentCursor) {
+  GTKCursor* arrow = GTKCursorNewFromGdk(GDK_LEFT_PTR);
+  EXPECT_EQ(nullptr, arrow->cursor);
+  GTKCursorSetCurrent(arrow);
+  EXPECT_EQ(nullptr, GTKCursorGetCurrent());
+  GTKCursorDelete(arrow);
+  GTKCursorDelete(nullptr);
+  EXPECT_EQ(nullptr, GTKCursorNewStandard(6600));
+  EXPECT_EQ(nullptr, GTKCursorNewStandard(6604));
+}
+
+TEST(Cursors, TheCurrentCursorIsACopyOfItsOwn) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  GTKCursor* watch = GTKCursorNewFromGdk(GDK_WATCH);
+  ASSERT_NE(nullptr, watch->cursor);
+  GTKCursorSetCurrent(watch);
+  GTKCursor* current = GTKCursorGetCurrent();
+  ASSERT_NE(nullptr, current);
+  EXPECT_NE(watch, current);
+  EXPECT_EQ(watch->cursor, current->cursor);
+  GTKCursorDelete(watch);  // the copy keeps its own reference
+  EXPECT_EQ(GDK_WATCH, gdk_cursor_get_cursor_type(current->cursor));
+  GTKCursorSetCurrent(nullptr);
+  EXPECT_EQ(nullptr, GTKCursorGetCurrent());
+  GTKCursor* side = GTKCursorNewStandard(6602);
+  ASSERT_NE(nullptr, side);
+  EXPECT_EQ(GDK_LEFT_SIDE, gdk_cursor_get_cursor_type(side->cursor));
+  GTKCursorDelete(side);
+}
+
+TEST(Cursors, BuiltInImagesHaveTheirHotSpotsAndMasks) {
+  const struct {
+    int32_t number;
+    int h, v;
+  } images[] = {{0, 8, 9}, {1, 8, 9}, {2, 7, 7}, {3, 7, 7}, {4, 7, 7},
+                {5, 7, 7}, {10, 8, 8}, {11, 8, 8}, {12, 7, 0}};
+  for (const auto& image : images) {
+    uint8_t bytes[kCursorImageSize];
+    ASSERT_TRUE(CursorImageBuild(image.number, bytes)) << image.number;
+    EXPECT_EQ(image.v, bytes[64] | bytes[65] << 8) << image.number;
+    EXPECT_EQ(image.h, bytes[66] | bytes[67] << 8) << image.number;
+    // Every black pixel lies inside the mask.
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(0, bytes[i] & ~bytes[32 + i]) << image.number;
+    if (HaveDisplay()) {
+      GTKCursor* record = GTKCursorFromImage(bytes);
+      EXPECT_NE(nullptr, record->cursor) << image.number;
+      GTKCursorDelete(record);
+    }
+  }
+  uint8_t bytes[kCursorImageSize];
+  for (int32_t none : {6, 7, 8, 9, 13, -1}) EXPECT_FALSE(CursorImageBuild(none, bytes)) << none;
+}
+
+TEST(Cursors, TheModuleKeepsOneObjectPerStandardCursor) {
+  RuntimeObject* module = GetCursorsClass();
+  RuntimeObject* again = GetCursorsClass();
+  EXPECT_EQ(module, again);
+  RuntimeObject* first = GetHandOpenCursor(module, 0);
+  int32_t count = first->refCount;
+  RuntimeObject* second = GetHandOpenCursor(module, 0);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(count + 1, second->refCount);
+  RuntimeObject* pointer = GetStandardPointerCursor(module, 0);
+  EXPECT_EQ(nullptr, MouseCursorRecord(pointer)->cursor);
+  EXPECT_EQ(pointer, CursorsStandardCursor(8));
+  EXPECT_EQ(pointer, CursorsStandardCursor(42));
+  for (RuntimeObject* o : {first, second, pointer, module, again}) RuntimeUnlockObject(o);
+
+  RuntimeObject* arrow = getArrowCursor();
+  EXPECT_EQ(nullptr, MouseCursorRecord(arrow)->cursor);
+  RuntimeUnlockObject(arrow);  // the finalizer frees the record
+}
+
+}  // namespace

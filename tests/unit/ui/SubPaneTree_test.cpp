@@ -1,0 +1,199 @@
+// The SubPane tree without a display: panes without widgets do everything
+// but the GTK calls.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FailureCapture.h"
+#include "runtime/MainLoopViews.h"
+#include "ui/PaneControlLink.h"
+#include "ui/PaneRef.h"
+#include "ui/SubPane.h"
+#include "ui/WindowPane.h"
+
+namespace {
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  QN::Rect r;
+  QN::SetRect(&r, left, top, right, bottom);
+  return r;
+}
+
+class Window : public WindowPane {
+ public:
+  Window() : WindowPane(R(0, 0, 400, 300)) {}
+};
+
+class Child : public ContainerPane {
+ public:
+  Child(SubPane* parent, const char* name, const QN::Rect& r, int32_t panel = 0)
+      : ContainerPane(parent, panel, r), mName(name) {}
+  ~Child() override { Calls().push_back(mName + " deleted"); }
+  void MouseEnter() override { Calls().push_back(mName + " enter"); }
+  void MouseExit() override { Calls().push_back(mName + " exit"); }
+  void MouseMove(int32_t x, int32_t y) override {
+    Calls().push_back(mName + " move " + std::to_string(x) + "," + std::to_string(y));
+  }
+  bool ContextClick(int32_t x, int32_t y, int32_t m) override {
+    Calls().push_back(mName + " context");
+    return takesContext;
+  }
+  bool KeyDown(int32_t c, int32_t m, int32_t k) override {
+    Calls().push_back(mName + " key");
+    return true;
+  }
+  bool takesContext = true;
+
+ private:
+  std::string mName;
+};
+
+std::map<RuntimeObject*, uint32_t>& Locks() {
+  static std::map<RuntimeObject*, uint32_t> locks;
+  return locks;
+}
+
+class SubPaneTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Calls().clear();
+    RegisterPaneControlFields({[](RuntimeObject* c) { return Locks()[c]; },
+                               [](RuntimeObject*, const QN::Rect&) {}});
+  }
+  void TearDown() override {
+    RuntimeSetFocusView(nullptr);
+    window->Close();
+  }
+  Window* window = new Window;
+};
+
+TEST_F(SubPaneTree, MovingAContainerMovesItsChildrenAndTheLayoutFollowsTheLocks) {
+  Child* group = new Child(window, "group", R(10, 10, 210, 110));
+  Child* both = new Child(window, "both", R(20, 20, 60, 40));
+  Child* right = new Child(window, "right", R(100, 20, 140, 40));
+  Child* bottom = new Child(window, "bottom", R(20, 60, 60, 80));
+  RuntimeObject* controls = reinterpret_cast<RuntimeObject*>(0x2000);
+  Locks()[controls] = kLockLeft | kLockRight;
+  Locks()[controls + 1] = kLockRight;
+  Locks()[controls + 2] = kLockBottom | kLockTop;
+  both->SetRunControl(controls);
+  right->SetRunControl(controls + 1);
+  bottom->SetRunControl(controls + 2);
+  ASSERT_EQ(group, both->GetParent());
+
+  group->SetBounds(R(15, 30, 215, 130), true);
+  QN::Rect moved = R(25, 40, 65, 60);
+  EXPECT_TRUE(QN::EqualRect(&both->Bounds(), &moved));
+  EXPECT_EQ(105, right->Left());
+  EXPECT_EQ(80, bottom->Top());
+
+  group->SetBoundsAndLayout(R(15, 30, 265, 150), true);  // 50 wider, 20 higher
+  EXPECT_EQ(25, both->Left());
+  EXPECT_EQ(115, both->Bounds().right);
+  EXPECT_EQ(155, right->Left());
+  EXPECT_EQ(195, right->Bounds().right);
+  EXPECT_EQ(80, bottom->Top());
+  EXPECT_EQ(120, bottom->Bounds().bottom);
+  EXPECT_TRUE(QN::EqualRect(&group->Bounds(), &group->SavedBounds()));
+}
+
+TEST_F(SubPaneTree, TheMouseLeavesOneChildBeforeItEntersTheNext) {
+  Child* a = new Child(window, "a", R(10, 10, 50, 50));
+  Child* b = new Child(window, "b", R(60, 10, 100, 50));
+  Child* hidden = new Child(window, "hidden", R(60, 10, 100, 50));
+  hidden->SetVisible(false);
+  window->MouseMove(20, 30);
+  window->MouseMove(70, 15);
+  EXPECT_EQ((std::vector<std::string>{"a enter", "a move 10,20", "a exit", "b enter",
+                                       "b move 10,5"}),
+            Calls());
+  EXPECT_FALSE(a->MouseInside());
+  EXPECT_TRUE(b->MouseInside());
+}
+
+TEST_F(SubPaneTree, AContextClickGoesToTheTopmostShownChildUnderThePoint) {
+  Child* below = new Child(window, "below", R(10, 10, 100, 100));
+  Child* above = new Child(window, "above", R(20, 20, 80, 80), 3);
+  ASSERT_EQ(window, above->GetParent());  // another panel page: not inside
+  EXPECT_TRUE(window->ContextClick(30, 30, 0));
+  above->takesContext = false;
+  EXPECT_TRUE(window->ContextClick(30, 30, 0));
+  above->SetVisible(false);
+  EXPECT_TRUE(window->ContextClick(30, 30, 0));
+  EXPECT_FALSE(window->ContextClick(200, 200, 0));
+  EXPECT_EQ((std::vector<std::string>{"above context", "above context", "below context",
+                                       "below context"}),
+            Calls());
+  (void)below;
+}
+
+TEST_F(SubPaneTree, VisibilityOnAHiddenPageIsOnlyRecorded) {
+  Child* onPage = new Child(window, "page", R(10, 10, 50, 50), 2);
+  onPage->SetPageShown(false);
+  onPage->SetVisible(false);
+  onPage->SetVisible(true);
+  EXPECT_TRUE(onPage->Visible());
+  EXPECT_FALSE(onPage->Shown());
+  onPage->SetPageShown(true);
+  EXPECT_TRUE(onPage->Shown());
+}
+
+TEST_F(SubPaneTree, HidingOrDisablingTheFocusViewClearsTheFocus) {
+  Child* a = new Child(window, "a", R(10, 10, 50, 50));
+  RuntimeSetFocusView(a);
+  ASSERT_EQ(a, RuntimeGetFocusView());
+  a->SetVisible(false);
+  EXPECT_EQ(nullptr, RuntimeGetFocusView());
+  a->SetVisible(true);
+  RuntimeSetFocusView(a);
+  window->SetFocusPane(a);
+  a->SetEnabled(false, true);
+  EXPECT_EQ(nullptr, RuntimeGetFocusView());
+  EXPECT_EQ(nullptr, window->FocusPane());
+}
+
+TEST_F(SubPaneTree, WideCharactersAboveAsciiAreNotKeys) {
+  Child* a = new Child(window, "a", R(10, 10, 50, 50));
+  EXPECT_FALSE(a->KeyDownWide(0xE9, 0, 0));
+  EXPECT_TRUE(a->KeyDownWide('e', 0, 0));
+  EXPECT_EQ((std::vector<std::string>{"a key"}), Calls());
+}
+
+TEST_F(SubPaneTree, APaneClosedWhileLockedGoesAtTheLastUnlock) {
+  Child* group = new Child(window, "group", R(10, 10, 200, 200));
+  Child* a = new Child(window, "a", R(20, 20, 50, 50));
+  PaneRef ref(a);
+  ASSERT_TRUE(a->LockChain());
+  EXPECT_EQ(1, group->LockCount());
+  a->Close();
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_FALSE(a->LockChain());  // closing: no new dispatch
+  EXPECT_TRUE(a->UnlockChain());
+  EXPECT_EQ((std::vector<std::string>{"a deleted"}), Calls());
+  EXPECT_EQ(nullptr, ref.Get());
+  EXPECT_TRUE(group->Children().empty());
+  EXPECT_EQ(1u, window->Panes().size());
+  EXPECT_EQ(0, group->LockCount());
+}
+
+TEST_F(SubPaneTree, MisuseIsReportedAndLeavesThePaneInItsTree) {
+  FailureCapture capture;
+  Child* a = new Child(window, "a", R(20, 20, 50, 50));
+  a->SetParent(nullptr);
+  EXPECT_EQ(1, capture.Count("newParent"));
+  EXPECT_EQ(window, a->GetParent());
+  RuntimeObject* control = reinterpret_cast<RuntimeObject*>(0x3000);
+  a->SetRunControl(control);
+  a->SetRunControl(control + 1);
+  EXPECT_EQ(1, capture.Count("mRunControl == nil"));
+  EXPECT_EQ(control + 1, a->RunControl());
+}
+
+}  // namespace
