@@ -5,6 +5,8 @@
 #include <new>
 
 #include "builtins/Dictionary.h"
+#include "builtins/StringFunctions.h"
+#include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantOperators.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
@@ -35,12 +37,29 @@ DictionaryEntry** NewBuckets(uint32_t n) {
   return static_cast<DictionaryEntry**>(p);
 }
 
-uint32_t GrowthStep(uint32_t buckets) { return buckets / 4 > 1024 ? 1024 : buckets / 4; }
+// Whether two keys with the same hash are the same key. Two boxes of the
+// Integer or String class compare as VariantEqual compares them, without
+// its search for the common kind and the conversions: a million Integer
+// keys share 65,536 hash values, so chains hold many equal hashes.
+bool SameKey(RuntimeObject* a, RuntimeObject* b) {
+  if (a == b) return true;
+  if (a && b && a->runtimeClass == b->runtimeClass) {
+    if (a->runtimeClass == VariantBoxClass(kBoxInteger))
+      return reinterpret_cast<VariantIntegerBox*>(a)->value ==
+             reinterpret_cast<VariantIntegerBox*>(b)->value;
+    if (a->runtimeClass == VariantBoxClass(kBoxString))
+      return RuntimeStringCompare(reinterpret_cast<VariantStringBox*>(a)->value,
+                                  reinterpret_cast<VariantStringBox*>(b)->value) == 0;
+  }
+  return VariantEqual(a, b);
+}
 
 }  // namespace
 
 bool Construct(DictionaryObject* d) {
-  new (&d->positions) SimpleVector<DictionaryEntry*>(GrowthStep(kInitialBuckets));
+  // The position array doubles as it grows: a fixed step would copy the
+  // whole array again every few thousand insertions.
+  new (&d->positions) SimpleVector<DictionaryEntry*>(0);
   d->fixedBins = 0;
   d->buckets = NewBuckets(kInitialBuckets);
   d->bucketCount = d->buckets ? kInitialBuckets : 0;
@@ -57,7 +76,7 @@ void FreeTable(DictionaryObject* d) {
 DictionaryEntry* Find(DictionaryObject* d, RuntimeObject* key, uint32_t hash) {
   if (d->bucketCount == 0) return nullptr;
   for (DictionaryEntry* e = d->buckets[hash % d->bucketCount]; e; e = e->next)
-    if (e->hash == hash && (e->key == key || VariantEqual(key, e->key))) return e;
+    if (e->hash == hash && SameKey(key, e->key)) return e;
   return nullptr;
 }
 
@@ -83,7 +102,6 @@ bool Resize(DictionaryObject* d, int32_t n) {
     e->next = *head;
     *head = e;
   }
-  d->positions.SetGrowBy(GrowthStep(count));
   return true;
 }
 

@@ -80,7 +80,7 @@ TEST_F(DictionaryTest, OrderFollowsTheRemovalRuleOverManyChanges) {
     EXPECT_TRUE(dictionaryHasKey(d(), Int(model[i]).Get()));
   }
   // The position array gave back what it no longer needs.
-  EXPECT_LE(Table()->positions.Capacity(), Table()->positions.Count() + 3 * 15 + 16);
+  EXPECT_LE(Table()->positions.Capacity(), 3 * Table()->positions.Count() + 16);
 }
 
 TEST_F(DictionaryTest, AssigningAKeyAgainKeepsItsEntryAndFirstKeyObject) {
