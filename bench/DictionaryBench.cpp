@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
 
   bool same = Compare(
       "dictionary_int", rounds,
-      [&] { return DictionaryRound(kCount, [&](int32_t i) { return intToVariant(ints[i]); }, order); },
+      [&] {
+        return DictionaryRound(kCount, [&](int32_t i) { return intToVariant(ints[i]); }, order);
+      },
       [&] { return PeerRound(ints, order); });
 
   // Words of 6 to 16 letters and digits, distinct without regard to case

@@ -10,7 +10,9 @@
 
 namespace {
 
-string Digits(int32_t value, const char* spec) { return FormatSpecApply(value, string(spec)); }
+string Digits(int32_t value, const char* pattern) {
+  return FormatSpecApply(value, string(pattern));
+}
 
 string SQLDate(DateImp* imp) {
   string text = Digits(imp->GetField(kDateYear), "0000") + string("-") +

@@ -55,7 +55,8 @@ TEST(TimeSprintf, ExpandsEachDirective) {
       {"%q!", sunday, "Error in TimeSprintf() !"},
       {"ends in %", sunday, "ends in Error in TimeSprintf() "},
   };
-  for (const DirectiveCase& c : cases) EXPECT_EQ(c.expected, Expand(c.pattern, c.fields)) << c.pattern;
+  for (const DirectiveCase& c : cases)
+    EXPECT_EQ(c.expected, Expand(c.pattern, c.fields)) << c.pattern;
 }
 
 TEST(TimeSprintf, ZNamesTheTimeLocale) {
