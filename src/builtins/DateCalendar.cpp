@@ -1,5 +1,7 @@
 #include "builtins/DateCalendar.h"
 
+#include <stdint.h>
+
 namespace {
 
 const int32_t kMonthLengths[2][12] = {
@@ -30,15 +32,16 @@ bool IsValidTime(const struct tm& date) {
 
 int32_t DayNumber(const struct tm& date) {
   if (!IsValidDate(date)) return -1;
-  int32_t p = date.tm_year - 1;
-  int32_t d = 365 * p + p / 4 - p / 100 + (p / 100) / 4;
+  // Counted in 64 bits: years beyond five million would overflow 32.
+  int64_t p = (int64_t)date.tm_year - 1;
+  int64_t d = 365 * p + p / 4 - p / 100 + (p / 100) / 4;
   // Before 1583 the count is purely Julian; from then on the Gregorian
   // count is shifted by the twelve leap days the two calendars differ by.
   d += p < 1583 ? p / 100 - (p / 100) / 4 : 12;
   for (int32_t m = 0; m < date.tm_mon; ++m) d += MonthLength(date.tm_year, m);
   d += date.tm_mday;
   if (d > kLastJulianDayNumber) d -= 10;
-  return d;
+  return d > INT32_MAX ? INT32_MAX : (int32_t)d;
 }
 
 int32_t SetDate(struct tm* date, int32_t year, int32_t month, int32_t day) {

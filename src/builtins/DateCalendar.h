@@ -18,7 +18,8 @@ int32_t MonthLength(int32_t year, int32_t month);
 bool IsValidDate(const struct tm& date);
 bool IsValidTime(const struct tm& date);
 
-// The day number of the date; -1 when it is not a valid date.
+// The day number of the date; -1 when it is not a valid date (years beyond
+// the 32-bit range of day numbers answer the largest).
 int32_t DayNumber(const struct tm& date);
 // Stores year, month (1-12) and day; 0 when they make a valid date, else
 // -1 (the fields are stored either way).

@@ -25,7 +25,7 @@ class Scratch {
   void Name(const char* name, bool abbreviated) {
     Append(name, abbreviated ? 3 : strlen(name));
   }
-  void Number(const char* format, long value) {
+  void Number(const char* format, long long value) {
     char digits[32];
     int n = snprintf(digits, sizeof digits, format, value);
     if (n > 0) Append(digits, (size_t)n);
@@ -57,32 +57,32 @@ bool Directive(Scratch* out, char c, const struct tm& t) {
   // An invalid date has no weekday: its names come out empty.
   int32_t weekday = WeekdayOf(t);
   bool monthKnown = t.tm_mon >= 0 && t.tm_mon <= 11;
-  long year = t.tm_year;
+  long long year = t.tm_year;  // wide enough to negate the smallest year
   switch (c) {
     case '%': out->Append("%"); break;
     case 'A':
     case 'a': if (weekday >= 0) out->Name(kDayNames[weekday], c == 'a'); break;
     case 'B':
     case 'b': if (monthKnown) out->Name(kMonthNames[t.tm_mon], c == 'b'); break;
-    case 'd': out->Number("%02ld", t.tm_mday); break;
-    case 'm': out->Number("%02ld", t.tm_mon + 1L); break;
-    case 'H': out->Number("%02ld", t.tm_hour); break;
-    case 'I': out->Number("%02ld", t.tm_hour > 12 ? t.tm_hour - 12L : t.tm_hour); break;
-    case 'M': out->Number("%02ld", t.tm_min); break;
-    case 'S': out->Number("%02ld", t.tm_sec); break;
+    case 'd': out->Number("%02lld", t.tm_mday); break;
+    case 'm': out->Number("%02lld", t.tm_mon + 1LL); break;
+    case 'H': out->Number("%02lld", t.tm_hour); break;
+    case 'I': out->Number("%02lld", t.tm_hour > 12 ? t.tm_hour - 12LL : t.tm_hour); break;
+    case 'M': out->Number("%02lld", t.tm_min); break;
+    case 'S': out->Number("%02lld", t.tm_sec); break;
     case 'p': out->Append(t.tm_hour > 11 ? "PM" : "AM"); break;
     case 'Y':
       if (year < 0) out->Append("-");
-      out->Number("%02ld", year < 0 ? -year : year);
+      out->Number("%02lld", year < 0 ? -year : year);
       break;
     case 'y':
       if (year < 0) out->Append("-");
-      out->Number("%02ld", (year < 0 ? -year : year) % 100);
+      out->Number("%02lld", (year < 0 ? -year : year) % 100);
       break;
-    case 'j': out->Number("%ld", DayInYear(t)); break;
-    case 'U': out->Number("%ld", WeekOfYear(t, false)); break;
-    case 'W': out->Number("%ld", WeekOfYear(t, true)); break;
-    case 'w': out->Number("%ld", weekday); break;
+    case 'j': out->Number("%lld", DayInYear(t)); break;
+    case 'U': out->Number("%lld", WeekOfYear(t, false)); break;
+    case 'W': out->Number("%lld", WeekOfYear(t, true)); break;
+    case 'w': out->Number("%lld", weekday); break;
     case 'c': Expand(out, "%b %d %H:%M:%S %Y", t); break;
     case 'x': Expand(out, "%a, %b %d, %Y", t); break;
     case 'X': Expand(out, "%H:%M:%S", t); break;

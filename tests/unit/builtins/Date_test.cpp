@@ -126,6 +126,15 @@ TEST_F(DateTest, TotalSecondsThatNameNoDayAreHandledSafely) {
     dateTotalSecondsSetter(date.Get(), 0, far);
     dateFieldGetter(date.Get(), kDateYear);
   }
+  // Fields far outside the calendar normalise and count without overflow.
+  for (int32_t field : {kDateYear, kDateMonth, kDateDay}) {
+    for (int32_t value : {INT32_MAX, INT32_MIN}) {
+      ObjectRef far = DateAt(2004, 12, 25);
+      dateFieldSetter(far.Get(), field, value);
+      EXPECT_FALSE(isnan(SecondsOf(far)));
+      TakeText(dateStringGetter(far.Get(), kLongDate));
+    }
+  }
 }
 
 struct DerivedCase {
