@@ -208,6 +208,7 @@ TEST_F(DateTest, ParseDateReadsTheKnownForms) {
       {"December 25 2004", "2004-12-25 00:00:00"},
       {"Sat, Dec 25, 2004", "2004-12-25 00:00:00"},
       {"Sat Dec 25 04", "2004-12-25 00:00:00"},
+      {"02/31/2004", "2004-03-02 00:00:00"},  // the C library takes any day up to 31
       {"", nullptr},
       {"next Tuesday", nullptr},
       {"13/25/2004", nullptr},
