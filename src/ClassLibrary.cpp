@@ -5,6 +5,9 @@
 
 #include "builtins/Bitwise.h"
 #include "builtins/Blowfish.h"
+#include "builtins/Collection.h"
+#include "builtins/Date.h"
+#include "builtins/Dictionary.h"
 #include "builtins/EncodingsModule.h"
 #include "builtins/EndOfLine.h"
 #include "builtins/InertPlatform.h"
@@ -53,6 +56,9 @@ void RegisterThreadAndValueGroup() {
   RegisterIntrinsicClass(SemaphoreClassDefinition());
   RegisterIntrinsicClass(CriticalSectionClassDefinition());
   RegisterIntrinsicClass(MutexClassDefinition());
+  RegisterIntrinsicClass(CollectionElementClassDefinition());
+  RegisterIntrinsicClass(CollectionClassDefinition());
+  RegisterIntrinsicClass(DateClassDefinition());
 }
 
 // The database classes, the data-binding classes.
@@ -62,6 +68,7 @@ void RegisterDatabaseGroup() {}
 void RegisterValueClassGroup() {
   RegisterIntrinsicClass(MemoryBlockClassDefinition());
   RegisterIntrinsicClass(VariantClassDefinition());
+  RegisterIntrinsicClass(DictionaryClassInit());
 }
 
 // TextInputStream, TextOutputStream, BinaryStream, ResourceFork, Bitwise,

@@ -7,6 +7,9 @@
 
 #include "builtins/Bitwise.h"
 #include "builtins/Blowfish.h"
+#include "builtins/Collection.h"
+#include "builtins/Date.h"
+#include "builtins/Dictionary.h"
 #include "builtins/EncodingsModule.h"
 #include "builtins/GuessJapaneseEncoding.h"
 #include "builtins/TextConverterClass.h"
@@ -454,6 +457,42 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(RandomNumberLessThan),
     QN_ENTRY(RandomNumberInRangeMinMax),
     QN_ENTRY(RandomizeSeed),
+    // Dictionary, Collection and Date.
+    QN_ENTRY(dictionaryConstructor),
+    QN_ENTRY(dictionaryDestructor),
+    QN_ENTRY(dictionaryCount),
+    QN_ENTRY(dictionaryGetBins),
+    QN_ENTRY(dictionarySetBins),
+    QN_ENTRY(dictionaryRemoveAll),
+    QN_ENTRY(dictionaryHasKey),
+    QN_ENTRY(dictionaryKey),
+    QN_ENTRY(dictionaryRemove),
+    QN_ENTRY(dictionaryValueGetter),
+    QN_ENTRY(dictionaryValueSetter),
+    QN_ENTRY(dictionaryValueByIndex),
+    QN_ENTRY(DictionaryLookup),
+    QN_ENTRY(RuntimeLookupDictionaryClass),
+    QN_ENTRY(collectionDestructor),
+    QN_ENTRY(collectionCount),
+    QN_ENTRY(collectionIdxItem),
+    QN_ENTRY(collectionItem),
+    QN_ENTRY(collectionAdd),
+    QN_ENTRY(collectionIdxRemove),
+    QN_ENTRY(collectionKeyRemove),
+    QN_ENTRY(RuntimeLookupCollectionClass),
+    QN_ENTRY(AutoInitDate),
+    QN_ENTRY(DateFinalizer),
+    QN_ENTRY(dateFieldGetter),
+    QN_ENTRY(dateFieldSetter),
+    QN_ENTRY(dateStringGetter),
+    QN_ENTRY(dateTotalSecondsGetter),
+    QN_ENTRY(dateTotalSecondsSetter),
+    QN_ENTRY(dateSQLDateGetter),
+    QN_ENTRY(dateSQLDateSetter),
+    QN_ENTRY(dateSQLDateTimeGetter),
+    QN_ENTRY(dateSQLDateTimeSetter),
+    QN_ENTRY(DateCompare),
+    QN_ENTRY(parseDate),
     // Bitwise.
     QN_ENTRY(RuntimeBitwiseAnd),
     QN_ENTRY(RuntimeBitwiseOr),

@@ -1,10 +1,12 @@
 #include "builtins/BuiltinsLayer.h"
 
+#include "builtins/Date.h"
 #include "builtins/NumberText.h"
 #include "builtins/RandomNumbers.h"
 #include "builtins/StringFunctions.h"
 #include "objects/TextServices.h"
 #include "objects/arrays/ArrayRandomSource.h"
+#include "objects/variants/VariantDateServices.h"
 
 void RegisterBuiltinsLayer() {
   static const TextServices services = {FormatNumber, FormatSpecApply, StringVal,
@@ -12,4 +14,9 @@ void RegisterBuiltinsLayer() {
   SetTextServices(&services);
   // A Shuffle advances the sequence of the dialect's Rnd.
   SetArrayRandomSource(rnd);
+  // Variants hold, convert, compare and hash Dates through these.
+  static const VariantDateServices dates = {DateClassDefinition,   dateTotalSecondsGetter,
+                                            dateTotalSecondsSetter, DateCompare,
+                                            DateGetSQLDateTime,    DateNewFromSQLDateTime};
+  SetVariantDateServices(&dates);
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "ClassLibrary.h"
 #include "DefinitionEntryRows.h"
 #include "builtins/Bitwise.h"
 #include "builtins/Blowfish.h"
+#include "builtins/Collection.h"
+#include "builtins/Date.h"
+#include "builtins/Dictionary.h"
 #include "builtins/InertPlatform.h"
 #include "builtins/MemoryBlock.h"
 #include "builtins/RandomNumbers.h"
+#include "objects/DefinitionConverter.h"
+#include "objects/IntrinsicClassRegistry.h"
 #include "objects/IntrinsicFunctionRegistry.h"
 
 namespace {
@@ -18,7 +24,9 @@ TEST(BuiltinDefinitions, EveryRoutineStandsInTheEntryPointTable) {
       RegistryItemClassDefinition,       AppleEventClassDefinition,
       AppleEventRecordClassDefinition,   AppleEventDescListClassDefinition,
       AppleEventObjectSpecifierClassDefinition, AppleEventTemplateClassDefinition,
-      AppleEventTargetClassDefinition,
+      AppleEventTargetClassDefinition,   DateClassDefinition,
+      DictionaryClassInit,               CollectionClassDefinition,
+      CollectionElementClassDefinition,
   };
   for (auto getter : getters) ExpectEveryRoutineInTable(getter());
 }
@@ -27,11 +35,28 @@ TEST(BuiltinDefinitions, GlobalFunctionsFindTheirRoutines) {
   for (const char* name :
        {"Rnd", "RGB", "HSV", "CMY", "Sqrt", "Round", "Abs", "Sign", "Max", "NewMemoryBlock",
         "BitwiseAnd", "BitwiseXor", "GetApplicationRegistryItem", "NewAppleEvent", "Speak",
-        "GetRangeObjectDescriptor"}) {
+        "GetRangeObjectDescriptor", "ParseDate"}) {
     const MemberRow* row = FindIntrinsicFunction(name);
     ASSERT_NE(nullptr, row) << name;
     EXPECT_NE(nullptr, row->routine) << name;
   }
+}
+
+TEST(BuiltinDefinitions, DateDictionaryAndCollectionJoinTheClassLibrary) {
+  RegisterIntrinsicClasses();
+  for (const char* name : {"Date", "Dictionary", "Collection", "CollectionElement"})
+    EXPECT_NE(nullptr, FindIntrinsicClass(string(name))) << name;
+  const MemberRow* parse = FindIntrinsicFunction("ParseDate");
+  ASSERT_NE(nullptr, parse);
+  ASSERT_EQ(2, parse->parameterCount);
+  EXPECT_EQ((const void*)DateClassDefinition(), parse->parameters[1].type);
+  EXPECT_EQ(DefinitionRuntimeClass(DictionaryClassInit()), RuntimeLookupDictionaryClass());
+  EXPECT_EQ(DefinitionRuntimeClass(CollectionClassDefinition()), RuntimeLookupCollectionClass());
+}
+
+TEST(BuiltinDefinitions, DictionaryValuesByIndexAreAnEntryPoint) {
+  DictionaryClassInit();
+  ExpectEntry("dictionaryValueByIndex", (void*)dictionaryValueByIndex, "Dictionary");
 }
 
 }  // namespace
