@@ -34,7 +34,8 @@
 #define QN_DEBUG_LOCAL_HOST "127.0.0.1"
 #define QN_DEBUG_LINE_END 13
 #define QN_DEBUG_SEPARATOR 32
-#define QN_DEBUG_STRING_SEPARATOR 58 /* ":" */
+/* Between the encoding and the bytes of a string field: ":". */
+#define QN_DEBUG_STRING_SEPARATOR 58
 
 /* How long start-up waits for the environment, in ticks of 1/60 s. */
 #define QN_DEBUG_CONNECT_TICKS 300
