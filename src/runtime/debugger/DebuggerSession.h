@@ -42,6 +42,9 @@ extern std::vector<void*> sWatchedArrays;
 // Opens the link and waits for the environment; ends the process when it
 // does not answer in time.
 void DebuggerStartup();
+// Makes link the session's link, with the session listening to it (empty:
+// none).
+void DebuggerSetLink(const SmartRef<DebuggerConnection>& link);
 // One turn of serving while the GTK loop does not run: the pollables (the
 // link among them), the sockets without owner, the background tasks.
 void DebuggerServeOnce();

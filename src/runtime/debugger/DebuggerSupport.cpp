@@ -74,15 +74,20 @@ void DebuggerIdleWait() {
   poll(&p, fd >= 0 ? 1 : 0, kIdleWaitMs);
 }
 
+void DebuggerSetLink(const SmartRef<DebuggerConnection>& link) {
+  if (sDebugClientSocket) sDebugClientSocket->RemoveDelegate(&gDelegate);
+  sDebugClientSocket = link;
+  gDelegate.connected = false;
+  if (sDebugClientSocket) sDebugClientSocket->AddDelegate(&gDelegate);
+}
+
 void DebuggerStartup() {
   string host = sDebugHost.IsEmpty() ? string(QN_DEBUG_LOCAL_HOST) : sDebugHost;
-  sDebugClientSocket = DebuggerConnectionCreate(host);
+  DebuggerSetLink(DebuggerConnectionCreate(host));
   if (!sDebugClientSocket) {
     QNReportAssertion(__FILE__, __LINE__, "sDebugClientSocket");
     return;
   }
-  gDelegate.connected = false;
-  sDebugClientSocket->AddDelegate(&gDelegate);
   sDebugClientSocket->Connect();
   uint32_t start = QN::TickCount();
   while (!gDelegate.connected) {
