@@ -3,6 +3,7 @@
  * runtime. The build fails when one of them stops being C. */
 #include "objects/HandlerBlock.h"
 #include "objects/ObjectRecords.h"
+#include "runtime/debugger/DebuggerProtocol.h"
 #include "runtime/image/ImageFormat.h"
 #include "runtime/plugins/QUILRecords.h"
 #include "support/EncodingValues.h"

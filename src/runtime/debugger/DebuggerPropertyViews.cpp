@@ -72,8 +72,10 @@ Result CallGetter(const PropertyCall& call) {
 
 bool DebuggerPropertyBoolean(const std::string& argument) {
   PropertyCall call;
-  if (FindPropertyGetter(argument, &call))
-    DebuggerSendReply(QN_DEBUG_REPLY_VALPVB, argument + (CallGetter<uint8_t>(call) ? " 01" : " 00"));
+  if (FindPropertyGetter(argument, &call)) {
+    bool value = CallGetter<uint8_t>(call) != 0;
+    DebuggerSendReply(QN_DEBUG_REPLY_VALPVB, argument + (value ? " 01" : " 00"));
+  }
   return false;
 }
 
