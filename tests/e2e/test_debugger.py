@@ -241,6 +241,9 @@ def stepping(context, folder):
         must_equal(e.expect("BREAK"), hex32(5), "STEPOUT stops after Twice returned")
         e.send("step")
         must_equal(e.expect("BREAK"), hex32(6), "lower-case step")
+        # BREAK while stopped lets the program go on to the next statement.
+        e.send("BREAK")
+        must_equal(e.expect("BREAK"), hex32(7), "BREAK while stopped")
         e.send("BR 00000009")
         e.send("run")
         must_equal(e.expect("BREAK"), hex32(9), "the next breakpoint")
