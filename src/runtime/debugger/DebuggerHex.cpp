@@ -45,13 +45,16 @@ std::string DebuggerHexEncode(const void* bytes, size_t n) {
 std::string DebuggerHex32(uint32_t value) { return DebuggerHexEncode(&value, sizeof value); }
 
 bool DebuggerHexDecode(const std::string& text, void* out, size_t n) {
-  std::string field = text;
-  if (field.size() < 2 * n) field.insert(0, 2 * n - field.size(), '0');
-  field = field.substr(field.size() - 2 * n);
-  std::vector<uint8_t> bytes(n);
-  if (!DecodePairs(field, bytes.data())) return false;
+  // Digit j of the field as if padded or cut to 2n digits.
+  auto digit = [&](size_t j) {
+    size_t length = text.size();
+    if (length >= 2 * n) return DigitValue(text[length - 2 * n + j]);
+    return j < 2 * n - length ? 0 : DigitValue(text[j - (2 * n - length)]);
+  };
+  for (size_t j = 0; j < 2 * n; ++j)
+    if (digit(j) < 0) return false;
   uint8_t* p = static_cast<uint8_t*>(out);
-  for (size_t i = 0; i < n; ++i) p[i] = bytes[n - 1 - i];
+  for (size_t i = 0; i < n; ++i) p[n - 1 - i] = (uint8_t)(digit(2 * i) << 4 | digit(2 * i + 1));
   return true;
 }
 

@@ -155,6 +155,11 @@ TEST_F(DebuggerSession, TheBreakpointTableIsCheckedAgainstItsLength) {
   EXPECT_EQ(sBreakpoints[3], 0);
   Command("BRLA", "80000000");  // reads as negative: an empty table
   EXPECT_EQ(sBreakpointsLen, 0);
+  FailAllocationAfter(1);  // a table that memory cannot hold
+  Command("BRLA", "00000100");
+  FailAllocationAfter(0);
+  EXPECT_EQ(sBreakpointsLen, 0);
+  EXPECT_TRUE(failures.Saw("sBreakpoints"));
 }
 
 // Records what was held at the moment the stop loop took its holds.
@@ -194,6 +199,26 @@ TEST_F(DebuggerSession, AStatementStopsAtItsBreakpointUntilTheProgramMayGoOn) {
   EXPECT_TRUE(gTimersHeldAtStop);
   EXPECT_FALSE(ThreadSwitchingHeld());
   EXPECT_FALSE(RuntimeTimersSuspended());
+
+  // What was held before the stop stays held after it.
+  ThreadHoldSwitching();
+  PeerSend("RUN");
+  RuntimeDebuggerEntry(2);
+  EXPECT_TRUE(ThreadSwitchingHeld());
+  EXPECT_FALSE(RuntimeTimersSuspended());
+  ThreadReleaseSwitching();
+}
+
+TEST_F(DebuggerSession, ALinkClosedWhileStoppedEndsTheProgram) {
+  // No command can let the program go on once the link is closed, whatever
+  // closed it.
+  EXPECT_EXIT(
+      {
+        RegisterDebuggerStopHold([] { sDebugClientSocket->Close(); }, nullptr);
+        Command("STEP");
+        RuntimeDebuggerEntry(1);
+      },
+      ::testing::ExitedWithCode(QN_DEBUG_EXIT_STATUS), "");
 }
 
 TEST_F(DebuggerSession, RaisedExceptionsTrapButTheQuitStatementsDoesNot) {
