@@ -48,6 +48,7 @@
 #include "runtime/BackgroundTask.h"
 #include "runtime/ConsoleApplication.h"
 #include "runtime/ConsoleApplicationStreams.h"
+#include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/MainLoop.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginControls.h"
@@ -793,6 +794,13 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(GetTheIBeamCursor),
     QN_ENTRY(GetStandardPointerCursor),
     QN_ENTRY(GetWaitCursor),
+    // The debugger link.
+    QN_ENTRY(DebugRuntimeInit),
+    QN_ENTRY(RemoteDebuggerStartup),
+    QN_ENTRY(RuntimeDebuggerEntry),
+    QN_ENTRY(RuntimeDebuggerBreak),
+    QN_ENTRY(RuntimeDebuggerShutdown),
+    QN_ENTRY(QUILInDebugMode),
 };
 
 const int32_t kStaticRelocEntryCount = sizeof kStaticRelocEntries / sizeof kStaticRelocEntries[0];

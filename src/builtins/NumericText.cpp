@@ -6,6 +6,9 @@
 #include "builtins/NumberText.h"
 #include "builtins/VariantAccess.h"
 #include "runtime/BackgroundTask.h"
+#include "runtime/Pollable.h"
+#include "runtime/UpperLayers.h"
+#include "runtime/debugger/DebuggerEntryPoints.h"
 #include "support/StringUtils.h"
 #include "support/Toolbox.h"
 
@@ -94,6 +97,12 @@ int32_t RuntimeBackgroundTask() {
   if (now == gLastTick) return now;
   gLastTick = now;
   BackgroundTaskServeDue(false);
+  // A debug build hears its debugger (a BREAK, say) while its code runs a
+  // long loop.
+  if (RuntimeInDebugBuild()) {
+    NetLayer().pollSockets(false);
+    PollableListPollAll();
+  }
   if (now < gLastCancelCheck || now - gLastCancelCheck > 60) {
     UpdateUserCancelledFlag();
     gLastCancelCheck = now;

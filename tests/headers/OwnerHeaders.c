@@ -5,6 +5,7 @@
 #include "objects/ObjectRecords.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "objects/variants/VariantRecords.h"
+#include "runtime/debugger/DebuggerProtocol.h"
 #include "runtime/image/ImageFormat.h"
 #include "runtime/plugins/QUILRecords.h"
 #include "support/EncodingValues.h"

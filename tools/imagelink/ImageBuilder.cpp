@@ -1,5 +1,6 @@
 #include "ImageBuilder.h"
 
+#include "DebugBuild.h"
 #include "ImageBytes.h"
 
 #include <string.h>
@@ -171,6 +172,10 @@ void ImageBuilder::Relocate(const ElfObject& object, size_t objectIndex) {
         } else {
           if ((int32_t)addend != -4)
             throw std::runtime_error(what + "a call to " + name + " with an unusual addend");
+          if (name == kStatementEntry && !mDebug) {
+            RemoveStatementCall(&mOut->code, site, what);
+            continue;
+          }
           size_t dollar = name.find(QN_LINK_LIBRARY_SEPARATOR);
           if (dollar != std::string::npos)
             AddToChain(QN_LINK_LIBRARY_FUNCTION, QN_LINK_ABSOLUTE, name.substr(dollar + 1),
@@ -203,6 +208,10 @@ void ImageBuilder::Relocate(const ElfObject& object, size_t objectIndex) {
 
 void ImageBuilder::AddToChain(uint8_t opcode, uint8_t mode, const std::string& name,
                               const std::string& library, uint32_t site) {
+  if (mDebug && opcode == QN_LINK_ENTRY_POINT) {
+    std::string debugName = DebugBuildEntryName(name);
+    if (debugName != name) return AddToChain(opcode, mode, debugName, library, site);
+  }
   std::string key = std::to_string(opcode) + "/" + std::to_string(mode) + "/" + library + "/" + name;
   auto found = mChainIndex.find(key);
   if (found == mChainIndex.end()) {

@@ -11,7 +11,8 @@
 //   (records are the data objects defined there; a reference to one of their
 //   fields is a plain data address, opcode 2)
 // Sites that take the same target are chained; the addend of a section-relative
-// address is written into its site.
+// address is written into its site. Calls of the statement entry are kept in
+// a debug image only (DebugBuild.h).
 #pragma once
 #include <stdint.h>
 
@@ -28,7 +29,7 @@ struct ImageContents {
 
 class ImageBuilder {
  public:
-  explicit ImageBuilder(std::string entry) : mEntry(std::move(entry)) {}
+  ImageBuilder(std::string entry, bool debug) : mEntry(std::move(entry)), mDebug(debug) {}
   // Throws std::runtime_error with a message for anything it cannot link.
   void Build(const std::vector<ElfObject>& objects, ImageContents* out);
 
@@ -62,6 +63,7 @@ class ImageBuilder {
   void WriteSymbols(const std::vector<ElfObject>& objects);
 
   std::string mEntry;
+  bool mDebug;
   ImageContents* mOut = nullptr;
   std::map<std::pair<size_t, size_t>, Location> mSections;  // (object, section) -> where
   std::map<std::string, Location> mGlobals;

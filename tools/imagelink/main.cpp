@@ -17,6 +17,10 @@
 //     --raw-block NAME=FILE  replace a block (code, data, import, symbols, rsrc, options)
 //                            by the file's bytes, as tests of damaged images need
 //     --no-symbols           leave the symbols block out
+//     --debug                a debug image: the calls of RuntimeDebuggerEntry before
+//                            each statement are linked (a release image has them
+//                            taken out), and the program starts with DebugRuntimeInit
+//                            and ends with RuntimeDebuggerShutdown
 //
 // Library functions are called through undefined names of the form
 // "LIBRARY$function", which C reaches with an assembler label:
@@ -73,7 +77,7 @@ std::vector<uint8_t>* BlockNamed(ImageContents* image, const std::string& name) 
 
 int Run(int argc, char** argv) {
   std::string output, runner, entry = "AppMain", optionsFile;
-  bool loose = false, symbols = true;
+  bool loose = false, symbols = true, debug = false;
   std::vector<std::string> objects, resources, rawBlocks, icons;
   VersionOptions version;
   auto number = [](const std::string& text) {
@@ -104,6 +108,7 @@ int Run(int argc, char** argv) {
     else if (arg == "--long-version") version.longVersion = value(), version.given = true;
     else if (arg == "--package-info") version.packageInfo = value(), version.given = true;
     else if (arg == "--no-symbols") symbols = false;
+    else if (arg == "--debug") debug = true;
     else if (!arg.empty() && arg[0] == '-') throw std::runtime_error("unknown option " + arg);
     else objects.push_back(arg);
   }
@@ -113,7 +118,7 @@ int Run(int argc, char** argv) {
   std::vector<ElfObject> elf;
   for (const std::string& path : objects) elf.emplace_back(path);
   ImageContents image;
-  ImageBuilder(entry).Build(elf, &image);
+  ImageBuilder(entry, debug).Build(elf, &image);
   if (!symbols) image.symbols.clear();
   for (const std::string& given : resources) AddResource(given, &image.rsrc);
   if (!optionsFile.empty()) image.options = ReadFile(optionsFile);

@@ -1,0 +1,76 @@
+// The runtime's side of the debugging session: its process-wide state and
+// the operations that the commands, the statement hook and the link share.
+// Everything here runs on the thread that holds the baton; nothing locks.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/FrameWalk.h"
+#include "objects/RuntimeObject.h"
+#include "runtime/debugger/DebuggerConnection.h"
+#include "support/SmartRef.h"
+#include "support/String.h"
+
+// The one link; empty until the first statement opens it.
+extern SmartRef<DebuggerConnection> sDebugClientSocket;
+// Set by the BREAK command, cleared by RUN and at every stop.
+extern bool sBreakRequested;
+// Non-zero: raised exceptions stop the program (TRAP).
+extern uint8_t sTrapExceptions;
+// Held by each stopping entry for its whole stop: statements that commands
+// run meanwhile (property getters, destructors) never stop again.
+extern bool sDebuggerGuard;
+// Set by RemoteDebuggerStartup; empty: the local socket.
+extern string sDebugHost;
+// The start of the loaded data block, taken when the link opens.
+extern uint32_t sDebuggerTOC;
+// One entry per line (non-zero: a breakpoint); null until the first BRLA.
+extern uint8_t* sBreakpoints;
+extern int32_t sBreakpointsLen;
+extern int32_t sStepMode;  // QN_DEBUG_STEP_...
+// The stopped function's frame, for STEPOVER and STEPOUT; 0 after STEP
+// and BREAK.
+extern FrameRecord* sStepFrame;
+// The frame record of the entry that stopped last; its saved frame is the
+// frame of the compiled function that runs the statement.
+extern FrameRecord* sCurrentFrame;
+extern std::vector<RuntimeObject*> sWatchedObjects;
+extern std::vector<void*> sWatchedArrays;
+
+// Opens the link and waits for the environment; ends the process when it
+// does not answer in time.
+void DebuggerStartup();
+// Makes link the session's link, with the session listening to it (empty:
+// none).
+void DebuggerSetLink(const SmartRef<DebuggerConnection>& link);
+// One turn of serving while the GTK loop does not run: the pollables (the
+// link among them), the sockets without owner, the background tasks.
+void DebuggerServeOnce();
+// Waits a little for the link to have something to read.
+void DebuggerIdleWait();
+// The first statement's work: the link, then the hooks, the break poller
+// and the TOC value.
+void DebuggerAttach();
+// Sends tag, a blank and argument (UTF-8) when the link exists.
+void DebuggerSendReply(const char* tag, const std::string& argument);
+// Holds the program until a command lets it go on.
+void DebuggerStopLoop();
+// Runs one command; true when the program is to go on.
+bool DebuggerHandleCommand(const std::string& command, const std::string& argument);
+// Closes the link and ends the process with the debugger's exit status.
+[[noreturn]] void DebuggerQuit();
+
+// The hooks that DebuggerAttach installs.
+void DebuggerTrap(RuntimeObject* exception);
+void DebuggerObjectDestroyed(RuntimeObject* object);
+void DebuggerArrayFreed(void* array);
+
+// The class name of an object read without trusting the address; false
+// when the object, its class or the name cannot be read.
+bool DebuggerClassName(RuntimeObject* object, std::string* name);
+// Whether the object is one of the live objects (it may be called into).
+bool DebuggerIsLiveObject(RuntimeObject* object);
+// The fields of an argument, split at blanks.
+std::vector<std::string> DebuggerFields(const std::string& argument);

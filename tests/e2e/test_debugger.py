@@ -1,0 +1,529 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the debugger link: a debug image of tests/apps/debuggee.c
+(linked here with imagelink --debug) runs against this script, which plays
+the development environment: it listens where the environment listens and
+speaks the link's protocol (src/runtime/debugger/DebuggerProtocol.h).
+
+    test_debugger.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
+                     --imagelink PATH --object debuggee.o [case...]
+
+The socket path and the TCP port are fixed, so these cases must not run in
+parallel with each other (CTest holds a lock for them)."""
+import os
+import pwd
+import re
+import select
+import socket
+import subprocess
+import sys
+import time
+
+from e2e import driver_parser, expect_end, read_format, run_cases, run_imagelink
+
+PROTOCOL = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
+                                    "runtime", "debugger", "DebuggerProtocol.h"))
+SOCKET_PATH = PROTOCOL["QN_DEBUG_SOCKET_PATH"].decode()
+TCP_PORT = PROTOCOL["QN_DEBUG_TCP_PORT"]
+LINE_END = bytes([PROTOCOL["QN_DEBUG_LINE_END"]])
+NO_IDE = PROTOCOL["QN_DEBUG_TEXT_NO_IDE"].decode()
+FOREIGN = PROTOCOL["QN_DEBUG_TEXT_FOREIGN_SOCKET"].decode()
+EXIT_STATUS = PROTOCOL["QN_DEBUG_EXIT_STATUS"]
+WAIT = 60  # seconds for any one message (the emulator is slow)
+
+
+def hex32(value):
+    return "%08X" % value
+
+
+def encoded(text, encoding=0x600):
+    return hex32(encoding) + ":" + text.encode("utf-8").hex().upper()
+
+
+def decoded(field):
+    encoding, _, digits = field.partition(":")
+    return int(encoding, 16), bytes.fromhex(digits).decode("utf-8")
+
+
+def remove_socket_file():
+    try:
+        os.unlink(SOCKET_PATH)
+    except FileNotFoundError:
+        pass
+
+
+class Environment:
+    """The development environment's end of the link: listens, accepts the
+    program's connection, sends commands and reads the program's lines."""
+
+    def __init__(self, tcp=False):
+        if tcp:
+            self.server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            self.server.bind(("127.0.0.1", TCP_PORT))
+        else:
+            remove_socket_file()
+            self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            self.server.bind(SOCKET_PATH)
+        self.server.listen(1)
+        self.tcp = tcp
+        self.conn = None
+        self.pending = b""
+        self.log = []  # every line received, in order
+
+    def accept(self, timeout=WAIT):
+        self.server.settimeout(timeout)
+        self.conn, _ = self.server.accept()
+        self.conn.settimeout(None)
+
+    def send(self, line):
+        self.conn.sendall(line.encode("utf-8") + LINE_END)
+
+    def line(self, timeout=WAIT):
+        """The next line the program sent; None when it closed the link."""
+        deadline = time.time() + timeout
+        while LINE_END not in self.pending:
+            left = deadline - time.time()
+            if left <= 0 or not select.select([self.conn], [], [], left)[0]:
+                raise AssertionError("no line within %ss; received so far: %r" %
+                                     (timeout, self.log))
+            data = self.conn.recv(4096)
+            if not data:
+                return None
+            self.pending += data
+        text, _, self.pending = self.pending.partition(LINE_END)
+        text = text.decode("utf-8")
+        self.log.append(text)
+        return text
+
+    def expect(self, tag, timeout=WAIT):
+        """The argument of the next line with this tag; other lines (the
+        program's own messages) are kept in the log."""
+        while True:
+            text = self.line(timeout)
+            if text is None:
+                raise AssertionError("link closed while waiting for %s; log %r" % (tag, self.log))
+            got, _, argument = text.partition(" ")
+            if got == tag:
+                if " " not in text:
+                    raise AssertionError("%r lacks the blank after its tag" % text)
+                return argument
+
+    def ask(self, command, tag):
+        self.send(command)
+        return self.expect(tag)
+
+    def closed(self, timeout=WAIT):
+        """Waits until the program closes the link."""
+        while self.line(timeout) is not None:
+            pass
+
+    def close(self):
+        for s in (self.conn, self.server):
+            if s:
+                s.close()
+        if not self.tcp:
+            remove_socket_file()
+
+
+class Program:
+    """The debug image running in the background."""
+
+    def __init__(self, runner, folder, image, env=None):
+        environment = dict(os.environ)
+        environment.pop("DISPLAY", None)
+        environment.update(env or {})
+        command = ([runner.emulator] if runner.emulator else []) + [image]
+        self.process = subprocess.Popen(command, cwd=folder, env=environment,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.started = time.time()
+
+    def addresses(self):
+        line = self.process.stdout.readline().decode()
+        found = dict(re.findall(r"(\w+)=([0-9A-F]{8})", line))
+        if "answer" not in found:
+            raise AssertionError("no addresses from the program: %r" % line)
+        return {name: int(value, 16) for name, value in found.items()}
+
+    def end(self, timeout=WAIT):
+        try:
+            out, err = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            out, err = self.process.communicate()
+            raise AssertionError("the program did not end\n" + err.decode("latin-1"))
+
+        class Ended:
+            pass
+        result = Ended()
+        result.status = self.process.returncode
+        result.stdout = out.decode("latin-1")
+        result.stderr = err.decode("latin-1")
+        result.describe = lambda: "status %s\n--- stdout\n%s--- stderr\n%s" % (
+            result.status, result.stdout, result.stderr)
+        return result
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+
+
+class Session:
+    """A debug run: the environment listening, the program connected and
+    stopped at its first statement."""
+
+    def __init__(self, context, folder, env=None, tcp=False):
+        self.environment = Environment(tcp)
+        self.program = Program(context.runner, folder, context.debug_image(folder), env)
+        try:
+            self.vars = self.program.addresses()
+            self.environment.accept()
+            first = self.environment.expect("BREAK")
+            if first != hex32(1):
+                raise AssertionError("first stop %r, expected line 1" % first)
+        except Exception:
+            self.close()
+            raise
+
+    def close(self):
+        self.program.kill()
+        self.environment.close()
+
+
+class Context:
+    def __init__(self, args):
+        self.args = args
+        self.runner = type("Runner", (), {"emulator": args.emulator or None})()
+
+    def debug_image(self, folder):
+        image = os.path.join(folder, "debuggee-debug")
+        if not os.path.exists(image):
+            run_imagelink(self.args.emulator, self.args.imagelink,
+                          ["--debug", "--runner", self.args.apprunner, "-o", image,
+                           self.args.object], folder)
+        return image
+
+
+def must_equal(got, expected, what):
+    if got != expected:
+        raise AssertionError("%s: got %r, expected %r" % (what, got, expected))
+
+
+def stepping(context, folder):
+    # Breakpoints, the three step modes, the stack crawl and commands matched
+    # without case; the program ends normally once let go.
+    s = Session(context, folder)
+    e = s.environment
+    try:
+        e.send("BRLA 00000010")
+        e.send("BR 00000003")
+        e.send("RUN")
+        must_equal(e.expect("BREAK"), hex32(3), "stop at the breakpoint")
+        e.send("STEPOVER")
+        must_equal(e.expect("BREAK"), hex32(4), "STEPOVER passes over Twice")
+        e.send("STEP")
+        must_equal(e.expect("BREAK"), hex32(12), "STEP goes into Twice")
+        e.send("SC")
+        frames = []
+        while True:
+            text = e.line()
+            tag, _, argument = text.partition(" ")
+            if tag == "SC":
+                must_equal(argument, "", "the end of the crawl")
+                break
+            must_equal(tag, "SFR", "a frame of the crawl")
+            frame, name, offset = argument.split(" ")
+            frames.append((int(frame, 16), decoded(name)[1], int(offset, 16)))
+        must_equal([f[1] for f in frames], ["Twice", "AppMain"], "the crawl's functions")
+        if not (frames[0][0] < frames[1][0] and frames[0][2] > 0 and frames[1][2] > 0):
+            raise AssertionError("frames out of order or without offsets: %r" % frames)
+        e.send("STEPOUT")
+        must_equal(e.expect("BREAK"), hex32(5), "STEPOUT stops after Twice returned")
+        e.send("step")
+        must_equal(e.expect("BREAK"), hex32(6), "lower-case step")
+        # BREAK while stopped lets the program go on to the next statement.
+        e.send("BREAK")
+        must_equal(e.expect("BREAK"), hex32(7), "BREAK while stopped")
+        e.send("BR 00000009")
+        e.send("run")
+        must_equal(e.expect("BREAK"), hex32(9), "the next breakpoint")
+        e.send("RUN")
+        e.closed()
+        result = s.program.end()
+        expect_end(result, 0, stdout="answer=42 total=168 text=hello caught=yes done=1")
+    finally:
+        s.close()
+
+
+def step_over_breakpoint(context, folder):
+    # A breakpoint reached inside the called function while stepping over it
+    # stops there.
+    s = Session(context, folder)
+    e = s.environment
+    try:
+        e.send("BRLA 00000010")
+        e.send("BR 00000004")
+        e.send("RUN")
+        must_equal(e.expect("BREAK"), hex32(4), "stop at line 4")
+        e.send("BR 0000000D")
+        e.send("STEPOVER")
+        must_equal(e.expect("BREAK"), hex32(13), "the breakpoint inside Twice")
+        e.send("BRC 0000000D")
+        e.send("STEPOVER")
+        must_equal(e.expect("BREAK"), hex32(5), "back in the caller")
+        e.send("QUIT")
+        e.closed()
+        expect_end(s.program.end(), EXIT_STATUS)
+    finally:
+        s.close()
+
+
+def inspection(context, folder):
+    # Memory, strings, objects, variants, arrays and properties at a stop,
+    # writes into the program's variables, bad addresses, the exception
+    # trap, the watch lists, a break request while the program runs, PID and
+    # TOC.
+    s = Session(context, folder, env={"QN_DEBUG_WAIT": "1"})
+    e, v = s.environment, s.vars
+    try:
+        must_equal(e.ask("PID", "PID"), "", "PID")
+        toc = int(e.ask("TOC", "TOC"), 16)
+        if not toc <= v["answer"] < toc + 0x100000:
+            raise AssertionError("TOC %08X does not lead the data block" % toc)
+        e.send("BRLA 00000010")
+        e.send("BR 00000007")
+        e.send("BR 0000000A")
+        e.send("RUN")
+        must_equal(e.expect("BREAK"), hex32(7), "stop before the raise")
+
+        answer = hex32(v["answer"])
+        must_equal(e.ask("DW " + answer, "VAL32"), answer + " 0000002A", "DW of the 42")
+        must_equal(e.ask("DB " + answer, "VAL8"), answer + " 2A", "DB")
+        must_equal(e.ask("DH " + answer, "VAL16"), answer + " 002A", "DH")
+        must_equal(e.ask("DL " + answer, "VAL64")[:9], answer + " ", "DL")
+        # Addresses that cannot be read answer without a value, and writes
+        # there change nothing; the program goes on.
+        for command, tag in (("DW", "VAL32"), ("DL", "VAL64"), ("DS", "VALS"), ("DB", "VAL8")):
+            for address in ("00000000", "FFFFFFF0"):
+                must_equal(e.ask("%s %s" % (command, address), tag), address,
+                           "%s of a bad address" % command)
+        e.send("SW 00000000 00000001")
+        e.send("SS 00000000 " + encoded("x"))
+        must_equal(e.ask("PID", "PID"), "", "still serving after bad writes")
+
+        e.send("SW %s 0000002B" % answer)
+        must_equal(e.ask("DW " + answer, "VAL32"), answer + " 0000002B", "after SW")
+        e.send("SB %s 2A" % answer)
+
+        text = hex32(v["text"])
+        must_equal(e.ask("DS " + text, "VALS"), text + " " + encoded("hello"), "DS")
+        e.send("SS %s %s" % (text, encoded("bye")))
+        must_equal(e.ask("DS " + text, "VALS"), text + " " + encoded("bye"), "DS after SS")
+
+        widget_var = hex32(v["widget"])
+        reply = e.ask("DO " + widget_var, "VALO").split(" ")
+        must_equal((reply[0], reply[2]), (widget_var, "Widget"), "DO")
+        widget = reply[1]
+        must_equal(e.ask("DOC " + widget, "VALOC"), widget + " Widget", "DOC")
+
+        number = hex32(v["number"])
+        reply = e.ask("DV " + number, "VALV").split(" ")
+        must_equal((reply[0], reply[1], decoded(reply[2])[1]), (number, "00000002", "7"),
+                   "DV of a number")
+        nothing = hex32(v["nothing"])
+        must_equal(e.ask("DV " + nothing, "VALV"), nothing + " 00000000", "DV of nil")
+
+        values = e.ask("DW " + hex32(v["values"]), "VAL32").split(" ")[1]
+        reply = e.ask("DABB " + values, "VALABB").split(" ")
+        must_equal((reply[0], len(reply[1]), reply[2:]), (values, 8, ["00000002"]), "DABB")
+
+        failure = e.ask("DW " + hex32(v["failure"]), "VAL32").split(" ")[1]
+        argument = "%s ErrorNumber 00000018" % failure
+        must_equal(e.ask("DPVI " + argument, "VALPVI"), argument + " 0000002A", "DPVI")
+        argument = "%s Message 0000001C" % failure
+        must_equal(e.ask("DPVS " + argument, "VALPVS"), argument + " " + encoded("boom"), "DPVS")
+        # An unknown property and a nil object get no reply: PID's reply is
+        # the next line.
+        before = len(e.log)
+        e.send("DPVI %s NoSuchProperty 00000000" % failure)
+        e.send("DPVI 00000000 ErrorNumber 00000018")
+        must_equal(e.ask("PID", "PID"), "", "PID after the bad property views")
+        must_equal(e.log[before:], ["PID "], "no reply to the bad property views")
+
+        e.send("OWLS " + widget)
+        e.send("OWLS " + widget)
+        e.send("AWLS " + values)
+        e.send("TRAP 01")
+        e.send("RUN")
+        must_equal(e.expect("TRAP"), "NilObjectException", "the trap")
+        e.send("RUN")
+        must_equal(e.expect("BREAK"), hex32(10), "stop before the loop")
+        must_equal([t for t in e.log if t.startswith(("ODN", "ADN"))],
+                   ["ODN %X" % int(widget, 16), "ADN %X" % int(values, 16)],
+                   "the watched object and array went, each told once")
+
+        # A break request while the loop runs stops it where no statement
+        # is; the environment then ends the loop by writing the flag.
+        e.send("RUN")
+        time.sleep(0.5)
+        e.send("BREAK")
+        must_equal(e.expect("BREAK"), "", "the break request's stop")
+        e.send("SW %s 00000001" % hex32(v["done"]))
+        e.send("RUN")
+        e.closed()
+        result = s.program.end()
+        expect_end(result, 0, stdout="answer=42 total=168 text=bye caught=yes done=1")
+        if sum(t.startswith("ODN") for t in e.log) != 1:
+            raise AssertionError("ODN more than once: %r" % e.log)
+    finally:
+        s.close()
+
+
+def quit_command(context, folder):
+    s = Session(context, folder)
+    try:
+        s.environment.send("QUIT")
+        s.environment.closed()
+        expect_end(s.program.end(), EXIT_STATUS)
+    finally:
+        s.close()
+
+
+def lost_link(context, folder):
+    s = Session(context, folder)
+    try:
+        s.environment.conn.close()
+        s.environment.conn = None
+        expect_end(s.program.end(), EXIT_STATUS)
+    finally:
+        s.close()
+
+
+def over_tcp(context, folder):
+    s = Session(context, folder, env={"QN_DEBUG_TCP": "1"}, tcp=True)
+    try:
+        s.environment.send("RUN")
+        s.environment.closed()
+        expect_end(s.program.end(), 0, stdout="answer=42 total=168")
+    finally:
+        s.close()
+
+
+def no_environment(context, folder):
+    remove_socket_file()
+    program = Program(context.runner, folder, context.debug_image(folder))
+    result = program.end()
+    waited = time.time() - program.started
+    expect_end(result, EXIT_STATUS, stderr=NO_IDE)
+    if waited < 4.5:
+        raise AssertionError("gave up after %.1f s, not about five" % waited)
+
+
+def release_image(context, folder):
+    # The same objects linked without --debug never look for a debugger.
+    remove_socket_file()
+    program = Program(context.runner, folder, os.path.join(context.args.apps, "debuggee"))
+    result = program.end()
+    expect_end(result, 0, stdout="answer=42 total=168 text=hello caught=yes done=1",
+               stderr_absent=[NO_IDE])
+
+
+def foreign_socket_file(context, folder):
+    # A socket file at the path that belongs to another user is not
+    # connected to: it is refused with a clear message, and the program
+    # ends as when nobody listens.
+    if os.geteuid() != 0:
+        print("SKIP foreign_socket_file: needs root to give the socket away")
+        return
+    environment = Environment()
+    try:
+        os.chown(SOCKET_PATH, pwd.getpwnam("nobody").pw_uid, -1)
+        program = Program(context.runner, folder, context.debug_image(folder))
+        result = program.end()
+        expect_end(result, EXIT_STATUS, stderr=[FOREIGN, SOCKET_PATH, NO_IDE])
+        environment.server.settimeout(0.1)
+        try:
+            environment.server.accept()
+            raise AssertionError("the program connected to a foreign socket")
+        except socket.timeout:
+            pass
+    finally:
+        environment.close()
+
+
+def foreign_peer(context, folder):
+    # A listener of another user behind a socket file of our own: the
+    # peer's credentials give it away, and it never hears from the program.
+    if os.geteuid() != 0:
+        print("SKIP foreign_peer: needs root to listen as another user")
+        return
+    remove_socket_file()
+    nobody = pwd.getpwnam("nobody").pw_uid
+    reader, writer = os.pipe()
+    child = os.fork()
+    if child == 0:
+        os.close(reader)
+        received = b"?"
+        try:
+            os.setuid(nobody)
+            server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            server.bind(SOCKET_PATH)
+            server.listen(1)
+            os.write(writer, b"L")
+            server.settimeout(WAIT)
+            conn, _ = server.accept()
+            conn.settimeout(WAIT)
+            received = b""
+            while True:
+                data = conn.recv(4096)
+                if not data:
+                    break
+                received += data
+        except Exception as error:  # reported through the pipe
+            received = repr(error).encode()
+        os.write(writer, b"R" + received)
+        os._exit(0)
+    os.close(writer)
+    try:
+        if os.read(reader, 1) != b"L":
+            raise AssertionError("the foreign listener did not start")
+        os.chown(SOCKET_PATH, 0, -1)
+        program = Program(context.runner, folder, context.debug_image(folder))
+        result = program.end()
+        expect_end(result, EXIT_STATUS, stderr=[FOREIGN, "user %d" % nobody, NO_IDE])
+        heard = b""
+        while True:
+            data = os.read(reader, 4096)
+            if not data:
+                break
+            heard += data
+        must_equal(heard, b"R", "what the foreign listener received")
+    finally:
+        os.close(reader)
+        os.waitpid(child, 0)
+        remove_socket_file()
+
+
+def main():
+    parser = driver_parser()
+    parser.add_argument("--imagelink", required=True)
+    parser.add_argument("--object", required=True)
+    parser.add_argument("cases", nargs="*")
+    args = parser.parse_args()
+    context = Context(args)
+    cases = [(name, (lambda f: lambda folder: f(context, folder))(function))
+             for name, function in (("stepping", stepping),
+                                    ("step_over_breakpoint", step_over_breakpoint),
+                                    ("inspection", inspection),
+                                    ("quit", quit_command),
+                                    ("lost_link", lost_link),
+                                    ("over_tcp", over_tcp),
+                                    ("no_environment", no_environment),
+                                    ("release_image", release_image),
+                                    ("foreign_socket_file", foreign_socket_file),
+                                    ("foreign_peer", foreign_peer))]
+    return run_cases(cases, args.cases)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
