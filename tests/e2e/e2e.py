@@ -72,9 +72,10 @@ class Runner:
         return Result(completed)
 
 
-def expect_end(result, status, stdout=None, stderr=None, stderr_absent=()):
+def expect_end(result, status, stdout=None, stderr=None, stderr_absent=(), exact_stdout=None):
     """Checks the exit status (and that no signal ended the program), and
-    that stdout / stderr contain the given texts."""
+    that stdout / stderr contain the given texts; with exact_stdout, that
+    stdout is that text and nothing else."""
     problems = []
     if result.status < 0 or "uncaught target signal" in result.stderr:
         problems.append("ended by a signal")
@@ -89,6 +90,8 @@ def expect_end(result, status, stdout=None, stderr=None, stderr_absent=()):
     for text in stderr_absent:
         if text in result.stderr:
             problems.append("stderr holds %r" % text)
+    if exact_stdout is not None and result.stdout != exact_stdout:
+        problems.append("unexpected output, expected\n" + exact_stdout)
     if problems:
         raise AssertionError("; ".join(problems) + "\n" + result.describe())
 

@@ -36,9 +36,8 @@ done
 
 
 def check(result):
-    expect_end(result, 0, stderr_absent=["Runtime Error", "not handled", "cannot be found"])
-    if result.stdout != EXPECTED:
-        raise AssertionError("unexpected output, expected\n%s\n%s" % (EXPECTED, result.describe()))
+    expect_end(result, 0, stderr_absent=["Runtime Error", "not handled", "cannot be found"],
+               exact_stdout=EXPECTED)
 
 
 def appended(runner, apps, folder):

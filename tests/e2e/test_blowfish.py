@@ -29,9 +29,8 @@ done
 
 def round_trip(runner, apps, folder, image):
     result = runner.run(os.path.join(apps, image), cwd=folder)
-    expect_end(result, 0, stderr_absent=["Runtime Error", "Failed Assertion", "not found"])
-    if result.stdout != EXPECTED:
-        raise AssertionError("unexpected output\n" + result.describe())
+    expect_end(result, 0, stderr_absent=["Runtime Error", "Failed Assertion", "not found"],
+               exact_stdout=EXPECTED)
 
 
 def main():

@@ -42,9 +42,8 @@ objects left: 0
 
 def containers(runner, apps, folder, image):
     result = runner.run(os.path.join(apps, image), cwd=folder)
-    expect_end(result, 0, stderr_absent=["Runtime Error", "Failed Assertion"])
-    if result.stdout != EXPECTED:
-        raise AssertionError("unexpected output\n" + result.describe())
+    expect_end(result, 0, stderr_absent=["Runtime Error", "Failed Assertion"],
+               exact_stdout=EXPECTED)
 
 
 def main():

@@ -29,9 +29,8 @@ def handled(runner, apps, folder):
     # ends (the destructor and the runtime's release of the object among
     # them), and every reference the handlers received was released.
     result = runner.run(os.path.join(apps, "exceptions"), cwd=folder)
-    expect_end(result, 0, stderr_absent=["Runtime Error"])
-    if result.stdout != EXPECTED:
-        raise AssertionError("unexpected output\n" + result.describe())
+    expect_end(result, 0, stderr_absent=["Runtime Error"],
+               exact_stdout=EXPECTED)
 
 
 def unhandled(runner, apps, folder):

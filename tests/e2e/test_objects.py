@@ -37,9 +37,8 @@ def lifetime_order(runner, apps, folder):
     # is freed. The failed cast raises IllegalCastException into the
     # application's own handler.
     result = runner.run(os.path.join(apps, "objects"), cwd=folder)
-    expect_end(result, 0, stderr_absent=["Runtime Error"])
-    if result.stdout != EXPECTED:
-        raise AssertionError("unexpected output\n" + result.describe())
+    expect_end(result, 0, stderr_absent=["Runtime Error"],
+               exact_stdout=EXPECTED)
 
 
 def main():

@@ -52,9 +52,8 @@ def lay_out_libraries(folder, fixture_a, fixture_b):
 def soft_declares(runner, args, folder):
     lay_out_libraries(folder, args.fixture_a, args.fixture_b)
     result = runner.run(os.path.join(args.apps, "soft_declares"), cwd=folder)
-    expect_end(result, 0, stderr_absent=["Failed Assertion", "Runtime Error"])
-    if result.stdout != EXPECTED:
-        raise AssertionError("unexpected output, expected\n%s\n%s" % (EXPECTED, result.describe()))
+    expect_end(result, 0, stderr_absent=["Failed Assertion", "Runtime Error"],
+               exact_stdout=EXPECTED)
 
 
 def main():

@@ -76,9 +76,8 @@ done
 
 def behaviour(runner, apps, folder):
     result = runner.run(os.path.join(apps, "threads"), cwd=folder)
-    expect_end(result, 0, stderr_absent=["Runtime Error"])
-    if result.stdout != EXPECTED:
-        raise AssertionError("unexpected output\n" + result.describe())
+    expect_end(result, 0, stderr_absent=["Runtime Error"],
+               exact_stdout=EXPECTED)
 
 
 def many(runner, apps, folder):

@@ -49,9 +49,8 @@ objects left after release: 0
 def variants(runner, apps, folder, image):
     # Every line as expected, with no failure report and no signal on the way.
     result = runner.run(os.path.join(apps, image), cwd=folder)
-    expect_end(result, 0, stderr_absent=["Runtime Error", "Failed Assertion"])
-    if result.stdout != EXPECTED:
-        raise AssertionError("unexpected output\n" + result.describe())
+    expect_end(result, 0, stderr_absent=["Runtime Error", "Failed Assertion"],
+               exact_stdout=EXPECTED)
 
 
 def main():
