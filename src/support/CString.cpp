@@ -66,14 +66,56 @@ char* OSstrdup(const char* s) {
 
 void pstrcpy(unsigned char* d, const unsigned char* s) { memmove(d, s, (size_t)s[0] + 1); }
 
+namespace {
+
+// Four bytes at p, whatever their alignment.
+inline uint32_t LoadWord(const unsigned char* p) {
+  uint32_t w;
+  memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The four bytes of w, all below 0x80, with a-z folded to A-Z: the table's
+// answer for ASCII bytes. A byte below 0x80 plus 0x1F reaches 0x80 exactly
+// when it is 'a' or above, plus 0x05 exactly when it is above 'z'; no byte
+// carries into the next.
+inline uint32_t FoldAsciiWord(uint32_t w) {
+  uint32_t lower = (w + 0x1F1F1F1Fu) & ~(w + 0x05050505u) & 0x80808080u;
+  return w - (lower >> 2);
+}
+
+int32_t CompareFolded(const unsigned char* a, const unsigned char* b, int32_t n) {
+  int32_t i = 0;
+  while (i < n) {
+    // Four bytes at a time: equal when the bytes from 0x80 up stand at the
+    // same places with the same values in both words (the table maps each
+    // to one value) and the ASCII bytes fold alike. Any other word, and the
+    // last few bytes, go through the table byte by byte.
+    if (i + 4 <= n) {
+      uint32_t wa = LoadWord(a + i), wb = LoadWord(b + i);
+      uint32_t high = (((wa | wb) & 0x80808080u) >> 7) * 0xFFu;
+      if (wa == wb || (((wa ^ wb) & high) == 0 &&
+                       FoldAsciiWord(wa & ~high) == FoldAsciiWord(wb & ~high))) {
+        i += 4;
+        continue;
+      }
+    }
+    for (int32_t end = i + 4 < n ? i + 4 : n; i < end; ++i) {
+      unsigned char ca = utoupper(a[i]), cb = utoupper(b[i]);
+      if (ca != cb) return ca < cb ? -1 : 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 static int32_t compareBytes(const unsigned char* a, int32_t alen, const unsigned char* b,
                             int32_t blen, bool fold) {
   int32_t n = alen < blen ? alen : blen;
-  for (int32_t i = 0; i < n; ++i) {
-    unsigned char ca = fold ? utoupper(a[i]) : a[i];
-    unsigned char cb = fold ? utoupper(b[i]) : b[i];
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
+  int32_t r = 0;
+  if (n > 0) r = fold ? CompareFolded(a, b, n) : memcmp(a, b, (size_t)n);
+  if (r != 0) return r < 0 ? -1 : 1;
   if (alen == blen) return 0;
   return alen < blen ? -1 : 1;
 }
