@@ -2,6 +2,7 @@
 #include "support/CString.h"
 
 #include <stdlib.h>
+#include <emmintrin.h>
 #include <string.h>
 
 #include "support/ByteOrder.h"
@@ -84,7 +85,7 @@ inline uint32_t FoldAsciiWord(uint32_t w) {
   return w - (lower >> 2);
 }
 
-int32_t CompareFolded(const unsigned char* a, const unsigned char* b, int32_t n) {
+int32_t CompareFoldedWords(const unsigned char* a, const unsigned char* b, int32_t n) {
   int32_t i = 0;
   while (i < n) {
     // Four bytes at a time: equal when the bytes from 0x80 up stand at the
@@ -106,6 +107,41 @@ int32_t CompareFolded(const unsigned char* a, const unsigned char* b, int32_t n)
     }
   }
   return 0;
+}
+
+// The same sixteen bytes at a time where the processor has SSE2: a block
+// whose bytes are equal once a-z are folded (bytes from 0x80 up are left as
+// they are, so they must be equal as they stand) is equal by the table too;
+// any other block is left to the table.
+__attribute__((target("sse2"))) inline __m128i FoldAsciiBlock(__m128i v) {
+  // Bytes from 0x80 up are negative here, so never taken for a-z.
+  __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+  return _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+}
+
+__attribute__((target("sse2"))) int32_t CompareFoldedBlocks(const unsigned char* a,
+                                                            const unsigned char* b, int32_t n) {
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m128i va = FoldAsciiBlock(_mm_loadu_si128((const __m128i*)(a + i)));
+    __m128i vb = FoldAsciiBlock(_mm_loadu_si128((const __m128i*)(b + i)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(va, vb)) == 0xFFFF) continue;
+    if (int32_t r = CompareFoldedWords(a + i, b + i, 16)) return r;
+  }
+  return CompareFoldedWords(a + i, b + i, n - i);
+}
+
+bool HasSSE2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse2") != 0;
+  }();
+  return has;
+}
+
+int32_t CompareFolded(const unsigned char* a, const unsigned char* b, int32_t n) {
+  return n >= 16 && HasSSE2() ? CompareFoldedBlocks(a, b, n) : CompareFoldedWords(a, b, n);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // UTF-8 and UTF-16 converted into each other directly. Each direction runs
 // twice over the text: once to count the output exactly, once to write it;
-// runs of ASCII go four bytes (or two units) at a time in both passes.
+// runs of ASCII go sixteen bytes at a time where the processor has SSE2,
+// else four bytes (or two units) at a time, in both passes.
 #include "support/UtfConversion.h"
 
+#include <emmintrin.h>
 #include <string.h>
 
 #include "support/String.h"
@@ -105,10 +107,68 @@ inline unsigned char* PutUnit(unsigned char* o, uint32_t unit) {
   return o + 2;
 }
 
+bool HasSSE2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse2") != 0;
+  }();
+  return has;
+}
+
+// The length of the run of ASCII at p, in whole blocks of sixteen bytes.
+__attribute__((target("sse2"))) size_t AsciiBlocks(const unsigned char* p, size_t left) {
+  size_t n = 0;
+  while (left - n >= 16 && _mm_movemask_epi8(_mm_loadu_si128((const __m128i*)(p + n))) == 0)
+    n += 16;
+  return n;
+}
+
+// Widens the n bytes of ASCII at p (a multiple of sixteen) to units at o.
+__attribute__((target("sse2"))) void WidenAscii(const unsigned char* p, size_t n,
+                                                unsigned char* o) {
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t i = 0; i < n; i += 16) {
+    __m128i v = _mm_loadu_si128((const __m128i*)(p + i));
+    _mm_storeu_si128((__m128i*)(o + 2 * i), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128((__m128i*)(o + 2 * i + 16), _mm_unpackhi_epi8(v, zero));
+  }
+}
+
+// The bytes of the run of units below 0x80 at p, in whole blocks of eight
+// units.
+__attribute__((target("sse2"))) size_t AsciiUnitBlocks(const unsigned char* p, size_t left) {
+  const __m128i high = _mm_set1_epi16((short)0xFF80);
+  size_t n = 0;
+  while (left - n >= 16) {
+    __m128i v = _mm_loadu_si128((const __m128i*)(p + n));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) != 0xFFFF)
+      break;
+    n += 16;
+  }
+  return n;
+}
+
+// Narrows the units below 0x80 in the n bytes at p (a multiple of sixteen)
+// to bytes at o.
+__attribute__((target("sse2"))) void NarrowAscii(const unsigned char* p, size_t n,
+                                                 unsigned char* o) {
+  for (size_t i = 0; i < n; i += 16) {
+    __m128i v = _mm_loadu_si128((const __m128i*)(p + i));
+    _mm_storel_epi64((__m128i*)(o + i / 2), _mm_packus_epi16(v, v));
+  }
+}
+
 // Units of UTF-16 that the UTF-8 text converts to.
 int32_t CountUTF16Units(const unsigned char* p, const unsigned char* end) {
   int32_t units = 0;
+  const bool blocks = HasSSE2();
   while (p < end) {
+    if (blocks && end - p >= 16) {
+      size_t run = AsciiBlocks(p, (size_t)(end - p));
+      units += (int32_t)run;
+      p += run;
+      if (end - p < 4) continue;
+    }
     if (end - p >= 4 && (LoadWord(p) & 0x80808080u) == 0) {
       units += 4;
       p += 4;
@@ -125,7 +185,14 @@ int32_t CountUTF16Units(const unsigned char* p, const unsigned char* end) {
 // Bytes of UTF-8 that the UTF-16 text converts to.
 int32_t CountUTF8Bytes(const unsigned char* p, const unsigned char* end) {
   int32_t bytes = 0;
+  const bool blocks = HasSSE2();
   while (end - p >= 2) {
+    if (blocks && end - p >= 16) {
+      size_t run = AsciiUnitBlocks(p, (size_t)(end - p));
+      bytes += (int32_t)(run / 2);
+      p += run;
+      if (end - p < 4) continue;
+    }
     if (end - p >= 4 && (LoadWord(p) & 0xFF80FF80u) == 0) {
       bytes += 2;
       p += 4;
@@ -150,7 +217,15 @@ stringStorage* ConvertUTF8ToUTF16(const unsigned char* p, int32_t length) {
   stringStorage* record = out.Storage();
   if (!record) return nullptr;
   unsigned char* o = record->mBuffer + 1;
+  const bool blocks = HasSSE2();
   while (p < end) {
+    if (blocks && end - p >= 16) {
+      size_t run = AsciiBlocks(p, (size_t)(end - p));
+      WidenAscii(p, run, o);
+      p += run;
+      o += 2 * run;
+      if (end - p < 4) continue;
+    }
     uint32_t w;
     if (end - p >= 4 && ((w = LoadWord(p)) & 0x80808080u) == 0) {
       uint32_t lowPair = (w & 0xFFu) | ((w & 0xFF00u) << 8);
@@ -192,7 +267,15 @@ stringStorage* ConvertUTF16ToUTF8(const unsigned char* p, int32_t length) {
   stringStorage* record = out.Storage();
   if (!record) return nullptr;
   unsigned char* o = record->mBuffer + 1;
+  const bool blocks = HasSSE2();
   while (end - p >= 2) {
+    if (blocks && end - p >= 16) {
+      size_t run = AsciiUnitBlocks(p, (size_t)(end - p));
+      NarrowAscii(p, run, o);
+      p += run;
+      o += run / 2;
+      if (end - p < 4) continue;
+    }
     uint32_t w;
     if (end - p >= 4 && ((w = LoadWord(p)) & 0xFF80FF80u) == 0) {
       o[0] = (unsigned char)w;

@@ -235,7 +235,7 @@ TEST(CString, LengthComparisonsAgreeWithTheTableByteByByte) {
   auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
   char buffer[80];
   for (int round = 0; round < 20000; ++round) {
-    size_t length = next() % 23;
+    size_t length = next() % 40;
     std::string a, b;
     for (size_t i = 0; i < length; ++i) {
       unsigned char c = alphabet[next() % sizeof alphabet];

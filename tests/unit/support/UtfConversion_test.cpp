@@ -86,7 +86,7 @@ TEST(UtfConversion, Utf16ToUtf8AgreesWithIconv) {
 }
 
 // Many short texts drawn from bytes that make valid and broken sequences
-// alike, in both directions.
+// alike, in both directions, some with long runs of ASCII.
 TEST(UtfConversion, RandomTextsAgreeWithIconv) {
   const unsigned char pool[] = {'a', 'Z', 0x00, 0x7F, 0x80, 0x8F, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
                                 0xDF, 0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xD8,
@@ -95,7 +95,10 @@ TEST(UtfConversion, RandomTextsAgreeWithIconv) {
   auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
   for (int round = 0; round < 3000; ++round) {
     std::string text;
-    for (size_t n = 1 + next() % 12; n > 0; --n) text += (char)pool[next() % sizeof pool];
+    // Mostly ASCII now and then, so that long runs of it meet broken bytes.
+    bool ascii = next() % 2 == 0;
+    for (size_t n = 1 + next() % 48; n > 0; --n)
+      text += (char)(ascii && next() % 8 ? 'a' + next() % 26 : pool[next() % sizeof pool]);
     ExpectSameAsIconv(text, kEncodingUTF8, kEncodingUTF16);
     ExpectSameAsIconv(text, kEncodingUTF16, kEncodingUTF8);
   }
