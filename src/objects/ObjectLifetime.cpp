@@ -30,10 +30,10 @@ inline int32_t BlockSize(const RuntimeClass* c) {
 }
 
 // Zeroes the n bytes at p. Instance data is mostly a few words: a loop of
-// word stores costs less than a call into the C library for them (the loop
-// is kept a loop, not turned back into that call).
-__attribute__((optimize("no-tree-loop-distribute-patterns"))) void ZeroFields(void* p,
-                                                                              size_t n) {
+// word stores costs less than a call into the C library for them. (The
+// empty asm hides the pointer from the compiler, which would otherwise turn
+// the loop back into that call.)
+inline void ZeroFields(void* p, size_t n) {
   if (n > 64) {
     memset(p, 0, n);
     return;
@@ -42,6 +42,7 @@ __attribute__((optimize("no-tree-loop-distribute-patterns"))) void ZeroFields(vo
   for (; n >= 4; n -= 4, b += 4) {
     uint32_t zero = 0;
     memcpy(b, &zero, 4);
+    asm("" : "+r"(b));
   }
   for (; n > 0; --n) *b++ = 0;
 }

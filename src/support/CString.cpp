@@ -120,8 +120,10 @@ __attribute__((target("sse2"))) inline __m128i FoldAsciiBlock(__m128i v) {
   return _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
 }
 
-__attribute__((target("sse2"))) int32_t CompareFoldedBlocks(const unsigned char* a,
-                                                            const unsigned char* b, int32_t n) {
+// The caller's stack may be 4 bytes off 16-byte alignment (compiled code
+// calls in so), and SSE2 spills need it aligned: the function aligns it.
+__attribute__((target("sse2"), force_align_arg_pointer)) int32_t CompareFoldedBlocks(
+    const unsigned char* a, const unsigned char* b, int32_t n) {
   int32_t i = 0;
   for (; i + 16 <= n; i += 16) {
     __m128i va = FoldAsciiBlock(_mm_loadu_si128((const __m128i*)(a + i)));

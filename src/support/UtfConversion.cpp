@@ -107,6 +107,11 @@ inline unsigned char* PutUnit(unsigned char* o, uint32_t unit) {
   return o + 2;
 }
 
+// The SSE2 helpers align the stack themselves: the caller's may be 4 bytes
+// off 16-byte alignment (compiled code calls in so), and SSE2 spills need
+// it aligned.
+#define QN_SSE2 __attribute__((target("sse2"), force_align_arg_pointer))
+
 bool HasSSE2() {
   static const bool has = [] {
     __builtin_cpu_init();
@@ -116,7 +121,7 @@ bool HasSSE2() {
 }
 
 // The length of the run of ASCII at p, in whole blocks of sixteen bytes.
-__attribute__((target("sse2"))) size_t AsciiBlocks(const unsigned char* p, size_t left) {
+QN_SSE2 size_t AsciiBlocks(const unsigned char* p, size_t left) {
   size_t n = 0;
   while (left - n >= 16 && _mm_movemask_epi8(_mm_loadu_si128((const __m128i*)(p + n))) == 0)
     n += 16;
@@ -124,7 +129,7 @@ __attribute__((target("sse2"))) size_t AsciiBlocks(const unsigned char* p, size_
 }
 
 // Widens the n bytes of ASCII at p (a multiple of sixteen) to units at o.
-__attribute__((target("sse2"))) void WidenAscii(const unsigned char* p, size_t n,
+QN_SSE2 void WidenAscii(const unsigned char* p, size_t n,
                                                 unsigned char* o) {
   const __m128i zero = _mm_setzero_si128();
   for (size_t i = 0; i < n; i += 16) {
@@ -136,7 +141,7 @@ __attribute__((target("sse2"))) void WidenAscii(const unsigned char* p, size_t n
 
 // The bytes of the run of units below 0x80 at p, in whole blocks of eight
 // units.
-__attribute__((target("sse2"))) size_t AsciiUnitBlocks(const unsigned char* p, size_t left) {
+QN_SSE2 size_t AsciiUnitBlocks(const unsigned char* p, size_t left) {
   const __m128i high = _mm_set1_epi16((short)0xFF80);
   size_t n = 0;
   while (left - n >= 16) {
@@ -150,7 +155,7 @@ __attribute__((target("sse2"))) size_t AsciiUnitBlocks(const unsigned char* p, s
 
 // Narrows the units below 0x80 in the n bytes at p (a multiple of sixteen)
 // to bytes at o.
-__attribute__((target("sse2"))) void NarrowAscii(const unsigned char* p, size_t n,
+QN_SSE2 void NarrowAscii(const unsigned char* p, size_t n,
                                                  unsigned char* o) {
   for (size_t i = 0; i < n; i += 16) {
     __m128i v = _mm_loadu_si128((const __m128i*)(p + i));
