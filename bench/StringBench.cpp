@@ -8,6 +8,7 @@
 #include <iconv.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <strings.h>
 
 #include <string>
@@ -101,6 +102,20 @@ int main(int argc, char** argv) {
          BestTimeAfter(rounds, ClearEncodingConversionCache,
                        [&] { sink += ConvertEncoding(sText, kEncodingUTF16).Length(); }),
          BestTimeAfter(rounds, nothing, [&] { sink += (long)IconvInto(toUtf16, utf8, &out); }));
+
+  // What a new record of the UTF-16 result's size costs to allocate and
+  // fill once, whatever the filling: the part of the conversion that no
+  // converter can save (under an emulator, fresh pages cost far more than
+  // natively). For reading the figures above; not a comparison.
+  int32_t wideLength = ConvertEncoding(sText, kEncodingUTF16).Length();
+  ClearEncodingConversionCache();
+  printf("a fresh record of %d bytes, filled once: %.3f ms\n", wideLength,
+         1e3 * BenchBestTime(rounds, [&] {
+           string fresh;
+           fresh.AllocateBuffer(wideLength);
+           memset(fresh.CString(), 1, (size_t)wideLength);
+           sink += fresh.CString()[wideLength / 2];
+         }));
 
   string sWide = ConvertEncoding(sText, kEncodingUTF16);
   std::string wide(sWide.CString(), (size_t)sWide.Length());
