@@ -2,8 +2,14 @@
 // the full size (the static rows plus synthetic added entries up to 2,124
 // rows) twice: through LinkApplicationCode, which looks names up in the
 // name map, and through a linker that scans the table in index order for
-// each name. Prints both times and their ratio, and checks that both patch
-// the code block alike.
+// each name. Prints both times and "ratio link_namemap <map / scan>", and
+// checks that both patch the code block alike.
+//
+// Then links 100,000 call sites (2,000 records, a chain of 50 sites each)
+// through LinkApplicationCode and through the linker as it was before its
+// chain check used one mark array (a hash set built per chain, rebuilt
+// here record for record), and prints "ratio link100k <before / now>": how
+// many times faster linking is now (above 1 is faster).
 //
 // Run: qemu-i386 build-XXX/bench/bench_link [rounds]
 #include <stdio.h>
@@ -13,6 +19,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "BenchClock.h"
@@ -102,6 +109,63 @@ void LinkByScan(const std::vector<uint8_t>& block, uint8_t* code) {
   }
 }
 
+constexpr int kChainLength = 50;
+
+// kRecords records, record k patching the chain of sites k * 50 + 1 to
+// k * 50 + 50 (in 4-byte words), each site holding the next one's offset.
+std::vector<uint8_t> BuildChainBlock() {
+  std::vector<uint8_t> block;
+  for (int k = 0; k < kRecords; ++k) {
+    std::string name = NameForRecord(k);
+    block.push_back(QN_LINK_ENTRY_POINT);
+    block.push_back(QN_LINK_ABSOLUTE);
+    block.resize(block.size() + 4);
+    StoreLittle32(&block[block.size() - 4], 4 * (uint32_t)(k * kChainLength + 1));
+    block.push_back((uint8_t)name.size());
+    block.insert(block.end(), name.begin(), name.end());
+    block.push_back(0);
+  }
+  return block;
+}
+
+void ResetChains(std::vector<uint8_t>* code) {
+  std::fill(code->begin(), code->end(), 0);
+  for (int k = 0; k < kRecords; ++k)
+    for (int j = 1; j < kChainLength; ++j) {
+      uint32_t site = 4 * (uint32_t)(k * kChainLength + j);
+      StoreLittle32(code->data() + site, site + 4);
+    }
+}
+
+// The linker's entry-point records as they were linked before: the name
+// into a std::string, the sites into a vector, and the chain checked
+// against a hash set made for each chain.
+void LinkWithHashSets(const std::vector<uint8_t>& block, uint8_t* code, uint32_t codeSize) {
+  size_t p = 0;
+  while (p < block.size()) {
+    p += 2;  // opcode 1, mode 0
+    uint32_t first = LoadLittle32(&block[p]);
+    p += 4;
+    uint8_t n = block[p++];
+    std::string name((const char*)&block[p], n);
+    p += n + 1;
+    std::vector<uint32_t> sites;
+    std::unordered_set<uint32_t> seen;
+    bool sound = true;
+    for (uint32_t site = first; site != 0; site = LoadLittle32(code + site)) {
+      if (site > codeSize - 4 || !seen.insert(site).second) {
+        sound = false;
+        break;
+      }
+      sites.push_back(site);
+    }
+    if (!sound) continue;
+    RelocEntry* entry = FindRelocEntry(name.c_str());
+    if (!entry) continue;
+    for (uint32_t site : sites) StoreLittle32(code + site, (uint32_t)(uintptr_t)entry->code);
+  }
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -150,7 +214,39 @@ int main(int argc, char** argv) {
   printf("filling the table and building the name map: %.3f ms\n", fillTime * 1e3);
   printf("LinkApplicationCode (name map): %.3f ms median\n", mapTime * 1e3);
   printf("linear case-blind scan:         %.3f ms median\n", scanTime * 1e3);
-  printf("ratio scan / map: %.1f\n", scanTime / mapTime);
+  printf("ratio link_namemap %.4f\n", mapTime / scanTime);
   printf("sites patched: %zu of %d, same result: %s\n", patched, kRecords, same ? "yes" : "NO");
-  return same && patched == (size_t)kRecords ? 0 : 1;
+
+  // 100,000 call sites in chains of 50.
+  std::vector<uint8_t> chainBlock = BuildChainBlock();
+  std::vector<uint8_t> chainCode(4 * (kRecords * kChainLength + 2));
+  std::vector<uint8_t> before(chainCode.size());
+  space.code = chainCode.data();
+  space.codeSize = (uint32_t)chainCode.size();
+  SetImageSpace(space);
+  std::vector<double> nowTimes, beforeTimes;
+  for (int r = 0; r < rounds; ++r) {
+    ResetChains(&chainCode);
+    double a = BenchNow();
+    LinkApplicationCode(chainBlock.data(), (int32_t)chainBlock.size());
+    nowTimes.push_back(BenchNow() - a);
+
+    ResetChains(&before);
+    double b = BenchNow();
+    LinkWithHashSets(chainBlock, before.data(), (uint32_t)before.size());
+    beforeTimes.push_back(BenchNow() - b);
+  }
+  bool chainsSame = chainCode == before;
+  size_t chainSites = 0;
+  for (size_t at = 4; at + 4 <= chainCode.size(); at += 4)
+    chainSites += LoadLittle32(&chainCode[at]) != 0;
+  double nowTime = Median(nowTimes), beforeTime = Median(beforeTimes);
+  printf("100,000 call sites in chains of %d: now %.3f ms, with a hash set per chain %.3f ms "
+         "median\n", kChainLength, nowTime * 1e3, beforeTime * 1e3);
+  printf("ratio link100k %.3f\n", beforeTime / nowTime);
+  printf("sites patched: %zu of %d, same result: %s\n", chainSites, kRecords * kChainLength,
+         chainsSame ? "yes" : "NO");
+  bool good = same && patched == (size_t)kRecords && chainsSame &&
+              chainSites == (size_t)(kRecords * kChainLength);
+  return good ? 0 : 1;
 }

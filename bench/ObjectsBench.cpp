@@ -1,9 +1,14 @@
 // Creating and releasing objects of a run-time class against new/delete of
-// a C++ object of the same size: qemu-i386 bench/bench_objects [count]
+// a C++ object of the same size on the same allocator (the runtime's own
+// operator new), one at a time and 1,000 alive at a time. Prints the best
+// round of each and "ratio objects <runtime / new+delete>" (one at a time)
+// and "ratio objects_batch" (1,000 alive at a time).
+//
+// Run: qemu-i386 bench/bench_objects [count per round] [rounds]
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 
+#include "BenchClock.h"
 #include "objects/RuntimeObject.h"
 
 namespace {
@@ -15,44 +20,59 @@ struct SameSized {
   int32_t a, b;
 };
 
-double Seconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
+constexpr long kBatch = 1000;
 
-void Report(const char* what, long count, double seconds) {
-  printf("%-36s %10ld in %7.3f s  %12.0f per second\n", what, count, seconds, count / seconds);
+void Report(const char* name, const char* what, long count, double ours, double peer) {
+  printf("%-40s %10ld: runtime %7.3f ms, new/delete %7.3f ms\n", what, count, ours * 1e3,
+         peer * 1e3);
+  printf("ratio %s %.3f\n", name, ours / peer);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  long count = argc > 1 ? atol(argv[1]) : 10000000;
+  long count = argc > 1 ? atol(argv[1]) : 1000000;
+  int rounds = argc > 2 ? atoi(argv[2]) : 5;
+  if (count < kBatch) count = kBatch;
+  if (rounds < 1) rounds = 1;
   RuntimeClass* root = RuntimeNewClass(nullptr, 0, 0, 0, 0, 0);
   root->instanceSize = 24;
   RuntimeClass* c = RuntimeNewClass(root, 0, 0, 0, 0, 0);
   c->instanceSize = (int32_t)sizeof(SameSized);
 
-  double start = Seconds();
-  for (long i = 0; i < count; i++) RuntimeUnlockObject(RuntimeNewObject(c));
-  Report("RuntimeNewObject + RuntimeUnlockObject", count, Seconds() - start);
-
-  start = Seconds();
-  for (long i = 0; i < count; i++) {
-    SameSized* volatile p = new SameSized();
-    delete p;
-  }
-  Report("new + delete (same size)", count, Seconds() - start);
+  volatile long sink = 0;
+  double ours = BenchBestTime(rounds, [&] {
+    for (long i = 0; i < count; i++) {
+      RuntimeObject* o = RuntimeNewObject(c);
+      sink += o->refCount;
+      RuntimeUnlockObject(o);
+    }
+  });
+  double peer = BenchBestTime(rounds, [&] {
+    for (long i = 0; i < count; i++) {
+      SameSized* volatile p = new SameSized();
+      sink += p->a;
+      delete p;
+    }
+  });
+  Report("objects", "create + release, one at a time", count, ours, peer);
 
   // Many objects alive at once: the live list and the allocator's pools.
-  const long batch = 1000;
-  RuntimeObject* live[batch];
-  start = Seconds();
-  for (long i = 0; i < count; i += batch) {
-    for (long j = 0; j < batch; j++) live[j] = RuntimeNewObject(c);
-    for (long j = 0; j < batch; j++) RuntimeUnlockObject(live[j]);
-  }
-  Report("same, 1000 alive at a time", count, Seconds() - start);
+  static RuntimeObject* live[kBatch];
+  static SameSized* peers[kBatch];
+  double oursBatch = BenchBestTime(rounds, [&] {
+    for (long i = 0; i < count; i += kBatch) {
+      for (long j = 0; j < kBatch; j++) live[j] = RuntimeNewObject(c);
+      for (long j = 0; j < kBatch; j++) RuntimeUnlockObject(live[j]);
+    }
+  });
+  double peerBatch = BenchBestTime(rounds, [&] {
+    for (long i = 0; i < count; i += kBatch) {
+      for (long j = 0; j < kBatch; j++) peers[j] = new SameSized();
+      for (long j = 0; j < kBatch; j++) delete peers[j];
+    }
+  });
+  Report("objects_batch", "create + release, 1,000 alive at a time", count, oursBatch, peerBatch);
+  printf("checksum %ld\n", (long)sink);
   return 0;
 }

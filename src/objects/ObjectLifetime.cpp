@@ -19,16 +19,48 @@ bool gDestroyInProgress;
 bool gTimersSuspended;
 
 // Objects whose memory waits for the outermost destruction to finish, so
-// that no finalizer runs inside another. Freed last in, first out.
-std::vector<RuntimeObject*>& PendingFree() {
-  static std::vector<RuntimeObject*>* list = new std::vector<RuntimeObject*>();
-  return *list;
-}
+// that no finalizer runs inside another. Freed last in, first out. Made on
+// the first nested destruction: the common release never touches it.
+std::vector<RuntimeObject*>* gPendingFree;
 
 // A block always holds at least the header, whatever size the class claims.
 inline int32_t BlockSize(const RuntimeClass* c) {
   return c->instanceSize > (int32_t)sizeof(RuntimeObject) ? c->instanceSize
                                                           : (int32_t)sizeof(RuntimeObject);
+}
+
+// Zeroes the n bytes at p. Instance data is mostly a few words: a loop of
+// word stores costs less than a call into the C library for them. (The
+// empty asm hides the pointer from the compiler, which would otherwise turn
+// the loop back into that call.)
+inline void ZeroFields(void* p, size_t n) {
+  if (n > 64) {
+    memset(p, 0, n);
+    return;
+  }
+  unsigned char* b = (unsigned char*)p;
+  for (; n >= 4; n -= 4, b += 4) {
+    uint32_t zero = 0;
+    memcpy(b, &zero, 4);
+    asm("" : "+r"(b));
+  }
+  for (; n > 0; --n) *b++ = 0;
+}
+
+inline void AddToLiveList(RuntimeObject* o) {
+  gLiveListChanges++;
+  o->prevLive = nullptr;
+  if (gLiveHead) gLiveHead->prevLive = o;
+  o->nextLive = gLiveHead;
+  gLiveHead = o;
+}
+
+inline void RemoveFromLiveList(RuntimeObject* o) {
+  gLiveListChanges++;
+  if (o->prevLive) o->prevLive->nextLive = o->nextLive;
+  if (o->nextLive) o->nextLive->prevLive = o->prevLive;
+  if (gLiveHead == o) gLiveHead = o->nextLive;
+  o->prevLive = o->nextLive = nullptr;
 }
 
 }  // namespace
@@ -52,13 +84,20 @@ extern "C" RuntimeObject* RuntimeNewObject(RuntimeClass* c) {
     return nullptr;
   }
   gLiveCount++;
-  memset(o, 0, (size_t)size);
-  RuntimeLiveObjectListAdd(o);
+  // Every header field is set below; the fields after it start zeroed.
+  ZeroFields(o + 1, (size_t)size - sizeof(RuntimeObject));
+  AddToLiveList(o);
   o->runtimeClass = c;
   o->methodTable = c->methodTable;
   o->eventHandlers = c->eventTable;
   o->refCount = 1;
-  RuntimeRunInitializers(c, o);
+  // Most classes have no initializer anywhere in their chain.
+  for (RuntimeClass* k = c; k; k = k->superClass) {
+    if (k->initializer) {
+      RuntimeRunInitializers(c, o);
+      break;
+    }
+  }
   return o;
 }
 
@@ -87,15 +126,15 @@ void RuntimeDestroyObject(RuntimeObject* o) {
   gDestroyInProgress = true;
   for (RuntimeClass* c = o->runtimeClass; c; c = c->superClass)
     if (c->destructor) c->destructor(o);
-  std::vector<RuntimeObject*>& pending = PendingFree();
   if (!outermost) {
-    pending.push_back(o);
+    if (!gPendingFree) gPendingFree = new std::vector<RuntimeObject*>();
+    gPendingFree->push_back(o);
     return;
   }
   RuntimeFreeObject(o);
-  while (!pending.empty()) {
-    RuntimeObject* next = pending.back();
-    pending.pop_back();
+  while (gPendingFree && !gPendingFree->empty()) {
+    RuntimeObject* next = gPendingFree->back();
+    gPendingFree->pop_back();
     RuntimeFreeObject(next);
   }
   gDestroyInProgress = false;
@@ -109,7 +148,7 @@ void RuntimeFreeObject(RuntimeObject* o) {
   // An object that got handlers of its own carries a private copy of the
   // class's table.
   if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable)) OSfree(o->eventHandlers);
-  RuntimeLiveObjectListRemove(o);
+  RemoveFromLiveList(o);
   OSfreelen(o, cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject));
   gLiveCount--;
 }
@@ -119,11 +158,7 @@ void RuntimeLiveObjectListAdd(RuntimeObject* o) {
     QNReportAssertion(__FILE__, __LINE__, "objToAdd");
     return;
   }
-  gLiveListChanges++;
-  o->prevLive = nullptr;
-  if (gLiveHead) gLiveHead->prevLive = o;
-  o->nextLive = gLiveHead;
-  gLiveHead = o;
+  AddToLiveList(o);
 }
 
 void RuntimeLiveObjectListRemove(RuntimeObject* o) {
@@ -131,11 +166,7 @@ void RuntimeLiveObjectListRemove(RuntimeObject* o) {
     QNReportAssertion(__FILE__, __LINE__, "objToRemove");
     return;
   }
-  gLiveListChanges++;
-  if (o->prevLive) o->prevLive->nextLive = o->nextLive;
-  if (o->nextLive) o->nextLive->prevLive = o->prevLive;
-  if (gLiveHead == o) gLiveHead = o->nextLive;
-  o->prevLive = o->nextLive = nullptr;
+  RemoveFromLiveList(o);
 }
 
 RuntimeObject* RuntimeFirstLiveObject() { return gLiveHead; }

@@ -2,6 +2,7 @@
 #include "support/CString.h"
 
 #include <stdlib.h>
+#include <emmintrin.h>
 #include <string.h>
 
 #include "support/ByteOrder.h"
@@ -66,14 +67,93 @@ char* OSstrdup(const char* s) {
 
 void pstrcpy(unsigned char* d, const unsigned char* s) { memmove(d, s, (size_t)s[0] + 1); }
 
+namespace {
+
+// Four bytes at p, whatever their alignment.
+inline uint32_t LoadWord(const unsigned char* p) {
+  uint32_t w;
+  memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The four bytes of w, all below 0x80, with a-z folded to A-Z: the table's
+// answer for ASCII bytes. A byte below 0x80 plus 0x1F reaches 0x80 exactly
+// when it is 'a' or above, plus 0x05 exactly when it is above 'z'; no byte
+// carries into the next.
+inline uint32_t FoldAsciiWord(uint32_t w) {
+  uint32_t lower = (w + 0x1F1F1F1Fu) & ~(w + 0x05050505u) & 0x80808080u;
+  return w - (lower >> 2);
+}
+
+int32_t CompareFoldedWords(const unsigned char* a, const unsigned char* b, int32_t n) {
+  int32_t i = 0;
+  while (i < n) {
+    // Four bytes at a time: equal when the bytes from 0x80 up stand at the
+    // same places with the same values in both words (the table maps each
+    // to one value) and the ASCII bytes fold alike. Any other word, and the
+    // last few bytes, go through the table byte by byte.
+    if (i + 4 <= n) {
+      uint32_t wa = LoadWord(a + i), wb = LoadWord(b + i);
+      uint32_t high = (((wa | wb) & 0x80808080u) >> 7) * 0xFFu;
+      if (wa == wb || (((wa ^ wb) & high) == 0 &&
+                       FoldAsciiWord(wa & ~high) == FoldAsciiWord(wb & ~high))) {
+        i += 4;
+        continue;
+      }
+    }
+    for (int32_t end = i + 4 < n ? i + 4 : n; i < end; ++i) {
+      unsigned char ca = utoupper(a[i]), cb = utoupper(b[i]);
+      if (ca != cb) return ca < cb ? -1 : 1;
+    }
+  }
+  return 0;
+}
+
+// The same sixteen bytes at a time where the processor has SSE2: a block
+// whose bytes are equal once a-z are folded (bytes from 0x80 up are left as
+// they are, so they must be equal as they stand) is equal by the table too;
+// any other block is left to the table.
+__attribute__((target("sse2"))) inline __m128i FoldAsciiBlock(__m128i v) {
+  // Bytes from 0x80 up are negative here, so never taken for a-z.
+  __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+  return _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+}
+
+// The caller's stack may be 4 bytes off 16-byte alignment (compiled code
+// calls in so), and SSE2 spills need it aligned: the function aligns it.
+__attribute__((target("sse2"), force_align_arg_pointer)) int32_t CompareFoldedBlocks(
+    const unsigned char* a, const unsigned char* b, int32_t n) {
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m128i va = FoldAsciiBlock(_mm_loadu_si128((const __m128i*)(a + i)));
+    __m128i vb = FoldAsciiBlock(_mm_loadu_si128((const __m128i*)(b + i)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(va, vb)) == 0xFFFF) continue;
+    if (int32_t r = CompareFoldedWords(a + i, b + i, 16)) return r;
+  }
+  return CompareFoldedWords(a + i, b + i, n - i);
+}
+
+bool HasSSE2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse2") != 0;
+  }();
+  return has;
+}
+
+int32_t CompareFolded(const unsigned char* a, const unsigned char* b, int32_t n) {
+  return n >= 16 && HasSSE2() ? CompareFoldedBlocks(a, b, n) : CompareFoldedWords(a, b, n);
+}
+
+}  // namespace
+
 static int32_t compareBytes(const unsigned char* a, int32_t alen, const unsigned char* b,
                             int32_t blen, bool fold) {
   int32_t n = alen < blen ? alen : blen;
-  for (int32_t i = 0; i < n; ++i) {
-    unsigned char ca = fold ? utoupper(a[i]) : a[i];
-    unsigned char cb = fold ? utoupper(b[i]) : b[i];
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
+  int32_t r = 0;
+  if (n > 0) r = fold ? CompareFolded(a, b, n) : memcmp(a, b, (size_t)n);
+  if (r != 0) return r < 0 ? -1 : 1;
   if (alen == blen) return 0;
   return alen < blen ? -1 : 1;
 }

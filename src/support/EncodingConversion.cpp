@@ -9,6 +9,7 @@
 #include "support/FailureReport.h"
 #include "support/Memory.h"
 #include "support/Utf8.h"
+#include "support/UtfConversion.h"
 
 namespace {
 
@@ -185,6 +186,20 @@ void ClearEncodingConversionCache() {
 }
 
 stringStorage* ConvertTextUnix(stringStorage* source, uint32_t from, uint32_t to) {
+  if (!source) return nullptr;
+  // UTF-8 and UTF-16 are converted directly (the common pair, and the one
+  // iconv is slowest at); every other pair goes through iconv.
+  bool utf8To16 = from == kEncodingUTF8 && to == kEncodingUTF16;
+  if (!utf8To16 && !(from == kEncodingUTF16 && to == kEncodingUTF8))
+    return ConvertTextIconv(source, from, to);
+  if (source->mLength <= 0) return nullptr;
+  stringStorage* converted = utf8To16 ? ConvertUTF8ToUTF16(source->mBuffer + 1, source->mLength)
+                                      : ConvertUTF16ToUTF8(source->mBuffer + 1, source->mLength);
+  // No memory for the result: the source comes back, as from iconv.
+  return converted ? converted : RuntimeLockString(source);
+}
+
+stringStorage* ConvertTextIconv(stringStorage* source, uint32_t from, uint32_t to) {
   if (!source) return nullptr;
   const char* fromName = GetEncodingConversionName(from);
   const char* toName = GetEncodingConversionName(to);

@@ -13,6 +13,9 @@
 // the conversion fails. A byte that iconv finds invalid or incomplete
 // becomes one "?" and the conversion goes on.
 stringStorage* ConvertTextUnix(stringStorage* source, uint32_t from, uint32_t to);
+// The same through iconv for every pair (ConvertTextUnix converts UTF-8 and
+// UTF-16 into each other without it, to the same result).
+stringStorage* ConvertTextIconv(stringStorage* source, uint32_t from, uint32_t to);
 
 // s converted to the target: unchanged for target unknown,
 // an empty s, an s tagged unknown or already in the target; pure ASCII texts

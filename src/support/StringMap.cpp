@@ -1,6 +1,7 @@
 #include "support/StringMap.h"
 
 #include "support/CString.h"
+#include "support/EncodingConversion.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -12,26 +13,37 @@ void Report(int32_t line, const char* condition) {
   RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, line, condition, nullptr);
 }
 
+uint32_t HashBytes(const unsigned char* p, int32_t n) {
+  uint32_t h = 0;
+  for (int32_t i = 0; i < n; ++i) h = h * 31u + (uint32_t)(int32_t)(signed char)utoupper(p[i]);
+  return h;
+}
+
 }  // namespace
 
 // ---- hashing --------------------------------------------------------------
 
 uint32_t StringMapCore::HashKey(const string& key) {
-  const unsigned char* p = (const unsigned char*)key.CString();
-  uint32_t h = 0;
-  for (int32_t i = 0, n = key.Length(); i < n; ++i)
-    h = h * 31u + (uint32_t)(int32_t)(signed char)utoupper(p[i]);
-  return h;
+  return HashBytes((const unsigned char*)key.CString(), key.Length());
 }
 
-// string::Compare compares the bytes as they stand (folded through the
-// upper-case table) unless the two keys carry different known encodings;
-// then it converts them first. Conversion leaves pure ASCII bytes alone, so
-// only a key with other bytes, or a UTF-16 key, can compare equal to a key
-// that hashes differently. Lookups that miss in the bucket fall back to a
-// scan for such keys.
-bool StringMapCore::IsUncertainKey(const string& key) {
-  return key.Encoding() != kEncodingUnknown && !key.ContainsOnlyASCII();
+uint32_t StringMapCore::KeyHash(const string& key) {
+  uint32_t encoding = key.Encoding();
+  if (key.IsEmpty() || encoding == kEncodingUTF8 || encoding == kEncodingASCII ||
+      encoding == kEncodingUnknown || key.ContainsOnlyASCII())
+    return HashKey(key);
+  string source = key;
+  if (encoding == kEncodingMacRoman) {
+    string folded(key.CString(), key.Length(), encoding);
+    unsigned char* p = (unsigned char*)folded.CString();
+    for (int32_t i = 0; i < folded.Length(); ++i) p[i] = utoupper(p[i]);
+    source = folded;
+  }
+  // Straight through the converter: a lookup leaves the conversion cache
+  // of ConvertEncoding alone. A text that cannot be converted comes back
+  // as it stands, and is hashed so, as string::Compare then compares it.
+  string utf8 = string::Adopt(ConvertTextUnix(source.Storage(), encoding, kEncodingUTF8));
+  return HashBytes((const unsigned char*)utf8.CString(), utf8.Length());
 }
 
 // ---- the map --------------------------------------------------------------
@@ -61,43 +73,35 @@ StringMapCore::~StringMapCore() {
   delete[] mBuckets;
 }
 
+// A bucket holds its nodes newest first (a new node goes to the head, and
+// Resize keeps the order), so the last equal node met is the oldest.
 StringMapCore::Node* StringMapCore::FindInBucket(const string& key, uint32_t hash) const {
+  Node* found = nullptr;
   for (Node* n = mBuckets[hash % mBucketCount]; n; n = n->bucketNext) {
-    if (n->hash == hash && n->key.Compare(key) == 0) return n;
+    if (n->hash == hash && n->key.Compare(key) == 0) found = n;
   }
-  return nullptr;
-}
-
-StringMapCore::Node* StringMapCore::FindByScan(const string& key, bool keyUncertain) const {
-  for (Node* n = mFirst; n; n = n->orderNext) {
-    if ((keyUncertain || n->uncertain) && n->key.Compare(key) == 0) return n;
-  }
-  return nullptr;
+  return found;
 }
 
 StringMapCore::Node* StringMapCore::FindNode(const string& key) const {
   if (!mBuckets) return nullptr;
-  if (Node* n = FindInBucket(key, HashKey(key))) return n;
-  bool uncertain = IsUncertainKey(key);
-  if (uncertain || mUncertainCount) return FindByScan(key, uncertain);
-  return nullptr;
+  return FindInBucket(key, KeyHash(key));
 }
 
 void StringMapCore::Add(const string& key, uintptr_t value) {
   if (!mBuckets) mBuckets = new Node*[mBucketCount]();
-  if (Node* n = FindNode(key)) {
+  uint32_t hash = KeyHash(key);
+  if (Node* n = FindInBucket(key, hash)) {
     n->value = value;
     return;
   }
-  uint32_t hash = HashKey(key);
   Node*& head = mBuckets[hash % mBucketCount];
-  Node* node = new Node{head, nullptr, mLast, hash, IsUncertainKey(key), key, value};
+  Node* node = new Node{head, nullptr, mLast, hash, key, value};
   head = node;
   if (mLast) mLast->orderNext = node;
   else mFirst = node;
   mLast = node;
   ++mCount;
-  if (node->uncertain) ++mUncertainCount;
   if (mCount > mBucketCount * 3 / 4) Resize(mBucketCount * 2);
 }
 
@@ -121,7 +125,6 @@ void StringMapCore::Unlink(Node* node) {
   if (node->orderNext) node->orderNext->orderPrev = node->orderPrev;
   else mLast = node->orderPrev;
   --mCount;
-  if (node->uncertain) --mUncertainCount;
   delete node;
 }
 
@@ -160,7 +163,6 @@ void StringMapCore::Clear() {
   }
   mFirst = mLast = nullptr;
   mCount = 0;
-  mUncertainCount = 0;
 }
 
 bool StringMapCore::ForEachRaw(RawVisitor visit, void* context) const {

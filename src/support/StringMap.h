@@ -21,9 +21,8 @@ class StringMapCore {
     Node* bucketNext;
     Node* orderNext;
     Node* orderPrev;
-    uint32_t hash;   // HashKey of the key, before reduction to a bucket
-    bool uncertain;  // see IsUncertainKey
-    string key;      // the spelling it was first added with
+    uint32_t hash;  // KeyHash of the key, before reduction to a bucket
+    string key;     // the spelling it was first added with
     uintptr_t value;
   };
 
@@ -43,15 +42,28 @@ class StringMapCore {
   // reported and left standing at the end.
   void Clear();
 
-  // The hash of a key: h = h * 31 + c over its bytes, c being each byte
-  // folded through the same upper-case table that string::Compare uses,
-  // taken as a signed 8-bit value. Keys that compare equal as they stand
-  // therefore always hash alike.
+  // The hash of a text's bytes as they stand: h = h * 31 + c over its
+  // bytes, c being each byte folded through the same upper-case table that
+  // string::Compare uses, taken as a signed 8-bit value.
   static uint32_t HashKey(const string& key);
+  // The hash a map files a key under: HashKey of the key's canonical form,
+  // the form in which string::Compare meets keys of other encodings. That
+  // is its UTF-8 text: the bytes as they stand for a key tagged UTF-8,
+  // ASCII or unknown, or holding only ASCII bytes; else the key converted
+  // to UTF-8 (a Mac Roman key folded through the table first, which is Mac
+  // Roman's own case table, so that its case pairs stay one key). Keys that
+  // compare equal in their own encoding or through UTF-8 hash alike, so a
+  // lookup looks in one bucket. (string::Compare is not transitive in its
+  // corners: bytes tagged unknown equal any key with the same bytes,
+  // whatever that key's encoding. Such a key and a converted one are
+  // different keys to a map.)
+  static uint32_t KeyHash(const string& key);
   // The bucket of a key in this map.
-  uint32_t BucketOf(const string& key) const { return HashKey(key) % mBucketCount; }
+  uint32_t BucketOf(const string& key) const { return KeyHash(key) % mBucketCount; }
 
  protected:
+  // The oldest entry whose key compares equal to key (the one a walk in
+  // insertion order would meet first); null when there is none.
   Node* FindNode(const string& key) const;
   // Stores the value under an equal key, or adds a node at the end.
   void Add(const string& key, uintptr_t value);
@@ -62,9 +74,7 @@ class StringMapCore {
 
  private:
   friend class StringMapIteratorCore;
-  static bool IsUncertainKey(const string& key);
   Node* FindInBucket(const string& key, uint32_t hash) const;
-  Node* FindByScan(const string& key, bool keyUncertain) const;
   void Unlink(Node* node);
 
   uint32_t mBucketCount;
@@ -73,7 +83,6 @@ class StringMapCore {
   Node* mFirst = nullptr;
   Node* mLast = nullptr;
   StringMapIteratorCore* mIterators = nullptr;
-  uint32_t mUncertainCount = 0;  // nodes whose key IsUncertainKey
 };
 
 // Walks a map in insertion order. Removing the entry an iterator stands on

@@ -4,7 +4,6 @@
 #include <stddef.h>
 #include <string.h>
 
-#include <unordered_set>
 #include <vector>
 
 #include "runtime/image/LoadedLibrary.h"
@@ -95,19 +94,31 @@ class ImageLinker {
 
   // The sites of a chain, checked before anything is written: every site in
   // the code block, no site twice. False (reported) when the chain is unsound.
+  // A site met is marked in one bit array over the code block, kept for the
+  // whole import block; the chain's marks are cleared again at its end.
   bool CollectChain(uint32_t first, std::vector<uint32_t>* sites) {
-    std::unordered_set<uint32_t> seen;
+    if (mSiteMarks.empty()) mSiteMarks.assign(mSpace.codeSize / 32 + 1, 0);
+    size_t start = sites->size();
+    bool sound = true;
     for (uint32_t site = first; site != 0; site = LoadLittle32(mSpace.code + site)) {
-      if (!CheckSite(site)) return false;
-      if (!seen.insert(site).second) {
+      if (!CheckSite(site)) {
+        sound = false;
+        break;
+      }
+      uint32_t& word = mSiteMarks[site / 32];
+      uint32_t bit = 1u << (site % 32);
+      if (word & bit) {
         ReportLinkFailure(__LINE__, "chainEnds",
                           Where() + ": the site chain from " + std::to_string(first) +
                               " comes back to the site " + std::to_string(site));
-        return false;
+        sound = false;
+        break;
       }
+      word |= bit;
       sites->push_back(site);
     }
-    return true;
+    for (size_t i = start; i < sites->size(); ++i) mSiteMarks[(*sites)[i] / 32] = 0;
+    return sound;
   }
 
   void PatchChain(const std::vector<uint32_t>& sites, uintptr_t target, bool relative) {
@@ -185,6 +196,7 @@ class ImageLinker {
   uint32_t mPosition = 0;
   uint32_t mRecord = 0;
   uint8_t mOpcode = 0;
+  std::vector<uint32_t> mSiteMarks;  // CollectChain's marks, one bit per code byte
 };
 
 }  // namespace

@@ -129,3 +129,22 @@ TEST_F(LinkerTest, LinkingGoesOnAfterARefusedRecord) {
 }
 
 }  // namespace
+
+// The chain check marks the sites it meets; a record that fails part-way
+// leaves no mark behind for the next record that walks the same sites.
+TEST_F(LinkerTest, EachChainIsCheckedAfresh) {
+  SetCode(20, 24);  // 20 -> 24 -> 200, outside the code
+  SetCode(24, 200);
+  SetCode(44, 52);  // 44 -> 52 -> 44
+  SetCode(52, 44);
+  SetCode(8, 0);
+  Link(Join({EntryRecord(0, 20, "RuntimeInit"), EntryRecord(0, 24, "RuntimeInit"),
+             EntryRecord(0, 44, "RuntimeInit"), EntryRecord(0, 52, "RuntimeInit"),
+             EntryRecord(0, 8, "RuntimeInit")}));
+  EXPECT_EQ(2, reports.Count("Failure Condition: siteInCode"));
+  EXPECT_EQ(1, reports.Count("the site chain from 44 comes back to the site 44"));
+  EXPECT_EQ(1, reports.Count("the site chain from 52 comes back to the site 52"));
+  EXPECT_EQ(4u, reports.texts().size());
+  EXPECT_EQ((uint32_t)(uintptr_t)EntryCode("RuntimeInit"), Code(8));
+  EXPECT_EQ(24u, Code(20));
+}

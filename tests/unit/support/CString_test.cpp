@@ -208,3 +208,54 @@ TEST(CString, WideCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The comparison by the table, one byte at a time: what the word-wise
+// comparison must answer in every case.
+int32_t TableCompare(const std::string& a, const std::string& b, bool fold) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[i];
+    if (fold) ca = gUpperCaseTable[ca], cb = gUpperCaseTable[cb];
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
+// Texts that differ in case, in bytes the table folds together (0x8E and
+// 0x83, 0xF5 and 'I'), in bytes it keeps apart, at every place of a word,
+// at every alignment and near the end.
+TEST(CString, LengthComparisonsAgreeWithTheTableByteByByte) {
+  const unsigned char alphabet[] = {'a', 'A', 'z', 'Z', '`', '{', '@', '[', 'i', 'I', 0x00,
+                                    0x7F, 0x80, 0x8E, 0x83, 0xF5, 0xE9, 0xC9, 0xFF, '0'};
+  uint32_t seed = 12345;
+  auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  char buffer[80];
+  for (int round = 0; round < 20000; ++round) {
+    size_t length = next() % 40;
+    std::string a, b;
+    for (size_t i = 0; i < length; ++i) {
+      unsigned char c = alphabet[next() % sizeof alphabet];
+      a += (char)c;
+      // Mostly the same letter in the other case, now and then another byte.
+      unsigned char d = c;
+      uint32_t pick = next() % 8;
+      if (pick < 3 && gUpperCaseTable[c] != c) d = gUpperCaseTable[c];
+      else if (pick < 3 && c >= 'A' && c <= 'Z') d = (unsigned char)(c + 32);
+      else if (pick == 3) d = alphabet[next() % sizeof alphabet];
+      b += (char)d;
+    }
+    if (next() % 4 == 0) b.resize(next() % (length + 1));
+    // Copy a to an odd place so that words are read unaligned.
+    size_t offset = next() % 4;
+    memcpy(buffer + offset, a.data(), a.size());
+    const char* pa = buffer + offset;
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    EXPECT_EQ(TableCompare(a, b, true), ustrcmpi(pa, (int32_t)a.size(), b.data(), (int32_t)b.size()));
+    EXPECT_EQ(TableCompare(a, b, false), ustrcmp(pa, (int32_t)a.size(), b.data(), (int32_t)b.size()));
+    EXPECT_EQ(TableCompare(b, a, true), ustrcmpi(b.data(), (int32_t)b.size(), pa, (int32_t)a.size()));
+  }
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
+#include "support/EncodingConversion.h"
 #include "support/StringMapFunctions.h"
 #include "support/StringSet.h"
 
@@ -84,6 +85,82 @@ TEST(StringMap, KeysInOtherEncodingsAreFoundWhereTheyCompareEqual) {
   map.RemoveEntry(string("caf\xC3\xA9", 5, kEncodingUTF8));
   map.RemoveEntry("ABC");
   EXPECT_EQ(0u, map.Count());
+}
+
+// The entry a walk of the map in insertion order finds for a key: the first
+// whose key compares equal.
+template <typename T>
+bool ScanInOrder(const StringMap<T>& map, const string& key, T* value) {
+  bool found = false;
+  map.ForEachInOrder([&](const string& k, T v) {
+    if (!found && k.Compare(key) == 0) found = true, *value = v;
+  });
+  return found;
+}
+
+string Encoded(const std::string& utf8, uint32_t encoding) {
+  string s(utf8.data(), (int32_t)utf8.size(), kEncodingUTF8);
+  return encoding == kEncodingUTF8 ? s : ConvertEncoding(s, encoding);
+}
+
+// Keys of one text in several encodings and cases: every lookup finds what
+// a walk in insertion order finds, and adding never makes a second entry
+// for a key that compares equal to one present.
+TEST(StringMap, LookupsAgreeWithAWalkInInsertionOrderAcrossEncodings) {
+  const char* letters[] = {"a", "B", "z", "\xC3\xA9", "\xC3\x89", "\xC3\xBC", "\xC3\x9C",
+                           "\xC3\x9F", "\xC3\xB1", "\xE2\x82\xAC", "1"};
+  const uint32_t encodings[] = {kEncodingUTF8, kEncodingISOLatin1, kEncodingUTF16,
+                                kEncodingWindowsLatin1, kEncodingASCII};
+  uint32_t seed = 99;
+  auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  StringMap<int> map(8);
+  for (int round = 0; round < 1500; ++round) {
+    std::string text;
+    for (size_t n = 1 + next() % 3; n > 0; --n) text += letters[next() % 11];
+    uint32_t encoding = encodings[next() % 5];
+    string key = Encoded(text, encoding);
+    if (key.Encoding() != encoding) continue;  // not representable there
+    int expected = -1, found = -1;
+    bool present = ScanInOrder(map, key, &expected);
+    SCOPED_TRACE(testing::Message() << "round " << round << " text " << text);
+    ASSERT_EQ(present, map.GetEntry(key, &found));
+    if (present) EXPECT_EQ(expected, found);
+    if (next() % 3 != 0) {
+      uint32_t before = map.Count();
+      map.AddEntry(key, round);
+      EXPECT_EQ(before + (present ? 0 : 1), map.Count());
+    }
+  }
+  EXPECT_GT(map.Count(), 50u);
+}
+
+// Two keys that differ from each other but both compare equal to a third
+// (Mac Roman folds e-acute to E-acute; UTF-8 bytes do not fold so): the
+// third finds the one added first, whichever that is.
+TEST(StringMap, TheOldestOfTwoEqualEntriesWins) {
+  string utf8Capital("\xC3\x89", 2, kEncodingUTF8);  // E-acute
+  string macSmall = MacRoman("\x8E");                  // e-acute
+  string macCapital = MacRoman("\x83");                // E-acute
+  ASSERT_NE(0, utf8Capital.Compare(macSmall));
+  ASSERT_EQ(0, macCapital.Compare(utf8Capital));
+  ASSERT_EQ(0, macCapital.Compare(macSmall));
+  for (bool utf8First : {true, false}) {
+    StringMap<int> map;
+    map.AddEntry(utf8First ? utf8Capital : macSmall, 1);
+    map.AddEntry(utf8First ? macSmall : utf8Capital, 2);
+    ASSERT_EQ(2u, map.Count());
+    int v = 0;
+    EXPECT_TRUE(map.GetEntry(macCapital, &v));
+    EXPECT_EQ(1, v) << "the first added";
+    map.AddEntry(macCapital, 3);
+    EXPECT_EQ(2u, map.Count());
+    EXPECT_TRUE(map.GetEntry(utf8First ? utf8Capital : macSmall, &v));
+    EXPECT_EQ(3, v) << "adding stores into the oldest equal entry";
+    map.RemoveEntry(macCapital);
+    ASSERT_EQ(1u, map.Count());
+    EXPECT_TRUE(map.GetEntry(macCapital, &v));
+    EXPECT_EQ(2, v) << "removing takes out the oldest";
+  }
 }
 
 TEST(StringMap, GrowsPastThreeQuartersAndKeepsOrder) {

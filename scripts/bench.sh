@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (into build-bench/, or BENCH_BUILD_DIR)
+# and runs every program of the "benchmarks" target, through qemu-i386 where
+# the build found that i386 programs cannot run natively. Each benchmark's
+# own output is shown; at the end come its comparisons, one line each:
+#   ratio <name> <value>
+# value = this runtime's time divided by the peer's (below 1: faster), except
+# link100k: the linker's time before its chain check used a mark array
+# divided by its time now (above 1: faster). Under the emulator the ratios
+# are distorted (page faults and SIMD cost far more there than natively).
+# Exits non-zero when a benchmark fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$BUILD_DIR" --target benchmarks --parallel "${BENCH_JOBS:-$(nproc)}"
+
+emulator=$(cat "$BUILD_DIR/bench/emulator.txt")
+ratios=()
+failed=0
+while IFS= read -r program; do
+  [ -n "$program" ] || continue
+  echo "== $(basename "$program")"
+  status=0
+  output=$($emulator "$program" 2>&1) || status=$?
+  printf '%s\n' "$output"
+  if [ "$status" -ne 0 ]; then
+    echo "$(basename "$program") failed with status $status" >&2
+    failed=1
+  fi
+  while IFS= read -r line; do
+    ratios+=("$line")
+  done < <(printf '%s\n' "$output" | grep -E '^ratio [A-Za-z0-9_]+ [-+0-9.eE]+$' || true)
+  printf '%s\n' "$output" | grep -E '^ratio' | grep -vE '^ratio [A-Za-z0-9_]+ [-+0-9.eE]+$' |
+    sed "s/^/$(basename "$program"): not a 'ratio <name> <value>' line: /" >&2 || true
+done < "$BUILD_DIR/bench/benchmarks.txt"
+
+echo
+echo "== ratios${emulator:+ (measured under $(basename "$emulator"))}"
+printf '%s\n' "${ratios[@]}"
+exit "$failed"
