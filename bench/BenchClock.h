@@ -30,3 +30,20 @@ double BenchBestTime(int rounds, F f) {
   }
   return best;
 }
+
+// The shortest times of rounds runs of f and of g, taken in turn (f, g, f,
+// g, ...), so that a change of load on a shared machine meets both alike.
+template <typename F, typename G>
+void BenchBestTimes(int rounds, F f, G g, double* bestF, double* bestG) {
+  *bestF = *bestG = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    double start = BenchNow();
+    f();
+    double t = BenchNow() - start;
+    if (t < *bestF) *bestF = t;
+    start = BenchNow();
+    g();
+    t = BenchNow() - start;
+    if (t < *bestG) *bestG = t;
+  }
+}

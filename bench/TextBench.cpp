@@ -14,6 +14,7 @@
 
 #include "BenchClock.h"
 #include "builtins/StringFunctions.h"
+#include "objects/arrays/RuntimeArray.h"
 #include "support/String.h"
 
 namespace {
@@ -23,6 +24,14 @@ constexpr size_t kTextBytes = 1 << 20;
 void Report(const char* name, double ours, double reference) {
   printf("%-10s runtime %8.3f ms   reference %8.3f ms\n", name, ours * 1e3, reference * 1e3);
   printf("ratio %s %.2f\n", name, ours / reference);
+}
+
+// Times ours and the reference in turn and reports the best of each.
+template <typename F, typename G>
+void Compare(const char* name, int rounds, F ours, G reference) {
+  double oursBest, referenceBest;
+  BenchBestTimes(rounds, ours, reference, &oursBest, &referenceBest);
+  Report(name, oursBest, referenceBest);
 }
 
 // Lower-case words, commas, line ends and now and then a two-byte letter;
@@ -57,9 +66,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "InStr found %d, find %zu\n", position, found);
     return 1;
   }
-  Report("instr",
-         BenchBestTime(rounds, [&] { sink += InStrCore(1, sText, string("needle"), false); }),
-         BenchBestTime(rounds, [&] { sink += (long)text.find("needle"); }));
+  Compare(
+      "instr", rounds, [&] { sink += InStrCore(1, sText, string("needle"), false); },
+      [&] { sink += (long)text.find("needle"); });
 
   auto replaceLoop = [&] {
     std::string out;
@@ -77,14 +86,20 @@ int main(int argc, char** argv) {
     fprintf(stderr, "ReplaceAll differs from the reference\n");
     return 1;
   }
-  Report("replaceall",
-         BenchBestTime(rounds, [&] { sink += ReplaceAllCore(sText, string("fox"), string("wolves")).Length(); }),
-         BenchBestTime(rounds, [&] { sink += (long)replaceLoop().size(); }));
+  Compare(
+      "replaceall", rounds,
+      [&] { sink += ReplaceAllCore(sText, string("fox"), string("wolves")).Length(); },
+      [&] { sink += (long)replaceLoop().size(); });
 
+  // The whole of Split, as compiled code calls it: the fields gathered and
+  // handed out in a new String array, which is then released (as g_strsplit
+  // fills and g_strfreev frees its array of fields).
+  string comma(",");
   auto split = [&] {
-    SimpleVector<string> fields;
-    StringSplitToVector(sText, string(","), false, &fields);
-    return fields.Count();
+    RuntimeArray* array = StringSplit(sText.Storage(), comma.Storage());
+    uint32_t n = (uint32_t)(RuntimeUBound(array) + 1);
+    RuntimeUnlockArray(array);
+    return n;
   };
   auto gsplit = [&] {
     gchar** fields = g_strsplit(text.c_str(), ",", -1);
@@ -92,10 +107,18 @@ int main(int argc, char** argv) {
     g_strfreev(fields);
     return n;
   };
-  if (split() != gsplit()) {
+  auto fields = [&] {
+    SimpleVector<string> found;
+    StringSplitToVector(sText, comma, false, &found);
+    return found.Count();
+  };
+  if (split() != gsplit() || fields() != gsplit()) {
     fprintf(stderr, "Split gives %u fields, g_strsplit %u\n", split(), gsplit());
     return 1;
   }
-  Report("split", BenchBestTime(rounds, [&] { sink += split(); }), BenchBestTime(rounds, [&] { sink += gsplit(); }));
+  Compare("split", rounds, [&] { sink += split(); }, [&] { sink += gsplit(); });
+  // The fields alone, gathered without the array (what the other built-ins
+  // that split a text use).
+  Compare("split_fields", rounds, [&] { sink += fields(); }, [&] { sink += gsplit(); });
   return sink == 42 ? 2 : 0;
 }

@@ -38,7 +38,10 @@ bool MemoryBlockMechanism::Read(void* buffer, int32_t count, int32_t* actual) {
   if (count < 1) return true;
   if (!mBlock || !mBlock->data) return false;
   if (mBlock->owned) {
-    if (count > mLength - mPosition) count = mLength - mPosition;
+    // The block's Size may have been made smaller behind the stream's back:
+    // never read beyond the block itself.
+    int32_t end = mLength < mBlock->size ? mLength : mBlock->size;
+    if (count > end - mPosition) count = end - mPosition;
     if (count < 1) return false;
   }
   memcpy(buffer, mBlock->data + mPosition, (size_t)count);

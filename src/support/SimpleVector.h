@@ -29,12 +29,18 @@ class SimpleVector {
   void Append(const T& v) {
     // v may be one of our own elements, which growing would free.
     T copy = v;
+    Append(std::move(copy));
+  }
+  // Takes v over (for strings without a lock and an unlock); v is taken
+  // before growing, so it may be one of our own elements.
+  void Append(T&& v) {
+    T taken = std::move(v);
     while (mCount >= mCapacity) {
       uint32_t step = mGrowBy ? mGrowBy : mCapacity;
       if (step < 16) step = 16;
       SetCapacity(mCapacity + step);
     }
-    mData[mCount++] = std::move(copy);
+    mData[mCount++] = std::move(taken);
   }
 
   // Exactly n slots; elements beyond n are dropped.
@@ -42,7 +48,8 @@ class SimpleVector {
     if (n == mCapacity) return;
     T* data = n ? new T[n] : nullptr;
     uint32_t keep = mCount < n ? mCount : n;
-    for (uint32_t i = 0; i < keep; ++i) data[i] = mData[i];
+    // Moved, not copied: a string changes hands without a lock and an unlock.
+    for (uint32_t i = 0; i < keep; ++i) data[i] = std::move(mData[i]);
     // delete[] destroys from the last element to the first.
     delete[] mData;
     mData = data;

@@ -1,16 +1,9 @@
 // Splitting at a separator character and finding a substring.
+#include <string.h>
+
 #include "support/FailureReport.h"
 #include "support/StringUtils.h"
-#include "support/TextSearch.h"
 #include "support/Utf8.h"
-
-namespace {
-
-// Below this much slack a plain scan beats building the skip table.
-constexpr int32_t kBoyerMooreMinSlack = 80;
-constexpr int32_t kBoyerMooreMinNeedle = 5;
-
-}  // namespace
 
 void StringSplitOnChar(string& s, uint32_t sep, SimpleVector<string>& pieces) {
   s = s.GetUTF8String();
@@ -43,16 +36,9 @@ int32_t StringFindFrom(int32_t start, const string& text, const string& needle) 
   int32_t remaining = length - start;
   if (remaining < needleLength) return -1;
 
-  const unsigned char* t = (const unsigned char*)text.CString();
-  const unsigned char* n = (const unsigned char*)needle.CString();
-  if (needleLength >= kBoyerMooreMinNeedle && remaining - needleLength > kBoyerMooreMinSlack) {
-    int32_t at = TextFindBoyerMoore(n, needleLength, t + start, remaining) + start;
-    return at >= length ? -1 : at;
-  }
-  for (int32_t i = start; i <= length - needleLength; ++i) {
-    int32_t k = 0;
-    while (k < needleLength && t[i + k] == n[k]) ++k;
-    if (k == needleLength) return i;
-  }
-  return -1;
+  // The first byte-exact occurrence, by the C library's search.
+  const char* t = text.CString();
+  const void* hit =
+      memmem(t + start, (size_t)remaining, needle.CString(), (size_t)needleLength);
+  return hit ? (int32_t)((const char*)hit - t) : -1;
 }

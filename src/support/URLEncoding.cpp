@@ -15,11 +15,22 @@ int32_t HexValue(unsigned char c) {
   return -1;
 }
 
+// HexValue of every byte, looked up instead of tested: decoding asks it of
+// the two bytes after every "%".
+const int8_t* HexValues() {
+  static int8_t values[256];
+  static bool built = false;
+  if (!built) {
+    for (int32_t c = 0; c < 256; c++) values[c] = (int8_t)HexValue((unsigned char)c);
+    built = true;
+  }
+  return values;
+}
+
 // Whether text[i] starts an escape: "%" and two hexadecimal digits before
 // the end.
-bool IsEscape(const unsigned char* text, int32_t i, int32_t length) {
-  return text[i] == '%' && i + 2 < length && HexValue(text[i + 1]) >= 0 &&
-         HexValue(text[i + 2]) >= 0;
+inline bool IsEscape(const unsigned char* text, int32_t i, int32_t length, const int8_t* hex) {
+  return text[i] == '%' && i + 2 < length && (hex[text[i + 1]] | hex[text[i + 2]]) >= 0;
 }
 
 }  // namespace
@@ -50,11 +61,12 @@ string URLEncodeString(const string& s) {
 }
 
 string URLDecodeString(const string& s, uint32_t encoding) {
+  const int8_t* hex = HexValues();
   const unsigned char* text = (const unsigned char*)s.CString();
   int32_t length = s.Length();
   int32_t decodedLength = length;
   for (int32_t i = 0; i < length; ++i) {
-    if (IsEscape(text, i, length)) {
+    if (IsEscape(text, i, length, hex)) {
       decodedLength -= 2;
       i += 2;
     }
@@ -65,8 +77,8 @@ string URLDecodeString(const string& s, uint32_t encoding) {
   if (result.IsEmpty()) return result;
   char* out = (char*)result.Storage()->mBuffer + 1;
   for (int32_t i = 0; i < length; ++i) {
-    if (IsEscape(text, i, length)) {
-      *out++ = (char)(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+    if (IsEscape(text, i, length, hex)) {
+      *out++ = (char)(hex[text[i + 1]] * 16 + hex[text[i + 2]]);
       i += 2;
     } else {
       *out++ = (char)text[i];

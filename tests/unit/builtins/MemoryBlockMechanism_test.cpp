@@ -84,6 +84,27 @@ TEST(MemoryBlockMechanism, ReadsStopAtTheStreamsLength) {
   EXPECT_EQ(5, block->size);
 }
 
+// The block shrunk through its Size property while the stream holds it:
+// the stream still counts the bytes it wrote, the block has fewer.
+TEST(MemoryBlockMechanism, ReadsStayInsideABlockMadeSmaller) {
+  TestBlock block(0);
+  MemoryBlockMechanism stream;
+  stream.SetBlock(block.object());
+  uint8_t bytes[40];
+  for (int i = 0; i < 40; i++) bytes[i] = (uint8_t)(i + 1);
+  EXPECT_TRUE(stream.Write(bytes, 40));
+  memoryBlockSetSize(block.object(), 0, 4);
+  EXPECT_TRUE(stream.SetPosition(0));
+  uint8_t out[40] = {};
+  int32_t got = -1;
+  EXPECT_TRUE(stream.Read(out, 40, &got));
+  EXPECT_EQ(4, got);
+  EXPECT_EQ(0, memcmp(bytes, out, 4));
+  EXPECT_FALSE(stream.Read(out, 1, &got));
+  EXPECT_EQ(0, got);
+  EXPECT_TRUE(stream.Close());
+}
+
 TEST(MemoryBlockMechanism, WithoutABlock) {
   MemoryBlockMechanism stream;
   uint8_t byte = 7;
