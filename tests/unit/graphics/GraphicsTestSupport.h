@@ -48,10 +48,10 @@ class Pixels {
     g_object_unref(p);
   }
   uint32_t at(int x, int y) const { return values[(size_t)y * width + x]; }
-  // The rows (or columns) holding any pixel of the colour.
-  bool RowHas(int y, uint32_t colour) const {
+  // Whether the row holds a pixel of another colour than this one.
+  bool RowHasOther(int y, uint32_t colour) const {
     for (int x = 0; x < width; ++x)
-      if (at(x, y) == colour) return true;
+      if (at(x, y) != colour) return true;
     return false;
   }
   int width, height;
