@@ -70,12 +70,6 @@ bool DrawablePane::LockAs(DrawableLockRecord* out, int32_t kind) {
 
 void DrawablePane::PrepareForRelease() { PaneClearCurrent(); }
 
-void DrawablePane::PrepareForDrawing() {
-  if (!mPixbuf) return;
-  g_object_unref(mPixbuf);
-  mPixbuf = nullptr;
-}
-
 void DrawablePane::GetSize(int32_t* width, int32_t* height) {
   *width = mPixelWidth;
   *height = mPixelHeight;

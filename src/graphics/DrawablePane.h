@@ -24,7 +24,7 @@ class DrawablePane : public Drawable, public Pane {
   // Ends the current pane of the pane layer.
   void PrepareForRelease() override;
   // Drops the cached pixbuf.
-  void PrepareForDrawing() override;
+  void PrepareForDrawing() override { DropCachedPixbuf(); }
   bool IsPane() override { return true; }
   void SpareDrawableOp() override {}
   void GetSize(int32_t* width, int32_t* height) override;
@@ -44,6 +44,11 @@ class DrawablePane : public Drawable, public Pane {
   GdkWindow* GetGdkWindow() override { return mPixmap; }
 
   GdkPixmap* Pixmap() const { return mPixmap; }
+  void DropCachedPixbuf() {
+    if (!mPixbuf) return;
+    g_object_unref(mPixbuf);
+    mPixbuf = nullptr;
+  }
   int32_t PixelWidth() const { return mPixelWidth; }
   int32_t PixelHeight() const { return mPixelHeight; }
   // The cached copy of the whole pixmap (RGBA, 8 bits), made on first

@@ -114,16 +114,3 @@ void Graphics::SetPatternOffset(int32_t x, int32_t y) {
 }
 
 void DisposeGraphics(Graphics* port) { delete port; }
-
-void NormalizeRect(QN::Rect* rect) {
-  if (rect->left > rect->right) {
-    int16_t t = rect->left;
-    rect->left = rect->right;
-    rect->right = t;
-  }
-  if (rect->top > rect->bottom) {
-    int16_t t = rect->top;
-    rect->top = rect->bottom;
-    rect->bottom = t;
-  }
-}

@@ -195,7 +195,18 @@ Graphics* GraphicsNewForPane(Pane* pane);
 void DisposeGraphics(Graphics* port);
 
 // Swaps left and right when left > right, then top and bottom.
-void NormalizeRect(QN::Rect* rect);
+inline void NormalizeRect(QN::Rect* rect) {
+  if (rect->left > rect->right) {
+    int16_t t = rect->left;
+    rect->left = rect->right;
+    rect->right = t;
+  }
+  if (rect->top > rect->bottom) {
+    int16_t t = rect->top;
+    rect->top = rect->bottom;
+    rect->bottom = t;
+  }
+}
 
 // The current port (plug-ins and printing draw through it); a port that is
 // destroyed while current clears it.

@@ -28,7 +28,8 @@ QN::Rect PointRect(int32_t x, int32_t y) {
 
 Graphics* GraphicsNewForPane(Pane* pane) { return new GraphicsGTK(pane); }
 
-GraphicsGTK::GraphicsGTK(Pane* pane) : Graphics(pane) {}
+GraphicsGTK::GraphicsGTK(Pane* pane)
+    : Graphics(pane), mOffscreen(pane && pane->IsDrawablePane() ? 1 : 0) {}
 
 GraphicsGTK::~GraphicsGTK() {
   if (mFontDescription) pango_font_description_free(mFontDescription);
@@ -37,12 +38,19 @@ GraphicsGTK::~GraphicsGTK() {
   delete mClip;
 }
 
+GdkDrawable* GraphicsGTK::OffscreenTarget(GdkGC** gc) {
+  DrawablePane* offscreen = static_cast<DrawablePane*>(mPane);
+  offscreen->DropCachedPixbuf();
+  *gc = offscreen->DrawablePane::GetGC();
+  return offscreen->Pixmap();
+}
+
 GdkDrawable* GraphicsGTK::GetGdkDrawable() {
   if (!mPane) return nullptr;
-  if (mPane->IsDrawablePane()) {
+  if (mOffscreen) {
     // Whatever draws here makes the pane's cached copy of its pixels stale.
     DrawablePane* offscreen = static_cast<DrawablePane*>(mPane);
-    offscreen->PrepareForDrawing();
+    offscreen->DropCachedPixbuf();
     return offscreen->Pixmap();
   }
   return mPane->GetGdkWindow();
@@ -58,7 +66,8 @@ void GraphicsGTK::ApplyForeColor(GdkGC* gc, GdkDrawable* drawable, const RGBColo
 
 GdkGC* GraphicsGTK::GetGC() {
   if (!mPane) return nullptr;
-  GdkGC* gc = mPane->GetGC();
+  GdkGC* gc = mOffscreen ? static_cast<DrawablePane*>(mPane)->DrawablePane::GetGC()
+                         : mPane->GetGC();
   if (gc && !mForegroundSet) {
     if (GdkDrawable* drawable = GetGdkDrawable()) ApplyForeColor(gc, drawable, mForeColor);
   }
@@ -74,23 +83,25 @@ void GraphicsGTK::SetForeColor(const RGBColor& colour) {
 }
 
 void GraphicsGTK::MapRect(const QN::Rect& rect, bool clip, QN::Rect* out) {
-  *out = rect;
-  QN::OffsetRect(out, -mOriginX, -mOriginY);
+  out->top = (int16_t)(rect.top - mOriginY);
+  out->left = (int16_t)(rect.left - mOriginX);
+  out->bottom = (int16_t)(rect.bottom - mOriginY);
+  out->right = (int16_t)(rect.right - mOriginX);
   if (!mPane) return;
-  PaneMapRectToGdk(mPane, out, clip);
-  if (clip && mPane->IsDrawablePane()) {
+  // An off-screen pane lies in no window: nothing places its rectangles.
+  if (!mOffscreen) PaneMapRectToGdk(mPane, out, clip);
+  if (clip && mOffscreen) {
     out->right = (int16_t)std::min<int32_t>(out->right, mPane->Width() - mOriginX);
     out->bottom = (int16_t)std::min<int32_t>(out->bottom, mPane->Height() - mOriginY);
   }
 }
 
 void GraphicsGTK::FillRect(const QN::Rect& rect) {
-  GdkDrawable* drawable = GetGdkDrawable();
-  GdkGC* gc = drawable ? GetGC() : nullptr;
-  if (!gc) return;
+  GdkDrawable* drawable;
+  GdkGC* gc;
+  if (!Target(&drawable, &gc)) return;
   QN::Rect r;
-  MapRect(rect, false, &r);
-  NormalizeRect(&r);
+  MapNormalized(rect, &r);
   if (Width(r) > 0 && Height(r) > 0)
     gdk_draw_rectangle(drawable, gc, TRUE, r.left, r.top, Width(r), Height(r));
 }
@@ -99,34 +110,31 @@ void GraphicsGTK::FillRect(const QN::Rect& rect) {
 // An empty rectangle draws nothing (GDK would take a size of -1 as the
 // whole drawable).
 void GraphicsGTK::DrawRect(const QN::Rect& rect) {
-  GdkDrawable* drawable = GetGdkDrawable();
-  GdkGC* gc = drawable ? GetGC() : nullptr;
-  if (!gc) return;
+  GdkDrawable* drawable;
+  GdkGC* gc;
+  if (!Target(&drawable, &gc)) return;
   QN::Rect r;
-  MapRect(rect, false, &r);
-  NormalizeRect(&r);
+  MapNormalized(rect, &r);
   if (Width(r) > 0 && Height(r) > 0)
     gdk_draw_rectangle(drawable, gc, FALSE, r.left, r.top, Width(r) - 1, Height(r) - 1);
 }
 
 void GraphicsGTK::DrawOval(const QN::Rect& rect) {
-  GdkDrawable* drawable = GetGdkDrawable();
-  GdkGC* gc = drawable ? GetGC() : nullptr;
-  if (!gc) return;
+  GdkDrawable* drawable;
+  GdkGC* gc;
+  if (!Target(&drawable, &gc)) return;
   QN::Rect r;
-  MapRect(rect, false, &r);
-  NormalizeRect(&r);
+  MapNormalized(rect, &r);
   if (Width(r) > 0 && Height(r) > 0)
     gdk_draw_arc(drawable, gc, FALSE, r.left, r.top, Width(r) - 1, Height(r) - 1, 0, 360 * 64);
 }
 
 void GraphicsGTK::FillOval(const QN::Rect& rect) {
-  GdkDrawable* drawable = GetGdkDrawable();
-  GdkGC* gc = drawable ? GetGC() : nullptr;
-  if (!gc) return;
+  GdkDrawable* drawable;
+  GdkGC* gc;
+  if (!Target(&drawable, &gc)) return;
   QN::Rect r;
-  MapRect(rect, false, &r);
-  NormalizeRect(&r);
+  MapNormalized(rect, &r);
   if (Width(r) < 1 || Height(r) < 1) return;
   gdk_draw_arc(drawable, gc, TRUE, r.left, r.top, Width(r) - 1, Height(r) - 1, 0, 360 * 64);
   gdk_draw_arc(drawable, gc, FALSE, r.left, r.top, Width(r) - 1, Height(r) - 1, 0, 360 * 64);
@@ -151,12 +159,11 @@ void GraphicsGTK::ClearRect(const QN::Rect& rect) {
 }
 
 void GraphicsGTK::DrawFocusRing(const QN::Rect& rect) {
-  GdkDrawable* drawable = GetGdkDrawable();
-  GdkGC* gc = drawable ? GetGC() : nullptr;
-  if (!gc) return;
+  GdkDrawable* drawable;
+  GdkGC* gc;
+  if (!Target(&drawable, &gc)) return;
   QN::Rect r;
-  MapRect(rect, false, &r);
-  NormalizeRect(&r);
+  MapNormalized(rect, &r);
   GdkPoint points[5] = {{r.left, r.top},
                         {r.right - 1, r.top},
                         {r.right - 1, r.bottom - 1},

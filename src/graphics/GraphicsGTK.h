@@ -65,6 +65,30 @@ class GraphicsGTK : public Graphics {
   // cut to the pane (or to an off-screen pane's size).
   void MapRect(const QN::Rect& rect, bool clip, QN::Rect* out);
 
+  // Drawing ports draw many small things: these are the inline steps of
+  // every drawing operation. False when there is nothing to draw into.
+  bool Target(GdkDrawable** drawable, GdkGC** gc) {
+    if (mOffscreen && mForegroundSet && mPane) {
+      *drawable = OffscreenTarget(gc);
+      return *drawable && *gc;
+    }
+    *drawable = GetGdkDrawable();
+    *gc = *drawable ? GetGC() : nullptr;
+    return *gc != nullptr;
+  }
+  // MapRect without clipping, normalised.
+  void MapNormalized(const QN::Rect& rect, QN::Rect* out) {
+    if (mOffscreen) {
+      out->top = (int16_t)(rect.top - mOriginY);
+      out->left = (int16_t)(rect.left - mOriginX);
+      out->bottom = (int16_t)(rect.bottom - mOriginY);
+      out->right = (int16_t)(rect.right - mOriginX);
+    } else {
+      MapRect(rect, false, out);
+    }
+    NormalizeRect(out);
+  }
+
  protected:
   void FontChanged() override;
 
@@ -76,11 +100,15 @@ class GraphicsGTK : public Graphics {
   // attribute when the style asks for it; wrapWidth -1 lays out one line.
   PangoLayout* LayoutText(const string& text, int32_t wrapWidth, bool wrappedList);
   void LoadMetrics();
+  // The pixmap and graphics context of the off-screen pane (its cached
+  // pixels dropped: they are about to change).
+  GdkDrawable* OffscreenTarget(GdkGC** gc);
   void ApplyForeColor(GdkGC* gc, GdkDrawable* drawable, const RGBColor& colour);
   void PlotRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight, bool fill);
 
   PangoFontDescription* mFontDescription = nullptr;
   QN::Rect* mClip = nullptr;
+  uint8_t mOffscreen;  // the pane is an off-screen pane
   uint8_t mForegroundSet = 0;
   uint8_t mFontApplied = 0;
   uint8_t mMetricsValid = 0;
