@@ -9,6 +9,7 @@
 #include "graphics/GraphicsGTK.h"
 #include "graphics/GraphicsStartup.h"
 #include "graphics/GraphicsState.h"
+#include "pane/Pane.h"
 
 namespace {
 
@@ -140,6 +141,22 @@ TEST(PortState, APortWithoutAPaneDrawsNothingAndMeasuresZero) {
   GraphicsSetClipRect(&port, nullptr);
   EXPECT_FALSE(port.HasClip());
   EXPECT_EQ(port.MaxColorComponent(), 0xFFFF);
+}
+
+TEST(PortState, APortDrawsInItsPanesOwnCoordinatesUnlessThePaneIsAWindow) {
+  struct WindowLike : Pane {
+    WindowLike() : Pane(QN::Rect{20, 10, 80, 90}) {}
+    bool IsWindow() override { return true; }
+  };
+  Pane pane(QN::Rect{20, 10, 80, 90});
+  WindowLike window;
+  FixedWidthPort port;
+  SetPortOriginForPane(&port, &pane);
+  EXPECT_EQ(port.OriginX(), -10);
+  EXPECT_EQ(port.OriginY(), -20);
+  SetPortOriginForPane(&port, &window);
+  EXPECT_EQ(port.OriginX(), 0);
+  EXPECT_EQ(port.OriginY(), 0);
 }
 
 TEST(PortState, StartupFillsTheGreyInterfaceColours) {
