@@ -45,8 +45,8 @@ uint32_t Next(uint32_t* seed) {
   return *seed >> 8;
 }
 
-BMPSpec Fixture(int32_t bits, int32_t width, int32_t height, bool topDown, int32_t colours) {
-  BMPSpec s;
+BMPFixture Fixture(int32_t bits, int32_t width, int32_t height, bool topDown, int32_t colours) {
+  BMPFixture s;
   s.bits = bits;
   s.width = width;
   s.height = height;
@@ -58,7 +58,7 @@ BMPSpec Fixture(int32_t bits, int32_t width, int32_t height, bool topDown, int32
   return s;
 }
 
-uint32_t Expected(const BMPSpec& s, int x, int y) {
+uint32_t Expected(const BMPFixture& s, int x, int y) {
   uint32_t v = s.pixels[(size_t)y * s.width + x];
   return s.bits <= 8 ? s.palette[v] : v;
 }
@@ -92,8 +92,8 @@ const FixtureCase kFixtures[] = {
     {"32 bits, width 1, top-down", 32, 1, 6, true, false, 0},
 };
 
-BMPSpec SpecOf(const FixtureCase& c) {
-  BMPSpec s = Fixture(c.bits, c.width, c.height, c.topDown, c.colours);
+BMPFixture FixtureOf(const FixtureCase& c) {
+  BMPFixture s = Fixture(c.bits, c.width, c.height, c.topDown, c.colours);
   s.coreHeader = c.core;
   return s;
 }
@@ -101,8 +101,8 @@ BMPSpec SpecOf(const FixtureCase& c) {
 TEST(BMPDecode, EveryDepthDecodesToTheWrittenColours) {
   for (const FixtureCase& c : kFixtures) {
     SCOPED_TRACE(c.name);
-    BMPSpec spec = SpecOf(c);
-    GuardedBytes bytes(WriteBMP(spec));
+    BMPFixture fixture = FixtureOf(c);
+    GuardedBytes bytes(WriteBMP(fixture));
     BMPImage image;
     ASSERT_EQ(BMPReadHeader(bytes.data, bytes.size, &image), kBMPHeaderOk);
     EXPECT_EQ(image.width, c.width);
@@ -112,14 +112,14 @@ TEST(BMPDecode, EveryDepthDecodesToTheWrittenColours) {
       ASSERT_TRUE(BMPDecodeRow(image, y, row.data()));
       for (int32_t x = 0; x < c.width; ++x) {
         uint32_t got = (uint32_t)row[x * 3] << 16 | row[x * 3 + 1] << 8 | row[x * 3 + 2];
-        ASSERT_EQ(got, Expected(spec, x, y)) << "at " << x << "," << y;
+        ASSERT_EQ(got, Expected(fixture, x, y)) << "at " << x << "," << y;
       }
     }
   }
 }
 
 TEST(BMPDecode, OnePixelImagesUseTheirTwoPaletteEntries) {
-  BMPSpec s = Fixture(1, 2, 1, false, 2);
+  BMPFixture s = Fixture(1, 2, 1, false, 2);
   s.palette = {0x336699, 0xCC9900};
   s.pixels = {1, 0};
   GuardedBytes bytes(WriteBMP(s));
@@ -135,8 +135,8 @@ TEST(DrawablePaneFromBMP, PicturesArePixelExact) {
   REQUIRE_DISPLAY();
   for (const FixtureCase& c : kFixtures) {
     SCOPED_TRACE(c.name);
-    BMPSpec spec = SpecOf(c);
-    GuardedBytes bytes(WriteBMP(spec));
+    BMPFixture fixture = FixtureOf(c);
+    GuardedBytes bytes(WriteBMP(fixture));
     DrawablePane* pane = DrawablePaneFromBMP(bytes.data, bytes.size);
     ASSERT_NE(pane, nullptr);
     int32_t width = 0, height = 0;
@@ -147,7 +147,7 @@ TEST(DrawablePaneFromBMP, PicturesArePixelExact) {
     Pixels pixels(pane);
     for (int32_t y = 0; y < c.height; ++y)
       for (int32_t x = 0; x < c.width; ++x)
-        ASSERT_EQ(pixels.at(x, y), Expected(spec, x, y)) << "at " << x << "," << y;
+        ASSERT_EQ(pixels.at(x, y), Expected(fixture, x, y)) << "at " << x << "," << y;
     DrawableRelease(pane);
   }
 }
@@ -203,7 +203,7 @@ const DamageCase kDamaged[] = {
 };
 
 std::vector<uint8_t> GoodFile(int32_t bits) {
-  BMPSpec s = bits == 8 ? Fixture(8, 6, 4, false, 10) : Fixture(bits, 6, 4, false, 0);
+  BMPFixture s = bits == 8 ? Fixture(8, 6, 4, false, 10) : Fixture(bits, 6, 4, false, 0);
   for (uint32_t& p : s.pixels)
     if (bits == 8) p = 9 - p % 2;  // indices 8 and 9 only
   return WriteBMP(s);
@@ -240,7 +240,7 @@ TEST(BMPDecode, AnUnknownHeaderSizeIsReportedAndGivesNothing) {
 }
 
 TEST(BMPDecode, BitFieldsOfThePlainByteOrderAreRead) {
-  BMPSpec s = Fixture(32, 3, 2, false, 0);
+  BMPFixture s = Fixture(32, 3, 2, false, 0);
   std::vector<uint8_t> file = WriteBMP(s);
   std::vector<uint8_t> masks(12);
   StoreLittle32(&masks[0], QN_BMP_MASK_RED);

@@ -60,7 +60,7 @@ class Pixels {
 
 // An image to write as a BMP: palette indices (1, 4 and 8 bits) or
 // 0xRRGGBB colours (24 and 32 bits), top row first.
-struct BMPSpec {
+struct BMPFixture {
   int32_t bits;
   int32_t width, height;
   bool topDown = false;
@@ -69,7 +69,7 @@ struct BMPSpec {
   std::vector<uint32_t> pixels;   // width * height
 };
 
-inline std::vector<uint8_t> WriteBMP(const BMPSpec& s) {
+inline std::vector<uint8_t> WriteBMP(const BMPFixture& s) {
   uint32_t header = s.coreHeader ? QN_BMP_CORE_HEADER_LENGTH : QN_BMP_INFO_HEADER_LENGTH;
   uint32_t entry = s.coreHeader ? QN_BMP_CORE_PALETTE_ENTRY : QN_BMP_INFO_PALETTE_ENTRY;
   uint32_t paletteStart = QN_BMP_FILE_HEADER_LENGTH + header;
