@@ -1,10 +1,50 @@
 #include "graphics/GraphicsLayer.h"
 
+#include "graphics/GraphicsGTK.h"
 #include "graphics/GraphicsStartup.h"
+#include "graphics/GraphicsState.h"
+#include "graphics/Picture.h"
+#include "pane/PanePorts.h"
+#include "runtime/ResourceManager.h"
 #include "runtime/UpperLayers.h"
+
+namespace {
+
+void SetPortFont(Graphics* port, const string& name, int32_t size, int32_t style) {
+  port->SetTextFont(name);
+  port->SetTextSize(size);
+  port->SetTextStyle(style);
+}
+
+// The clip in port coordinates, as SetClipRect takes it back.
+bool GetPortClip(Graphics* port, QN::Rect* clip) {
+  GraphicsGTK* gtk = dynamic_cast<GraphicsGTK*>(port);
+  if (!gtk || !gtk->HasClip()) return false;
+  *clip = *gtk->ClipRect();
+  QN::OffsetRect(clip, port->OriginX(), port->OriginY());
+  return true;
+}
+
+}  // namespace
 
 void RegisterGraphicsLayer() {
   GraphicsLayerHooks hooks = {};
   hooks.startup = GraphicsStartup;
   RegisterGraphicsLayerHooks(hooks);
+
+  PanePortHooks ports = {};
+  ports.newForPane = GraphicsNewForPane;
+  ports.dispose = DisposeGraphics;
+  ports.setFont = SetPortFont;
+  ports.getClip = GetPortClip;
+  ports.setClip = GraphicsSetClipRect;
+  ports.clearRect = [](Graphics* port, const QN::Rect& rect) { port->ClearRect(rect); };
+  ports.setOrigin = [](Graphics* port, int32_t x, int32_t y) { port->SetOrigin(x, y); };
+  // The dialect's Graphics objects come with their class; until then no
+  // drawing object is ever pending and none names a pane.
+  ports.releasePendingDrawing = [] {};
+  ports.paneOfGraphicsObject = [](RuntimeObject*) { return (Pane*)nullptr; };
+  RegisterPanePortHooks(ports);
+
+  SetPictureResourceMaker(PictureFromBMP);
 }

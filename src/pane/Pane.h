@@ -45,6 +45,9 @@ class Pane : public LoopView {
   virtual bool IsInWindow() { return false; }
   // The off-screen pane of a drawable answers true.
   virtual bool IsDrawablePane() { return false; }
+  // A window (the top of a tree) answers true; drawing ports place their
+  // pane-relative points by it.
+  virtual bool IsWindow() { return false; }
   // A port from NewGraphics, Paint into it, dispose of it.
   virtual void Draw();
   // True when the press was handled.

@@ -1,6 +1,7 @@
 /* The owner headers that compiled code and plug-ins build against, compiled
  * as C: their layout checks are _Static_assert here, static_assert in the
  * runtime. The build fails when one of them stops being C. */
+#include "graphics/BMPFormat.h"
 #include "objects/HandlerBlock.h"
 #include "objects/ObjectRecords.h"
 #include "objects/arrays/RuntimeArray.h"
