@@ -189,14 +189,17 @@ bool SubPane::InTabPanel() {
   return false;
 }
 
+// What is done for one child may close another: only panes still among the
+// children are reached.
 void SubPane::Broadcast(int32_t value) {
-  for (SubPane* child : std::vector<SubPane*>(mChildren)) child->Broadcast(value);
+  for (SubPane* child : std::vector<SubPane*>(mChildren))
+    if (HasDescendant(child, false)) child->Broadcast(value);
 }
 
 bool SubPane::ForEachLeaf(bool (*callback)(SubPane*, void*), void* data) {
   if (mChildren.empty()) return callback(this, data);
   for (SubPane* child : std::vector<SubPane*>(mChildren))
-    if (!child->ForEachLeaf(callback, data)) return false;
+    if (HasDescendant(child, false) && !child->ForEachLeaf(callback, data)) return false;
   return true;
 }
 

@@ -42,8 +42,10 @@ void SubPane::DrawChildren(Graphics* port) {
   PaneSavedClip saved;
   PaneSaveClip(&saved, port);
   Paint(port);
+  // A child's Paint may close a sibling: only panes still among the
+  // children are drawn.
   for (SubPane* child : std::vector<SubPane*>(mChildren)) {
-    if (!child->Shown()) continue;
+    if (!HasDescendant(child, false) || !child->Shown()) continue;
     PanePorts().setClip(port, &child->Bounds());
     child->DrawChildren(port);
   }
