@@ -237,6 +237,23 @@ TEST_F(SubPaneTree, APaneClosedWhileLockedGoesAtTheLastUnlock) {
   EXPECT_EQ(0, group->LockCount());
 }
 
+TEST_F(SubPaneTree, APaneDeletedOutrightLeavesNoPointerToItselfInItsWindow) {
+  Child* group = new Child(window, "group", R(10, 10, 200, 200));
+  Child* a = new Child(window, "a", R(20, 20, 50, 50));
+  ASSERT_EQ(group, a->GetParent());
+  window->SetFocusPane(a);
+  window->SetMouseDownPane(a);
+  delete group;  // a stays, out of the window's tree
+  EXPECT_EQ(nullptr, a->GetParent());
+  delete a;
+  EXPECT_TRUE(window->Children().empty());
+  EXPECT_TRUE(window->Panes().empty());
+  EXPECT_EQ(nullptr, window->FocusPane());
+  EXPECT_EQ(nullptr, window->MouseDownPane());
+  Child* b = new Child(window, "b", R(20, 20, 50, 50));
+  EXPECT_EQ(window, b->GetParent());
+}
+
 TEST_F(SubPaneTree, MisuseIsReportedAndLeavesThePaneInItsTree) {
   FailureCapture capture;
   Child* a = new Child(window, "a", R(20, 20, 50, 50));
