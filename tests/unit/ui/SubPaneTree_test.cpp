@@ -63,7 +63,9 @@ class Child : public ContainerPane {
     Calls().push_back(mName + " key");
     return true;
   }
+  bool CanTakeFocus() override { return focusable && Shown() && Enabled(); }
   bool takesContext = true;
+  bool focusable = false;
   // What the application's handlers do besides, by event.
   std::map<std::string, std::function<void()>> handlers;
   void Handle(const std::string& event) {
@@ -211,6 +213,19 @@ TEST_F(SubPaneTree, HidingOrDisablingTheFocusViewClearsTheFocus) {
   a->SetEnabled(false, true);
   EXPECT_EQ(nullptr, RuntimeGetFocusView());
   EXPECT_EQ(nullptr, window->FocusPane());
+}
+
+TEST_F(SubPaneTree, FocusableExceptLooksBelowThePaneItLeavesOut) {
+  Child* group = new Child(window, "group", R(10, 10, 200, 200));
+  Child* field = new Child(window, "field", R(20, 20, 50, 50));
+  ASSERT_EQ(group, field->GetParent());
+  field->focusable = true;
+  EXPECT_TRUE(window->HasFocusableExcept(group));  // the field inside it
+  EXPECT_FALSE(window->HasFocusableExcept(field));
+  group->focusable = true;
+  EXPECT_TRUE(window->HasFocusableExcept(field));  // the group itself
+  field->SetEnabled(false, true);
+  EXPECT_FALSE(window->HasFocusableExcept(group));
 }
 
 TEST_F(SubPaneTree, WideCharactersAboveAsciiAreNotKeys) {
