@@ -107,6 +107,12 @@ TEST(Cursors, TheModuleKeepsOneObjectPerStandardCursor) {
   EXPECT_EQ(pointer, CursorsStandardCursor(42));
   for (RuntimeObject* o : {first, second, pointer, module, again}) RuntimeUnlockObject(o);
 
+  // A cursor made from a 'CURS' resource holds the resource's id.
+  RuntimeObject* fromResource = MouseCursorFromResource(nullptr, 128);
+  EXPECT_EQ(nullptr, MouseCursorRecord(fromResource)->cursor);
+  EXPECT_EQ(128, MouseCursorRecord(fromResource)->extra);
+  RuntimeUnlockObject(fromResource);
+
   RuntimeObject* arrow = getArrowCursor();
   EXPECT_EQ(nullptr, MouseCursorRecord(arrow)->cursor);
   RuntimeUnlockObject(arrow);  // the finalizer frees the record
