@@ -60,12 +60,16 @@ void GTKCursorDelete(GTKCursor* record) {
 }
 
 void GTKCursorSetCurrent(const GTKCursor* record) {
+  // The copy is made before the old record goes: the record given may be
+  // the current one itself.
+  GTKCursor* copy = nullptr;
+  if (record && record->cursor) {
+    copy = GTKCursorNew();
+    *copy = *record;
+    gdk_cursor_ref(copy->cursor);
+  }
   GTKCursorDelete(gCurrent);
-  gCurrent = nullptr;
-  if (!record || !record->cursor) return;
-  gCurrent = GTKCursorNew();
-  *gCurrent = *record;
-  gdk_cursor_ref(gCurrent->cursor);
+  gCurrent = copy;
 }
 
 GTKCursor* GTKCursorGetCurrent() { return gCurrent; }

@@ -20,10 +20,6 @@ WindowPane* WindowOfWidget(SubPane* pane, int32_t line) {
   return window;
 }
 
-int32_t MenuBarOffset(WindowPane* window) {
-  return window && window->ShowsMenuBar() ? WindowMenuBarHeight(window) : 0;
-}
-
 }  // namespace
 
 QN::Point WindowGetMouseLocation(WindowPane* window) {
@@ -33,7 +29,7 @@ QN::Point WindowGetMouseLocation(WindowPane* window) {
   gint x = 0, y = 0;
   gdk_window_get_pointer(top->window, &x, &y, nullptr);
   where.h = x;
-  where.v = y - MenuBarOffset(window);
+  where.v = y - WindowMenuBarHeight(window);
   return where;
 }
 
@@ -81,7 +77,7 @@ void SubPaneMapRectToGdk(Pane* pane, QN::Rect* rect, bool clip) {
   if (!pane->IsInWindow()) return;
   SubPane* sub = static_cast<SubPane*>(pane);
   WindowPane* window = SubPane::GetOwnerWindow(sub);
-  int32_t mbh = MenuBarOffset(window);
+  int32_t mbh = WindowMenuBarHeight(window);
   if (sub->IsWindow()) {
     QN::OffsetRect(rect, 0, mbh);
     return;

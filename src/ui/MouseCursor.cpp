@@ -49,8 +49,10 @@ GTKCursor* MouseCursorRecord(RuntimeObject* cursor) {
   return cursor ? AsCursor(cursor)->record : nullptr;
 }
 
-RuntimeObject* MouseCursorFromResource(void* gdkCursor, uint16_t) {
-  return MouseCursorFromRecord(GTKCursorAdopt((GdkCursor*)gdkCursor));
+RuntimeObject* MouseCursorFromResource(void* gdkCursor, uint16_t id) {
+  GTKCursor* record = GTKCursorAdopt((GdkCursor*)gdkCursor);
+  record->extra = id;
+  return MouseCursorFromRecord(record);
 }
 
 extern "C" void mouseCursorDestructor(RuntimeObject* cursor) {

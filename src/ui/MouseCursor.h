@@ -22,7 +22,7 @@ RuntimeObject* MouseCursorFromRecord(GTKCursor* record);
 // The record of a MouseCursor object; null for nil.
 GTKCursor* MouseCursorRecord(RuntimeObject* cursor);
 // The maker of MouseCursor objects from 'CURS' resources (it takes over
-// the GdkCursor's reference).
+// the GdkCursor's reference; the record's extra value is the resource id).
 RuntimeObject* MouseCursorFromResource(void* gdkCursor, uint16_t id);
 // The module's cursor number n (0 to 12; 8 and above 12: the arrow), made
 // on first request and kept; no reference added.

@@ -46,11 +46,22 @@ SubPane::~SubPane() {
     PaneForgetCurrent(this);
   }
   if (mLockCount > 0) Report(807, "mLockCount <= 0");
-  // A pane deleted while still in the tree must not leave pointers to
-  // itself behind.
+  // However the pane goes (the last Unlock, or deleted outright while still
+  // in the tree), nothing keeps a pointer to it: its parent's children, its
+  // window's pane list, focus pane and mouse-down pane. Children still
+  // alive leave the window's tree with it.
+  WindowPane* window = GetOwnerWindow(this);
   if (mParent) {
     std::vector<SubPane*>& siblings = mParent->mChildren;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  if (window) {
+    auto inSubtree = [this](SubPane* pane) { return pane == this || HasDescendant(pane, true); };
+    std::vector<SubPane*>& panes = window->Panes();
+    panes.erase(std::remove_if(panes.begin(), panes.end(), inSubtree), panes.end());
+    if (window->FocusPane() && inSubtree(window->FocusPane())) window->SetFocusPane(nullptr);
+    if (window->MouseDownPane() && inSubtree(window->MouseDownPane()))
+      window->SetMouseDownPane(nullptr);
   }
   for (SubPane* child : mChildren)
     if (child->mParent == this) child->mParent = nullptr;
@@ -189,14 +200,17 @@ bool SubPane::InTabPanel() {
   return false;
 }
 
+// What is done for one child may close another: only panes still among the
+// children are reached.
 void SubPane::Broadcast(int32_t value) {
-  for (SubPane* child : std::vector<SubPane*>(mChildren)) child->Broadcast(value);
+  for (SubPane* child : std::vector<SubPane*>(mChildren))
+    if (HasDescendant(child, false)) child->Broadcast(value);
 }
 
 bool SubPane::ForEachLeaf(bool (*callback)(SubPane*, void*), void* data) {
   if (mChildren.empty()) return callback(this, data);
   for (SubPane* child : std::vector<SubPane*>(mChildren))
-    if (!child->ForEachLeaf(callback, data)) return false;
+    if (HasDescendant(child, false) && !child->ForEachLeaf(callback, data)) return false;
   return true;
 }
 
@@ -224,12 +238,7 @@ bool SubPane::Unlock() {
   if (--mLockCount >= 0) return false;
   std::vector<SubPane*> children = mChildren;
   for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->Close();
-  WindowPane* window = GetOwnerWindow(this);
-  if (SubPane* parent = GetParent()) parent->RemoveChild(this);
-  if (window && window != this) {
-    std::vector<SubPane*>& panes = window->Panes();
-    panes.erase(std::remove(panes.begin(), panes.end(), this), panes.end());
-  }
+  // The destructor takes the pane out of its parent and its window.
   delete this;
   return true;
 }

@@ -12,11 +12,6 @@
 
 namespace {
 
-// The height the window's menu bar takes above the content, 0 without one.
-int32_t MenuBarOffset(WindowPane* window) {
-  return window && window->ShowsMenuBar() ? WindowMenuBarHeight(window) : 0;
-}
-
 GdkWindow* TopLevelGdkWindow(WindowPane* window) {
   return window && window->TopLevel() ? window->TopLevel()->window : nullptr;
 }
@@ -42,8 +37,10 @@ void SubPane::DrawChildren(Graphics* port) {
   PaneSavedClip saved;
   PaneSaveClip(&saved, port);
   Paint(port);
+  // A child's Paint may close a sibling: only panes still among the
+  // children are drawn.
   for (SubPane* child : std::vector<SubPane*>(mChildren)) {
-    if (!child->Shown()) continue;
+    if (!HasDescendant(child, false) || !child->Shown()) continue;
     PanePorts().setClip(port, &child->Bounds());
     child->DrawChildren(port);
   }
@@ -76,7 +73,7 @@ void PaneInvalidateRect(SubPane* pane, const QN::Rect& rect) {
   GtkWidget* widget = pane->GetWidget();
   if (!widget || !widget->window) return;
   WindowPane* window = SubPane::GetOwnerWindow(pane);
-  int32_t mbh = MenuBarOffset(window);
+  int32_t mbh = WindowMenuBarHeight(window);
   GdkRectangle area;
   area.width = r.right - r.left;
   area.height = r.bottom - r.top + mbh;
@@ -137,7 +134,7 @@ void SubPane::ScrollRect(const QN::Rect& rect, int32_t dx, int32_t dy) {
   QN::OffsetRect(&source, dx, dy);
   if (!QN::SectRect(&source, &clip, &source)) return;
   QN::OffsetRect(&source, -dx, -dy);
-  int32_t mbh = MenuBarOffset(GetOwnerWindow(this));
+  int32_t mbh = WindowMenuBarHeight(GetOwnerWindow(this));
   int32_t originX = 0, originY = mbh;
   if (drawable != TopLevelGdkWindow(GetOwnerWindow(this))) {
     originX = -Left();

@@ -27,8 +27,11 @@ bool Holds(const QN::Rect& r, int32_t x, int32_t y) {
 
 }  // namespace
 
+// The walks below go over a copy of the children, and the application's
+// handler called for one child may close another: a child that is no
+// longer among the children is passed over (it may be gone).
 bool SubPane::ShownChildHolds(SubPane* child, int32_t x, int32_t y) {
-  return child->Shown() && Holds(AdjustedBounds(child), x, y);
+  return HasDescendant(child, false) && child->Shown() && Holds(AdjustedBounds(child), x, y);
 }
 
 bool SubPane::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
@@ -56,18 +59,20 @@ void SubPane::MouseMove(int32_t x, int32_t y) {
   std::vector<SubPane*> children = mChildren;
   // Every exit goes out before any enter.
   for (SubPane* child : children) {
-    if (child->MouseInside() && !ShownChildHolds(child, x, y)) {
+    if (!HasDescendant(child, false) || !child->MouseInside()) continue;
+    if (!ShownChildHolds(child, x, y)) {
       child->SetMouseInside(false);
       child->MouseExit();
     }
   }
   for (SubPane* child : children) {
-    if (!child->Shown()) continue;
+    if (!HasDescendant(child, false) || !child->Shown()) continue;
     QN::Rect r = AdjustedBounds(child);
     if (!Holds(r, x, y)) continue;
     if (!child->MouseInside()) {
       child->SetMouseInside(true);
       child->MouseEnter();
+      if (!HasDescendant(child, false)) continue;
     }
     child->MouseMove(x - r.left, y - r.top);
   }

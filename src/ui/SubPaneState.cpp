@@ -84,10 +84,11 @@ bool SubPane::CanTakeFocus() {
   return mWidget && mEnabled && Shown() && GTK_WIDGET_CAN_FOCUS(mWidget);
 }
 
+// Only the given pane itself is left out, not the panes inside it.
 bool SubPane::HasFocusableExcept(SubPane* pane) {
   if (this != pane && CanTakeFocus()) return true;
   for (SubPane* child : mChildren)
-    if (child != pane && child->HasFocusableExcept(pane)) return true;
+    if (child->HasFocusableExcept(pane)) return true;
   return false;
 }
 

@@ -1,6 +1,8 @@
 /* What an application asks of the display without opening a window: the
  * Screen (through its class's property rows), the Keyboard's key names,
- * the installed fonts and the standard cursors. Prints one line each. */
+ * the installed fonts, the standard cursors and the cursors of its 'CURS'
+ * resources (the test links 128, a whole one, and 129, cut short). Prints
+ * one line each. */
 #include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -15,6 +17,7 @@ int32_t getFontCount(void);
 QNString* getFontName(int32_t index);
 void* GetCursorsClass(void);
 void* getArrowCursor(void);
+void* RuntimeGetCursorFromResourceManager(uint16_t id);
 
 static void PrintKeyName(void* keyboard, int32_t code) {
   QNString* name = keyboardKeyName(keyboard, code);
@@ -60,5 +63,12 @@ void AppMain(void) {
   RuntimeUnlockObject(handAgain);
   RuntimeUnlockObject(arrow);
   RuntimeUnlockObject(cursors);
+
+  for (uint16_t id = 128; id <= 130; ++id) {
+    void* cursor = RuntimeGetCursorFromResourceManager(id);
+    lib_printf("cursor resource %d: %s\n", id,
+               cursor ? QN_TEXT(QNClassOf(cursor)->className) : "nil");
+    RuntimeUnlockObject(cursor);
+  }
   RuntimeExit();
 }

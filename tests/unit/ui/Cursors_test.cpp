@@ -38,6 +38,29 @@ TEST(Cursors, TheCurrentCursorIsACopyOfItsOwn) {
   EXPECT_EQ(watch->cursor, current->cursor);
   GTKCursorDelete(watch);  // the copy keeps its own reference
   EXPECT_EQ(GDK_WATCH, gdk_cursor_get_cursor_type(current->cursor));
+  // Made current again, the current record stays what it was. An image
+  // cursor has no reference but the current record's: freed on the way,
+  // it would be refused by the X server when applied.
+  uint8_t image[kCursorImageSize];
+  ASSERT_TRUE(CursorImageBuild(0, image));
+  GTKCursor* hand = GTKCursorFromImage(image);
+  GTKCursorSetCurrent(hand);
+  GTKCursorDelete(hand);
+  GTKCursorSetCurrent(GTKCursorGetCurrent());
+  current = GTKCursorGetCurrent();
+  ASSERT_NE(nullptr, current);
+  ASSERT_NE(nullptr, current->cursor);
+  EXPECT_EQ(1u, current->cursor->ref_count);
+  GdkWindowAttr attributes = {};
+  attributes.width = attributes.height = 10;
+  attributes.wclass = GDK_INPUT_OUTPUT;
+  attributes.window_type = GDK_WINDOW_TOPLEVEL;
+  GdkWindow* window = gdk_window_new(nullptr, &attributes, 0);
+  gdk_error_trap_push();
+  gdk_window_set_cursor(window, current->cursor);
+  gdk_flush();
+  EXPECT_EQ(0, gdk_error_trap_pop());
+  gdk_window_destroy(window);
   GTKCursorSetCurrent(nullptr);
   EXPECT_EQ(nullptr, GTKCursorGetCurrent());
   GTKCursor* side = GTKCursorNewStandard(6602);
@@ -83,6 +106,12 @@ TEST(Cursors, TheModuleKeepsOneObjectPerStandardCursor) {
   EXPECT_EQ(pointer, CursorsStandardCursor(8));
   EXPECT_EQ(pointer, CursorsStandardCursor(42));
   for (RuntimeObject* o : {first, second, pointer, module, again}) RuntimeUnlockObject(o);
+
+  // A cursor made from a 'CURS' resource holds the resource's id.
+  RuntimeObject* fromResource = MouseCursorFromResource(nullptr, 128);
+  EXPECT_EQ(nullptr, MouseCursorRecord(fromResource)->cursor);
+  EXPECT_EQ(128, MouseCursorRecord(fromResource)->extra);
+  RuntimeUnlockObject(fromResource);
 
   RuntimeObject* arrow = getArrowCursor();
   EXPECT_EQ(nullptr, MouseCursorRecord(arrow)->cursor);

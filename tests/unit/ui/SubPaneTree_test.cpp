@@ -1,7 +1,9 @@
 // The SubPane tree without a display: panes without widgets do everything
 // but the GTK calls.
 #include <gtest/gtest.h>
+#include <string.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,20 +38,40 @@ class Child : public ContainerPane {
   Child(SubPane* parent, const char* name, const QN::Rect& r, int32_t panel = 0)
       : ContainerPane(parent, panel, r), mName(name) {}
   ~Child() override { Calls().push_back(mName + " deleted"); }
+  // A deleted pane is poisoned and kept, so that any later use of it
+  // fails at once instead of reading what the allocator left there.
+  static void operator delete(void* p, size_t size) { memset(p, 0xFF, size); }
   void MouseEnter() override { Calls().push_back(mName + " enter"); }
-  void MouseExit() override { Calls().push_back(mName + " exit"); }
+  void MouseExit() override {
+    Calls().push_back(mName + " exit");
+    Handle("exit");
+  }
+  void Paint(Graphics*) override { Handle("paint"); }
+  void Broadcast(int32_t value) override {
+    Handle("broadcast");
+    ContainerPane::Broadcast(value);
+  }
   void MouseMove(int32_t x, int32_t y) override {
     Calls().push_back(mName + " move " + std::to_string(x) + "," + std::to_string(y));
   }
   bool ContextClick(int32_t x, int32_t y, int32_t m) override {
     Calls().push_back(mName + " context");
+    Handle("context");
     return takesContext;
   }
   bool KeyDown(int32_t c, int32_t m, int32_t k) override {
     Calls().push_back(mName + " key");
     return true;
   }
+  bool CanTakeFocus() override { return focusable && Shown() && Enabled(); }
   bool takesContext = true;
+  bool focusable = false;
+  // What the application's handlers do besides, by event.
+  std::map<std::string, std::function<void()>> handlers;
+  void Handle(const std::string& event) {
+    auto handler = handlers.find(event);
+    if (handler != handlers.end()) handler->second();
+  }
 
  private:
   std::string mName;
@@ -118,6 +140,40 @@ TEST_F(SubPaneTree, TheMouseLeavesOneChildBeforeItEntersTheNext) {
   EXPECT_TRUE(b->MouseInside());
 }
 
+TEST_F(SubPaneTree, ChildrenClosedByAHandlerDuringAWalkAreNotReachedAfterwards) {
+  // The handler of the middle child closes its siblings: the one the walk
+  // has passed and the one it has not reached yet.
+  const struct {
+    const char* event;
+    std::function<void(Window*)> walk;
+  } cases[] = {
+      {"exit", [](Window* w) { w->MouseMove(20, 20), w->MouseMove(70, 70); }},
+      {"context", [](Window* w) { w->ContextClick(20, 20, 0); }},
+      {"paint", [](Window* w) { w->DrawChildren(nullptr); }},
+      {"broadcast", [](Window* w) { w->Broadcast(1); }},
+      {"leaf", [](Window* w) {
+         w->ForEachLeaf([](SubPane* leaf, void*) {
+           static_cast<Child*>(leaf)->Handle("leaf");
+           return true;
+         }, nullptr);
+       }},
+  };
+  for (const auto& c : cases) {
+    // Other panel pages: none of them lands inside another.
+    Child* first = new Child(window, "first", R(10, 10, 100, 100), 1);
+    Child* middle = new Child(window, "middle", R(10, 10, 40, 40), 2);
+    Child* last = new Child(window, "last", R(10, 10, 100, 100), 3);
+    last->takesContext = middle->takesContext = false;
+    middle->handlers[c.event] = [=] {
+      first->Close();
+      last->Close();
+    };
+    c.walk(window);
+    EXPECT_EQ((std::vector<SubPane*>{middle}), window->Children()) << c.event;
+    middle->Close();
+  }
+}
+
 TEST_F(SubPaneTree, AContextClickGoesToTheTopmostShownChildUnderThePoint) {
   Child* below = new Child(window, "below", R(10, 10, 100, 100));
   Child* above = new Child(window, "above", R(20, 20, 80, 80), 3);
@@ -159,6 +215,19 @@ TEST_F(SubPaneTree, HidingOrDisablingTheFocusViewClearsTheFocus) {
   EXPECT_EQ(nullptr, window->FocusPane());
 }
 
+TEST_F(SubPaneTree, FocusableExceptLooksBelowThePaneItLeavesOut) {
+  Child* group = new Child(window, "group", R(10, 10, 200, 200));
+  Child* field = new Child(window, "field", R(20, 20, 50, 50));
+  ASSERT_EQ(group, field->GetParent());
+  field->focusable = true;
+  EXPECT_TRUE(window->HasFocusableExcept(group));  // the field inside it
+  EXPECT_FALSE(window->HasFocusableExcept(field));
+  group->focusable = true;
+  EXPECT_TRUE(window->HasFocusableExcept(field));  // the group itself
+  field->SetEnabled(false, true);
+  EXPECT_FALSE(window->HasFocusableExcept(group));
+}
+
 TEST_F(SubPaneTree, WideCharactersAboveAsciiAreNotKeys) {
   Child* a = new Child(window, "a", R(10, 10, 50, 50));
   EXPECT_FALSE(a->KeyDownWide(0xE9, 0, 0));
@@ -181,6 +250,23 @@ TEST_F(SubPaneTree, APaneClosedWhileLockedGoesAtTheLastUnlock) {
   EXPECT_TRUE(group->Children().empty());
   EXPECT_EQ(1u, window->Panes().size());
   EXPECT_EQ(0, group->LockCount());
+}
+
+TEST_F(SubPaneTree, APaneDeletedOutrightLeavesNoPointerToItselfInItsWindow) {
+  Child* group = new Child(window, "group", R(10, 10, 200, 200));
+  Child* a = new Child(window, "a", R(20, 20, 50, 50));
+  ASSERT_EQ(group, a->GetParent());
+  window->SetFocusPane(a);
+  window->SetMouseDownPane(a);
+  delete group;  // a stays, out of the window's tree
+  EXPECT_EQ(nullptr, a->GetParent());
+  delete a;
+  EXPECT_TRUE(window->Children().empty());
+  EXPECT_TRUE(window->Panes().empty());
+  EXPECT_EQ(nullptr, window->FocusPane());
+  EXPECT_EQ(nullptr, window->MouseDownPane());
+  Child* b = new Child(window, "b", R(20, 20, 50, 50));
+  EXPECT_EQ(window, b->GetParent());
 }
 
 TEST_F(SubPaneTree, MisuseIsReportedAndLeavesThePaneInItsTree) {
