@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/ConstantStringAreas.h"
 #include "support/EncodingConversion.h"
+#include "support/Memory.h"
 
 namespace {
 
@@ -33,6 +35,36 @@ TEST(StringStorage, NullRecordOperations) {
   EXPECT_EQ(stringStorage::Length(nullptr), 0);
   EXPECT_STREQ(stringStorage::CString(nullptr), "");
   EXPECT_EQ(stringStorage::PString(nullptr)[0], 0);
+}
+
+// Constant records are never given to the allocator: one inside a declared
+// area (the image) whose count reaches 0, and one at the constant floor.
+TEST(StringStorage, ConstantRecordsAreNeverFreed) {
+  struct Constant {
+    stringStorage record;
+    unsigned char buffer[8];
+  };
+  static Constant image[2];
+  AddConstantStringArea(image, sizeof image);
+  stringStorage* inImage = &image[0].record;
+  *inImage = {0, image[0].buffer, 5, 3, kEncodingASCII};
+  memcpy(image[0].buffer, "\3abc", 5);
+  {
+    string held(inImage);  // count 1, then 0 as it goes
+  }
+  EXPECT_EQ(inImage->mRefCount, 0);
+  // Freed into the pool, the record would be the next 20-byte block.
+  void* next = OSalloclen(sizeof(stringStorage), kMemFullQuit);
+  EXPECT_NE(next, (void*)inImage);
+  OSfreelen(next, sizeof(stringStorage));
+
+  static Constant elsewhere = {{QN_STRING_CONSTANT_REFCOUNT, elsewhere.buffer, 5, 3,
+                                kEncodingASCII}, "\3abc"};
+  RuntimeLockString(&elsewhere.record);
+  RuntimeUnlockString(&elsewhere.record);
+  RuntimeUnlockString(&elsewhere.record);  // one release too many
+  EXPECT_EQ(elsewhere.record.mRefCount, QN_STRING_CONSTANT_REFCOUNT);
+  EXPECT_STREQ(stringStorage::CString(&elsewhere.record), "abc");
 }
 
 struct LengthByteCase {
