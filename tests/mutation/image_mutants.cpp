@@ -81,7 +81,8 @@ bool ReportedAFailure(const std::string& folder) {
   if (!f) return false;
   char line[512];
   bool reported = false;
-  while (!reported && fgets(line, sizeof line, f)) reported = strstr(line, "Runtime Error") != nullptr;
+  while (!reported && fgets(line, sizeof line, f))
+    reported = strstr(line, "Runtime Error") != nullptr;
   fclose(f);
   return reported;
 }

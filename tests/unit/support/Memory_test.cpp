@@ -162,6 +162,7 @@ TEST(MemoryDeathTest, NewBeyondThe32BitSizeEndsTheProcess) {
 }
 
 TEST(Memory, NewPutsAGuardedHeaderInFront) {
+  SKIP_WITHOUT_POOLS();  // it reads the header after the delete
   uint32_t before = RuntimeDebugMemoryUsed();
   void* p = gNew(20);
   BlockHeader* h = (BlockHeader*)p - 1;
