@@ -8,10 +8,6 @@ option(QN_SANITIZE "Build with -fsanitize=address,undefined" OFF)
 if(QN_SANITIZE)
   set(QN_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all)
   add_compile_options(${QN_SANITIZE_FLAGS})
-  # Compiled code may call the runtime with the stack off 16-byte alignment;
-  # the sanitizer's stack frames need it, so prologues realign (the raise
-  # then replaces the return address and its copy, objects/ExceptionRaise.cpp).
-  add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-mstackrealign>)
   add_link_options(${QN_SANITIZE_FLAGS})
   message(STATUS "Sanitizers: address, undefined")
 endif()

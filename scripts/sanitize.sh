@@ -29,7 +29,9 @@ fi
 # Every report ends the program that made it (and so fails its test),
 # the build's own tools included.
 # Blocks meant to live as long as the process are named in lsan.supp.
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=$((1 - emulated)):check_initialization_order=1"
+# The runtime answers exhaustion itself: huge requests must come back null.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=$((1 - emulated)):allocator_may_return_null=1"
+export ASAN_OPTIONS="$ASAN_OPTIONS:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 

@@ -60,20 +60,7 @@ extern "C" void ExceptionRaiseFromRecord(FrameRecord* record, RuntimeObject* exc
     RuntimeLockObject(exception);
     memcpy(target.handlerFrame + localOffset, &exception, sizeof exception);
   }
-  uint8_t* original = target.record->returnAddress;
   target.record->returnAddress = (uint8_t*)target.block + kHandlerCodeOffset;
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizer build realigns the stack in every prologue that needs it
-  // (-mstackrealign: compiled code may call with any alignment). Such a
-  // prologue pushes a copy of the return address below the realigned frame;
-  // the return goes through the real one, which lies above the copy by less
-  // than the alignment, before the handler's frame. Both are replaced.
-  uint8_t** slot = &target.record->returnAddress;
-  for (int k = 1; k < 16 && (uint8_t*)(slot + k) < target.handlerFrame; k++)
-    if (slot[k] == original) slot[k] = target.record->returnAddress;
-#else
-  (void)original;
-#endif
 }
 
 extern "C" void RuntimeUnhandledException(RuntimeObject* exception) {
