@@ -1,25 +1,7 @@
-// The process entry of apprunner: wire the layers, start the runtime, then
-// load and run the application image appended to this executable.
-#include <gtk/gtk.h>
-
-#include "Startup.h"
-#include "runtime/image/ApplicationImage.h"
-#include "runtime/RuntimeMain.h"
-#include "runtime/RuntimeStartup.h"
-#include "support/Memory.h"
-#include "ui/SystemFont.h"
+// The process entry of apprunner.
+#include "AppRunner.h"
 
 int main(int argc, char** argv) {
-  WireLayers();
-  initializeMemoryCriticalSection();
-  RuntimeSetArguments(argc, argv);
-  gtk_set_locale();
-  // Console applications run without a display: GTK then stays
-  // uninitialised, and a GUI application ends when it registers.
-  bool hasDisplay = gtk_init_check(&argc, &argv);
-  RuntimeSetHasDisplay(hasDisplay);
-  if (hasDisplay) GTKInitSystemFont();
-  RuntimeStartup();
-  LoadApplicationImage(RuntimeArgument(0));
-  return RuntimeExitStatus();
+  StartAppRunner(argc, argv);
+  return RunApplicationImage();
 }

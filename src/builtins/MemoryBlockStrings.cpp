@@ -8,6 +8,7 @@
 #include "builtins/MemoryBlock.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/ExceptionRaise.h"
+#include "support/ByteOrder.h"
 #include "support/Memory.h"
 
 namespace {
@@ -83,10 +84,11 @@ extern "C" void memorySetWString(RuntimeObject* self, int32_t offset, stringStor
   string utf16 = string(value).GetUTF16String();
   int32_t n = utf16.Length() / 2;
   if (!MemoryBlockAccessible(b, offset, 4 * (int64_t)n + 4, false)) return;
-  const uint16_t* source = n > 0 ? utf16.WString() : nullptr;
+  // The wide view starts behind the length byte, at an odd address.
+  const uint8_t* source = n > 0 ? (const uint8_t*)utf16.WString() : nullptr;
   uint8_t* out = b->data + offset;
   for (int32_t i = 0; i <= n; i++) {
-    uint32_t unit = i < n ? source[i] : 0;
+    uint32_t unit = i < n ? LoadLittle16(source + 2 * i) : 0;
     if (!b->littleEndian) unit = __builtin_bswap32(unit);
     memcpy(out + 4 * i, &unit, 4);
   }

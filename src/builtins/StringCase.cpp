@@ -1,4 +1,8 @@
 // Uppercase, Lowercase, Titlecase, StrComp and the operators' comparison.
+#include <string.h>
+
+#include <vector>
+
 #include "builtins/CharClassTables.h"
 #include "builtins/StringFunctions.h"
 #include "builtins/StringText.h"
@@ -9,6 +13,14 @@
 namespace {
 
 enum class CaseChange { kUpper, kLower, kTitle };
+
+// The UTF-16 units of a text, copied out of its buffer: the wide view starts
+// behind the length byte, at an odd address, and is never read in place.
+std::vector<uint16_t> AlignedUnits(const string& s) {
+  std::vector<uint16_t> units((size_t)s.Length() / 2 + 1, 0);
+  if (s.Length() >= 2) memcpy(units.data(), s.CString(), (size_t)(s.Length() / 2) * 2);
+  return units;
+}
 
 string ChangeCase(const string& s, CaseChange change) {
   if (s.IsEmpty()) return s;
@@ -26,7 +38,8 @@ string ChangeCase(const string& s, CaseChange change) {
       return result;
     }
     case TextUnit::kUTF16: {
-      const uint16_t* units = s.WString();
+      std::vector<uint16_t> aligned = AlignedUnits(s);
+      const uint16_t* units = aligned.data();
       uint16_t* mapped = change == CaseChange::kUpper   ? UCS2ToUpper(units, length)
                          : change == CaseChange::kLower ? UCS2ToLower(units, length)
                                                         : UCS2Capitalize(units, length);
@@ -60,7 +73,8 @@ int32_t CompareTexts(const string& first, const string& second, bool caseBlind) 
     case TextUnit::kUTF8:
       return UTF8StringCompare(pa, a.Length(), pb, b.Length(), caseBlind);
     case TextUnit::kUTF16:
-      return UCS2StringCompare(a.WString(), a.Length(), b.WString(), b.Length(), caseBlind);
+      return UCS2StringCompare(AlignedUnits(a).data(), a.Length(), AlignedUnits(b).data(),
+                               b.Length(), caseBlind);
     case TextUnit::kByte:
       break;
   }

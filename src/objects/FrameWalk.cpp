@@ -110,10 +110,13 @@ StackWindow CurrentStackWindow() {
 }
 
 bool FindHandlerFrame(FrameRecord* first, const StackWindow& stack, HandlerTarget* target) {
-  // Both words of a record must lie inside the stack.
+  // Both words of a record must lie inside the stack, at a frame pointer's
+  // alignment: a frame value that is not (code without frame pointers keeps
+  // anything in the register) ends the walk before it is read through.
   auto readable = [&stack](const FrameRecord* r) {
     uintptr_t a = (uintptr_t)r;
-    return a >= stack.low && a < stack.high && stack.high - a >= sizeof(FrameRecord);
+    return a % alignof(FrameRecord) == 0 && a >= stack.low && a < stack.high &&
+           stack.high - a >= sizeof(FrameRecord);
   };
   FrameRecord* r = first;
   if (!r || !readable(r)) return false;

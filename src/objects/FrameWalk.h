@@ -58,6 +58,7 @@ struct HandlerTarget {
 };
 
 // Walks the chain from first and finds the nearest handler; false when the
-// chain ends (it falls, loops, steps by more than kMaxFrameStep bytes or
-// leaves the stack window) without one.
+// chain ends (it falls, loops, steps by more than kMaxFrameStep bytes,
+// leaves the stack window or reaches a frame value that is not aligned)
+// without one.
 bool FindHandlerFrame(FrameRecord* first, const StackWindow& stack, HandlerTarget* target);

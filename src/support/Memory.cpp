@@ -35,6 +35,15 @@ void (*gMemoryExhaustedHook)() = nullptr;
 
 uint32_t gFailCountdown;  // FailAllocationAfter; 0: off
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every block comes from malloc, so that it sees each
+// one: blocks carved from a chunk would hide an overrun into a neighbour, and
+// a pooled block's reuse a use after its release. The byte count is kept.
+constexpr bool kPoolsBypassed = true;
+#else
+constexpr bool kPoolsBypassed = false;
+#endif
+
 // True when this allocation is the one the test switch fails.
 inline bool FailThisAllocation() {
   if (gFailCountdown == 0) return false;
@@ -101,6 +110,11 @@ void* OSalloclen(int32_t size, int32_t handling) {
     if (handling == kMemFullReturnNull) return nullptr;
     OutOfMemory();
   }
+  if (kPoolsBypassed) {
+    void* block = AllocateBlock(size, handling);
+    if (block) gPools.bytesUsed += (uint32_t)size;
+    return block;
+  }
   if (void* head = gPools.freeList[words]) {
     gPools.freeList[words] = *(void**)head;
     gPools.bytesUsed += (uint32_t)size;
@@ -138,6 +152,10 @@ void OSfreelen(void* p, int32_t size) {
   uint32_t words = ((uint32_t)size + 3) / 4;
   EnterSection();
   gPools.bytesUsed -= (uint32_t)size;
+  if (kPoolsBypassed) {
+    free(p);
+    return;
+  }
   *(void**)p = gPools.freeList[words];
   gPools.freeList[words] = p;
 }

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "support/CString.h"
+#include "support/ConstantStringAreas.h"
 #include "support/EncodingConversion.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
@@ -67,10 +68,15 @@ const unsigned char* TextOf(const string& s) { return (const unsigned char*)s.CS
 
 void stringStorage::RemoveReference(stringStorage* s) {
   if (!s) return;
-  if (--s->mRefCount == 0) {
-    OSfreelen(s->mBuffer, s->mAllocatedSize);
-    OSfreelen(s, sizeof(stringStorage));
-  }
+  // Constant records are never freed. One at the floor of constant counts
+  // has had a release for each lock already; it stays there.
+  if (s->mRefCount == QN_STRING_CONSTANT_REFCOUNT) return;
+  if (--s->mRefCount != 0) return;
+  // A record inside the image whose count reached 0 (the image gave it a
+  // count that was too low): its bytes are not the allocator's to take.
+  if (IsInConstantStringArea(s)) return;
+  OSfreelen(s->mBuffer, s->mAllocatedSize);
+  OSfreelen(s, sizeof(stringStorage));
 }
 
 int32_t stringStorage::Length(const stringStorage* s) { return s ? s->mLength : 0; }

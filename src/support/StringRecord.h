@@ -12,8 +12,9 @@
  * buffer right behind it (QN_STRING_RECORD_SIZE bytes after the record's
  * start); the string-constant link record sets mBuffer when it is 0. Compiled
  * code gives constant records a count of QN_STRING_CONSTANT_REFCOUNT, so that
- * the runtime never frees a record it did not allocate. The null record is
- * the empty string. C-compatible. */
+ * the runtime never frees a record it did not allocate: a release of a record
+ * at that count does nothing, and neither does one that takes a record inside
+ * the image to 0. The null record is the empty string. C-compatible. */
 #ifndef QN_SUPPORT_STRINGRECORD_H
 #define QN_SUPPORT_STRINGRECORD_H
 

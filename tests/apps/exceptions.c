@@ -5,7 +5,8 @@
  * destroying an object (a callback through the runtime's frames). A nested
  * region's handler is hidden from a raise outside it. With QN_EXC_UNHANDLED
  * set, a raise that nobody handles goes to the unhandled-exception path and
- * the application goes on after it. */
+ * the application goes on after it. The raise entry points are also called
+ * with the stack off its usual alignment. */
 #include "QNRuntime.h"
 #include "QNTry.h"
 
@@ -63,6 +64,29 @@ __asm__(
     "  movl %edx, (%ecx)\n"
     "  leave\n"
     "  ret\n");
+
+/* Calls raise(e) in a protected region with the stack 4 bytes off 16-byte
+ * alignment at the call, as hand-written compiled code may; returns the
+ * exception its handler received, or nil. */
+void* RaiseOffAlignment(void* e, void (*raise)(void*));
+__asm__(
+    ".text\n"
+    "RaiseOffAlignment:\n"
+    "  pushl %ebp\n"
+    "  movl %esp, %ebp\n"
+    "  subl $24, %esp\n"
+    "  movl $0, -4(%ebp)\n"
+    "  andl $-16, %esp\n"
+    "  subl $8, %esp\n"
+    "  movl %esp, -8(%ebp)\n"
+    "  pushl 8(%ebp)\n" /* 16n + 4 */
+    "  call *12(%ebp)\n"
+    HANDLER_BLOCK
+    "  movl -4(%ebp), %eax\n"
+    "  leave\n"
+    "  ret\n");
+
+void RuntimeReraiseException(void* e);
 
 static int32_t gWentOn;
 
@@ -142,6 +166,13 @@ void AppMain(void) {
   which = TryNested(RaiseGiven, e, 1, &caught);
   lib_printf("raise inside the nested region: handler %d\n", (int)which);
   Report("inner", caught);
+  /* The raise entry points do not depend on their caller's alignment. */
+  caught = RaiseOffAlignment(e, RuntimeRaiseException);
+  lib_printf("raise off alignment: %s\n", caught == e ? "caught" : "missed");
+  if (caught) RuntimeUnlockObject(caught);
+  caught = RaiseOffAlignment(e, RuntimeReraiseException);
+  lib_printf("reraise off alignment: %s\n", caught == e ? "caught" : "missed");
+  if (caught) RuntimeUnlockObject(caught);
   lib_printf("references left: %d\n", (int)((RuntimeExceptionObject*)e)->header.refCount);
   RuntimeUnlockObject(e);
 

@@ -13,6 +13,8 @@ QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(char*, getenv, (const char*));
 QN_LIBC(int, strncmp, (const char*, const char*, unsigned));
 QN_LIBC(unsigned, strlen, (const char*));
+QN_LIBC(int, fflush, (void*));
+QN_LIBC(unsigned, sleep, (unsigned));
 
 
 void RuntimeInitExternalClasses(void);
@@ -34,6 +36,12 @@ void AppMain(void) {
   RuntimeInitExternalClasses();
   const char* path = lib_getenv("QNPLUGINPATH");
   lib_printf("QNPLUGINPATH after loading: %s\n", path ? path : "(unset)");
+  if (lib_getenv("QN_TEST_WAIT")) {
+    /* Started: the test ends the process from outside now. */
+    lib_printf("started\n");
+    lib_fflush(0);
+    lib_sleep(60);
+  }
 
   RuntimeClass* counterClass = RuntimeLookupClass(QN_STRING("PluginCounter"));
   void* counter = counterClass ? RuntimeNewObject(counterClass) : 0;

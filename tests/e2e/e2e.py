@@ -55,7 +55,8 @@ class Runner:
     def __init__(self, emulator):
         self.emulator = emulator or None
 
-    def run(self, program, cwd, argv0=None, env=None, args=(), timeout=120):
+    def command(self, program, argv0=None, env=None, args=()):
+        """The command line, executable and environment of a run."""
         environment = dict(os.environ)
         # Without a display GTK stays uninitialised and failures go to
         # standard error only, so no run waits for a dialog.
@@ -63,13 +64,21 @@ class Runner:
         environment.update(env or {})
         if self.emulator:
             command = [self.emulator] + (["-0", argv0] if argv0 else []) + [program] + list(args)
-            executable = None
-        else:
-            command = [argv0 or program] + list(args)
-            executable = program
+            return command, None, environment
+        return [argv0 or program] + list(args), program, environment
+
+    def run(self, program, cwd, argv0=None, env=None, args=(), timeout=120):
+        command, executable, environment = self.command(program, argv0, env, args)
         completed = subprocess.run(command, executable=executable, cwd=cwd, env=environment,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
         return Result(completed)
+
+    def start(self, program, cwd, env=None):
+        """Starts the program with its standard output on a pipe; the caller
+        reads it, ends the process and waits for it."""
+        command, executable, environment = self.command(program, env=env)
+        return subprocess.Popen(command, executable=executable, cwd=cwd, env=environment,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 
 
 def expect_end(result, status, stdout=None, stderr=None, stderr_absent=(), exact_stdout=None):

@@ -19,6 +19,8 @@ raise outside the nested region: handler 2
 outer: OutOfBoundsException number 0 message '' (went on 1)
 raise inside the nested region: handler 1
 inner: OutOfBoundsException number 0 message '' (went on 1)
+raise off alignment: caught
+reraise off alignment: caught
 references left: 1
 """
 

@@ -7,11 +7,15 @@ checks, links and runs an image, appended or as loose block files.
 import os
 import shutil
 import sys
+import time
 
-from e2e import (driver_parser, BLOCK_NAMES, IMAGE, MAGIC, Runner, block_sequence, expect_end,
-                 icon_record, read_file, resource_row, run_cases, split_image, u32, version_record, with_trailer,
-                 write_file)
+from e2e import (driver_parser, read_format, BLOCK_NAMES, IMAGE, MAGIC, Runner, block_sequence,
+                 expect_end, icon_record, read_file, resource_row, run_cases, split_image, u32,
+                 version_record, with_trailer, write_file)
 
+STRING_RECORD_SIZE = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                              "..", "src", "support", "StringRecord.h"))[
+    "QN_STRING_RECORD_SIZE"]
 HELLO_LINE = "Hello from the application image (calls 2, answer 42, length 26)\n"
 DAMAGED = "damaged application image: "
 
@@ -80,6 +84,46 @@ class ImageTests:
     def no_image_at_all(self, folder):
         result = self.runner.run(self.apprunner, cwd=folder)
         expect_end(result, 1, stderr=["no application image", "code.dat"])
+
+    def loose_files_that_cannot_be_read(self, folder):
+        # A block file that is there but cannot be opened or read is named
+        # with the reason, never taken for a missing one; a file larger than
+        # a block may be is refused before it is read (a sparse file: at
+        # once, not after reading gigabytes).
+        self.copy_loose("hello", folder)
+        code = os.path.join(folder, "code.dat")
+        rsrc = os.path.join(folder, "rsrc.dat")
+        with open(rsrc, "wb") as f:
+            f.truncate(3 << 30)
+        started = time.monotonic()
+        result = self.runner.run(self.apprunner, cwd=folder)
+        expect_end(result, 1, stderr=['"rsrc.dat" is larger than a block of the image may be '
+                                      '(3221225472 bytes, at most 2147483647)'])
+        if time.monotonic() - started > 20:
+            raise AssertionError("the large file was read\n" + result.describe())
+        os.remove(rsrc)
+        saved = read_file(code)
+        os.remove(code)
+        cases = [("a folder", lambda: os.mkdir(code), 'cannot read "code.dat": Is a directory'),
+                 ("a link to itself", lambda: os.symlink("code.dat", code),
+                  'cannot open "code.dat": Too many levels of symbolic links')]
+        if os.geteuid() != 0:
+            cases.append(("mode 000", lambda: write_file(code, saved, 0),
+                          'cannot open "code.dat": Permission denied'))
+        else:
+            print("root reads a file of mode 000: that case is left out")
+        for name, make, message in cases:
+            make()
+            result = self.runner.run(self.apprunner, cwd=folder)
+            try:
+                expect_end(result, 1, stderr=["cannot read the application image: " + message],
+                           stderr_absent=["no application image"])
+            except AssertionError as e:
+                raise AssertionError("%s: %s" % (name, e))
+            if os.path.isdir(code) and not os.path.islink(code):
+                os.rmdir(code)
+            else:
+                os.remove(code)
 
     # --- checked images
 
@@ -205,12 +249,45 @@ class ImageTests:
         if result.stderr.count("Failure Condition: siteInCode") != 4:
             raise AssertionError("expected four refused sites\n" + result.describe())
 
+    def damaged_string_constants(self, folder):
+        # A constant record whose length, buffer pointer or count cannot be
+        # trusted is refused by the linker: reported, its site left alone,
+        # so Print never sees it (no heap bytes on standard output, no
+        # signal) and the application goes on.
+        runtime, blocks = split_image(read_file(self.app("constant_records")))
+        marker = b"<constant record under test>"
+        text = blocks[1].index(marker)
+        record = text - 1 - STRING_RECORD_SIZE
+        cases = [("length 0x10000", 12, 0x10000, "has the length 65536"),
+                 ("buffer 0x41414140", 4, 0x41414140, "bytes at 0x41414140 that does not lie"),
+                 ("count 0", 0, 0, "has the reference count 0")]
+        failures = []
+        for name, field, value, problem in cases:
+            data = bytearray(blocks[1])
+            data[record + field:record + field + 4] = u32(value)
+            changed = list(blocks)
+            changed[1] = bytes(data)
+            result, _ = self.run_image(folder, with_trailer(runtime, block_sequence(changed)))
+            try:
+                expect_end(result, 0, stdout="the constant was not linked\ndone\n",
+                           stderr=["Failure Condition: stringInData", problem])
+                if result.stdout != "the constant was not linked\ndone\n":
+                    raise AssertionError("unexpected output\n" + result.describe())
+            except AssertionError as e:
+                failures.append("%s: %s" % (name, e))
+        if failures:
+            raise AssertionError("\n\n".join(failures))
+        # The sound image prints its constant.
+        result = self.runner.run(self.app("constant_records"), cwd=folder)
+        expect_end(result, 0, stdout=marker.decode() + "\ndone\n")
+
 
 GROUPS = {
     "appended": ["appended_returns", "appended_exit_status", "started_through_path"],
-    "loose": ["loose_files", "trailer_differs_in_one_byte", "no_image_at_all"],
+    "loose": ["loose_files", "trailer_differs_in_one_byte", "no_image_at_all",
+              "loose_files_that_cannot_be_read"],
     "checked": ["sound_optional_blocks", "damaged_images"],
-    "linking": ["link_records", "damaged_link_records"],
+    "linking": ["link_records", "damaged_link_records", "damaged_string_constants"],
 }
 
 

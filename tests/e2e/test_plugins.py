@@ -13,6 +13,7 @@ behind, and how an image whose plug-in cannot be installed ends.
 """
 import os
 import re
+import struct
 import sys
 
 from e2e import driver_parser, run_imagelink, Runner, expect_end, read_file, run_cases, write_file
@@ -193,6 +194,72 @@ class PluginTests:
             raise AssertionError("the reason names no written file\n" + result.describe())
         self.expect_gone(failed.group(0), result)
 
+    def nothing_is_left_after_sigkill(self, folder):
+        # The library's file and folder go as soon as the plug-in has
+        # started, so a process killed afterwards leaves nothing behind.
+        app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)])
+        process = self.runner.start(app, folder, env={"QN_TEST_WAIT": "1"})
+        seen = []
+        try:
+            for line in process.stdout:
+                seen.append(line.decode("latin-1"))
+                if line == b"started\n":
+                    break
+        finally:
+            process.kill()
+            process.wait(timeout=60)
+        output = "".join(seen)
+        if not output.endswith("started\n"):
+            raise AssertionError("the application did not start\n" + output)
+        match = WRITTEN_PATH.match(output)
+        if not match:
+            raise AssertionError("the plug-in saw no written library path\n" + output)
+        for leftover in (match.group(1), os.path.dirname(match.group(1))):
+            if os.path.exists(leftover):
+                raise AssertionError("%s is left behind after SIGKILL" % leftover)
+
+    def damaged_libraries_are_refused(self, folder):
+        # A library whose ELF header or program headers do not fit the file
+        # is refused before the dynamic loader maps it: the install failure,
+        # status 1, no signal, no file left. Offsets are those of the ELF32
+        # header and program-header entry.
+        phoff = struct.unpack_from("<I", self.plugin, 28)[0]
+        phnum = struct.unpack_from("<H", self.plugin, 44)[0]
+        first_load = next(phoff + 32 * i for i in range(phnum)
+                          if struct.unpack_from("<I", self.plugin, phoff + 32 * i)[0] == 1)
+
+        def patched(offset, fmt, value):
+            data = bytearray(self.plugin)
+            struct.pack_into(fmt, data, offset, value)
+            return bytes(data)
+
+        cases = [
+            ("program headers past the end", patched(28, "<I", len(self.plugin) - 8),
+             "has program headers past the end of the file"),
+            ("too many program headers", patched(44, "<H", 0xFFFF),
+             "has program headers past the end of the file"),
+            ("a segment past the end", patched(first_load + 16, "<I", 0x7FFFFFF0),
+             "has a segment that runs past the end of the file"),
+            ("cut short", self.plugin[:len(self.plugin) // 3],
+             "runs past the end of the file"),
+        ]
+        failures = []
+        for name, library, message in cases:
+            app = self.link(folder, [plugin_resource(PLUGIN_NAME, library)])
+            result = self.runner.run(app, cwd=folder)
+            try:
+                expect_end(result, 1, stderr=[INSTALL_FAILURE, message])
+                written = re.search(r"(/tmp/QNPlugin-[^/\s]{6})/libQN_testplugin\.so",
+                                    result.stderr)
+                if not written:
+                    raise AssertionError("the reason names no written file\n" +
+                                         result.describe())
+                self.expect_gone(written.group(0), result)
+            except AssertionError as e:
+                failures.append("%s: %s" % (name, e))
+        if failures:
+            raise AssertionError("\n\n".join(failures))
+
     def unsafe_names_are_refused(self, folder):
         # Names that would leave the private folder, and a name longer than
         # the resource, are install failures; nothing is written anywhere.
@@ -225,7 +292,8 @@ def main():
     cases = [(name, getattr(tests, name)) for name in (
         "uses_the_plugin", "working_folder_is_not_looked_at", "development_folder_is_explicit",
         "plugins_load_in_order_and_close_in_reverse", "files_go_also_without_shutdown_tasks",
-        "missing_main_entry_ends_the_application", "unsafe_names_are_refused")]
+        "missing_main_entry_ends_the_application", "nothing_is_left_after_sigkill",
+        "damaged_libraries_are_refused", "unsafe_names_are_refused")]
     return run_cases(cases, args.cases)
 
 

@@ -12,6 +12,7 @@
 #include "runtime/image/ImageResources.h"
 #include "runtime/image/LooseImageFiles.h"
 #include "runtime/ShutdownTask.h"
+#include "support/ConstantStringAreas.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ void LoadApplicationImage(const char* path) {
   space.symbols = blocks.symbols.bytes;
   space.symbolsSize = blocks.symbols.size;
   SetImageSpace(space);
+  // The image's string constants are never the allocator's to free.
+  AddConstantStringArea(space.code, space.codeSize);
+  AddConstantStringArea(space.data, space.dataSize);
   LinkApplicationCode(blocks.import.bytes, (int32_t)blocks.import.size);
   // The resource manager and the window icons take these from here.
   SetImageResources(std::move(rows), std::move(options));

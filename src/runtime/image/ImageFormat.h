@@ -64,6 +64,9 @@
 #define QN_IMAGE_BLOCK_COUNT 6
 #define QN_IMAGE_FIRST_OPTIONAL_BLOCK 3
 #define QN_IMAGE_BLOCK_SIZE_FIELD 4
+/* The largest block: an optional block whose size, taken as signed, is not
+ * above 0 is absent, so no block may be larger (loose files included). */
+#define QN_IMAGE_MAX_BLOCK_SIZE 0x7FFFFFFF
 
 /* The loose block files, in block order. */
 #define QN_IMAGE_FILE_CODE "code.dat"

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "runtime/image/ConstantStringCheck.h"
 #include "runtime/image/LoadedLibrary.h"
 #include "runtime/RelocEntry.h"
 #include "support/ByteOrder.h"
@@ -175,11 +176,13 @@ class ImageLinker {
     if (!Read32(&site)) return false;
     if (!CheckSite(site)) return true;
     uint32_t offset = LoadLittle32(mSpace.code + site);
-    if (mSpace.dataSize < kStringRecordLength || offset > mSpace.dataSize - kStringRecordLength) {
+    // The whole record is checked: the runtime reads its text, copies its
+    // buffer and counts its references as they stand.
+    std::string problem;
+    if (!CheckConstantStringRecord(mSpace, offset, &problem)) {
       ReportLinkFailure(__LINE__, "stringInData",
                         Where() + ": the string record at data offset " + std::to_string(offset) +
-                            " does not lie inside the data block (" +
-                            std::to_string(mSpace.dataSize) + " bytes)");
+                            " " + problem);
       return true;
     }
     uint8_t* record = mSpace.data + offset;

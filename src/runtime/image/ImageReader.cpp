@@ -24,7 +24,7 @@ std::string Format(const char* fmt, ...) {
 // trailer's length covers.
 class BlockSequenceReader {
  public:
-  BlockSequenceReader(FILE* file, long start, uint32_t length)
+  BlockSequenceReader(FILE* file, off_t start, uint32_t length)
       : mFile(file), mPosition(start), mLeft(length) {}
 
   bool ReadBlock(const char* name, bool optional, bool executable, ImageBlock* block,
@@ -59,7 +59,7 @@ class BlockSequenceReader {
 
  private:
   bool Read(uint8_t* into, uint32_t n, std::string* problem) {
-    if (n && (fseek(mFile, mPosition, SEEK_SET) != 0 || fread(into, 1, n, mFile) != n)) {
+    if (n && (fseeko(mFile, mPosition, SEEK_SET) != 0 || fread(into, 1, n, mFile) != n)) {
       *problem = Format("cannot read the image: %s", ferror(mFile) ? strerror(errno) : "short read");
       return false;
     }
@@ -69,42 +69,43 @@ class BlockSequenceReader {
   }
 
   FILE* mFile;
-  long mPosition;
+  off_t mPosition;
   uint32_t mLeft;
 };
 
 }  // namespace
 
 ImageReadStatus ReadAppendedImage(FILE* file, ImageBlocks* blocks, std::string* problem) {
-  if (fseek(file, 0, SEEK_END) != 0) return kImageAbsent;
-  long fileSize = ftell(file);
-  if (fileSize < (long)kImageMagicLength) return kImageAbsent;
+  // 64-bit offsets throughout: an executable may be larger than 2 GiB.
+  if (fseeko(file, 0, SEEK_END) != 0) return kImageAbsent;
+  off_t fileSize = ftello(file);
+  if (fileSize < (off_t)kImageMagicLength) return kImageAbsent;
   char magic[kImageMagicLength];
-  if (fseek(file, fileSize - (long)kImageMagicLength, SEEK_SET) != 0 ||
+  if (fseeko(file, fileSize - (off_t)kImageMagicLength, SEEK_SET) != 0 ||
       fread(magic, 1, kImageMagicLength, file) != kImageMagicLength ||
       memcmp(magic, kImageMagic, kImageMagicLength) != 0)
     return kImageAbsent;
 
-  if (fileSize < (long)kImageTrailerLength) {
+  if (fileSize < (off_t)kImageTrailerLength) {
     *problem = "the file is too short to hold the image trailer";
     return kImageDamaged;
   }
   uint8_t field[QN_IMAGE_LENGTH_FIELD];
-  if (fseek(file, fileSize - (long)kImageTrailerLength, SEEK_SET) != 0 ||
+  if (fseeko(file, fileSize - (off_t)kImageTrailerLength, SEEK_SET) != 0 ||
       fread(field, 1, QN_IMAGE_LENGTH_FIELD, file) != QN_IMAGE_LENGTH_FIELD) {
     *problem = "cannot read the image length in the trailer";
     return kImageDamaged;
   }
   uint32_t length = LoadLittle32(field);
-  uint32_t room = (uint32_t)(fileSize - (long)kImageTrailerLength);
-  if (length > room) {
-    *problem = Format("the image length in the trailer (%u bytes) is larger than the %u bytes "
-                      "in front of the trailer", length, room);
+  off_t room = fileSize - (off_t)kImageTrailerLength;
+  if ((off_t)length > room) {
+    *problem = Format("the image length in the trailer (%u bytes) is larger than the %lld bytes "
+                      "in front of the trailer", length, (long long)room);
     return kImageDamaged;
   }
 
   ImageBlocks read;
-  BlockSequenceReader reader(file, (long)(room - length), length);
+  BlockSequenceReader reader(file, room - (off_t)length, length);
   if (!reader.ReadBlock("code", false, true, &read.code, nullptr, problem) ||
       !reader.ReadBlock("data", false, false, &read.data, nullptr, problem) ||
       !reader.ReadBlock("import", false, false, &read.import, nullptr, problem) ||

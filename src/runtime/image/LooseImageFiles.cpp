@@ -1,41 +1,77 @@
 #include "runtime/image/LooseImageFiles.h"
 
 #include <errno.h>
-#include <stdio.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "runtime/image/ExecutableMemory.h"
 #include "runtime/image/ImageFormat.h"
 
-bool ReadWholeFile(const char* path, uint8_t** bytes, uint32_t* size) {
+namespace {
+
+std::string Quoted(const char* path) { return std::string("\"") + path + "\""; }
+
+// Reads exactly n bytes unless the file ends or fails first.
+bool ReadFully(int fd, uint8_t* into, uint32_t n) {
+  errno = 0;  // a file that ends early sets none
+  while (n > 0) {
+    ssize_t got = read(fd, into, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    into += got;
+    n -= (uint32_t)got;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const char* path, uint8_t** bytes, uint32_t* size, std::string* problem) {
   *bytes = nullptr;
   *size = 0;
-  FILE* file = fopen(path, "rb");
-  if (!file) return true;
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return true;  // an absent block
+    *problem = "cannot open " + Quoted(path) + ": " + strerror(errno);
+    return false;
+  }
+  struct stat info;
   bool ok = false;
-  long length = -1;
-  if (fseek(file, 0, SEEK_END) == 0 && (length = ftell(file)) >= 0 &&
-      fseek(file, 0, SEEK_SET) == 0) {
+  if (fstat(fd, &info) != 0) {
+    *problem = "cannot read " + Quoted(path) + ": " + strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    *problem = "cannot read " + Quoted(path) + ": " + strerror(EISDIR);
+  } else if (info.st_size > (off_t)QN_IMAGE_MAX_BLOCK_SIZE) {
+    // Refused before a byte is read: the image could not hold it anyway.
+    *problem = Quoted(path) + " is larger than a block of the image may be (" +
+               std::to_string((long long)info.st_size) + " bytes, at most " +
+               std::to_string(QN_IMAGE_MAX_BLOCK_SIZE) + ")";
+  } else {
+    uint32_t length = (uint32_t)info.st_size;
     uint8_t* buffer = static_cast<uint8_t*>(malloc(length ? length : 1));
-    if (buffer && fread(buffer, 1, length, file) == (size_t)length) {
-      *bytes = buffer;
-      *size = (uint32_t)length;
-      ok = true;
-    } else {
+    if (!buffer) {
+      *problem = "no memory for " + Quoted(path) + " (" + std::to_string(length) + " bytes)";
+    } else if (!ReadFully(fd, buffer, length)) {
+      int error = errno;
+      *problem = "cannot read " + Quoted(path) + ": " + (error ? strerror(error) : "short read");
       free(buffer);
+    } else {
+      *bytes = buffer;
+      *size = length;
+      ok = true;
     }
   }
-  fclose(file);
+  close(fd);
   return ok;
 }
 
 namespace {
 
 bool ReadBlockFile(const char* name, ImageBlock* block, std::string* problem) {
-  if (ReadWholeFile(name, &block->bytes, &block->size)) return true;
-  *problem = std::string("cannot read \"") + name + "\": " + strerror(errno);
-  return false;
+  return ReadWholeFile(name, &block->bytes, &block->size, problem);
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 
 #include "runtime/image/ImageBlocks.h"
 
-// Reads the whole file into a new heap block. A file that cannot be opened
-// gives null and size 0 (and true); a file that opens but cannot be read
-// gives false.
-bool ReadWholeFile(const char* path, uint8_t** bytes, uint32_t* size);
+// Reads the whole file into a new heap block. A file that does not exist
+// gives null and size 0 (and true). Any other failure to open or read it,
+// and a file larger than a block may be (QN_IMAGE_MAX_BLOCK_SIZE, refused
+// before anything is read), give false with the reason.
+bool ReadWholeFile(const char* path, uint8_t** bytes, uint32_t* size, std::string* problem);
 
 // Reads the loose block files of the working directory (named in
 // ImageFormat.h); a missing file is an empty block. False with the problem

@@ -8,6 +8,7 @@
 
 #include "objects/IntrinsicClassRegistry.h"
 #include "runtime/plugins/PluginClasses.h"
+#include "runtime/plugins/PluginLibraryCheck.h"
 #include "runtime/plugins/PluginLibraryFile.h"
 #include "runtime/plugins/PluginResolver.h"
 #include "runtime/ResourceManager.h"
@@ -25,8 +26,8 @@ void RemoveWrittenLibrary(LoadedPlugin* p) {
   p->temporaryFolder = string();
 }
 
-// Closes the libraries, newest first, and removes the files the loader
-// wrote. Its destruction is its work.
+// Closes the libraries, newest first (their files went as soon as each had
+// started). Its destruction is its work.
 class PluginShutDownTask : public runShutdownTask {
  public:
   ~PluginShutDownTask() override {
@@ -34,15 +35,14 @@ class PluginShutDownTask : public runShutdownTask {
       if (!p->handle) return;
       dlclose(p->handle);
       p->handle = nullptr;
-      RemoveWrittenLibrary(p);
     });
   }
 };
 PluginShutDownTask* gShutDownTask = nullptr;
 
-// A process may also end without its shutdown tasks (the user quits from a
-// failure report, say): the library files still go then. The libraries
-// stay mapped; only their files are removed.
+// A process may end while a plug-in's main entry runs (it calls exit, or
+// the user quits from a failure report): that library's file still goes.
+// The library stays mapped; only its file is removed.
 void RemoveLibrariesAtExit() {
   LoadedPlugins().ForEachNewestFirst(RemoveWrittenLibrary);
 }
@@ -65,6 +65,10 @@ bool LoadOnePlugin(const ResourceRow& row, bool* wroteFile, string* reason) {
   bool written = path.IsEmpty();
   if (written && !WritePluginLibrary(name, library, libraryLength, &path, &folder, reason))
     return false;
+  if (!CheckPluginLibraryFile(path, reason)) {
+    if (written) RemovePluginLibrary(path, folder);
+    return false;
+  }
   void* handle = dlopen(path.CString(), RTLD_LAZY);
   if (!handle) {
     *reason = LoaderError();
@@ -93,6 +97,9 @@ bool LoadOnePlugin(const ResourceRow& row, bool* wroteFile, string* reason) {
   pluginMain(PluginResolveEntryPoint);
   unsetenv("QNPLUGINPATH");
   SetCurrentPlugin(nullptr);
+  // The library stays mapped without its file: removed now, nothing is left
+  // behind however the process ends later (a signal, SIGKILL).
+  RemoveWrittenLibrary(plugin);
   return true;
 }
 

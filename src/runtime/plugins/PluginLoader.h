@@ -1,6 +1,7 @@
 // The plug-in host: the shared libraries an application image carries as
-// 'QNPl' resources, made into files, opened and started at start-up, and
-// closed (their files removed) at quit.
+// 'QNPl' resources, made into files, checked, opened and started at
+// start-up (each file removed as soon as its plug-in has started), and
+// closed at quit.
 #pragma once
 #include <stdint.h>
 
@@ -15,7 +16,7 @@ struct LoadedPlugin {
   uint8_t usesSockets = 0;
   int32_t version = 1;  // the plug-in interface version it registered
   uint8_t flag = 0;
-  string temporaryPath;  // the library file the loader wrote; empty when it wrote none
+  string temporaryPath;  // the library file the loader wrote, while it starts; else empty
   string temporaryFolder;  // the private folder around it
   string displayName;
   bool useDisplayName = false;

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <vector>
+
 #include "support/EncodingConversion.h"
 
 namespace {
@@ -29,11 +31,13 @@ string StripAccelerators(const string& caption) {
   if (!s) return string();
   string result;
   if (IsUTF16(s->mEncoding)) {
+    // The text starts behind the length byte, at an odd address: its units
+    // are copied out before they are read as 16-bit values.
     int32_t units = s->mLength / 2;
-    uint16_t* out = new uint16_t[units + 1];
-    int32_t n = StripUnits((const uint16_t*)(s->mBuffer + 1), units, out);
-    result.ConstructFromWString(out, n);
-    delete[] out;
+    std::vector<uint16_t> in(units + 1), out(units + 1);
+    memcpy(in.data(), s->mBuffer + 1, (size_t)units * sizeof(uint16_t));
+    int32_t n = StripUnits(in.data(), units, out.data());
+    result.ConstructFromWString(out.data(), n);
   } else {
     char* out = new char[s->mLength + 1];
     int32_t n = StripUnits((const char*)s->mBuffer + 1, s->mLength, out);

@@ -139,7 +139,7 @@ TEST(FrameWalk, OnlyReturnAddressesInsideCompiledCodeAreScanned) {
   EXPECT_FALSE(FindHandlerFrame(r0, stack.Window(), &target));
 }
 
-TEST(FrameWalk, TheChainEndsWhenItFallsStandsStillJumpsTooFarOrLeavesTheStack) {
+TEST(FrameWalk, TheChainEndsWhenItFallsStandsStillJumpsTooFarLeavesTheStackOrIsUnaligned) {
   RegisteredCode image;
   FakeStack stack;
   struct Case {
@@ -152,6 +152,7 @@ TEST(FrameWalk, TheChainEndsWhenItFallsStandsStillJumpsTooFarOrLeavesTheStack) {
       {"a fall", 4000, false},
       {"standing still", 4096, false},
       {"past the stack window", sizeof stack.words - 4, false},
+      {"an unaligned frame value", 4096 + 66, false},
   };
   for (const Case& c : cases) {
     memset(stack.words, 0, sizeof stack.words);
@@ -159,9 +160,11 @@ TEST(FrameWalk, TheChainEndsWhenItFallsStandsStillJumpsTooFarOrLeavesTheStack) {
     FrameRecord* next = stack.At(c.next);
     // The record after the first returns into compiled code with a handler;
     // the handler's function has a record of its own above it.
+    // (Copied in: the records of the unaligned case are unaligned.)
     if (c.next != 4096 && c.next + 72 <= sizeof stack.words) {
-      *next = {stack.At(c.next + 64), image.code.data()};
-      *stack.At(c.next + 64) = {nullptr, nullptr};
+      FrameRecord records[2] = {{stack.At(c.next + 64), image.code.data()}, {nullptr, nullptr}};
+      memcpy(next, &records[0], sizeof records[0]);
+      memcpy(stack.At(c.next + 64), &records[1], sizeof records[1]);
     }
     *first = {next, nullptr};
     HandlerTarget target = {};

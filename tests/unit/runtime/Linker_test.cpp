@@ -5,6 +5,8 @@
 #include "runtime/image/ImageLinker.h"
 #include "runtime/RelocEntry.h"
 #include "runtime/RuntimeMain.h"
+#include "support/EncodingValues.h"
+#include "support/StringRecord.h"
 
 using namespace linkertest;
 
@@ -33,6 +35,16 @@ class LinkerTest : public ::testing::Test {
     return (uint32_t)((uintptr_t)target - (uintptr_t)(code.data() + site) - 4);
   }
   static void* EntryCode(const char* name) { return FindRelocEntry(name)->code; }
+  // A constant record as compiled code lays it out, at data offset `at`:
+  // the five fields (buffer pointer 0), length byte, text, terminator.
+  void PutRecord(uint32_t at, const std::string& text) {
+    uint32_t n = (uint32_t)text.size();
+    uint32_t fields[5] = {QN_STRING_CONSTANT_REFCOUNT, 0, n + 2, n, QN_ENCODING_ASCII};
+    for (int i = 0; i < 5; i++) Store32(data.data() + at + 4 * i, fields[i]);
+    data[at + 20] = (uint8_t)n;
+    memcpy(data.data() + at + 21, text.data(), n);
+    data[at + 21 + n] = 0;
+  }
 
   ReportCapture reports;
   Bytes code, data;
@@ -70,14 +82,78 @@ TEST_F(LinkerTest, BaseAddressesAreAddedToTheAddendAndNoOpsAreOneByte) {
 }
 
 TEST_F(LinkerTest, StringConstantsPointAtTheirRecordAndFillAnEmptyBufferPointer) {
-  SetCode(4, 8);   // record at data offset 8, buffer pointer 0
-  SetCode(12, 36); // record at data offset 36, buffer pointer already set
-  Store32(data.data() + 36 + 4, 0x12345678);
+  PutRecord(8, "abc");  // buffer pointer 0: the buffer behind the record
+  SetCode(4, 8);
+  // A record whose buffer pointer is already set (to the first one's text)
+  // keeps it.
+  PutRecord(36, "");
+  uint32_t shared = (uint32_t)(uintptr_t)(data.data() + 28);
+  Store32(data.data() + 36 + 4, shared);
+  Store32(data.data() + 36 + 12, 3);
+  Store32(data.data() + 36 + 8, 5);
+  SetCode(12, 36);
   Link(Join({SiteRecord(QN_LINK_STRING_CONSTANT, 4), SiteRecord(QN_LINK_STRING_CONSTANT, 12)}));
   EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + 8), Code(4));
   EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + 28), Load32(data.data() + 8 + 4));
   EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + 36), Code(12));
-  EXPECT_EQ(0x12345678u, Load32(data.data() + 36 + 4));
+  EXPECT_EQ(shared, Load32(data.data() + 36 + 4));
+  EXPECT_TRUE(reports.texts().empty()) << reports.texts()[0];
+}
+
+// A constant record is trusted only as far as it was checked: its count,
+// its text with the terminator, and its buffer must all be sound, or the
+// site stays as it was.
+TEST_F(LinkerTest, UnsoundStringRecordsAreReportedAndTheirSiteKept) {
+  struct Case {
+    const char* what;
+    uint32_t field;  // byte offset inside the record
+    uint32_t value;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"length past the data", 12, 0x10000, "has the length 65536 in a buffer of 5 bytes"},
+      {"negative length", 12, 0xFFFFFFFF, "has the length -1"},
+      {"buffer outside the image", 4, 0x41414140, "bytes at 0x41414140 that does not lie"},
+      {"count 0", 0, 0, "has the reference count 0"},
+      {"negative count", 0, 0x80000000, "has the reference count -2147483648"},
+      {"allocated size past the data", 8, 0x10000, "65536 bytes at the record's end"},
+      {"no terminator", 20 + 4, 'x', "has no terminating zero"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReportCapture local;
+    data.assign(kDataSize, 0);
+    PutRecord(8, "abc");
+    Store32(data.data() + 8 + c.field, c.value);
+    SetCode(4, 8);
+    Bytes codeBefore = code, dataBefore = data;
+    Link(SiteRecord(QN_LINK_STRING_CONSTANT, 4));
+    EXPECT_EQ(codeBefore, code);
+    EXPECT_EQ(dataBefore, data);
+    ASSERT_EQ(1u, local.texts().size());
+    EXPECT_EQ(1, local.Count("Failure Condition: stringInData"));
+    EXPECT_EQ(1, local.Count(c.problem)) << local.texts()[0];
+  }
+  // Buffers may lie in the code block too (read-only data goes there), but
+  // must hold the whole text there; a record off its alignment is refused.
+  ReportCapture local;
+  data.assign(kDataSize, 0);
+  memcpy(code.data() + 40, "\3abc", 5);
+  PutRecord(8, "abc");
+  Store32(data.data() + 8 + 4, (uint32_t)(uintptr_t)(code.data() + 40));
+  SetCode(4, 8);
+  PutRecord(32, "abc");
+  Store32(data.data() + 32 + 4, (uint32_t)(uintptr_t)(code.data() + kCodeSize - 3));
+  SetCode(12, 32);
+  SetCode(20, 2);
+  Link(Join({SiteRecord(QN_LINK_STRING_CONSTANT, 4), SiteRecord(QN_LINK_STRING_CONSTANT, 12),
+             SiteRecord(QN_LINK_STRING_CONSTANT, 20)}));
+  EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + 8), Code(4));
+  EXPECT_EQ(32u, Code(12));
+  EXPECT_EQ(2u, Code(20));
+  EXPECT_EQ(2u, local.texts().size());
+  EXPECT_EQ(1, local.Count("does not lie inside the image's blocks"));
+  EXPECT_EQ(1, local.Count("is not aligned to 4 bytes"));
 }
 
 // Records that would write outside the blocks are reported and skipped:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/ByteOrder.h"
 #include "support/EncodingConversion.h"
 #include "support/String.h"
 #include "support/TextEncoding.h"
@@ -144,7 +145,7 @@ TEST(EncodingConversion, AsciiToUtf16GoesThroughIconv) {
   EXPECT_EQ(r.Encoding(), kEncodingUTF16);
   ASSERT_EQ(r.Length(), 6);
   EXPECT_EQ(memcmp(r.CString(), "a\0b\0c\0\0\0", 8), 0);
-  EXPECT_EQ(r.WString()[3], 0);
+  EXPECT_EQ(LoadLittle16((const uint8_t*)r.WString() + 6), 0);  // the view is unaligned
 }
 
 TEST(EncodingConversion, PureAsciiUtf8IsRelabelled) {

@@ -43,6 +43,15 @@ const char kGuardReport[] =
     "Please report what caused this error\nalong with the information below.\n\n"
     "../Common/dump: 105\nFailure Condition: 0\noverwrote start of block";
 
+// Under AddressSanitizer the pools are bypassed (every block from malloc)
+// and the sanitizer, not the guard words, catches misuse: the tests of pool
+// reuse and of deliberate misuse have nothing to look at there.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_WITHOUT_POOLS() GTEST_SKIP() << "the pools are bypassed under AddressSanitizer"
+#else
+#define SKIP_WITHOUT_POOLS() (void)0
+#endif
+
 // Calls through a volatile pointer, so that the compiler neither pairs nor
 // drops them.
 void* (*volatile gNew)(size_t) = static_cast<void* (*)(size_t)>(&::operator new);
@@ -76,6 +85,7 @@ TEST(Memory, PoolingBoundary) {
 }
 
 TEST(Memory, LastFreedBlockIsReusedWithinItsWordCount) {
+  SKIP_WITHOUT_POOLS();
   void* a = OSalloclen(37, kMemFullQuit);  // 10 words
   void* b = OSalloclen(40, kMemFullQuit);  // 10 words
   ASSERT_NE(a, b);
@@ -152,6 +162,7 @@ TEST(MemoryDeathTest, NewBeyondThe32BitSizeEndsTheProcess) {
 }
 
 TEST(Memory, NewPutsAGuardedHeaderInFront) {
+  SKIP_WITHOUT_POOLS();  // it reads the header after the delete
   uint32_t before = RuntimeDebugMemoryUsed();
   void* p = gNew(20);
   BlockHeader* h = (BlockHeader*)p - 1;
@@ -191,6 +202,7 @@ TEST(Memory, ArrayFormsGoThroughTheGuardedAllocator) {
 }
 
 TEST(Memory, DoubleDeleteIsReportedAndTheBlockNotFreedAgain) {
+  SKIP_WITHOUT_POOLS();
   CaptureReports capture;
   void* p = gNew(24);
   gDelete(p);
@@ -214,6 +226,7 @@ TEST(Memory, DoubleDeleteIsReportedAndTheBlockNotFreedAgain) {
 }
 
 TEST(Memory, OverwrittenGuardIsReportedAndTheBlockLeaked) {
+  SKIP_WITHOUT_POOLS();
   CaptureReports capture;
   testing::internal::CaptureStderr();
   uint32_t before = RuntimeDebugMemoryUsed();

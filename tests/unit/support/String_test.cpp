@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/ByteOrder.h"
+#include "support/ConstantStringAreas.h"
 #include "support/EncodingConversion.h"
+#include "support/Memory.h"
 
 namespace {
 
@@ -18,6 +21,12 @@ string Text(const char* bytes, uint32_t encoding) {
 std::string Bytes(const string& s) { return std::string(s.CString(), (size_t)s.Length()); }
 
 int32_t Refs(const string& s) { return s.IsEmpty() ? 0 : s.Storage()->mRefCount; }
+
+// Unit i of the wide view, which starts behind the length byte (at an odd
+// address): read bytewise, never through a misaligned uint16_t.
+uint16_t Unit(const string& s, int32_t i) {
+  return LoadLittle16((const uint8_t*)s.WString() + 2 * i);
+}
 
 TEST(StringStorage, LayoutIsFiveThirtyTwoBitFields) {
   EXPECT_EQ(sizeof(stringStorage), 20u);
@@ -33,6 +42,36 @@ TEST(StringStorage, NullRecordOperations) {
   EXPECT_EQ(stringStorage::Length(nullptr), 0);
   EXPECT_STREQ(stringStorage::CString(nullptr), "");
   EXPECT_EQ(stringStorage::PString(nullptr)[0], 0);
+}
+
+// Constant records are never given to the allocator: one inside a declared
+// area (the image) whose count reaches 0, and one at the constant floor.
+TEST(StringStorage, ConstantRecordsAreNeverFreed) {
+  struct Constant {
+    stringStorage record;
+    unsigned char buffer[8];
+  };
+  static Constant image[2];
+  AddConstantStringArea(image, sizeof image);
+  stringStorage* inImage = &image[0].record;
+  *inImage = {0, image[0].buffer, 5, 3, kEncodingASCII};
+  memcpy(image[0].buffer, "\3abc", 5);
+  {
+    string held(inImage);  // count 1, then 0 as it goes
+  }
+  EXPECT_EQ(inImage->mRefCount, 0);
+  // Freed into the pool, the record would be the next 20-byte block.
+  void* next = OSalloclen(sizeof(stringStorage), kMemFullQuit);
+  EXPECT_NE(next, (void*)inImage);
+  OSfreelen(next, sizeof(stringStorage));
+
+  static Constant elsewhere = {{QN_STRING_CONSTANT_REFCOUNT, elsewhere.buffer, 5, 3,
+                                kEncodingASCII}, "\3abc"};
+  RuntimeLockString(&elsewhere.record);
+  RuntimeUnlockString(&elsewhere.record);
+  RuntimeUnlockString(&elsewhere.record);  // one release too many
+  EXPECT_EQ(elsewhere.record.mRefCount, QN_STRING_CONSTANT_REFCOUNT);
+  EXPECT_STREQ(stringStorage::CString(&elsewhere.record), "abc");
 }
 
 struct LengthByteCase {
@@ -68,8 +107,8 @@ TEST(String, WideTextOf200UnitsHasLengthByte255) {
   EXPECT_EQ(s.PString()[0], 255);
   EXPECT_EQ(s.Encoding(), kEncodingUTF16);
   EXPECT_EQ(s.Storage()->mAllocatedSize, 403);
-  EXPECT_EQ(s.WString()[0], 'a');
-  EXPECT_EQ(s.WString()[200], 0);
+  EXPECT_EQ(Unit(s, 0), 'a');
+  EXPECT_EQ(Unit(s, 200), 0);
 }
 
 TEST(String, WideTextKeepsLow16Bits) {
@@ -91,7 +130,7 @@ TEST(String, EmptyStringViews) {
   EXPECT_STREQ(s.CString(), "");
   EXPECT_EQ(s.PString()[0], 0);
   EXPECT_EQ(((wchar_t*)s)[0], 0);
-  EXPECT_EQ(s.WString()[0], 0);
+  EXPECT_EQ(Unit(s, 0), 0);
   EXPECT_EQ(s.Encoding(), kEncodingASCII);
   EXPECT_TRUE(s.ContainsOnlyASCII());
   EXPECT_EQ(s.ExtractStringStorage(), nullptr);
@@ -431,7 +470,7 @@ TEST(String, MutableCharOutOfRangeIsReportedAndHarmless) {
 
 TEST(String, WStringOfNonUtf16IsReportedAndEmpty) {
   string s = Text("ab", kEncodingUTF8);
-  EXPECT_EQ(s.WString()[0], 0);
+  EXPECT_EQ(Unit(s, 0), 0);
   // The operator gives byte 1 whatever the encoding.
   EXPECT_EQ((void*)(wchar_t*)s, (void*)(s.CString()));
 }
@@ -458,8 +497,8 @@ TEST(String, SetEncodingToUtf16EndsInWideZero) {
   string a = Text("ab", kEncodingUnknown);
   a.SetEncoding(kEncodingUTF16);
   EXPECT_EQ(a.Encoding(), kEncodingUTF16);
-  EXPECT_EQ(a.WString()[0], 'a' | ('b' << 8));
-  EXPECT_EQ(a.WString()[1], 0);
+  EXPECT_EQ(Unit(a, 0), 'a' | ('b' << 8));
+  EXPECT_EQ(Unit(a, 1), 0);
 }
 
 // ---- conversions ------------------------------------------------------------
@@ -480,7 +519,7 @@ TEST(String, GetUTF16StringOfUnknownUsesSystemEncoding) {
   string r = unknown.GetUTF16String();
   EXPECT_EQ(r.Encoding(), kEncodingUTF16);
   ASSERT_EQ(r.Length(), 2);
-  EXPECT_EQ(r.WString()[0], 0xE9);
+  EXPECT_EQ(Unit(r, 0), 0xE9);
   EXPECT_EQ(unknown.Encoding(), kEncodingUnknown);
   string w = r.GetUTF16String();
   EXPECT_EQ(w.Storage(), r.Storage());
@@ -492,9 +531,9 @@ TEST(String, UnicodeChar) {
   EXPECT_EQ(u8.Encoding(), kEncodingUTF8);
   string u16 = UnicodeChar(0x20AC, kEncodingUTF16);
   EXPECT_EQ(u16.Length(), 2);
-  EXPECT_EQ(u16.WString()[0], 0x20AC);
+  EXPECT_EQ(Unit(u16, 0), 0x20AC);
   string u16big = UnicodeChar(0x1F600, kEncodingUTF16);
-  EXPECT_EQ(u16big.WString()[0], 0xF600);
+  EXPECT_EQ(Unit(u16big, 0), 0xF600);
   string latin = UnicodeChar(0xE9, 513);
   EXPECT_EQ(Bytes(latin), "\xE9");
   EXPECT_EQ(latin.Encoding(), 513u);

@@ -1,0 +1,12 @@
+// A plug-in library is checked before the dynamic loader sees it: the
+// loader maps what the ELF header and program headers say without asking
+// whether the file holds it, and a damaged library would crash it. Only
+// what the loader trusts is checked; what the library does is its own.
+#pragma once
+
+#include "support/String.h"
+
+// True when the file is an i386 shared library whose program headers, and
+// the segments they describe, lie inside the file. False with the reason
+// (naming the path) otherwise.
+bool CheckPluginLibraryFile(const string& path, string* reason);

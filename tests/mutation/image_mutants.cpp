@@ -1,0 +1,220 @@
+// The image mutation test: mutants of sample application images (every
+// block but the code block damaged, appended or as loose files), each run
+// as apprunner runs an image, in parallel children with a time limit. It
+// fails when a child ends by a signal or hangs; the application's own code
+// faulting on damaged data does not count (MutantChild.h).
+//
+//   image_mutants --apps FOLDER --seed S [--count N | --seconds T] [--jobs J]
+//                 [--time-limit L] [--only I] APP...
+//
+// Mutant i of a seed is always the same; a failure names its seed and index
+// and keeps its files (the folder is printed), and --only I runs it alone.
+#include <errno.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AppRunner.h"
+#include "ImageMutator.h"
+#include "MutantChild.h"
+
+namespace {
+
+struct Options {
+  std::string apps;
+  uint64_t seed = 1;
+  long count = 1000;
+  long seconds = 0;  // when set: as many as fit, count ignored
+  long only = -1;
+  unsigned jobs = 4;
+  unsigned timeLimit = 20;
+  std::vector<std::string> names;
+};
+
+struct Running {
+  long index;
+  std::string folder;
+  Mutant mutant;
+  double started;
+};
+
+double Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (a.rfind("--", 0) == 0 && !v) return false;
+    if (a == "--apps") o->apps = argv[++i];
+    else if (a == "--seed") o->seed = strtoull(argv[++i], nullptr, 0);
+    else if (a == "--count") o->count = strtol(argv[++i], nullptr, 0);
+    else if (a == "--seconds") o->seconds = strtol(argv[++i], nullptr, 0);
+    else if (a == "--only") o->only = strtol(argv[++i], nullptr, 0);
+    else if (a == "--jobs") o->jobs = (unsigned)strtoul(argv[++i], nullptr, 0);
+    else if (a == "--time-limit") o->timeLimit = (unsigned)strtoul(argv[++i], nullptr, 0);
+    else if (a.rfind("--", 0) == 0) return false;
+    else o->names.push_back(a);
+  }
+  return !o->apps.empty() && !o->names.empty() && o->jobs > 0 && o->timeLimit > 0;
+}
+
+void RemoveFolder(const std::string& folder) {
+  std::string command = "rm -rf '" + folder + "'";
+  if (system(command.c_str()) != 0) fprintf(stderr, "cannot remove %s\n", folder.c_str());
+}
+
+// Whether the child's output holds a failure report of the runtime.
+bool ReportedAFailure(const std::string& folder) {
+  FILE* f = fopen((folder + "/output").c_str(), "rb");
+  if (!f) return false;
+  char line[512];
+  bool reported = false;
+  while (!reported && fgets(line, sizeof line, f))
+    reported = strstr(line, "Runtime Error") != nullptr;
+  fclose(f);
+  return reported;
+}
+
+class MutationRun {
+ public:
+  MutationRun(const Options& o, std::vector<ImageUnderTest> images)
+      : mOptions(o), mImages(std::move(images)) {}
+
+  int Run() {
+    double deadline = mOptions.seconds ? Now() + mOptions.seconds : 0;
+    long first = mOptions.only >= 0 ? mOptions.only : 0;
+    long last = mOptions.only >= 0 ? mOptions.only + 1 : mOptions.count;
+    for (long i = first; deadline ? Now() < deadline : i < last; i++) {
+      while (mRunning.size() >= mOptions.jobs) Reap(true);
+      if (!Start(i)) return 2;
+    }
+    while (!mRunning.empty()) Reap(true);
+    printf("%ld mutants (seed %llu, %zu images): %ld ran to their end, %ld were refused "
+           "(status 1), %ld faulted in the application's own code, %ld faulted after a reported "
+           "failure; %ld failures\n",
+           mStarted, (unsigned long long)mOptions.seed, mImages.size(), mEnded, mRefused,
+           mApplicationFaults, mAfterReport, mFailures);
+    return mFailures ? 1 : 0;
+  }
+
+ private:
+  bool Start(long index) {
+    MutationRandom random(mOptions.seed * 0x100000001B3ull + (uint64_t)index);
+    const ImageUnderTest& image = mImages[random.Below((uint32_t)mImages.size())];
+    Mutant mutant = MakeMutant(image, &random);
+    char folder[] = "/tmp/qn-mutant-XXXXXX";
+    if (!mkdtemp(folder) || !WriteMutant(mutant, folder)) {
+      fprintf(stderr, "cannot write mutant %ld: %s\n", index, strerror(errno));
+      return false;
+    }
+    pid_t pid = StartMutant(mutant, folder, mOptions.timeLimit);
+    if (pid < 0) {
+      fprintf(stderr, "cannot start mutant %ld: %s\n", index, strerror(errno));
+      return false;
+    }
+    mRunning[pid] = {index, folder, mutant, Now()};
+    mStarted++;
+    return true;
+  }
+
+  // Collects the children that ended; with wait set, waits (a little) for
+  // one. A child past its limit (with some grace for the alarm) is killed.
+  void Reap(bool wait) {
+    for (;;) {
+      int status = 0;
+      pid_t pid = waitpid(-1, &status, WNOHANG);
+      if (pid > 0) {
+        Finish(pid, status);
+        return;
+      }
+      for (auto& entry : mRunning)
+        if (Now() - entry.second.started > mOptions.timeLimit + 10) kill(entry.first, SIGKILL);
+      if (!wait) return;
+      usleep(2000);
+    }
+  }
+
+  void Finish(pid_t pid, int status) {
+    auto it = mRunning.find(pid);
+    if (it == mRunning.end()) return;
+    Running r = it->second;
+    mRunning.erase(it);
+    std::string failure;
+    if (WIFSIGNALED(status)) {
+      int sig = WTERMSIG(status);
+      if (sig == SIGALRM || sig == SIGKILL) {
+        failure = "hung";
+      } else if (ReportedAFailure(r.folder) && sig != SIGABRT) {
+        // The runtime reported what it refused (a link record, say) and went
+        // on, as a user who continues chooses: the application's code then
+        // runs with the holes the report named.
+        mAfterReport++;
+      } else {
+        failure = std::string("ended by ") + strsignal(sig);
+      }
+    } else if (WEXITSTATUS(status) == kApplicationFault) {
+      mApplicationFaults++;
+    } else if (WEXITSTATUS(status) == 1) {
+      mRefused++;
+    } else {
+      mEnded++;
+    }
+    if (failure.empty()) {
+      RemoveFolder(r.folder);
+      return;
+    }
+    mFailures++;
+    printf("FAIL mutant %ld (seed %llu) of %s, %s: %s\n  %s\n  files and output kept in %s\n",
+           r.index, (unsigned long long)mOptions.seed, r.mutant.app.c_str(),
+           r.mutant.loose ? "loose files" : "appended", failure.c_str(), r.mutant.steps.c_str(),
+           r.folder.c_str());
+    fflush(stdout);
+  }
+
+  const Options& mOptions;
+  std::vector<ImageUnderTest> mImages;
+  std::map<pid_t, Running> mRunning;
+  long mStarted = 0, mEnded = 0, mRefused = 0, mApplicationFaults = 0, mAfterReport = 0;
+  long mFailures = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) {
+    fprintf(stderr, "usage: %s --apps FOLDER --seed S [--count N | --seconds T] [--jobs J] "
+                    "[--time-limit L] [--only I] APP...\n", argv[0]);
+    return 2;
+  }
+  std::vector<ImageUnderTest> images;
+  for (const std::string& name : options.names) {
+    ImageUnderTest image;
+    std::string problem;
+    if (!LoadImageUnderTest(options.apps + "/" + name, &image, &problem)) {
+      fprintf(stderr, "%s\n", problem.c_str());
+      return 2;
+    }
+    images.push_back(image);
+  }
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  // The runtime starts once, here; each child forked from this state loads
+  // and runs its mutant (the emulator then translates the start-up once).
+  unsetenv("DISPLAY");
+  char name[] = "apprunner";
+  char* runtimeArgv[] = {name, nullptr};
+  StartAppRunner(1, runtimeArgv);
+  return MutationRun(options, std::move(images)).Run();
+}
