@@ -10,6 +10,7 @@
 #include "FailureCapture.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/ExceptionClasses.h"
+#include "objects/arrays/ArrayInternal.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerSession.h"
@@ -268,6 +269,16 @@ TEST_F(DebuggerSession, ObjectViewsOfNilOrUnreadableAddresses) {
   EXPECT_EQ(Reply("DV", at), "VALV " + at + " 00000000");
   EXPECT_EQ(Reply("DOC", "00000010"), "VALOC 00000010");
   EXPECT_EQ(Reply("DABB", "00000010"), "VALABB 00000010");
+  // Records that are no arrays are never called into: an object (whose
+  // class record reads like an operation table) and a view whose inner
+  // array is not one.
+  RuntimeObject* object = DefinitionNewInstance(NilObjectExceptionClassDefinition());
+  std::string o = Hex(object);
+  EXPECT_EQ(Reply("DABB", o), "VALABB " + o);
+  RuntimeArrayCastWrapper view = {1, ArrayViewDescriptor(), nullptr,
+                                  reinterpret_cast<RuntimeArray*>(object), nullptr};
+  EXPECT_EQ(Reply("DABB", Hex(&view)), "VALABB " + Hex(&view));
+  RuntimeUnlockObject(object);
   // Address 0 and nil objects get no reply at all.
   for (const char* view : {"DO", "DV", "DOC", "DABB"}) Command(view, "00000000");
   Command("DPVI", "00000000 ErrorNumber 00000018");
