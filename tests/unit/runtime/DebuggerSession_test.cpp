@@ -10,6 +10,7 @@
 #include "FailureCapture.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/ExceptionClasses.h"
+#include "objects/ObjectRecords.h"
 #include "objects/arrays/ArrayInternal.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/debugger/DebuggerHex.h"
@@ -284,6 +285,27 @@ TEST_F(DebuggerSession, ObjectViewsOfNilOrUnreadableAddresses) {
   Command("DPVI", "00000000 ErrorNumber 00000018");
   Command("DPVI", "00000010 ErrorNumber 00000018");  // not a live object
   EXPECT_TRUE(Received().empty());
+}
+
+TEST_F(DebuggerSession, PropertyViewsReadOnlyPropertiesOfTheirOwnKind) {
+  // A getter is called only when it is one of the object's properties and
+  // its result is of the kind the command reads: an Integer taken for a
+  // string or an object would be released as one, a string taken for an
+  // Integer would be kept for ever.
+  RuntimeObject* object = DefinitionNewInstance(NilObjectExceptionClassDefinition());
+  reinterpret_cast<RuntimeExceptionObject*>(object)->errorNumber = 0x1234;
+  std::string o = Hex(object);
+  EXPECT_EQ(Reply("DPVI", o + " ErrorNumber 00000018"),
+            "VALPVI " + o + " ErrorNumber 00000018 00001234");
+  EXPECT_EQ(Reply("DPVI", o + " errornumber 00000018"),
+            "VALPVI " + o + " errornumber 00000018 00001234");
+  EXPECT_EQ(Reply("DPVS", o + " Message 0000001C"),
+            "VALPVS " + o + " Message 0000001C 00000600:");
+  for (const char* view : {"DPVS", "DPVO", "DPVV", "DPVD", "DPVF", "DPVB"})
+    Command(view, o + " ErrorNumber 00000018");
+  Command("DPVI", o + " Message 0000001C");
+  EXPECT_TRUE(Received().empty());
+  RuntimeUnlockObject(object);
 }
 
 }  // namespace
