@@ -37,22 +37,36 @@ DictionaryEntry** NewBuckets(uint32_t n) {
   return static_cast<DictionaryEntry**>(p);
 }
 
-// Whether two keys with the same hash are the same key. Two boxes of the
-// Integer or String class compare as VariantEqual compares them, without
-// its search for the common kind and the conversions: a million Integer
-// keys share 65,536 hash values, so chains hold many equal hashes.
-bool SameKey(RuntimeObject* a, RuntimeObject* b) {
-  if (a == b) return true;
-  if (a && b && a->runtimeClass == b->runtimeClass) {
-    if (a->runtimeClass == VariantBoxClass(kBoxInteger))
-      return reinterpret_cast<VariantIntegerBox*>(a)->value ==
-             reinterpret_cast<VariantIntegerBox*>(b)->value;
-    if (a->runtimeClass == VariantBoxClass(kBoxString))
-      return RuntimeStringCompare(reinterpret_cast<VariantStringBox*>(a)->value,
-                                  reinterpret_cast<VariantStringBox*>(b)->value) == 0;
+// How a key compares with the keys in a chain. Two boxes of the Integer or
+// String class compare as VariantEqual compares them, without its search
+// for the common kind and the conversions: a million Integer keys share
+// 65,536 hash values, so chains hold many equal hashes. The key's class is
+// looked at once per search, not once per entry.
+class KeyMatcher {
+ public:
+  explicit KeyMatcher(RuntimeObject* key)
+      : mKey(key), mClass(key ? key->runtimeClass : nullptr) {
+    if (mClass && mClass == VariantBoxClass(kBoxInteger)) mKind = kInteger;
+    else if (mClass && mClass == VariantBoxClass(kBoxString)) mKind = kString;
   }
-  return VariantEqual(a, b);
-}
+  bool Matches(RuntimeObject* other) const {
+    if (other == mKey) return true;
+    if (mKind != kOther && other && other->runtimeClass == mClass) {
+      if (mKind == kInteger)
+        return reinterpret_cast<VariantIntegerBox*>(mKey)->value ==
+               reinterpret_cast<VariantIntegerBox*>(other)->value;
+      return RuntimeStringCompare(reinterpret_cast<VariantStringBox*>(mKey)->value,
+                                  reinterpret_cast<VariantStringBox*>(other)->value) == 0;
+    }
+    return VariantEqual(mKey, other);
+  }
+
+ private:
+  enum Kind { kOther, kInteger, kString };
+  RuntimeObject* mKey;
+  RuntimeClass* mClass;
+  Kind mKind = kOther;
+};
 
 }  // namespace
 
@@ -75,8 +89,9 @@ void FreeTable(DictionaryObject* d) {
 
 DictionaryEntry* Find(DictionaryObject* d, RuntimeObject* key, uint32_t hash) {
   if (d->bucketCount == 0) return nullptr;
+  KeyMatcher matcher(key);
   for (DictionaryEntry* e = d->buckets[hash % d->bucketCount]; e; e = e->next)
-    if (e->hash == hash && SameKey(key, e->key)) return e;
+    if (e->hash == hash && matcher.Matches(e->key)) return e;
   return nullptr;
 }
 

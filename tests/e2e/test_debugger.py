@@ -342,11 +342,17 @@ def inspection(context, folder):
         must_equal(e.ask("DPVI " + argument, "VALPVI"), argument + " 0000002A", "DPVI")
         argument = "%s Message 0000001C" % failure
         must_equal(e.ask("DPVS " + argument, "VALPVS"), argument + " " + encoded("boom"), "DPVS")
-        # An unknown property and a nil object get no reply: PID's reply is
-        # the next line.
+        # A getter named by its entry point, when it is one of the object's.
+        argument = "%s intGetter 00000018" % failure
+        must_equal(e.ask("DPVI " + argument, "VALPVI"), argument + " 0000002A", "DPVI by entry")
+        # An unknown property, a nil object, an entry point that is no getter
+        # of the object's and a property of another kind get no reply: PID's
+        # reply is the next line.
         before = len(e.log)
         e.send("DPVI %s NoSuchProperty 00000000" % failure)
         e.send("DPVI 00000000 ErrorNumber 00000018")
+        e.send("DPVI %s dictionaryCount 00000000" % failure)
+        e.send("DPVS %s ErrorNumber 00000018" % failure)
         must_equal(e.ask("PID", "PID"), "", "PID after the bad property views")
         must_equal(e.log[before:], ["PID "], "no reply to the bad property views")
 

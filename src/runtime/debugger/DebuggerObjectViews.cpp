@@ -1,8 +1,12 @@
 // Views of objects, variants and arrays: their class names, values and
 // bounds. Objects given by address are read through guarded copies, and
 // called into only when they are live objects.
+#include <stddef.h>
 #include <string.h>
 
+#include <vector>
+
+#include "objects/arrays/ArrayInternal.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantRecords.h"
@@ -52,6 +56,31 @@ std::string DebuggerDescribeObject(RuntimeObject* object) {
 
 namespace {
 
+// More dimensions than any array has: such a record is not believed.
+constexpr int32_t kMaxDimensions = 4096;
+
+// Whether the record at address is an array the runtime made: its
+// operation table is one of the runtime's and its bounds can be read; a
+// typed view (when allowed) wraps such an array.
+bool IsArrayRecord(uintptr_t address, bool viewAllowed) {
+  RuntimeArrayCastWrapper record;
+  if (!address || !GuardedRead(address, &record, sizeof(RuntimeArray))) return false;
+  if (record.descriptor == ArrayViewDescriptor())
+    return viewAllowed && GuardedRead(address, &record, sizeof record) &&
+           IsArrayRecord((uintptr_t)record.innerArray, false);
+  bool known = false;
+  for (int32_t kind = 0; kind < kArrayKindCount && !known; ++kind)
+    for (int32_t dimensions = 1; dimensions <= 3 && !known; ++dimensions)
+      known = record.descriptor == ArrayDescriptorFor(dimensions, kind);
+  RuntimeArray head;
+  if (!known || !GuardedRead(address, &head, sizeof head) || head.dimensions < 0 ||
+      head.dimensions > kMaxDimensions)
+    return false;
+  std::vector<int32_t> bounds((size_t)head.dimensions + 1);
+  return GuardedRead(address + offsetof(RuntimeArray, ubound), bounds.data(),
+                     (size_t)head.dimensions * sizeof(int32_t));
+}
+
 // The word at a variable's address; false for address 0 or one that
 // cannot be read.
 bool LoadVariable(const std::string& argument, RuntimeObject** value) {
@@ -90,14 +119,12 @@ bool DebuggerDisplayVariant(const std::string& argument) {
 bool DebuggerDisplayArrayBounds(const std::string& argument) {
   uint32_t address = 0;
   if (!DebuggerHexDecode32(argument, &address) || !address) return false;
-  RuntimeArray* array = (RuntimeArray*)(uintptr_t)address;
-  RuntimeArray head;
-  ArrayTypeDescriptor table;
   std::string reply = argument;
-  // Only a record whose operation table can be read is asked for its
-  // bounds.
-  if (GuardedRead(address, &head, sizeof head) && GuardedLoad(head.descriptor, &table)) {
-    reply += " " + DebuggerHex32((uint32_t)(uintptr_t)head.data);
+  // Asking for bounds calls through the record's operation table: only a
+  // record that is one of the runtime's arrays is asked.
+  if (IsArrayRecord(address, true)) {
+    RuntimeArray* array = (RuntimeArray*)(uintptr_t)address;
+    reply += " " + DebuggerHex32((uint32_t)(uintptr_t)array->data);
     int32_t dimensions = RuntimeUBound2Param(array, -1);
     for (int32_t k = 1; k <= dimensions; ++k)
       reply += " " + DebuggerHex32((uint32_t)RuntimeUBound2Param(array, k));

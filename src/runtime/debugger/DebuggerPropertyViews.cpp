@@ -1,5 +1,7 @@
-// Property views (DPVB ... DPVS): the getter found by name is called with
-// the object and the parameter the environment gives, and its result sent.
+// Property views (DPVB ... DPVS): the getter of one of the object's
+// properties, named by its entry point or by the property's name, is called
+// with the object and the parameter the environment gives, and its result
+// sent when it is of the kind the command reads.
 #include <string.h>
 
 #include "runtime/RelocEntry.h"
@@ -25,30 +27,57 @@ std::string PlainName(const std::string& name) {
   return plain.substr(0, plain.find('%'));
 }
 
-// The getter of the property of that name in the object's class or one of
-// its super classes; null when there is none.
-void* ClassPropertyGetter(RuntimeObject* object, const std::string& name) {
+// The type code of a property row ("name%code%"): what its getter answers.
+std::string RowTypeCode(const PropertyEntry& row) {
+  const char* text = stringStorage::CString(row.text);
+  const char* code = strchr(text, '%');
+  if (!code) return std::string();
+  const char* end = strchr(++code, '%');
+  return std::string(code, end ? (size_t)(end - code) : strlen(code));
+}
+
+// The row of the object's class or one of its super classes whose getter
+// is that entry point, or else whose plain name is name; null when none.
+const PropertyEntry* FindPropertyRow(RuntimeObject* object, const std::string& name) {
+  RelocEntry* entry = FindRelocEntry(name.c_str());
   std::string plain = PlainName(name);
   for (RuntimeClass* c = object->runtimeClass; c; c = c->superClass) {
     for (int32_t i = 0; i < c->propertyCount; ++i) {
       const PropertyEntry& row = c->propertyTable[i];
+      if (entry) {
+        if (row.getter == entry->code) return &row;
+        continue;
+      }
       const char* text = stringStorage::CString(row.text);
       const char* end = strchr(text, '%');
       int32_t length = end ? (int32_t)(end - text) : (int32_t)strlen(text);
-      if (ustrcmpi(text, length, plain.c_str(), (int32_t)plain.size()) != 0) continue;
-      // A property served by the default accessor has no getter to call.
-      if (!row.getter)
-        QNReportAssertion(__FILE__, __LINE__,
-                          "searchProperty->getter != (void*)RuntimeProperty::kDefaultAccessor");
-      return row.getter;
+      if (ustrcmpi(text, length, plain.c_str(), (int32_t)plain.size()) == 0) return &row;
     }
   }
   return nullptr;
 }
 
+// Whether a getter answering type code answers what the command reads:
+// 'B' Boolean, 'I' 32-bit integer, 'F' and 'D' single and double, 'O' and
+// 'V' an object, 'S' a string.
+bool KindFits(char kind, const std::string& code) {
+  switch (kind) {
+    case 'B': return code == "b";
+    case 'I': return code == "i4" || code == "u4" || code == "c";
+    case 'F': return code == "f4";
+    case 'D': return code == "f8";
+    case 'O':
+    case 'V': return code.compare(0, 2, "o<") == 0;
+    case 'S': return code == "s";
+    default: return false;
+  }
+}
+
 // Object, name and parameter; false (no reply) for a nil or unknown object,
-// or a property without a getter.
-bool FindPropertyGetter(const std::string& argument, PropertyCall* call) {
+// a property that is not the object's or has no getter, and one whose
+// getter answers another kind than the command reads (its result would be
+// misread, and a string or object result leaked or released wrongly).
+bool FindPropertyGetter(const std::string& argument, char kind, PropertyCall* call) {
   std::vector<std::string> fields = DebuggerFields(argument);
   uint32_t object = 0, parameter = 0;
   if (fields.size() != 3 || !DebuggerHexDecode32(fields[0], &object) ||
@@ -57,9 +86,14 @@ bool FindPropertyGetter(const std::string& argument, PropertyCall* call) {
   call->object = (RuntimeObject*)(uintptr_t)object;
   call->parameter = (int32_t)parameter;
   if (!DebuggerIsLiveObject(call->object)) return false;
-  RelocEntry* entry = FindRelocEntry(fields[1].c_str());
-  call->getter = entry ? entry->code : ClassPropertyGetter(call->object, fields[1]);
-  return call->getter != nullptr;
+  const PropertyEntry* row = FindPropertyRow(call->object, fields[1]);
+  if (!row) return false;
+  // A property served by the default accessor has no getter to call.
+  if (!row->getter)
+    QNReportAssertion(__FILE__, __LINE__,
+                      "searchProperty->getter != (void*)RuntimeProperty::kDefaultAccessor");
+  call->getter = row->getter;
+  return call->getter && KindFits(kind, RowTypeCode(*row));
 }
 
 template <typename Result>
@@ -72,7 +106,7 @@ Result CallGetter(const PropertyCall& call) {
 
 bool DebuggerPropertyBoolean(const std::string& argument) {
   PropertyCall call;
-  if (FindPropertyGetter(argument, &call)) {
+  if (FindPropertyGetter(argument, 'B', &call)) {
     bool value = CallGetter<uint8_t>(call) != 0;
     DebuggerSendReply(QN_DEBUG_REPLY_VALPVB, argument + (value ? " 01" : " 00"));
   }
@@ -81,7 +115,7 @@ bool DebuggerPropertyBoolean(const std::string& argument) {
 
 bool DebuggerPropertyInteger(const std::string& argument) {
   PropertyCall call;
-  if (FindPropertyGetter(argument, &call))
+  if (FindPropertyGetter(argument, 'I', &call))
     DebuggerSendReply(QN_DEBUG_REPLY_VALPVI,
                       argument + " " + DebuggerHex32((uint32_t)CallGetter<int32_t>(call)));
   return false;
@@ -89,7 +123,7 @@ bool DebuggerPropertyInteger(const std::string& argument) {
 
 bool DebuggerPropertySingle(const std::string& argument) {
   PropertyCall call;
-  if (!FindPropertyGetter(argument, &call)) return false;
+  if (!FindPropertyGetter(argument, 'F', &call)) return false;
   float value = CallGetter<float>(call);
   DebuggerSendReply(QN_DEBUG_REPLY_VALPVF, argument + " " + DebuggerHexEncode(&value, 4));
   return false;
@@ -97,7 +131,7 @@ bool DebuggerPropertySingle(const std::string& argument) {
 
 bool DebuggerPropertyDouble(const std::string& argument) {
   PropertyCall call;
-  if (!FindPropertyGetter(argument, &call)) return false;
+  if (!FindPropertyGetter(argument, 'D', &call)) return false;
   double value = CallGetter<double>(call);
   DebuggerSendReply(QN_DEBUG_REPLY_VALPVD, argument + " " + DebuggerHexEncode(&value, 8));
   return false;
@@ -105,7 +139,7 @@ bool DebuggerPropertyDouble(const std::string& argument) {
 
 bool DebuggerPropertyObject(const std::string& argument) {
   PropertyCall call;
-  if (!FindPropertyGetter(argument, &call)) return false;
+  if (!FindPropertyGetter(argument, 'O', &call)) return false;
   RuntimeObject* value = CallGetter<RuntimeObject*>(call);
   DebuggerSendReply(QN_DEBUG_REPLY_VALPVO, argument + " " + DebuggerDescribeObject(value));
   RuntimeUnlockObject(value);
@@ -114,7 +148,7 @@ bool DebuggerPropertyObject(const std::string& argument) {
 
 bool DebuggerPropertyVariant(const std::string& argument) {
   PropertyCall call;
-  if (!FindPropertyGetter(argument, &call)) return false;
+  if (!FindPropertyGetter(argument, 'V', &call)) return false;
   RuntimeObject* value = CallGetter<RuntimeObject*>(call);
   DebuggerSendReply(QN_DEBUG_REPLY_VALPVV, argument + " " + DebuggerDescribeVariant(value));
   RuntimeUnlockObject(value);
@@ -123,7 +157,7 @@ bool DebuggerPropertyVariant(const std::string& argument) {
 
 bool DebuggerPropertyString(const std::string& argument) {
   PropertyCall call;
-  if (!FindPropertyGetter(argument, &call)) return false;
+  if (!FindPropertyGetter(argument, 'S', &call)) return false;
   string value = string::Adopt(CallGetter<stringStorage*>(call));
   DebuggerSendReply(QN_DEBUG_REPLY_VALPVS, argument + " " + DebuggerEncodeString(value));
   return false;

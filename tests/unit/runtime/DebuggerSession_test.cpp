@@ -10,6 +10,8 @@
 #include "FailureCapture.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/ExceptionClasses.h"
+#include "objects/ObjectRecords.h"
+#include "objects/arrays/ArrayInternal.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerSession.h"
@@ -268,11 +270,42 @@ TEST_F(DebuggerSession, ObjectViewsOfNilOrUnreadableAddresses) {
   EXPECT_EQ(Reply("DV", at), "VALV " + at + " 00000000");
   EXPECT_EQ(Reply("DOC", "00000010"), "VALOC 00000010");
   EXPECT_EQ(Reply("DABB", "00000010"), "VALABB 00000010");
+  // Records that are no arrays are never called into: an object (whose
+  // class record reads like an operation table) and a view whose inner
+  // array is not one.
+  RuntimeObject* object = DefinitionNewInstance(NilObjectExceptionClassDefinition());
+  std::string o = Hex(object);
+  EXPECT_EQ(Reply("DABB", o), "VALABB " + o);
+  RuntimeArrayCastWrapper view = {1, ArrayViewDescriptor(), nullptr,
+                                  reinterpret_cast<RuntimeArray*>(object), nullptr};
+  EXPECT_EQ(Reply("DABB", Hex(&view)), "VALABB " + Hex(&view));
+  RuntimeUnlockObject(object);
   // Address 0 and nil objects get no reply at all.
   for (const char* view : {"DO", "DV", "DOC", "DABB"}) Command(view, "00000000");
   Command("DPVI", "00000000 ErrorNumber 00000018");
   Command("DPVI", "00000010 ErrorNumber 00000018");  // not a live object
   EXPECT_TRUE(Received().empty());
+}
+
+TEST_F(DebuggerSession, PropertyViewsReadOnlyPropertiesOfTheirOwnKind) {
+  // A getter is called only when it is one of the object's properties and
+  // its result is of the kind the command reads: an Integer taken for a
+  // string or an object would be released as one, a string taken for an
+  // Integer would be kept for ever.
+  RuntimeObject* object = DefinitionNewInstance(NilObjectExceptionClassDefinition());
+  reinterpret_cast<RuntimeExceptionObject*>(object)->errorNumber = 0x1234;
+  std::string o = Hex(object);
+  EXPECT_EQ(Reply("DPVI", o + " ErrorNumber 00000018"),
+            "VALPVI " + o + " ErrorNumber 00000018 00001234");
+  EXPECT_EQ(Reply("DPVI", o + " errornumber 00000018"),
+            "VALPVI " + o + " errornumber 00000018 00001234");
+  EXPECT_EQ(Reply("DPVS", o + " Message 0000001C"),
+            "VALPVS " + o + " Message 0000001C 00000600:");
+  for (const char* view : {"DPVS", "DPVO", "DPVV", "DPVD", "DPVF", "DPVB"})
+    Command(view, o + " ErrorNumber 00000018");
+  Command("DPVI", o + " Message 0000001C");
+  EXPECT_TRUE(Received().empty());
+  RuntimeUnlockObject(object);
 }
 
 }  // namespace
