@@ -99,43 +99,34 @@ void GraphicsGTK::MapRect(const QN::Rect& rect, bool clip, QN::Rect* out) {
 void GraphicsGTK::FillRect(const QN::Rect& rect) {
   GdkDrawable* drawable;
   GdkGC* gc;
-  if (!Target(&drawable, &gc)) return;
   QN::Rect r;
-  MapNormalized(rect, &r);
-  if (Width(r) > 0 && Height(r) > 0)
+  if (ShapeTarget(rect, &drawable, &gc, &r))
     gdk_draw_rectangle(drawable, gc, TRUE, r.left, r.top, Width(r), Height(r));
 }
 
 // Outlines are drawn one pixel smaller, on the inner edge of the rectangle.
-// An empty rectangle draws nothing (GDK would take a size of -1 as the
-// whole drawable).
+// An empty rectangle draws nothing.
 void GraphicsGTK::DrawRect(const QN::Rect& rect) {
   GdkDrawable* drawable;
   GdkGC* gc;
-  if (!Target(&drawable, &gc)) return;
   QN::Rect r;
-  MapNormalized(rect, &r);
-  if (Width(r) > 0 && Height(r) > 0)
+  if (ShapeTarget(rect, &drawable, &gc, &r))
     gdk_draw_rectangle(drawable, gc, FALSE, r.left, r.top, Width(r) - 1, Height(r) - 1);
 }
 
 void GraphicsGTK::DrawOval(const QN::Rect& rect) {
   GdkDrawable* drawable;
   GdkGC* gc;
-  if (!Target(&drawable, &gc)) return;
   QN::Rect r;
-  MapNormalized(rect, &r);
-  if (Width(r) > 0 && Height(r) > 0)
+  if (ShapeTarget(rect, &drawable, &gc, &r))
     gdk_draw_arc(drawable, gc, FALSE, r.left, r.top, Width(r) - 1, Height(r) - 1, 0, 360 * 64);
 }
 
 void GraphicsGTK::FillOval(const QN::Rect& rect) {
   GdkDrawable* drawable;
   GdkGC* gc;
-  if (!Target(&drawable, &gc)) return;
   QN::Rect r;
-  MapNormalized(rect, &r);
-  if (Width(r) < 1 || Height(r) < 1) return;
+  if (!ShapeTarget(rect, &drawable, &gc, &r)) return;
   gdk_draw_arc(drawable, gc, TRUE, r.left, r.top, Width(r) - 1, Height(r) - 1, 0, 360 * 64);
   gdk_draw_arc(drawable, gc, FALSE, r.left, r.top, Width(r) - 1, Height(r) - 1, 0, 360 * 64);
 }

@@ -88,6 +88,14 @@ class GraphicsGTK : public Graphics {
     }
     NormalizeRect(out);
   }
+  // Target and MapNormalized for a shape: false when there is nothing to
+  // draw into or the rectangle is empty (GDK takes a size of -1 as the whole
+  // drawable).
+  bool ShapeTarget(const QN::Rect& rect, GdkDrawable** drawable, GdkGC** gc, QN::Rect* out) {
+    if (!Target(drawable, gc)) return false;
+    MapNormalized(rect, out);
+    return out->right > out->left && out->bottom > out->top;
+  }
 
  protected:
   void FontChanged() override;
