@@ -17,6 +17,12 @@ struct DictionaryEntry {
   uint32_t hash;         // VariantHash of the key
   int32_t position;      // its index in the position array
   DictionaryEntry* next;  // in the same bucket
+  // What a chain walk compares without reading the key's box: which box
+  // class the key is (a dictionary::KeyKind) and, for an Integer box, its
+  // value. A million Integer keys share 65,536 hash values, so most
+  // entries a search passes have its hash.
+  int32_t keyInteger;
+  uint8_t keyKind;
 };
 
 struct DictionaryObject {
@@ -37,6 +43,9 @@ static_assert(offsetof(DictionaryObject, busy) == 52, "Dictionary layout");
 // flag and the references.
 namespace dictionary {
 constexpr uint32_t kInitialBuckets = 61;
+// Keys of the runtime's own Integer and String box classes (not of their
+// subclasses) compare by value; every other key through VariantEqual.
+enum KeyKind : uint8_t { kOtherKey, kIntegerKey, kStringKey };
 // Bucket array of kInitialBuckets and an empty position array; false (and
 // no buckets) when the bucket array cannot be allocated.
 bool Construct(DictionaryObject* d);
@@ -44,7 +53,7 @@ bool Construct(DictionaryObject* d);
 void FreeTable(DictionaryObject* d);
 DictionaryEntry* Find(DictionaryObject* d, RuntimeObject* key, uint32_t hash);
 // Links a new entry (whose key is not in the table yet) into its chain and
-// at the last position.
+// at the last position, and notes its key's kind and Integer value.
 void Insert(DictionaryObject* d, DictionaryEntry* e);
 // Rebuilds the chains over n buckets (n < 1: a prime that fits the count);
 // false, the table unchanged, when the array cannot be allocated.

@@ -37,35 +37,41 @@ DictionaryEntry** NewBuckets(uint32_t n) {
   return static_cast<DictionaryEntry**>(p);
 }
 
-// How a key compares with the keys in a chain. Two boxes of the Integer or
-// String class compare as VariantEqual compares them, without its search
-// for the common kind and the conversions: a million Integer keys share
-// 65,536 hash values, so chains hold many equal hashes. The key's class is
-// looked at once per search, not once per entry.
+KeyKind KindOfKey(RuntimeObject* key) {
+  RuntimeClass* c = key ? key->runtimeClass : nullptr;
+  if (!c) return kOtherKey;
+  if (c == VariantBoxClass(kBoxInteger)) return kIntegerKey;
+  if (c == VariantBoxClass(kBoxString)) return kStringKey;
+  return kOtherKey;
+}
+
+int32_t IntegerOf(RuntimeObject* box) { return reinterpret_cast<VariantIntegerBox*>(box)->value; }
+stringStorage* TextOf(RuntimeObject* box) {
+  return reinterpret_cast<VariantStringBox*>(box)->value;
+}
+
+// How a key compares with the keys in a chain. Two keys of the Integer box
+// class, or two of the String box class, compare as VariantEqual compares
+// them, without its search for the common kind and the conversions; an
+// Integer key is compared with the value kept in the entry, so the walk
+// reads no key box. The key's class is looked at once per search.
 class KeyMatcher {
  public:
-  explicit KeyMatcher(RuntimeObject* key)
-      : mKey(key), mClass(key ? key->runtimeClass : nullptr) {
-    if (mClass && mClass == VariantBoxClass(kBoxInteger)) mKind = kInteger;
-    else if (mClass && mClass == VariantBoxClass(kBoxString)) mKind = kString;
+  explicit KeyMatcher(RuntimeObject* key) : mKey(key), mKind(KindOfKey(key)) {
+    if (mKind == kIntegerKey) mInteger = IntegerOf(key);
   }
-  bool Matches(RuntimeObject* other) const {
-    if (other == mKey) return true;
-    if (mKind != kOther && other && other->runtimeClass == mClass) {
-      if (mKind == kInteger)
-        return reinterpret_cast<VariantIntegerBox*>(mKey)->value ==
-               reinterpret_cast<VariantIntegerBox*>(other)->value;
-      return RuntimeStringCompare(reinterpret_cast<VariantStringBox*>(mKey)->value,
-                                  reinterpret_cast<VariantStringBox*>(other)->value) == 0;
-    }
-    return VariantEqual(mKey, other);
+  bool Matches(const DictionaryEntry* e) const {
+    if (mKind == kIntegerKey && e->keyKind == kIntegerKey) return e->keyInteger == mInteger;
+    if (e->key == mKey) return true;
+    if (mKind == kStringKey && e->keyKind == kStringKey)
+      return RuntimeStringCompare(TextOf(mKey), TextOf(e->key)) == 0;
+    return VariantEqual(mKey, e->key);
   }
 
  private:
-  enum Kind { kOther, kInteger, kString };
   RuntimeObject* mKey;
-  RuntimeClass* mClass;
-  Kind mKind = kOther;
+  KeyKind mKind;
+  int32_t mInteger = 0;
 };
 
 }  // namespace
@@ -91,11 +97,13 @@ DictionaryEntry* Find(DictionaryObject* d, RuntimeObject* key, uint32_t hash) {
   if (d->bucketCount == 0) return nullptr;
   KeyMatcher matcher(key);
   for (DictionaryEntry* e = d->buckets[hash % d->bucketCount]; e; e = e->next)
-    if (e->hash == hash && matcher.Matches(e->key)) return e;
+    if (e->hash == hash && matcher.Matches(e)) return e;
   return nullptr;
 }
 
 void Insert(DictionaryObject* d, DictionaryEntry* e) {
+  e->keyKind = KindOfKey(e->key);
+  e->keyInteger = e->keyKind == kIntegerKey ? IntegerOf(e->key) : 0;
   DictionaryEntry** head = &d->buckets[e->hash % d->bucketCount];
   e->next = *head;
   *head = e;

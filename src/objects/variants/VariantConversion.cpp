@@ -24,15 +24,22 @@ const char* const kSignatures[kTargetCount] = {
 int32_t ClassKey(const RuntimeClass* c) { return (int32_t)(intptr_t)c; }
 
 // The class's conversion routine to the target, or null; the answer (a
-// miss too) is kept per class.
+// miss too) is kept per class. The last class asked about per target is
+// answered before the map: code that unboxes mostly unboxes one class.
 void* ConvertRoutine(RuntimeClass* c, Target target) {
   static std::unique_ptr<IntMap<void*>> caches[kTargetCount];
+  static RuntimeClass* lastClass[kTargetCount];
+  static void* lastRoutine[kTargetCount];
   if (!c) return nullptr;
+  if (c == lastClass[target]) return lastRoutine[target];
   if (!caches[target]) caches[target].reset(new IntMap<void*>());
   void* routine = nullptr;
-  if (caches[target]->GetEntry(ClassKey(c), &routine)) return routine;
-  routine = FindClassRoutine(c, kSignatures[target]);
-  caches[target]->AddEntry(ClassKey(c), routine);
+  if (!caches[target]->GetEntry(ClassKey(c), &routine)) {
+    routine = FindClassRoutine(c, kSignatures[target]);
+    caches[target]->AddEntry(ClassKey(c), routine);
+  }
+  lastClass[target] = c;
+  lastRoutine[target] = routine;
   return routine;
 }
 

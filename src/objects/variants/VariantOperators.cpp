@@ -129,16 +129,24 @@ RuntimeObject* SubtractOrMultiply(RuntimeObject* a, RuntimeObject* b, Arithmetic
   return doubleToVariant(op == kSubtract ? x - y : x * y);
 }
 
-// The class's "Operator_Hash" routine, found once per class.
+// The class's "Operator_Hash" routine, found once per class. The last
+// class asked about is answered before the map: a table's keys are mostly
+// of one class.
 void* HashRoutine(RuntimeClass* c) {
   static IntMap<void*> cache;
+  static RuntimeClass* lastClass;
+  static void* lastRoutine;
   static const char kSignature[] = "Operator_Hash%i4%o<";
   if (!c) return nullptr;
+  if (c == lastClass) return lastRoutine;
   void* routine = nullptr;
   int32_t key = (int32_t)(intptr_t)c;
-  if (cache.GetEntry(key, &routine)) return routine;
-  routine = FindClassRoutine(c, kSignature);
-  cache.AddEntry(key, routine);
+  if (!cache.GetEntry(key, &routine)) {
+    routine = FindClassRoutine(c, kSignature);
+    cache.AddEntry(key, routine);
+  }
+  lastClass = c;
+  lastRoutine = routine;
   return routine;
 }
 

@@ -174,6 +174,42 @@ TEST_F(DictionaryTest, KeysOfEveryKind) {
   dictionaryRemove(d(), d());
 }
 
+// Integer keys are compared by the value noted in each entry; keys of the
+// other box classes, and of a subclass of the Integer box, must still meet
+// them as VariantEqual says.
+TEST_F(DictionaryTest, IntegerKeysMeetOtherKeysAsVariantEqualSays) {
+  RuntimeClass* box = VariantBoxClass(kBoxInteger);
+  RuntimeClass* sub = RuntimeNewClass(box, box->methodCount, 0, 0, box->memberCount, 0);
+  sub->className = string("IntegerSub").ExtractStringStorage();
+  sub->instanceSize = box->instanceSize;
+  auto subInt = [&](int32_t v) {
+    ObjectRef o = ObjectRef::Adopt(RuntimeNewObject(sub));
+    reinterpret_cast<VariantIntegerBox*>(o.Get())->value = v;
+    return o;
+  };
+  // 1 and 0x10000 share a hash: the value decides.
+  Set(Int(1), Text("one"));
+  Set(Int(0x10000), Text("other"));
+  Set(subInt(7), Text("seven"));
+  ASSERT_EQ(3, Count());
+  struct Case {
+    ObjectRef key;
+    const char* value;
+  };
+  const Case cases[] = {{Int(1), "one"},        {Int(0x10000), "other"},
+                        {ObjectRef::Adopt(uintToVariant(1)), "one"},
+                        {ObjectRef::Adopt(colorToVariant(0x10000)), "other"},
+                        {subInt(1), "one"},     {Int(7), "seven"},
+                        {subInt(7), "seven"}};
+  for (const Case& c : cases) EXPECT_EQ(c.value, ValueText(c.key)) << TextOf(c.key.Get());
+  EXPECT_FALSE(dictionaryHasKey(d(), Int(0x20003).Get()));  // the same hash again
+  Set(subInt(0x10000), Text("replaced"));
+  EXPECT_EQ(3, Count());
+  EXPECT_EQ("replaced", ValueText(Int(0x10000)));
+  dictionaryRemove(d(), Int(7).Get());
+  EXPECT_FALSE(dictionaryHasKey(d(), subInt(7).Get()));
+}
+
 TEST_F(DictionaryTest, WithoutBucketsNothingIsHashedModuloZero) {
   dictionaryDestructor(d());
   EXPECT_EQ("OutOfMemoryException", RaisedClass([&] {

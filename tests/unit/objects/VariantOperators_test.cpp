@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <math.h>
+#include <string.h>
 #include <sys/mman.h>
 
 #include "VariantTestSupport.h"
@@ -187,6 +188,59 @@ TEST(VariantHash, OtherObjectsByIdentity) {
   ObjectRef a = ObjectRef::Adopt(RuntimeNewObject(c)), b = ObjectRef::Adopt(RuntimeNewObject(c));
   EXPECT_NE(VariantHash(a.Get()), VariantHash(b.Get()));
   EXPECT_EQ(VariantHash(a.Get()), VariantHash(a.Get()));
+}
+
+// The hash and conversion routines are looked up per class with the last
+// class remembered: values of several classes taken in turn must each get
+// their own class's routine (or none) every time.
+extern "C" int32_t SixtySix(RuntimeObject*) { return 66; }
+
+TEST(VariantRoutines, ClassesTakenInTurnKeepTheirOwnRoutine) {
+  RuntimeClass* box = VariantBoxClass(kBoxInteger);
+  RuntimeClass* sub = MakeClass("IntegerSub", box, box->instanceSize);
+  RuntimeClass* plain = MakeClass("Plain", nullptr, 24);
+  RuntimeClass* own = RuntimeNewClass(nullptr, 0, 0, 0, 2, 0);
+  own->className = string("OwnHash").ExtractStringStorage();
+  own->instanceSize = 24;
+  own->memberTable[0].routine = (void*)SixtySix;
+  own->memberTable[0].text = string("Operator_Hash%i4%o<OwnHash>").ExtractStringStorage();
+  own->memberTable[1].routine = (void*)SixtySix;
+  own->memberTable[1].text = string("Operator_Convert%i4%o<OwnHash>").ExtractStringStorage();
+  ObjectRef subBox = ObjectRef::Adopt(RuntimeNewObject(sub));
+  reinterpret_cast<VariantIntegerBox*>(subBox.Get())->value = 0x20003;
+  ObjectRef other = ObjectRef::Adopt(RuntimeNewObject(plain));
+  uint32_t address = (uint32_t)(uintptr_t)other.Get();
+  ObjectRef nanBox = ObjectRef::Adopt(doubleToVariant(NAN));
+  uint32_t nanWords[2];
+  memcpy(nanWords, &reinterpret_cast<VariantDoubleBox*>(nanBox.Get())->value, 8);
+  // What the processor makes of it, taken before the routines are cached.
+  int32_t nanInteger = DoubleObjectToInteger(nanBox.Get());
+  struct Case {
+    ObjectRef value;
+    uint32_t hash;
+    bool converts;
+    int32_t integer;
+  };
+  auto fold = [](uint32_t w) { return ((w << 16) | (w >> 16)) ^ w; };
+  const Case cases[] = {
+      {ObjectRef::Adopt(intToVariant(1)), 0x00010001u, true, 1},
+      {subBox, 0x00010001u, true, 0x20003},
+      {other, fold(address), false, -1},
+      {ObjectRef::Adopt(RuntimeNewObject(own)), 66u, true, 66},
+      {nanBox, fold(nanWords[0]) ^ nanWords[1], true, nanInteger},
+      {ObjectRef::Adopt(Str("12")()), (uint32_t)('1' * 31 + '2'), true, 12},
+  };
+  // Each value twice in a row (the remembered class), then the next class.
+  for (int32_t round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      for (int32_t again = 0; again < 2; ++again) {
+        EXPECT_EQ(c.hash, VariantHash(c.value.Get())) << round << " " << c.integer;
+        int32_t integer = -1;
+        EXPECT_EQ(c.converts, VariantTryToInteger(c.value.Get(), &integer)) << round;
+        EXPECT_EQ(c.integer, integer) << round;
+      }
+    }
+  }
 }
 
 }  // namespace
