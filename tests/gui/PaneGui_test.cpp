@@ -159,13 +159,14 @@ TEST_F(PaneGui, RealClicksReachTheTreeOnceWithThePointersPosition) {
 TEST_F(PaneGui, APaneClosedInItsOwnHandlerGoesOnlyAfterTheHandler) {
   NewWindow(300, 200);
   TestPane* box = new TestPane(window, R(50, 50, 150, 120), TestPane::kBox, "close", "#c8f");
-  bool destroyed = false;
+  bool destroyed = false, aliveAfterClose = false;
   box->destroyed = &destroyed;
+  box->aliveAfterClose = &aliveAfterClose;  // the pane is gone when the test looks
   box->closeInMouseDown = true;
   window->Show();
   ASSERT_TRUE(ClickAt(window, 100, 80, 1));
   ASSERT_TRUE(PumpUntil([&] { return destroyed; }));
-  EXPECT_TRUE(box->aliveAfterClose);
+  EXPECT_TRUE(aliveAfterClose);
   EXPECT_TRUE(window->lastDispatchDestroyed);
   EXPECT_TRUE(window->Children().empty());
   EXPECT_TRUE(window->Panes().empty());

@@ -124,7 +124,7 @@ bool TestPane::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
   if (closeInMouseDown) {
     Close();
     // Still here: the dispatch holds the pane until it unlocks.
-    aliveAfterClose = Closing() && LockCount() >= 0;
+    if (aliveAfterClose) *aliveAfterClose = Closing() && LockCount() >= 0;
   }
   return false;
 }

@@ -50,7 +50,7 @@ class TestPane : public ContainerPane {
   int32_t mouseDowns = 0;
   int32_t contextClicks = 0;
   bool closeInMouseDown = false;
-  bool aliveAfterClose = false;  // still there right after its own Close
+  bool* aliveAfterClose = nullptr;  // set when still there right after its own Close
   bool* destroyed = nullptr;     // set by the destructor
   GtkWidget* label = nullptr;
 };

@@ -63,11 +63,12 @@ constexpr int32_t kMaxDimensions = 4096;
 // operation table is one of the runtime's and its bounds can be read; a
 // typed view (when allowed) wraps such an array.
 bool IsArrayRecord(uintptr_t address, bool viewAllowed) {
+  // The view record is the smaller of the two heads: read that much first.
+  static_assert(sizeof(RuntimeArrayCastWrapper) <= sizeof(RuntimeArray), "view head");
   RuntimeArrayCastWrapper record;
-  if (!address || !GuardedRead(address, &record, sizeof(RuntimeArray))) return false;
+  if (!address || !GuardedRead(address, &record, sizeof record)) return false;
   if (record.descriptor == ArrayViewDescriptor())
-    return viewAllowed && GuardedRead(address, &record, sizeof record) &&
-           IsArrayRecord((uintptr_t)record.innerArray, false);
+    return viewAllowed && IsArrayRecord((uintptr_t)record.innerArray, false);
   bool known = false;
   for (int32_t kind = 0; kind < kArrayKindCount && !known; ++kind)
     for (int32_t dimensions = 1; dimensions <= 3 && !known; ++dimensions)
