@@ -20,6 +20,14 @@ native=0
 if gcc -m32 "$probe/probe.c" -o "$probe/probe" 2>/dev/null && "$probe/probe" 2>/dev/null; then
   native=1
 fi
+# A kernel that hands i386 programs to qemu-i386 (binfmt_misc) runs them,
+# but emulated: that is not the native machine this run needs.
+for entry in /proc/sys/fs/binfmt_misc/*; do
+  if [ -f "$entry" ] && grep -q '^enabled' "$entry" 2>/dev/null &&
+     grep -q '^interpreter .*qemu-i386' "$entry" 2>/dev/null; then
+    native=0
+  fi
+done
 if [ "$native" = 0 ] && [ "$emulated" = 0 ]; then
   echo "sanitize: this machine cannot run i386 programs natively; the sanitizer run needs" \
        "that (LeakSanitizer does not work under qemu-i386). Nothing was run."
@@ -34,6 +42,9 @@ export ASAN_OPTIONS="abort_on_error=1:detect_leaks=$((1 - emulated)):allocator_m
 export ASAN_OPTIONS="$ASAN_OPTIONS:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+# Under the emulator the sanitizer takes the kernel for a 32-bit one and
+# keeps its shadow for the low 3 GiB only: the emulator must not map above.
+if [ "$emulated" = 1 ]; then export QEMU_RESERVED_VA=0xc0000000; fi
 
 bash scripts/setup.sh
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then

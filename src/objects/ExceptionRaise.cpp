@@ -4,6 +4,7 @@
 
 #include "objects/DefinitionConverter.h"
 #include "objects/ExceptionClasses.h"
+#include "objects/FrameReturnSlot.h"
 #include "objects/ObjectRef.h"
 #include "support/FailureReport.h"
 
@@ -60,7 +61,12 @@ extern "C" void ExceptionRaiseFromRecord(FrameRecord* record, RuntimeObject* exc
     RuntimeLockObject(exception);
     memcpy(target.handlerFrame + localOffset, &exception, sizeof exception);
   }
-  target.record->returnAddress = (uint8_t*)target.block + kHandlerCodeOffset;
+  // The function that returns into the handler's may return through a slot
+  // other than its frame record's (a realigned frame keeps a copy there):
+  // both are replaced, so that whichever it uses lands in the handler.
+  uint8_t* handler = (uint8_t*)target.block + kHandlerCodeOffset;
+  *FrameReturnSlot(target.record, target.callSite, CurrentStackWindow()) = handler;
+  target.record->returnAddress = handler;
 }
 
 extern "C" void RuntimeUnhandledException(RuntimeObject* exception) {

@@ -119,6 +119,7 @@ bool FindHandlerFrame(FrameRecord* first, const StackWindow& stack, HandlerTarge
            stack.high - a >= sizeof(FrameRecord);
   };
   FrameRecord* r = first;
+  const uint8_t* callSite = nullptr;
   if (!r || !readable(r)) return false;
   for (;;) {
     FrameRecord* next = r->savedFrame;
@@ -132,10 +133,11 @@ bool FindHandlerFrame(FrameRecord* first, const StackWindow& stack, HandlerTarge
     const uint8_t* address = r->returnAddress;
     if (address && FindHandlerCodeRange(address, &begin, &end)) {
       if (const uint8_t* block = FindHandlerBlock(address, end)) {
-        *target = {r, (uint8_t*)next, block};
+        *target = {r, (uint8_t*)next, block, callSite};
         return true;
       }
     }
+    callSite = address;
     r = next;
   }
 }

@@ -50,11 +50,14 @@ struct StackWindow {
 StackWindow CurrentStackWindow();
 
 // Where a raise lands: record is the frame record whose return address is
-// to be replaced, handlerFrame the frame pointer of the handler's function.
+// to be replaced, handlerFrame the frame pointer of the handler's function;
+// callSite is the return address into record's function held by the record
+// below it (null when record is the first of the walk).
 struct HandlerTarget {
   FrameRecord* record;
   uint8_t* handlerFrame;
   const uint8_t* block;
+  const uint8_t* callSite;
 };
 
 // Walks the chain from first and finds the nearest handler; false when the

@@ -200,6 +200,9 @@ def driver_parser():
     parser.add_argument("--emulator", default="")
     parser.add_argument("--apprunner", required=True)
     parser.add_argument("--apps", default="")
+    # A build with the address sanitizer: freed blocks wait in its
+    # quarantine, so the process's size says nothing about its own frees.
+    parser.add_argument("--sanitized", action="store_true")
     return parser
 
 

@@ -80,15 +80,16 @@ def behaviour(runner, apps, folder):
                exact_stdout=EXPECTED)
 
 
-def many(runner, apps, folder):
-    # Finished threads give their stacks back: the address space stays flat.
+def many(runner, apps, folder, sanitized):
+    # Finished threads give their stacks back: the address space stays flat
+    # (not measurable where a sanitizer holds freed memory back).
     result = runner.run(os.path.join(apps, "threads"), cwd=folder,
                         env={"QN_THREADS_CASE": "many"}, timeout=300)
     expect_end(result, 0, stdout="done", stderr_absent=["Runtime Error"])
     match = re.search(r"many: (\d+) runs, virtual size grew by (-?\d+) KB", result.stdout)
     if not match or int(match.group(1)) != 10000:
         raise AssertionError("not every thread ran\n" + result.describe())
-    if int(match.group(2)) > 1024:
+    if not sanitized and int(match.group(2)) > 1024:
         raise AssertionError("the virtual size grew\n" + result.describe())
 
 
@@ -273,7 +274,7 @@ def main():
     cases = [
         ("loop", lambda folder: loop_waits_while_threads_sleep(args, folder)),
         ("behaviour", lambda folder: behaviour(runner, args.apps, folder)),
-        ("many", lambda folder: many(runner, args.apps, folder)),
+        ("many", lambda folder: many(runner, args.apps, folder, args.sanitized)),
         ("deadlock", lambda folder: deadlock(runner, args.apps, folder)),
         ("nostart", lambda folder: nostart(runner, args.apps, folder)),
         ("mutex_between_processes",

@@ -1,5 +1,6 @@
 #include "MutantChild.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -41,6 +42,12 @@ bool ReturnAddress(uintptr_t v) {
 bool ApplicationFault(uintptr_t eip, uintptr_t esp) {
   if (InImageCode(eip)) return true;
   if (InRuntimeCode(eip)) return false;
+  // An instruction pointer outside the image and every loaded object: a
+  // jump through an address that a damaged link left in the application's
+  // code (the runtime only ever calls code it knows or the application
+  // handed it).
+  Dl_info info;
+  if (dladdr((void*)eip, &info) == 0) return true;
   StackWindow stack = CurrentStackWindow();
   for (uintptr_t p = esp & ~(uintptr_t)3; p >= stack.low && p + 4 <= stack.high &&
                                           p - esp < 64 * 1024; p += 4) {

@@ -10,6 +10,7 @@
 // Mutant i of a seed is always the same; a failure names its seed and index
 // and keeps its files (the folder is printed), and --only I runs it alone.
 #include <errno.h>
+#include <ftw.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -70,9 +71,13 @@ bool ParseOptions(int argc, char** argv, Options* o) {
   return !o->apps.empty() && !o->names.empty() && o->jobs > 0 && o->timeLimit > 0;
 }
 
+// Removed here rather than by a shell: under the emulator every process
+// started costs as much as a mutant.
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
 void RemoveFolder(const std::string& folder) {
-  std::string command = "rm -rf '" + folder + "'";
-  if (system(command.c_str()) != 0) fprintf(stderr, "cannot remove %s\n", folder.c_str());
+  if (nftw(folder.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS) != 0)
+    fprintf(stderr, "cannot remove %s: %s\n", folder.c_str(), strerror(errno));
 }
 
 // Whether the child's output holds a failure report of the runtime.
@@ -102,8 +107,8 @@ class MutationRun {
     }
     while (!mRunning.empty()) Reap(true);
     printf("%ld mutants (seed %llu, %zu images): %ld ran to their end, %ld were refused "
-           "(status 1), %ld faulted in the application's own code, %ld faulted after a reported "
-           "failure; %ld failures\n",
+           "(status 1), %ld faulted in the application's own code, %ld faulted or hung after a "
+           "reported failure; %ld failures\n",
            mStarted, (unsigned long long)mOptions.seed, mImages.size(), mEnded, mRefused,
            mApplicationFaults, mAfterReport, mFailures);
     return mFailures ? 1 : 0;
@@ -154,12 +159,12 @@ class MutationRun {
     std::string failure;
     if (WIFSIGNALED(status)) {
       int sig = WTERMSIG(status);
-      if (sig == SIGALRM || sig == SIGKILL) {
+      if ((sig == SIGALRM || sig == SIGKILL) && !ReportedAFailure(r.folder)) {
         failure = "hung";
       } else if (ReportedAFailure(r.folder) && sig != SIGABRT) {
         // The runtime reported what it refused (a link record, say) and went
         // on, as a user who continues chooses: the application's code then
-        // runs with the holes the report named.
+        // runs with the holes the report named, and may fault or loop.
         mAfterReport++;
       } else {
         failure = std::string("ended by ") + strsignal(sig);

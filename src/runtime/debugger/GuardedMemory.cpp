@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -43,15 +44,21 @@ void DrainPipe() {
 }
 
 // The kernel copies from and to the caller's buffers through a pipe and
-// answers EFAULT for an address it cannot use.
+// answers EFAULT for an address it cannot use. The system calls are made
+// directly: the environment asks for bytes of its own choosing (eight at
+// the address of a four-byte variable, say), which a checking build's
+// wrappers of read and write would take for the program's own overflow.
+ssize_t RawWrite(int fd, const void* from, size_t n) { return syscall(SYS_write, fd, from, n); }
+ssize_t RawRead(int fd, void* to, size_t n) { return syscall(SYS_read, fd, to, n); }
+
 bool PipeCopy(const void* from, void* to, size_t n) {
   if (gPipe[0] < 0 && pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   const char* source = static_cast<const char*>(from);
   char* target = static_cast<char*>(to);
   while (n > 0) {
     size_t piece = std::min(n, (size_t)PIPE_BUF);
-    ssize_t in = write(gPipe[1], source, piece);
-    ssize_t out = in == (ssize_t)piece ? read(gPipe[0], target, piece) : -1;
+    ssize_t in = RawWrite(gPipe[1], source, piece);
+    ssize_t out = in == (ssize_t)piece ? RawRead(gPipe[0], target, piece) : -1;
     if (out != (ssize_t)piece) {
       DrainPipe();
       return false;

@@ -27,13 +27,13 @@ QNTestProtectedCall:
         pushl 16(%ebp)
         pushl 12(%ebp)
         call *8(%ebp)
+        xorl %eax, %eax
+        jmp 8f
 )" QN_HANDLER_BLOCK(-16) R"(
-        movl -16(%ebp), %eax
-        movl 20(%ebp), %ecx
-        movl %eax, (%ecx)
-        testl %eax, %eax
-        setne %al
-        movzbl %al, %eax
+        movl $1, %eax
+8:      movl -16(%ebp), %ecx
+        movl 20(%ebp), %edx
+        movl %ecx, (%edx)
         leal -12(%ebp), %esp
         popl %edi
         popl %esi

@@ -14,8 +14,9 @@ extern const uint8_t QNTestCodeBegin[];
 extern const uint8_t QNTestCodeEnd[];
 
 // Calls callee(first, second) with pad more bytes of locals below its
-// frame; returns 1 when its handler ran, with the exception that its local
-// received in *caught (one reference, the handler's), else 0.
+// frame; returns 1 when its handler ran, else 0 (the callee returned to the
+// call), with what its exception local received in *caught (one reference,
+// the handler's).
 int32_t QNTestProtectedCall(TestCallee callee, void* first, void* second, RuntimeObject** caught,
                             int32_t pad);
 // The same with a handler block whose local offset is 0: nothing is stored.

@@ -1,6 +1,7 @@
 // Raising the dialect's exceptions into hand-written compiled code, and the
 // exception classes themselves.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include "ExceptionTestCode.h"
 #include "ObjectTestSupport.h"
@@ -68,6 +69,35 @@ void RaiseNamedFromRuntime(void* name, void*) {
 }
 void DoNothing(void*, void*) {}
 
+// Runtime functions that realign the stack on entry, as sanitizer frames
+// and SSE code do: their frame record holds a copy of the return address,
+// and they return through the original slot above it.
+__attribute__((force_align_arg_pointer, noinline)) void RaiseFromRealignedFrame(void* e, void*) {
+  RuntimeRaiseException((RuntimeObject*)e);
+  gRanOn++;
+}
+__attribute__((force_align_arg_pointer, noinline)) void RaiseOwnFromRealignedFrame(void*, void*) {
+  RuntimeRaiseNilObjectException();
+  gRanOn++;
+}
+// A compiled function that a realigned runtime function calls back.
+__attribute__((force_align_arg_pointer, noinline)) void CallBackFromRealignedFrame(void* callee,
+                                                                                   void* e) {
+  ((void (*)(void*, void*))callee)(e, nullptr);
+  gRanOn++;
+}
+
+// Whether fn begins with the realigning prologue that keeps a copy of the
+// return address (lea 4(%esp),%ecx; and $-16,%esp; push -4(%ecx)), within
+// its first instructions.
+bool KeepsACopyOfItsReturnAddress(TestCallee fn) {
+  static const uint8_t prologue[] = {0x8D, 0x4C, 0x24, 0x04, 0x83, 0xE4, 0xF0, 0xFF, 0x71, 0xFC};
+  const uint8_t* code = (const uint8_t*)fn;
+  for (int i = 0; i < 24; i++)
+    if (memcmp(code + i, prologue, sizeof prologue) == 0) return true;
+  return false;
+}
+
 const char* ClassName(RuntimeObject* o) {
   return o && o->runtimeClass ? stringStorage::CString(o->runtimeClass->className) : "";
 }
@@ -125,6 +155,40 @@ TEST_F(ExceptionTest, TheRuntimesOwnRaisesReachTheHandler) {
     EXPECT_EQ(1, gRanOn);
     RuntimeUnlockObject(caught);
   }
+}
+
+TEST_F(ExceptionTest, ARaiseLandsWhateverTheStackAlignmentAndTheRuntimeFunctionsPrologue) {
+  // Compiled code may call with the stack aligned to 4 bytes only; the pad
+  // moves the callee's entry through every alignment.
+  struct Case {
+    const char* what;
+    TestCallee callee;
+    void* first;
+    bool passException;  // else the callee raises its own
+    int ranOn;
+  } cases[] = {
+      {"plain raise", RaiseFirst, nullptr, true, 1},
+      {"realigned raise", RaiseFromRealignedFrame, nullptr, true, 1},
+      {"realigned runtime raise", RaiseOwnFromRealignedFrame, nullptr, false, 1},
+      {"realigned function calling back", CallBackFromRealignedFrame, (void*)RaiseFirst, true, 2},
+  };
+  ASSERT_TRUE(KeepsACopyOfItsReturnAddress(RaiseFromRealignedFrame));
+  for (const Case& c : cases)
+    for (int32_t pad : {0, 4, 8, 12}) {
+      RuntimeObject* e = NewException(NilObjectExceptionClassDefinition());
+      RuntimeObject* caught = nullptr;
+      gRanOn = 0;
+      int32_t ran = c.first ? QNTestProtectedCall(c.callee, c.first, e, &caught, pad)
+                            : QNTestProtectedCall(c.callee, c.passException ? e : nullptr,
+                                                  nullptr, &caught, pad);
+      EXPECT_EQ(1, ran) << c.what << ", pad " << pad;
+      EXPECT_STREQ("NilObjectException", ClassName(caught)) << c.what << ", pad " << pad;
+      if (c.passException) EXPECT_EQ(e, caught) << c.what;
+      EXPECT_EQ(c.ranOn, gRanOn) << c.what << ", pad " << pad;
+      EXPECT_TRUE(Unhandled().empty()) << c.what;
+      RuntimeUnlockObject(caught);
+      RuntimeUnlockObject(e);
+    }
 }
 
 TEST_F(ExceptionTest, ANestedRegionHidesItsHandlerFromACallOutsideIt) {
