@@ -137,13 +137,15 @@ TEST(VariantCompare, DatesThroughTheDateComparison) {
 // objects more than 2 GB apart still give opposite answers.
 TEST(VariantCompare, ObjectsByUnsignedAddress) {
   RuntimeClass* c = MakeClass("Far", nullptr, 24);
+  static RuntimeObject low;  // in the program's data, far below
   void* page = mmap((void*)0xF0000000u, 4096, PROT_READ | PROT_WRITE,
                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (page == MAP_FAILED || (uintptr_t)page < 0x80000000u) {
+  // The address space may end lower (an emulator limited to 3 GB, say).
+  if (page == MAP_FAILED || (uintptr_t)page < (uintptr_t)&low ||
+      (uintptr_t)page - (uintptr_t)&low <= 0x80000000u) {
     if (page != MAP_FAILED) munmap(page, 4096);
-    GTEST_SKIP() << "no memory above 2 GB";
+    GTEST_SKIP() << "no memory 2 GB above the program's data";
   }
-  static RuntimeObject low;  // in the program's data, far below
   RuntimeObject* high = static_cast<RuntimeObject*>(page);
   low.runtimeClass = high->runtimeClass = c;  // uncounted: refCount stays 0
   ASSERT_GT((uintptr_t)high - (uintptr_t)&low, 0x80000000u);
