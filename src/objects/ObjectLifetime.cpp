@@ -72,7 +72,9 @@ void RuntimeRunInitializers(RuntimeClass* c, RuntimeObject* o) {
 }
 
 extern "C" RuntimeObject* RuntimeNewObject(RuntimeClass* c) {
-  if (!c) {
+  // A record the runtime never made is treated as no class: its fields
+  // would be read from wherever the pointer leads.
+  if (!RuntimeIsKnownClass(c)) {
     RaiseRuntimeExceptionNamed("NilObjectException");
     return nullptr;
   }

@@ -2,6 +2,8 @@
 // code (is-a, checked cast, interface method tables).
 #include <string.h>
 
+#include <unordered_set>
+
 #include "objects/RuntimeExceptionRaise.h"
 #include "objects/RuntimeObject.h"
 #include "support/FailureReport.h"
@@ -10,6 +12,16 @@
 namespace {
 
 RuntimeClass* gClassListHead;
+
+// Every class record made, for RuntimeIsKnownClass; class records live as
+// long as the process. Objects are mostly made of the class asked about
+// last, which is answered without the set. (Dialect threads take turns, so
+// neither needs a lock.)
+std::unordered_set<const RuntimeClass*>& KnownClasses() {
+  static auto* known = new std::unordered_set<const RuntimeClass*>();
+  return *known;
+}
+const RuntimeClass* gLastKnownClass;
 
 // Copies the base's entries into a new table, never past the new table's
 // end: a smaller count is reported and only what fits is copied.
@@ -93,7 +105,15 @@ extern "C" RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methodCount
   c->superClass = base;
   c->nextClass = gClassListHead;
   gClassListHead = c;
+  KnownClasses().insert(c);
   return c;
+}
+
+bool RuntimeIsKnownClass(const RuntimeClass* c) {
+  if (c && c == gLastKnownClass) return true;
+  if (!c || KnownClasses().count(c) == 0) return false;
+  gLastKnownClass = c;
+  return true;
 }
 
 extern "C" MethodEntry* RuntimeNewVtable(int32_t count) {

@@ -51,6 +51,11 @@ void RuntimeSuspendTimers();
 void RuntimeResumeTimers();
 bool RuntimeTimersSuspended();
 
+// Whether c is a class record that RuntimeNewClass made. Compiled code
+// working with the holes of a damaged link may hand anything over as a
+// class; only these records may be read as one.
+bool RuntimeIsKnownClass(const RuntimeClass* c);
+
 // The global class list (newest first).
 RuntimeClass* RuntimeClassListHead();
 void RuntimeSetClassListHead(RuntimeClass* c);

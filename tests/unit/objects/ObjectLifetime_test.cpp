@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <vector>
+
 #include "ObjectTestSupport.h"
 
 namespace {
@@ -128,6 +130,23 @@ TEST_F(ObjectLifetime, NilClassAndInterfaceClass) {
   FailureCapture failures;
   EXPECT_EQ(RaisedBy([] { EXPECT_EQ(RuntimeNewObject(nullptr), nullptr); }),
             "NilObjectException\n");
+  // Records the runtime never made count as no class: a copy of a real
+  // class, and the end of a block too short to be one (a damaged link's
+  // pointer into the image's data), are never read as classes.
+  static RuntimeClass* real = MakeClass("LifeReal", nullptr, 24);
+  static RuntimeClass copy;
+  memcpy(&copy, real, sizeof copy);
+  static std::vector<uint8_t> data(72, 0xAB);
+  for (RuntimeClass* fake : {&copy, (RuntimeClass*)(data.data() + 64)}) {
+    static RuntimeClass* asked;
+    asked = fake;
+    EXPECT_EQ(RaisedBy([] { EXPECT_EQ(RuntimeNewObject(asked), nullptr); }),
+              "NilObjectException\n");
+  }
+  RuntimeObject* made = RuntimeNewObject(real);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->runtimeClass, real);
+  RuntimeUnlockObject(made);
   RuntimeClass* iface = MakeClass("LifeIface", nullptr, 24);
   iface->isAnInterface = 1;
   RuntimeObject* o = RuntimeNewObject(iface);
