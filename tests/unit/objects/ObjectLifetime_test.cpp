@@ -135,7 +135,7 @@ TEST_F(ObjectLifetime, NilClassAndInterfaceClass) {
   // pointer into the image's data), are never read as classes.
   static RuntimeClass* real = MakeClass("LifeReal", nullptr, 24);
   static RuntimeClass copy;
-  memcpy(&copy, real, sizeof copy);
+  memcpy(&copy, real, QN_RUNTIME_CLASS_FIXED_SIZE);  // it has no interface rows
   static std::vector<uint8_t> data(72, 0xAB);
   for (RuntimeClass* fake : {&copy, (RuntimeClass*)(data.data() + 64)}) {
     static RuntimeClass* asked;
