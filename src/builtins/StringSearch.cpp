@@ -1,6 +1,7 @@
 // InStr and InStrB, and the byte search of the Format interpreter.
 #include <string.h>
 
+#include "builtins/SearchEncoding.h"
 #include "builtins/StringFunctions.h"
 #include "builtins/TextFind.h"
 #include "support/EncodingConversion.h"
@@ -10,7 +11,7 @@ int32_t RuntimeInStrFrom(const string& pattern, const string& text, int32_t star
                          bool bytePositions) {
   if (text.IsEmpty()) return -1;
   if (pattern.IsEmpty()) return start;
-  string source = text, needle = pattern;
+  string source = ReadAsKnown(text, pattern), needle = ReadAsKnown(pattern, text);
   uint32_t encoding = source.Encoding();
   if (needle.Encoding() != encoding) encoding = ConvertToSameEncoding(&source, &needle);
   if (start < 0) start = 0;
