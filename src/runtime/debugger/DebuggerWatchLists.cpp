@@ -3,20 +3,25 @@
 
 #include <algorithm>
 
+#include "objects/arrays/RuntimeArray.h"
 #include "runtime/debugger/DebuggerCommands.h"
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerSession.h"
+#include "runtime/debugger/GuardedMemory.h"
 
 std::vector<RuntimeObject*> sWatchedObjects;
 std::vector<void*> sWatchedArrays;
 
 namespace {
 
-template <typename T>
+// Lists only addresses at which a record of Record may stand.
+template <typename Record, typename T>
 bool Watch(std::vector<T*>* list, const std::string& argument) {
   uint32_t address = 0;
   T* item = nullptr;
-  if (DebuggerHexDecode32(argument, &address)) item = (T*)(uintptr_t)address;
+  if (DebuggerHexDecode32(argument, &address) &&
+      RecordMayStandAt<Record>((const void*)(uintptr_t)address))
+    item = (T*)(uintptr_t)address;
   if (item && std::find(list->begin(), list->end(), item) == list->end()) list->push_back(item);
   return false;
 }
@@ -43,9 +48,9 @@ void Gone(std::vector<T*>* list, T* item, const char* tag) {
 
 }  // namespace
 
-bool DebuggerWatchObject(const std::string& a) { return Watch(&sWatchedObjects, a); }
+bool DebuggerWatchObject(const std::string& a) { return Watch<RuntimeObject>(&sWatchedObjects, a); }
 bool DebuggerUnwatchObject(const std::string& a) { return Unwatch(&sWatchedObjects, a); }
-bool DebuggerWatchArray(const std::string& a) { return Watch(&sWatchedArrays, a); }
+bool DebuggerWatchArray(const std::string& a) { return Watch<RuntimeArray>(&sWatchedArrays, a); }
 bool DebuggerUnwatchArray(const std::string& a) { return Unwatch(&sWatchedArrays, a); }
 
 void DebuggerObjectDestroyed(RuntimeObject* object) {
