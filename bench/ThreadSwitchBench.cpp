@@ -9,7 +9,7 @@
 
 #include "objects/DefinitionConverter.h"
 #include "objects/EventHandlers.h"
-#include "runtime/StackChecker.h"
+#include "runtime/threads/StackChecker.h"
 #include "runtime/threads/SyncClasses.h"
 #include "runtime/threads/ThreadClass.h"
 

@@ -2,7 +2,7 @@
 #include "builtins/Dictionary.h"
 #include "builtins/MemberRows.h"
 #include "objects/variants/VariantClass.h"
-#include "runtime/RelocEntry.h"
+#include "runtime/linking/RelocEntry.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "builtins/NumberText.h"
 #include "builtins/VariantAccess.h"
-#include "runtime/BackgroundTask.h"
-#include "runtime/Pollable.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
+#include "runtime/loop/BackgroundTask.h"
+#include "runtime/loop/Pollable.h"
 #include "support/StringUtils.h"
 #include "support/Toolbox.h"
 

@@ -1,6 +1,6 @@
 #include "builtins/VariantAccess.h"
 
-#include "runtime/RelocEntry.h"
+#include "runtime/linking/RelocEntry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "ui/ControlClasses.h"
 
 #include "objects/IntrinsicClassRegistry.h"
-#include "runtime/Timer.h"
+#include "runtime/loop/Timer.h"
 #include "ui/MouseCursor.h"
 
 void RegisterControlClasses() {

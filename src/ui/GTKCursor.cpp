@@ -1,6 +1,6 @@
 #include "ui/GTKCursor.h"
 
-#include "runtime/ResourceManagerCursor.h"
+#include "runtime/resources/ResourceManagerCursor.h"
 
 namespace {
 GTKCursor* gCurrent = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/PaneSignals.h"
 
-#include "runtime/MainLoopViews.h"
+#include "runtime/loop/MainLoopViews.h"
 #include "ui/GTKWidgets.h"
 #include "ui/SubPane.h"
 #include "ui/WindowPane.h"

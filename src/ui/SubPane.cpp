@@ -7,7 +7,7 @@
 #include "pane/CurrentPane.h"
 #include "pane/PaneDeath.h"
 #include "pane/PaneDelegate.h"
-#include "runtime/MainLoopViews.h"
+#include "runtime/loop/MainLoopViews.h"
 #include "support/FailureReport.h"
 #include "ui/PaneRef.h"
 #include "ui/PaneSignals.h"

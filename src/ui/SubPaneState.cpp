@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "runtime/MainLoopViews.h"
 #include "pane/CurrentPane.h"
+#include "runtime/loop/MainLoopViews.h"
 #include "ui/GTKWidgets.h"
 #include "ui/PaneControlLink.h"
 #include "ui/SubPane.h"

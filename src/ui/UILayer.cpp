@@ -3,8 +3,8 @@
 #include <gtk/gtk.h>
 
 #include "pane/PaneGdkMapping.h"
-#include "runtime/ResourceManager.h"
 #include "runtime/UpperLayers.h"
+#include "runtime/resources/ResourceManager.h"
 #include "support/Toolbox.h"
 #include "ui/GTKWidgets.h"
 #include "ui/Keyboard.h"

@@ -5,7 +5,7 @@
 #include "objects/EventHandlers.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/ExceptionRaise.h"
-#include "runtime/StackChecker.h"
+#include "runtime/threads/StackChecker.h"
 #include "support/FailureReport.h"
 
 namespace {

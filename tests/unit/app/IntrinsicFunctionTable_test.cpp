@@ -4,7 +4,7 @@
 
 #include "objects/IntrinsicFunctionRegistry.h"
 #include "objects/MemberDeclarations.h"
-#include "runtime/RelocEntry.h"
+#include "runtime/linking/RelocEntry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builtins/NumberText.h"
-#include "runtime/BackgroundTask.h"
+#include "runtime/loop/BackgroundTask.h"
 #include "support/Toolbox.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The Timer through real GLib main-loop iterations, as the application's
 // main loop runs it.
-#include "runtime/Timer.h"
+#include "runtime/loop/Timer.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>

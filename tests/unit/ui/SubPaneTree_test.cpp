@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "runtime/MainLoopViews.h"
+#include "runtime/loop/MainLoopViews.h"
 #include "ui/PaneControlLink.h"
 #include "ui/PaneRef.h"
 #include "ui/SubPane.h"
