@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "builtins/Blowfish.h"
-#include "builtins/MemoryBlock.h"
+#include "builtins/data/Blowfish.h"
+#include "builtins/data/MemoryBlock.h"
 #include "objects/DefinitionConverter.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "BenchClock.h"
 #include "builtins/BuiltinsLayer.h"
-#include "builtins/Dictionary.h"
+#include "builtins/data/Dictionary.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "builtins/TextConverterClass.h"
-#include "builtins/TextEncodingClass.h"
-#include "builtins/TextEncodingFunctions.h"
+#include "builtins/encodings/TextConverterClass.h"
+#include "builtins/encodings/TextEncodingClass.h"
+#include "builtins/encodings/TextEncodingFunctions.h"
 #include "support/StringUtils.h"
 
 namespace {

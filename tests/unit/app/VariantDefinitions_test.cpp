@@ -2,7 +2,7 @@
 
 #include "ClassLibrary.h"
 #include "DefinitionEntryRows.h"
-#include "builtins/NumberText.h"
+#include "builtins/text/NumberText.h"
 #include "objects/IntrinsicClassRegistry.h"
 #include "objects/IntrinsicFunctionRegistry.h"
 #include "objects/ObjectCursor.h"

@@ -2,7 +2,7 @@
 // most once per tick.
 #include <gtest/gtest.h>
 
-#include "builtins/NumberText.h"
+#include "builtins/text/NumberText.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "support/Toolbox.h"
 

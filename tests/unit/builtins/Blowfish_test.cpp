@@ -2,9 +2,9 @@
 
 #include <stdio.h>
 
-#include "ValueClassTestSupport.h"
 #include "FailureCapture.h"
-#include "builtins/Blowfish.h"
+#include "ValueClassTestSupport.h"
+#include "builtins/data/Blowfish.h"
 #include "objects/DefinitionConverter.h"
 #include "support/String.h"
 

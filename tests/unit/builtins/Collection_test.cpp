@@ -4,7 +4,7 @@
 
 #include "LiveObjectTest.h"
 #include "ValueClassTestSupport.h"
-#include "builtins/Collection.h"
+#include "builtins/data/Collection.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/variants/VariantBoxes.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ValueClassTestSupport.h"
-#include "builtins/Date.h"
+#include "builtins/dates/Date.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/ObjectRef.h"
 

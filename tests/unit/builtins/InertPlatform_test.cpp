@@ -3,7 +3,7 @@
 #include <math.h>
 
 #include "ValueClassTestSupport.h"
-#include "builtins/InertPlatform.h"
+#include "builtins/platform/InertPlatform.h"
 #include "objects/DefinitionConverter.h"
 #include "objects/PropertyAccessors.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "builtins/RandomNumbers.h"
+#include "builtins/math/RandomNumbers.h"
 #include "objects/DefinitionConverter.h"
 
 namespace {

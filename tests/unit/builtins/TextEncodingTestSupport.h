@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "builtins/TextEncodingClass.h"
+#include "builtins/encodings/TextEncodingClass.h"
 #include "objects/RuntimeObject.h"
 #include "support/String.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "builtins/MemoryBlock.h"
+#include "builtins/data/MemoryBlock.h"
 #include "objects/ExceptionClasses.h"
 #include "objects/ExceptionRaise.h"
 
