@@ -7,7 +7,7 @@
 #include "runtime/startup/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
 #include "support/Memory.h"
-#include "ui/SystemFont.h"
+#include "ui/gtk/SystemFont.h"
 
 void StartAppRunner(int argc, char** argv) {
   WireLayers();

@@ -27,9 +27,9 @@
 #include "runtime/app/ConsoleApplicationStreams.h"
 #include "runtime/threads/SyncClasses.h"
 #include "runtime/threads/ThreadClass.h"
-#include "ui/Keyboard.h"
-#include "ui/MouseCursor.h"
-#include "ui/Screen.h"
+#include "ui/input/Keyboard.h"
+#include "ui/input/MouseCursor.h"
+#include "ui/input/Screen.h"
 
 namespace {
 

@@ -73,10 +73,10 @@
 #include "runtime/threads/ThreadScheduler.h"
 #include "support/Memory.h"
 #include "support/String.h"
-#include "ui/Keyboard.h"
-#include "ui/MouseCursor.h"
-#include "ui/Screen.h"
-#include "ui/SubPane.h"
+#include "ui/input/Keyboard.h"
+#include "ui/input/MouseCursor.h"
+#include "ui/input/Screen.h"
+#include "ui/subpane/SubPane.h"
 
 #define QN_ENTRY(fn) {#fn, (void*)&fn, 0, 0}
 

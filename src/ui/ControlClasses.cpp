@@ -3,7 +3,7 @@
 
 #include "objects/IntrinsicClassRegistry.h"
 #include "runtime/loop/Timer.h"
-#include "ui/MouseCursor.h"
+#include "ui/input/MouseCursor.h"
 
 void RegisterControlClasses() {
   // Sockets and Object come first once their layers provide them.

@@ -4,9 +4,9 @@
 
 #include "DefinitionEntryRows.h"
 #include "objects/IntrinsicFunctionRegistry.h"
-#include "ui/Keyboard.h"
-#include "ui/MouseCursor.h"
-#include "ui/Screen.h"
+#include "ui/input/Keyboard.h"
+#include "ui/input/MouseCursor.h"
+#include "ui/input/Screen.h"
 
 namespace {
 

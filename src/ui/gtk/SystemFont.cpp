@@ -1,10 +1,10 @@
-#include "ui/SystemFont.h"
+#include "ui/gtk/SystemFont.h"
 
 #include <gdk/gdk.h>
 
 #include "graphics/FontMapping.h"
-#include "ui/KeySnooper.h"
-#include "ui/SystemColors.h"
+#include "ui/gtk/SystemColors.h"
+#include "ui/input/KeySnooper.h"
 
 void GTKInitSystemFont() {
   GTKReadSystemFont();

@@ -1,8 +1,8 @@
 // The key-code tables of the Keyboard object.
 #include <gdk/gdkkeysyms.h>
 
-#include "ui/Keyboard.h"
-#include "ui/KeySnooper.h"
+#include "ui/input/KeySnooper.h"
+#include "ui/input/Keyboard.h"
 
 namespace {
 

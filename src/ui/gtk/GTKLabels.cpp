@@ -1,4 +1,4 @@
-#include "ui/GTKLabels.h"
+#include "ui/gtk/GTKLabels.h"
 
 #include <string>
 

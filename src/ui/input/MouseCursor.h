@@ -5,7 +5,7 @@
 
 #include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
-#include "ui/GTKCursor.h"
+#include "ui/gtk/GTKCursor.h"
 
 struct MouseCursorObject {
   RuntimeObject header;

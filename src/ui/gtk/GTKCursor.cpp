@@ -1,4 +1,4 @@
-#include "ui/GTKCursor.h"
+#include "ui/gtk/GTKCursor.h"
 
 #include "runtime/resources/ResourceManagerCursor.h"
 

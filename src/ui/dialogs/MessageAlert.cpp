@@ -1,6 +1,6 @@
 // Placeholder for the MessageDialog class's modal show: a plain GTK message
 // dialog, or standard error alone without a display.
-#include "ui/MessageAlert.h"
+#include "ui/dialogs/MessageAlert.h"
 
 #include <gtk/gtk.h>
 #include <stdio.h>

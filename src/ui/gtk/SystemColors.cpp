@@ -1,4 +1,4 @@
-#include "ui/SystemColors.h"
+#include "ui/gtk/SystemColors.h"
 
 #include <gtk/gtk.h>
 

@@ -1,6 +1,6 @@
 // The built-in cursor shapes of the _Cursors module, drawn here as text:
 // "#" black, "o" and "." white, " " transparent.
-#include "ui/CursorImages.h"
+#include "ui/input/CursorImages.h"
 
 #include <string.h>
 

@@ -4,9 +4,9 @@
 
 #include "objects/DefinitionConverter.h"
 #include "ui/ClassRows.h"
-#include "ui/KeySnooper.h"
-#include "ui/Keyboard.h"
-#include "ui/PaneSignals.h"
+#include "ui/gtk/PaneSignals.h"
+#include "ui/input/KeySnooper.h"
+#include "ui/input/Keyboard.h"
 
 const char* KeyNameOfCode(int32_t code);  // KeyboardTables.cpp
 

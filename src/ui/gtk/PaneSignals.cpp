@@ -1,9 +1,9 @@
-#include "ui/PaneSignals.h"
+#include "ui/gtk/PaneSignals.h"
 
 #include "runtime/loop/MainLoopViews.h"
-#include "ui/GTKWidgets.h"
-#include "ui/SubPane.h"
-#include "ui/WindowPane.h"
+#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowPane.h"
 
 namespace {
 

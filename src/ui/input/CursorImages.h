@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "ui/GTKCursor.h"
+#include "ui/gtk/GTKCursor.h"
 
 // False for a number without a built-in image.
 bool CursorImageBuild(int32_t number, uint8_t image[kCursorImageSize]);

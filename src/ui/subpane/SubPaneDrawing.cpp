@@ -6,9 +6,9 @@
 
 #include "pane/PaneDelegate.h"
 #include "pane/PanePorts.h"
-#include "ui/GTKWidgets.h"
-#include "ui/SubPane.h"
-#include "ui/WindowPane.h"
+#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowPane.h"
 
 namespace {
 

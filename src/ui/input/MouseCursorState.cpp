@@ -1,9 +1,9 @@
-#include "ui/MouseCursorState.h"
+#include "ui/input/MouseCursorState.h"
 
-#include "ui/GTKCursor.h"
-#include "ui/MouseCursor.h"
-#include "ui/WindowList.h"
-#include "ui/WindowPane.h"
+#include "ui/gtk/GTKCursor.h"
+#include "ui/input/MouseCursor.h"
+#include "ui/windows/WindowList.h"
+#include "ui/windows/WindowPane.h"
 
 void MouseCursorApplicationChanged(RuntimeObject* cursor) {
   GTKCursorSetCurrent(MouseCursorRecord(cursor));

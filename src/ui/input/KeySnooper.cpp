@@ -1,4 +1,4 @@
-#include "ui/KeySnooper.h"
+#include "ui/input/KeySnooper.h"
 
 #include <gtk/gtk.h>
 

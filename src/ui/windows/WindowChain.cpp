@@ -1,6 +1,6 @@
 // Placeholder until the window layer exists: the chain is always empty and
 // no Window object can open a native window.
-#include "ui/WindowChain.h"
+#include "ui/windows/WindowChain.h"
 
 LoopView* WindowChainHead() { return nullptr; }
 void WindowShowPending() {}

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "pane/PaneDelegate.h"
-#include "ui/GTKCursor.h"
-#include "ui/GTKWidgets.h"
-#include "ui/SubPane.h"
-#include "ui/WindowPane.h"
+#include "ui/gtk/GTKCursor.h"
+#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowPane.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/GTKHelpers.h"
+#include "ui/gtk/GTKHelpers.h"
 
 void ByteFlagSet(uint8_t* flag) { *flag = 1; }
 void ByteFlagClear(uint8_t* flag) { *flag = 0; }

@@ -1,4 +1,4 @@
-#include "ui/GTKSymbol.h"
+#include "ui/gtk/GTKSymbol.h"
 
 #include <dlfcn.h>
 

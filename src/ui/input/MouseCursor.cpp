@@ -1,9 +1,9 @@
-#include "ui/MouseCursor.h"
+#include "ui/input/MouseCursor.h"
 
 #include "objects/DefinitionConverter.h"
 #include "objects/ObjectRef.h"
 #include "ui/ClassRows.h"
-#include "ui/CursorImages.h"
+#include "ui/input/CursorImages.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ui/WindowPane.h"
+#include "ui/windows/WindowPane.h"
 
-#include "ui/PaneSignals.h"
-#include "ui/WindowList.h"
+#include "ui/gtk/PaneSignals.h"
+#include "ui/windows/WindowList.h"
 
 WindowPane::WindowPane(const QN::Rect& bounds) : ContainerPane(nullptr, 0, bounds) {}
 

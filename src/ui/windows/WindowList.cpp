@@ -1,4 +1,4 @@
-#include "ui/WindowList.h"
+#include "ui/windows/WindowList.h"
 
 #include <algorithm>
 #include <vector>

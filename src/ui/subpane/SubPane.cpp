@@ -1,6 +1,6 @@
 // SubPane: construction, the tree, and the lifetime (lock, close, unlock,
 // destruction).
-#include "ui/SubPane.h"
+#include "ui/subpane/SubPane.h"
 
 #include <algorithm>
 
@@ -9,9 +9,9 @@
 #include "pane/PaneDelegate.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/FailureReport.h"
-#include "ui/PaneRef.h"
-#include "ui/PaneSignals.h"
-#include "ui/WindowPane.h"
+#include "ui/gtk/PaneSignals.h"
+#include "ui/subpane/PaneRef.h"
+#include "ui/windows/WindowPane.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/GTKKeys.h"
+#include "ui/gtk/GTKKeys.h"
 
 #include <gdk/gdkkeysyms.h>
 

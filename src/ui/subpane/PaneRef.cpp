@@ -1,4 +1,4 @@
-#include "ui/PaneRef.h"
+#include "ui/subpane/PaneRef.h"
 
 namespace {
 PaneRef* gFirst = nullptr;

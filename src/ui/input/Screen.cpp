@@ -1,4 +1,4 @@
-#include "ui/Screen.h"
+#include "ui/input/Screen.h"
 
 #include <gdk/gdk.h>
 #include <stddef.h>

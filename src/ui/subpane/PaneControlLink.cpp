@@ -1,4 +1,4 @@
-#include "ui/PaneControlLink.h"
+#include "ui/subpane/PaneControlLink.h"
 
 namespace {
 PaneControlFields gFields = {

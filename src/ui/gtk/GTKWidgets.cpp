@@ -1,10 +1,10 @@
-#include "ui/GTKWidgets.h"
+#include "ui/gtk/GTKWidgets.h"
 
 #include <algorithm>
 
 #include "support/FailureReport.h"
-#include "ui/SubPane.h"
-#include "ui/WindowPane.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowPane.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "ui/SubPane.h"
+#include "ui/subpane/SubPane.h"
 
 class WindowPane : public ContainerPane {
  public:
