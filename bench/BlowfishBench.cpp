@@ -15,7 +15,7 @@
 #include "BenchClock.h"
 #include "builtins/data/Blowfish.h"
 #include "builtins/data/MemoryBlock.h"
-#include "objects/DefinitionConverter.h"
+#include "objects/classes/DefinitionConverter.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "objects/DefinitionConverter.h"
-#include "objects/EventHandlers.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/EventHandlers.h"
 #include "runtime/threads/StackChecker.h"
 #include "runtime/threads/SyncClasses.h"
 #include "runtime/threads/ThreadClass.h"

@@ -3,8 +3,8 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include "objects/DefinitionConverter.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "support/FailureReport.h"
 
 namespace {

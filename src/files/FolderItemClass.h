@@ -5,8 +5,8 @@
 #include <stddef.h>
 
 #include "files/FolderItemImp.h"
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 struct FolderItemObject {
   RuntimeObject header;

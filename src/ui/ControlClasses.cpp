@@ -1,7 +1,7 @@
 // Placeholder until the control and window classes exist.
 #include "ui/ControlClasses.h"
 
-#include "objects/IntrinsicClassRegistry.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
 #include "runtime/loop/Timer.h"
 #include "ui/input/MouseCursor.h"
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "AppRunner.h"
-#include "objects/FrameWalk.h"
+#include "objects/exceptions/FrameWalk.h"
 #include "runtime/image/ImageLinker.h"
 #include "runtime/startup/RuntimeMain.h"
 

@@ -5,9 +5,9 @@
 #include "builtins/MemberRows.h"
 #include "builtins/data/Blowfish.h"
 #include "builtins/data/MemoryBlock.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
-#include "objects/IntrinsicClassRegistry.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "support/FailureReport.h"
 
 namespace {

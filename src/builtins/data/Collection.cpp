@@ -1,7 +1,7 @@
 #include "builtins/data/Collection.h"
 
-#include "objects/DefinitionConverter.h"
-#include "objects/RuntimeExceptionRaise.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/exceptions/RuntimeExceptionRaise.h"
 #include "support/String.h"
 
 namespace {

@@ -5,8 +5,8 @@
 // is cleared, since their finalizers may call back into the dictionary.
 #include "builtins/data/Dictionary.h"
 
-#include "objects/DefinitionConverter.h"
-#include "objects/RuntimeExceptionRaise.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/exceptions/RuntimeExceptionRaise.h"
 #include "objects/variants/VariantOperators.h"
 #include "support/FailureReport.h"
 

@@ -3,9 +3,9 @@
 
 #include <string.h>
 
-#include "objects/DefinitionConverter.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
 

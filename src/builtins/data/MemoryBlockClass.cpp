@@ -2,7 +2,7 @@
 // accessor pairs and the operators, bound to their entry points.
 #include "builtins/MemberRows.h"
 #include "builtins/data/MemoryBlock.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "support/FailureReport.h"
 
 namespace {

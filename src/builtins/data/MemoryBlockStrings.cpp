@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "builtins/data/MemoryBlock.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "support/ByteOrder.h"
 #include "support/Memory.h"
 

@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 #include "builtins/dates/DateImp.h"
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 struct DateObject {
   RuntimeObject header;

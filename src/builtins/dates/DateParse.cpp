@@ -5,7 +5,7 @@
 #include <string>
 
 #include "builtins/dates/Date.h"
-#include "objects/DefinitionConverter.h"
+#include "objects/classes/DefinitionConverter.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "builtins/dates/Date.h"
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/RuntimeExceptionRaise.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/exceptions/RuntimeExceptionRaise.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
 

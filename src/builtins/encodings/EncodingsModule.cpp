@@ -2,9 +2,9 @@
 
 #include "builtins/encodings/TextEncodingClass.h"
 #include "builtins/encodings/TextEncodingFunctions.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/DefinitionRows.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/DefinitionRows.h"
+#include "objects/classes/TypeDescriptor.h"
 
 namespace {
 

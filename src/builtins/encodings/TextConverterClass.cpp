@@ -1,9 +1,9 @@
 #include "builtins/encodings/TextConverterClass.h"
 
 #include "builtins/encodings/TextEncodingClass.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/DefinitionRows.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/DefinitionRows.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "support/EncodingConversion.h"
 #include "support/FailureReport.h"
 

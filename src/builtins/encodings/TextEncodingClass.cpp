@@ -1,9 +1,9 @@
 #include "builtins/encodings/TextEncodingClass.h"
 
-#include "objects/DefinitionConverter.h"
-#include "objects/DefinitionRows.h"
-#include "objects/PropertyAccessors.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/DefinitionRows.h"
+#include "objects/classes/PropertyAccessors.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "support/EncodingConversion.h"
 #include "support/FailureReport.h"
 #include "support/Utf8.h"

@@ -3,8 +3,8 @@
 #include <stdio.h>
 
 #include "builtins/math/ArrayArguments.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
 #include "objects/arrays/RuntimeArray.h"
+#include "objects/classes/ObjectDefinition.h"
 
 ObjectDefinition* BitwiseClassDefinition();
 

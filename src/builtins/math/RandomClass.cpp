@@ -1,7 +1,7 @@
 // The class definition of Random.
 #include "builtins/MemberRows.h"
 #include "builtins/math/RandomNumbers.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

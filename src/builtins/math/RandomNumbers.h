@@ -4,8 +4,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 // One step of the minimal-standard generator (multiplier 16807, modulus
 // 2^31 - 1, Schrage's decomposition): updates the state and answers it

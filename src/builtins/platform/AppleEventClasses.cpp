@@ -3,8 +3,8 @@
 
 #include "builtins/MemberRows.h"
 #include "builtins/platform/InertPlatform.h"
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "builtins/platform/InertPlatform.h"
 
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 #define QN_DEFINE_NIL_STUB(name) \
   void* name(...) { return nullptr; }

@@ -6,8 +6,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 // Stubs by fixed result. They take whatever arguments their member has
 // and look at none of them.

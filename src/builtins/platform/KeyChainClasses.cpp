@@ -3,7 +3,7 @@
 
 #include "builtins/MemberRows.h"
 #include "builtins/platform/InertPlatform.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "builtins/text/EndOfLine.h"
 
 #include "builtins/text/StringFunctions.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/DefinitionRows.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/DefinitionRows.h"
+#include "objects/classes/TypeDescriptor.h"
 
 namespace {
 

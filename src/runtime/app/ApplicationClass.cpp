@@ -2,9 +2,9 @@
 
 #include <gtk/gtk.h>
 
-#include "objects/DefinitionConverter.h"
-#include "objects/PropertyAccessors.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/PropertyAccessors.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationObject.h"

@@ -1,9 +1,9 @@
 #include "runtime/app/ApplicationEvents.h"
 
-#include "objects/DefinitionConverter.h"
-#include "objects/EventHandlers.h"
-#include "objects/ExceptionClasses.h"
 #include "objects/ObjectRef.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/EventHandlers.h"
+#include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/app/ApplicationClass.h"
 #include "runtime/app/ApplicationObject.h"

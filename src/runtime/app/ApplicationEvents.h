@@ -1,8 +1,8 @@
 // The Application class's events and the routines that send them to the
 // registered application object.
 #pragma once
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 // In declaration order (the order of the class's event table).
 enum ApplicationEvent {

@@ -1,6 +1,6 @@
 #include "runtime/app/ApplicationInterfaces.h"
 
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/TypeDescriptor.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Three small interfaces that the class library shares: Readable,
 // Writeable and _Pollable (whose one method the main loop calls).
 #pragma once
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/ObjectDefinition.h"
 
 ObjectDefinition* ReadableInterfaceDefinition();
 ObjectDefinition* WriteableInterfaceDefinition();

@@ -1,8 +1,8 @@
 #include "runtime/app/ApplicationQuit.h"
 
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
 #include "objects/ObjectRef.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/app/ApplicationClass.h"
 #include "runtime/app/ApplicationEvents.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "objects/DefinitionConverter.h"
-#include "objects/ExceptionClasses.h"
 #include "objects/ObjectRef.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationObject.h"

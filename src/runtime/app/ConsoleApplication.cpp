@@ -7,9 +7,9 @@
 
 #include <glib.h>
 
-#include "objects/EventHandlers.h"
-#include "objects/TypeDescriptor.h"
 #include "objects/arrays/RuntimeArray.h"
+#include "objects/classes/EventHandlers.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/app/ApplicationClass.h"
 #include "runtime/app/ApplicationObject.h"

@@ -2,9 +2,9 @@
 
 #include <stdlib.h>
 
-#include "objects/DefinitionConverter.h"
 #include "objects/ObjectRef.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "runtime/app/ApplicationInterfaces.h"
 #include "support/FailureReport.h"
 

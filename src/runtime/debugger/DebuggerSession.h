@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/FrameWalk.h"
 #include "objects/RuntimeObject.h"
+#include "objects/exceptions/FrameWalk.h"
 #include "runtime/debugger/DebuggerConnection.h"
 #include "support/SmartRef.h"
 #include "support/String.h"

@@ -3,8 +3,8 @@
 #include <poll.h>
 #include <stdlib.h>
 
-#include "objects/ExceptionRaise.h"
 #include "objects/arrays/ArrayInternal.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/debugger/DebuggerSession.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "objects/ExceptionRaise.h"
 #include "objects/ObjectRef.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "support/String.h"
 
 struct BasicValueConverter {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "objects/IntrinsicClassRegistry.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
 #include "runtime/app/ApplicationInterfaces.h"
 #include "support/FailureReport.h"
 

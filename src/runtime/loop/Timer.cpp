@@ -2,8 +2,8 @@
 
 #include <glib.h>
 
-#include "objects/EventHandlers.h"
 #include "objects/ObjectRef.h"
+#include "objects/classes/EventHandlers.h"
 #include "support/FailureReport.h"
 #include "support/Toolbox.h"
 

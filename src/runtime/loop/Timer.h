@@ -5,8 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "runtime/loop/TimerReceivers.h"
 
 enum TimerMode : int32_t { kTimerOff = 0, kTimerSingle = 1, kTimerMultiple = 2 };

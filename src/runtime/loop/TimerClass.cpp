@@ -1,8 +1,8 @@
 // The class definition of the Timer: its properties, methods and the Action
 // event, bound to the entry points of Timer.cpp.
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/PropertyAccessors.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/classes/PropertyAccessors.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "runtime/loop/Timer.h"
 
 namespace {

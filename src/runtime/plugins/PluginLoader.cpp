@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "objects/IntrinsicClassRegistry.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
 #include "runtime/loop/ShutdownTask.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginLibraryCheck.h"

@@ -1,7 +1,7 @@
 #include "runtime/startup/RuntimeStartup.h"
 
-#include "objects/ExceptionRaise.h"
-#include "objects/IntrinsicFunctionRegistry.h"
+#include "objects/exceptions/ExceptionRaise.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/app/ApplicationUnhandledException.h"
 #include "runtime/loop/ShutdownTask.h"

@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "objects/DefinitionConverter.h"
 #include "objects/ObjectRef.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/app/ApplicationClass.h"
 #include "runtime/app/ApplicationEvents.h"

@@ -1,5 +1,5 @@
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/threads/SyncClasses.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The class definitions of Semaphore, CriticalSection and Mutex, bound to
 // the entry points of Semaphore.cpp, CriticalSection.cpp and Mutex.cpp.
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "runtime/threads/SyncClasses.h"
 
 namespace {

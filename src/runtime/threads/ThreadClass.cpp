@@ -2,9 +2,9 @@
 
 #include <string.h>
 
-#include "objects/EventHandlers.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
+#include "objects/classes/EventHandlers.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/threads/StackChecker.h"
 #include "support/FailureReport.h"
 

@@ -1,6 +1,6 @@
 // The class definition of the Thread: its Run event, methods and
 // properties, bound to the entry points of ThreadClass.cpp.
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "runtime/linking/RelocEntry.h"
 #include "runtime/threads/ThreadClass.h"
 

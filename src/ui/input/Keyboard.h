@@ -6,8 +6,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "support/StringRecord.h"
 
 // The GDK key value of a key code (letters in upper case); 0 for a code

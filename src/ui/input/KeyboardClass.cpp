@@ -2,7 +2,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <stdio.h>
 
-#include "objects/DefinitionConverter.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "ui/ClassRows.h"
 #include "ui/gtk/PaneSignals.h"
 #include "ui/input/KeySnooper.h"

@@ -1,7 +1,7 @@
 #include "ui/input/MouseCursor.h"
 
-#include "objects/DefinitionConverter.h"
 #include "objects/ObjectRef.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "ui/ClassRows.h"
 #include "ui/input/CursorImages.h"
 

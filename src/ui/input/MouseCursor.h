@@ -3,8 +3,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "ui/gtk/GTKCursor.h"
 
 struct MouseCursorObject {

@@ -3,8 +3,8 @@
 #include <gdk/gdk.h>
 #include <stddef.h>
 
-#include "objects/DefinitionConverter.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/PropertyAccessors.h"
 #include "support/FailureReport.h"
 #include "ui/ClassRows.h"
 

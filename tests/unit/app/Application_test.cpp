@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "files/FolderItemClass.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/ExceptionClasses.h"
 #include "objects/ObjectTestSupport.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/app/ApplicationClass.h"
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationInterfaces.h"

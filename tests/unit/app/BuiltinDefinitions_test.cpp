@@ -10,9 +10,9 @@
 #include "builtins/math/Bitwise.h"
 #include "builtins/math/RandomNumbers.h"
 #include "builtins/platform/InertPlatform.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/IntrinsicFunctionRegistry.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 
 namespace {
 

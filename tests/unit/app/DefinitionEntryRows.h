@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "runtime/linking/RelocEntry.h"
 
 inline void ExpectEntry(const char* linkName, void* routine, const std::string& where) {

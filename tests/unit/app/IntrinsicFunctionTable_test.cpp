@@ -2,8 +2,8 @@
 // table, which the whole program provides.
 #include <gtest/gtest.h>
 
-#include "objects/IntrinsicFunctionRegistry.h"
-#include "objects/MemberDeclarations.h"
+#include "objects/classes/MemberDeclarations.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "runtime/linking/RelocEntry.h"
 
 namespace {

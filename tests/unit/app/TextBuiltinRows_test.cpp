@@ -5,7 +5,7 @@
 #include "builtins/text/EndOfLine.h"
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
-#include "objects/IntrinsicFunctionRegistry.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "support/CString.h"
 
 namespace {

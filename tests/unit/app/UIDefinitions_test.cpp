@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DefinitionEntryRows.h"
-#include "objects/IntrinsicFunctionRegistry.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"

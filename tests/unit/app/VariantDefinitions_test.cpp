@@ -3,10 +3,10 @@
 #include "ClassLibrary.h"
 #include "DefinitionEntryRows.h"
 #include "builtins/text/NumberText.h"
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/IntrinsicFunctionRegistry.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantClass.h"
 

@@ -5,7 +5,7 @@
 #include "FailureCapture.h"
 #include "ValueClassTestSupport.h"
 #include "builtins/data/Blowfish.h"
-#include "objects/DefinitionConverter.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "support/String.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "LiveObjectTest.h"
 #include "ValueClassTestSupport.h"
 #include "builtins/data/Collection.h"
-#include "objects/DefinitionConverter.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "objects/variants/VariantBoxes.h"
 
 namespace {

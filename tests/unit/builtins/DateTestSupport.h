@@ -4,8 +4,8 @@
 
 #include "ValueClassTestSupport.h"
 #include "builtins/dates/Date.h"
-#include "objects/DefinitionConverter.h"
 #include "objects/ObjectRef.h"
+#include "objects/classes/DefinitionConverter.h"
 
 inline ObjectRef NewDate() {
   return ObjectRef::Adopt(DefinitionNewInstance(DateClassDefinition()));

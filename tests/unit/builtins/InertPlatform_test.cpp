@@ -4,8 +4,8 @@
 
 #include "ValueClassTestSupport.h"
 #include "builtins/platform/InertPlatform.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

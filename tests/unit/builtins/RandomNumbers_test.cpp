@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "builtins/math/RandomNumbers.h"
-#include "objects/DefinitionConverter.h"
+#include "objects/classes/DefinitionConverter.h"
 
 namespace {
 

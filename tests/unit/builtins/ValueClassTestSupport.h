@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "builtins/data/MemoryBlock.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 // One raised exception: its class name and message.
 struct RaisedException {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/DefinitionConverter.h"
 #include "objects/ObjectTestSupport.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/app/ApplicationUnhandledException.h"
 #include "runtime/app/ConsoleApplication.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/ExceptionClasses.h"
 #include "objects/ObjectRecords.h"
 #include "objects/arrays/ArrayInternal.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerSession.h"

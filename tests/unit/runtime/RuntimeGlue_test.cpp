@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/glue/RuntimeGlue.h"
 #include "runtime/glue/RuntimeGlueConverters.h"
 #include "runtime/glue/RuntimeGlueScript.h"

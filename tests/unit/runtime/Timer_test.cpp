@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/DefinitionConverter.h"
-#include "objects/EventHandlers.h"
 #include "objects/ObjectTestSupport.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/EventHandlers.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "objects/EventHandlers.h"
+#include "objects/classes/EventHandlers.h"
 
 #include <string.h>
 

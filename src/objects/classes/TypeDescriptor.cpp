@@ -1,8 +1,8 @@
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/TypeDescriptor.h"
 
 #include <stdio.h>
 
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
 

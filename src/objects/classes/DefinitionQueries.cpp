@@ -1,6 +1,6 @@
-#include "objects/DefinitionQueries.h"
+#include "objects/classes/DefinitionQueries.h"
 
-#include "objects/DefinitionConverter.h"
+#include "objects/classes/DefinitionConverter.h"
 
 bool ObjectImplementsInterface(RuntimeObject* object, ObjectDefinition* definition) {
   if (!object || !definition) return false;

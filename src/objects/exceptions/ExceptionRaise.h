@@ -6,9 +6,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/FrameWalk.h"
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "objects/exceptions/FrameWalk.h"
 
 typedef void (*ExceptionHook)(RuntimeObject* exception);
 

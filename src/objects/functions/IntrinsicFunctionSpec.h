@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/DefinitionRows.h"
+#include "objects/classes/DefinitionRows.h"
 
 struct IntrinsicFunctionSpec {
   const char* name;

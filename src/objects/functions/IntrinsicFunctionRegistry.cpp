@@ -1,7 +1,7 @@
-#include "objects/IntrinsicFunctionRegistry.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 
-#include "objects/IntrinsicFunctionSpec.h"
 #include "objects/EntryPointHooks.h"
+#include "objects/functions/IntrinsicFunctionSpec.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
 #include "support/SimpleVector.h"

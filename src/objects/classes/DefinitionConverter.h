@@ -1,7 +1,7 @@
 // Turning class definitions into run-time classes, once each.
 #pragma once
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 // The run-time class of a definition, built on the first request. A class
 // that compiled code or a plug-in made under the same name is used instead.

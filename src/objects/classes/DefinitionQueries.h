@@ -1,7 +1,7 @@
 // Small questions asked of class definitions by several subsystems.
 #pragma once
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 // Whether the object is of the class, or implements the interface, that
 // the definition describes. False for nil.

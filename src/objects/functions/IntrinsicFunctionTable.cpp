@@ -1,7 +1,7 @@
 // The dialect's global functions in table order. Link names are the entry
 // points of the routines; a routine joins its row when its layer adds it to
 // the entry-point table.
-#include "objects/IntrinsicFunctionSpec.h"
+#include "objects/functions/IntrinsicFunctionSpec.h"
 
 namespace {
 

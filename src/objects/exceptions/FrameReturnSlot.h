@@ -7,7 +7,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/FrameWalk.h"
+#include "objects/exceptions/FrameWalk.h"
 
 // The slot the function owning record returns through. callSite is an
 // address inside that function where it called further (the return address

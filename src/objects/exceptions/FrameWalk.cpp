@@ -1,4 +1,4 @@
-#include "objects/FrameWalk.h"
+#include "objects/exceptions/FrameWalk.h"
 
 #include <pthread.h>
 #include <string.h>

@@ -1,4 +1,4 @@
-#include "objects/FrameReturnSlot.h"
+#include "objects/exceptions/FrameReturnSlot.h"
 
 #include <string.h>
 

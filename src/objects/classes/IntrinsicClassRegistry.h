@@ -1,8 +1,8 @@
 // The registries of the runtime's built-in classes and modules, and the
 // lookup of run-time classes by name.
 #pragma once
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "support/StringMap.h"
 
 void RegisterIntrinsicClass(ObjectDefinition* definition);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/IntrinsicFunctionSpec.h"
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "objects/functions/IntrinsicFunctionSpec.h"
 #include "support/CString.h"
 
 namespace {

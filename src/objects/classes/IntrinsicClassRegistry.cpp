@@ -1,8 +1,8 @@
-#include "objects/IntrinsicClassRegistry.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
 
-#include "objects/DefinitionConverter.h"
 #include "objects/EntryPointHooks.h"
-#include "objects/MemberDeclarations.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/MemberDeclarations.h"
 #include <string.h>
 
 #include "support/FailureReport.h"

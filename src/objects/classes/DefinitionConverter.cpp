@@ -1,6 +1,6 @@
-#include "objects/DefinitionConverter.h"
+#include "objects/classes/DefinitionConverter.h"
 
-#include "objects/MemberDeclarations.h"
+#include "objects/classes/MemberDeclarations.h"
 #include "support/FailureReport.h"
 #include "support/IntMap.h"
 

@@ -1,6 +1,6 @@
 // Class definitions, their item lists and the builders that fill them from
 // constant rows.
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/ObjectDefinition.h"
 
 #include "support/FailureReport.h"
 

@@ -2,8 +2,8 @@
 // event-handler table) and in a class definition; and giving one object a
 // handler of its own.
 #pragma once
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 // The object's handler of the event, or null.
 void* ObjectEventHandler(RuntimeObject* object, const ObjectHook* hook);

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/DefinitionRows.h"
+#include "objects/classes/DefinitionRows.h"
 #include "support/String.h"
 
 // Builds and registers the rows, once; every operation below calls it.

@@ -1,6 +1,6 @@
 // Finding, for every interface a class implements, the class's routine for
 // each of the interface's methods.
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "support/FailureReport.h"
 
 namespace {

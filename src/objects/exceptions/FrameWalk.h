@@ -1,11 +1,11 @@
 // Finding the handler of a dialect exception: the walk along the chain of
 // frame pointers, and the scan of compiled code for the handler blocks that
 // the dialect's compiler leaves after protected calls.
-// The handler block's layout is in objects/HandlerBlock.h.
+// The handler block's layout is in objects/exceptions/HandlerBlock.h.
 #pragma once
 #include <stdint.h>
 
-#include "objects/HandlerBlock.h"
+#include "objects/exceptions/HandlerBlock.h"
 
 enum : uint32_t {
   kHandlerMark = QN_HANDLER_MARK,

@@ -1,4 +1,4 @@
-#include "objects/MemberDeclarations.h"
+#include "objects/classes/MemberDeclarations.h"
 
 #include <stdio.h>
 

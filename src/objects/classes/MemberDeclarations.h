@@ -1,7 +1,7 @@
 // Declaration texts (the dialect's own syntax, shown to tools and plug-ins)
 // and signature texts (matched by machine) of the members of a definition.
 #pragma once
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/ObjectDefinition.h"
 
 // "Private Function M(Extends S As String, N As Integer) As String".
 string MethodDeclarationText(const ObjectMethod* method);

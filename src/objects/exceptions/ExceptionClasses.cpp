@@ -1,8 +1,8 @@
-#include "objects/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionClasses.h"
 
-#include "objects/DefinitionConverter.h"
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/classes/PropertyAccessors.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
 

@@ -1,11 +1,11 @@
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 #include <string.h>
 
-#include "objects/DefinitionConverter.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/FrameReturnSlot.h"
 #include "objects/ObjectRef.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/FrameReturnSlot.h"
 #include "support/FailureReport.h"
 
 namespace {

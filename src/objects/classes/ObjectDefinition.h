@@ -5,8 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/DefinitionRows.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionRows.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "support/String.h"
 
 struct ObjectDefinition;

@@ -1,4 +1,4 @@
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/PropertyAccessors.h"
 
 #include <string.h>
 
