@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "builtins/encodings/TextConverterClass.h"
-#include "builtins/encodings/TextEncodingClass.h"
+#include "builtins/encodings/TextConverter.h"
+#include "builtins/encodings/TextEncoding.h"
 #include "builtins/encodings/TextEncodingFunctions.h"
 #include "support/StringUtils.h"
 

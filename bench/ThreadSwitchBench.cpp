@@ -9,9 +9,9 @@
 
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
+#include "runtime/threads/Semaphore.h"
 #include "runtime/threads/StackChecker.h"
-#include "runtime/threads/SyncClasses.h"
-#include "runtime/threads/ThreadClass.h"
+#include "runtime/threads/Thread.h"
 
 namespace {
 

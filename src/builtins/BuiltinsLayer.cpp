@@ -1,7 +1,7 @@
 #include "builtins/BuiltinsLayer.h"
 
 #include "builtins/dates/Date.h"
-#include "builtins/math/RandomNumbers.h"
+#include "builtins/math/Random.h"
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
 #include "objects/TextServices.h"

@@ -1,6 +1,6 @@
 #include "builtins/encodings/EncodingsModule.h"
 
-#include "builtins/encodings/TextEncodingClass.h"
+#include "builtins/encodings/TextEncoding.h"
 #include "builtins/encodings/TextEncodingFunctions.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionRows.h"

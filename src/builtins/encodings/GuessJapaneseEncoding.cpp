@@ -1,6 +1,6 @@
 #include "builtins/encodings/GuessJapaneseEncoding.h"
 
-#include "builtins/encodings/TextEncodingClass.h"
+#include "builtins/encodings/TextEncoding.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // value, made on first request and kept for the rest of the process.
 #include <stdlib.h>
 
-#include "builtins/encodings/TextEncodingClass.h"
+#include "builtins/encodings/TextEncoding.h"
 #include "support/IntMap.h"
 
 namespace {

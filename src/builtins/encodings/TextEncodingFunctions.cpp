@@ -1,6 +1,6 @@
 #include "builtins/encodings/TextEncodingFunctions.h"
 
-#include "builtins/encodings/TextEncodingClass.h"
+#include "builtins/encodings/TextEncoding.h"
 #include "support/EncodingConversion.h"
 
 extern "C" RuntimeObject* StringGetEncoding(stringStorage* text) {

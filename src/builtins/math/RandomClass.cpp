@@ -1,6 +1,6 @@
 // The class definition of Random.
 #include "builtins/MemberRows.h"
-#include "builtins/math/RandomNumbers.h"
+#include "builtins/math/Random.h"
 #include "objects/classes/PropertyAccessors.h"
 
 namespace {

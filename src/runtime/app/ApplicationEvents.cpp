@@ -5,7 +5,7 @@
 #include "objects/classes/EventHandlers.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/UpperLayers.h"
-#include "runtime/app/ApplicationClass.h"
+#include "runtime/app/Application.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/startup/RuntimeMain.h"

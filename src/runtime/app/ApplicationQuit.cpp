@@ -4,7 +4,7 @@
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/UpperLayers.h"
-#include "runtime/app/ApplicationClass.h"
+#include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/loop/MainLoop.h"

@@ -11,10 +11,10 @@
 #include "objects/classes/EventHandlers.h"
 #include "objects/classes/TypeDescriptor.h"
 #include "runtime/UpperLayers.h"
-#include "runtime/app/ApplicationClass.h"
+#include "runtime/app/Application.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/startup/RuntimeMain.h"
-#include "runtime/threads/ThreadClass.h"
+#include "runtime/threads/Thread.h"
 #include "support/FailureReport.h"
 
 namespace {

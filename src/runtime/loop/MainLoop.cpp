@@ -4,7 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "runtime/UpperLayers.h"
-#include "runtime/app/ApplicationClass.h"
+#include "runtime/app/Application.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/app/ApplicationQuit.h"
 #include "runtime/loop/BackgroundTask.h"

@@ -6,7 +6,7 @@
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/UpperLayers.h"
-#include "runtime/app/ApplicationClass.h"
+#include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/app/ConsoleApplication.h"

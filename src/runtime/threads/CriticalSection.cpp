@@ -1,6 +1,6 @@
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "runtime/threads/SyncClasses.h"
+#include "runtime/threads/CriticalSection.h"
 
 namespace {
 

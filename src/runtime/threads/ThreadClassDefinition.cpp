@@ -1,8 +1,8 @@
 // The class definition of the Thread: its Run event, methods and
-// properties, bound to the entry points of ThreadClass.cpp.
+// properties, bound to the entry points of Thread.cpp.
 #include "objects/classes/TypeDescriptor.h"
 #include "runtime/linking/RelocEntry.h"
-#include "runtime/threads/ThreadClass.h"
+#include "runtime/threads/Thread.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "files/FolderItemClass.h"
+#include "files/FolderItem.h"
 #include "objects/ObjectTestSupport.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
-#include "runtime/app/ApplicationClass.h"
+#include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationInterfaces.h"
 #include "runtime/app/ApplicationObject.h"

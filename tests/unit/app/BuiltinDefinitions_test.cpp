@@ -8,7 +8,7 @@
 #include "builtins/data/MemoryBlock.h"
 #include "builtins/dates/Date.h"
 #include "builtins/math/Bitwise.h"
-#include "builtins/math/RandomNumbers.h"
+#include "builtins/math/Random.h"
 #include "builtins/platform/InertPlatform.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/IntrinsicClassRegistry.h"

@@ -3,7 +3,7 @@
 // String arrays, and Rnd for Shuffle.
 #include <gtest/gtest.h>
 
-#include "builtins/math/RandomNumbers.h"
+#include "builtins/math/Random.h"
 #include "builtins/text/StringFunctions.h"
 #include "objects/TextServices.h"
 #include "objects/arrays/ArrayRandomSource.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "builtins/math/RandomNumbers.h"
+#include "builtins/math/Random.h"
 #include "objects/classes/DefinitionConverter.h"
 
 namespace {

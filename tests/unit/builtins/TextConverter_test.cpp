@@ -3,7 +3,7 @@
 
 #include "FailureCapture.h"
 #include "TextEncodingTestSupport.h"
-#include "builtins/encodings/TextConverterClass.h"
+#include "builtins/encodings/TextConverter.h"
 #include "builtins/encodings/TextEncodingFunctions.h"
 
 namespace {

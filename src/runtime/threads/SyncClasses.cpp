@@ -1,7 +1,9 @@
 // The class definitions of Semaphore, CriticalSection and Mutex, bound to
 // the entry points of Semaphore.cpp, CriticalSection.cpp and Mutex.cpp.
 #include "objects/classes/TypeDescriptor.h"
-#include "runtime/threads/SyncClasses.h"
+#include "runtime/threads/CriticalSection.h"
+#include "runtime/threads/Mutex.h"
+#include "runtime/threads/Semaphore.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "builtins/encodings/TextEncodingClass.h"
+#include "builtins/encodings/TextEncoding.h"
 
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionRows.h"

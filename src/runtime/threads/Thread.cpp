@@ -1,4 +1,4 @@
-#include "runtime/threads/ThreadClass.h"
+#include "runtime/threads/Thread.h"
 
 #include <string.h>
 

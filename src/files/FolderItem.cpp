@@ -1,4 +1,4 @@
-#include "files/FolderItemClass.h"
+#include "files/FolderItem.h"
 
 #include <limits.h>
 #include <unistd.h>

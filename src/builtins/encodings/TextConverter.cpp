@@ -1,6 +1,6 @@
-#include "builtins/encodings/TextConverterClass.h"
+#include "builtins/encodings/TextConverter.h"
 
-#include "builtins/encodings/TextEncodingClass.h"
+#include "builtins/encodings/TextEncoding.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionRows.h"
 #include "objects/classes/TypeDescriptor.h"

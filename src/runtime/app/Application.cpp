@@ -1,4 +1,4 @@
-#include "runtime/app/ApplicationClass.h"
+#include "runtime/app/Application.h"
 
 #include <gtk/gtk.h>
 
@@ -11,7 +11,7 @@
 #include "runtime/loop/ApplicationPollables.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/resources/ResourceManagerVersion.h"
-#include "runtime/threads/ThreadClass.h"
+#include "runtime/threads/Thread.h"
 #include "support/FailureReport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "builtins/math/RandomNumbers.h"
+#include "builtins/math/Random.h"
 
 #include <sys/time.h>
 #include <time.h>
