@@ -36,6 +36,7 @@
 #include "objects/classes/PropertyAccessors.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
+#include "objects/exceptions/RuntimeException.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantOperators.h"

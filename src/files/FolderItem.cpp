@@ -1,36 +1,18 @@
+// The FolderItem entry points: items made from paths, their lifetime and
+// AbsolutePath.
 #include "files/FolderItem.h"
 
 #include <limits.h>
 #include <unistd.h>
 
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/classes/TypeDescriptor.h"
 #include "support/FailureReport.h"
 
 namespace {
 
 FolderItemObject* Fields(RuntimeObject* o) { return reinterpret_cast<FolderItemObject*>(o); }
 
-const PropertyRow kFolderItemProperties[] = {
-    {5, "AbsolutePath", &gStringType, (void*)fileAbsolutePathGetter, "fileAbsolutePathGetter",
-     nullptr, nullptr, 0, 0},
-};
-
 }  // namespace
-
-ObjectDefinition* FolderItemClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("FolderItem");
-  defn.super = ObjectClassDefinition();
-  defn.objectSize = (int32_t)sizeof(FolderItemObject);
-  defn.consoleSafe = 1;
-  defn.staticRows = 1;
-  defn.finalizer.toc = (void*)FolderItemDestructor;
-  defn.finalizer.linkName = "FolderItemDestructor";
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(kFolderItemProperties, 1));
-  return &defn;
-}
 
 RuntimeObject* FolderItemNewWithImp(FolderItemImp* imp) {
   RuntimeObject* item = DefinitionNewInstance(FolderItemClassDefinition());

@@ -1,11 +1,9 @@
-// The _Blowfish class: a key set by the constructor, then Integer pairs or
-// whole MemoryBlocks enciphered and deciphered in place.
+// The _Blowfish entry points: a key set by the constructor, then Integer
+// pairs or whole MemoryBlocks enciphered and deciphered in place.
 #include <string.h>
 
-#include "builtins/MemberRows.h"
 #include "builtins/data/Blowfish.h"
 #include "builtins/data/MemoryBlock.h"
-#include "objects/classes/IntrinsicClassRegistry.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "support/FailureReport.h"
@@ -83,28 +81,4 @@ extern "C" void BlowfishDecipherByBlock(RuntimeObject* self, RuntimeObject* bloc
                         &count, &bigEndian))
     return;
   BlowfishDecipherBytes(&b->tables, bytes, count, bigEndian);
-}
-
-namespace {
-
-ParameterRecord gKeyParameter[1] = {{"init", &gStringType, 0, 0, 0, {}}};
-ParameterRecord gPairParameters[2] = {{"xl", &gIntegerType, 1, 0, 0, {}},
-                                      {"xr", &gIntegerType, 1, 0, 0, {}}};
-ParameterRecord gBlockParameter[1] = {{"block", nullptr, 0, 0, 0, {}}};
-
-}  // namespace
-
-ObjectDefinition* BlowfishClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "_Blowfish", (int32_t)sizeof(BlowfishObject))) return &defn;
-  gBlockParameter[0].type = MemoryBlockClassDefinition();
-  const MemberRow methods[] = {
-      QN_MEMBER("Constructor", nullptr, gKeyParameter, 1, BlowfishInitialize),
-      QN_MEMBER("Encipher", nullptr, gPairParameters, 2, BlowfishEncipher),
-      QN_MEMBER("Encipher", nullptr, gBlockParameter, 1, BlowfishEncipherByBlock),
-      QN_MEMBER("Decipher", nullptr, gPairParameters, 2, BlowfishDecipher),
-      QN_MEMBER("Decipher", nullptr, gBlockParameter, 1, BlowfishDecipherByBlock),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 5);
-  return &defn;
 }

@@ -1,17 +1,15 @@
+// The TextConverter entry points: made from two encoding objects, it
+// converts texts from the one to the other.
 #include "builtins/encodings/TextConverter.h"
 
 #include "builtins/encodings/TextEncoding.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/classes/DefinitionRows.h"
-#include "objects/classes/TypeDescriptor.h"
 #include "support/EncodingConversion.h"
 #include "support/FailureReport.h"
 
 namespace {
 
 TextConverterObject* Fields(RuntimeObject* o) { return reinterpret_cast<TextConverterObject*>(o); }
-
-ParameterRecord gConvertParameters[1] = {{"text", &gStringType, 0, 0, 0, {}}};
 
 // The value a converter uses for an encoding object: its base, except that
 // the Unicode base in format 2 is UTF-8.
@@ -21,26 +19,6 @@ uint32_t ConverterValue(RuntimeObject* encoding) {
 }
 
 }  // namespace
-
-ObjectDefinition* TextConverterClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("TextConverter");
-  defn.super = ObjectClassDefinition();
-  defn.objectSize = (int32_t)sizeof(TextConverterObject);
-  defn.consoleSafe = 1;
-  defn.staticRows = 1;
-  defn.finalizer.toc = (void*)textConverterDestructor;
-  defn.finalizer.linkName = "textConverterDestructor";
-
-  MemberRow methods[2] = {
-      ConsoleSafeMemberRow("convert", &gStringType, (void*)textConverterConvert,
-                           "textConverterConvert", gConvertParameters, 1),
-      ConsoleSafeMemberRow("clear", nullptr, (void*)textConverterClear, "textConverterClear"),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 2);
-  return &defn;
-}
 
 extern "C" RuntimeObject* getTextConverter(RuntimeObject* input, RuntimeObject* output) {
   if (!input || !output) return nullptr;

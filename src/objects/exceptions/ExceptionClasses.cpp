@@ -3,6 +3,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "objects/classes/PropertyAccessors.h"
+#include "objects/exceptions/RuntimeException.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
 
@@ -179,12 +180,4 @@ RuntimeClass* OutOfBoundsExceptionClass() {
 RuntimeClass* FunctionNotFoundExceptionClass() {
   FunctionNotFoundExceptionClassDefinition();
   return gFunctionNotFoundExceptionClass;
-}
-
-extern "C" void RuntimeExceptionFinalizer(RuntimeObject* exception) {
-  if (!exception) return;
-  RuntimeExceptionObject* e = reinterpret_cast<RuntimeExceptionObject*>(exception);
-  stringStorage* message = e->message;
-  e->message = nullptr;
-  RuntimeUnlockString(message);
 }

@@ -42,5 +42,3 @@ RuntimeClass* NilObjectExceptionClass();
 RuntimeClass* IllegalCastExceptionClass();
 RuntimeClass* OutOfBoundsExceptionClass();
 RuntimeClass* FunctionNotFoundExceptionClass();
-
-extern "C" void RuntimeExceptionFinalizer(RuntimeObject* exception);

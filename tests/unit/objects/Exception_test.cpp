@@ -10,6 +10,7 @@
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
+#include "objects/exceptions/RuntimeException.h"
 #include "objects/exceptions/RuntimeExceptionRaise.h"
 
 namespace {
