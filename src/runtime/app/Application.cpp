@@ -7,7 +7,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/app/ApplicationObject.h"
-#include "runtime/loop/ApplicationPollables.h"
+#include "runtime/app/ApplicationPollables.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/resources/ResourceManagerVersion.h"
 #include "support/FailureReport.h"

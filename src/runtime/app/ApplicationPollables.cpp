@@ -1,4 +1,4 @@
-#include "runtime/loop/ApplicationPollables.h"
+#include "runtime/app/ApplicationPollables.h"
 
 #include <stddef.h>
 
