@@ -9,8 +9,8 @@
 #include "FuzzEngine.h"
 #include "FuzzText.h"
 #include "builtins/BuiltinsLayer.h"
-#include "builtins/StringFunctions.h"
-#include "builtins/StringText.h"
+#include "builtins/text/StringFunctions.h"
+#include "builtins/text/StringText.h"
 #include "support/EncodingConversion.h"
 
 namespace {

@@ -9,9 +9,6 @@
 #include "runtime/debugger/DebuggerSession.h"
 #include "runtime/debugger/GuardedMemory.h"
 
-std::vector<RuntimeObject*> sWatchedObjects;
-std::vector<void*> sWatchedArrays;
-
 namespace {
 
 // Lists only addresses at which a record of Record may stand.
@@ -48,13 +45,19 @@ void Gone(std::vector<T*>* list, T* item, const char* tag) {
 
 }  // namespace
 
-bool DebuggerWatchObject(const std::string& a) { return Watch<RuntimeObject>(&sWatchedObjects, a); }
-bool DebuggerUnwatchObject(const std::string& a) { return Unwatch(&sWatchedObjects, a); }
-bool DebuggerWatchArray(const std::string& a) { return Watch<RuntimeArray>(&sWatchedArrays, a); }
-bool DebuggerUnwatchArray(const std::string& a) { return Unwatch(&sWatchedArrays, a); }
+bool DebuggerWatchObject(const std::string& a) {
+  return Watch<RuntimeObject>(&gDebugger.watchedObjects, a);
+}
+bool DebuggerUnwatchObject(const std::string& a) { return Unwatch(&gDebugger.watchedObjects, a); }
+bool DebuggerWatchArray(const std::string& a) {
+  return Watch<RuntimeArray>(&gDebugger.watchedArrays, a);
+}
+bool DebuggerUnwatchArray(const std::string& a) { return Unwatch(&gDebugger.watchedArrays, a); }
 
 void DebuggerObjectDestroyed(RuntimeObject* object) {
-  Gone(&sWatchedObjects, object, QN_DEBUG_MSG_OBJECT_GONE);
+  Gone(&gDebugger.watchedObjects, object, QN_DEBUG_MSG_OBJECT_GONE);
 }
 
-void DebuggerArrayFreed(void* array) { Gone(&sWatchedArrays, array, QN_DEBUG_MSG_ARRAY_GONE); }
+void DebuggerArrayFreed(void* array) {
+  Gone(&gDebugger.watchedArrays, array, QN_DEBUG_MSG_ARRAY_GONE);
+}

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "BuiltinsTestSupport.h"
-#include "builtins/EndOfLine.h"
-#include "builtins/NumberText.h"
-#include "builtins/StringFunctions.h"
+#include "builtins/text/EndOfLine.h"
+#include "builtins/text/NumberText.h"
+#include "builtins/text/StringFunctions.h"
 
 namespace {
 
