@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -111,6 +112,24 @@ std::string Printable(const std::string& bytes, size_t most) {
   if (bytes.size() > most) out += "...";
   return out;
 }
+
+FencedBytes::FencedBytes(const std::string& bytes) : mSize(bytes.size()) {
+  size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  size_t pages = (bytes.size() + page - 1) / page;
+  mMapped = (pages + 1) * page;
+  mMapping = mmap(nullptr, mMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mMapping == MAP_FAILED) {
+    fprintf(stderr, "fuzz: no memory for an input of %zu bytes\n", bytes.size());
+    abort();
+  }
+  uint8_t* end = (uint8_t*)mMapping + pages * page;
+  mprotect(end, page, PROT_NONE);
+  uint8_t* start = end - bytes.size();
+  if (!bytes.empty()) memcpy(start, bytes.data(), bytes.size());
+  mData = start;
+}
+
+FencedBytes::~FencedBytes() { munmap(mMapping, mMapped); }
 
 // ---- the state of a run -----------------------------------------------------------
 

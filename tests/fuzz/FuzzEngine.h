@@ -118,6 +118,25 @@ const std::string& LastFailureCondition();
 // counted, and an input that causes a new one joins the corpus).
 void ForbidFailureReports(bool forbid);
 
+// A copy of bytes that ends where readable memory ends: the page behind
+// it is inaccessible, so a read past the end faults at once, with or
+// without a sanitizer.
+class FencedBytes {
+ public:
+  explicit FencedBytes(const std::string& bytes);
+  ~FencedBytes();
+  FencedBytes(const FencedBytes&) = delete;
+  FencedBytes& operator=(const FencedBytes&) = delete;
+  const uint8_t* data() const { return mData; }
+  size_t size() const { return mSize; }
+
+ private:
+  void* mMapping = nullptr;
+  size_t mMapped = 0;
+  const uint8_t* mData = nullptr;
+  size_t mSize = 0;
+};
+
 // A short printable form of bytes, for messages.
 std::string Printable(const std::string& bytes, size_t most = 80);
 
