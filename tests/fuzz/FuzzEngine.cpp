@@ -1,6 +1,7 @@
 #include "FuzzEngine.h"
 
 #include <errno.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -195,6 +196,12 @@ void SaveCurrent(const char* kind) {
 void OnDeath() { SaveCurrent("crash"); }
 
 void OnSignal(int signal) {
+  // Where it happened, unless a failed check said so already.
+  if (!gSaved) {
+    void* frames[48];
+    int n = backtrace(frames, 48);
+    backtrace_symbols_fd(frames, n, 2);
+  }
   if (gRunning) SaveCurrent(signal == SIGABRT ? "abort" : "crash");
   // SA_RESETHAND put the default action back: raise it again.
   raise(signal);
