@@ -54,7 +54,9 @@ if [ "$native" = 1 ] || [ "$emulated_sanitizer" = 1 ]; then
   # long as the process are named in lsan.supp; huge requests come back
   # null, as the runtime expects.
   export ASAN_OPTIONS="abort_on_error=1:detect_leaks=$leaks:allocator_may_return_null=1"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # UBSan runs beside ASan with its own state: it ends through abort, whose
+  # handler saves the input.
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
   if [ "$native" = 0 ]; then
     # The sanitizer takes the emulator for a 32-bit kernel and keeps its

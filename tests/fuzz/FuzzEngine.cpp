@@ -19,9 +19,18 @@
 
 #include "support/FailureReport.h"
 
-// Present in programs built with a sanitizer: called when a sanitizer ends
-// the program, after its report.
-extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+// In the sanitizer build, a sanitizer that ends the program calls back
+// after its report (the inputs are saved then).
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+constexpr bool kSanitized = true;
+static void CallBackOnSanitizerDeath(void (*callback)(void)) {
+  __sanitizer_set_death_callback(callback);
+}
+#else
+constexpr bool kSanitized = false;
+static void CallBackOnSanitizerDeath(void (*)(void)) {}
+#endif
 
 namespace fuzz {
 
@@ -208,7 +217,7 @@ void OnSignal(int signal) {
 }
 
 void InstallHandlers() {
-  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(OnDeath);
+  CallBackOnSanitizerDeath(OnDeath);
   // A sanitizer catches the faults itself (and reports them); a handler of
   // ours would take its place.
   static char altStack[64 * 1024];
@@ -221,7 +230,7 @@ void InstallHandlers() {
   action.sa_flags = SA_RESETHAND | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&action.sa_mask);
   sigaction(SIGABRT, &action, nullptr);
-  if (!__sanitizer_set_death_callback)
+  if (!kSanitized)
     for (int s : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) sigaction(s, &action, nullptr);
 }
 

@@ -128,12 +128,14 @@ std::string Tame(const std::string& line) {
   // sends, which for a field property is the field's offset: the
   // environment sends the right one (a wrong one reads elsewhere in the
   // object, as SB writes anywhere).
-  if (command.size() == 4 && Is(command.substr(0, 3), "DPV")) {
+  // (The link compares command names as C texts: up to a zero byte.)
+  std::string name = command.c_str();
+  if (name.size() == 4 && Is(name.substr(0, 3), "DPV")) {
     std::vector<std::string> fields = DebuggerFields(argument);
     if (fields.size() == 3) {
-      std::string name = fields[1].substr(fields[1].rfind('.') + 1);
-      name = name.substr(0, name.find('%'));
-      bool message = ustrcmpi(name.c_str(), "Message") == 0;
+      std::string property = fields[1].substr(fields[1].rfind('.') + 1);
+      property = property.substr(0, property.find('%'));
+      bool message = ustrcmpi(property.c_str(), "Message") == 0;
       fields[2] = Hex32(message ? offsetof(RuntimeExceptionObject, message)
                                 : offsetof(RuntimeExceptionObject, errorNumber));
       return command + " " + fields[0] + " " + fields[1] + " " + fields[2];

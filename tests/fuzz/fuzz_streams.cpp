@@ -217,7 +217,7 @@ void RoundTrip(fuzz::Reader& r) {
 
 void VarInts(fuzz::Reader& r) {
   int32_t v = r.I32();
-  if (r.Bool()) v = (int32_t)(int8_t)(v & 0xFF) << (r.Byte() % 31);
+  if (r.Bool()) v = (int32_t)((uint32_t)(int32_t)(int8_t)(v & 0xFF) << (r.Byte() % 31));
   uint8_t bytes[5];
   int32_t n = EncodeVarInt(v, bytes);
   FUZZ_CHECK(n >= 1 && n <= 5, "EncodeVarInt wrote " + std::to_string(n) + " bytes");

@@ -35,7 +35,11 @@ void Bounds(const string& s, int32_t* first, int32_t* end) {
       while (q > text) {
         const unsigned char* before = q;
         BackupUTF8(&before, text, 1);
-        if (!IsWhiteSpace(UTF8Decode(before, stop))) break;
+        // Bytes that do not make up one whole character up to q (a stray
+        // continuation byte) are no white space.
+        int32_t step;
+        uint32_t c = UTF8Decode(before, stop, &step);
+        if (before + step != q || !IsWhiteSpace(c)) break;
         q = before;
       }
       b = (int32_t)(q - text);

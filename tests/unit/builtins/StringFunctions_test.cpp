@@ -193,6 +193,9 @@ const Row kRows[] = {
     {kAll, "LTrim", " \t ", nullptr, nullptr, 0, 0, ""},
     {kAll, "RTrim", " \t ", nullptr, nullptr, 0, 0, ""},
     {kU8 | kU16, "RTrim", "\xC2\xA0 \xE3\x80\x80", nullptr, nullptr, 0, 0, ""},
+    // A stray continuation byte is a character of its own, no white space.
+    {kU8, "RTrim", "\t\x8A", nullptr, nullptr, 0, 0, "\t\x8A"},
+    {kU8, "Trim", "\t\x8A\xC2\xA0", nullptr, nullptr, 0, 0, "\x8A"},
     {kU8 | kU16, "Trim", "\xC2\xA0", nullptr, nullptr, 0, 0, ""},
     {kU8 | kU16, "Trim", "\xE3\x80\x80" "a b\xE2\x80\x8A", nullptr, nullptr, 0, 0, "a b"},
 };
