@@ -29,21 +29,8 @@ SECONDS_EACH=${1:-300}
 SEED=${2:-$(date +%s)}
 JOBS=${JOBS:-$(nproc)}
 
-probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
-echo 'int main(void) { return 0; }' >"$probe/probe.c"
-native=0
-if gcc -m32 "$probe/probe.c" -o "$probe/probe" 2>/dev/null && "$probe/probe" 2>/dev/null; then
-  native=1
-fi
-# A kernel that hands i386 programs to qemu-i386 (binfmt_misc) runs them,
-# but emulated.
-for entry in /proc/sys/fs/binfmt_misc/*; do
-  if [ -f "$entry" ] && grep -q '^enabled' "$entry" 2>/dev/null &&
-     grep -q '^interpreter .*qemu-i386' "$entry" 2>/dev/null; then
-    native=0
-  fi
-done
+source scripts/i386-native.sh
+native=$(i386_runs_natively)
 
 RUNNER=()
 if [ "$native" = 1 ] || [ "$emulated_sanitizer" = 1 ]; then
