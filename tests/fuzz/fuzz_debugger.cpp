@@ -376,7 +376,9 @@ int main(int argc, char** argv) {
              Seed("DO F2602908 08000100:41\rDW @0\rDL @9\r"),
              Seed("DPVI @5 ErrorNumber 00000018\rDPVS @5 Message 00000000\r"),
              Seed("SS @1 08000100:C3A9\rDS @1\rSL @0 0102030405060708\r"),
-             Seed("BRLA 00000010\rBR 00000003\rBRC 00000020\rOWLS @7\rAWLS @6\rDABB @6\r")};
+             Seed("BRLA 00000010\rBR 00000003\rBRC 00000020\rOWLS @7\rAWLS @6\rDABB @6\r"),
+             // A variable that holds a string record, not an object.
+             Seed("DO @1\rDOC @1+04\r")};
   h.dictionary = {"\r", " ", "@0", "@1", "@5", "@6", "@7", "@8", "DPVI", "DOC", "DO", "SS",
                   "00000600:", "ErrorNumber"};
   return fuzz::Main(argc, argv, h);

@@ -297,6 +297,17 @@ int main(int argc, char** argv) {
   hugeCount.Choice(3, 0);
   hugeCount.Text(std::string("\xBF\xFF\xFF\xFF\x07" "abc", 8));
   hugeCount.Raw(std::string(1, (char)kReadString) + std::string(1, (char)kReadFileTypes));
-  h.seeds = {overlong.Bytes(), hugeCount.Bytes()};
+  // A swapped double whose swapped form is a signalling NaN pattern.
+  fuzz::Writer swapped;
+  swapped.Choice(3, 1);
+  swapped.Byte(1);
+  for (Op op : {kSwap, kReadDouble}) {
+    swapped.Byte(op);
+    swapped.I32(3);
+    swapped.U32(0xDFA3F47Fu);
+    swapped.U32(0xC149C3A5u);
+    swapped.Text("");
+  }
+  h.seeds = {overlong.Bytes(), hugeCount.Bytes(), swapped.Bytes()};
   return fuzz::Main(argc, argv, h);
 }

@@ -361,6 +361,10 @@ int main(int argc, char** argv) {
       Seed(kAgreement, "x;y;z", kEncodingASCII, ";", kEncodingASCII, 0),
       Seed(kExtract, "\xE6\x97\xA5\xE6\x9C\xAC", 2561, "", kEncodingASCII, 1),
       Seed(kCompare, "abc", 3074, "ABC", kEncodingUTF8, 0),
+      // Inputs that once failed: a stray continuation byte at the end of a
+      // trimmed text, and one before the start of a search.
+      Seed(kTrim, "\t\x8A", kEncodingUTF8, "", kEncodingASCII, 0),
+      Seed(kSearch, "\x82\xF9" "3\x0F?*'", kEncodingUTF8, "?", 0, 5),
   };
   return fuzz::Main(argc, argv, h);
 }

@@ -21,7 +21,10 @@ int32_t RuntimeInStrFrom(const string& pattern, const string& text, int32_t star
   TextFinder finder(needle, encoding, true);
   int32_t at = finder.Find(TextBytes(source), source.Length(), from, nullptr);
   if (at < 0) return -1;
-  return CharCount(source, at, unit);
+  // Counted on from the start: in UTF-8 text with stray continuation bytes
+  // the walk to the start and a count from the first byte differ, and the
+  // answer must not lie before the start.
+  return start + CharCount(source, at, unit) - CharCount(source, from, unit);
 }
 
 int32_t InStrCore(int32_t start, const string& source, const string& pattern, bool bytePositions) {

@@ -21,9 +21,12 @@ bool DebuggerClassName(RuntimeObject* object, std::string* name) {
   RuntimeClass* c = nullptr;
   stringStorage* className = nullptr;
   uint32_t encoding = 0;
-  return RecordMayStandAt<RuntimeObject>(object) && GuardedLoad(&object->runtimeClass, &c) &&
-         RecordMayStandAt<RuntimeClass>(c) && GuardedLoad(&c->className, &className) &&
-         GuardedStringBytes(className, name, &encoding);
+  // Only a live object has a class to name: anything else at the address
+  // would give a "name" of whatever bytes lie there (line ends among them,
+  // which would break the link's lines).
+  return RecordMayStandAt<RuntimeObject>(object) && DebuggerIsLiveObject(object) &&
+         GuardedLoad(&object->runtimeClass, &c) && RecordMayStandAt<RuntimeClass>(c) &&
+         GuardedLoad(&c->className, &className) && GuardedStringBytes(className, name, &encoding);
 }
 
 bool DebuggerIsLiveObject(RuntimeObject* object) {

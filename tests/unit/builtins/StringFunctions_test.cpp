@@ -352,6 +352,18 @@ TEST(StringFunctions, PatternsOfOtherEncodings) {
   EXPECT_EQ("a,b,c", ConsumeStringArray(StringSplit(abc16.Storage(), half.Storage())));
 }
 
+// InStr counts on from its start: stray UTF-8 continuation bytes before the
+// start (which the walk to the start takes as characters) never put the
+// answer before it.
+TEST(StringFunctions, InStrNeverAnswersBeforeItsStart) {
+  string text("\x82\xF9" "3\x0F?*'", 7, kEncodingUTF8);
+  EXPECT_EQ(5, InStrCore(5, text, string("?"), false));
+  EXPECT_EQ(0, InStrCore(6, text, string("?"), false));
+  string valid = In("\xC3\xA9\xC3\xA9x\xC3\xA9x", kU8);
+  EXPECT_EQ(3, InStrCore(1, valid, string("x"), false));
+  EXPECT_EQ(5, InStrCore(4, valid, string("x"), false));
+}
+
 TEST(StringFunctions, LongTextSearches) {
   std::string big(300000, 'x');
   big += "Needle";

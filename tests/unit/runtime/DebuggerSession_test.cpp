@@ -310,6 +310,21 @@ TEST_F(DebuggerSession, MisalignedObjectAddressesAreRefused) {
   RuntimeUnlockObject(object);
 }
 
+// Bytes that are no live object have no class name: one read from them
+// could hold a line end and break the link's lines.
+TEST_F(DebuggerSession, OnlyLiveObjectsShowAClassName) {
+  static string badName("Bad\rName");
+  static RuntimeClass fakeClass = {};
+  fakeClass.className = badName.Storage();
+  static RuntimeObject fake = {};
+  fake.runtimeClass = &fakeClass;
+  std::string at = Hex(&fake);
+  EXPECT_EQ(Reply("DOC", at), "VALOC " + at);
+  RuntimeObject* variable = &fake;
+  std::string where = Hex(&variable);
+  EXPECT_EQ(Reply("DO", where), "VALO " + where + " " + at);
+}
+
 TEST_F(DebuggerSession, PropertyViewsReadOnlyPropertiesOfTheirOwnKind) {
   // A getter is called only when it is one of the object's properties and
   // its result is of the kind the command reads: an Integer taken for a
