@@ -41,6 +41,27 @@ std::string Describe(const string& s) {
   return s.IsEmpty() ? "nil" : "[" + Hex(s) + "] enc " + std::to_string(s.Encoding());
 }
 
+// Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates,
+// nothing above U+10FFFF).
+bool IsValidUTF8(const std::string& bytes) {
+  const unsigned char* p = (const unsigned char*)bytes.data();
+  const unsigned char* end = p + bytes.size();
+  while (p < end) {
+    int n = *p < 0x80 ? 1 : (*p & 0xE0) == 0xC0 ? 2 : (*p & 0xF0) == 0xE0 ? 3
+                                                : (*p & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || end - p < n) return false;
+    uint32_t c = n == 1 ? *p : *p & (0x7F >> n);
+    for (int i = 1; i < n; i++) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      c = c << 6 | (p[i] & 0x3F);
+    }
+    static const uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if ((n > 1 && c < kSmallest[n]) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    p += n;
+  }
+  return true;
+}
+
 bool IsPrefix(const std::string& part, const std::string& whole) {
   return whole.compare(0, part.size(), part) == 0 && part.size() <= whole.size();
 }
@@ -165,8 +186,11 @@ void Replace(const string& s, const string& old, const string& replacement, bool
     if (s.IsEmpty() || old.IsEmpty()) FUZZ_CHECK(r.Storage() == s.Storage(), "Replace of nothing");
     // The character forms keep whole units of UTF-16 text (the byte forms
     // may cut them: they work in bytes).
+    // (A replacement of half a unit, itself broken UTF-16, stays broken.)
+    bool brokenReplacement =
+        IsUTF16FamilyEncoding(replacement.Encoding()) && replacement.Length() % 2 != 0;
     if (f == forms[0] && !r.IsEmpty() && IsUTF16FamilyEncoding(r.Encoding()) &&
-        s.Length() % 2 == 0 && s.Encoding() == kEncodingUTF16)
+        s.Length() % 2 == 0 && s.Encoding() == kEncodingUTF16 && !brokenReplacement)
       FUZZ_CHECK(r.Length() % 2 == 0, "a UTF-16 result of odd length: " + Describe(r));
     // Fewer than n occurrences of old fit in s.
     if (!old.IsEmpty() && f == forms[1] && old.Encoding() == s.Encoding() &&
@@ -210,8 +234,11 @@ void Fields(const string& s, const string& d, int32_t n) {
       FUZZ_CHECK(f.IsEmpty() || f.Encoding() == s.Encoding(), "a field changed encoding");
       FUZZ_CHECK(Bytes(s).find(Bytes(f)) != std::string::npos, "a field is not part of the text");
     }
-    if (!bytes && d.Encoding() == s.Encoding() && s.Encoding() != kEncodingUnknown) {
-      // Where the fields end, InStr finds the delimiter.
+    if (!bytes && d.Encoding() == s.Encoding() && s.Encoding() != kEncodingUnknown &&
+        (d.Encoding() != kEncodingUTF8 || IsValidUTF8(Bytes(d)))) {
+      // Where the fields end, InStr finds the delimiter. (A delimiter of
+      // broken UTF-8 has no case, and is found byte for byte by the fields
+      // only: inside a character too.)
       int32_t at = StringInStr(1, s.Storage(), d.Storage());
       FUZZ_CHECK((at == 0) == (count == 1), "InStr and CountFields disagree");
     }
@@ -286,8 +313,11 @@ void Convert(const string& s, uint32_t target) {
 
 // Texts of one encoding: ReplaceAll(s, d, r) is Join(Split(s, d), r).
 void Agreement(const string& s, const string& d, const string& r) {
+  // (Fields find a delimiter of broken UTF-8 byte for byte, ReplaceAll as
+  // code points: they part there.)
   if (s.IsEmpty() || d.IsEmpty() || s.Encoding() != d.Encoding() ||
-      s.Encoding() != r.Encoding() || s.Encoding() == kEncodingUnknown)
+      s.Encoding() != r.Encoding() || s.Encoding() == kEncodingUnknown ||
+      (s.Encoding() == kEncodingUTF8 && !IsValidUTF8(Bytes(d))))
     return;
   RuntimeArray* fields = StringSplit(s.Storage(), d.Storage());
   string joined = TakeResult(StringJoin(fields, r.Storage()), "Join");
