@@ -4,8 +4,9 @@
 // above GTK's), font descriptions, and the installed families (entry 0
 // stands for the system font).
 #pragma once
-#include <pango/pango.h>
 #include <stdint.h>
+
+#include "support/GtkForward.h"
 
 #include "graphics/FontSpec.h"
 #include "support/String.h"

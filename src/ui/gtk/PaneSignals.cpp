@@ -1,5 +1,7 @@
 #include "ui/gtk/PaneSignals.h"
 
+#include <gtk/gtk.h>
+
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKWidgets.h"
 #include "ui/subpane/SubPane.h"
