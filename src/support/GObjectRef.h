@@ -38,9 +38,7 @@ class GObjectRef {
  public:
   constexpr GObjectRef() : mObject(nullptr) {}
   constexpr GObjectRef(std::nullptr_t) : mObject(nullptr) {}
-  GObjectRef(const GObjectRef& other) : mObject(other.mObject) {
-    GObjectAddReference(mObject);
-  }
+  GObjectRef(const GObjectRef& other) : mObject(other.mObject) { GObjectAddReference(mObject); }
   GObjectRef(GObjectRef&& other) noexcept : mObject(other.mObject) { other.mObject = nullptr; }
   ~GObjectRef() { GObjectDropReference(mObject); }
 

@@ -9,8 +9,6 @@
 typedef int gint;
 typedef gint gboolean;
 typedef unsigned int guint;
-typedef struct _GList GList;
-typedef struct _GObject GObject;
 
 // GDK (a window, a pixmap and a bitmap are all GDK drawables)
 typedef struct _GdkDrawable GdkDrawable;

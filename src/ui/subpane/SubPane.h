@@ -8,9 +8,10 @@
 //
 // Lifetime: a pane is created into its container and lives until Close,
 // then the last Unlock, deletes it. Code that calls into the application on
-// a pane's behalf brackets the call with LockChain and UnlockChain; when
-// UnlockChain answers true the pane (or an ancestor) was destroyed during
-// the call and must not be touched again.
+// a pane's behalf makes the call through PaneCallApplication
+// (ui/subpane/PaneCall.h), which brackets it with LockChain and
+// UnlockChain; when UnlockChain answers true the pane (or an ancestor) was
+// destroyed during the call and must not be touched again.
 //
 // A pane is shown on screen exactly when Visible() and PageShown() are both
 // set; hit testing, enter and exit, cursor choice and the drawing of
