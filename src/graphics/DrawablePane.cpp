@@ -32,8 +32,7 @@ DrawablePane::DrawablePane(const QN::Point& topLeft, const QN::Point& bottomRigh
   GdkVisual* visual = gdk_visual_get_system();
   bool trapped = (int64_t)width * height > kTrappedPixmapPixels;
   if (trapped) gdk_error_trap_push();
-  mPixmap =
-      GObjectRef<GdkPixmap>::Adopt(gdk_pixmap_new(nullptr, width, height, visual->depth));
+  mPixmap = GObjectRef<GdkPixmap>::Adopt(gdk_pixmap_new(nullptr, width, height, visual->depth));
   if (trapped) {
     gdk_flush();
     if (gdk_error_trap_pop()) mPixmap.Reset();
@@ -81,8 +80,8 @@ GdkPixbuf* DrawablePane::CachedPixbuf() {
   if (mPixbuf || !mPixmap) return mPixbuf.Get();
   int32_t width = 0, height = 0;
   gdk_drawable_get_size(mPixmap.Get(), &width, &height);
-  GObjectRef<GdkPixbuf> rgb = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_get_from_drawable(
-      nullptr, mPixmap.Get(), nullptr, 0, 0, 0, 0, width, height));
+  GObjectRef<GdkPixbuf> rgb = GObjectRef<GdkPixbuf>::Adopt(
+      gdk_pixbuf_get_from_drawable(nullptr, mPixmap.Get(), nullptr, 0, 0, 0, 0, width, height));
   if (!rgb) return nullptr;
   mPixbuf = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_add_alpha(rgb.Get(), FALSE, 0, 0, 0));
   return mPixbuf.Get();

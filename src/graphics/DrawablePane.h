@@ -6,11 +6,10 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GtkForward.h"
-
 #include "graphics/Drawable.h"
 #include "pane/Pane.h"
 #include "support/GObjectRef.h"
+#include "support/GtkForward.h"
 
 class DrawablePane : public Drawable, public Pane {
  public:

@@ -51,8 +51,8 @@ GObjectRef<GdkPixbuf> PixelsFor(DrawablePane* pane, const QN::Rect& source, int3
   if (!rgb) return nullptr;
   auto scaled = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, dw, dh));
   if (scaled)
-    gdk_pixbuf_scale(rgb.Get(), scaled.Get(), 0, 0, dw, dh, 0, 0, (double)dw / sw,
-                     (double)dh / sh, GDK_INTERP_NEAREST);
+    gdk_pixbuf_scale(rgb.Get(), scaled.Get(), 0, 0, dw, dh, 0, 0, (double)dw / sw, (double)dh / sh,
+                     GDK_INTERP_NEAREST);
   return scaled;
 }
 

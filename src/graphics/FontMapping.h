@@ -6,9 +6,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GtkForward.h"
-
 #include "graphics/FontSpec.h"
+#include "support/GtkForward.h"
 #include "support/String.h"
 #include "support/StringRecord.h"
 

@@ -3,7 +3,6 @@
 #include <stdint.h>
 
 #include "support/GtkForward.h"
-
 #include "support/String.h"
 
 void ByteFlagSet(uint8_t* flag);
