@@ -311,6 +311,14 @@ class ImageTests:
                    stderr=["An exception of class FunctionNotFoundException was not handled.",
                            "Could not load NoSuchEntryPoint from apprunner"])
 
+    def nothing_to_wait_for(self, folder):
+        # Nothing could ever wake the main loop: reported, and the program
+        # ends (status 1) instead of waiting for ever.
+        result = self.runner.run(self.app("nothing_to_wait_for"), cwd=folder, timeout=120)
+        expect_end(result, 1, exact_stdout="RuntimeRun returned\n",
+                   stderr=["Failure Condition: MainLoopCanWake()",
+                           "nothing could ever wake its main loop"])
+
 
 GROUPS = {
     "appended": ["appended_returns", "appended_exit_status", "started_through_path"],
@@ -318,7 +326,7 @@ GROUPS = {
               "loose_files_that_cannot_be_read"],
     "checked": ["sound_optional_blocks", "damaged_images"],
     "linking": ["link_records", "damaged_link_records", "damaged_string_constants",
-                "missing_functions"],
+                "missing_functions", "nothing_to_wait_for"],
 }
 
 
