@@ -77,7 +77,10 @@ extern "C" void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service
 }
 
 extern "C" void RuntimeRun() {
-  if (EndWhenNothingCanWake()) return;
+  if (!gRunOnce && EndWhenNothingCanWake()) {
+    gRunOnce = true;
+    return;
+  }
   // Without a display only a console application has a loop to run.
   if (!RuntimeHasDisplay() && !ConsoleApplicationObject()) EndWithoutDisplay();
   if (gRunOnce) return;
