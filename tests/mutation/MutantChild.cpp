@@ -10,7 +10,7 @@
 
 #include "AppRunner.h"
 #include "runtime/image/ImageLinker.h"
-#include "runtime/RuntimeMain.h"
+#include "runtime/startup/RuntimeMain.h"
 
 namespace {
 

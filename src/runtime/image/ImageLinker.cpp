@@ -10,7 +10,7 @@
 #include "runtime/image/ConstantStringCheck.h"
 #include "runtime/image/LoadedLibrary.h"
 #include "runtime/image/MissingFunctionStubs.h"
-#include "runtime/RelocEntry.h"
+#include "runtime/linking/RelocEntry.h"
 #include "support/ByteOrder.h"
 #include "support/FailureReport.h"
 #include "support/StringRecord.h"

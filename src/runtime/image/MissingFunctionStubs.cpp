@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/image/ExecutableMemory.h"
 #include "support/ByteOrder.h"
 #include "support/Registry.h"

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "LinkerTestSupport.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/image/ImageLinker.h"
-#include "runtime/RelocEntry.h"
-#include "runtime/RuntimeMain.h"
+#include "runtime/linking/RelocEntry.h"
+#include "runtime/startup/RuntimeMain.h"
 #include "support/EncodingValues.h"
 #include "support/StringRecord.h"
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "objects/ObjectTestSupport.h"
-#include "runtime/BackgroundTask.h"
-#include "runtime/MainLoop.h"
-#include "runtime/MainLoopViews.h"
-#include "runtime/Pollable.h"
-#include "runtime/LoopView.h"
-#include "runtime/LoopWakeSources.h"
-#include "runtime/RuntimeMain.h"
-#include "runtime/RuntimeStartup.h"
+#include "runtime/loop/BackgroundTask.h"
+#include "runtime/loop/LoopView.h"
+#include "runtime/loop/LoopWakeSources.h"
+#include "runtime/loop/MainLoop.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "runtime/loop/Pollable.h"
+#include "runtime/startup/RuntimeMain.h"
+#include "runtime/startup/RuntimeStartup.h"
 
 namespace {
 
