@@ -182,8 +182,8 @@ void dictionaryValueSetter(RuntimeObject* self, RuntimeObject* key, RuntimeObjec
       old = e->value;
       e->value = Locked(value);
     } else {
-      dictionary::Insert(d, new DictionaryEntry{Locked(key), Locked(value), hash, 0, nullptr, 0,
-                                                      dictionary::kOtherKey});
+      dictionary::Insert(d, new DictionaryEntry{Locked(key), Locked(value), hash, 0, nullptr,
+                                                      nullptr, 0, dictionary::kOtherKey});
       uint32_t count = d->positions.Count();
       if (count > d->bucketCount * 3 / 4 && !d->fixedBins) dictionary::Resize(d, 0);
     }

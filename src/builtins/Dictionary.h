@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "builtins/DictionaryIndex.h"
 #include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
 #include "support/SimpleVector.h"
@@ -17,6 +18,7 @@ struct DictionaryEntry {
   uint32_t hash;         // VariantHash of the key
   int32_t position;      // its index in the position array
   DictionaryEntry* next;  // in the same bucket
+  DictionaryEntry** link;  // the pointer to this entry: the bucket's or the previous entry's
   // What a chain walk compares without reading the key's box: which box
   // class the key is (a dictionary::KeyKind) and, for an Integer box, its
   // value. A million Integer keys share 65,536 hash values, so most
@@ -32,12 +34,17 @@ struct DictionaryObject {
   uint32_t bucketCount;  // 0 only while no bucket array could be allocated
   DictionaryEntry** buckets;
   uint8_t busy;  // an operation is changing or walking the table
+  // No memory for the index: the chains alone serve until Clear.
+  uint8_t indexFailed;
+  // Made once the table holds more entries than buckets; null before.
+  dictionary::KeyIndex* index;
 };
 static_assert(offsetof(DictionaryObject, fixedBins) == 24, "Dictionary layout");
 static_assert(offsetof(DictionaryObject, positions) == 28, "Dictionary layout");
 static_assert(offsetof(DictionaryObject, bucketCount) == 44, "Dictionary layout");
 static_assert(offsetof(DictionaryObject, buckets) == 48, "Dictionary layout");
 static_assert(offsetof(DictionaryObject, busy) == 52, "Dictionary layout");
+static_assert(offsetof(DictionaryObject, index) == 56, "Dictionary layout");
 
 // The table itself (DictionaryTable.cpp); the entry points keep the busy
 // flag and the references.
@@ -49,7 +56,8 @@ enum KeyKind : uint8_t { kOtherKey, kIntegerKey, kStringKey };
 // Bucket array of kInitialBuckets and an empty position array; false (and
 // no buckets) when the bucket array cannot be allocated.
 bool Construct(DictionaryObject* d);
-// Frees bucket and position arrays; the entries are the caller's.
+// Frees bucket and position arrays and the index; the entries are the
+// caller's.
 void FreeTable(DictionaryObject* d);
 DictionaryEntry* Find(DictionaryObject* d, RuntimeObject* key, uint32_t hash);
 // Links a new entry (whose key is not in the table yet) into its chain and

@@ -1,5 +1,6 @@
-// The hash table under Dictionary: chains per bucket (newest first) and
-// the position array, which keeps positions 0 .. count - 1 without holes.
+// The hash table under Dictionary: chains per bucket (newest first), the
+// position array, which keeps positions 0 .. count - 1 without holes, and
+// for tables with more entries than buckets the index beside the chains.
 #include <string.h>
 
 #include <new>
@@ -60,6 +61,8 @@ class KeyMatcher {
   explicit KeyMatcher(RuntimeObject* key) : mKey(key), mKind(KindOfKey(key)) {
     if (mKind == kIntegerKey) mInteger = IntegerOf(key);
   }
+  KeyKind Kind() const { return mKind; }
+  int32_t Integer() const { return mInteger; }
   bool Matches(const DictionaryEntry* e) const {
     if (mKind == kIntegerKey && e->keyKind == kIntegerKey) return e->keyInteger == mInteger;
     if (e->key == mKey) return true;
@@ -74,6 +77,52 @@ class KeyMatcher {
   int32_t mInteger = 0;
 };
 
+// Pushes the entry on the front of the chain at head.
+void PushOnChain(DictionaryEntry** head, DictionaryEntry* e) {
+  e->next = *head;
+  if (e->next) e->next->link = &e->next;
+  e->link = head;
+  *head = e;
+}
+
+DictionaryEntry* FindInChain(DictionaryObject* d, const KeyMatcher& matcher, uint32_t hash) {
+  for (DictionaryEntry* e = d->buckets[hash % d->bucketCount]; e; e = e->next)
+    if (e->hash == hash && matcher.Matches(e)) return e;
+  return nullptr;
+}
+
+EntryTable& TableOf(KeyIndex* index, const DictionaryEntry* e) {
+  return e->keyKind == kIntegerKey ? index->integers : index->others;
+}
+uint32_t TagOf(const DictionaryEntry* e) {
+  return e->keyKind == kIntegerKey ? (uint32_t)e->keyInteger : e->hash;
+}
+
+void DropIndex(DictionaryObject* d) {
+  delete d->index;
+  d->index = nullptr;
+  d->indexFailed = 1;
+}
+
+// The index, made when the chains have grown longer than one entry on
+// average; null while they are short, or when there is no memory for it.
+KeyIndex* IndexOf(DictionaryObject* d) {
+  if (d->index || d->indexFailed || d->positions.Count() <= d->bucketCount) return d->index;
+  d->index = new KeyIndex();
+  for (uint32_t i = 0; i < d->positions.Count(); ++i) {
+    DictionaryEntry* e = d->positions[i];
+    if (!TableOf(d->index, e).Add(TagOf(e), e)) {
+      DropIndex(d);
+      break;
+    }
+  }
+  return d->index;
+}
+
+// An Integer key's hash is its value's two 16-bit halves folded onto each
+// other, the same in both halves: only such a hash can be an Integer's.
+bool IntegersMayHave(uint32_t hash) { return (hash >> 16) == (hash & 0xFFFFu); }
+
 }  // namespace
 
 bool Construct(DictionaryObject* d) {
@@ -81,6 +130,8 @@ bool Construct(DictionaryObject* d) {
   // whole array again every few thousand insertions.
   new (&d->positions) SimpleVector<DictionaryEntry*>(0);
   d->fixedBins = 0;
+  d->index = nullptr;
+  d->indexFailed = 0;
   d->buckets = NewBuckets(kInitialBuckets);
   d->bucketCount = d->buckets ? kInitialBuckets : 0;
   return d->buckets != nullptr;
@@ -90,25 +141,39 @@ void FreeTable(DictionaryObject* d) {
   if (d->buckets) OSfree(d->buckets);
   d->buckets = nullptr;
   d->bucketCount = 0;
+  delete d->index;
+  d->index = nullptr;
   d->positions.~SimpleVector();
 }
 
+// The chain compares the key with every entry of its hash, newest in the
+// chain first. The index answers alike where at most one of those entries
+// can be compared in a way anyone sees: an Integer key among entries that
+// are all Integer keys (compared by value, so only the one of its value
+// can match), or any other key that meets a single entry of its hash.
 DictionaryEntry* Find(DictionaryObject* d, RuntimeObject* key, uint32_t hash) {
   if (d->bucketCount == 0) return nullptr;
   KeyMatcher matcher(key);
-  for (DictionaryEntry* e = d->buckets[hash % d->bucketCount]; e; e = e->next)
-    if (e->hash == hash && matcher.Matches(e)) return e;
-  return nullptr;
+  KeyIndex* index = IndexOf(d);
+  if (!index) return FindInChain(d, matcher, hash);
+  DictionaryEntry* other;
+  int32_t others = index->others.CountTag(hash, &other);
+  if (matcher.Kind() == kIntegerKey) {
+    if (others == 0) return index->integers.Find((uint32_t)matcher.Integer());
+  } else if (index->integers.Count() == 0 || !IntegersMayHave(hash)) {
+    if (others == 0) return nullptr;
+    if (others == 1) return matcher.Matches(other) ? other : nullptr;
+  }
+  return FindInChain(d, matcher, hash);
 }
 
 void Insert(DictionaryObject* d, DictionaryEntry* e) {
   e->keyKind = KindOfKey(e->key);
   e->keyInteger = e->keyKind == kIntegerKey ? IntegerOf(e->key) : 0;
-  DictionaryEntry** head = &d->buckets[e->hash % d->bucketCount];
-  e->next = *head;
-  *head = e;
+  PushOnChain(&d->buckets[e->hash % d->bucketCount], e);
   e->position = (int32_t)d->positions.Count();
   d->positions.Append(e);
+  if (d->index && !TableOf(d->index, e).Add(TagOf(e), e)) DropIndex(d);
 }
 
 bool Resize(DictionaryObject* d, int32_t n) {
@@ -121,26 +186,24 @@ bool Resize(DictionaryObject* d, int32_t n) {
   d->bucketCount = count;
   for (uint32_t i = 0; i < d->positions.Count(); ++i) {
     DictionaryEntry* e = d->positions[i];
-    DictionaryEntry** head = &buckets[e->hash % count];
-    e->next = *head;
-    *head = e;
+    PushOnChain(&buckets[e->hash % count], e);
   }
   return true;
 }
 
 void Unlink(DictionaryObject* d, DictionaryEntry* e) {
-  bool ok = false;
-  if (d->bucketCount) {
-    for (DictionaryEntry** link = &d->buckets[e->hash % d->bucketCount]; *link;
-         link = &(*link)->next) {
-      if (*link == e) {
-        *link = e->next;
-        ok = true;
-        break;
-      }
-    }
+  // The entry's link must be the pointer that leads to it, in a chain of
+  // this table's buckets.
+  bool ok = d->bucketCount && e->link && *e->link == e;
+  if (ok) {
+    *e->link = e->next;
+    if (e->next) e->next->link = e->link;
+    e->next = nullptr;
+    e->link = nullptr;
+    if (d->index) TableOf(d->index, e).Remove(TagOf(e), e);
+  } else {
+    QNReportAssertion(__FILE__, __LINE__, "ok");
   }
-  if (!ok) QNReportAssertion(__FILE__, __LINE__, "ok");
   int32_t last = (int32_t)d->positions.Count() - 1;
   int32_t p = e->position;
   if (p < 0 || p > last || d->positions[(uint32_t)p] != e) {
