@@ -7,7 +7,9 @@
 # value = this runtime's time divided by the peer's (below 1: faster), except
 # link100k: the linker's time before its chain check used a mark array
 # divided by its time now (above 1: faster). Under the emulator the ratios
-# are distorted (page faults and SIMD cost far more there than natively).
+# are distorted (page faults, SIMD and thread switches cost far more there
+# than natively). Then one table gives every ratio with its goal
+# (bench/goals.txt) and whether it is met.
 # Exits non-zero when a benchmark fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,4 +46,29 @@ done < "$BUILD_DIR/bench/benchmarks.txt"
 echo
 echo "== ratios${emulator:+ (measured under $(basename "$emulator"))}"
 printf '%s\n' "${ratios[@]}"
+
+echo
+echo "== goals${emulator:+ (measured under $(basename "$emulator"): native goals)}"
+printf '%s\n' "${ratios[@]}" | awk -v goals=bench/goals.txt '
+  BEGIN {
+    while ((getline line < goals) > 0) {
+      if (line ~ /^[ \t]*(#|$)/) continue
+      split(line, f)
+      op[f[1]] = f[2]; goal[f[1]] = f[3]; order[++n] = f[1]
+    }
+    printf "%-28s %10s %10s  %s\n", "ratio", "value", "goal", "state"
+  }
+  {
+    name = $2; value = $3 + 0; seen[name] = 1
+    if (!(name in op)) { printf "%-28s %10.3f %10s  %s\n", name, value, "-", "no goal"; next }
+    ok = op[name] == "<=" ? value <= goal[name] : value >= goal[name]
+    printf "%-28s %10.3f %10s  %s\n", name, value, op[name] " " goal[name], ok ? "met" : "NOT MET"
+    if (ok) met++; else missed++
+  }
+  END {
+    for (i = 1; i <= n; i++)
+      if (!(order[i] in seen))
+        printf "%-28s %10s %10s  %s\n", order[i], "-", op[order[i]] " " goal[order[i]], "not measured"
+    printf "%d met, %d not met\n", met, missed
+  }'
 exit "$failed"

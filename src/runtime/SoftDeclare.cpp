@@ -103,12 +103,23 @@ void* OpenLinkerScript(const std::string& name) {
   return handle;
 }
 
+bool IsUTF16Text(stringStorage* record) {
+  return record && (record->mEncoding & 0xFF00) == 0x100;
+}
+
+// A name as the C library takes it: the bytes up to the first zero byte.
+// A UTF-16 text is given as UTF-8.
 std::string TextOf(stringStorage* record) {
   string s(record);
-  // Library and function names are bytes for the C library: a UTF-16 text
-  // is given as UTF-8.
-  if ((s.Encoding() & 0xFF00) == 0x100) s = s.GetUTF8String();
+  if (IsUTF16Text(record)) s = s.GetUTF8String();
   return std::string(s.CString());
+}
+
+// Appends the bytes of a name that is not UTF-16, up to its first zero
+// byte, as TextOf gives them, without making a string of its own.
+void AppendBytesOf(stringStorage* record, std::string* key) {
+  const char* bytes = stringStorage::CString(record);
+  key->append(bytes, strnlen(bytes, (size_t)stringStorage::Length(record)));
 }
 
 }  // namespace
@@ -127,19 +138,34 @@ void* OpenSoftDeclareLibrary(const char* name) {
 
 namespace {
 
-void* LookUpByText(SoftDeclareCaches& caches, const std::string& function,
-                   const std::string& library) {
-  std::string key = library + '\0' + function;
+// The key of the function cache for the two names: the library's, a zero
+// byte and the function's. Built in a buffer kept from call to call, so
+// that a name already known costs no allocation.
+const std::string& FunctionKey(stringStorage* functionName, stringStorage* libraryName) {
+  static std::string key;
+  key.clear();
+  if (IsUTF16Text(libraryName)) key += TextOf(libraryName);
+  else AppendBytesOf(libraryName, &key);
+  key += '\0';
+  if (IsUTF16Text(functionName)) key += TextOf(functionName);
+  else AppendBytesOf(functionName, &key);
+  return key;
+}
+
+void* LookUpByText(SoftDeclareCaches& caches, stringStorage* functionName,
+                   stringStorage* libraryName) {
+  const std::string& key = FunctionKey(functionName, libraryName);
   auto known = caches.functions.find(key);
   if (known != caches.functions.end()) return known->second;
 
+  std::string function = TextOf(functionName), library = TextOf(libraryName);
   auto opened = caches.libraries.find(library);
   if (opened == caches.libraries.end())
     opened = caches.libraries.emplace(library, OpenSoftDeclareLibrary(library.c_str())).first;
   void* handle = opened->second;
   if (!handle) return nullptr;
   void* address = function.empty() ? nullptr : dlsym(handle, function.c_str());
-  caches.functions.emplace(key, address);
+  caches.functions.emplace(library + '\0' + function, address);
   return address;
 }
 
@@ -151,7 +177,7 @@ extern "C" void* LoadFunctionPointerFromLibrary(stringStorage* functionName,
   std::pair<stringStorage*, stringStorage*> records(functionName, libraryName);
   auto call = caches.calls.find(records);
   if (call != caches.calls.end()) return call->second.address;
-  void* address = LookUpByText(caches, TextOf(functionName), TextOf(libraryName));
+  void* address = LookUpByText(caches, functionName, libraryName);
   if (caches.calls.size() < kMaxKnownCalls)
     caches.calls.emplace(records, KnownCall{string(functionName), string(libraryName), address});
   return address;
