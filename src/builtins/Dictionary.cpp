@@ -7,7 +7,6 @@
 
 #include "objects/DefinitionConverter.h"
 #include "objects/RuntimeExceptionRaise.h"
-#include "objects/variants/VariantOperators.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -39,7 +38,7 @@ void DeleteEntry(DictionaryEntry* e) {
 }
 
 DictionaryEntry* FindKey(DictionaryObject* d, RuntimeObject* key) {
-  uint32_t hash = VariantHash(key);
+  uint32_t hash = dictionary::HashOf(key);
   Busy busy(d);
   return dictionary::Find(d, key, hash);
 }
@@ -172,7 +171,7 @@ RuntimeObject* dictionaryValueGetter(RuntimeObject* self, RuntimeObject* key) {
 void dictionaryValueSetter(RuntimeObject* self, RuntimeObject* key, RuntimeObject* value) {
   DictionaryObject* d = Self(self);
   if (!d) return;
-  uint32_t hash = VariantHash(key);
+  uint32_t hash = dictionary::HashOf(key);
   RuntimeObject* old = nullptr;
   {
     Busy busy(d);

@@ -53,6 +53,9 @@ constexpr uint32_t kInitialBuckets = 61;
 // Keys of the runtime's own Integer and String box classes (not of their
 // subclasses) compare by value; every other key through VariantEqual.
 enum KeyKind : uint8_t { kOtherKey, kIntegerKey, kStringKey };
+// VariantHash of the key (an Integer or String box's without the search
+// for its class's hash routine).
+uint32_t HashOf(RuntimeObject* key);
 // Bucket array of kInitialBuckets and an empty position array; false (and
 // no buckets) when the bucket array cannot be allocated.
 bool Construct(DictionaryObject* d);

@@ -8,7 +8,6 @@ namespace dictionary {
 
 namespace {
 
-constexpr uint32_t kFirstSlotCount = 64;
 // The allocator takes signed 32-bit sizes.
 constexpr uint32_t kMostSlots = 1u << 27;
 
@@ -70,8 +69,13 @@ void EntryTable::Remove(uint32_t tag, const DictionaryEntry* e) {
   --mCount;
 }
 
-bool EntryTable::Grow() {
-  uint32_t n = mSlots ? (mMask + 1) * 2 : kFirstSlotCount;
+bool EntryTable::Reserve(uint32_t n) {
+  uint32_t slots = 64;
+  while (slots < 2 * n && slots <= kMostSlots) slots *= 2;
+  return slots <= mMask + 1 || Rehash(slots);
+}
+
+bool EntryTable::Rehash(uint32_t n) {
   if (n > kMostSlots) return false;
   Slot* slots = (Slot*)OSalloc((int32_t)(n * sizeof(Slot)), kMemFullReturnNull);
   if (!slots) return false;

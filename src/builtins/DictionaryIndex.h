@@ -30,6 +30,8 @@ class EntryTable {
   int32_t CountTag(uint32_t tag, DictionaryEntry** found) const;
   // False when the slots cannot grow (no memory); the entry is not added.
   bool Add(uint32_t tag, DictionaryEntry* e);
+  // Room for n entries without growing; false when there is no memory.
+  bool Reserve(uint32_t n);
   void Remove(uint32_t tag, const DictionaryEntry* e);
 
  private:
@@ -38,7 +40,9 @@ class EntryTable {
     DictionaryEntry* entry;  // null: the slot is free
   };
   uint32_t Home(uint32_t tag) const { return (tag * 0x9E3779B1u) >> mShift; }
-  bool Grow();
+  bool Grow() { return Rehash(mSlots ? (mMask + 1) * 2 : 64); }
+  // Moves the entries into n slots (a power of two).
+  bool Rehash(uint32_t n);
 
   Slot* mSlots = nullptr;
   uint32_t mMask = 0;    // slot count - 1

@@ -23,6 +23,7 @@ const uint32_t kBucketCounts[] = {61,   127,  251,   509,   1021, 2039,
 // load of three quarters, else the largest.
 uint32_t FittingBucketCount(uint32_t count) {
   uint32_t target = count * 4 / 3;
+  if (target > kBucketCounts[9]) return kBucketCounts[10];
   for (int i = 0; i < 10; ++i)
     if (kBucketCounts[i] >= target) return kBucketCounts[i];
   return kBucketCounts[10];
@@ -38,11 +39,16 @@ DictionaryEntry** NewBuckets(uint32_t n) {
   return static_cast<DictionaryEntry**>(p);
 }
 
-KeyKind KindOfKey(RuntimeObject* key) {
+// The box classes whose keys compare by value, looked up when the first
+// table is made.
+RuntimeClass* gIntegerBox;
+RuntimeClass* gStringBox;
+
+inline KeyKind KindOfKey(RuntimeObject* key) {
   RuntimeClass* c = key ? key->runtimeClass : nullptr;
   if (!c) return kOtherKey;
-  if (c == VariantBoxClass(kBoxInteger)) return kIntegerKey;
-  if (c == VariantBoxClass(kBoxString)) return kStringKey;
+  if (c == gIntegerBox) return kIntegerKey;
+  if (c == gStringBox) return kStringKey;
   return kOtherKey;
 }
 
@@ -109,6 +115,14 @@ void DropIndex(DictionaryObject* d) {
 KeyIndex* IndexOf(DictionaryObject* d) {
   if (d->index || d->indexFailed || d->positions.Count() <= d->bucketCount) return d->index;
   d->index = new KeyIndex();
+  uint32_t integers = 0;
+  for (uint32_t i = 0; i < d->positions.Count(); ++i)
+    integers += d->positions[i]->keyKind == kIntegerKey;
+  if (!d->index->integers.Reserve(integers) ||
+      !d->index->others.Reserve(d->positions.Count() - integers)) {
+    DropIndex(d);
+    return nullptr;
+  }
   for (uint32_t i = 0; i < d->positions.Count(); ++i) {
     DictionaryEntry* e = d->positions[i];
     if (!TableOf(d->index, e).Add(TagOf(e), e)) {
@@ -125,7 +139,25 @@ bool IntegersMayHave(uint32_t hash) { return (hash >> 16) == (hash & 0xFFFFu); }
 
 }  // namespace
 
+uint32_t HashOf(RuntimeObject* key) {
+  // The Integer and String boxes' own hash routines, without the search
+  // for them.
+  switch (KindOfKey(key)) {
+    case kIntegerKey: return WordHash((uint32_t)IntegerOf(key));
+    case kStringKey: return VariantStringHash(TextOf(key));
+    default: return VariantHash(key);
+  }
+}
+
+namespace {
+
+}  // namespace
+
 bool Construct(DictionaryObject* d) {
+  if (!gIntegerBox) {
+    gIntegerBox = VariantBoxClass(kBoxInteger);
+    gStringBox = VariantBoxClass(kBoxString);
+  }
   // The position array doubles as it grows: a fixed step would copy the
   // whole array again every few thousand insertions.
   new (&d->positions) SimpleVector<DictionaryEntry*>(0);
@@ -156,6 +188,8 @@ DictionaryEntry* Find(DictionaryObject* d, RuntimeObject* key, uint32_t hash) {
   KeyMatcher matcher(key);
   KeyIndex* index = IndexOf(d);
   if (!index) return FindInChain(d, matcher, hash);
+  if (matcher.Kind() == kIntegerKey && index->others.Count() == 0)
+    return index->integers.Find((uint32_t)matcher.Integer());
   DictionaryEntry* other;
   int32_t others = index->others.CountTag(hash, &other);
   if (matcher.Kind() == kIntegerKey) {
