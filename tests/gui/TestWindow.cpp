@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
-#include "ui/GTKWidgets.h"
-#include "ui/WindowList.h"
+#include "ui/gtk/GTKWidgets.h"
+#include "ui/windows/WindowList.h"
 
 QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   QN::Rect r;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/SubPane.h"
-#include "ui/WindowPane.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowPane.h"
 
 QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom);
 

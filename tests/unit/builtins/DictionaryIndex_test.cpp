@@ -15,8 +15,8 @@
 
 #include "LiveObjectTest.h"
 #include "ValueClassTestSupport.h"
-#include "builtins/Dictionary.h"
-#include "objects/DefinitionConverter.h"
+#include "builtins/data/Dictionary.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantOperators.h"
