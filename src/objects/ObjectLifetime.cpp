@@ -158,9 +158,11 @@ extern "C" void RuntimeLockObject(RuntimeObject* o) {
   if (o && o->refCount != 0) o->refCount++;
 }
 
+// Most releases only count down: the destruction stays out of line, so that
+// they do not pay for its setting up.
 extern "C" void RuntimeUnlockObject(RuntimeObject* o) {
   if (!o || o->refCount <= 0) return;
-  if (--o->refCount == 0) DestroyObject(o);
+  if (--o->refCount == 0) RuntimeDestroyObject(o);
 }
 
 extern "C" void RuntimeLockUnlockObjects(RuntimeObject* newObject, RuntimeObject* oldObject) {
@@ -169,7 +171,7 @@ extern "C" void RuntimeLockUnlockObjects(RuntimeObject* newObject, RuntimeObject
   RuntimeUnlockObject(oldObject);
 }
 
-void RuntimeDestroyObject(RuntimeObject* o) { DestroyObject(o); }
+__attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) { DestroyObject(o); }
 
 void RuntimeFreeObject(RuntimeObject* o) { FreeObject(o); }
 
