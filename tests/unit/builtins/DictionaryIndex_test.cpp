@@ -13,10 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "LiveObjectTest.h"
+#include "DictionaryTestSupport.h"
 #include "ValueClassTestSupport.h"
-#include "builtins/data/Dictionary.h"
-#include "objects/classes/DefinitionConverter.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantOperators.h"
@@ -165,18 +163,12 @@ class ChainModel {
 
 namespace {
 
-class DictionaryIndexTest : public LiveObjectTest {
+class DictionaryIndexTest : public DictionaryFixture {
  protected:
-  void SetUp() override {
-    LiveObjectTest::SetUp();
-    mDictionary = ObjectRef::Adopt(DefinitionNewInstance(DictionaryClassInit()));
-  }
   void TearDown() override {
-    mDictionary.Reset();
     mModel.reset();
-    LiveObjectTest::TearDown();
+    DictionaryFixture::TearDown();
   }
-  RuntimeObject* d() const { return mDictionary.Get(); }
 
   // What f does that anyone can see besides its answer: the calls it
   // makes into key classes and the exceptions it raises (a comparison of
@@ -233,7 +225,6 @@ class DictionaryIndexTest : public LiveObjectTest {
     }
   }
 
-  ObjectRef mDictionary;
   std::unique_ptr<ChainModel> mModel = std::make_unique<ChainModel>();
 };
 
