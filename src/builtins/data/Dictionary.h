@@ -32,19 +32,23 @@ struct DictionaryObject {
   int32_t fixedBins;  // BinCount was set above 0: no automatic growth
   SimpleVector<DictionaryEntry*> positions;  // slot i holds the entry at position i
   uint32_t bucketCount;  // 0 only while no bucket array could be allocated
+  // The chain heads. The word before the first head (in the same block)
+  // holds the index, made once the table holds more entries than buckets,
+  // null before: the object keeps its size, after which the fields of a
+  // compiled subclass begin.
   DictionaryEntry** buckets;
   uint8_t busy;  // an operation is changing or walking the table
-  // No memory for the index: the chains alone serve until Clear.
+  // No memory for the index: the chains alone serve until Clear. (In the
+  // padding after busy.)
   uint8_t indexFailed;
-  // Made once the table holds more entries than buckets; null before.
-  dictionary::KeyIndex* index;
 };
 static_assert(offsetof(DictionaryObject, fixedBins) == 24, "Dictionary layout");
 static_assert(offsetof(DictionaryObject, positions) == 28, "Dictionary layout");
 static_assert(offsetof(DictionaryObject, bucketCount) == 44, "Dictionary layout");
 static_assert(offsetof(DictionaryObject, buckets) == 48, "Dictionary layout");
 static_assert(offsetof(DictionaryObject, busy) == 52, "Dictionary layout");
-static_assert(offsetof(DictionaryObject, index) == 56, "Dictionary layout");
+static_assert(offsetof(DictionaryObject, indexFailed) == 53, "Dictionary layout");
+static_assert(sizeof(DictionaryObject) == 56, "Dictionary layout");
 
 // The table itself (DictionaryTable.cpp); the entry points keep the busy
 // flag and the references.

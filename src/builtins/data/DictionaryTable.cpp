@@ -29,14 +29,30 @@ uint32_t FittingBucketCount(uint32_t count) {
   return kBucketCounts[10];
 }
 
-// A zeroed array of n chain heads; null when memory runs out (n too large
-// for the allocator's 32-bit sizes included).
+// A zeroed array of n chain heads behind the word that holds the index;
+// null when memory runs out (n too large for the allocator's 32-bit sizes
+// included).
 DictionaryEntry** NewBuckets(uint32_t n) {
-  if (n == 0 || n > 0x7FFFFFFFu / sizeof(DictionaryEntry*)) return nullptr;
-  int32_t bytes = (int32_t)(n * sizeof(DictionaryEntry*));
+  if (n == 0 || n >= 0x7FFFFFFFu / sizeof(DictionaryEntry*)) return nullptr;
+  int32_t bytes = (int32_t)((n + 1) * sizeof(DictionaryEntry*));
   void* p = OSalloc(bytes, kMemFullReturnNull);
-  if (p) memset(p, 0, (size_t)bytes);
-  return static_cast<DictionaryEntry**>(p);
+  if (!p) return nullptr;
+  memset(p, 0, (size_t)bytes);
+  return static_cast<DictionaryEntry**>(p) + 1;
+}
+
+void FreeBuckets(DictionaryEntry** buckets) {
+  if (buckets) OSfree(buckets - 1);
+}
+
+// The word before the chain heads.
+KeyIndex*& IndexWord(DictionaryEntry** buckets) {
+  return *reinterpret_cast<KeyIndex**>(buckets - 1);
+}
+
+// The table's index; null while it has none (or no buckets).
+KeyIndex* IndexIn(const DictionaryObject* d) {
+  return d->buckets ? IndexWord(d->buckets) : nullptr;
 }
 
 // The box classes whose keys compare by value, looked up when the first
@@ -105,32 +121,34 @@ uint32_t TagOf(const DictionaryEntry* e) {
 }
 
 void DropIndex(DictionaryObject* d) {
-  delete d->index;
-  d->index = nullptr;
+  delete IndexIn(d);
+  if (d->buckets) IndexWord(d->buckets) = nullptr;
   d->indexFailed = 1;
 }
 
 // The index, made when the chains have grown longer than one entry on
 // average; null while they are short, or when there is no memory for it.
 KeyIndex* IndexOf(DictionaryObject* d) {
-  if (d->index || d->indexFailed || d->positions.Count() <= d->bucketCount) return d->index;
-  d->index = new KeyIndex();
+  KeyIndex* index = IndexIn(d);
+  if (index || d->indexFailed || !d->buckets || d->positions.Count() <= d->bucketCount)
+    return index;
+  index = IndexWord(d->buckets) = new KeyIndex();
   uint32_t integers = 0;
   for (uint32_t i = 0; i < d->positions.Count(); ++i)
     integers += d->positions[i]->keyKind == kIntegerKey;
-  if (!d->index->integers.Reserve(integers) ||
-      !d->index->others.Reserve(d->positions.Count() - integers)) {
+  if (!index->integers.Reserve(integers) ||
+      !index->others.Reserve(d->positions.Count() - integers)) {
     DropIndex(d);
     return nullptr;
   }
   for (uint32_t i = 0; i < d->positions.Count(); ++i) {
     DictionaryEntry* e = d->positions[i];
-    if (!TableOf(d->index, e).Add(TagOf(e), e)) {
+    if (!TableOf(index, e).Add(TagOf(e), e)) {
       DropIndex(d);
-      break;
+      return nullptr;
     }
   }
-  return d->index;
+  return index;
 }
 
 // An Integer key's hash is its value's two 16-bit halves folded onto each
@@ -162,7 +180,6 @@ bool Construct(DictionaryObject* d) {
   // whole array again every few thousand insertions.
   new (&d->positions) SimpleVector<DictionaryEntry*>(0);
   d->fixedBins = 0;
-  d->index = nullptr;
   d->indexFailed = 0;
   d->buckets = NewBuckets(kInitialBuckets);
   d->bucketCount = d->buckets ? kInitialBuckets : 0;
@@ -170,11 +187,10 @@ bool Construct(DictionaryObject* d) {
 }
 
 void FreeTable(DictionaryObject* d) {
-  if (d->buckets) OSfree(d->buckets);
+  delete IndexIn(d);
+  FreeBuckets(d->buckets);
   d->buckets = nullptr;
   d->bucketCount = 0;
-  delete d->index;
-  d->index = nullptr;
   d->positions.~SimpleVector();
 }
 
@@ -207,7 +223,8 @@ void Insert(DictionaryObject* d, DictionaryEntry* e) {
   PushOnChain(&d->buckets[e->hash % d->bucketCount], e);
   e->position = (int32_t)d->positions.Count();
   d->positions.Append(e);
-  if (d->index && !TableOf(d->index, e).Add(TagOf(e), e)) DropIndex(d);
+  KeyIndex* index = IndexIn(d);
+  if (index && !TableOf(index, e).Add(TagOf(e), e)) DropIndex(d);
 }
 
 bool Resize(DictionaryObject* d, int32_t n) {
@@ -215,7 +232,8 @@ bool Resize(DictionaryObject* d, int32_t n) {
   if (count == d->bucketCount) return true;
   DictionaryEntry** buckets = NewBuckets(count);
   if (!buckets) return false;
-  if (d->buckets) OSfree(d->buckets);
+  IndexWord(buckets) = IndexIn(d);
+  FreeBuckets(d->buckets);
   d->buckets = buckets;
   d->bucketCount = count;
   for (uint32_t i = 0; i < d->positions.Count(); ++i) {
@@ -234,7 +252,7 @@ void Unlink(DictionaryObject* d, DictionaryEntry* e) {
     if (e->next) e->next->link = e->link;
     e->next = nullptr;
     e->link = nullptr;
-    if (d->index) TableOf(d->index, e).Remove(TagOf(e), e);
+    if (KeyIndex* index = IndexIn(d)) TableOf(index, e).Remove(TagOf(e), e);
   } else {
     QNReportAssertion(__FILE__, __LINE__, "ok");
   }
