@@ -44,12 +44,15 @@ inline void ZeroFields(void* p, size_t n) {
     return;
   }
   unsigned char* b = (unsigned char*)p;
-  for (; n >= 4; n -= 4, b += 4) {
+  unsigned char* words = b + (n & ~(size_t)3);
+  // One store a word: unrolled, the loop would test the count at every step.
+#pragma GCC unroll 1
+  for (; b < words; b += 4) {
     uint32_t zero = 0;
     memcpy(b, &zero, 4);
     asm("" : "+r"(b));
   }
-  for (; n > 0; --n) *b++ = 0;
+  for (unsigned char* end = (unsigned char*)p + n; b < end; ++b) *b = 0;
 }
 
 inline void AddToLiveList(RuntimeObject* o) {

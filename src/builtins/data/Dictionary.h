@@ -7,7 +7,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "builtins/data/DictionaryIndex.h"
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/SimpleVector.h"

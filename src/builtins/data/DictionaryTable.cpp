@@ -6,6 +6,7 @@
 #include <new>
 
 #include "builtins/data/Dictionary.h"
+#include "builtins/data/DictionaryIndex.h"
 #include "builtins/text/StringFunctions.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantOperators.h"
