@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 #include <string.h>
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "runtime/linking/LibraryLinks.h"
@@ -34,7 +36,11 @@ constexpr size_t kMaxKnownCalls = 4096;
 
 struct SoftDeclareCaches {
   std::unordered_map<std::string, void*> libraries;  // name -> handle, null when it failed
-  std::unordered_map<std::string, void*> functions;  // library + '\0' + name -> address
+  // library + '\0' + name -> address. The keys view texts kept in
+  // functionKeys (whose elements never move), so that a lookup needs no
+  // string of its own.
+  std::unordered_map<std::string_view, void*> functions;
+  std::deque<std::string> functionKeys;
   std::unordered_map<std::pair<stringStorage*, stringStorage*>, KnownCall, RecordPairHash> calls;
 };
 
@@ -115,11 +121,12 @@ std::string TextOf(stringStorage* record) {
   return std::string(s.CString());
 }
 
-// Appends the bytes of a name that is not UTF-16, up to its first zero
-// byte, as TextOf gives them, without making a string of its own.
-void AppendBytesOf(stringStorage* record, std::string* key) {
+// The bytes of a name as TextOf gives them, without making a string for a
+// name that is not UTF-16 (holder keeps the converted text of one that is).
+std::string_view NameBytes(stringStorage* record, std::string* holder) {
+  if (IsUTF16Text(record)) return *holder = TextOf(record);
   const char* bytes = stringStorage::CString(record);
-  key->append(bytes, strnlen(bytes, (size_t)stringStorage::Length(record)));
+  return std::string_view(bytes, strnlen(bytes, (size_t)stringStorage::Length(record)));
 }
 
 }  // namespace
@@ -138,24 +145,37 @@ void* OpenSoftDeclareLibrary(const char* name) {
 
 namespace {
 
-// The key of the function cache for the two names: the library's, a zero
-// byte and the function's. Built in a buffer kept from call to call, so
-// that a name already known costs no allocation.
-const std::string& FunctionKey(stringStorage* functionName, stringStorage* libraryName) {
-  static std::string key;
-  key.clear();
-  if (IsUTF16Text(libraryName)) key += TextOf(libraryName);
-  else AppendBytesOf(libraryName, &key);
-  key += '\0';
-  if (IsUTF16Text(functionName)) key += TextOf(functionName);
-  else AppendBytesOf(functionName, &key);
-  return key;
-}
+// The function cache's key for the two names: the library's bytes, a zero
+// byte and the function's. Short keys are put together in a buffer on the
+// stack, so that a function already known costs no allocation.
+class FunctionKey {
+ public:
+  FunctionKey(stringStorage* functionName, stringStorage* libraryName) {
+    std::string_view library = NameBytes(libraryName, &mLibraryText);
+    std::string_view function = NameBytes(functionName, &mFunctionText);
+    size_t n = library.size() + 1 + function.size();
+    char* at = mShort;
+    if (n > sizeof mShort) {
+      mLong.resize(n);
+      at = &mLong[0];
+    }
+    memcpy(at, library.data(), library.size());
+    at[library.size()] = '\0';
+    memcpy(at + library.size() + 1, function.data(), function.size());
+    mKey = std::string_view(n > sizeof mShort ? mLong.data() : mShort, n);
+  }
+  std::string_view Key() const { return mKey; }
+
+ private:
+  std::string mLibraryText, mFunctionText, mLong;
+  char mShort[128];
+  std::string_view mKey;
+};
 
 void* LookUpByText(SoftDeclareCaches& caches, stringStorage* functionName,
                    stringStorage* libraryName) {
-  const std::string& key = FunctionKey(functionName, libraryName);
-  auto known = caches.functions.find(key);
+  FunctionKey key(functionName, libraryName);
+  auto known = caches.functions.find(key.Key());
   if (known != caches.functions.end()) return known->second;
 
   std::string function = TextOf(functionName), library = TextOf(libraryName);
@@ -165,7 +185,8 @@ void* LookUpByText(SoftDeclareCaches& caches, stringStorage* functionName,
   void* handle = opened->second;
   if (!handle) return nullptr;
   void* address = function.empty() ? nullptr : dlsym(handle, function.c_str());
-  caches.functions.emplace(library + '\0' + function, address);
+  caches.functionKeys.push_back(library + '\0' + function);
+  caches.functions.emplace(caches.functionKeys.back(), address);
   return address;
 }
 
