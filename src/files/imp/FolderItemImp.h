@@ -16,6 +16,9 @@
 #pragma once
 #include <stdint.h>
 
+#include <memory>
+#include <vector>
+
 #include "support/RandomAccessMechanism.h"
 #include "support/String.h"
 
@@ -115,6 +118,14 @@ class FolderItemImp {
   virtual bool SaveStyledEditField(RuntimeObject* editField);
 
   int32_t lastError = 0;  // errno of the last failed operation, or 0
+
+ protected:
+  // The recursive delete of this folder once its children are collected:
+  // each child folder with its own DeleteTree, any other child (a link
+  // included, which is never followed) with Delete, up to the first
+  // failure; then this folder, in any case.
+  using Children = std::vector<std::unique_ptr<FolderItemImp>>;
+  bool DeleteTreeOf(const Children& children);
 };
 
 // The base name of the write test's probe files.

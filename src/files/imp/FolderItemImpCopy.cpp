@@ -61,9 +61,13 @@ bool FolderItemImp::CopyFileTo(FolderItemImp* destination) {
 
 bool FolderItemImp::DeleteTree() {
   if (!IsDirectory()) return false;
-  std::vector<std::unique_ptr<FolderItemImp>> children;
+  Children children;
   int32_t count = GetCount();
   for (int32_t i = 0; i < count; ++i) children.emplace_back(GetItem(i, false));
+  return DeleteTreeOf(children);
+}
+
+bool FolderItemImp::DeleteTreeOf(const Children& children) {
   bool deleted = true;
   for (const std::unique_ptr<FolderItemImp>& child : children) {
     if (!child) continue;

@@ -121,6 +121,14 @@ FolderItemImp* FolderItemImpUnix::GetItem(int32_t index, bool resolveAlias) {
   return resolved;
 }
 
+bool FolderItemImpUnix::DeleteTree() {
+  if (!IsDirectory()) return false;
+  Children children;
+  for (const std::string& entry : ListFolder(PathBytes(nativePath), &lastError))
+    children.emplace_back(new FolderItemImpUnix(PathString(entry)));
+  return DeleteTreeOf(children);
+}
+
 FolderItemImp* FolderItemImpUnix::GetChild(const string& name, int32_t) {
   if (!IsDirectory() || !Exists()) return nullptr;
   std::string path = PathBytes(nativePath);

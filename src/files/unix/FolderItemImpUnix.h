@@ -63,6 +63,9 @@ class FolderItemImpUnix : public FolderItemImp {
   RandomAccessMechanism* CreateFile(const string& typeName) override;
   bool CreateAsFolder() override;
   bool Delete() override;
+  // The recursive delete of the base, with the folder listed once (the
+  // base lists it again for every child).
+  bool DeleteTree() override;
   bool CopyFileTo(FolderItemImp* destination) override;
   bool MoveFileTo(FolderItemImp* destination) override;
   bool Launch(const string& parameters, bool activate) override;

@@ -3,6 +3,7 @@
 // handed to a shell.
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,66 +20,46 @@ namespace {
 
 constexpr size_t kCopyBuffer = 65536;
 
-bool WriteAll(int fd, const char* bytes, size_t n) {
-  while (n > 0) {
-    ssize_t written = write(fd, bytes, n);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    n -= (size_t)written;
-  }
-  return true;
-}
-
 // Copies the bytes of the file source into target (created with the
 // source's permission bits, or truncated), as cp does for one file. A
 // folder is not copied, and neither is a file onto itself, which would
 // truncate it.
 bool CopyFileBytes(const std::string& source, const std::string& target, int32_t* error) {
-  int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
+  FILE* in = fopen(source.c_str(), "rbe");
+  if (!in) {
     *error = errno;
     return false;
   }
   struct stat from, to;
-  if (fstat(in, &from) != 0) {
+  int32_t problem = 0;
+  if (fstat(fileno(in), &from) != 0)
+    problem = errno;
+  else if (S_ISDIR(from.st_mode))
+    problem = EISDIR;
+  else if (stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
+    problem = EINVAL;
+  if (problem) {
+    *error = problem;
+    fclose(in);
+    return false;
+  }
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, from.st_mode & 0777);
+  FILE* out = fd < 0 ? nullptr : fdopen(fd, "wb");
+  if (!out) {
     *error = errno;
-    close(in);
-    return false;
-  }
-  if (S_ISDIR(from.st_mode)) {
-    *error = EISDIR;
-    close(in);
-    return false;
-  }
-  if (stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
-    *error = EINVAL;
-    close(in);
-    return false;
-  }
-  int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, from.st_mode & 0777);
-  if (out < 0) {
-    *error = errno;
-    close(in);
+    if (fd >= 0) close(fd);
+    fclose(in);
     return false;
   }
   std::vector<char> buffer(kCopyBuffer);
-  bool ok = true;
-  for (;;) {
-    ssize_t got = read(in, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got == 0) break;
-    if (got < 0 || !WriteAll(out, buffer.data(), (size_t)got)) {
-      ok = false;
-      *error = errno;
-      break;
-    }
-  }
-  close(in);
-  if (close(out) != 0 && ok) {
-    ok = false;
-    *error = errno;
-  }
+  errno = 0;
+  size_t got;
+  while ((got = fread(buffer.data(), 1, buffer.size(), in)) > 0)
+    if (fwrite(buffer.data(), 1, got, out) != got) break;
+  bool ok = !ferror(in) && !ferror(out);
+  if (fclose(out) != 0) ok = false;
+  fclose(in);
+  if (!ok) *error = errno ? errno : EIO;
   return ok;
 }
 

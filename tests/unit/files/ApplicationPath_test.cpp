@@ -69,6 +69,11 @@ TEST(ApplicationPath, ThisProgramIsRecognisedAndOthersAreNot) {
   EXPECT_EQ(ApplicationExecutablePath(), found);
   EXPECT_EQ(ApplicationFolderPath(), found.substr(0, found.rfind('/') + 1));
   EXPECT_FALSE(IsOurExecutable("/bin/sh"));
+  // Another program of our own machine type, beside this one, is not this
+  // one either.
+  std::string sibling = ApplicationFolderPath() + "unit_support";
+  ASSERT_TRUE(PathExists(sibling));
+  EXPECT_FALSE(IsOurExecutable(sibling));
   EXPECT_FALSE(IsOurExecutable("/"));
   EXPECT_FALSE(IsOurExecutable(""));
 }

@@ -70,23 +70,26 @@ TEST(FolderItemImpDefaults, StreamCopyAndMove) {
 }
 
 TEST(FolderItemImpDefaults, DeleteTreeRemovesThreeLevelsAndNoLinkedFolder) {
-  TempTree tree;
-  for (const char* folder : {"top", "top/one", "top/one/two", "top/one/two/three", "outside"})
-    mkdir(tree.Path(folder).c_str(), 0755);
-  for (const char* file : {"top/f", "top/one/.g", "top/one/two/h i", "top/one/two/three/j",
-                           "outside/keep"})
-    WriteFile(tree.Path(file), file);
-  // A link to a folder outside the tree, and one to a file outside.
-  ASSERT_EQ(symlink(tree.Path("outside").c_str(), tree.Path("top/one/link").c_str()), 0);
-  ASSERT_EQ(symlink("../../outside/keep", tree.Path("top/one/two/filelink").c_str()), 0);
-  auto top = Item(tree.Path("top"));
-  EXPECT_TRUE(top->DeleteTree());
-  EXPECT_FALSE(PathExists(tree.Path("top")));
-  EXPECT_EQ(ReadFile(tree.Path("outside/keep")), "outside/keep");
-  // Not a folder: nothing to do.
-  auto file = Item(tree.Path("outside/keep"));
-  EXPECT_FALSE(file->DeleteTree());
-  EXPECT_TRUE(PathExists(tree.Path("outside/keep")));
+  // The base's algorithm, and the Unix item's, which lists each folder once.
+  for (bool base : {true, false}) {
+    TempTree tree;
+    for (const char* folder : {"top", "top/one", "top/one/two", "top/one/two/three", "outside"})
+      mkdir(tree.Path(folder).c_str(), 0755);
+    for (const char* file : {"top/f", "top/one/.g", "top/one/two/h i", "top/one/two/three/j",
+                             "outside/keep"})
+      WriteFile(tree.Path(file), file);
+    // A link to a folder outside the tree, and one to a file outside.
+    ASSERT_EQ(symlink(tree.Path("outside").c_str(), tree.Path("top/one/link").c_str()), 0);
+    ASSERT_EQ(symlink("../../outside/keep", tree.Path("top/one/two/filelink").c_str()), 0);
+    auto top = Item(tree.Path("top"));
+    EXPECT_TRUE(base ? top->FolderItemImp::DeleteTree() : top->DeleteTree()) << base;
+    EXPECT_FALSE(PathExists(tree.Path("top"))) << base;
+    EXPECT_EQ(ReadFile(tree.Path("outside/keep")), "outside/keep") << base;
+    // Not a folder: nothing to do.
+    auto file = Item(tree.Path("outside/keep"));
+    EXPECT_FALSE(base ? file->FolderItemImp::DeleteTree() : file->DeleteTree()) << base;
+    EXPECT_TRUE(PathExists(tree.Path("outside/keep"))) << base;
+  }
 }
 
 TEST(FolderItemImpDefaults, TheWriteTestOfAFolderLeavesNothingAndKeepsItsDate) {
