@@ -18,9 +18,10 @@
 
 class TempTree {
  public:
-  TempTree() {
-    char pattern[] = "/tmp/qn-files-XXXXXX";
-    root_ = mkdtemp(pattern) ? pattern : "";
+  // A new folder in base (another file system, say).
+  explicit TempTree(const std::string& base = "/tmp") {
+    std::string pattern = base + "/qn-files-XXXXXX";
+    root_ = mkdtemp(&pattern[0]) ? pattern : "";
     // The test's own symbolic links must not hide the real path.
     if (char* real = realpath(root_.c_str(), nullptr)) {
       root_ = real;

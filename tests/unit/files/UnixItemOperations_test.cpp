@@ -85,6 +85,29 @@ TEST(UnixItemOperations, CopiesThatWouldLoseDataAreRefused) {
   EXPECT_EQ(ReadFile(tree.Path("target/inner")), "in");
 }
 
+TEST(UnixItemOperations, MovesAcrossFileSystems) {
+  TempTree tree;
+  TempTree other("/dev/shm");
+  struct stat here, there;
+  if (other.root().empty() || stat(tree.root().c_str(), &here) != 0 ||
+      stat(other.root().c_str(), &there) != 0 || here.st_dev == there.st_dev)
+    GTEST_SKIP() << "no second file system to move to";
+  mkdir(tree.Path("dir 'q'").c_str(), 0755);
+  WriteFile(tree.Path("dir 'q'/inner $(touch x)"), "inner");
+  WriteFile(tree.Path("a b;c"), "file");
+  auto destination = Item(other.root());
+  auto dir = Item(tree.Path("dir 'q'"));
+  auto file = Item(tree.Path("a b;c"));
+  EXPECT_TRUE(file->MoveFileTo(destination.get()));
+  EXPECT_TRUE(dir->MoveFileTo(destination.get()));
+  EXPECT_EQ(ReadFile(other.Path("a b;c")), "file");
+  EXPECT_EQ(ReadFile(other.Path("dir 'q'/inner $(touch x)")), "inner");
+  EXPECT_FALSE(PathExists(tree.Path("a b;c")));
+  EXPECT_FALSE(PathExists(tree.Path("dir 'q'")));
+  EXPECT_FALSE(PathExists(tree.Path("x")));
+  EXPECT_FALSE(PathExists(other.Path("x")));
+}
+
 TEST(UnixItemOperations, LaunchStartsWithoutWaitingAndLeavesNoChild) {
   TempTree tree;
   // The program records its arguments once it is let go (or after ten
