@@ -69,11 +69,12 @@ TEST(ApplicationPath, ThisProgramIsRecognisedAndOthersAreNot) {
   EXPECT_EQ(ApplicationExecutablePath(), found);
   EXPECT_EQ(ApplicationFolderPath(), found.substr(0, found.rfind('/') + 1));
   EXPECT_FALSE(IsOurExecutable("/bin/sh"));
-  // Another program of our own machine type, beside this one, is not this
-  // one either.
-  std::string sibling = ApplicationFolderPath() + "unit_support";
-  ASSERT_TRUE(PathExists(sibling));
-  EXPECT_FALSE(IsOurExecutable(sibling));
+  // A copy of this program, of our own machine type and with the same
+  // bytes, is another file: not the one running.
+  TempTree tree;
+  WriteFile(tree.Path("copy"), ReadFile(found));
+  ASSERT_TRUE(PathExists(tree.Path("copy")));
+  EXPECT_FALSE(IsOurExecutable(tree.Path("copy")));
   EXPECT_FALSE(IsOurExecutable("/"));
   EXPECT_FALSE(IsOurExecutable(""));
 }
