@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "../unit/files/SaveInfoBytes.h"
 #include "FuzzEngine.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "files/unix/SaveInfoFormat.h"
@@ -125,22 +126,6 @@ void Run(fuzz::Reader& r) {
   ReadAny(relativeChoice, r.Rest());
 }
 
-std::string Record(uint16_t tag, const std::string& data) {
-  std::string out;
-  out += (char)(tag & 0xFF);
-  out += (char)(tag >> 8);
-  uint32_t n = (uint32_t)data.size();
-  for (int shift = 24; shift >= 0; shift -= 8) out += (char)(n >> shift);
-  return out + data;
-}
-
-std::string Header(uint8_t mode) { return std::string("\x00\xF1\xD1\x73\x01", 5) + (char)mode; }
-
-std::string Trailer() {
-  return Record(QN_SAVEINFO_TAG_FIXED_A, "\x01") +
-         Record(QN_SAVEINFO_TAG_FIXED_B, std::string(1, '\0')) + Record(QN_SAVEINFO_TAG_END, "");
-}
-
 // Save information of the stored shape with a field stirred: paths of the
 // tree or of nowhere, unknown tags, lengths that run past the end.
 void Generate(fuzz::Random& random, fuzz::Writer& w) {
@@ -155,15 +140,15 @@ void Generate(fuzz::Random& random, fuzz::Writer& w) {
   w.Byte(1);
   w.Byte((uint8_t)random.Below(3));
   uint8_t mode = random.OneIn(8) ? (uint8_t)random.Below(256) : (uint8_t)random.Below(3);
-  std::string bytes = Header(mode);
+  std::string bytes = SaveInfoHeaderBytes(mode);
   static const char* const kPaths[] = {"/tmp", "/nowhere/at/all", "..\\c\\f", "c\\f", "..\\..\\..",
                                        "", "\\", "/", "f"};
   int records = (int)random.Below(4);
   for (int i = 0; i < records; i++) {
     uint16_t tag = random.OneIn(6) ? (uint16_t)random.Below(65536) : (uint16_t)(1 + random.Below(2));
-    bytes += Record(tag, kPaths[random.Below(sizeof kPaths / sizeof *kPaths)]);
+    bytes += SaveInfoRecordBytes(tag, kPaths[random.Below(sizeof kPaths / sizeof *kPaths)]);
   }
-  bytes += Trailer();
+  bytes += SaveInfoTrailerBytes();
   if (random.OneIn(3)) {
     // A length field made wild.
     size_t at = 6 + random.Below((uint32_t)(bytes.size() - 6));
@@ -185,10 +170,13 @@ int main(int argc, char** argv) {
   h.setUp = MakeTree;
   h.generate = Generate;
   h.run = Run;
-  h.seeds = {Seed(0, Header(2) + Record(1, "/tmp") + Trailer()),
-             Seed(1, Header(1) + Record(2, "..\\c\\f") + Trailer()),
-             Seed(2, Header(0) + Record(2, "..\\..\\x") + Record(1, "/nowhere") + Trailer()),
-             Seed(1, Header(2) + Record(9, "") + Record(1, "/tmp") + Trailer()),
+  const std::string end = SaveInfoTrailerBytes();
+  h.seeds = {Seed(0, SaveInfoHeaderBytes(2) + SaveInfoRecordBytes(1, "/tmp") + end),
+             Seed(1, SaveInfoHeaderBytes(1) + SaveInfoRecordBytes(2, "..\\c\\f") + end),
+             Seed(2, SaveInfoHeaderBytes(0) + SaveInfoRecordBytes(2, "..\\..\\x") +
+                         SaveInfoRecordBytes(1, "/nowhere") + end),
+             Seed(1, SaveInfoHeaderBytes(2) + SaveInfoRecordBytes(9, "") +
+                         SaveInfoRecordBytes(1, "/tmp") + end),
              std::string("\x00\x01\x03\x00\x01\x02", 6)};
   h.dictionary = {std::string("\x00\xF1\xD1\x73\x01", 5), std::string("\x00\x00\x00\x00\x00\x00", 6),
                   std::string("\x01\x00", 2), std::string("\x02\x00", 2), "..\\", "\\", "/"};
