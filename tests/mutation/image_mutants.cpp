@@ -26,6 +26,7 @@
 #include "AppRunner.h"
 #include "ImageMutator.h"
 #include "MutantChild.h"
+#include "support/GuiLibraries.h"
 
 namespace {
 
@@ -220,6 +221,8 @@ int main(int argc, char** argv) {
   unsetenv("DISPLAY");
   char name[] = "apprunner";
   char* runtimeArgv[] = {name, nullptr};
+  // As in apprunner, a mutant that needs the GUI libraries loads them.
+  GuiUseStubTable(&QNGuiStubTable);
   StartAppRunner(1, runtimeArgv);
   return MutationRun(options, std::move(images)).Run();
 }

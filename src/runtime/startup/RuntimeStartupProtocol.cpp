@@ -14,6 +14,7 @@
 #include "runtime/loop/ShutdownTask.h"
 #include "runtime/startup/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
+#include "support/GuiLibraries.h"
 
 namespace {
 
@@ -32,10 +33,17 @@ void EndWithoutDisplay() {
   exit(kNoDisplayExitStatus);
 }
 
+// A GUI application: the GUI starts now, unless the image's links or a
+// plug-in started it already.
+void RequireDisplay() {
+  RequireGui();
+  if (!RuntimeHasDisplay()) EndWithoutDisplay();
+}
+
 }  // namespace
 
 extern "C" void RuntimeRegisterAppObject(RuntimeObject* app) {
-  if (!RuntimeHasDisplay()) EndWithoutDisplay();
+  RequireDisplay();
   ObjectRef held = app ? ObjectRef(app)
                       : ObjectRef::Adopt(DefinitionNewInstance(ApplicationClassDefinition()));
   ApplicationObjectAdopt(held.Release());
@@ -61,7 +69,7 @@ extern "C" void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service
 
 extern "C" void RuntimeRun() {
   // Without a display only a console application has a loop to run.
-  if (!RuntimeHasDisplay() && !ConsoleApplicationObject()) EndWithoutDisplay();
+  if (!ConsoleApplicationObject()) RequireDisplay();
   if (gRunOnce) return;
   gRunOnce = true;
   RuntimeSetLoopRunning(true);
