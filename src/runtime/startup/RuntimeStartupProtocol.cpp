@@ -10,10 +10,12 @@
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/app/ConsoleApplication.h"
+#include "runtime/loop/LoopWakeSources.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/ShutdownTask.h"
 #include "runtime/startup/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
+#include "support/FailureReport.h"
 #include "support/GuiLibraries.h"
 
 namespace {
@@ -38,6 +40,21 @@ void EndWithoutDisplay() {
 void RequireDisplay() {
   RequireGui();
   if (!RuntimeHasDisplay()) EndWithoutDisplay();
+}
+
+// An image that lost its application object (a damaged one, say) and made
+// nothing else that could deliver an event: the loop would wait for ever.
+// It is reported, and the application ends instead.
+bool EndWhenNothingCanWake() {
+  if (RuntimeQuitRequested() || MainLoopCanWake()) return false;
+  RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "runtimemainloop", __LINE__,
+                       "MainLoopCanWake()",
+                       "The application has no application object, no window, timer, socket, "
+                       "thread or pollable object: nothing could ever wake its main loop, so it "
+                       "ends now.");
+  RuntimeSetExitStatus(kNothingToWaitForExitStatus);
+  RuntimeRequestQuit();
+  return true;
 }
 
 }  // namespace
@@ -68,6 +85,10 @@ extern "C" void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service
 }
 
 extern "C" void RuntimeRun() {
+  if (!gRunOnce && EndWhenNothingCanWake()) {
+    gRunOnce = true;
+    return;
+  }
   // Without a display only a console application has a loop to run.
   if (!ConsoleApplicationObject()) RequireDisplay();
   if (gRunOnce) return;
