@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -95,6 +96,12 @@ void RequireGui() {
 bool GuiRequired() { return gState != kNotStarted; }
 
 bool GuiLibrariesMapped() { return gLoaded || AnyLibraryMapped(); }
+
+bool IsGuiLibrary(const char* soname) {
+  for (int32_t i = 0; gTable && soname && i < gTable->libraryCount; ++i)
+    if (strcmp(gTable->libraries[i], soname) == 0) return true;
+  return false;
+}
 
 void GuiNoticeOpenedLibrary() {
   if (!GuiRequired() && GuiLibrariesMapped()) RequireGui();

@@ -47,6 +47,8 @@ bool GuiRequired();
 // Whether any GUI library is in the process: always with linked libraries;
 // with stubs once they, or a library that needs them, were opened.
 bool GuiLibrariesMapped();
+// Whether the library (a soname) is one that the stubs stand for.
+bool IsGuiLibrary(const char* soname);
 // Called after the runtime opened a library of its own (a plug-in, a
 // declared library): when the GUI libraries came with it, the application
 // may call them directly, so the GUI start-up runs now.

@@ -9,6 +9,7 @@
 #include "runtime/linking/LibraryLinks.h"
 #include "support/DataFile.h"
 #include "support/FailureReport.h"
+#include "support/GuiLibraries.h"
 
 namespace {
 
@@ -134,8 +135,11 @@ void* LookUpByText(SoftDeclareCaches& caches, const std::string& function,
   if (known != caches.functions.end()) return known->second;
 
   auto opened = caches.libraries.find(library);
-  if (opened == caches.libraries.end())
+  if (opened == caches.libraries.end()) {
     opened = caches.libraries.emplace(library, OpenSoftDeclareLibrary(library.c_str())).first;
+    // A GTK function declared by the application finds GTK initialised.
+    if (opened->second) GuiNoticeOpenedLibrary();
+  }
   void* handle = opened->second;
   if (!handle) return nullptr;
   void* address = function.empty() ? nullptr : dlsym(handle, function.c_str());
