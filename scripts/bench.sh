@@ -8,6 +8,11 @@
 # link100k: the linker's time before its chain check used a mark array
 # divided by its time now (above 1: faster). Under the emulator the ratios
 # are distorted (page faults and SIMD cost far more there than natively).
+# Then bench/startup.py times whole processes: a console sample application
+# against a plain C program and a GUI sample application against a bare
+# GTK 2 program (ratios startup_console, startup_window); with
+# BENCH_BASELINE_APPRUNNER=<another build's apprunner> it measures that
+# runtime in the same rounds (startup_*_baseline).
 # Exits non-zero when a benchmark fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +24,7 @@ BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$BUILD_DIR" --target benchmarks --parallel "${BENCH_JOBS:-$(nproc)}"
+cmake --build "$BUILD_DIR" --target benchmarks startup_bench --parallel "${BENCH_JOBS:-$(nproc)}"
 
 emulator=$(cat "$BUILD_DIR/bench/emulator.txt")
 ratios=()
@@ -40,6 +45,18 @@ while IFS= read -r program; do
   printf '%s\n' "$output" | grep -E '^ratio' | grep -vE '^ratio [A-Za-z0-9_]+ [-+0-9.eE]+$' |
     sed "s/^/$(basename "$program"): not a 'ratio <name> <value>' line: /" >&2 || true
 done < "$BUILD_DIR/bench/benchmarks.txt"
+
+echo "== startup"
+status=0
+output=$(python3 bench/startup.py --config "$BUILD_DIR/bench/startup.txt" 2>&1) || status=$?
+printf '%s\n' "$output"
+if [ "$status" -ne 0 ]; then
+  echo "startup failed with status $status" >&2
+  failed=1
+fi
+while IFS= read -r line; do
+  ratios+=("$line")
+done < <(printf '%s\n' "$output" | grep -E '^ratio [A-Za-z0-9_]+ [-+0-9.eE]+$' || true)
 
 echo
 echo "== ratios${emulator:+ (measured under $(basename "$emulator"))}"
