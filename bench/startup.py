@@ -10,8 +10,8 @@ change of load meets all of them alike; each figure is the median of the
 rounds. Every run's output is checked, so a run that failed cannot pass
 for a fast one. With --baseline APPRUNNER the sample objects are linked
 against that runtime too (another build, say main's) and measured in the
-same rounds: its ratios are printed as startup_console_baseline and
-startup_window_baseline.
+same rounds: its ratios are printed as "baseline <name> <value>" lines,
+which scripts/bench.sh shows beside this runtime's.
 
     startup.py --config BUILD/bench/startup.txt [--rounds N] [--baseline APPRUNNER]
 """
@@ -71,7 +71,7 @@ def compare(label, programs, rounds, folder):
     ours, peer = programs[0], programs[1]
     print("ratio %s %.3f" % (label, ours.median() / peer.median()))
     if len(programs) > 2:
-        print("ratio %s_baseline %.3f" % (label, programs[2].median() / peer.median()))
+        print("baseline %s %.3f" % (label, programs[2].median() / peer.median()))
 
 
 def link(config, runner, source_object, out, folder):
@@ -85,7 +85,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--config", required=True)
     parser.add_argument("--rounds", type=int, default=int(os.environ.get("STARTUP_ROUNDS", 31)))
-    parser.add_argument("--baseline", default=os.environ.get("BENCH_BASELINE_APPRUNNER", ""))
+    parser.add_argument("--baseline", default="")
     args = parser.parse_args()
     config = read_config(args.config)
     emulator = config["emulator"]
