@@ -63,24 +63,33 @@ emulator=$(cat "$BUILD_DIR/bench/emulator.txt")
 failed=0
 ratios=()
 
-# run <program> <label>: shows its output and adds its ratio lines, as
-# "<label> <name> <value>", to ratios.
-run() {
-  local name status output
-  name=$(basename "$1")
-  echo "== $name${2:+ ($2)}"
+# run_command <name> <label> <command...>: shows its output and adds its
+# ratio lines, as "<label> <name> <value>", to ratios (and its own
+# "baseline <name> <value>" lines as they are).
+run_command() {
+  local name=$1 label=$2 status output
+  shift 2
+  echo "== $name${label:+ ($label)}"
   status=0
-  output=$($emulator "$1" 2>&1) || status=$?
+  output=$("$@" 2>&1) || status=$?
   printf '%s\n' "$output"
   if [ "$status" -ne 0 ]; then
     echo "$name failed with status $status" >&2
     failed=1
   fi
   while IFS= read -r line; do
-    ratios+=("${2:-ratio} ${line#ratio }")
-  done < <(printf '%s\n' "$output" | grep -E '^ratio [A-Za-z0-9_]+ [-+0-9.eE]+$' || true)
+    case $line in
+      ratio*) ratios+=("${label:-ratio} ${line#ratio }") ;;
+      *) ratios+=("$line") ;;
+    esac
+  done < <(printf '%s\n' "$output" | grep -E '^(ratio|baseline) [A-Za-z0-9_]+ [-+0-9.eE]+$' || true)
   printf '%s\n' "$output" | grep -E '^ratio' | grep -vE '^ratio [A-Za-z0-9_]+ [-+0-9.eE]+$' |
     sed "s/^/$name: not a 'ratio <name> <value>' line: /" >&2 || true
+}
+
+# run <program> <label>
+run() {
+  run_command "$(basename "$1")" "$2" $emulator "$1"
 }
 
 while IFS= read -r program; do
@@ -91,18 +100,9 @@ while IFS= read -r program; do
   run "$program" ""
 done < "$BUILD_DIR/bench/benchmarks.txt"
 
-echo "== startup"
-status=0
-output=$(python3 bench/startup.py --config "$BUILD_DIR/bench/startup.txt" \
-  ${base_build:+--baseline "$base_build/src/apprunner"} 2>&1) || status=$?
-printf '%s\n' "$output"
-if [ "$status" -ne 0 ]; then
-  echo "startup failed with status $status" >&2
-  failed=1
-fi
-while IFS= read -r line; do
-  ratios+=("$line")
-done < <(printf '%s\n' "$output" | grep -E '^(ratio|baseline) [A-Za-z0-9_]+ [-+0-9.eE]+$' || true)
+# Whole processes, this tree's and the baseline's apprunner in the same rounds.
+run_command startup "" python3 bench/startup.py --config "$BUILD_DIR/bench/startup.txt" \
+  ${base_build:+--baseline "$base_build/src/apprunner"}
 
 echo
 echo "== ratios${emulator:+ (measured under $(basename "$emulator"))}"
