@@ -3,7 +3,9 @@
 runs without GTK, GDK, Pango, cairo or X11 in its process, with a display
 or without; one that asks for a picture at run time gets it, the libraries
 loading then, and its timer goes on ticking; a window application has them
-from the start. The driver looks at /proc/<pid>/maps while the application
+from the start. Where GTK cannot be loaded, a console application that
+never asks for it runs as ever, and one that does ends with a message
+that says so rather than a crash. The driver looks at /proc/<pid>/maps while the application
 waits for a line on standard input (under the emulator that is the
 emulator's process, which maps the application's libraries too).
 
@@ -135,6 +137,45 @@ def late_gui(args, runner, folder, with_display):
                "waiting after the picture\n6 ticks\n")
 
 
+def broken_gtk_env(folder):
+    """An environment whose library path finds a GTK that cannot be loaded
+    (an empty file under its soname) before the installed one."""
+    libraries = os.path.join(folder, "broken-gtk")
+    os.mkdir(libraries)
+    write_file(os.path.join(libraries, "libgtk-x11-2.0.so.0"), b"", 0o755)
+    return dict(display_env(True), LD_LIBRARY_PATH=libraries)
+
+
+BROKEN_GTK_MESSAGE = "apprunner: the graphical libraries cannot be loaded: "
+
+
+def without_gtk(args, runner, folder):
+    # The console sample never needs GTK: a broken one does not matter.
+    env = broken_gtk_env(folder)
+    app = Waiting(runner, os.path.join(args.apps, "console_echo"), folder, env)
+    app.wait_for("name? ")
+    app.send("Ada")
+    app.send("Lovelace")
+    expect_end(app.finish(), 3, stdout="ReadLine: Ada\nInput: Lovelace\n",
+               stderr_absent=["Runtime Error", BROKEN_GTK_MESSAGE])
+    # Asking for a picture needs it: the run ends there, saying why.
+    write_file(os.path.join(folder, "picture.bmp"), bmp(4, 3), 0o644)
+    image = os.path.join(folder, "late")
+    run_imagelink(args.emulator, args.imagelink, ["--runner", args.apprunner, "-o", image,
+                                                  "--rsrc", "BMP :128:picture.bmp",
+                                                  args.late_object], folder)
+    app = Waiting(runner, image, folder, env)
+    app.wait_for("waiting without the GUI\n")
+    app.send("go")
+    result = app.finish()
+    expect_end(result, 1, exact_stdout="waiting without the GUI\n3 ticks\n",
+               stderr=[BROKEN_GTK_MESSAGE, "libgtk-x11-2.0.so.0"])
+    # A window application needs it before its code runs.
+    app = Waiting(runner, os.path.join(args.apps, "window_open"), folder,
+                  dict(env, QN_APP_WAIT="1"))
+    expect_end(app.finish(), 1, exact_stdout="", stderr=[BROKEN_GTK_MESSAGE])
+
+
 def window_application(runner, apps, folder):
     app = Waiting(runner, os.path.join(apps, "window_open"), folder,
                   dict(display_env(True), QN_APP_WAIT="1"))
@@ -158,6 +199,7 @@ def main():
         ("late_gui_without_display", lambda folder: late_gui(args, runner, folder, False)),
         ("late_gui_with_display", lambda folder: late_gui(args, runner, folder, True)),
         ("window_application", lambda folder: window_application(runner, args.apps, folder)),
+        ("without_gtk", lambda folder: without_gtk(args, runner, folder)),
     ]
     return run_cases(cases, args.cases)
 
