@@ -76,6 +76,14 @@ TEST(GuiLibraries, AFunctionTheLibrariesLackEndsTheProcessWithItsName) {
               "qn_no_such_function: not found in the installed graphical libraries");
 }
 
+TEST(GuiLibraries, ALibraryThatCannotBeOpenedEndsTheProcessSayingSo) {
+  static const char* const absent[] = {"libQNNoSuchLibrary.so.0"};
+  static const GuiStubTable missing = {absent, 1, kNames, kLibraryOf, gSlots, 1};
+  GuiUseStubTable(&missing);
+  EXPECT_EXIT(GuiStubResolve(&missing, 0), testing::ExitedWithCode(1),
+              "the graphical libraries cannot be loaded: libQNNoSuchLibrary.so.0");
+}
+
 TEST(GuiLibraries, AnOpenedLibraryStartsTheGuiOnlyWhenTheLibrariesCameWithIt) {
   static const char* const absent[] = {"libQNNoSuchLibrary.so.0"};
   static const GuiStubTable notMapped = {absent, 1, kNames, kLibraryOf, gSlots, 0};
