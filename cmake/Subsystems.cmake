@@ -9,6 +9,9 @@
 # fills at start-up (see src/Startup.cpp).
 set(QN_LAYERS support objects runtime builtins pane graphics ui controls listbox files net
   database)
+# The layers that draw with GTK: an image that links one of their entry
+# points starts the GUI before its code runs (cmake/GuiStubs.cmake).
+set(QN_GUI_LAYERS pane graphics ui controls listbox)
 
 # The platform libraries of each layer beyond those of the layers below:
 # support needs GLib and its object system (GObjectRef; iconv is part of

@@ -27,6 +27,7 @@
 #include "AppRunner.h"
 #include "ImageMutator.h"
 #include "MutantChild.h"
+#include "runtime/linking/GuiEntryPoints.h"
 #include "support/GuiLibraries.h"
 
 namespace {
@@ -231,6 +232,7 @@ int main(int argc, char** argv) {
   char* runtimeArgv[] = {name, nullptr};
   // As in apprunner, a mutant that needs the GUI libraries loads them.
   GuiUseStubTable(&QNGuiStubTable);
+  RegisterGuiEntryPoints(QNGuiLayerFunctions, QNGuiLayerFunctionCount);
   StartAppRunner(1, runtimeArgv);
   std::vector<SiteLinks> seeds;
   for (const ImageUnderTest& image : images) {

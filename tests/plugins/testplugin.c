@@ -322,8 +322,9 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
      hands one out, so that the plug-in may call it at once. */
   int gtkBefore = GtkMapped();
   int32_t (*screenCount)(void) = (int32_t (*)(void))resolve("getScreenCount");
+  int gtkAfter = GtkMapped(); /* before the entry point is called */
   printf("plugin: GTK %s before a GUI entry point, %s after; %d screen(s)\n",
-         gtkBefore ? "mapped" : "not mapped", GtkMapped() ? "mapped" : "not mapped",
+         gtkBefore ? "mapped" : "not mapped", gtkAfter ? "mapped" : "not mapped",
          screenCount ? (int)screenCount() : -1);
   pRegisterPluginVersion(7);
   pPluginRegisterClass(&gCounterClass);

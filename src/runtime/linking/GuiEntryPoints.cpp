@@ -19,7 +19,9 @@ std::vector<void*>& GuiFunctions() {
 
 void RegisterGuiEntryPoints(void* const* functions, int32_t count) {
   std::vector<void*>& list = GuiFunctions();
-  list.assign(functions, functions + (count > 0 ? count : 0));
+  list.clear();
+  for (int32_t i = 0; i < count; ++i)
+    if (functions[i]) list.push_back(functions[i]);
   list.push_back((void*)&RuntimeRegisterAppObject);
   std::sort(list.begin(), list.end());
 }

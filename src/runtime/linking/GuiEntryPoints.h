@@ -10,10 +10,15 @@
 #include "runtime/linking/RelocEntry.h"
 
 // Which functions these are is known at the top of the tree, which sees the
-// layers: it hands over the functions of the GUI layers' entry points
-// before the first link (the array must live as long as the process).
+// layers: it hands over the functions of the GUI layers before the first
+// link (null ones, which the program does not link, are left out).
 // Registering a GUI application needs the GUI whatever the list says.
 void RegisterGuiEntryPoints(void* const* functions, int32_t count);
+
+// The GUI layers' functions, written at build time beside the GUI call
+// stubs (cmake/GuiStubs.py), in programs linked against the stubs.
+extern "C" void* const QNGuiLayerFunctions[];
+extern "C" const int32_t QNGuiLayerFunctionCount;
 
 bool IsGuiEntryPoint(const RelocEntry* entry);
 // Starts the GUI when the entry point needs it.
