@@ -1,0 +1,4 @@
+#include "files/FilesEntryPoints.h"
+
+// None yet.
+constexpr RoutineList kFilesEntryPoints{};

@@ -1,0 +1,17 @@
+#include "support/SupportEntryPoints.h"
+
+#include "support/String.h"
+
+namespace {
+
+constexpr Routine kRows[] = {
+    // The string locks of compiled code.
+    QN_ROUTINE(RuntimeLockString),
+    QN_ROUTINE(RuntimeUnlockString),
+    QN_ROUTINE(RuntimeLockUnlockStrings),
+    QN_ROUTINE(RuntimeAddString),
+};
+
+}  // namespace
+
+constexpr RoutineList kSupportEntryPoints = kRows;
