@@ -9,8 +9,6 @@
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
 
-namespace {
-
 constexpr Routine kRows[] = {
     // String functions.
     QN_ROUTINE(StringLeft),
@@ -117,7 +115,5 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(getFontTextEncoding),
     QN_ROUTINE(guessJapaneseEncoding),
 };
-
-}  // namespace
 
 constexpr RoutineList kBuiltinsEntryPoints = kRows;

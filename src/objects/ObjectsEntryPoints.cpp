@@ -11,8 +11,6 @@
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 
-namespace {
-
 constexpr Routine kRows[] = {
     // Exceptions: raising, the unhandled end, the heap report.
     QN_ROUTINE(RuntimeReraiseException),
@@ -88,7 +86,5 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(VariantTryToString),
     QN_ROUTINE(VariantTryToDate),
 };
-
-}  // namespace
 
 constexpr RoutineList kObjectsEntryPoints = kRows;

@@ -22,8 +22,6 @@
 #include "runtime/threads/StackChecker.h"
 #include "runtime/threads/ThreadScheduler.h"
 
-namespace {
-
 constexpr Routine kRows[] = {
     // Start-up, the stack window, the glue of compiled code.
     QN_ROUTINE(RuntimeInit),
@@ -146,7 +144,5 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(RuntimeDebuggerEntry),
     QN_ROUTINE(RuntimeDebuggerBreak),
 };
-
-}  // namespace
 
 constexpr RoutineList kRuntimeEntryPoints = kRows;

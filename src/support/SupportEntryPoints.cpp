@@ -2,8 +2,6 @@
 
 #include "support/String.h"
 
-namespace {
-
 constexpr Routine kRows[] = {
     // The string locks of compiled code.
     QN_ROUTINE(RuntimeLockString),
@@ -11,7 +9,5 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(RuntimeLockUnlockStrings),
     QN_ROUTINE(RuntimeAddString),
 };
-
-}  // namespace
 
 constexpr RoutineList kSupportEntryPoints = kRows;

@@ -35,7 +35,7 @@ void AddProperties(ObjectDefinition* d, const ClassSpec& spec) {
   if (spec.properties.count == 0) return;
   std::vector<PropertyRow> rows;
   for (const PropertySpec& p : spec.properties) {
-    rows.push_back({p.flagsGiven ? p.flags : spec.rowFlags, p.name, p.type.Resolve(),
+    rows.push_back({p.flags == kClassRowFlags ? spec.rowFlags : p.flags, p.name, p.type.Resolve(),
                     p.getter.Code(), p.getter.name, p.setter.Code(), p.setter.name, p.parameter,
                     0});
   }
@@ -56,7 +56,7 @@ void AddMethods(ObjectDefinition* d, const ClassSpec& spec) {
     row.setter = m.setter.Code();
     row.setterLinkName = m.setter.name;
     row.extendsAssigns = m.extendsAssigns;
-    row.flags = m.flagsGiven ? m.flags : spec.rowFlags;
+    row.flags = m.flags == kClassRowFlags ? spec.rowFlags : m.flags;
     rows.push_back(row);
   }
   ObjectDefinitionAddMethods(d, rows.data(), (int32_t)rows.size());

@@ -78,6 +78,17 @@ class TypeRef {
   const char* name_ = nullptr;
 };
 
+// A copy of a row with one field changed: the chained setters of the rows
+// below are made of it.
+template <typename Row, typename Field, typename Value>
+constexpr Row With(Row row, Field Row::*field, Value value) {
+  row.*field = value;
+  return row;
+}
+
+// The flags of a row that gives none: the class's row flags.
+enum : uint32_t { kClassRowFlags = 0xFFFFFFFFu };
+
 // A parameter of a method.
 struct ParameterSpec {
   const char* name;
@@ -101,36 +112,19 @@ struct PropertySpec {
   TypeRef type;
   Routine getter, setter;
   int32_t parameter = 0;
-  uint32_t flags = 0;
-  bool flagsGiven = false;  // otherwise the class's row flags
+  uint32_t flags = kClassRowFlags;
 
-  constexpr PropertySpec Setter(Routine routine) const {
-    PropertySpec p = *this;
-    p.setter = routine;
-    return p;
-  }
+  constexpr PropertySpec Setter(Routine v) const { return With(*this, &PropertySpec::setter, v); }
   constexpr PropertySpec ReadOnly() const { return Setter(Routine()); }
-  constexpr PropertySpec Parameter(int32_t value) const {
-    PropertySpec p = *this;
-    p.parameter = value;
-    return p;
+  constexpr PropertySpec Parameter(int32_t v) const {
+    return With(*this, &PropertySpec::parameter, v);
   }
-  constexpr PropertySpec Flags(uint32_t rowFlags) const {
-    PropertySpec p = *this;
-    p.flags = rowFlags;
-    p.flagsGiven = true;
-    return p;
-  }
+  constexpr PropertySpec Flags(uint32_t v) const { return With(*this, &PropertySpec::flags, v); }
 };
 
 constexpr PropertySpec Property(const char* name, TypeRef type, Routine getter,
                                 Routine setter = Routine()) {
-  PropertySpec p;
-  p.name = name;
-  p.type = type;
-  p.getter = getter;
-  p.setter = setter;
-  return p;
+  return PropertySpec{name, type, getter, setter};
 }
 
 // A property stored in a field of the instance, read and written by the
@@ -163,30 +157,15 @@ struct MethodSpec {
   Rows<ParameterSpec> parameters;
   Routine routine, setter;
   int32_t extendsAssigns = 0;  // kMemberExtends | kMemberAssigns
-  uint32_t flags = 0;
-  bool flagsGiven = false;
+  uint32_t flags = kClassRowFlags;
 
-  constexpr MethodSpec Setter(Routine routine) const {
-    MethodSpec m = *this;
-    m.setter = routine;
-    return m;
-  }
-  constexpr MethodSpec Flags(uint32_t rowFlags) const {
-    MethodSpec m = *this;
-    m.flags = rowFlags;
-    m.flagsGiven = true;
-    return m;
-  }
+  constexpr MethodSpec Setter(Routine v) const { return With(*this, &MethodSpec::setter, v); }
+  constexpr MethodSpec Flags(uint32_t v) const { return With(*this, &MethodSpec::flags, v); }
 };
 
 constexpr MethodSpec Function(const char* name, TypeRef result, Rows<ParameterSpec> parameters,
                               Routine routine) {
-  MethodSpec m;
-  m.name = name;
-  m.result = result;
-  m.parameters = parameters;
-  m.routine = routine;
-  return m;
+  return MethodSpec{name, result, parameters, routine};
 }
 constexpr MethodSpec Function(const char* name, TypeRef result, Routine routine) {
   return Function(name, result, Rows<ParameterSpec>(), routine);
@@ -243,11 +222,7 @@ struct ClassSpec {
   constexpr ClassSpec(const char* name, DefinitionGetter definition, size_t objectSize = 24)
       : name(name), definition(definition), objectSize((int32_t)objectSize) {}
 
-  constexpr ClassSpec Super(DefinitionGetter getter) const {
-    ClassSpec c = *this;
-    c.super = getter;
-    return c;
-  }
+  constexpr ClassSpec Super(DefinitionGetter v) const { return With(*this, &ClassSpec::super, v); }
   constexpr ClassSpec NoSuper() const { return Super(nullptr); }
   // Usable without a graphical interface; its rows carry kRowConsoleSafe.
   constexpr ClassSpec ConsoleSafe() const {
@@ -264,65 +239,35 @@ struct ClassSpec {
     c.rowFlags = kRowConsoleSafe | kRowConsoleOnly;
     return c;
   }
-  constexpr ClassSpec RowFlags(uint32_t flags) const {
-    ClassSpec c = *this;
-    c.rowFlags = flags;
-    return c;
+  constexpr ClassSpec RowFlags(uint32_t v) const { return With(*this, &ClassSpec::rowFlags, v); }
+  constexpr ClassSpec TargetMask(uint32_t v) const {
+    return With(*this, &ClassSpec::targetMask, v);
   }
-  constexpr ClassSpec TargetMask(uint32_t mask) const {
-    ClassSpec c = *this;
-    c.targetMask = mask;
-    return c;
+  constexpr ClassSpec FirstFlag() const { return With(*this, &ClassSpec::flag1, 1); }
+  constexpr ClassSpec Initializer(Routine v) const {
+    return With(*this, &ClassSpec::initializer, v);
   }
-  constexpr ClassSpec FirstFlag() const {
-    ClassSpec c = *this;
-    c.flag1 = 1;
-    return c;
+  constexpr ClassSpec Finalizer(Routine v) const { return With(*this, &ClassSpec::finalizer, v); }
+  constexpr ClassSpec Properties(Rows<PropertySpec> v) const {
+    return With(*this, &ClassSpec::properties, v);
   }
-  constexpr ClassSpec Initializer(Routine routine) const {
-    ClassSpec c = *this;
-    c.initializer = routine;
-    return c;
+  constexpr ClassSpec Methods(Rows<MethodSpec> v) const {
+    return With(*this, &ClassSpec::methods, v);
   }
-  constexpr ClassSpec Finalizer(Routine routine) const {
-    ClassSpec c = *this;
-    c.finalizer = routine;
-    return c;
+  constexpr ClassSpec Events(Rows<EventDecl*> v) const {
+    return With(*this, &ClassSpec::events, v);
   }
-  constexpr ClassSpec Properties(Rows<PropertySpec> rows) const {
-    ClassSpec c = *this;
-    c.properties = rows;
-    return c;
+  constexpr ClassSpec HookInstances(Rows<HookInstanceSpec> v) const {
+    return With(*this, &ClassSpec::hookInstances, v);
   }
-  constexpr ClassSpec Methods(Rows<MethodSpec> rows) const {
-    ClassSpec c = *this;
-    c.methods = rows;
-    return c;
+  constexpr ClassSpec Interfaces(Rows<DefinitionGetter> v) const {
+    return With(*this, &ClassSpec::interfaces, v);
   }
-  constexpr ClassSpec Events(Rows<EventDecl*> rows) const {
-    ClassSpec c = *this;
-    c.events = rows;
-    return c;
+  constexpr ClassSpec EntryPoints(RoutineList v) const {
+    return With(*this, &ClassSpec::entryPoints, v);
   }
-  constexpr ClassSpec HookInstances(Rows<HookInstanceSpec> rows) const {
-    ClassSpec c = *this;
-    c.hookInstances = rows;
-    return c;
-  }
-  constexpr ClassSpec Interfaces(Rows<DefinitionGetter> getters) const {
-    ClassSpec c = *this;
-    c.interfaces = getters;
-    return c;
-  }
-  constexpr ClassSpec EntryPoints(RoutineList routines) const {
-    ClassSpec c = *this;
-    c.entryPoints = routines;
-    return c;
-  }
-  constexpr ClassSpec BuildEntryPoints(RoutineList routines) const {
-    ClassSpec c = *this;
-    c.buildEntryPoints = routines;
-    return c;
+  constexpr ClassSpec BuildEntryPoints(RoutineList v) const {
+    return With(*this, &ClassSpec::buildEntryPoints, v);
   }
   constexpr ClassSpec AtBuild(void (*work)(ObjectDefinition*)) const {
     ClassSpec c = *this;

@@ -13,6 +13,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <type_traits>
+
 struct RuntimeObject;
 struct ObjectDefinition;
 struct RuntimeArray;
@@ -38,31 +40,15 @@ struct EventDecl {
 
 // The name a handler's C result stands for in the event row.
 template <typename R>
-struct EventResultTypeName;
-template <>
-struct EventResultTypeName<void> {
-  static constexpr const char* value = "";
-};
-template <>
-struct EventResultTypeName<bool> {
-  static constexpr const char* value = "Boolean";
-};
-template <>
-struct EventResultTypeName<int32_t> {
-  static constexpr const char* value = "Integer";
-};
-template <>
-struct EventResultTypeName<double> {
-  static constexpr const char* value = "Double";
-};
-template <>
-struct EventResultTypeName<stringStorage*> {
-  static constexpr const char* value = "String";
-};
-template <>
-struct EventResultTypeName<RuntimeObject*> {
-  static constexpr const char* value = "Object";
-};
+constexpr const char* EventResultTypeName() {
+  if constexpr (std::is_void<R>::value) return "";
+  else if constexpr (std::is_same<R, bool>::value) return "Boolean";
+  else if constexpr (std::is_same<R, int32_t>::value) return "Integer";
+  else if constexpr (std::is_same<R, double>::value) return "Double";
+  else if constexpr (std::is_same<R, stringStorage*>::value) return "String";
+  else if constexpr (std::is_same<R, RuntimeObject*>::value) return "Object";
+  else static_assert(std::is_void<R>::value, "an event result of another type needs its name");
+}
 
 template <typename Signature>
 class Event;
@@ -74,7 +60,7 @@ class Event<R(RuntimeObject*, Arguments...)> : public EventDecl {
 
   constexpr Event(ObjectDefinition* (*owner)(), const char* name, const char* parameterText,
                   uint32_t flags)
-      : EventDecl{name,  parameterText, EventResultTypeName<R>::value,
+      : EventDecl{name,  parameterText, EventResultTypeName<R>(),
                   flags, (int32_t)sizeof...(Arguments), owner,
                   nullptr} {}
 

@@ -14,9 +14,10 @@ class Assembly {
   explicit Assembly(const EntryPointSources& sources) : sources_(sources) {
     for (const RoutineList* list : sources.layers)
       routines_.insert(routines_.end(), list->begin(), list->end());
-    sources.forEachClassRoutine(
-        [](const Routine& r, void* self) { static_cast<Assembly*>(self)->routines_.push_back(r); },
-        this);
+    if (sources.forEachClassRoutine)
+      sources.forEachClassRoutine(
+          [](const Routine& r, void* self) { static_cast<Assembly*>(self)->routines_.push_back(r); },
+          this);
   }
 
   EntryPointRows Rows() {
