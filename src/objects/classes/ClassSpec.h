@@ -161,6 +161,13 @@ struct MethodSpec {
 
   constexpr MethodSpec Setter(Routine v) const { return With(*this, &MethodSpec::setter, v); }
   constexpr MethodSpec Flags(uint32_t v) const { return With(*this, &MethodSpec::flags, v); }
+  // The first parameter is the extended type ("Extends"); the last receives
+  // an assigned value ("Assigns").
+  constexpr MethodSpec Extends() const { return Marked(kMemberExtends); }
+  constexpr MethodSpec Assigns() const { return Marked(kMemberAssigns); }
+  constexpr MethodSpec Marked(int32_t mark) const {
+    return With(*this, &MethodSpec::extendsAssigns, extendsAssigns | mark);
+  }
 };
 
 constexpr MethodSpec Function(const char* name, TypeRef result, Rows<ParameterSpec> parameters,
