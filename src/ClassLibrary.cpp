@@ -3,9 +3,6 @@
 // with it. Classes of layers not built yet have no row yet.
 #include "ClassLibrary.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "builtins/data/Blowfish.h"
 #include "builtins/data/Collection.h"
 #include "builtins/data/Dictionary.h"
@@ -22,8 +19,7 @@
 #include "graphics/Picture.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
-#include "objects/classes/ClassSpec.h"
-#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/classes/ClassList.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantClass.h"
@@ -41,25 +37,6 @@
 #include "ui/input/Screen.h"
 
 namespace {
-
-// A row: a class registered by name, a module, or a group of classes that
-// registers through its own list.
-struct ClassRow {
-  enum Kind : uint8_t { kClass, kModule, kGroup };
-
-  constexpr ClassRow(const ClassSpec& spec) : kind(kClass), spec(&spec) {}
-  constexpr ClassRow(Kind kind, const ClassSpec* spec, const ClassSpecList* group)
-      : kind(kind), spec(spec), group(group) {}
-
-  Kind kind;
-  const ClassSpec* spec = nullptr;
-  const ClassSpecList* group = nullptr;
-};
-
-constexpr ClassRow Module(const ClassSpec& spec) { return ClassRow(ClassRow::kModule, &spec, nullptr); }
-constexpr ClassRow Group(const ClassSpecList& group) {
-  return ClassRow(ClassRow::kGroup, nullptr, &group);
-}
 
 // The intrinsic classes that are not controls, in exactly this order.
 constexpr ClassRow kIntrinsicClasses[] = {
@@ -142,46 +119,18 @@ constexpr ClassRow kUnnamedClasses[] = {
     kPictureClass,
 };
 
-void Register(Rows<ClassRow> rows) {
-  for (const ClassRow& row : rows) {
-    switch (row.kind) {
-      case ClassRow::kClass: RegisterIntrinsicClass(row.spec->definition()); break;
-      case ClassRow::kModule: RegisterIntrinsicModule(row.spec->definition()); break;
-      case ClassRow::kGroup:
-        for (const ClassSpec* spec : *row.group) RegisterIntrinsicClass(spec->definition());
-        break;
-    }
-  }
-}
-
-// Every class of the lists, each once.
-std::vector<const ClassSpec*> AllClasses() {
-  std::vector<const ClassSpec*> classes;
-  for (Rows<ClassRow> rows : {Rows<ClassRow>(kIntrinsicClasses), Rows<ClassRow>(kControlClasses),
-                              Rows<ClassRow>(kUnnamedClasses)}) {
-    for (const ClassRow& row : rows) {
-      if (row.kind != ClassRow::kGroup) classes.push_back(row.spec);
-      else classes.insert(classes.end(), row.group->begin(), row.group->end());
-    }
-  }
-  std::vector<const ClassSpec*> once;
-  for (const ClassSpec* c : classes)
-    if (std::find(once.begin(), once.end(), c) == once.end()) once.push_back(c);
-  return once;
-}
+constexpr Rows<ClassRow> kLists[] = {kIntrinsicClasses, kControlClasses, kUnnamedClasses};
 
 }  // namespace
 
-void RegisterIntrinsicClasses() { Register(kIntrinsicClasses); }
+void RegisterIntrinsicClasses() { RegisterClassRows(kIntrinsicClasses); }
 
-void RegisterControlClasses() { Register(kControlClasses); }
+void RegisterControlClasses() { RegisterClassRows(kControlClasses); }
 
 void ForEachClass(void (*visit)(const ClassSpec& spec, void* context), void* context) {
-  for (const ClassSpec* c : AllClasses()) visit(*c, context);
+  ForEachClassOfRows(kLists, visit, context);
 }
 
 void ForEachClassRoutine(void (*visit)(const Routine& routine, void* context), void* context) {
-  std::vector<Routine> routines;
-  for (const ClassSpec* c : AllClasses()) ClassSpecRoutines(*c, &routines);
-  for (const Routine& r : routines) visit(r, context);
+  ForEachRoutineOfRows(kLists, visit, context);
 }

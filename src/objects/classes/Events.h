@@ -13,8 +13,6 @@
 #pragma once
 #include <stdint.h>
 
-#include <type_traits>
-
 struct RuntimeObject;
 struct ObjectDefinition;
 struct RuntimeArray;
@@ -38,16 +36,21 @@ struct EventDecl {
   void* HandlerOf(RuntimeObject* object);
 };
 
+template <typename A, typename B>
+constexpr bool kEventSameType = false;
+template <typename A>
+constexpr bool kEventSameType<A, A> = true;
+
 // The name a handler's C result stands for in the event row.
 template <typename R>
 constexpr const char* EventResultTypeName() {
-  if constexpr (std::is_void<R>::value) return "";
-  else if constexpr (std::is_same<R, bool>::value) return "Boolean";
-  else if constexpr (std::is_same<R, int32_t>::value) return "Integer";
-  else if constexpr (std::is_same<R, double>::value) return "Double";
-  else if constexpr (std::is_same<R, stringStorage*>::value) return "String";
-  else if constexpr (std::is_same<R, RuntimeObject*>::value) return "Object";
-  else static_assert(std::is_void<R>::value, "an event result of another type needs its name");
+  if constexpr (kEventSameType<R, void>) return "";
+  else if constexpr (kEventSameType<R, bool>) return "Boolean";
+  else if constexpr (kEventSameType<R, int32_t>) return "Integer";
+  else if constexpr (kEventSameType<R, double>) return "Double";
+  else if constexpr (kEventSameType<R, stringStorage*>) return "String";
+  else if constexpr (kEventSameType<R, RuntimeObject*>) return "Object";
+  else static_assert(kEventSameType<R, void>, "an event result of another type needs its name");
 }
 
 template <typename Signature>
