@@ -1,4 +1,11 @@
 #include "files/FilesEntryPoints.h"
 
-// None yet.
-constexpr RoutineList kFilesEntryPoints{};
+#include "files/types/FileTypeRegistry.h"
+
+constexpr Routine kRows[] = {
+    // File types.
+    QN_ROUTINE(RuntimeRegisterFileType),
+    QN_ROUTINE(RuntimeDeregisterFileType),
+};
+
+constexpr RoutineList kFilesEntryPoints = kRows;

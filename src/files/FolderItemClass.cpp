@@ -11,12 +11,16 @@ constexpr PropertySpec kProperties[] = {
         .Flags(kRowConsoleSafe | 0x1),
 };
 
+// The file-system side of an item, and an item from a native path.
+constexpr Routine kEntryPoints[] = {QN_ROUTINE(FolderItemGetImp), QN_ROUTINE(FolderItemFromPath)};
+
 }  // namespace
 
 constexpr ClassSpec kFolderItemClass =
     ClassSpec("FolderItem", FolderItemClassDefinition, sizeof(FolderItemObject))
         .ConsoleSafe()
         .Finalizer(QN_ROUTINE(FolderItemDestructor))
-        .Properties(kProperties);
+        .Properties(kProperties)
+        .EntryPoints(kEntryPoints);
 
 ObjectDefinition* FolderItemClassDefinition() { return DefinitionOf<kFolderItemClass>(); }

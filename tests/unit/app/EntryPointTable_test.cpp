@@ -157,10 +157,11 @@ TEST(EntryPointTable, TheScriptInterfaceAndTheGlueHaveRows) {
 namespace {
 
 TEST(EntryPointTable, PinnedRowsStandInTheirPlaces) {
-  ASSERT_GE(RowCount(), 3);
+  ASSERT_GE(RowCount(), 4);
   EXPECT_STREQ("RuntimeReraiseException", Rows()[0].name);
   EXPECT_STREQ("RuntimeInit", Rows()[1].name);
   EXPECT_STREQ("GetEncodingFromTEObject", Rows()[2].name);
+  EXPECT_STREQ("FolderItemGetImp", Rows()[3].name);
   // Every pinned entry point that some layer provides stands in its place,
   // the first ones in order, and nowhere else.
   int32_t next = 0;
@@ -169,7 +170,7 @@ TEST(EntryPointTable, PinnedRowsStandInTheirPlaces) {
     if (at < 0) continue;
     EXPECT_EQ(next++, at) << name;
   }
-  EXPECT_GE(next, 3);
+  EXPECT_GE(next, 4);
   int32_t last = FirstRowNamed(kPinnedLastEntryPoint);
   if (last >= 0) EXPECT_EQ(RowCount() - 1, last);
   for (int32_t i = next; i < RowCount() - 1; ++i)
