@@ -9,7 +9,6 @@ QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 
 void RuntimeConsolePrint(const QNString* text);
-void RuntimeUnlockString(const QNString* text);
 const QNString* RuntimeLockString(const QNString* text);
 
 void AppMain(void) {

@@ -18,7 +18,7 @@ import subprocess
 import sys
 import time
 
-from e2e import driver_parser, expect_end, read_format, run_cases, run_imagelink
+from e2e import Result, Runner, driver_main, driver_parser, expect_end, link_image, read_format
 
 PROTOCOL = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
                                     "runtime", "debugger", "DebuggerProtocol.h"))
@@ -129,12 +129,7 @@ class Program:
     """The debug image running in the background."""
 
     def __init__(self, runner, folder, image, env=None):
-        environment = dict(os.environ)
-        environment.pop("DISPLAY", None)
-        environment.update(env or {})
-        command = ([runner.emulator] if runner.emulator else []) + [image]
-        self.process = subprocess.Popen(command, cwd=folder, env=environment,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.process = runner.start(image, folder, env=env, stderr=subprocess.PIPE)
         self.started = time.time()
 
     def addresses(self):
@@ -151,16 +146,8 @@ class Program:
             self.process.kill()
             out, err = self.process.communicate()
             raise AssertionError("the program did not end\n" + err.decode("latin-1"))
-
-        class Ended:
-            pass
-        result = Ended()
-        result.status = self.process.returncode
-        result.stdout = out.decode("latin-1")
-        result.stderr = err.decode("latin-1")
-        result.describe = lambda: "status %s\n--- stdout\n%s--- stderr\n%s" % (
-            result.status, result.stdout, result.stderr)
-        return result
+        return Result(subprocess.CompletedProcess(self.process.args, self.process.returncode,
+                                                  out, err))
 
     def kill(self):
         if self.process.poll() is None:
@@ -193,14 +180,12 @@ class Session:
 class Context:
     def __init__(self, args):
         self.args = args
-        self.runner = type("Runner", (), {"emulator": args.emulator or None})()
+        self.runner = Runner(args.emulator)
 
     def debug_image(self, folder):
         image = os.path.join(folder, "debuggee-debug")
         if not os.path.exists(image):
-            run_imagelink(self.args.emulator, self.args.imagelink,
-                          ["--debug", "--runner", self.args.apprunner, "-o", image,
-                           self.args.object], folder)
+            link_image(self.args, folder, "debuggee-debug", debug=True)
         return image
 
 
@@ -510,26 +495,20 @@ def foreign_peer(context, folder):
         remove_socket_file()
 
 
-def main():
-    parser = driver_parser()
-    parser.add_argument("--imagelink", required=True)
-    parser.add_argument("--object", required=True)
-    parser.add_argument("cases", nargs="*")
-    args = parser.parse_args()
+def cases(args):
     context = Context(args)
-    cases = [(name, (lambda f: lambda folder: f(context, folder))(function))
-             for name, function in (("stepping", stepping),
-                                    ("step_over_breakpoint", step_over_breakpoint),
-                                    ("inspection", inspection),
-                                    ("quit", quit_command),
-                                    ("lost_link", lost_link),
-                                    ("over_tcp", over_tcp),
-                                    ("no_environment", no_environment),
-                                    ("release_image", release_image),
-                                    ("foreign_socket_file", foreign_socket_file),
-                                    ("foreign_peer", foreign_peer))]
-    return run_cases(cases, args.cases)
+    return [(name, (lambda f: lambda folder: f(context, folder))(function))
+            for name, function in (("stepping", stepping),
+                                   ("step_over_breakpoint", step_over_breakpoint),
+                                   ("inspection", inspection),
+                                   ("quit", quit_command),
+                                   ("lost_link", lost_link),
+                                   ("over_tcp", over_tcp),
+                                   ("no_environment", no_environment),
+                                   ("release_image", release_image),
+                                   ("foreign_socket_file", foreign_socket_file),
+                                   ("foreign_peer", foreign_peer))]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(driver_main(cases, driver_parser(imagelink=True)))

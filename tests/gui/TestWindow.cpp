@@ -6,12 +6,6 @@
 #include "ui/GTKWidgets.h"
 #include "ui/WindowList.h"
 
-QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  QN::Rect r;
-  QN::SetRect(&r, left, top, right, bottom);
-  return r;
-}
-
 namespace {
 
 gboolean CountPress(GtkWidget*, GdkEventButton*, TestWindow* window) {
