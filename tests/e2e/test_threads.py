@@ -3,7 +3,9 @@
 subclasses with Run handlers, Semaphores, CriticalSections and Mutexes,
 catches their exceptions, runs 10,000 threads in a row, blocks every thread
 at once, fails to start a thread, and shares a named Mutex between
-processes; the lock files of unnamed Mutexes are gone after the end.
+processes; the lock files of unnamed Mutexes are gone after the end; the
+main loop waits instead of spinning while the only other thread sleeps (on
+a virtual display of its own).
 
     test_threads.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASE...]
 """
