@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "builtins/Blowfish.h"
-#include "builtins/MemoryBlock.h"
-#include "objects/DefinitionConverter.h"
+#include "builtins/data/Blowfish.h"
+#include "builtins/data/MemoryBlock.h"
+#include "objects/classes/DefinitionConverter.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 
 #include "BenchClock.h"
 #include "builtins/BuiltinsLayer.h"
-#include "builtins/Dictionary.h"
-#include "objects/DefinitionConverter.h"
+#include "builtins/data/Dictionary.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 #include "support/String.h"

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "runtime/image/ImageLinker.h"
 #include "EntryPointTable.h"
 #include "Startup.h"
-#include "runtime/RelocEntry.h"
+#include "runtime/image/ImageLinker.h"
+#include "runtime/linking/RelocEntry.h"
 #include "support/ByteOrder.h"
 #include "support/CString.h"
 

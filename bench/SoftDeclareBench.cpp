@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "runtime/SoftDeclare.h"
+#include "runtime/linking/SoftDeclare.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "BenchClock.h"
-#include "builtins/StringFunctions.h"
+#include "builtins/text/StringFunctions.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "support/String.h"
 

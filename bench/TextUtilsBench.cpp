@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "builtins/TextConverterClass.h"
-#include "builtins/TextEncodingClass.h"
-#include "builtins/TextEncodingFunctions.h"
+#include "builtins/encodings/TextConverter.h"
+#include "builtins/encodings/TextEncoding.h"
+#include "builtins/encodings/TextEncodingFunctions.h"
 #include "support/StringUtils.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "objects/DefinitionConverter.h"
-#include "objects/EventHandlers.h"
-#include "runtime/StackChecker.h"
-#include "runtime/threads/SyncClasses.h"
-#include "runtime/threads/ThreadClass.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/EventHandlers.h"
+#include "runtime/threads/Semaphore.h"
+#include "runtime/threads/StackChecker.h"
+#include "runtime/threads/Thread.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "Startup.h"
 #include "runtime/image/ApplicationImage.h"
-#include "runtime/RuntimeMain.h"
-#include "runtime/RuntimeStartup.h"
+#include "runtime/startup/RuntimeMain.h"
+#include "runtime/startup/RuntimeStartup.h"
 #include "support/Memory.h"
-#include "ui/SystemFont.h"
+#include "ui/gtk/SystemFont.h"
 
 void StartAppRunner(int argc, char** argv) {
   WireLayers();

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "runtime/RelocEntry.h"
+#include "runtime/linking/RelocEntry.h"
 
 extern const RelocEntry kStaticRelocEntries[];
 extern const int32_t kStaticRelocEntryCount;

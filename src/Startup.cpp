@@ -23,8 +23,8 @@
 #include "net/NetLayer.h"
 #include "objects/FailureReporter.h"
 #include "pane/PaneLayer.h"
-#include "runtime/RelocEntry.h"
 #include "runtime/UpperLayers.h"
+#include "runtime/linking/RelocEntry.h"
 #include "ui/ControlClasses.h"
 #include "ui/UILayer.h"
 

@@ -1,9 +1,9 @@
 #include "builtins/BuiltinsLayer.h"
 
-#include "builtins/Date.h"
-#include "builtins/NumberText.h"
-#include "builtins/RandomNumbers.h"
-#include "builtins/StringFunctions.h"
+#include "builtins/dates/Date.h"
+#include "builtins/math/Random.h"
+#include "builtins/text/NumberText.h"
+#include "builtins/text/StringFunctions.h"
 #include "objects/TextServices.h"
 #include "objects/arrays/ArrayRandomSource.h"
 #include "objects/variants/VariantDateServices.h"

@@ -2,9 +2,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/DefinitionRows.h"
-#include "objects/IntrinsicFunctionSpec.h"
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/DefinitionRows.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "objects/functions/IntrinsicFunctionSpec.h"
 
 // Usable with or without a graphical interface.
 constexpr uint32_t kBuiltinRowFlags = kRowConsoleSafe;

@@ -1,6 +1,6 @@
 #include "files/FilesLayer.h"
 
-#include "files/FolderItemClass.h"
+#include "files/FolderItem.h"
 #include "files/ResourceForkClass.h"
 #include "runtime/UpperLayers.h"
 

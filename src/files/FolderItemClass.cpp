@@ -1,15 +1,9 @@
-#include "files/FolderItemClass.h"
-
-#include <limits.h>
-#include <unistd.h>
-
-#include "objects/DefinitionConverter.h"
-#include "objects/TypeDescriptor.h"
-#include "support/FailureReport.h"
+// The class description of FolderItem, bound to the entry points of
+// FolderItem.cpp.
+#include "files/FolderItem.h"
+#include "objects/classes/TypeDescriptor.h"
 
 namespace {
-
-FolderItemObject* Fields(RuntimeObject* o) { return reinterpret_cast<FolderItemObject*>(o); }
 
 const PropertyRow kFolderItemProperties[] = {
     {5, "AbsolutePath", &gStringType, (void*)fileAbsolutePathGetter, "fileAbsolutePathGetter",
@@ -30,37 +24,4 @@ ObjectDefinition* FolderItemClassDefinition() {
   defn.finalizer.linkName = "FolderItemDestructor";
   DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(kFolderItemProperties, 1));
   return &defn;
-}
-
-RuntimeObject* FolderItemNewWithImp(FolderItemImp* imp) {
-  RuntimeObject* item = DefinitionNewInstance(FolderItemClassDefinition());
-  if (!item) {
-    delete imp;
-    return nullptr;
-  }
-  Fields(item)->mImp = imp;
-  return item;
-}
-
-RuntimeObject* FolderItemFromNativePath(const string& path) {
-  return FolderItemNewWithImp(new FolderItemImpUnix(path));
-}
-
-FolderItemImp* FolderItemImpUnixNewForApplication() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  FolderItemImpUnix* imp = new FolderItemImpUnix(string("/"));
-  imp->nativePath = n > 0 ? string(path, (int32_t)n, kEncodingUTF8) : string();
-  return imp;
-}
-
-extern "C" void FolderItemDestructor(RuntimeObject* item) {
-  if (!item) return;
-  delete Fields(item)->mImp;
-  Fields(item)->mImp = nullptr;
-}
-
-extern "C" stringStorage* fileAbsolutePathGetter(RuntimeObject* item, int32_t parameter) {
-  if (!item || !Fields(item)->mImp) return nullptr;
-  return Fields(item)->mImp->GetPath().ExtractStringStorage();
 }

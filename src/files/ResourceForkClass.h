@@ -1,6 +1,6 @@
 // The resource-fork class: resource forks do not exist on this platform.
 #pragma once
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/ObjectDefinition.h"
 
 // The class definition, or null while the files layer does not provide it.
 ObjectDefinition* ResourceForkClassDefinition();

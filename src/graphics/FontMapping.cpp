@@ -6,7 +6,7 @@
 
 #include <string.h>
 
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "support/TextEncoding.h"
 
 namespace {

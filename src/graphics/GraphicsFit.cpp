@@ -2,7 +2,7 @@
 // measure through the port's own StringWidth, so they work on any port.
 #include <math.h>
 
-#include "builtins/CharClassTables.h"
+#include "builtins/text/CharClassTables.h"
 #include "graphics/Graphics.h"
 
 namespace {

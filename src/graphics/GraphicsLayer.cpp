@@ -5,8 +5,8 @@
 #include "graphics/GraphicsState.h"
 #include "graphics/Picture.h"
 #include "pane/PanePorts.h"
-#include "runtime/ResourceManager.h"
 #include "runtime/UpperLayers.h"
+#include "runtime/resources/ResourceManager.h"
 
 namespace {
 

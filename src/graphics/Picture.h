@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 #include "graphics/Drawable.h"
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 struct PictureObject {
   RuntimeObject header;

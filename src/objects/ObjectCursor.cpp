@@ -1,7 +1,7 @@
 #include "objects/ObjectCursor.h"
 
-#include "objects/EventHandlers.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/EventHandlers.h"
+#include "objects/classes/TypeDescriptor.h"
 
 namespace {
 

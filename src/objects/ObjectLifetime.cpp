@@ -4,8 +4,8 @@
 #include <string.h>
 #include <vector>
 
-#include "objects/RuntimeExceptionRaise.h"
 #include "objects/RuntimeObject.h"
+#include "objects/exceptions/RuntimeExceptionRaise.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
 

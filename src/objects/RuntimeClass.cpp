@@ -4,8 +4,8 @@
 
 #include <unordered_set>
 
-#include "objects/RuntimeExceptionRaise.h"
 #include "objects/RuntimeObject.h"
+#include "objects/exceptions/RuntimeExceptionRaise.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
 

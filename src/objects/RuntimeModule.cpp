@@ -1,7 +1,7 @@
 #include "objects/RuntimeModule.h"
 
-#include "objects/DefinitionConverter.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 struct RuntimeModuleInstance {
   RuntimeObject header;

@@ -4,7 +4,7 @@
 // at the top left; bottom and right exclusive), the text attributes handed
 // to every drawing port made for it, and exactly one delegate.
 //
-// The main loop knows panes as views (runtime/LoopView.h): MouseDrag, Idle,
+// The main loop knows panes as views (runtime/loop/LoopView.h): MouseDrag, Idle,
 // GetFocusTarget, FocusLost and FocusGained come from there. Points handed
 // to MouseDown, ContextClick, MouseDrag and MouseUp are window-content
 // coordinates (horizontal, vertical); MouseMove gets them relative to the
@@ -15,7 +15,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "runtime/LoopView.h"
+#include "runtime/loop/LoopView.h"
 #include "support/String.h"
 #include "support/Toolbox.h"
 

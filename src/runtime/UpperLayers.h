@@ -10,8 +10,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "support/String.h"
 
 class LoopView;

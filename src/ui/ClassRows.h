@@ -3,9 +3,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/DefinitionRows.h"
-#include "objects/ObjectDefinition.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionRows.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "objects/classes/TypeDescriptor.h"
 
 // The common head of a definition; true when it was built already.
 inline bool UIClassStarted(ObjectDefinition* d, const char* name, int32_t objectSize) {

@@ -1,9 +1,9 @@
 // Placeholder until the control and window classes exist.
 #include "ui/ControlClasses.h"
 
-#include "objects/IntrinsicClassRegistry.h"
-#include "runtime/Timer.h"
-#include "ui/MouseCursor.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "runtime/loop/Timer.h"
+#include "ui/input/MouseCursor.h"
 
 void RegisterControlClasses() {
   // Sockets and Object come first once their layers provide them.

@@ -3,16 +3,16 @@
 #include <gtk/gtk.h>
 
 #include "pane/PaneGdkMapping.h"
-#include "runtime/ResourceManager.h"
 #include "runtime/UpperLayers.h"
+#include "runtime/resources/ResourceManager.h"
 #include "support/Toolbox.h"
-#include "ui/GTKWidgets.h"
-#include "ui/Keyboard.h"
-#include "ui/MessageAlert.h"
-#include "ui/MouseCursor.h"
-#include "ui/MouseCursorState.h"
-#include "ui/SystemFont.h"
-#include "ui/WindowChain.h"
+#include "ui/dialogs/MessageAlert.h"
+#include "ui/gtk/GTKWidgets.h"
+#include "ui/gtk/SystemFont.h"
+#include "ui/input/Keyboard.h"
+#include "ui/input/MouseCursor.h"
+#include "ui/input/MouseCursorState.h"
+#include "ui/windows/WindowChain.h"
 
 namespace {
 

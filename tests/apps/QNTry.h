@@ -3,7 +3,7 @@
 #ifndef QN_TESTS_APPS_QNTRY_H
 #define QN_TESTS_APPS_QNTRY_H
 
-#include "objects/HandlerBlock.h"
+#include "objects/exceptions/HandlerBlock.h"
 
 /* Handler block: jmp over the block, mark 0x411, 2 unused bytes, the frame
  * offset of the exception local (-4), then the handler's first instruction,

@@ -5,7 +5,7 @@
  * order of nested destructions shows; class tests and casts are checked
  * both ways. */
 #include "QNRuntime.h"
-#include "objects/HandlerBlock.h"
+#include "objects/exceptions/HandlerBlock.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 

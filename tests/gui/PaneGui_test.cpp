@@ -11,11 +11,11 @@
 #include <string>
 
 #include "TestWindow.h"
-#include "ui/GTKLabels.h"
-#include "ui/PaneControlLink.h"
-#include "ui/PaneSignals.h"
-#include "ui/Screen.h"
 #include "ui/UILayer.h"
+#include "ui/gtk/GTKLabels.h"
+#include "ui/gtk/PaneSignals.h"
+#include "ui/input/Screen.h"
+#include "ui/subpane/PaneControlLink.h"
 
 namespace {
 

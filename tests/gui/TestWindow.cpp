@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
-#include "ui/GTKWidgets.h"
-#include "ui/WindowList.h"
+#include "ui/gtk/GTKWidgets.h"
+#include "ui/windows/WindowList.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "PaneFixtures.h"
-#include "ui/SubPane.h"
-#include "ui/WindowPane.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowPane.h"
 
 class TestWindow : public WindowPane {
  public:

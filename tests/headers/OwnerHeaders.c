@@ -2,9 +2,9 @@
  * as C: their layout checks are _Static_assert here, static_assert in the
  * runtime. The build fails when one of them stops being C. */
 #include "graphics/BMPFormat.h"
-#include "objects/HandlerBlock.h"
 #include "objects/ObjectRecords.h"
 #include "objects/arrays/RuntimeArray.h"
+#include "objects/exceptions/HandlerBlock.h"
 #include "objects/variants/VariantRecords.h"
 #include "runtime/debugger/DebuggerProtocol.h"
 #include "runtime/image/ImageFormat.h"

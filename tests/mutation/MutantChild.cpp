@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "AppRunner.h"
-#include "objects/FrameWalk.h"
+#include "objects/exceptions/FrameWalk.h"
 #include "runtime/image/ImageLinker.h"
-#include "runtime/RuntimeMain.h"
+#include "runtime/startup/RuntimeMain.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // viewed array, which the view keeps alive.
 #include <new>
 
-#include "objects/ExceptionRaise.h"
 #include "objects/RuntimeObject.h"
 #include "objects/arrays/ArrayInternal.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <type_traits>
 
-#include "objects/ExceptionRaise.h"
 #include "objects/arrays/ArrayInternal.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 template <typename S, typename V, bool Counted = false>
 struct ArrayElement {

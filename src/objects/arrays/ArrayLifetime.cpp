@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "objects/ExceptionRaise.h"
 #include "objects/arrays/ArrayInternal.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 namespace {
 

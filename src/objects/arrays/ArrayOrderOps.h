@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "objects/ExceptionRaise.h"
 #include "objects/arrays/ArrayElementOps.h"
 #include "objects/arrays/ArrayInternal.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 // ---- The three-way quicksort ---------------------------------------------
 

@@ -6,9 +6,9 @@
 #include <stdarg.h>
 #include <string.h>
 
-#include "objects/ExceptionRaise.h"
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/arrays/ArrayResize.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "support/SimpleVector.h"
 
 namespace {

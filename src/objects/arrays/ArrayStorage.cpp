@@ -4,9 +4,9 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
 #include "objects/arrays/ArrayInternal.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
 

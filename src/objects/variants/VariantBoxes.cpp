@@ -3,9 +3,9 @@
 // Boolean, Double, Color and String) and "Operator_Hash".
 #include "objects/variants/VariantBoxes.h"
 
-#include "objects/DefinitionConverter.h"
-#include "objects/DefinitionRows.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/DefinitionRows.h"
+#include "objects/classes/TypeDescriptor.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "objects/variants/VariantClass.h"
 
 #include "objects/TextServices.h"
-#include "objects/TypeDescriptor.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantDateServices.h"
 #include "objects/variants/VariantOperators.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "objects/RuntimeExceptionRaise.h"
+#include "objects/exceptions/RuntimeExceptionRaise.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantDateServices.h"
 #include "support/FailureReport.h"

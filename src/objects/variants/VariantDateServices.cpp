@@ -1,6 +1,6 @@
 #include "objects/variants/VariantDateServices.h"
 
-#include "objects/DefinitionConverter.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "objects/variants/VariantConversion.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 
 struct VariantDateServices {
   // The Date class's definition.

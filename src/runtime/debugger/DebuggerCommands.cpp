@@ -13,50 +13,53 @@
 namespace {
 
 bool Run(const std::string&) {
-  sStepMode = QN_DEBUG_STEP_NONE;
-  sBreakRequested = false;
+  gDebugger.stepMode = QN_DEBUG_STEP_NONE;
+  gDebugger.breakRequested = false;
   return true;
 }
 
 bool Quit(const std::string&) { DebuggerQuit(); }
 
 bool Step(const std::string&) {
-  sStepMode = QN_DEBUG_STEP_INTO;
+  gDebugger.stepMode = QN_DEBUG_STEP_INTO;
   return true;
 }
 
 // The frame of the function that was stopped.
-FrameRecord* StoppedFunctionFrame() { return sCurrentFrame ? sCurrentFrame->savedFrame : nullptr; }
+FrameRecord* StoppedFunctionFrame() {
+  return gDebugger.currentFrame ? gDebugger.currentFrame->savedFrame : nullptr;
+}
 
 bool StepOver(const std::string&) {
-  sStepMode = QN_DEBUG_STEP_OVER;
-  sStepFrame = StoppedFunctionFrame();
+  gDebugger.stepMode = QN_DEBUG_STEP_OVER;
+  gDebugger.stepFrame = StoppedFunctionFrame();
   return true;
 }
 
 bool StepOut(const std::string&) {
-  sStepMode = QN_DEBUG_STEP_OUT;
-  sStepFrame = StoppedFunctionFrame();
+  gDebugger.stepMode = QN_DEBUG_STEP_OUT;
+  gDebugger.stepFrame = StoppedFunctionFrame();
   return true;
 }
 
 bool Break(const std::string&) {
-  sStepMode = QN_DEBUG_STEP_INTO;
-  sStepFrame = nullptr;
-  sBreakRequested = true;
+  gDebugger.stepMode = QN_DEBUG_STEP_INTO;
+  gDebugger.stepFrame = nullptr;
+  gDebugger.breakRequested = true;
   return true;
 }
 
 bool SetBreakpointCount(const std::string& argument) {
   uint32_t count = 0;
   if (!DebuggerHexDecode32(argument, &count)) return false;
-  if (sBreakpoints) OSfree(sBreakpoints);
+  if (gDebugger.breakpoints) OSfree(gDebugger.breakpoints);
   // A count that reads as negative gives an empty table; one that memory
   // cannot hold is reported and gives none.
   int32_t length = (int32_t)count > 0 ? (int32_t)count : 0;
-  sBreakpoints = static_cast<uint8_t*>(OSalloc(length > 0 ? length : 1, kMemFullReturnNull));
-  sBreakpointsLen = sBreakpoints ? length : 0;
-  if (sBreakpoints) memset(sBreakpoints, 0, (size_t)length);
+  gDebugger.breakpoints =
+      static_cast<uint8_t*>(OSalloc(length > 0 ? length : 1, kMemFullReturnNull));
+  gDebugger.breakpointsLength = gDebugger.breakpoints ? length : 0;
+  if (gDebugger.breakpoints) memset(gDebugger.breakpoints, 0, (size_t)length);
   else QNReportAssertion(__FILE__, __LINE__, "sBreakpoints");
   return false;
 }
@@ -64,8 +67,8 @@ bool SetBreakpointCount(const std::string& argument) {
 bool MarkBreakpoint(const std::string& argument, uint8_t mark) {
   uint32_t line = 0;
   if (!DebuggerHexDecode32(argument, &line)) return false;
-  if (sBreakpoints && (int32_t)line >= 0 && (int32_t)line < sBreakpointsLen)
-    sBreakpoints[line] = mark;
+  if (gDebugger.breakpoints && (int32_t)line >= 0 && (int32_t)line < gDebugger.breakpointsLength)
+    gDebugger.breakpoints[line] = mark;
   else
     QNReportAssertion(__FILE__, __LINE__, "breakline >= 0 && breakline < sBreakpointsLen");
   return false;
@@ -76,7 +79,7 @@ bool ClearBreakpoint(const std::string& argument) { return MarkBreakpoint(argume
 
 bool Trap(const std::string& argument) {
   uint8_t flag = 0;
-  if (DebuggerHexDecode(argument, &flag, 1)) sTrapExceptions = flag;
+  if (DebuggerHexDecode(argument, &flag, 1)) gDebugger.trapExceptions = flag;
   return false;
 }
 
@@ -86,7 +89,7 @@ bool ProcessId(const std::string&) {
 }
 
 bool TableOfContents(const std::string&) {
-  DebuggerSendReply(QN_DEBUG_REPLY_TOC, DebuggerHex32(sDebuggerTOC));
+  DebuggerSendReply(QN_DEBUG_REPLY_TOC, DebuggerHex32(gDebugger.toc));
   return false;
 }
 

@@ -4,11 +4,11 @@
 // sent when it is of the kind the command reads.
 #include <string.h>
 
-#include "runtime/RelocEntry.h"
 #include "runtime/debugger/DebuggerCommands.h"
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerObjectText.h"
 #include "runtime/debugger/DebuggerSession.h"
+#include "runtime/linking/RelocEntry.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
 

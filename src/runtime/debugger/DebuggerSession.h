@@ -7,37 +7,49 @@
 #include <string>
 #include <vector>
 
-#include "objects/FrameWalk.h"
 #include "objects/RuntimeObject.h"
+#include "objects/exceptions/FrameWalk.h"
 #include "runtime/debugger/DebuggerConnection.h"
 #include "support/SmartRef.h"
 #include "support/String.h"
 
-// The one link; empty until the first statement opens it.
-extern SmartRef<DebuggerConnection> sDebugClientSocket;
-// Set by the BREAK command, cleared by RUN and at every stop.
-extern bool sBreakRequested;
-// Non-zero: raised exceptions stop the program (TRAP).
-extern uint8_t sTrapExceptions;
-// Held by each stopping entry for its whole stop: statements that commands
-// run meanwhile (property getters, destructors) never stop again.
-extern bool sDebuggerGuard;
-// Set by RemoteDebuggerStartup; empty: the local socket.
-extern string sDebugHost;
-// The start of the loaded data block, taken when the link opens.
-extern uint32_t sDebuggerTOC;
-// One entry per line (non-zero: a breakpoint); null until the first BRLA.
-extern uint8_t* sBreakpoints;
-extern int32_t sBreakpointsLen;
-extern int32_t sStepMode;  // QN_DEBUG_STEP_...
-// The stopped function's frame, for STEPOVER and STEPOUT; 0 after STEP
-// and BREAK.
-extern FrameRecord* sStepFrame;
-// The frame record of the entry that stopped last; its saved frame is the
-// frame of the compiled function that runs the statement.
-extern FrameRecord* sCurrentFrame;
-extern std::vector<RuntimeObject*> sWatchedObjects;
-extern std::vector<void*> sWatchedArrays;
+// The session's whole state, one per process (gDebugger).
+struct DebuggerSession {
+  // The one link; empty until the first statement opens it.
+  SmartRef<DebuggerConnection> link;
+  // Set by RemoteDebuggerStartup; empty: the local socket.
+  string host;
+  // Set by DebugRuntimeInit: the image is a debug build.
+  bool debugBuild = false;
+  // The environment has answered on the link.
+  bool connected = false;
+  // A command let the program go on; the stop loop ends.
+  bool resume = false;
+  // Set by the BREAK command, cleared by RUN and at every stop.
+  bool breakRequested = false;
+  // Non-zero: raised exceptions stop the program (TRAP).
+  uint8_t trapExceptions = 0;
+  // Held by each stopping entry for its whole stop: statements that commands
+  // run meanwhile (property getters, destructors) never stop again.
+  bool guard = false;
+  // The start of the loaded data block, taken when the link opens.
+  uint32_t toc = 0;
+  // One entry per line (non-zero: a breakpoint); null until the first BRLA.
+  uint8_t* breakpoints = nullptr;
+  int32_t breakpointsLength = 0;
+  int32_t stepMode = QN_DEBUG_STEP_NONE;
+  // The stopped function's frame, for STEPOVER and STEPOUT; 0 after STEP
+  // and BREAK.
+  FrameRecord* stepFrame = nullptr;
+  // The frame record of the entry that stopped last; its saved frame is the
+  // frame of the compiled function that runs the statement.
+  FrameRecord* currentFrame = nullptr;
+  // Watched objects and arrays: the environment is told once when one goes.
+  std::vector<RuntimeObject*> watchedObjects;
+  std::vector<void*> watchedArrays;
+};
+
+extern DebuggerSession gDebugger;
 
 // Opens the link and waits for the environment; ends the process when it
 // does not answer in time.

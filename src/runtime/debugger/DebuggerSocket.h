@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "runtime/Pollable.h"
+#include "runtime/loop/Pollable.h"
 
 class DebuggerSocket;
 

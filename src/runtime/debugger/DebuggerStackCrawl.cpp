@@ -36,9 +36,9 @@ void SendFrame(const FrameRecord& record) {
 
 bool DebuggerStackCrawl(const std::string&) {
   StackWindow stack = CurrentStackWindow();
-  FrameRecord* frame = sCurrentFrame;
+  FrameRecord* frame = gDebugger.currentFrame;
   FrameRecord record;
-  while (frame && (uintptr_t)frame >= (uintptr_t)sCurrentFrame &&
+  while (frame && (uintptr_t)frame >= (uintptr_t)gDebugger.currentFrame &&
          (uintptr_t)frame >= stack.low && (uintptr_t)frame + sizeof record <= stack.high &&
          GuardedLoad(frame, &record) && record.savedFrame) {
     SendFrame(record);

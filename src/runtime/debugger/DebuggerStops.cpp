@@ -5,12 +5,6 @@
 #include "runtime/debugger/DebuggerSession.h"
 #include "support/CString.h"
 
-uint8_t* sBreakpoints = nullptr;
-int32_t sBreakpointsLen = 0;
-int32_t sStepMode = QN_DEBUG_STEP_NONE;
-FrameRecord* sStepFrame = nullptr;
-FrameRecord* sCurrentFrame = nullptr;
-
 namespace {
 
 // Frame positions compare as signed 32-bit values; the stack grows down,
@@ -18,18 +12,19 @@ namespace {
 int32_t Position(const FrameRecord* frame) { return (int32_t)(uintptr_t)frame; }
 
 bool StopsAt(int32_t line, const FrameRecord* calling) {
-  switch (sStepMode) {
+  switch (gDebugger.stepMode) {
     case QN_DEBUG_STEP_INTO:
       return true;
     case QN_DEBUG_STEP_OVER:
-      if (Position(calling) >= Position(sStepFrame)) return true;
+      if (Position(calling) >= Position(gDebugger.stepFrame)) return true;
       break;
     case QN_DEBUG_STEP_OUT:
-      if (Position(calling) > Position(sStepFrame)) return true;
+      if (Position(calling) > Position(gDebugger.stepFrame)) return true;
       break;
   }
   // Lines outside the table have no breakpoint.
-  return sBreakpoints && line >= 0 && line < sBreakpointsLen && sBreakpoints[line] != 0;
+  return gDebugger.breakpoints && line >= 0 && line < gDebugger.breakpointsLength &&
+         gDebugger.breakpoints[line] != 0;
 }
 
 void StopAtLine(int32_t line) {
@@ -40,41 +35,41 @@ void StopAtLine(int32_t line) {
 }  // namespace
 
 extern "C" __attribute__((noinline)) void RuntimeDebuggerEntry(int32_t line) {
-  if (sDebuggerGuard) return;
-  sDebuggerGuard = true;
-  sCurrentFrame = static_cast<FrameRecord*>(__builtin_frame_address(0));
-  if (!sDebugClientSocket) {
+  if (gDebugger.guard) return;
+  gDebugger.guard = true;
+  gDebugger.currentFrame = static_cast<FrameRecord*>(__builtin_frame_address(0));
+  if (!gDebugger.link) {
     // The first statement opens the link and waits there, so that the
     // environment can set its breakpoints before the program runs.
     DebuggerAttach();
     StopAtLine(line);
-  } else if (StopsAt(line, sCurrentFrame->savedFrame)) {
-    sStepMode = QN_DEBUG_STEP_NONE;
+  } else if (StopsAt(line, gDebugger.currentFrame->savedFrame)) {
+    gDebugger.stepMode = QN_DEBUG_STEP_NONE;
     StopAtLine(line);
   }
-  sDebuggerGuard = false;
+  gDebugger.guard = false;
 }
 
 extern "C" __attribute__((noinline)) void RuntimeDebuggerBreak() {
-  if (sDebuggerGuard) return;
-  sDebuggerGuard = true;
-  sCurrentFrame = static_cast<FrameRecord*>(__builtin_frame_address(0));
-  if (sDebugClientSocket) {
+  if (gDebugger.guard) return;
+  gDebugger.guard = true;
+  gDebugger.currentFrame = static_cast<FrameRecord*>(__builtin_frame_address(0));
+  if (gDebugger.link) {
     DebuggerSendReply(QN_DEBUG_MSG_BREAK, std::string());
     DebuggerStopLoop();
   }
-  sDebuggerGuard = false;
+  gDebugger.guard = false;
 }
 
 __attribute__((noinline)) void DebuggerTrap(RuntimeObject* exception) {
-  if (!sTrapExceptions || !sDebugClientSocket) return;
+  if (!gDebugger.trapExceptions || !gDebugger.link) return;
   std::string name;
   DebuggerClassName(exception, &name);
   if (ustrcmpi(name.c_str(), QN_DEBUG_UNTRAPPED_CLASS) == 0) return;
-  if (sDebuggerGuard) return;
-  sDebuggerGuard = true;
-  sCurrentFrame = static_cast<FrameRecord*>(__builtin_frame_address(0));
+  if (gDebugger.guard) return;
+  gDebugger.guard = true;
+  gDebugger.currentFrame = static_cast<FrameRecord*>(__builtin_frame_address(0));
   DebuggerSendReply(QN_DEBUG_MSG_TRAP, name);
   DebuggerStopLoop();
-  sDebuggerGuard = false;
+  gDebugger.guard = false;
 }

@@ -3,30 +3,24 @@
 #include <poll.h>
 #include <stdlib.h>
 
-#include "objects/ExceptionRaise.h"
 #include "objects/arrays/ArrayInternal.h"
-#include "runtime/BackgroundTask.h"
-#include "runtime/RuntimeMain.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/debugger/DebuggerSession.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 #include "runtime/image/ImageLinker.h"
+#include "runtime/loop/BackgroundTask.h"
+#include "runtime/startup/RuntimeMain.h"
 #include "runtime/threads/ThreadScheduler.h"
 #include "support/FailureReport.h"
 #include "support/Toolbox.h"
 
-SmartRef<DebuggerConnection> sDebugClientSocket;
-bool sBreakRequested = false;
-uint8_t sTrapExceptions = 0;
-bool sDebuggerGuard = false;
-string sDebugHost;
-uint32_t sDebuggerTOC = 0;
+DebuggerSession gDebugger;
 
 namespace {
 
 constexpr int kIdleWaitMs = 10;
-bool gDebugBuild = false;
 
 // The runtime's delegate on the link.
 class DSDelegate : public DebuggerConnectionDelegate {
@@ -34,17 +28,14 @@ class DSDelegate : public DebuggerConnectionDelegate {
   void HandleMessage(const string& command, const string& argument) override {
     // A command that lets the program go on is not undone by a later one
     // that arrived with it (a view sent right behind RUN).
-    if (DebuggerHandleCommand(Text(command), Text(argument))) resume = true;
+    if (DebuggerHandleCommand(Text(command), Text(argument))) gDebugger.resume = true;
   }
-  void Connected() override { connected = true; }
+  void Connected() override { gDebugger.connected = true; }
   void Disconnected() override {
-    connected = false;
+    gDebugger.connected = false;
     DebuggerQuit();
   }
   static std::string Text(const string& s) { return std::string(s.CString(), (size_t)s.Length()); }
-
-  bool resume = false;
-  bool connected = false;
 };
 DSDelegate gDelegate;
 
@@ -53,14 +44,14 @@ DSDelegate gDelegate;
 class DELPoller : public Pollable {
  public:
   void Poll() override {
-    if (sBreakRequested) RuntimeDebuggerBreak();
+    if (gDebugger.breakRequested) RuntimeDebuggerBreak();
   }
 };
 DELPoller gBreakPoller;
 
 }  // namespace
 
-extern "C" void RemoteDebuggerStartup(stringStorage* host) { sDebugHost = string(host); }
+extern "C" void RemoteDebuggerStartup(stringStorage* host) { gDebugger.host = string(host); }
 
 void DebuggerServeOnce() {
   PollableListPollAll();
@@ -69,28 +60,28 @@ void DebuggerServeOnce() {
 }
 
 void DebuggerIdleWait() {
-  int fd = sDebugClientSocket ? sDebugClientSocket->Descriptor() : -1;
+  int fd = gDebugger.link ? gDebugger.link->Descriptor() : -1;
   struct pollfd p = {fd, POLLIN, 0};
   poll(&p, fd >= 0 ? 1 : 0, kIdleWaitMs);
 }
 
 void DebuggerSetLink(const SmartRef<DebuggerConnection>& link) {
-  if (sDebugClientSocket) sDebugClientSocket->RemoveDelegate(&gDelegate);
-  sDebugClientSocket = link;
-  gDelegate.connected = false;
-  if (sDebugClientSocket) sDebugClientSocket->AddDelegate(&gDelegate);
+  if (gDebugger.link) gDebugger.link->RemoveDelegate(&gDelegate);
+  gDebugger.link = link;
+  gDebugger.connected = false;
+  if (gDebugger.link) gDebugger.link->AddDelegate(&gDelegate);
 }
 
 void DebuggerStartup() {
-  string host = sDebugHost.IsEmpty() ? string(QN_DEBUG_LOCAL_HOST) : sDebugHost;
+  string host = gDebugger.host.IsEmpty() ? string(QN_DEBUG_LOCAL_HOST) : gDebugger.host;
   DebuggerSetLink(DebuggerConnectionCreate(host));
-  if (!sDebugClientSocket) {
+  if (!gDebugger.link) {
     QNReportAssertion(__FILE__, __LINE__, "sDebugClientSocket");
     return;
   }
-  sDebugClientSocket->Connect();
+  gDebugger.link->Connect();
   uint32_t start = QN::TickCount();
-  while (!gDelegate.connected) {
+  while (!gDebugger.connected) {
     if (QN::TickCount() - start > QN_DEBUG_CONNECT_TICKS) {
       RuntimeReportFailure(kDebuggerFailureDialog, QN_DEBUG_ERROR_NUMBER, QN_DEBUG_REPORT_SOURCE,
                            __LINE__, QN_DEBUG_TEXT_NO_IDE,
@@ -98,7 +89,7 @@ void DebuggerStartup() {
       exit(QN_DEBUG_EXIT_STATUS);
     }
     DebuggerServeOnce();
-    if (!gDelegate.connected) DebuggerIdleWait();
+    if (!gDebugger.connected) DebuggerIdleWait();
   }
 }
 
@@ -108,30 +99,30 @@ void DebuggerAttach() {
   SetRaiseExceptionHook(DebuggerTrap);
   SetArrayFreedHook(DebuggerArrayFreed);
   PollableListAdd(&gBreakPoller);
-  sDebuggerTOC = (uint32_t)(uintptr_t)GetImageDataBase();
+  gDebugger.toc = (uint32_t)(uintptr_t)GetImageDataBase();
 }
 
 void DebuggerSendReply(const char* tag, const std::string& argument) {
-  if (!sDebugClientSocket) return;
-  sDebugClientSocket->Send(string(tag),
+  if (!gDebugger.link) return;
+  gDebugger.link->Send(string(tag),
                            string(argument.data(), (int32_t)argument.size(), kEncodingUTF8));
 }
 
 void DebuggerStopLoop() {
-  sBreakRequested = false;
+  gDebugger.breakRequested = false;
   // Hold the rest of the program; what was held before the stop stays held.
   bool threadsHeld = ThreadSwitchingHeld(), timersHeld = RuntimeTimersSuspended();
   ThreadHoldSwitching();
   RuntimeSuspendTimers();
   DebuggerHoldUpperLayers();
-  gDelegate.resume = false;
-  if (!sDebugClientSocket) QNReportAssertion(__FILE__, __LINE__, "sDebugClientSocket");
-  while (sDebugClientSocket && !gDelegate.resume) {
+  gDebugger.resume = false;
+  if (!gDebugger.link) QNReportAssertion(__FILE__, __LINE__, "sDebugClientSocket");
+  while (gDebugger.link && !gDebugger.resume) {
     DebuggerServeOnce();
-    if (gDelegate.resume) break;
+    if (gDebugger.resume) break;
     // A link that failed in a way other than a lost connection is closed
     // too: nothing could ever let the program go on.
-    if (sDebugClientSocket->Descriptor() < 0) DebuggerQuit();
+    if (gDebugger.link->Descriptor() < 0) DebuggerQuit();
     DebuggerIdleWait();
   }
   if (!threadsHeld) ThreadReleaseSwitching();
@@ -140,26 +131,26 @@ void DebuggerStopLoop() {
 }
 
 void DebuggerQuit() {
-  if (sDebugClientSocket) {
-    sDebugClientSocket->Close();
-    sDebugClientSocket = SmartRef<DebuggerConnection>();
+  if (gDebugger.link) {
+    gDebugger.link->Close();
+    gDebugger.link = SmartRef<DebuggerConnection>();
   }
   exit(QN_DEBUG_EXIT_STATUS);
 }
 
 extern "C" void DebugRuntimeInit() {
-  gDebugBuild = true;
+  gDebugger.debugBuild = true;
   RuntimeInit();
 }
 
 extern "C" int32_t RuntimeDebuggerShutdown() {
-  if (sDebugClientSocket) {
-    sDebugClientSocket->Close();
-    sDebugClientSocket = SmartRef<DebuggerConnection>();
+  if (gDebugger.link) {
+    gDebugger.link->Close();
+    gDebugger.link = SmartRef<DebuggerConnection>();
   }
   return RuntimeExit();
 }
 
-extern "C" uint8_t QUILInDebugMode() { return gDebugBuild ? 1 : 0; }
+extern "C" uint8_t QUILInDebugMode() { return gDebugger.debugBuild ? 1 : 0; }
 
-bool RuntimeInDebugBuild() { return gDebugBuild; }
+bool RuntimeInDebugBuild() { return gDebugger.debugBuild; }

@@ -7,9 +7,6 @@
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerSession.h"
 
-std::vector<RuntimeObject*> sWatchedObjects;
-std::vector<void*> sWatchedArrays;
-
 namespace {
 
 template <typename T>
@@ -43,13 +40,15 @@ void Gone(std::vector<T*>* list, T* item, const char* tag) {
 
 }  // namespace
 
-bool DebuggerWatchObject(const std::string& a) { return Watch(&sWatchedObjects, a); }
-bool DebuggerUnwatchObject(const std::string& a) { return Unwatch(&sWatchedObjects, a); }
-bool DebuggerWatchArray(const std::string& a) { return Watch(&sWatchedArrays, a); }
-bool DebuggerUnwatchArray(const std::string& a) { return Unwatch(&sWatchedArrays, a); }
+bool DebuggerWatchObject(const std::string& a) { return Watch(&gDebugger.watchedObjects, a); }
+bool DebuggerUnwatchObject(const std::string& a) { return Unwatch(&gDebugger.watchedObjects, a); }
+bool DebuggerWatchArray(const std::string& a) { return Watch(&gDebugger.watchedArrays, a); }
+bool DebuggerUnwatchArray(const std::string& a) { return Unwatch(&gDebugger.watchedArrays, a); }
 
 void DebuggerObjectDestroyed(RuntimeObject* object) {
-  Gone(&sWatchedObjects, object, QN_DEBUG_MSG_OBJECT_GONE);
+  Gone(&gDebugger.watchedObjects, object, QN_DEBUG_MSG_OBJECT_GONE);
 }
 
-void DebuggerArrayFreed(void* array) { Gone(&sWatchedArrays, array, QN_DEBUG_MSG_ARRAY_GONE); }
+void DebuggerArrayFreed(void* array) {
+  Gone(&gDebugger.watchedArrays, array, QN_DEBUG_MSG_ARRAY_GONE);
+}

@@ -11,7 +11,7 @@
 #include "runtime/image/ImageReader.h"
 #include "runtime/image/ImageResources.h"
 #include "runtime/image/LooseImageFiles.h"
-#include "runtime/ShutdownTask.h"
+#include "runtime/loop/ShutdownTask.h"
 #include "support/ConstantStringAreas.h"
 
 namespace {

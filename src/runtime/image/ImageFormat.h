@@ -45,7 +45,7 @@
  *   2 version: six u32 (major, minor, bug, non-release, stage, region),
  *     then three Pascal strings (short version, long version, package info)
  *
- * Handler blocks inside the code are described in objects/HandlerBlock.h. */
+ * Handler blocks inside the code are described in objects/exceptions/HandlerBlock.h. */
 #ifndef QN_RUNTIME_IMAGE_IMAGEFORMAT_H
 #define QN_RUNTIME_IMAGE_IMAGEFORMAT_H
 

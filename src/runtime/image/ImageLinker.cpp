@@ -8,7 +8,7 @@
 
 #include "runtime/image/ConstantStringCheck.h"
 #include "runtime/image/LoadedLibrary.h"
-#include "runtime/RelocEntry.h"
+#include "runtime/linking/RelocEntry.h"
 #include "support/ByteOrder.h"
 #include "support/FailureReport.h"
 #include "support/StringRecord.h"

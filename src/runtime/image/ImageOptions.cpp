@@ -1,7 +1,7 @@
 #include "runtime/image/ImageOptions.h"
 
-#include "runtime/ResourceManager.h"
-#include "runtime/WindowIcons.h"
+#include "runtime/resources/ResourceManager.h"
+#include "runtime/resources/WindowIcons.h"
 #include "support/FailureReport.h"
 
 void ApplyImageOptions(const ImageOption* records, int32_t count, ResourceManager* manager) {

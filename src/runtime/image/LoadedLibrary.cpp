@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/LibraryLinks.h"
+#include "runtime/linking/LibraryLinks.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
 

@@ -1,6 +1,6 @@
 #include "runtime/plugins/PluginClasses.h"
 
-#include "objects/IntrinsicClassRegistry.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
 #include "runtime/plugins/PluginMembers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The life of a plug-in control instance: the initializer, finalizer and
 // pane hook every plug-in control class gets, and the setters that redraw.
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/PropertyAccessors.h"
 #include "runtime/plugins/PluginControls.h"
 #include "support/FailureReport.h"
 

@@ -9,8 +9,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/plugins/QUILRecords.h"
 #include "support/Registry.h"

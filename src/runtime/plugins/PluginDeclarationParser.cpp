@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/QUILObjects.h"
 #include "support/DeclarationTokenizer.h"

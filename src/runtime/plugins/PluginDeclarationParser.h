@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/DefinitionRows.h"
+#include "objects/classes/DefinitionRows.h"
 #include "support/String.h"
 
 struct ParsedDeclaration {

@@ -3,8 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "runtime/linking/RelocEntry.h"
 #include "runtime/plugins/PluginClasses.h"
-#include "runtime/RelocEntry.h"
 #include "support/FailureReport.h"
 
 namespace {

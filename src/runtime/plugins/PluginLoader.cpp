@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "objects/IntrinsicClassRegistry.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "runtime/loop/ShutdownTask.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginLibraryCheck.h"
 #include "runtime/plugins/PluginLibraryFile.h"
 #include "runtime/plugins/PluginResolver.h"
-#include "runtime/ResourceManager.h"
-#include "runtime/ShutdownTask.h"
+#include "runtime/resources/ResourceManager.h"
 #include "support/FailureReport.h"
 
 namespace {

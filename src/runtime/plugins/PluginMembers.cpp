@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/PropertyAccessors.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginDeclarationParser.h"
 #include "support/FailureReport.h"

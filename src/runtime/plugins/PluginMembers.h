@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/plugins/QUILRecords.h"
 

@@ -1,6 +1,6 @@
 #include "runtime/plugins/PluginResolver.h"
 
-#include "runtime/RelocEntry.h"
+#include "runtime/linking/RelocEntry.h"
 
 extern "C" void* PluginResolveEntryPoint(const char* name) {
   if (!name || !*name) return nullptr;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/RuntimeMain.h"
+#include "runtime/startup/RuntimeMain.h"
 
 Registry<PluginDataSource>& PluginDataSources() {
   static Registry<PluginDataSource>* registry = new Registry<PluginDataSource>;

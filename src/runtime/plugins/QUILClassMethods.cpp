@@ -1,8 +1,8 @@
 #include "runtime/plugins/QUILClassMethods.h"
 
-#include "objects/IntrinsicFunctionRegistry.h"
-#include "objects/ObjectDefinition.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "objects/classes/PropertyAccessors.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "runtime/plugins/PluginServices.h"
 #include "runtime/plugins/PluginSignatureText.h"
 #include "runtime/plugins/QUILStrings.h"

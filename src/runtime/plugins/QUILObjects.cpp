@@ -1,8 +1,8 @@
 #include "runtime/plugins/QUILObjects.h"
 
-#include "objects/DefinitionConverter.h"
-#include "objects/EventHandlers.h"
-#include "objects/IntrinsicClassRegistry.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/EventHandlers.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginLoader.h"
 

@@ -1,6 +1,6 @@
 #include "runtime/plugins/QUILPropertyAccess.h"
 
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/PropertyAccessors.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantRecords.h"
 #include "runtime/plugins/PluginControls.h"

@@ -1,7 +1,7 @@
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
+#include "runtime/threads/Mutex.h"
 #include "runtime/threads/MutexLockFile.h"
-#include "runtime/threads/SyncClasses.h"
 
 namespace {
 

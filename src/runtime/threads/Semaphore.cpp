@@ -1,6 +1,6 @@
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
-#include "runtime/threads/SyncClasses.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
+#include "runtime/threads/Semaphore.h"
 
 namespace {
 

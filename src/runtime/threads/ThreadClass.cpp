@@ -1,169 +1,61 @@
-#include "runtime/threads/ThreadClass.h"
-
-#include <string.h>
-
-#include "objects/EventHandlers.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
-#include "runtime/StackChecker.h"
-#include "support/FailureReport.h"
+// The class definition of the Thread: its Run event, methods and
+// properties, bound to the entry points of Thread.cpp.
+#include "objects/classes/TypeDescriptor.h"
+#include "runtime/linking/RelocEntry.h"
+#include "runtime/threads/Thread.h"
 
 namespace {
 
-bool Missing(RuntimeObject* thread, int line) {
-  if (thread) return false;
-  ThreadReportFailure(line, "thread");
-  return true;
-}
+EventRow gThreadEvents[] = {{kRowConsoleSafe, "Run", "", "", nullptr, 0}};
 
-ThreadRecord* RecordOf(RuntimeObject* thread) {
-  return thread ? ThreadFields(thread)->record : nullptr;
-}
+ParameterRecord gSleepParameters[2] = {
+    {"milliseconds", &gIntegerType, 0, 0, 0, {}},
+    {"wakeEarly", &gBooleanType, kParamOptional, 0, 0, {}},
+};
 
-int32_t EffectiveStackSize(RuntimeObject* thread) {
-  int32_t size = ThreadFields(thread)->stackSize;
-  return size > 0 ? size : kThreadDefaultStackSize;
-}
-
-// Joinable: the thread that frees the finished record joins it, so the
-// stack goes back before another thread is made.
-bool CreatePosixThread(ThreadRecord* record, int* err) {
-  *err = pthread_create(&record->mThreadID, nullptr, ThreadStartRoutine, record);
-  return *err == 0;
-}
-
-// Nothing of the failed start may stay for the scheduler to choose.
-void UndoRun(RuntimeObject* thread, ThreadRecord* record, int err) {
-  ThreadReportFailure(__LINE__, "0 == err");
-  ThreadFields(thread)->record = nullptr;
-  record->mOwner = nullptr;
-  ThreadRecordDiscard(record);
-  RuntimeRaiseExceptionWithMessage(OutOfMemoryExceptionClassDefinition(),
-                                   string("The thread could not be started: ") +
-                                       string(strerror(err)),
-                                   err);
-  RuntimeUnlockObject(thread);
-}
+#define FIELD(f) (int32_t) offsetof(ThreadInstance, f)
 
 }  // namespace
 
-void* ThreadStartRoutine(void* arg) {
-  ThreadRecord* record = static_cast<ThreadRecord*>(arg);
-  ThreadTakeBatonFor(record);
-  RuntimeObject* owner = record->mOwner;
-  QUILInitStackChecker(owner ? EffectiveStackSize(owner) : kThreadDefaultStackSize);
-  if (owner) {
-    typedef void (*RunHandler)(RuntimeObject*);
-    if (RunHandler run = (RunHandler)ObjectEventHandler(owner, ThreadRunHook())) run(owner);
-    ThreadSetRecordSlots(record, 0);
-    ThreadFields(owner)->record = nullptr;
-    RuntimeUnlockObject(owner);
-    record->mOwner = nullptr;
-  }
-  ThreadFinishCurrent();
-  return nullptr;
+const ObjectHook* ThreadRunHook() {
+  ThreadClassDefinition();
+  return gThreadEvents[0].hook;
 }
 
-extern "C" void ThreadInitializer(RuntimeObject* thread) {
-  if (Missing(thread, __LINE__)) return;
-  ThreadFields(thread)->priority = kThreadNormalPriority;
-}
+ObjectDefinition* ThreadClassDefinition() {
+  static ObjectDefinition defn;
+  if (!defn.className.IsEmpty()) return &defn;
+  defn.className = string("Thread");
+  defn.super = ObjectClassDefinition();
+  defn.objectSize = (int32_t)sizeof(ThreadInstance);
+  defn.consoleSafe = 1;
+  defn.staticRows = 1;
+  defn.initializer.toc = (void*)ThreadInitializer;
+  defn.initializer.linkName = "ThreadInitializer";
 
-extern "C" void threadRun(RuntimeObject* thread) {
-  if (Missing(thread, __LINE__)) return;
-  ThreadInstance* t = ThreadFields(thread);
-  if (t->record) {
-    RuntimeRaiseExceptionWithMessage(
-        ThreadAlreadyRunningExceptionClassDefinition(),
-        string("You cannot call Run on a thread that is already running."), 0);
-    return;
-  }
-  ThreadEnsureBackgroundTask();
-  ThreadRecord* record = ThreadRecordNew();
-  t->record = record;
-  record->mOwner = thread;
-  ThreadSetRecordSlots(record, t->priority);
-  RuntimeLockObject(thread);  // held by the POSIX thread until it ends
-  int err = 0;
-  if (!CreatePosixThread(record, &err)) {
-    UndoRun(thread, record, err);
-    return;
-  }
-  ThreadYield();
-}
+  const PropertyRow properties[] = {
+      {kRowConsoleSafe, "StackSize", &gIntegerType, (void*)ThreadGetStackSize,
+       "ThreadGetStackSize", (void*)ThreadSetStackSize, "ThreadSetStackSize", FIELD(stackSize), 0},
+      {kRowConsoleSafe, "ThreadID", &gIntegerType, (void*)ThreadGetID, "ThreadGetID", nullptr,
+       nullptr, 0, 0},
+      {kRowConsoleSafe, "Priority", &gIntegerType, (void*)ThreadGetPriority, "ThreadGetPriority",
+       (void*)ThreadSetPriority, "ThreadSetPriority", FIELD(priority), 0},
+      {kRowConsoleSafe, "State", &gIntegerType, (void*)ThreadGetState, "ThreadGetState", nullptr,
+       nullptr, 0, 0},
+  };
+  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 4));
 
-extern "C" void ThreadSuspend(RuntimeObject* thread) {
-  if (Missing(thread, __LINE__)) return;
-  ThreadRecordSuspend(RecordOf(thread));
-}
+  const MemberRow methods[] = {
+      ConsoleSafeMemberRow("Run", nullptr, (void*)threadRun, "threadRun", nullptr, 0),
+      ConsoleSafeMemberRow("Suspend", nullptr, (void*)ThreadSuspend, "ThreadSuspend", nullptr, 0),
+      ConsoleSafeMemberRow("Resume", nullptr, (void*)ThreadResume, "ThreadResume", nullptr, 0),
+      ConsoleSafeMemberRow("Sleep", nullptr, (void*)ThreadSleep, "ThreadSleep", gSleepParameters,
+                           2),
+  };
+  ObjectDefinitionAddMethods(&defn, methods, 4);
+  ObjectDefinitionAddHooks(&defn, gThreadEvents, 1);
 
-extern "C" void ThreadResume(RuntimeObject* thread) {
-  if (Missing(thread, __LINE__)) return;
-  ThreadRecordResume(RecordOf(thread));
-}
-
-extern "C" void ThreadSleep(RuntimeObject* thread, int32_t milliseconds, bool wakeEarly) {
-  if (Missing(thread, __LINE__)) return;
-  ThreadRecordSleep(RecordOf(thread), milliseconds, wakeEarly);
-}
-
-extern "C" int32_t ThreadGetStackSize(RuntimeObject* thread, int32_t parameter) {
-  if (Missing(thread, __LINE__)) return 0;
-  return EffectiveStackSize(thread);
-}
-
-extern "C" void ThreadSetStackSize(RuntimeObject* thread, int32_t parameter, int32_t value) {
-  if (Missing(thread, __LINE__)) return;
-  if (RecordOf(thread)) {
-    RuntimeRaiseNewException(ThreadAlreadyRunningExceptionClassDefinition());
-    return;
-  }
-  ThreadFields(thread)->stackSize = value > 0 ? value : kThreadDefaultStackSize;
-}
-
-extern "C" int32_t ThreadGetID(RuntimeObject* thread, int32_t parameter) {
-  if (Missing(thread, __LINE__)) return 0;
-  return (int32_t)(uintptr_t)RecordOf(thread);
-}
-
-extern "C" int32_t ThreadGetPriority(RuntimeObject* thread, int32_t parameter) {
-  if (Missing(thread, __LINE__)) return 0;
-  return ThreadFields(thread)->priority;
-}
-
-extern "C" void ThreadSetPriority(RuntimeObject* thread, int32_t parameter, int32_t value) {
-  if (Missing(thread, __LINE__)) return;
-  if (value <= 0) return;
-  ThreadFields(thread)->priority = value;
-  if (ThreadRecord* record = RecordOf(thread)) ThreadSetRecordSlots(record, value);
-}
-
-extern "C" int32_t ThreadGetState(RuntimeObject* thread, int32_t parameter) {
-  if (Missing(thread, __LINE__)) return kThreadNotRunning;
-  ThreadRecord* record = RecordOf(thread);
-  if (!record) return kThreadNotRunning;
-  uint32_t bits = record->mStateBits;
-  if (bits == 0) return kThreadRunning;
-  if (bits & kThreadWaitingBit) return kThreadWaiting;
-  if (bits & kThreadSuspendedBit) return kThreadSuspended;
-  if (bits & kThreadSleepingBit) return kThreadSleeping;
-  return kThreadNotRunning;
-}
-
-extern "C" int32_t DebuggerThreadCount() {
-  int32_t count = 0;
-  for (ThreadRecord* r = ThreadFirstLiveRecord(); r; r = r->mNext)
-    if (r->mOwner) ++count;
-  return count;
-}
-
-extern "C" RuntimeObject* DebuggerThreadLookup(int32_t ignored, int32_t index) {
-  for (ThreadRecord* r = ThreadFirstLiveRecord(); r; r = r->mNext) {
-    if (!r->mOwner) continue;
-    if (index-- == 0) {
-      RuntimeLockObject(r->mOwner);
-      return r->mOwner;
-    }
-  }
-  return nullptr;
+  AddRelocEntry("DebuggerThreadCount", (void*)DebuggerThreadCount);
+  AddRelocEntry("DebuggerThreadLookup", (void*)DebuggerThreadLookup);
+  return &defn;
 }

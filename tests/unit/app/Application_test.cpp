@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "files/FolderItemClass.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/ExceptionClasses.h"
+#include "files/FolderItem.h"
 #include "objects/ObjectTestSupport.h"
-#include "runtime/ApplicationClass.h"
-#include "runtime/ApplicationEvents.h"
-#include "runtime/ApplicationInterfaces.h"
-#include "runtime/ApplicationObject.h"
-#include "runtime/ApplicationPollables.h"
-#include "runtime/ApplicationQuit.h"
-#include "runtime/ApplicationUnhandledException.h"
-#include "runtime/MainLoop.h"
-#include "runtime/RuntimeMain.h"
-#include "runtime/RuntimeStartup.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "runtime/app/Application.h"
+#include "runtime/app/ApplicationEvents.h"
+#include "runtime/app/ApplicationInterfaces.h"
+#include "runtime/app/ApplicationObject.h"
+#include "runtime/app/ApplicationPollables.h"
+#include "runtime/app/ApplicationQuit.h"
+#include "runtime/app/ApplicationUnhandledException.h"
+#include "runtime/loop/MainLoop.h"
+#include "runtime/startup/RuntimeMain.h"
+#include "runtime/startup/RuntimeStartup.h"
 
 namespace {
 

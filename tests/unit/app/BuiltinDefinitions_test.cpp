@@ -2,17 +2,17 @@
 
 #include "ClassLibrary.h"
 #include "DefinitionEntryRows.h"
-#include "builtins/Bitwise.h"
-#include "builtins/Blowfish.h"
-#include "builtins/Collection.h"
-#include "builtins/Date.h"
-#include "builtins/Dictionary.h"
-#include "builtins/InertPlatform.h"
-#include "builtins/MemoryBlock.h"
-#include "builtins/RandomNumbers.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/IntrinsicFunctionRegistry.h"
+#include "builtins/data/Blowfish.h"
+#include "builtins/data/Collection.h"
+#include "builtins/data/Dictionary.h"
+#include "builtins/data/MemoryBlock.h"
+#include "builtins/dates/Date.h"
+#include "builtins/math/Bitwise.h"
+#include "builtins/math/Random.h"
+#include "builtins/platform/InertPlatform.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "objects/ObjectDefinition.h"
-#include "runtime/RelocEntry.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "runtime/linking/RelocEntry.h"
 
 inline void ExpectEntry(const char* linkName, void* routine, const std::string& where) {
   if (!linkName && !routine) return;

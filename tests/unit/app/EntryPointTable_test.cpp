@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "FailureCapture.h"
 #include "EntryPointTable.h"
-#include "runtime/RuntimeMain.h"
+#include "FailureCapture.h"
+#include "runtime/startup/RuntimeMain.h"
 #include "support/CString.h"
 #include "support/StringMap.h"
 

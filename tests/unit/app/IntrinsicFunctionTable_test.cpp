@@ -2,9 +2,9 @@
 // table, which the whole program provides.
 #include <gtest/gtest.h>
 
-#include "objects/IntrinsicFunctionRegistry.h"
-#include "objects/MemberDeclarations.h"
-#include "runtime/RelocEntry.h"
+#include "objects/classes/MemberDeclarations.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
+#include "runtime/linking/RelocEntry.h"
 
 namespace {
 

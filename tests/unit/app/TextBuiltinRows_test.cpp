@@ -2,10 +2,10 @@
 // routines, in both the global and the String-method forms.
 #include <gtest/gtest.h>
 
-#include "builtins/EndOfLine.h"
-#include "builtins/NumberText.h"
-#include "builtins/StringFunctions.h"
-#include "objects/IntrinsicFunctionRegistry.h"
+#include "builtins/text/EndOfLine.h"
+#include "builtins/text/NumberText.h"
+#include "builtins/text/StringFunctions.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "support/CString.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "DefinitionEntryRows.h"
-#include "objects/IntrinsicFunctionRegistry.h"
-#include "ui/Keyboard.h"
-#include "ui/MouseCursor.h"
-#include "ui/Screen.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
+#include "ui/input/Keyboard.h"
+#include "ui/input/MouseCursor.h"
+#include "ui/input/Screen.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "ClassLibrary.h"
 #include "DefinitionEntryRows.h"
-#include "builtins/NumberText.h"
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/IntrinsicFunctionRegistry.h"
+#include "builtins/text/NumberText.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantClass.h"
 

@@ -3,8 +3,8 @@
 // String arrays, and Rnd for Shuffle.
 #include <gtest/gtest.h>
 
-#include "builtins/RandomNumbers.h"
-#include "builtins/StringFunctions.h"
+#include "builtins/math/Random.h"
+#include "builtins/text/StringFunctions.h"
 #include "objects/TextServices.h"
 #include "objects/arrays/ArrayRandomSource.h"
 

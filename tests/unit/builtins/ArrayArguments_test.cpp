@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "builtins/ArrayArguments.h"
-#include "builtins/Bitwise.h"
-#include "builtins/NumericFunctions.h"
+#include "builtins/math/ArrayArguments.h"
+#include "builtins/math/Bitwise.h"
+#include "builtins/math/NumericFunctions.h"
 
 namespace {
 

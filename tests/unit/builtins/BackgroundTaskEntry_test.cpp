@@ -2,8 +2,8 @@
 // most once per tick.
 #include <gtest/gtest.h>
 
-#include "builtins/NumberText.h"
-#include "runtime/BackgroundTask.h"
+#include "builtins/text/NumberText.h"
+#include "runtime/loop/BackgroundTask.h"
 #include "support/Toolbox.h"
 
 namespace {

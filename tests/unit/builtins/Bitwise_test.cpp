@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ValueClassTestSupport.h"
-#include "builtins/Bitwise.h"
+#include "builtins/math/Bitwise.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <stdio.h>
 
-#include "ValueClassTestSupport.h"
 #include "FailureCapture.h"
-#include "builtins/Blowfish.h"
-#include "objects/DefinitionConverter.h"
+#include "ValueClassTestSupport.h"
+#include "builtins/data/Blowfish.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "support/String.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "builtins/BuiltinsLayer.h"
-#include "builtins/RandomNumbers.h"
+#include "builtins/math/Random.h"
 #include "objects/TextServices.h"
 #include "objects/arrays/ArrayRandomSource.h"
 

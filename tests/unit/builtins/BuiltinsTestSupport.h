@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "builtins/VariantAccess.h"
+#include "builtins/text/VariantAccess.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "support/EncodingConversion.h"
 #include "support/String.h"

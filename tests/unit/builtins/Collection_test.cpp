@@ -4,8 +4,8 @@
 
 #include "LiveObjectTest.h"
 #include "ValueClassTestSupport.h"
-#include "builtins/Collection.h"
-#include "objects/DefinitionConverter.h"
+#include "builtins/data/Collection.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "objects/variants/VariantBoxes.h"
 
 namespace {

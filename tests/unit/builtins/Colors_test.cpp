@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include "builtins/Colors.h"
+#include "builtins/math/Colors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "builtins/DateCalendar.h"
+#include "builtins/dates/DateCalendar.h"
 
 namespace {
 

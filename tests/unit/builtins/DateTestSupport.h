@@ -3,9 +3,9 @@
 #include <string>
 
 #include "ValueClassTestSupport.h"
-#include "builtins/Date.h"
-#include "objects/DefinitionConverter.h"
+#include "builtins/dates/Date.h"
 #include "objects/ObjectRef.h"
+#include "objects/classes/DefinitionConverter.h"
 
 inline ObjectRef NewDate() {
   return ObjectRef::Adopt(DefinitionNewInstance(DateClassDefinition()));

@@ -8,7 +8,7 @@
 #include "DateTestSupport.h"
 #include "FailureCapture.h"
 #include "LiveObjectTest.h"
-#include "builtins/DateImpUnix.h"
+#include "builtins/dates/DateImpUnix.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantOperators.h"

@@ -7,7 +7,7 @@
 #include "DateTestSupport.h"
 #include "FailureCapture.h"
 #include "LiveObjectTest.h"
-#include "builtins/Dictionary.h"
+#include "builtins/data/Dictionary.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 #include "support/Memory.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TextEncodingTestSupport.h"
-#include "builtins/EncodingsModule.h"
-#include "builtins/TextEncodingFunctions.h"
+#include "builtins/encodings/EncodingsModule.h"
+#include "builtins/encodings/TextEncodingFunctions.h"
 
 namespace {
 

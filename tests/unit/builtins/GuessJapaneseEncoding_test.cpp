@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TextEncodingTestSupport.h"
-#include "builtins/GuessJapaneseEncoding.h"
+#include "builtins/encodings/GuessJapaneseEncoding.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <math.h>
 
 #include "ValueClassTestSupport.h"
-#include "builtins/InertPlatform.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/PropertyAccessors.h"
+#include "builtins/platform/InertPlatform.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "FailureCapture.h"
 #include "ValueClassTestSupport.h"
-#include "builtins/MemoryBlockMechanism.h"
+#include "builtins/data/MemoryBlockMechanism.h"
 
 namespace {
 

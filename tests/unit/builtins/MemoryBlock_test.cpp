@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "ValueClassTestSupport.h"
 #include "FailureCapture.h"
-#include "objects/DefinitionConverter.h"
+#include "ValueClassTestSupport.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "support/String.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "BuiltinsTestSupport.h"
-#include "builtins/EndOfLine.h"
-#include "builtins/NumberText.h"
+#include "builtins/text/EndOfLine.h"
+#include "builtins/text/NumberText.h"
 
 namespace {
 

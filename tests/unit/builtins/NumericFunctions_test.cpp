@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include "builtins/NumericFunctions.h"
+#include "builtins/math/NumericFunctions.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "builtins/RandomNumbers.h"
-#include "objects/DefinitionConverter.h"
+#include "builtins/math/Random.h"
+#include "objects/classes/DefinitionConverter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "BuiltinsTestSupport.h"
-#include "builtins/StringFunctions.h"
+#include "builtins/text/StringFunctions.h"
 
 namespace {
 

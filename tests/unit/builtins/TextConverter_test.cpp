@@ -3,8 +3,8 @@
 
 #include "FailureCapture.h"
 #include "TextEncodingTestSupport.h"
-#include "builtins/TextConverterClass.h"
-#include "builtins/TextEncodingFunctions.h"
+#include "builtins/encodings/TextConverter.h"
+#include "builtins/encodings/TextEncodingFunctions.h"
 
 namespace {
 

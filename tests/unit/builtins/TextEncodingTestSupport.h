@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "builtins/TextEncodingClass.h"
+#include "builtins/encodings/TextEncoding.h"
 #include "objects/RuntimeObject.h"
 #include "support/String.h"
 

@@ -4,7 +4,7 @@
 
 #include "FailureCapture.h"
 #include "TextEncodingTestSupport.h"
-#include "builtins/TextEncodingFunctions.h"
+#include "builtins/encodings/TextEncodingFunctions.h"
 #include "support/EncodingConversion.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "builtins/DateCalendar.h"
-#include "builtins/TimeSprintf.h"
+#include "builtins/dates/DateCalendar.h"
+#include "builtins/dates/TimeSprintf.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "builtins/MemoryBlock.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
+#include "builtins/data/MemoryBlock.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 // One raised exception: its class name and message.
 struct RaisedException {

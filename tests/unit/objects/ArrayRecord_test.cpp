@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ArrayTestSupport.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/EventHandlers.h"
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/MemberDeclarations.h"
-#include "objects/PropertyAccessors.h"
 #include "TestEntryPoints.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/EventHandlers.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/classes/MemberDeclarations.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

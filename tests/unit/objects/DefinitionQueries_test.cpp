@@ -1,10 +1,10 @@
-#include "objects/DefinitionQueries.h"
+#include "objects/classes/DefinitionQueries.h"
 
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/IntrinsicClassRegistry.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
 
 namespace {
 

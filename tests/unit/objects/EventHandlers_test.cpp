@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.h"
-#include "objects/EventHandlers.h"
+#include "objects/classes/EventHandlers.h"
 
 namespace {
 

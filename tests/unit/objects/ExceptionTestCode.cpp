@@ -1,6 +1,6 @@
 #include "ExceptionTestCode.h"
 
-#include "objects/HandlerBlock.h"
+#include "objects/exceptions/HandlerBlock.h"
 
 // Handler block: jmp +14, mark, 2 unused bytes, local offset, then the
 // handler's first instruction mov esp, [ebp-20] (8B A5 disp32).

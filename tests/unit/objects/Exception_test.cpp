@@ -5,12 +5,13 @@
 
 #include "ExceptionTestCode.h"
 #include "ObjectTestSupport.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/RuntimeExceptionRaise.h"
 #include "TestEntryPoints.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
+#include "objects/exceptions/RuntimeException.h"
+#include "objects/exceptions/RuntimeExceptionRaise.h"
 
 namespace {
 

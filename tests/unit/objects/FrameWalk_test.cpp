@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "objects/FrameWalk.h"
+#include "objects/exceptions/FrameWalk.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ObjectTestSupport.h"
-#include "objects/IntrinsicFunctionRegistry.h"
-#include "objects/MemberDeclarations.h"
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/MemberDeclarations.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "support/CString.h"
 
 namespace {

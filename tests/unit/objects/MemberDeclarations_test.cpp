@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.h"
-#include "objects/MemberDeclarations.h"
+#include "objects/classes/MemberDeclarations.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.h"
-#include "objects/DefinitionConverter.h"
 #include "objects/ObjectCursor.h"
 #include "objects/ObjectRef.h"
+#include "objects/classes/DefinitionConverter.h"
 
 namespace {
 

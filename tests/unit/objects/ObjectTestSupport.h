@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "objects/ExceptionRaise.h"
 #include "FailureCapture.h"
 #include "objects/RuntimeObject.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 // Runs f and returns the class names of the exceptions it raised, one per
 // line (unhandled ones are dropped quietly).

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "ObjectTestSupport.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

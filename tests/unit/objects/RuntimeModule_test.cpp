@@ -3,9 +3,9 @@
 #include <set>
 
 #include "ObjectTestSupport.h"
-#include "objects/DefinitionQueries.h"
 #include "objects/ObjectRef.h"
 #include "objects/RuntimeModule.h"
+#include "objects/classes/DefinitionQueries.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/BackgroundTask.h"
-#include "runtime/Pollable.h"
+#include "runtime/loop/BackgroundTask.h"
+#include "runtime/loop/Pollable.h"
 #include "support/Toolbox.h"
 
 namespace {

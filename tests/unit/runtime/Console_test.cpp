@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "objects/DefinitionConverter.h"
 #include "objects/ObjectTestSupport.h"
-#include "runtime/ApplicationObject.h"
-#include "runtime/ApplicationUnhandledException.h"
-#include "runtime/ConsoleApplication.h"
-#include "runtime/ConsoleApplicationStreams.h"
-#include "runtime/MainLoop.h"
-#include "runtime/RuntimeMain.h"
-#include "runtime/RuntimeStartup.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "runtime/app/ApplicationObject.h"
+#include "runtime/app/ApplicationUnhandledException.h"
+#include "runtime/app/ConsoleApplication.h"
+#include "runtime/app/ConsoleApplicationStreams.h"
+#include "runtime/loop/MainLoop.h"
+#include "runtime/startup/RuntimeMain.h"
+#include "runtime/startup/RuntimeStartup.h"
 
 namespace {
 

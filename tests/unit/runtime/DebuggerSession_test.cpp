@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/ExceptionClasses.h"
 #include "objects/ObjectRecords.h"
 #include "objects/arrays/ArrayInternal.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerSession.h"
@@ -37,12 +37,12 @@ class DebuggerSession : public ::testing::Test {
     DebuggerSetLink(SmartRef<DebuggerConnection>());
     close(mPeer);
     Command("BRLA", "00000000");
-    sStepMode = QN_DEBUG_STEP_NONE;
-    sStepFrame = sCurrentFrame = nullptr;
-    sTrapExceptions = 0;
-    sBreakRequested = false;
-    sWatchedObjects.clear();
-    sWatchedArrays.clear();
+    gDebugger.stepMode = QN_DEBUG_STEP_NONE;
+    gDebugger.stepFrame = gDebugger.currentFrame = nullptr;
+    gDebugger.trapExceptions = 0;
+    gDebugger.breakRequested = false;
+    gDebugger.watchedObjects.clear();
+    gDebugger.watchedArrays.clear();
   }
 
   bool Command(const std::string& command, const std::string& argument = "") {
@@ -91,17 +91,17 @@ TEST_F(DebuggerSession, CommandsSayWhetherTheProgramGoesOn) {
       {"TRAP", "01", false, -1},
   };
   for (const Case& c : cases) {
-    sStepMode = -1;
+    gDebugger.stepMode = -1;
     EXPECT_EQ(Command(c.command, c.argument), c.resumes) << c.command;
-    EXPECT_EQ(sStepMode, c.stepMode) << c.command;
+    EXPECT_EQ(gDebugger.stepMode, c.stepMode) << c.command;
   }
-  EXPECT_TRUE(sBreakRequested);
-  EXPECT_EQ(sTrapExceptions, 1);
+  EXPECT_TRUE(gDebugger.breakRequested);
+  EXPECT_EQ(gDebugger.trapExceptions, 1);
   Command("RUN");
-  EXPECT_FALSE(sBreakRequested);
+  EXPECT_FALSE(gDebugger.breakRequested);
   EXPECT_TRUE(Received().empty());
   EXPECT_EQ(Reply("PID"), "PID ");
-  sDebuggerTOC = 0x804A000;
+  gDebugger.toc = 0x804A000;
   EXPECT_EQ(Reply("toc"), "TOC 0804A000");
 }
 
@@ -151,16 +151,16 @@ TEST_F(DebuggerSession, TheBreakpointTableIsCheckedAgainstItsLength) {
   Command("BR", "00000004");
   Command("BRC", "FFFFFFFF");
   EXPECT_EQ(failures.Count("breakline >= 0 && breakline < sBreakpointsLen"), 3);
-  ASSERT_EQ(sBreakpointsLen, 4);
-  EXPECT_EQ(sBreakpoints[3], 1);
+  ASSERT_EQ(gDebugger.breakpointsLength, 4);
+  EXPECT_EQ(gDebugger.breakpoints[3], 1);
   Command("BRC", "00000003");
-  EXPECT_EQ(sBreakpoints[3], 0);
+  EXPECT_EQ(gDebugger.breakpoints[3], 0);
   Command("BRLA", "80000000");  // reads as negative: an empty table
-  EXPECT_EQ(sBreakpointsLen, 0);
+  EXPECT_EQ(gDebugger.breakpointsLength, 0);
   FailAllocationAfter(1);  // a table that memory cannot hold
   Command("BRLA", "00000100");
   FailAllocationAfter(0);
-  EXPECT_EQ(sBreakpointsLen, 0);
+  EXPECT_EQ(gDebugger.breakpointsLength, 0);
   EXPECT_TRUE(failures.Saw("sBreakpoints"));
 }
 
@@ -216,7 +216,7 @@ TEST_F(DebuggerSession, ALinkClosedWhileStoppedEndsTheProgram) {
   // closed it.
   EXPECT_EXIT(
       {
-        RegisterDebuggerStopHold([] { sDebugClientSocket->Close(); }, nullptr);
+        RegisterDebuggerStopHold([] { gDebugger.link->Close(); }, nullptr);
         Command("STEP");
         RuntimeDebuggerEntry(1);
       },
@@ -256,10 +256,10 @@ TEST_F(DebuggerSession, WatchedObjectsAndArraysAreToldOnceWhenTheyGo) {
 }
 
 TEST_F(DebuggerSession, AStackCrawlAlwaysEnds) {
-  sCurrentFrame = nullptr;
+  gDebugger.currentFrame = nullptr;
   EXPECT_EQ(Reply("SC"), "SC ");
   // Frames outside the program's code (the test's own) are not reported.
-  sCurrentFrame = static_cast<FrameRecord*>(__builtin_frame_address(0));
+  gDebugger.currentFrame = static_cast<FrameRecord*>(__builtin_frame_address(0));
   EXPECT_EQ(Reply("SC"), "SC ");
 }
 

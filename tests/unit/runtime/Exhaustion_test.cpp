@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FailureCapture.h"
-#include "runtime/RelocEntry.h"
+#include "runtime/linking/RelocEntry.h"
 #include "support/Memory.h"
 
 namespace {

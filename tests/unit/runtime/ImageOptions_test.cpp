@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "objects/ObjectTestSupport.h"
-#include "runtime/ResourceManager.h"
-#include "runtime/WindowIcons.h"
+#include "runtime/resources/ResourceManager.h"
+#include "runtime/resources/WindowIcons.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "LinkerTestSupport.h"
 #include "runtime/image/ImageLinker.h"
-#include "runtime/RelocEntry.h"
-#include "runtime/RuntimeMain.h"
+#include "runtime/linking/RelocEntry.h"
+#include "runtime/startup/RuntimeMain.h"
 #include "support/EncodingValues.h"
 #include "support/StringRecord.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "objects/ObjectTestSupport.h"
-#include "runtime/BackgroundTask.h"
-#include "runtime/MainLoop.h"
-#include "runtime/MainLoopViews.h"
-#include "runtime/Pollable.h"
-#include "runtime/LoopView.h"
+#include "runtime/loop/BackgroundTask.h"
+#include "runtime/loop/LoopView.h"
+#include "runtime/loop/MainLoop.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "runtime/loop/Pollable.h"
 
 namespace {
 

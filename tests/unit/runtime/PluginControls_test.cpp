@@ -7,8 +7,8 @@
 
 #include "FailureCapture.h"
 #include "PluginTestSupport.h"
-#include "objects/DefinitionConverter.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/PropertyAccessors.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginMembers.h"
 

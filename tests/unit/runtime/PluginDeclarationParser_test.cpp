@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "objects/IntrinsicClassRegistry.h"
-#include "objects/ObjectDefinition.h"
+#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/classes/ObjectDefinition.h"
 
 namespace {
 

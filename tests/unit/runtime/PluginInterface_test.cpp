@@ -8,6 +8,7 @@
 
 #include "FailureCapture.h"
 #include "PluginTestSupport.h"
+#include "runtime/linking/RelocEntry.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginEntryTable.h"
 #include "runtime/plugins/PluginLibraryFile.h"
@@ -15,7 +16,6 @@
 #include "runtime/plugins/PluginServices.h"
 #include "runtime/plugins/QUILObjects.h"
 #include "runtime/plugins/QUILStrings.h"
-#include "runtime/RelocEntry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "FailureCapture.h"
 #include "PluginTestSupport.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/PropertyAccessors.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantRecords.h"
 #include "runtime/plugins/PluginClasses.h"

@@ -1,4 +1,4 @@
-#include "runtime/ResourceManager.h"
+#include "runtime/resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "objects/ObjectTestSupport.h"
-#include "runtime/ResourceManagerCursor.h"
-#include "runtime/ResourceManagerSound.h"
-#include "runtime/ResourceManagerVersion.h"
-#include "runtime/ShutdownTask.h"
+#include "runtime/loop/ShutdownTask.h"
+#include "runtime/resources/ResourceManagerCursor.h"
+#include "runtime/resources/ResourceManagerSound.h"
+#include "runtime/resources/ResourceManagerVersion.h"
 
 namespace {
 

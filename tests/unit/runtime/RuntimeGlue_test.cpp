@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "objects/ExceptionRaise.h"
-#include "runtime/RelocEntry.h"
-#include "runtime/RuntimeGlue.h"
-#include "runtime/RuntimeGlueConverters.h"
-#include "runtime/RuntimeGlueScript.h"
+#include "objects/exceptions/ExceptionRaise.h"
+#include "runtime/glue/RuntimeGlue.h"
+#include "runtime/glue/RuntimeGlueConverters.h"
+#include "runtime/glue/RuntimeGlueScript.h"
+#include "runtime/linking/RelocEntry.h"
 
 namespace {
 

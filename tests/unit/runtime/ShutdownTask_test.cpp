@@ -1,4 +1,4 @@
-#include "runtime/ShutdownTask.h"
+#include "runtime/loop/ShutdownTask.h"
 
 #include <gtest/gtest.h>
 

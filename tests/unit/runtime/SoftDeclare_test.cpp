@@ -1,6 +1,6 @@
 // Soft declares: the library search (system folders, ".so", symbolic links,
 // linker scripts) and the caches behind LoadFunctionPointerFromLibrary.
-#include "runtime/SoftDeclare.h"
+#include "runtime/linking/SoftDeclare.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

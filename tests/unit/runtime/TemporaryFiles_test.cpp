@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ShutdownTask.h"
+#include "runtime/loop/ShutdownTask.h"
 #include "support/DataFile.h"
 #include "support/TemporaryItems.h"
 

@@ -1,6 +1,6 @@
 // The Timer through real GLib main-loop iterations, as the application's
 // main loop runs it.
-#include "runtime/Timer.h"
+#include "runtime/loop/Timer.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/DefinitionConverter.h"
-#include "objects/EventHandlers.h"
 #include "objects/ObjectTestSupport.h"
-#include "objects/PropertyAccessors.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/EventHandlers.h"
+#include "objects/classes/PropertyAccessors.h"
 
 namespace {
 

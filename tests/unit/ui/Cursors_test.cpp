@@ -3,9 +3,9 @@
 #include <gtk/gtk.h>
 #include <stdlib.h>
 
-#include "ui/CursorImages.h"
-#include "ui/GTKCursor.h"
-#include "ui/MouseCursor.h"
+#include "ui/gtk/GTKCursor.h"
+#include "ui/input/CursorImages.h"
+#include "ui/input/MouseCursor.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include "ui/GTKHelpers.h"
-#include "ui/GTKKeys.h"
-#include "ui/GTKLabels.h"
-#include "ui/GTKSymbol.h"
-#include "ui/SystemColors.h"
-#include "ui/WindowList.h"
-#include "ui/WindowPane.h"
+#include "ui/gtk/GTKHelpers.h"
+#include "ui/gtk/GTKKeys.h"
+#include "ui/gtk/GTKLabels.h"
+#include "ui/gtk/GTKSymbol.h"
+#include "ui/gtk/SystemColors.h"
+#include "ui/windows/WindowList.h"
+#include "ui/windows/WindowPane.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include "ui/KeySnooper.h"
-#include "ui/Keyboard.h"
-#include "ui/PaneSignals.h"
+#include "ui/gtk/PaneSignals.h"
+#include "ui/input/KeySnooper.h"
+#include "ui/input/Keyboard.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "FailureCapture.h"
 #include "PaneFixtures.h"
-#include "runtime/MainLoopViews.h"
-#include "ui/PaneControlLink.h"
-#include "ui/PaneRef.h"
-#include "ui/SubPane.h"
-#include "ui/WindowPane.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "ui/subpane/PaneControlLink.h"
+#include "ui/subpane/PaneRef.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowPane.h"
 
 namespace {
 

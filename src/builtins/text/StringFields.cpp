@@ -1,0 +1,168 @@
+// CountFields, NthField, Split and Join.
+#include <string.h>
+
+#include "builtins/text/StringArrays.h"
+#include "builtins/text/StringFunctions.h"
+#include "builtins/text/TextFind.h"
+#include "support/EncodingConversion.h"
+#include "support/FailureReport.h"
+
+namespace {
+
+// UTF-16 text is always searched unit by unit (the case-blind search), so
+// that a delimiter is never found across two units.
+bool SearchCaseBlind(const string& delimiter, uint32_t encoding) {
+  return UnitOf(encoding) == TextUnit::kUTF16 || !TextIsCaseless(delimiter, encoding);
+}
+
+// The delimiter as the field functions look for it: in the text's encoding,
+// byte-exactly for the B forms and for delimiters without case, else
+// case-blind as InStr.
+class FieldScanner {
+ public:
+  FieldScanner(const string& source, const string& delimiter, bool bytes)
+      : mSource(source),
+        mEncoding(WorkingEncoding(source, delimiter)),
+        mDelimiter(ConvertEncoding(delimiter, mEncoding)),
+        mFinder(mDelimiter, mEncoding, !bytes && SearchCaseBlind(mDelimiter, mEncoding)) {}
+
+  // The next delimiter at or after from: its offset and length; -1 at the end.
+  int32_t Next(int32_t from, int32_t* length) const {
+    if (mDelimiter.IsEmpty()) return -1;
+    return mFinder.Find(TextBytes(mSource), mSource.Length(), from, length);
+  }
+
+ private:
+  const string& mSource;
+  uint32_t mEncoding;
+  string mDelimiter;
+  TextFinder mFinder;
+};
+
+// One element per character of an empty-delimiter Split: code points of
+// UTF-8, 2-byte units of UTF-16, bytes otherwise (SplitB: always bytes, in
+// the unset encoding).
+void SplitCharacters(const string& source, bool bytes, SimpleVector<string>* out) {
+  uint32_t encoding = bytes ? kEncodingUnknown : source.Encoding();
+  TextUnit unit = bytes ? TextUnit::kByte : UnitOf(encoding);
+  const unsigned char* text = TextBytes(source);
+  for (int32_t at = 0; at < source.Length();) {
+    int32_t next = AdvanceChars(source, at, 1, unit);
+    out->Append(string(text + at, next - at, encoding));
+    at = next;
+  }
+}
+
+}  // namespace
+
+int32_t CountFieldsCore(const string& source, const string& delimiter, bool bytes) {
+  if (source.IsEmpty()) return 0;
+  if (delimiter.IsEmpty()) return 1;
+  FieldScanner scanner(source, delimiter, bytes);
+  int32_t count = 1, length;
+  for (int32_t at = scanner.Next(0, &length); at >= 0; at = scanner.Next(at + length, &length))
+    count++;
+  return count;
+}
+
+string NthFieldCore(const string& source, const string& delimiter, int32_t n, bool bytes) {
+  if (source.IsEmpty() || delimiter.IsEmpty() || n < 1) return string();
+  FieldScanner scanner(source, delimiter, bytes);
+  int32_t fieldStart = 0, length = 0;
+  for (int32_t i = 1; i < n; i++) {
+    int32_t at = scanner.Next(fieldStart, &length);
+    if (at < 0) return string();
+    fieldStart = at + length;
+  }
+  int32_t end = scanner.Next(fieldStart, &length);
+  if (end < 0) end = source.Length();
+  return mid(source, fieldStart, end - fieldStart);
+}
+
+void StringSplitToVector(const string& source, const string& delimiter, bool bytes,
+                         SimpleVector<string>* out) {
+  if (source.IsEmpty()) return;
+  if (delimiter.IsEmpty()) {
+    SplitCharacters(source, bytes, out);
+    return;
+  }
+  FieldScanner scanner(source, delimiter, bytes);
+  int32_t fieldStart = 0, length;
+  for (int32_t at = scanner.Next(0, &length); at >= 0; at = scanner.Next(fieldStart, &length)) {
+    out->Append(mid(source, fieldStart, at - fieldStart));
+    fieldStart = at + length;
+  }
+  out->Append(mid(source, fieldStart, source.Length() - fieldStart));
+}
+
+string StringJoinCore(const SimpleVector<string>& elements, const string& delimiter) {
+  uint32_t count = elements.Count();
+  if (count == 0) return string();
+  if (count == 1) return elements[0];
+  // One encoding that holds every element and the delimiter.
+  uint32_t encoding = elements[0].IsEmpty() ? delimiter.Encoding() : elements[0].Encoding();
+  for (uint32_t i = 1; i < count; i++)
+    if (!elements[i].IsEmpty()) encoding = CommonEncoding(encoding, elements[i].Encoding(), true);
+  if (!delimiter.ContainsOnlyASCII())
+    encoding = CommonEncoding(encoding, delimiter.Encoding(), true);
+  string separator = ConvertEncoding(delimiter, encoding);
+  SimpleVector<string> parts(count);
+  int64_t total = (int64_t)separator.Length() * (count - 1);
+  for (uint32_t i = 0; i < count; i++) {
+    parts.Append(ConvertEncoding(elements[i], encoding));
+    total += parts[i].Length();
+  }
+  if (total > INT32_MAX - 16) return string();  // no record can hold it
+  TextBuffer buffer((int32_t)total, encoding);
+  char* out = buffer.Data();
+  if (!out) return string();
+  char* ptr = out;
+  for (uint32_t i = 0; i < count; i++) {
+    if (i > 0) {
+      memcpy(ptr, separator.CString(), (size_t)separator.Length());
+      ptr += separator.Length();
+    }
+    memcpy(ptr, parts[i].CString(), (size_t)parts[i].Length());
+    ptr += parts[i].Length();
+  }
+  if (ptr - out != total) QNReportAssertion(__FILE__, __LINE__, "ptr - out.CString() == totalLen");
+  return buffer.Finish();
+}
+
+extern "C" {
+
+int32_t StringCountFields(stringStorage* source, stringStorage* delimiter) {
+  return CountFieldsCore(string(source), string(delimiter), false);
+}
+
+int32_t StringCountFieldsB(stringStorage* source, stringStorage* delimiter) {
+  return CountFieldsCore(string(source), string(delimiter), true);
+}
+
+stringStorage* StringNthField(stringStorage* source, stringStorage* delimiter, int32_t n) {
+  return Hand(NthFieldCore(string(source), string(delimiter), n, false));
+}
+
+stringStorage* StringNthFieldB(stringStorage* source, stringStorage* delimiter, int32_t n) {
+  return Hand(NthFieldCore(string(source), string(delimiter), n, true));
+}
+
+RuntimeArray* StringSplit(stringStorage* source, stringStorage* delimiter) {
+  SimpleVector<string> fields;
+  StringSplitToVector(string(source), string(delimiter), false, &fields);
+  return NewStringArray(fields);
+}
+
+RuntimeArray* StringSplitB(stringStorage* source, stringStorage* delimiter) {
+  SimpleVector<string> fields;
+  StringSplitToVector(string(source), string(delimiter), true, &fields);
+  return NewStringArray(fields);
+}
+
+stringStorage* StringJoin(RuntimeArray* array, stringStorage* delimiter) {
+  SimpleVector<string> elements;
+  ReadStringArray(array, &elements);
+  return Hand(StringJoinCore(elements, string(delimiter)));
+}
+
+}  // extern "C"

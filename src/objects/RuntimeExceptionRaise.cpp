@@ -1,8 +1,0 @@
-#include "objects/RuntimeExceptionRaise.h"
-
-#include "objects/ExceptionClasses.h"
-#include "objects/ExceptionRaise.h"
-
-void RaiseRuntimeExceptionNamed(const char* className) {
-  RuntimeRaiseNewException(FindExceptionClassDefinition(className));
-}

@@ -1,0 +1,44 @@
+// The dialect's exception classes: RuntimeException with its two fields and
+// its eighteen direct subclasses, each built once from its definition.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+#include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
+
+// An exception object as compiled code sees it: RuntimeExceptionObject in
+// objects/ObjectRecords.h.
+
+ObjectDefinition* RuntimeExceptionClassDefinition();
+ObjectDefinition* NilObjectExceptionClassDefinition();
+ObjectDefinition* ServiceNotAvailableExceptionClassDefinition();
+ObjectDefinition* NoOpenTransportExceptionClassDefinition();
+ObjectDefinition* RegistryAccessErrorExceptionClassDefinition();
+ObjectDefinition* IllegalCastExceptionClassDefinition();
+ObjectDefinition* InvalidParentExceptionClassDefinition();
+ObjectDefinition* StackOverflowExceptionClassDefinition();
+ObjectDefinition* TypeMismatchExceptionClassDefinition();
+ObjectDefinition* OutOfBoundsExceptionClassDefinition();
+ObjectDefinition* OutOfMemoryExceptionClassDefinition();
+ObjectDefinition* KeyNotFoundExceptionClassDefinition();
+ObjectDefinition* EndExceptionClassDefinition();
+ObjectDefinition* ThreadAlreadyRunningExceptionClassDefinition();
+ObjectDefinition* UnsupportedFormatExceptionClassDefinition();
+ObjectDefinition* KeyChainExceptionClassDefinition();
+ObjectDefinition* OLEExceptionClassDefinition();
+ObjectDefinition* FunctionNotFoundExceptionClassDefinition();
+ObjectDefinition* IllegalLockingExceptionClassDefinition();
+
+// Registers the nineteen classes with the intrinsic class registry.
+void RegisterExceptionClasses();
+
+// The definition of the named exception class (case-blind), or null.
+ObjectDefinition* FindExceptionClassDefinition(const char* className);
+
+// The run-time classes the runtime's own raises use; each is made when its
+// definition is built.
+RuntimeClass* NilObjectExceptionClass();
+RuntimeClass* IllegalCastExceptionClass();
+RuntimeClass* OutOfBoundsExceptionClass();
+RuntimeClass* FunctionNotFoundExceptionClass();

@@ -1,0 +1,11 @@
+#include "objects/exceptions/RuntimeException.h"
+
+#include "objects/ObjectRecords.h"
+
+extern "C" void RuntimeExceptionFinalizer(RuntimeObject* exception) {
+  if (!exception) return;
+  RuntimeExceptionObject* e = reinterpret_cast<RuntimeExceptionObject*>(exception);
+  stringStorage* message = e->message;
+  e->message = nullptr;
+  RuntimeUnlockString(message);
+}

@@ -1,8 +1,0 @@
-// Three small interfaces that the class library shares: Readable,
-// Writeable and _Pollable (whose one method the main loop calls).
-#pragma once
-#include "objects/ObjectDefinition.h"
-
-ObjectDefinition* ReadableInterfaceDefinition();
-ObjectDefinition* WriteableInterfaceDefinition();
-ObjectDefinition* PollableInterfaceDefinition();

@@ -1,0 +1,51 @@
+#include "runtime/loop/MainLoopViews.h"
+
+#include "runtime/loop/LoopView.h"
+
+namespace {
+LoopView* gFocusView = nullptr;
+bool gFocusChanged = false;
+LoopView* gTrackingView = nullptr;
+LoopView* gMouseDownView = nullptr;
+}  // namespace
+
+LoopView* RuntimeGetFocusView() { return gFocusView; }
+
+void RuntimeSetFocusView(LoopView* view) {
+  LoopView* target = view ? view->GetFocusTarget() : nullptr;
+  if (target == gFocusView) return;
+  LoopView* old = gFocusView;
+  gFocusView = nullptr;
+  if (old) old->FocusLost();
+  // The old view's handler may already have moved the focus elsewhere.
+  if (!gFocusView && target) {
+    gFocusView = target;
+    target->FocusGained();
+  }
+  gFocusChanged = true;
+}
+
+bool RuntimeFocusChanged() { return gFocusChanged; }
+void RuntimeClearFocusChanged() { gFocusChanged = false; }
+
+LoopView* RuntimeGetTrackingView() { return gTrackingView; }
+void RuntimeSetTrackingView(LoopView* view) { gTrackingView = view; }
+void RuntimeClearTrackingView() { gTrackingView = nullptr; }
+
+LoopView* RuntimeGetMouseDownView() { return gMouseDownView; }
+void RuntimeSetMouseDownView(LoopView* view) { gMouseDownView = view; }
+
+void RuntimeForgetView(LoopView* view) {
+  if (!view) return;
+  if (gFocusView == view) gFocusView = nullptr;
+  if (gTrackingView == view) gTrackingView = nullptr;
+  if (gMouseDownView == view) gMouseDownView = nullptr;
+}
+
+int32_t RuntimeTrackMouseDrag(int32_t horizontal, int32_t vertical) {
+  if (!gTrackingView) return vertical;
+  gTrackingView->WindowToLocal(&horizontal, &vertical);
+  return gTrackingView->MouseDrag(horizontal, vertical);
+}
+
+LoopView::~LoopView() { RuntimeForgetView(this); }

@@ -1,0 +1,73 @@
+// The entry points by which the image registers its application object and
+// hands control to the main loop.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "objects/ObjectRef.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "runtime/UpperLayers.h"
+#include "runtime/app/Application.h"
+#include "runtime/app/ApplicationEvents.h"
+#include "runtime/app/ApplicationObject.h"
+#include "runtime/app/ConsoleApplication.h"
+#include "runtime/loop/MainLoop.h"
+#include "runtime/loop/ShutdownTask.h"
+#include "runtime/startup/RuntimeMain.h"
+#include "runtime/startup/RuntimeStartup.h"
+
+namespace {
+
+bool gRunOnce = false;
+
+// A GUI application without a display would run with no way to show a
+// window or a dialog: it ends before its first event instead.
+void EndWithoutDisplay() {
+  const char* program = RuntimeArgument(0);
+  fprintf(stderr,
+          "%s: this application needs a graphical display, and none could be opened "
+          "(is DISPLAY set?).\n",
+          program ? program : "apprunner");
+  fflush(stderr);
+  RunShutdownTasks();
+  exit(kNoDisplayExitStatus);
+}
+
+}  // namespace
+
+extern "C" void RuntimeRegisterAppObject(RuntimeObject* app) {
+  if (!RuntimeHasDisplay()) EndWithoutDisplay();
+  ObjectRef held = app ? ObjectRef(app)
+                      : ObjectRef::Adopt(DefinitionNewInstance(ApplicationClassDefinition()));
+  ApplicationObjectAdopt(held.Release());
+  RuntimeSendApplicationOpenEvents();
+}
+
+extern "C" void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service) {
+  if (app) {
+    ConsoleApplicationObjectSet(app);
+  } else {
+    ObjectRef made = ObjectRef::Adopt(DefinitionNewInstance(
+        service ? ServiceApplicationClassDefinition() : ConsoleApplicationClassDefinition()));
+    ConsoleApplicationObjectSet(made.Get());
+  }
+  RuntimeSendApplicationOpenEvents();
+  int32_t status = ConsoleApplicationSendRun();
+  // An unhandled exception has already made the status non-zero.
+  if (RuntimeExitStatus() == 0) RuntimeSetExitStatus(status);
+  fflush(stdout);
+  // A console application's life is its Run event.
+  RuntimeRequestQuit();
+}
+
+extern "C" void RuntimeRun() {
+  // Without a display only a console application has a loop to run.
+  if (!RuntimeHasDisplay() && !ConsoleApplicationObject()) EndWithoutDisplay();
+  if (gRunOnce) return;
+  gRunOnce = true;
+  RuntimeSetLoopRunning(true);
+  RuntimeMainLoop();
+  RuntimeSetLoopRunning(false);
+  NetLayer().shutdown();
+}
+
+void RuntimeResetRunOnce() { gRunOnce = false; }

@@ -1,0 +1,15 @@
+#include "ui/gtk/SystemFont.h"
+
+#include <gdk/gdk.h>
+
+#include "graphics/FontMapping.h"
+#include "ui/gtk/SystemColors.h"
+#include "ui/input/KeySnooper.h"
+
+void GTKInitSystemFont() {
+  GTKReadSystemFont();
+  KeySnooperInstall();
+  if (gdk_display_get_default()) GTKReadSystemColors();
+}
+
+void RuntimeInitSystemName() {}

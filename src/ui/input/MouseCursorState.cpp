@@ -1,0 +1,15 @@
+#include "ui/input/MouseCursorState.h"
+
+#include "ui/gtk/GTKCursor.h"
+#include "ui/input/MouseCursor.h"
+#include "ui/windows/WindowList.h"
+#include "ui/windows/WindowPane.h"
+
+void MouseCursorApplicationChanged(RuntimeObject* cursor) {
+  GTKCursorSetCurrent(MouseCursorRecord(cursor));
+  GTKCursor* current = GTKCursorGetCurrent();
+  for (int32_t i = 0; i < WindowListCount(); ++i) {
+    GtkWidget* top = WindowListAt(i)->TopLevel();
+    if (top && top->window) gdk_window_set_cursor(top->window, current ? current->cursor : nullptr);
+  }
+}

@@ -1,0 +1,311 @@
+// SubPane: construction, the tree, and the lifetime (lock, close, unlock,
+// destruction).
+#include "ui/subpane/SubPane.h"
+
+#include <algorithm>
+
+#include "pane/CurrentPane.h"
+#include "pane/PaneDeath.h"
+#include "pane/PaneDelegate.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "support/FailureReport.h"
+#include "ui/gtk/PaneSignals.h"
+#include "ui/subpane/PaneRef.h"
+#include "ui/windows/WindowPane.h"
+
+namespace {
+
+const char kSource[] = "../Common/SubPane";
+
+void Report(int32_t line, const char* condition, const char* message = nullptr) {
+  RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, line, condition, message);
+}
+
+}  // namespace
+
+SubPane::SubPane(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds, bool attach)
+    : Pane(bounds), mPanelIndex(panelIndex) {
+  mTooltips = gtk_tooltips_new();
+  g_object_ref_sink(mTooltips);
+  if (!parent) return;
+  SubPane* container = parent;
+  WindowPane* window = GetOwnerWindow(parent);
+  bool onWindow = window && window == parent;
+  if (onWindow)
+    for (SubPane* pane : window->Panes())
+      if (pane->Encloses(this, false, true)) container = pane;
+  if (!container->AddChild(this) && window) window->AddChild(this);
+  if (onWindow) window->Panes().push_back(this);
+}
+
+SubPane::~SubPane() {
+  PaneRef::ClearAll(this);
+  if (RuntimeGetFocusView() == this) WindowClearKeyboardFocus();
+  if (PaneGetCurrent() == this) {
+    StopBeingCurrent();
+    PaneForgetCurrent(this);
+  }
+  if (mLockCount > 0) Report(807, "mLockCount <= 0");
+  // However the pane goes (the last Unlock, or deleted outright while still
+  // in the tree), nothing keeps a pointer to it: its parent's children, its
+  // window's pane list, focus pane and mouse-down pane. Children still
+  // alive leave the window's tree with it.
+  WindowPane* window = GetOwnerWindow(this);
+  if (mParent) {
+    std::vector<SubPane*>& siblings = mParent->mChildren;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  if (window) {
+    auto inSubtree = [this](SubPane* pane) { return pane == this || HasDescendant(pane, true); };
+    std::vector<SubPane*>& panes = window->Panes();
+    panes.erase(std::remove_if(panes.begin(), panes.end(), inSubtree), panes.end());
+    if (window->FocusPane() && inSubtree(window->FocusPane())) window->SetFocusPane(nullptr);
+    if (window->MouseDownPane() && inSubtree(window->MouseDownPane()))
+      window->SetMouseDownPane(nullptr);
+  }
+  for (SubPane* child : mChildren)
+    if (child->mParent == this) child->mParent = nullptr;
+  ReleaseGC();
+  if (mTooltips) {
+    gtk_object_destroy(GTK_OBJECT(mTooltips));
+    g_object_unref(mTooltips);
+  }
+  if (mWidget) {
+    PaneDisconnectSignals(mWidget, this);
+    gtk_widget_destroy(mWidget);
+    g_object_unref(mWidget);
+  }
+}
+
+WindowPane* SubPane::GetOwnerWindow(SubPane* pane) {
+  if (!pane) return nullptr;
+  SubPane* top = pane;
+  while (SubPane* parent = top->GetParent()) top = parent;
+  return top->IsWindow() ? static_cast<WindowPane*>(top) : nullptr;
+}
+
+void SubPane::SetWidget(GtkWidget* widget) {
+  if (widget) g_object_ref_sink(widget);
+  if (mWidget) {
+    PaneDisconnectSignals(mWidget, this);
+    g_object_unref(mWidget);
+  }
+  mWidget = widget;
+  if (widget) PaneConnectSignals(widget, this);
+}
+
+void SubPane::SetRunControl(RuntimeObject* control) {
+  if (mRunControl) Report(886, "mRunControl == nil");
+  mRunControl = control;
+}
+
+// Tree
+
+SubPane* SubPane::GetParent() {
+  SubPane* owner = GetOwner();
+  if (!owner) {
+    Report(2097, "owner", "No owner");
+    return nullptr;
+  }
+  return owner->mParent;
+}
+
+bool SubPane::HasDescendant(SubPane* pane, bool deep) {
+  for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it)
+    if (*it == pane || (deep && (*it)->HasDescendant(pane, true))) return true;
+  return false;
+}
+
+bool SubPane::Encloses(SubPane* pane, bool requireVisible, bool requireSamePanel) {
+  const QN::Rect& mine = Bounds();
+  const QN::Rect& other = pane->Bounds();
+  if (mine.left >= mine.right || mine.top >= mine.bottom) return false;
+  if (other.left < mine.left || other.top < mine.top || other.right > mine.right ||
+      other.bottom > mine.bottom)
+    return false;
+  if (requireVisible && !mVisible) return false;
+  return !requireSamePanel || mPanelIndex == pane->mPanelIndex;
+}
+
+bool SubPane::AddChild(SubPane* pane) {
+  mChildren.push_back(pane);
+  if (SubPane* owner = pane->GetOwner()) owner->mParent = this;
+  return true;
+}
+
+void SubPane::RemoveChild(SubPane* pane) {
+  auto it = std::find(mChildren.begin(), mChildren.end(), pane);
+  if (it != mChildren.end()) mChildren.erase(it);
+}
+
+void SubPane::SetParent(SubPane* pane) {
+  if (!pane) {
+    // Going on would leave the pane in no tree at all.
+    Report(3157, "newParent");
+    return;
+  }
+  if (SubPane* parent = GetParent()) parent->RemoveChild(this);
+  pane->AddChild(this);
+}
+
+void SubPane::FindContainer(bool requireVisible, bool requireSamePanel) {
+  if (PaneDelegate* delegate = Delegate()) {
+    if (SubPane* container = static_cast<SubPane*>(delegate->ContainerFor(this))) {
+      if (container != GetParent()) SetParent(container);
+      return;
+    }
+  }
+  WindowPane* window = GetOwnerWindow(this);
+  if (!window || !GetParent()) return;
+  SubPane* candidate = window;
+  for (SubPane* pane : window->Panes()) {
+    if (pane == this) break;
+    if (pane->Encloses(this, requireVisible, requireSamePanel)) candidate = pane;
+  }
+  SubPane* container = candidate->GetOwner();
+  if (container && container != GetParent()) SetParent(container);
+}
+
+void SubPane::SetPanelIndex(int32_t index) {
+  if (index != mPanelIndex) {
+    mPanelIndex = index;
+    FindContainer(false, true);
+  }
+  if (!IsTabPanel() && !IsPagePanel()) {
+    std::vector<SubPane*> children = mChildren;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if ((*it)->GetParent() == this) (*it)->SetPanelIndex(index);
+  }
+  for (SubPane* up = GetParent(); up; up = up->GetParent()) {
+    if (up->IsTabPanel() || up->IsPagePanel()) {
+      SetPageShown(up->CurrentPage() == index);
+      break;
+    }
+  }
+}
+
+void SubPane::ReleaseChildren() {
+  std::vector<SubPane*> children = mChildren;
+  SubPane* target = MouseTarget();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (*it == target) continue;
+    (*it)->FindContainer(false, true);
+    RemoveChild(*it);
+  }
+}
+
+bool SubPane::InTabPanel() {
+  for (SubPane* up = GetParent(); up; up = up->GetParent())
+    if (up->IsTabPanel()) return true;
+  return false;
+}
+
+// What is done for one child may close another: only panes still among the
+// children are reached.
+void SubPane::Broadcast(int32_t value) {
+  for (SubPane* child : std::vector<SubPane*>(mChildren))
+    if (HasDescendant(child, false)) child->Broadcast(value);
+}
+
+bool SubPane::ForEachLeaf(bool (*callback)(SubPane*, void*), void* data) {
+  if (mChildren.empty()) return callback(this, data);
+  for (SubPane* child : std::vector<SubPane*>(mChildren))
+    if (HasDescendant(child, false) && !child->ForEachLeaf(callback, data)) return false;
+  return true;
+}
+
+// Lifetime
+
+bool SubPane::LockChain() {
+  if (mClosing) return false;
+  for (SubPane* pane = this; pane; pane = pane->GetParent()) pane->Lock();
+  return true;
+}
+
+bool SubPane::UnlockChain() {
+  bool gone = mClosing;
+  SubPane* pane = this;
+  while (pane) {
+    // The ancestor is fetched before its child may be destroyed.
+    SubPane* parent = pane->GetParent();
+    if (pane->Unlock()) gone = true;
+    pane = parent;
+  }
+  return gone;
+}
+
+bool SubPane::Unlock() {
+  if (--mLockCount >= 0) return false;
+  std::vector<SubPane*> children = mChildren;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->Close();
+  // The destructor takes the pane out of its parent and its window.
+  delete this;
+  return true;
+}
+
+void SubPane::Close() {
+  mClosing = true;
+  PaneDeathNotify(this);
+  if (RuntimeGetTrackingView() == this) RuntimeClearTrackingView();
+  if (RuntimeGetFocusView() == this) WindowClearKeyboardFocus();
+  if (PaneGetCurrent() == this) PaneClearCurrent();
+  WindowPane* window = GetOwnerWindow(this);
+  if (window && window->FocusPane() == this) window->SetFocusPane(nullptr);
+  if (window && window->MouseDownPane() == this) window->SetMouseDownPane(nullptr);
+  if (PaneDelegate* delegate = Delegate()) delegate->Detach(this);
+  Unlock();
+}
+
+// Current pane and delegate reports
+
+void SubPane::BecomeCurrent() {
+  PaneDelegate* delegate = Delegate();
+  if (delegate && delegate->PaneBecameCurrent()) return;
+  if (SubPane* parent = GetParent()) parent->BecomeCurrent();
+}
+
+void SubPane::StopBeingCurrent() {
+  PaneDelegate* delegate = Delegate();
+  if (delegate && delegate->PaneStoppedBeingCurrent()) return;
+  if (SubPane* parent = GetParent()) parent->StopBeingCurrent();
+}
+
+void SubPane::Activate() {
+  if (!mClosing) mActive = true;
+}
+
+void SubPane::NotifyDelegate(int32_t what, int32_t value) {
+  if (PaneDelegate* delegate = Delegate()) delegate->Notify(this, what, value);
+}
+
+bool SubPane::KeyDownToParent(int32_t character, int32_t modifiers, int32_t keyCode) {
+  SubPane* parent = GetParent();
+  return parent && parent->KeyDownToParent(character, modifiers, keyCode);
+}
+
+bool SubPane::KeyDownWide(int32_t character, int32_t modifiers, int32_t keyCode) {
+  if (character > 127) return false;
+  return KeyDown((uint8_t)character, modifiers, keyCode);
+}
+
+bool SubPane::EnableMenuItems() {
+  SubPane* parent = GetParent();
+  return parent && parent->EnableMenuItems();
+}
+
+bool SubPane::HandleMenuCommand(RuntimeObject* menuItem) {
+  SubPane* parent = GetParent();
+  return parent && parent->HandleMenuCommand(menuItem);
+}
+
+SubPane* SubPane::FindDefaultButton() {
+  for (SubPane* child : mChildren)
+    if (SubPane* button = child->FindDefaultButton()) return button;
+  return nullptr;
+}
+
+SubPane* SubPane::FindCancelButton() {
+  for (SubPane* child : mChildren)
+    if (SubPane* button = child->FindCancelButton()) return button;
+  return nullptr;
+}

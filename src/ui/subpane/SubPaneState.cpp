@@ -1,0 +1,163 @@
+// SubPane: visibility, enabling, keyboard focus, bounds and the layout pass.
+#include <gtk/gtk.h>
+
+#include <vector>
+
+#include "pane/CurrentPane.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/PaneControlLink.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowList.h"
+#include "ui/windows/WindowPane.h"
+
+void SubPane::SetVisible(bool show) {
+  if (show == mVisible) return;
+  if (!mPageShown) {
+    // On a page that is not the current one: the widget follows when the
+    // page comes up.
+    if (mPanelIndex > 0) {
+      mVisible = show;
+      return;
+    }
+    mPageShown = show;
+  }
+  SubPane* parent = GetParent();
+  if (show && parent && !parent->mVisible) return;
+  if (!show && RuntimeGetFocusView() == this) WindowClearKeyboardFocus();
+  mVisible = show;
+  for (SubPane* child : std::vector<SubPane*>(mChildren)) child->SetVisible(show);
+  ShowWidget(show);
+}
+
+void SubPane::SetPageShown(bool show) {
+  for (SubPane* child : std::vector<SubPane*>(mChildren)) child->SetPageShown(show);
+  if (show == mPageShown) return;
+  if (!mVisible) {
+    mPageShown = show;
+    return;
+  }
+  if (!show && RuntimeGetFocusView() == this) WindowClearKeyboardFocus();
+  mPageShown = show;
+  ShowWidget(show);
+}
+
+void SubPane::ShowWidget(bool show) {
+  InvalidateBounds();
+  if (!mWidget) return;
+  if (show) {
+    gtk_widget_show(mWidget);
+    return;
+  }
+  if (RuntimeGetFocusView() == this) WindowClearKeyboardFocus();
+  gtk_widget_hide(mWidget);
+}
+
+void SubPane::SetEnabled(bool enable, bool redraw) {
+  if (enable == mEnabled) return;
+  SubPane* parent = GetParent();
+  if (enable && parent && !parent->mEnabled) return;
+  mEnabled = enable;
+  for (SubPane* child : std::vector<SubPane*>(mChildren))
+    if (child->GetParent() == this) child->SetEnabled(enable, redraw);
+  if (mWidget) gtk_widget_set_sensitive(mWidget, enable);
+  if (redraw && !mNoEnableRedraw) InvalidateBounds();
+  if (!enable && RuntimeGetFocusView() == this) {
+    if (WindowPane* window = GetOwnerWindow(this)) window->SetFocusPane(nullptr);
+    WindowClearKeyboardFocus();
+  }
+}
+
+int32_t SubPane::ChangeState(int32_t code) {
+  switch (code) {
+    case kPaneStateEnable: SetEnabled(true, true); break;
+    case kPaneStateDisable: SetEnabled(false, true); break;
+    case kPaneStateShow: SetVisible(true); break;
+    case kPaneStateHide: SetVisible(false); break;
+    default: break;
+  }
+  for (SubPane* child : std::vector<SubPane*>(mChildren)) child->ChangeState(code);
+  return 0;
+}
+
+bool SubPane::CanTakeFocus() {
+  return mWidget && mEnabled && Shown() && GTK_WIDGET_CAN_FOCUS(mWidget);
+}
+
+// Only the given pane itself is left out, not the panes inside it.
+bool SubPane::HasFocusableExcept(SubPane* pane) {
+  if (this != pane && CanTakeFocus()) return true;
+  for (SubPane* child : mChildren)
+    if (child->HasFocusableExcept(pane)) return true;
+  return false;
+}
+
+void SubPane::SetFocus(SubPane* pane) {
+  WindowPane* window = GetOwnerWindow(pane);
+  if (!window || !pane->CanTakeFocus()) return;
+  window->SetFocusPane(pane);
+  // An inactive window gives the pane the focus when it is activated.
+  if (!window->Active()) return;
+  if (pane->mWidget) gtk_widget_grab_focus(pane->mWidget);
+  RuntimeSetFocusView(pane);
+}
+
+void WindowClearKeyboardFocus() {
+  RuntimeSetFocusView(nullptr);
+  WindowPane* front = WindowListFront();
+  if (front && front->TopLevel()) gtk_window_set_focus(GTK_WINDOW(front->TopLevel()), nullptr);
+}
+
+void SubPane::SetBounds(const QN::Rect& rect, bool redraw) {
+  QN::Rect old = Bounds();
+  if (QN::EqualRect(&rect, &old)) return;
+  PaneSetCurrent(this);
+  if (Shown() && redraw) InvalidateBounds();
+  StoreBounds(rect);
+  PaneControlStoreBounds(mRunControl, rect);
+  GTKMovePaneWidget(this);
+  int32_t dh = rect.left - old.left;
+  int32_t dv = rect.top - old.top;
+  if (dh || dv) {
+    for (SubPane* child : std::vector<SubPane*>(mChildren)) {
+      if (child->GetParent() != this) continue;
+      QN::Rect moved = child->Bounds();
+      QN::OffsetRect(&moved, dh, dv);
+      child->SetBounds(moved, redraw);
+    }
+  }
+  BoundsChanged();
+}
+
+void SubPane::SetBoundsAndLayout(const QN::Rect& rect, bool layout) {
+  SetBounds(rect, true);
+  const QN::Rect& now = Bounds();
+  const QN::Rect& saved = SavedBounds();
+  int32_t dw = (now.right - now.left) - (saved.right - saved.left);
+  int32_t dh = (now.bottom - now.top) - (saved.bottom - saved.top);
+  for (SubPane* child : std::vector<SubPane*>(mChildren)) {
+    if (child->GetParent() != this) continue;
+    uint32_t locks = PaneControlLockFlags(child->mRunControl);
+    if (!(locks & (kLockRight | kLockBottom))) continue;
+    QN::Rect r = child->Bounds();
+    if (locks & kLockRight) {
+      r.right = (int16_t)(r.right + dw);
+      if (!(locks & kLockLeft)) r.left = (int16_t)(r.left + dw);
+    }
+    if (locks & kLockBottom) {
+      r.bottom = (int16_t)(r.bottom + dh);
+      if (!(locks & kLockTop)) r.top = (int16_t)(r.top + dh);
+    }
+    PaneControlStoreBounds(child->mRunControl, r);
+    child->SetBoundsAndLayout(r, layout);
+  }
+  SaveBounds();
+}
+
+bool SubPane::GetVisibleBounds(QN::Rect* out) {
+  *out = Bounds();
+  AdjustInvalidRect(out);
+  for (SubPane* up = GetParent(); up; up = up->GetParent())
+    if (!QN::SectRect(out, &up->Bounds(), out)) return false;
+  return out->left < out->right && out->top < out->bottom;
+}
