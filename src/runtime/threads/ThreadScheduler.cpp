@@ -13,11 +13,10 @@ namespace {
 const char kSource[] = "../Common/ClassLib/RuntimeThread";
 
 struct ThreadSlot {
-  ThreadRecord* mThread;
-  bool mServed;
+  ThreadRecord* mThread = nullptr;
+  bool mServed = false;
 };
 
-pthread_mutex_t sBatonMutex = PTHREAD_MUTEX_INITIALIZER;
 ThreadRecord* sCurrentThread = nullptr;
 ThreadRecord* sThreadList = nullptr;
 ThreadRecord* sDeadThreadList = nullptr;
@@ -25,7 +24,8 @@ bool sThreadSwitchingHeld = false;
 uint32_t sStackLimit = 0;
 
 // Defined before the main thread's record: its initialiser runs first.
-SimpleVector<ThreadSlot*> sThreadSlots;
+// The slots are held by value, so that nothing of them outlives the table.
+SimpleVector<ThreadSlot> sThreadSlots;
 
 void ThreadRecordInit(ThreadRecord* record) {
   record->mNext = sThreadList;
@@ -38,18 +38,18 @@ void ThreadRecordInit(ThreadRecord* record) {
   record->mPriority = 0;
   record->mWakeEarly = false;
   record->mStateBits = 0;
-  pthread_cond_init(&record->mTurn, nullptr);
+  sem_init(&record->mTurn, 0, 0);
 }
 
 // The main thread's record; built before the runtime's main runs, and from
-// then on the main thread holds the baton.
+// then on the main thread holds the baton (it is sCurrentThread, and it is
+// the one thread not waiting for its turn).
 struct MainThreadRecord {
   ThreadRecord record = {};
   MainThreadRecord() {
     sThreadSlots.Clear();
     ThreadRecordInit(&record);
     record.mThreadID = pthread_self();
-    pthread_mutex_lock(&sBatonMutex);
   }
 };
 MainThreadRecord sMainThread;
@@ -68,7 +68,7 @@ void Unlink(ThreadRecord** list, ThreadRecord* record) {
 }
 
 void FreeRecord(ThreadRecord* record) {
-  pthread_cond_destroy(&record->mTurn);
+  sem_destroy(&record->mTurn);
   delete record;
 }
 
@@ -86,12 +86,22 @@ void FreeDeadRecords() {
   }
 }
 
+// Waits on the calling thread until me has been chosen. Only the holder
+// that chose a thread posts to it, after setting sCurrentThread, so the
+// post also makes everything the holder wrote visible here.
+void WaitForTurn(ThreadRecord* me) {
+  do {
+    while (sem_wait(&me->mTurn) != 0 && errno == EINTR) {
+    }
+  } while (sCurrentThread != me);
+}
+
 // Hands the baton to the chosen thread and waits, on the calling thread,
 // until me is chosen again.
 void PassBatonAndWait(ThreadRecord* me) {
   if (sCurrentThread == me) return;
-  pthread_cond_signal(&sCurrentThread->mTurn);
-  while (sCurrentThread != me) pthread_cond_wait(&me->mTurn, &sBatonMutex);
+  sem_post(&sCurrentThread->mTurn);
+  WaitForTurn(me);
 }
 
 // No thread is ready, none sleeps, and only the holder runs: nothing can
@@ -133,18 +143,16 @@ ThreadRecord* ThreadFirstLiveRecord() { return sThreadList; }
 
 void ThreadAddSlots(ThreadRecord* record, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
-    ThreadSlot* slot = new ThreadSlot{record, false};
     // Inserted at the front: the newest thread's slots are scanned first.
-    sThreadSlots.Append(nullptr);
+    sThreadSlots.Append(ThreadSlot{record, false});
     for (uint32_t j = sThreadSlots.Count() - 1; j > 0; --j) sThreadSlots[j] = sThreadSlots[j - 1];
-    sThreadSlots[0] = slot;
+    sThreadSlots[0] = ThreadSlot{record, false};
   }
 }
 
 void ThreadRemoveSlots(ThreadRecord* record, int32_t n) {
   for (uint32_t i = sThreadSlots.Count(); n > 0 && i-- > 0;) {
-    if (sThreadSlots[i]->mThread != record) continue;
-    delete sThreadSlots[i];
+    if (sThreadSlots[i].mThread != record) continue;
     sThreadSlots.RemoveAt(i);
     --n;
   }
@@ -159,12 +167,12 @@ void ThreadSetRecordSlots(ThreadRecord* record, int32_t n) {
 }
 
 void ThreadClearServedMarks() {
-  for (uint32_t i = 0; i < sThreadSlots.Count(); ++i) sThreadSlots[i]->mServed = false;
+  for (uint32_t i = 0; i < sThreadSlots.Count(); ++i) sThreadSlots[i].mServed = false;
 }
 
 int32_t ThreadSlotCount() { return (int32_t)sThreadSlots.Count(); }
 ThreadRecord* ThreadSlotAt(int32_t index) {
-  return index >= 0 && (uint32_t)index < sThreadSlots.Count() ? sThreadSlots[index]->mThread
+  return index >= 0 && (uint32_t)index < sThreadSlots.Count() ? sThreadSlots[index].mThread
                                                               : nullptr;
 }
 
@@ -216,16 +224,16 @@ ThreadRecord* ThreadChooseNext() {
     LazyClock clock;
     int32_t chosen = -1, fallback = -1, early = -1;
     for (uint32_t i = 0; i < sThreadSlots.Count(); ++i) {
-      ThreadSlot* slot = sThreadSlots[i];
-      ThreadRecord* t = slot->mThread;
+      const ThreadSlot& slot = sThreadSlots[i];
+      ThreadRecord* t = slot.mThread;
       if (t->mSuspendCount != 0) continue;
       if (!clock.Asleep(t)) {
-        if (!slot->mServed) {
+        if (!slot.mServed) {
           chosen = (int32_t)i;
           break;
         }
         if (fallback < 0) fallback = (int32_t)i;
-      } else if (t->mWakeEarly && !slot->mServed && early < 0) {
+      } else if (t->mWakeEarly && !slot.mServed && early < 0) {
         early = (int32_t)i;
       }
     }
@@ -235,9 +243,9 @@ ThreadRecord* ThreadChooseNext() {
       chosen = fallback;
     }
     if (chosen >= 0) {
-      ThreadSlot* slot = sThreadSlots[(uint32_t)chosen];
-      ThreadRecord* t = slot->mThread;
-      slot->mServed = true;
+      ThreadSlot& slot = sThreadSlots[(uint32_t)chosen];
+      ThreadRecord* t = slot.mThread;
+      slot.mServed = true;
       t->mStateBits = 0;
       // A sleep that has ended is forgotten, so that later choices need
       // not read the clock for it (nor see it again when the clock wraps).
@@ -283,8 +291,7 @@ void ThreadYield() {
 }
 
 void ThreadTakeBatonFor(ThreadRecord* record) {
-  pthread_mutex_lock(&sBatonMutex);
-  while (sCurrentThread != record) pthread_cond_wait(&record->mTurn, &sBatonMutex);
+  WaitForTurn(record);
   record->mThreadID = pthread_self();
 }
 
@@ -295,8 +302,7 @@ void ThreadFinishCurrent() {
   sDeadThreadList = me;
   me->mStateBits = kThreadFinishedBit;
   sCurrentThread = ThreadChooseNext();
-  pthread_cond_signal(&sCurrentThread->mTurn);
-  pthread_mutex_unlock(&sBatonMutex);
+  sem_post(&sCurrentThread->mTurn);
 }
 
 void ThreadSleepMs(uint32_t ms) {
