@@ -45,14 +45,16 @@ function(qn_subsystem layer below)
   set(QN_LIB_${layer} qn_${layer} PARENT_SCOPE)
 endfunction()
 
-# Test code is built without optimisation: optimising the test files cost
-# most of a clean build's compile time, for test bodies that run in a blink
-# either way (the code under test keeps the build's flags). The files that
+# Test code is built with light optimisation (-Og): optimising the test
+# files fully cost most of a clean build's compile time, while -O0 made the
+# tests that check a model over tens of thousands of entries run for minutes
+# under the emulator; -Og compiles nearly as fast as -O0 and runs them in
+# seconds (the code under test keeps the build's flags). The files that
 # imitate compiled code's frames keep the build's flags too, since what they
 # test depends on the frames the compiler lays out: the raise into handler
 # blocks from realigned and ordinary runtime frames, the frame walk, and the
 # debugger's frame records.
-set(QN_TEST_CODE_FLAGS -O0 CACHE STRING "Compile options of test code (unit and GUI tests)")
+set(QN_TEST_CODE_FLAGS -Og CACHE STRING "Compile options of test code (unit and GUI tests)")
 set(QN_FRAME_TEST_SOURCES
   ${PROJECT_SOURCE_DIR}/tests/unit/objects/Exception_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/unit/objects/ExceptionTestCode.cpp
