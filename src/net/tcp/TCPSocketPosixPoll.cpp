@@ -11,12 +11,6 @@
 
 namespace {
 
-// One receive area for every socket: polls run one at a time.
-uint8_t* ReceiveArea() {
-  static uint8_t* area = new uint8_t[kTCPSocketBufferSize];
-  return area;
-}
-
 // The error a socket has recorded (0: none), read and cleared.
 int32_t PendingSocketError(int fd) {
   int err = 0;
@@ -87,13 +81,14 @@ void TCPSocketPosix::Poll() {
 }
 
 bool TCPSocketPosix::ReceiveToQueue() {
-  uint8_t* area = ReceiveArea();
-  size_t want = receiveChunk > 0 && receiveChunk <= kTCPSocketBufferSize
-                    ? (size_t)receiveChunk
-                    : (size_t)kTCPSocketDefaultReceiveChunk;
-  ssize_t n = SocketFunctions().recv(descriptor, area, want, 0);
+  // Straight into the queue: a quarter of the receive chunk at least, so
+  // that the tail of a chunk does not cut receives short.
+  uint32_t want = receiveChunk > 0 ? (uint32_t)receiveChunk : kTCPSocketDefaultReceiveChunk;
+  uint32_t room = 0;
+  uint8_t* at = MemoryManagerTailRoom(&receiveQueue, want / 4, &room);
+  ssize_t n = SocketFunctions().recv(descriptor, at, room < want ? room : want, 0);
   if (n > 0) {
-    MemoryManagerAppend(&receiveQueue, area, (uint32_t)n);
+    MemoryManagerCommitTail(&receiveQueue, (uint32_t)n);
     pending.dataAvailable = true;
     return true;
   }

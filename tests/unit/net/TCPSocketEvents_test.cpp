@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/un.h>
 
 #include <atomic>
 
@@ -307,20 +308,27 @@ TEST_F(TCPSocketEvents, AbortingInSendProgressDropsTheRestAndSaysSoOnce) {
 }
 
 TEST_F(TCPSocketEvents, WritingToAPeerThatWentAwayIsError102NotASignal) {
-  LoopbackPeer peer([](int fd) {
-    struct linger reset = {1, 0};
-    setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-  });
+  // At a socket file the first send after the peer's close fails with
+  // EPIPE, which raises SIGPIPE unless the send says otherwise.
+  ScratchFolder folder;
+  std::string path = folder.Path("peer");
+  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un at = {};
+  at.sun_family = AF_UNIX;
+  strcpy(at.sun_path, path.c_str());
+  ASSERT_EQ(bind(listener, (struct sockaddr*)&at, sizeof at), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
   // The socket learns of the close only by sending.
   SocketFunctionSwap<ReceiveFunction> deaf(&SocketLibrary::recv, [](int, void*, size_t, int) {
     errno = EAGAIN;
     return (ssize_t)-1;
   });
   TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), peer.port());
-  peer.Join();
-  std::string chunk(1 << 20, 'w');
-  for (int i = 0; i < 8; ++i) owner->socket->Write(string(chunk.data(), (int32_t)chunk.size()));
+  owner->socket->SetLocalPath(string(path.c_str()));
+  owner->socket->Connect(string(), 0);
+  close(accept(listener, nullptr, nullptr));
+  close(listener);
+  owner->socket->Write(string("after the close"));
   ASSERT_TRUE(PollUntil([&] { return owner->lastErrorCode != 0; }));
   EXPECT_EQ(owner->lastErrorCode, 102);
   EXPECT_TRUE(Has(OwnerEvents(), "Error 102"));
