@@ -71,6 +71,16 @@ void TCPSocketPosix::CloseForReuse() {
   path = keep;
 }
 
+int TCPSocketPosix::AtLocalAddress(int (*call)(int, const struct sockaddr*, socklen_t)) {
+  struct sockaddr_un at;
+  socklen_t length;
+  if (!SocketLocalAddress(path, &at, &length)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  return call(descriptor, (struct sockaddr*)&at, length);
+}
+
 void TCPSocketPosix::Connect(const string& address, int32_t port) {
   ObjectRef hold(owner);  // closing an earlier use lets the owner go
   CloseForReuse();
@@ -80,13 +90,7 @@ void TCPSocketPosix::Connect(const string& address, int32_t port) {
   SocketLibrary& lib = SocketFunctions();
   int rc;
   if (local) {
-    struct sockaddr_un to;
-    socklen_t length;
-    if (!SocketLocalAddress(path, &to, &length)) {
-      SetErrnoError(ENAMETOOLONG);
-      return;
-    }
-    rc = lib.connect(descriptor, (struct sockaddr*)&to, length);
+    rc = AtLocalAddress(lib.connect);
   } else {
     uint32_t remote;
     if (!SocketHostAddress(address, &remote)) {
@@ -130,13 +134,7 @@ void TCPSocketPosix::Listen(int32_t port) {
   }
   int rc;
   if (local) {
-    struct sockaddr_un at;
-    socklen_t length;
-    if (!SocketLocalAddress(path, &at, &length)) {
-      SetErrnoError(ENAMETOOLONG);
-      return;
-    }
-    rc = lib.bind(descriptor, (struct sockaddr*)&at, length);
+    rc = AtLocalAddress(lib.bind);
   } else {
     int32_t index;
     uint32_t address = 0;

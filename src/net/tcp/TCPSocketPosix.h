@@ -4,6 +4,7 @@
 // (only the host-name lookup of Connect may).
 #pragma once
 #include <stdint.h>
+#include <sys/socket.h>
 
 #include "net/tcp/TCPSocket.h"
 #include "support/MemoryManager.h"
@@ -59,6 +60,9 @@ class TCPSocketPosix : public TCPSocket {
   // Each answers false when it raised an Error, after which the socket may
   // be gone.
   bool CreateSocket();
+  // connect or bind at the socket file's path; a path too long for the
+  // address fails with ENAMETOOLONG.
+  int AtLocalAddress(int (*call)(int, const struct sockaddr*, socklen_t));
   bool ReceiveToQueue();
   bool SendFromQueue();
   bool Accept();
