@@ -38,6 +38,12 @@ TEST_F(TCPSocketTest, FiveMegabytesGoOutInReportedPiecesAndComeBackExact) {
   TCPSocketPosix* socket = owner->socket;
   socket->Connect(string("127.0.0.1"), peer.port());
   ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Connected"); }));
+  // The socket asked for large buffers, and receives as much at once.
+  int sendBuffer = 0;
+  socklen_t length = sizeof sendBuffer;
+  getsockopt(socket->GetHandle(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, &length);
+  EXPECT_GT(sendBuffer, 65536);
+  EXPECT_GT(socket->receiveChunk, 8192);
   const std::string data = Pattern(5 * 1024 * 1024);
   socket->Write(string(data.data(), (int32_t)data.size()));
   std::string echoed;
