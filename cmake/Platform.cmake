@@ -2,6 +2,7 @@
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GLIB2 REQUIRED IMPORTED_TARGET glib-2.0)
+pkg_check_modules(GOBJECT2 REQUIRED IMPORTED_TARGET gobject-2.0)
 pkg_check_modules(GTK2 REQUIRED IMPORTED_TARGET gtk+-2.0)
 find_package(Threads REQUIRED)
 

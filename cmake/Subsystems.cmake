@@ -11,10 +11,10 @@ set(QN_LAYERS support objects runtime builtins pane graphics ui controls listbox
   database)
 
 # The platform libraries of each layer beyond those of the layers below:
-# support needs GLib (iconv is part of the C library), the object model
-# shows its failure dialog with GTK, the runtime loads plug-ins and runs the
-# main loop.
-set(QN_PLATFORM_support PkgConfig::GLIB2 m)
+# support needs GLib and its object system (GObjectRef; iconv is part of
+# the C library), the object model shows its failure dialog with GTK, the
+# runtime loads plug-ins and runs the main loop.
+set(QN_PLATFORM_support PkgConfig::GLIB2 PkgConfig::GOBJECT2 m)
 set(QN_PLATFORM_objects PkgConfig::GTK2 Threads::Threads)
 set(QN_PLATFORM_runtime PkgConfig::GTK2 Threads::Threads ${CMAKE_DL_LIBS})
 

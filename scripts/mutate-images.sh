@@ -2,7 +2,10 @@
 # Runs the image mutation test's mutator for longer than CTest does: mutants
 # of the sample images (tests/mutation/apps.txt) for the given number of
 # seconds (default 600) from a new seed (or the one given), on every
-# processor. A failure prints its seed and index and keeps its files; it
+# processor. Each fault or hang left to the application is listed with the
+# rule that left it there (its instruction in the image's own code, or a
+# link that differs from the undamaged image's); any other ends the run
+# with status 1. A failure prints its seed and index and keeps its files; it
 # runs alone again with
 #   image_mutants --apps build/tests/apps --seed S --only I APP...
 #

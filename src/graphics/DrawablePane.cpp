@@ -1,5 +1,7 @@
 #include "graphics/DrawablePane.h"
 
+#include <gdk/gdk.h>
+
 #include <algorithm>
 
 #include "graphics/GraphicsGTK.h"
@@ -30,34 +32,25 @@ DrawablePane::DrawablePane(const QN::Point& topLeft, const QN::Point& bottomRigh
   GdkVisual* visual = gdk_visual_get_system();
   bool trapped = (int64_t)width * height > kTrappedPixmapPixels;
   if (trapped) gdk_error_trap_push();
-  mPixmap = gdk_pixmap_new(nullptr, width, height, visual->depth);
+  mPixmap = GObjectRef<GdkPixmap>::Adopt(gdk_pixmap_new(nullptr, width, height, visual->depth));
   if (trapped) {
     gdk_flush();
-    if (gdk_error_trap_pop() && mPixmap) {
-      g_object_unref(mPixmap);
-      mPixmap = nullptr;
-    }
+    if (gdk_error_trap_pop()) mPixmap.Reset();
   }
   if (!mPixmap) return;
   GdkColormap* colormap = gdk_colormap_get_system();
-  gdk_drawable_set_colormap(mPixmap, colormap);
-  mGC = gdk_gc_new(mPixmap);
+  gdk_drawable_set_colormap(mPixmap.Get(), colormap);
+  mGC = GObjectRef<GdkGC>::Adopt(gdk_gc_new(mPixmap.Get()));
   GdkColor white = {0, 0xFFFF, 0xFFFF, 0xFFFF};
   gdk_colormap_alloc_color(colormap, &white, FALSE, TRUE);
-  gdk_gc_set_foreground(mGC, &white);
-  gdk_draw_rectangle(mPixmap, mGC, TRUE, 0, 0, width, height);
-}
-
-DrawablePane::~DrawablePane() {
-  if (mPixbuf) g_object_unref(mPixbuf);
-  if (mGC) g_object_unref(mGC);
-  if (mPixmap) g_object_unref(mPixmap);
+  gdk_gc_set_foreground(mGC.Get(), &white);
+  gdk_draw_rectangle(mPixmap.Get(), mGC.Get(), TRUE, 0, 0, width, height);
 }
 
 void DrawablePane::Lock(DrawableLockRecord* out) {
   DrawableAddRef(this);
   out->kind = kDrawableLockPixmap;
-  out->handle = mPixmap;
+  out->handle = mPixmap.Get();
   out->width = mPixelWidth;
   out->height = mPixelHeight;
 }
@@ -84,15 +77,14 @@ void DrawablePane::Draw(Graphics* port, const QN::Rect& destination, bool masked
 Graphics* DrawablePane::NewGraphics() { return GraphicsNewForPane(this); }
 
 GdkPixbuf* DrawablePane::CachedPixbuf() {
-  if (mPixbuf || !mPixmap) return mPixbuf;
+  if (mPixbuf || !mPixmap) return mPixbuf.Get();
   int32_t width = 0, height = 0;
-  gdk_drawable_get_size(mPixmap, &width, &height);
-  GdkPixbuf* rgb = gdk_pixbuf_get_from_drawable(nullptr, mPixmap, nullptr, 0, 0, 0, 0, width,
-                                                height);
+  gdk_drawable_get_size(mPixmap.Get(), &width, &height);
+  GObjectRef<GdkPixbuf> rgb = GObjectRef<GdkPixbuf>::Adopt(
+      gdk_pixbuf_get_from_drawable(nullptr, mPixmap.Get(), nullptr, 0, 0, 0, 0, width, height));
   if (!rgb) return nullptr;
-  mPixbuf = gdk_pixbuf_add_alpha(rgb, FALSE, 0, 0, 0);
-  g_object_unref(rgb);
-  return mPixbuf;
+  mPixbuf = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_add_alpha(rgb.Get(), FALSE, 0, 0, 0));
+  return mPixbuf.Get();
 }
 
 bool DrawablePaneHasPixmap(DrawablePane* pane) { return pane && pane->Pixmap(); }

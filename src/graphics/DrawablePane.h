@@ -4,19 +4,18 @@
 // Its bounds start at (0, 0); it lies in no window, so its ports neither
 // place rectangles by a window nor clip with GDK.
 #pragma once
-#include <gdk/gdk.h>
 #include <stdint.h>
 
 #include "graphics/Drawable.h"
 #include "pane/Pane.h"
+#include "support/GObjectRef.h"
+#include "support/GtkForward.h"
 
 class DrawablePane : public Drawable, public Pane {
  public:
   // Bounds from topLeft to bottomRight; the pixmap has the screen's depth
   // (not the depth asked for), at least 1 x 1 pixels, and starts white.
   DrawablePane(const QN::Point& topLeft, const QN::Point& bottomRight, int32_t depth);
-  // Releases pixmap, graphics context and cached pixbuf.
-  ~DrawablePane() override;
 
   // Drawable
   void Lock(DrawableLockRecord* out) override;
@@ -39,16 +38,12 @@ class DrawablePane : public Drawable, public Pane {
   bool IsDrawablePane() override { return true; }
   void BecomeCurrent() override {}
   void StopBeingCurrent() override {}
-  GdkGC* GetGC() override { return mGC; }
+  GdkGC* GetGC() override { return mGC.Get(); }
   void ReleaseGC() override {}
-  GdkWindow* GetGdkWindow() override { return mPixmap; }
+  GdkWindow* GetGdkWindow() override { return mPixmap.Get(); }
 
-  GdkPixmap* Pixmap() const { return mPixmap; }
-  void DropCachedPixbuf() {
-    if (!mPixbuf) return;
-    g_object_unref(mPixbuf);
-    mPixbuf = nullptr;
-  }
+  GdkPixmap* Pixmap() const { return mPixmap.Get(); }
+  void DropCachedPixbuf() { mPixbuf.Reset(); }
   int32_t PixelWidth() const { return mPixelWidth; }
   int32_t PixelHeight() const { return mPixelHeight; }
   // The cached copy of the whole pixmap (RGBA, 8 bits), made on first
@@ -56,9 +51,9 @@ class DrawablePane : public Drawable, public Pane {
   GdkPixbuf* CachedPixbuf();
 
  private:
-  GdkGC* mGC = nullptr;
-  GdkPixmap* mPixmap = nullptr;
-  GdkPixbuf* mPixbuf = nullptr;
+  GObjectRef<GdkPixmap> mPixmap;
+  GObjectRef<GdkGC> mGC;
+  GObjectRef<GdkPixbuf> mPixbuf;
   int32_t mSpareValue = 0;
   int32_t mPixelWidth;
   int32_t mPixelHeight;

@@ -1,6 +1,8 @@
 // Copying an off-screen pane's pixels into a port: straight pixel copies
 // when nothing is scaled or masked, else through pixbufs whose alpha the
 // mask (or, masked without a mask, the pure white pixels) decides.
+#include <gdk/gdk.h>
+
 #include <algorithm>
 
 #include "graphics/DrawablePane.h"
@@ -34,23 +36,23 @@ bool ClipSource(int32_t pixmapWidth, int32_t pixmapHeight, QN::Rect* source,
 
 // The pixels of the source rectangle of the pane, as a new RGBA pixbuf of
 // the destination's size (scaled nearest-neighbour), or null.
-GdkPixbuf* PixelsFor(DrawablePane* pane, const QN::Rect& source, int32_t dw, int32_t dh) {
+GObjectRef<GdkPixbuf> PixelsFor(DrawablePane* pane, const QN::Rect& source, int32_t dw,
+                                int32_t dh) {
   int32_t sw = RectWidth(source), sh = RectHeight(source);
   if (dw == sw && dh == sh) {
     GdkPixbuf* whole = pane->CachedPixbuf();
     if (!whole) return nullptr;
-    GdkPixbuf* copy = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, sw, sh);
-    if (copy) gdk_pixbuf_copy_area(whole, source.left, source.top, sw, sh, copy, 0, 0);
+    auto copy = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, sw, sh));
+    if (copy) gdk_pixbuf_copy_area(whole, source.left, source.top, sw, sh, copy.Get(), 0, 0);
     return copy;
   }
-  GdkPixbuf* rgb = gdk_pixbuf_get_from_drawable(nullptr, pane->Pixmap(), nullptr, source.left,
-                                                source.top, 0, 0, sw, sh);
+  auto rgb = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_get_from_drawable(
+      nullptr, pane->Pixmap(), nullptr, source.left, source.top, 0, 0, sw, sh));
   if (!rgb) return nullptr;
-  GdkPixbuf* scaled = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, dw, dh);
+  auto scaled = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, dw, dh));
   if (scaled)
-    gdk_pixbuf_scale(rgb, scaled, 0, 0, dw, dh, 0, 0, (double)dw / sw, (double)dh / sh,
+    gdk_pixbuf_scale(rgb.Get(), scaled.Get(), 0, 0, dw, dh, 0, 0, (double)dw / sw, (double)dh / sh,
                      GDK_INTERP_NEAREST);
-  g_object_unref(rgb);
   return scaled;
 }
 
@@ -87,7 +89,7 @@ void DrawablePane::DrawToPort(Graphics* port, const QN::Rect& sourceIn,
       RectHeight(destination) < 1)
     return;
   int32_t pixmapWidth = 0, pixmapHeight = 0;
-  gdk_drawable_get_size(mPixmap, &pixmapWidth, &pixmapHeight);
+  gdk_drawable_get_size(mPixmap.Get(), &pixmapWidth, &pixmapHeight);
   if (!ClipSource(pixmapWidth, pixmapHeight, &source, &destination)) return;
   int32_t sw = RectWidth(source), sh = RectHeight(source);
   int32_t dw = RectWidth(destination), dh = RectHeight(destination);
@@ -106,14 +108,14 @@ void DrawablePane::DrawToPort(Graphics* port, const QN::Rect& sourceIn,
 
   DrawablePane* mask = DrawableGetMaskPane(this);
   if (!scaled && !mask && !masked) {
-    gdk_draw_drawable(drawable, gc, mPixmap, source.left, source.top, mapped.left, mapped.top,
+    gdk_draw_drawable(drawable, gc, mPixmap.Get(), source.left, source.top, mapped.left, mapped.top,
                       std::min(mw, sw), std::min(mh, sh));
     return;
   }
-  GdkPixbuf* pixels = PixelsFor(this, source, dw, dh);
+  GObjectRef<GdkPixbuf> pixels = PixelsFor(this, source, dw, dh);
   if (!pixels) return;
   int32_t width = std::min(mw, dw), height = std::min(mh, dh);
-  GdkPixbuf* maskPixels = nullptr;
+  GObjectRef<GdkPixbuf> maskPixels;
   if (mask && mask->Pixmap()) {
     QN::Rect maskSource = source, maskDestination = destination;
     int32_t maskWidth = 0, maskHeight = 0;
@@ -122,13 +124,10 @@ void DrawablePane::DrawToPort(Graphics* port, const QN::Rect& sourceIn,
         QN::EqualRect(&maskSource, &source))
       maskPixels = PixelsFor(mask, source, dw, dh);
   }
-  if (maskPixels) {
-    ApplyMask(pixels, maskPixels, width, height);
-    g_object_unref(maskPixels);
-  } else if (masked) {
-    ClearWhite(pixels, width, height);
-  }
-  gdk_draw_pixbuf(drawable, gc, pixels, 0, 0, mapped.left, mapped.top, width, height,
+  if (maskPixels)
+    ApplyMask(pixels.Get(), maskPixels.Get(), width, height);
+  else if (masked)
+    ClearWhite(pixels.Get(), width, height);
+  gdk_draw_pixbuf(drawable, gc, pixels.Get(), 0, 0, mapped.left, mapped.top, width, height,
                   GDK_RGB_DITHER_NONE, 0, 0);
-  g_object_unref(pixels);
 }

@@ -1,5 +1,5 @@
 // BMP data into a new off-screen pane, a band of rows at a time.
-#include <glib.h>
+#include <gdk/gdk.h>
 
 #include "graphics/BMPDecode.h"
 #include "graphics/DrawablePane.h"

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "objects/exceptions/ExceptionRaise.h"
+#include "support/GObjectRef.h"
 #include "support/TextEncoding.h"
 
 namespace {
@@ -41,13 +42,12 @@ PangoFontDescription* Parse(const string& family, int32_t size) {
 }
 
 bool Loads(const PangoFontDescription* description) {
-  PangoContext* context = gdk_display_get_default()
-                              ? gdk_pango_context_get()
-                              : pango_font_map_create_context(pango_cairo_font_map_get_default());
-  PangoFont* font = pango_context_load_font(context, description);
-  if (font) g_object_unref(font);
-  g_object_unref(context);
-  return font != nullptr;
+  auto context = GObjectRef<PangoContext>::Adopt(
+      gdk_display_get_default()
+          ? gdk_pango_context_get()
+          : pango_font_map_create_context(pango_cairo_font_map_get_default()));
+  auto font = GObjectRef<PangoFont>::Adopt(pango_context_load_font(context.Get(), description));
+  return font.Get() != nullptr;
 }
 
 }  // namespace

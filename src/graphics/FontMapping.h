@@ -4,10 +4,10 @@
 // above GTK's), font descriptions, and the installed families (entry 0
 // stands for the system font).
 #pragma once
-#include <pango/pango.h>
 #include <stdint.h>
 
 #include "graphics/FontSpec.h"
+#include "support/GtkForward.h"
 #include "support/String.h"
 #include "support/StringRecord.h"
 

@@ -4,6 +4,8 @@
 // RoundRectPlot.cpp.
 #include "graphics/GraphicsGTK.h"
 
+#include <gdk/gdk.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -33,8 +35,6 @@ GraphicsGTK::GraphicsGTK(Pane* pane)
 
 GraphicsGTK::~GraphicsGTK() {
   if (mFontDescription) pango_font_description_free(mFontDescription);
-  if (mLayout) g_object_unref(mLayout);
-  if (mContext) g_object_unref(mContext);
   delete mClip;
 }
 
@@ -223,14 +223,13 @@ void GraphicsGTK::GetPixel(int32_t x, int32_t y, RGBColor* out) {
   int32_t width = 0, height = 0;
   gdk_drawable_get_size(drawable, &width, &height);
   if (p.left < 0 || p.top < 0 || p.left >= width || p.top >= height) return;
-  GdkPixbuf* pixel = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1, 1);
+  auto pixel = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1, 1));
   if (!pixel) return;
-  if (gdk_pixbuf_get_from_drawable(pixel, drawable, nullptr, p.left, p.top, 0, 0, 1, 1)) {
-    const guchar* bytes = gdk_pixbuf_get_pixels(pixel);
+  if (gdk_pixbuf_get_from_drawable(pixel.Get(), drawable, nullptr, p.left, p.top, 0, 0, 1, 1)) {
+    const guchar* bytes = gdk_pixbuf_get_pixels(pixel.Get());
     *out = RGBColor{(uint16_t)(bytes[0] * 257), (uint16_t)(bytes[1] * 257),
                     (uint16_t)(bytes[2] * 257)};
   }
-  g_object_unref(pixel);
 }
 
 void GraphicsGTK::SetClipRect(const QN::Rect& rect) {

@@ -10,10 +10,9 @@
 // makes every drawing operation return without effect; StringWidth and
 // StringHeight then measure 0.
 #pragma once
-#include <gdk/gdk.h>
-#include <pango/pango.h>
-
 #include "graphics/Graphics.h"
+#include "support/GObjectRef.h"
+#include "support/GtkForward.h"
 
 class GraphicsGTK : public Graphics {
  public:
@@ -124,6 +123,6 @@ class GraphicsGTK : public Graphics {
   int32_t mAscent = 0;
   int32_t mDescent = 0;
   int32_t mLineHeight = 0;
-  PangoContext* mContext = nullptr;
-  PangoLayout* mLayout = nullptr;
+  GObjectRef<PangoContext> mContext;
+  GObjectRef<PangoLayout> mLayout;
 };

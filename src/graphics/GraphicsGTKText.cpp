@@ -48,7 +48,7 @@ void GraphicsGTK::UpdateFont() {
   if (mFontApplied && mFontDescription) return;
   if (!mContext) {
     if (!gdk_display_get_default()) return;
-    mContext = gdk_pango_context_get();
+    mContext = GObjectRef<PangoContext>::Adopt(gdk_pango_context_get());
   }
   FontSpec font;
   font.name = mTextFont;
@@ -57,9 +57,8 @@ void GraphicsGTK::UpdateFont() {
   PangoFontDescription* description = GTKMakeFontDescription(font);
   if (mFontDescription) pango_font_description_free(mFontDescription);
   mFontDescription = description;
-  if (mLayout) g_object_unref(mLayout);
-  mLayout = pango_layout_new(mContext);
-  pango_layout_set_font_description(mLayout, mFontDescription);
+  mLayout = GObjectRef<PangoLayout>::Adopt(pango_layout_new(mContext.Get()));
+  pango_layout_set_font_description(mLayout.Get(), mFontDescription);
   mLayoutWrapped = 0;
   mFontApplied = 1;
   mMetricsValid = 0;
@@ -67,7 +66,7 @@ void GraphicsGTK::UpdateFont() {
 
 PangoLayout* GraphicsGTK::Layout() {
   UpdateFont();
-  return mFontApplied ? mLayout : nullptr;
+  return mFontApplied ? mLayout.Get() : nullptr;
 }
 
 PangoLayout* GraphicsGTK::LayoutText(const string& text, int32_t wrapWidth, bool wrapped) {
@@ -147,18 +146,18 @@ int32_t GraphicsGTK::StringHeight(const string& text, int32_t wrapWidth) {
 void GraphicsGTK::LoadMetrics() {
   UpdateFont();
   if (mMetricsValid || !mContext || !mFontDescription) return;
-  pango_context_set_font_description(mContext, mFontDescription);
-  PangoFont* font = pango_context_load_font(mContext, mFontDescription);
+  pango_context_set_font_description(mContext.Get(), mFontDescription);
+  auto font =
+      GObjectRef<PangoFont>::Adopt(pango_context_load_font(mContext.Get(), mFontDescription));
   if (!font) {
     mAscent = mDescent = mLineHeight = -1;
     return;
   }
-  PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+  PangoFontMetrics* metrics = pango_font_get_metrics(font.Get(), nullptr);
   mAscent = PangoPixels(pango_font_metrics_get_ascent(metrics)) - 1;
   mDescent = PangoPixels(pango_font_metrics_get_descent(metrics));
   mLineHeight = mAscent + mDescent;
   pango_font_metrics_unref(metrics);
-  g_object_unref(font);
   mMetricsValid = 1;
 }
 

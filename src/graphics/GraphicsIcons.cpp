@@ -36,15 +36,15 @@ void GraphicsGTK::DrawIcon(int32_t kind, int32_t x, int32_t y, int32_t width, in
   if (!gc) return;
   GdkPixbuf* icon = StockIcon(kind);
   if (!icon) return;
-  GdkPixbuf* scaled = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height);
+  auto scaled =
+      GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height));
   if (!scaled) return;
-  gdk_pixbuf_scale(icon, scaled, 0, 0, width, height, 0, 0,
+  gdk_pixbuf_scale(icon, scaled.Get(), 0, 0, width, height, 0, 0,
                    (double)width / gdk_pixbuf_get_width(icon),
                    (double)height / gdk_pixbuf_get_height(icon), GDK_INTERP_BILINEAR);
   QN::Rect at;
   QN::SetRect(&at, x, y, x, y);
   PaneMapRectToGdk(mPane, &at, false);
-  gdk_draw_pixbuf(drawable, gc, scaled, 0, 0, at.left, at.top, width, height,
+  gdk_draw_pixbuf(drawable, gc, scaled.Get(), 0, 0, at.left, at.top, width, height,
                   GDK_RGB_DITHER_NONE, 0, 0);
-  g_object_unref(scaled);
 }

@@ -1,5 +1,7 @@
 // An owning reference to a runtime object, as `string` is to a text record:
-// it holds one reference (the object's refCount) for as long as it lives.
+// it holds one reference (the object's refCount) for as long as it lives
+// (support/CountedRef.h: copies add a reference, moves do not, Reset and the
+// destructor let it go).
 //
 //   ObjectRef held(o);                  // shares o: one reference more
 //   ObjectRef made = ObjectRef::Adopt(RuntimeNewObject(c));  // takes over the new one
@@ -7,52 +9,29 @@
 //   return held.Extract();              // hands compiled code a reference of its own
 //   RuntimeObject* raw = held.Release(); // gives the held reference away; held is null
 //
-// Null is a valid, empty reference. Assignment stores the new object before
-// it lets the old one go, so whatever the old one's destructor reaches sees
-// the new value. The object model's lifetime code itself counts by hand.
+// Null is a valid, empty reference. The object model's lifetime code itself
+// counts by hand.
 #pragma once
 #include <cstddef>
 
 #include "objects/RuntimeObject.h"
+#include "support/CountedRef.h"
 
-class ObjectRef {
+struct ObjectCounting {
+  static void Add(RuntimeObject* object) { RuntimeLockObject(object); }
+  static void Drop(RuntimeObject* object) { RuntimeUnlockObject(object); }
+};
+
+class ObjectRef : public CountedRef<ObjectRef, RuntimeObject, ObjectCounting> {
  public:
-  constexpr ObjectRef() : mObject(nullptr) {}
-  constexpr ObjectRef(std::nullptr_t) : mObject(nullptr) {}
+  constexpr ObjectRef() = default;
+  constexpr ObjectRef(std::nullptr_t) {}
   // Shares the object: adds one reference (the caller keeps its own).
-  explicit ObjectRef(RuntimeObject* object) : mObject(object) { RuntimeLockObject(object); }
-  ObjectRef(const ObjectRef& other) : ObjectRef(other.mObject) {}
-  ObjectRef(ObjectRef&& other) noexcept : mObject(other.mObject) { other.mObject = nullptr; }
-  ~ObjectRef() { RuntimeUnlockObject(mObject); }
-
-  // Takes over one reference that the caller owned (none is added).
-  static ObjectRef Adopt(RuntimeObject* object) {
-    ObjectRef ref;
-    ref.mObject = object;
-    return ref;
+  explicit ObjectRef(RuntimeObject* object) {
+    RuntimeLockObject(object);
+    mObject = object;
   }
 
-  ObjectRef& operator=(const ObjectRef& other) {
-    RuntimeLockObject(other.mObject);
-    Replace(other.mObject);
-    return *this;
-  }
-  ObjectRef& operator=(ObjectRef&& other) noexcept {
-    if (this != &other) {
-      RuntimeObject* object = other.mObject;
-      other.mObject = nullptr;
-      Replace(object);
-    }
-    return *this;
-  }
-
-  // Lets the object go (the reference is null before the object is unlocked).
-  void Reset() { Replace(nullptr); }
-
-  // The object without adding a reference (null when empty).
-  RuntimeObject* Get() const { return mObject; }
-  RuntimeObject* operator->() const { return mObject; }
-  explicit operator bool() const { return mObject != nullptr; }
   // The object seen as the instance record of its class.
   template <typename T>
   T* As() const {
@@ -65,23 +44,7 @@ class ObjectRef {
     RuntimeLockObject(mObject);
     return mObject;
   }
-  // Gives the held reference to the caller and becomes null.
-  RuntimeObject* Release() {
-    RuntimeObject* object = mObject;
-    mObject = nullptr;
-    return object;
-  }
 
   friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.mObject == b.mObject; }
   friend bool operator!=(const ObjectRef& a, const ObjectRef& b) { return a.mObject != b.mObject; }
-
- private:
-  // Stores object (whose reference is already counted), then unlocks the old.
-  void Replace(RuntimeObject* object) {
-    RuntimeObject* old = mObject;
-    mObject = object;
-    RuntimeUnlockObject(old);
-  }
-
-  RuntimeObject* mObject;
 };

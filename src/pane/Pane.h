@@ -11,11 +11,11 @@
 // pane's own top left. Modifiers are the 16-bit mask of the GTK layer
 // (Shift 0x0200, Option 0x0800, Control 0x1000).
 #pragma once
-#include <gdk/gdk.h>
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
 #include "runtime/loop/LoopView.h"
+#include "support/GtkForward.h"
 #include "support/String.h"
 #include "support/Toolbox.h"
 

@@ -46,6 +46,7 @@ NetLayerHooks gNet = {
     [] {},
     [](bool) {},
     [] {},
+    [] { return false; },
 };
 
 GraphicsLayerHooks gGraphics = {[] {}};
@@ -83,6 +84,7 @@ void RegisterNetLayerHooks(const NetLayerHooks& h) {
   Keep(&gNet.shutdown, h.shutdown);
   Keep(&gNet.pollSockets, h.pollSockets);
   Keep(&gNet.pollSerialPorts, h.pollSerialPorts);
+  Keep(&gNet.anyOpen, h.anyOpen);
 }
 
 void RegisterGraphicsLayerHooks(const GraphicsLayerHooks& h) { Keep(&gGraphics.startup, h.startup); }

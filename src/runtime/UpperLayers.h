@@ -74,6 +74,8 @@ struct NetLayerHooks {
   // have an owner object are left out.
   void (*pollSockets)(bool skipOwned);
   void (*pollSerialPorts)();
+  // Whether any socket or serial port is open: one may wake the main loop.
+  bool (*anyOpen)();
 };
 
 struct GraphicsLayerHooks {

@@ -78,13 +78,20 @@ enum { kRunning = 0, kWaiting = 1, kSuspended = 2, kSleeping = 3, kNotRunning = 
 
 static RuntimeClass* gThreadClass;
 
+/* A text built for a call, which borrows it: released after the call. */
+static const QNString* Built(const char* text) { return QUILBuildString(text, lib_strlen(text)); }
+
 static void* NewOf(const char* className) {
-  return RuntimeNewObject(RuntimeLookupClass(QUILBuildString(className, lib_strlen(className))));
+  const QNString* name = Built(className);
+  void* object = RuntimeNewObject(RuntimeLookupClass(name));
+  RuntimeUnlockString(name);
+  return object;
 }
 
 /* A Thread of a subclass whose Run event runs the handler. */
 static void* NewThread(const char* name, void (*run)(void*), int32_t priority) {
-  RuntimeClass* c = QNSubclass(gThreadClass, QUILBuildString(name, lib_strlen(name)));
+  /* The class keeps the name's reference. */
+  RuntimeClass* c = QNSubclass(gThreadClass, Built(name));
   QNSetEventHandler(c, "Run", (void*)run);
   void* thread = RuntimeNewObject(c);
   if (priority) QNSetIntProperty(thread, "Priority", priority);
@@ -519,7 +526,9 @@ static void NoStart(void) {
 static void* NamedMutex(void) {
   const char* name = lib_getenv("QN_MUTEX_NAME");
   void* mutex = NewOf("Mutex");
-  MutexContructor(mutex, QUILBuildString(name, lib_strlen(name)));
+  const QNString* text = Built(name);
+  MutexContructor(mutex, text);
+  RuntimeUnlockString(text);
   return mutex;
 }
 

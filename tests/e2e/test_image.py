@@ -251,16 +251,18 @@ class ImageTests:
 
     def damaged_string_constants(self, folder):
         # A constant record whose length, buffer pointer or count cannot be
-        # trusted is refused by the linker: reported, its site left alone,
-        # so Print never sees it (no heap bytes on standard output, no
-        # signal) and the application goes on.
+        # trusted is refused by the linker: reported, and its site bound to
+        # the empty string, so Print shows an empty line (no heap bytes on
+        # standard output, no signal) and the application goes on.
         runtime, blocks = split_image(read_file(self.app("constant_records")))
         marker = b"<constant record under test>"
         text = blocks[1].index(marker)
         record = text - 1 - STRING_RECORD_SIZE
         cases = [("length 0x10000", 12, 0x10000, "has the length 65536"),
                  ("buffer 0x41414140", 4, 0x41414140, "bytes at 0x41414140 that does not lie"),
-                 ("count 0", 0, 0, "has the reference count 0")]
+                 ("count 0", 0, 0, "has the reference count 0"),
+                 ("count at the limit", 0, 0x7FFFFFFF,
+                  "has the reference count 2147483647, not that of a constant")]
         failures = []
         for name, field, value, problem in cases:
             data = bytearray(blocks[1])
@@ -269,9 +271,9 @@ class ImageTests:
             changed[1] = bytes(data)
             result, _ = self.run_image(folder, with_trailer(runtime, block_sequence(changed)))
             try:
-                expect_end(result, 0, stdout="the constant was not linked\ndone\n",
+                expect_end(result, 0, stdout="\ndone\n",
                            stderr=["Failure Condition: stringInData", problem])
-                if result.stdout != "the constant was not linked\ndone\n":
+                if result.stdout != "\ndone\n":
                     raise AssertionError("unexpected output\n" + result.describe())
             except AssertionError as e:
                 failures.append("%s: %s" % (name, e))
@@ -281,13 +283,50 @@ class ImageTests:
         result = self.runner.run(self.app("constant_records"), cwd=folder)
         expect_end(result, 0, stdout=marker.decode() + "\ndone\n")
 
+    def missing_functions(self, folder):
+        # Sites of functions that cannot be bound raise FunctionNotFoundException
+        # when called, naming the function and where it was looked for (the
+        # runtime itself for an entry point); the application's handlers
+        # catch it, and the calls return 0.
+        app = self.app("missing_functions")
+        result = self.runner.run(app, cwd=folder)
+        expect_end(result, 0, exact_stdout=(
+            "entry point: FunctionNotFoundException "
+            "'Could not load NoSuchEntryPoint from apprunner'\n"
+            "library function: FunctionNotFoundException "
+            "'Could not load qnNothing from libqnmissing'\n"
+            "entry point by address: FunctionNotFoundException "
+            "'Could not load NoSuchEntryPoint from apprunner'\n"
+            "result seen: 0\n"),
+            stderr=["Function 'NoSuchEntryPoint' was not exported",
+                    "Could not resolve function 'qnNothing' in libqnmissing"])
+        # Without a handler: the unhandled-exception report, a status that
+        # is not 0, and no signal; the call returns 0 and the code goes on.
+        result = self.runner.run(app, cwd=folder, env={"QN_MISSING_UNHANDLED": "1"})
+        if result.status <= 0 or "uncaught target signal" in result.stderr:
+            raise AssertionError("expected a failure status without a signal\n" +
+                                 result.describe())
+        expect_end(result, result.status,
+                   exact_stdout="went on after the unhandled exception, result 0\n",
+                   stderr=["An exception of class FunctionNotFoundException was not handled.",
+                           "Could not load NoSuchEntryPoint from apprunner"])
+
+    def nothing_to_wait_for(self, folder):
+        # Nothing could ever wake the main loop: reported, and the program
+        # ends (status 1) instead of waiting for ever.
+        result = self.runner.run(self.app("nothing_to_wait_for"), cwd=folder, timeout=120)
+        expect_end(result, 1, exact_stdout="RuntimeRun returned\n",
+                   stderr=["Failure Condition: MainLoopCanWake()",
+                           "nothing could ever wake its main loop"])
+
 
 GROUPS = {
     "appended": ["appended_returns", "appended_exit_status", "started_through_path"],
     "loose": ["loose_files", "trailer_differs_in_one_byte", "no_image_at_all",
               "loose_files_that_cannot_be_read"],
     "checked": ["sound_optional_blocks", "damaged_images"],
-    "linking": ["link_records", "damaged_link_records", "damaged_string_constants"],
+    "linking": ["link_records", "damaged_link_records", "damaged_string_constants",
+                "missing_functions", "nothing_to_wait_for"],
 }
 
 

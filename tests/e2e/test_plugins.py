@@ -5,8 +5,9 @@ then run without a display. It uses the plug-in's class, module, global
 methods and control through their composite names, and has the plug-in
 report what the plug-in interface shows it of an object and its class
 (properties by name, methods by declaration, the class's members); the
-tests check its output, where the library was written, that nothing is left
-behind, and how an image whose plug-in cannot be installed ends.
+tests check its output, that the library was loaded from memory (nothing
+on disk) and that QNPLUGINPATH reads it, and how an image whose plug-in
+cannot be installed ends.
 
     test_plugins.py --emulator QEMU_OR_EMPTY --apprunner PATH --imagelink PATH
                     --object PATH --plugin PATH --nomain PATH
@@ -67,8 +68,11 @@ done
 plugin: closed libQN_testplugin.so
 """
 
-WRITTEN_PATH = re.compile(r"plugin: main sees QNPLUGINPATH=(/tmp/QNPlugin-[^/\n]{6}/"
-                          r"libQN_testplugin\.so)\n")
+# The carried library is loaded from an anonymous memory file: the plug-in
+# reads its bytes through the descriptor's /proc entry.
+WRITTEN_PATH = re.compile(r"plugin: main sees QNPLUGINPATH=(/proc/self/fd/\d+)\n"
+                          r"plugin: its library libQN_testplugin\.so, in memory, an ELF file\n")
+IN_MEMORY = re.compile(r"plugin: its library (\S+), in memory, an ELF file\n")
 
 
 def plugin_resource(name, library):
@@ -98,13 +102,9 @@ class PluginTests:
     def written_path(self, result):
         match = WRITTEN_PATH.match(result.stdout)
         if not match:
-            raise AssertionError("the plug-in saw no written library path\n" + result.describe())
+            raise AssertionError("the plug-in's library was not loaded from memory\n" +
+                                 result.describe())
         return match.group(1)
-
-    def expect_gone(self, path, result):
-        for leftover in (path, os.path.dirname(path)):
-            if os.path.exists(leftover):
-                raise AssertionError("%s is left behind\n%s" % (leftover, result.describe()))
 
     def uses_the_plugin(self, folder):
         # The class's method, properties and event, the module, the global
@@ -114,9 +114,8 @@ class PluginTests:
         # lists the classes' members (a setter shown with Assigns); the
         # control record gets its data offset, property flags and event
         # binding, a version 2 record is left alone and makes no class. The
-        # plug-in saw where its library was written (a private folder), the
-        # application sees no QNPLUGINPATH, and the file and its folder are
-        # gone after the exit.
+        # plug-in's library lay in memory, QNPLUGINPATH read its bytes while
+        # its main entry ran, and the application sees no QNPLUGINPATH.
         app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)])
         result = self.runner.run(app, cwd=folder)
         expect_end(result, 0, stderr_absent=["Runtime Error"])
@@ -124,7 +123,6 @@ class PluginTests:
         rest = result.stdout[WRITTEN_PATH.match(result.stdout).end():]
         if rest != EXPECTED_AFTER_MAIN.format(path=path):
             raise AssertionError("unexpected output\n" + result.describe())
-        self.expect_gone(path, result)
 
     def working_folder_is_not_looked_at(self, folder):
         # A library of the stored name in the folder the application runs
@@ -134,7 +132,7 @@ class PluginTests:
         result = self.runner.run(app, cwd=folder)
         expect_end(result, 0, stdout="PluginGreeting = \"hello from the plug-in\"",
                    stderr_absent=["Runtime Error"])
-        self.expect_gone(self.written_path(result), result)
+        self.written_path(result)
 
     def development_folder_is_explicit(self, folder):
         # QNPLUGINDIR names a folder whose library replaces the carried one
@@ -146,35 +144,35 @@ class PluginTests:
         result = self.runner.run(app, cwd=folder, env={"QNPLUGINDIR": dev})
         expect_end(result, 0, stdout=[
             "plugin: main sees QNPLUGINPATH=%s/%s\n" % (dev, PLUGIN_NAME.decode()),
+            "plugin: its library %s, on disk, an ELF file\n" % PLUGIN_NAME.decode(),
             "Twice(21) = 42\n"])
         if not os.path.exists(os.path.join(dev, PLUGIN_NAME.decode())):
             raise AssertionError("the developer's library was removed")
 
     def plugins_load_in_order_and_close_in_reverse(self, folder):
         # Two libraries (the same plug-in under two names: the second's class
-        # is a duplicate and is ignored) start in resource order and are
-        # closed at quit, the later one first; both files go.
+        # is a duplicate and is ignored) start in resource order, each from a
+        # memory file of its own, and are closed at quit, the later one first.
         app = self.link(folder, [plugin_resource(b"libQN_first.so", self.plugin),
                                  plugin_resource(b"libQN_second.so", self.plugin)])
         result = self.runner.run(app, cwd=folder)
         expect_end(result, 0, stdout="Twice(21) = 42\n", stderr_absent=["Runtime Error"])
         paths = re.findall(r"plugin: main sees QNPLUGINPATH=(\S+)\n", result.stdout)
+        names = IN_MEMORY.findall(result.stdout)
         closed = re.findall(r"plugin: closed (\S+)\n", result.stdout)
-        if [os.path.basename(p) for p in paths] != ["libQN_first.so", "libQN_second.so"] or \
+        if names != ["libQN_first.so", "libQN_second.so"] or \
                 closed != ["libQN_second.so", "libQN_first.so"]:
             raise AssertionError("unexpected order\n" + result.describe())
-        if os.path.dirname(paths[0]) == os.path.dirname(paths[1]):
-            raise AssertionError("the two libraries share a folder")
-        for path in paths:
-            self.expect_gone(path, result)
+        if len(paths) != 2 or paths[0] == paths[1]:
+            raise AssertionError("the two libraries share a path\n" + result.describe())
 
-    def files_go_also_without_shutdown_tasks(self, folder):
+    def ending_inside_the_main_entry(self, folder):
         # The process ends in the middle of start-up (the plug-in calls
-        # exit): no shutdown task runs, yet the library file is removed.
+        # exit): no shutdown task runs, and nothing was on disk to remove.
         app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)])
         result = self.runner.run(app, cwd=folder, env={"QN_TEST_PLUGIN_EXIT": "1"})
         expect_end(result, 3, stdout="plugin: registered\n")
-        self.expect_gone(self.written_path(result), result)
+        self.written_path(result)
 
     def missing_main_entry_ends_the_application(self, folder):
         # The first plug-in loads and runs its main entry; the second lacks
@@ -188,15 +186,11 @@ class PluginTests:
                    stderr=[INSTALL_FAILURE, "libQN_nomain.so: undefined symbol: QUILPluginMain"])
         if "QNPLUGINPATH after loading" in result.stdout:
             raise AssertionError("the application ran\n" + result.describe())
-        self.expect_gone(self.written_path(result), result)
-        failed = re.search(r"(/tmp/QNPlugin-[^/\s]{6})/libQN_nomain\.so", result.stderr)
-        if not failed:
-            raise AssertionError("the reason names no written file\n" + result.describe())
-        self.expect_gone(failed.group(0), result)
+        self.written_path(result)
 
     def nothing_is_left_after_sigkill(self, folder):
-        # The library's file and folder go as soon as the plug-in has
-        # started, so a process killed afterwards leaves nothing behind.
+        # The library lies in memory only, so a process killed at any time
+        # leaves nothing behind.
         app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)])
         process = self.runner.start(app, folder, env={"QN_TEST_WAIT": "1"})
         seen = []
@@ -211,18 +205,14 @@ class PluginTests:
         output = "".join(seen)
         if not output.endswith("started\n"):
             raise AssertionError("the application did not start\n" + output)
-        match = WRITTEN_PATH.match(output)
-        if not match:
-            raise AssertionError("the plug-in saw no written library path\n" + output)
-        for leftover in (match.group(1), os.path.dirname(match.group(1))):
-            if os.path.exists(leftover):
-                raise AssertionError("%s is left behind after SIGKILL" % leftover)
+        if not WRITTEN_PATH.match(output):
+            raise AssertionError("the plug-in's library was not loaded from memory\n" + output)
 
     def damaged_libraries_are_refused(self, folder):
         # A library whose ELF header or program headers do not fit the file
-        # is refused before the dynamic loader maps it: the install failure,
-        # status 1, no signal, no file left. Offsets are those of the ELF32
-        # header and program-header entry.
+        # is refused before the dynamic loader maps it: the install failure
+        # naming the library, status 1, no signal. Offsets are those of the
+        # ELF32 header and program-header entry.
         phoff = struct.unpack_from("<I", self.plugin, 28)[0]
         phnum = struct.unpack_from("<H", self.plugin, 44)[0]
         first_load = next(phoff + 32 * i for i in range(phnum)
@@ -248,13 +238,8 @@ class PluginTests:
             app = self.link(folder, [plugin_resource(PLUGIN_NAME, library)])
             result = self.runner.run(app, cwd=folder)
             try:
-                expect_end(result, 1, stderr=[INSTALL_FAILURE, message])
-                written = re.search(r"(/tmp/QNPlugin-[^/\s]{6})/libQN_testplugin\.so",
-                                    result.stderr)
-                if not written:
-                    raise AssertionError("the reason names no written file\n" +
-                                         result.describe())
-                self.expect_gone(written.group(0), result)
+                expect_end(result, 1, stderr=[INSTALL_FAILURE + PLUGIN_NAME.decode() + " ",
+                                              message])
             except AssertionError as e:
                 failures.append("%s: %s" % (name, e))
         if failures:
@@ -291,7 +276,7 @@ def main():
     tests = PluginTests(args)
     cases = [(name, getattr(tests, name)) for name in (
         "uses_the_plugin", "working_folder_is_not_looked_at", "development_folder_is_explicit",
-        "plugins_load_in_order_and_close_in_reverse", "files_go_also_without_shutdown_tasks",
+        "plugins_load_in_order_and_close_in_reverse", "ending_inside_the_main_entry",
         "missing_main_entry_ends_the_application", "nothing_is_left_after_sigkill",
         "damaged_libraries_are_refused", "unsafe_names_are_refused")]
     return run_cases(cases, args.cases)

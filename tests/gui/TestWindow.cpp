@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/PaneCall.h"
 #include "ui/windows/WindowList.h"
 
 QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -69,9 +70,11 @@ bool TestWindow::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
   lastModifiers = modifiers;
   lastDispatchDestroyed = false;
   SubPane* target = PaneAt(x, y);
-  if (target == this || !target->LockChain()) return false;
-  bool handled = target->MouseDown(x, y, modifiers);
-  lastDispatchDestroyed = target->UnlockChain();
+  if (target == this) return false;
+  bool handled = false;
+  PaneCallResult call =
+      PaneCallApplication(target, [&] { handled = target->MouseDown(x, y, modifiers); });
+  lastDispatchDestroyed = call == PaneCallResult::kDied;
   return handled;
 }
 

@@ -1,8 +1,8 @@
 // A minimal window pane for tests on a display: a GtkWindow whose content
 // is a GtkFixed, on the window list, and panes with real widgets on it.
 // The window's MouseDown hands the press to the deepest shown pane under
-// the point, bracketed by LockChain and UnlockChain as the application's
-// event routing does.
+// the point through PaneCallApplication, as the application's event routing
+// does.
 #pragma once
 #include <gtk/gtk.h>
 

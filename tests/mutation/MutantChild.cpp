@@ -1,107 +1,182 @@
 #include "MutantChild.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include "AppRunner.h"
-#include "objects/exceptions/FrameWalk.h"
 #include "runtime/image/ImageLinker.h"
 #include "runtime/startup/RuntimeMain.h"
 
 namespace {
 
-// The runtime's own code: this executable's text.
-extern "C" char __executable_start[], etext[];
+// Set in the child once its link is done, before its code runs; read by
+// the signal handler, which may not allocate.
+bool gLinkDiffers = false;
+char gDifference[512];
+
+// The mutant's link, compared with the undamaged image's when it is done.
+class MutantLink : public SiteLinkRecorder {
+ public:
+  explicit MutantLink(const SiteLinks& seed) : mSeed(seed) {}
+  void Finished() override {
+    std::string where;
+    gLinkDiffers = LinkDiffers(mSeed, links, &where);
+    snprintf(gDifference, sizeof gDifference, "%s", where.c_str());
+  }
+
+ private:
+  const SiteLinks& mSeed;
+};
 
 bool InImageCode(uintptr_t address) {
   uintptr_t code = (uintptr_t)GetImageCodeBase();
   return code && address >= code && address - code < GetImageCodeSize();
 }
 
-bool InRuntimeCode(uintptr_t address) {
-  return address >= (uintptr_t)__executable_start && address < (uintptr_t)etext;
+// The verdict, written from the signal handler with async-signal-safe
+// calls only.
+void Append(char* out, size_t size, const char* text) {
+  size_t n = strlen(out);
+  while (*text && n + 1 < size) out[n++] = *text++;
+  out[n] = 0;
+}
+void AppendHex(char* out, size_t size, uintptr_t v) {
+  char digits[11] = "0x";
+  for (int i = 0; i < 8; i++) digits[2 + i] = "0123456789abcdef"[(v >> (28 - 4 * i)) & 0xF];
+  digits[10] = 0;
+  Append(out, size, digits);
 }
 
-// A return address: it lies in the image's or the runtime's code, right
-// behind a call (E8 rel32, or FF /2 through a register or memory).
-bool ReturnAddress(uintptr_t v) {
-  if (!(InImageCode(v) || InRuntimeCode(v))) return false;
-  if (!(InImageCode(v - 6) || InRuntimeCode(v - 6))) return false;
-  const uint8_t* p = (const uint8_t*)v;
-  return p[-5] == 0xE8 || p[-2] == 0xFF || p[-3] == 0xFF || p[-6] == 0xFF;
-}
-
-// Who faulted: the image's code itself; or, for a fault in a shared library
-// (or at an address holding no code), whoever called into it: the nearest
-// return address above the stack pointer tells the image from the runtime.
-// A fault in the runtime's own code is the runtime's.
-bool ApplicationFault(uintptr_t eip, uintptr_t esp) {
-  if (InImageCode(eip)) return true;
-  if (InRuntimeCode(eip)) return false;
-  // An instruction pointer outside the image and every loaded object: a
-  // jump through an address that a damaged link left in the application's
-  // code (the runtime only ever calls code it knows or the application
-  // handed it).
-  Dl_info info;
-  if (dladdr((void*)eip, &info) == 0) return true;
-  StackWindow stack = CurrentStackWindow();
-  for (uintptr_t p = esp & ~(uintptr_t)3; p >= stack.low && p + 4 <= stack.high &&
-                                          p - esp < 64 * 1024; p += 4) {
-    uintptr_t v = *(const uint32_t*)p;
-    if (ReturnAddress(v)) return InImageCode(v);
+[[noreturn]] void LeaveToApplication(const char* rule, const char* detail) {
+  char line[640] = "";
+  Append(line, sizeof line, rule);
+  Append(line, sizeof line, "\t");
+  Append(line, sizeof line, detail);
+  Append(line, sizeof line, "\n");
+  int fd = open("verdict", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) {
+    ssize_t ignored = write(fd, line, strlen(line));
+    (void)ignored;
+    close(fd);
   }
-  return false;
+  _exit(kApplicationFault);
 }
 
-// A site that no link record reached (a damaged import block may lose
-// records without any report: what is left is sound, only not complete)
-// still holds a code or data offset, a small number; whoever is handed it as
-// an address faults in the first pages, which nothing maps.
-constexpr uintptr_t kUnlinkedOffsets = 0x10000;
-
-void OnFault(int sig, siginfo_t* info, void* context) {
+void OnSignal(int sig, siginfo_t* info, void* context) {
   const mcontext_t& m = static_cast<ucontext_t*>(context)->uc_mcontext;
-  bool unlinked = sig == SIGSEGV && (uintptr_t)info->si_addr < kUnlinkedOffsets;
-  if (unlinked || ApplicationFault((uintptr_t)m.gregs[REG_EIP], (uintptr_t)m.gregs[REG_ESP]))
-    _exit(kApplicationFault);
-  // Otherwise the handler is gone (SA_RESETHAND): the fault happens again
-  // and ends the child with its signal.
+  uintptr_t pc = (uintptr_t)m.gregs[REG_EIP];
+  const char* what = sig == SIGALRM ? "still running at " : "fault at ";
+  if (InImageCode(pc)) {
+    char detail[96] = "";
+    Append(detail, sizeof detail, what);
+    Append(detail, sizeof detail, "code offset ");
+    AppendHex(detail, sizeof detail, pc - (uintptr_t)GetImageCodeBase());
+    LeaveToApplication("own code", detail);
+  }
+  if (gLinkDiffers) {
+    char detail[sizeof gDifference + 64] = "";
+    Append(detail, sizeof detail, what);
+    AppendHex(detail, sizeof detail, pc);
+    Append(detail, sizeof detail, "; ");
+    Append(detail, sizeof detail, gDifference);
+    LeaveToApplication("link differs", detail);
+  }
+  // The runtime's: the handler is gone (SA_RESETHAND), so a fault happens
+  // again and ends the child with its signal; the alarm is raised anew.
+  if (sig == SIGALRM) raise(SIGALRM);
 }
 
-void ClassifyFaults() {
-  CurrentStackWindow();  // asked now, not inside the handler
+void ClassifySignals() {
+  // A stack overflow (code that recurses without end) is judged too: the
+  // handler runs on a stack of its own.
+  static char alternate[64 * 1024];
+  stack_t stack = {};
+  stack.ss_sp = alternate;
+  stack.ss_size = sizeof alternate;
+  sigaltstack(&stack, nullptr);
   struct sigaction action = {};
-  action.sa_sigaction = OnFault;
-  action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
-  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) sigaction(sig, &action, nullptr);
+  action.sa_sigaction = OnSignal;
+  action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGALRM}) sigaction(sig, &action, nullptr);
 }
 
-}  // namespace
-
-pid_t StartMutant(const Mutant& mutant, const std::string& folder, unsigned timeLimitSeconds) {
+// The child's standard streams and working folder.
+bool EnterFolder(const std::string& folder) {
   std::string output = folder + "/output";
-  std::string appended = folder + "/app";
-  pid_t pid = fork();
-  if (pid != 0) return pid;
   int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (out < 0 || in < 0 || chdir(folder.c_str()) != 0) _exit(120);
+  if (out < 0 || in < 0 || chdir(folder.c_str()) != 0) return false;
   dup2(in, 0);
   dup2(out, 1);
   dup2(out, 2);
   // No display: a GUI application ends when it registers, failures go to
   // standard error and nothing waits for a dialog.
   unsetenv("DISPLAY");
-  ClassifyFaults();
-  alarm(timeLimitSeconds);  // a hang ends with SIGALRM
+  return true;
+}
+
+[[noreturn]] void RunImage(bool loose, const std::string& folder) {
   // Loose files: a bare name makes the runtime read its own executable,
   // which carries no image, and then the files of the working directory.
-  char name[] = "apprunner";
-  char* argv[] = {mutant.loose ? name : const_cast<char*>(appended.c_str()), nullptr};
+  static char name[] = "apprunner";
+  static std::string appended;
+  appended = folder + "/app";
+  char* argv[] = {loose ? name : const_cast<char*>(appended.c_str()), nullptr};
   RuntimeSetArguments(1, argv);
   exit(RunApplicationImage());
+}
+
+// The undamaged image's link, written out as soon as it is done.
+class SeedLink : public SiteLinkRecorder {
+ public:
+  void Finished() override { _exit(WriteSiteLinks(links, "link") ? 0 : 121); }
+};
+
+}  // namespace
+
+pid_t StartMutant(const Mutant& mutant, const SiteLinks& seed, const std::string& folder,
+                  unsigned timeLimitSeconds) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (!EnterFolder(folder)) _exit(120);
+  static MutantLink* link = new MutantLink(seed);
+  SetLinkWatcher(link);
+  ClassifySignals();
+  alarm(timeLimitSeconds);  // a hang ends with SIGALRM
+  RunImage(mutant.loose, folder);
+}
+
+bool LinkUndamaged(const ImageUnderTest& image, const std::string& folder, SiteLinks* links,
+                   std::string* problem) {
+  Mutant undamaged;
+  undamaged.app = image.name;
+  for (int i = 0; i < QN_IMAGE_BLOCK_COUNT; i++) undamaged.blocks[i] = image.blocks[i];
+  if (!WriteMutant(undamaged, folder)) {
+    *problem = "cannot write the undamaged image of " + image.name;
+    return false;
+  }
+  pid_t pid = fork();
+  if (pid < 0) {
+    *problem = "cannot fork";
+    return false;
+  }
+  if (pid == 0) {
+    if (!EnterFolder(folder)) _exit(120);
+    static SeedLink* link = new SeedLink;
+    SetLinkWatcher(link);
+    alarm(60);
+    RunImage(false, folder);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ReadSiteLinks(folder + "/link", links)) {
+    *problem = "the undamaged image of " + image.name + " did not link (see " + folder + ")";
+    return false;
+  }
+  return true;
 }

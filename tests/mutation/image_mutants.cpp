@@ -1,8 +1,9 @@
 // The image mutation test: mutants of sample application images (every
 // block but the code block damaged, appended or as loose files), each run
 // as apprunner runs an image, in parallel children with a time limit. It
-// fails when a child ends by a signal or hangs; the application's own code
-// faulting on damaged data does not count (MutantChild.h).
+// fails when a child ends by a signal or hangs, unless the evidence leaves
+// the fault to the application (MutantChild.h names the rules); each fault
+// left to the application is listed with its rule.
 //
 //   image_mutants --apps FOLDER --seed S [--count N | --seconds T] [--jobs J]
 //                 [--time-limit L] [--only I] APP...
@@ -80,22 +81,22 @@ void RemoveFolder(const std::string& folder) {
     fprintf(stderr, "cannot remove %s: %s\n", folder.c_str(), strerror(errno));
 }
 
-// Whether the child's output holds a failure report of the runtime.
-bool ReportedAFailure(const std::string& folder) {
-  FILE* f = fopen((folder + "/output").c_str(), "rb");
-  if (!f) return false;
-  char line[512];
-  bool reported = false;
-  while (!reported && fgets(line, sizeof line, f))
-    reported = strstr(line, "Runtime Error") != nullptr;
+// The child's verdict: "RULE<tab>DETAIL"; empty when it wrote none.
+std::string ReadVerdict(const std::string& folder) {
+  FILE* f = fopen((folder + "/verdict").c_str(), "rb");
+  if (!f) return std::string();
+  char line[1024] = "";
+  if (!fgets(line, sizeof line, f)) line[0] = 0;
   fclose(f);
-  return reported;
+  std::string verdict = line;
+  if (!verdict.empty() && verdict.back() == '\n') verdict.pop_back();
+  return verdict;
 }
 
 class MutationRun {
  public:
-  MutationRun(const Options& o, std::vector<ImageUnderTest> images)
-      : mOptions(o), mImages(std::move(images)) {}
+  MutationRun(const Options& o, std::vector<ImageUnderTest> images, std::vector<SiteLinks> seeds)
+      : mOptions(o), mImages(std::move(images)), mSeeds(std::move(seeds)) {}
 
   int Run() {
     double deadline = mOptions.seconds ? Now() + mOptions.seconds : 0;
@@ -107,24 +108,26 @@ class MutationRun {
     }
     while (!mRunning.empty()) Reap(true);
     printf("%ld mutants (seed %llu, %zu images): %ld ran to their end, %ld were refused "
-           "(status 1), %ld faulted in the application's own code, %ld faulted or hung after a "
-           "reported failure; %ld failures\n",
+           "(status 1), %ld faults or hangs left to the application",
            mStarted, (unsigned long long)mOptions.seed, mImages.size(), mEnded, mRefused,
-           mApplicationFaults, mAfterReport, mFailures);
+           mApplicationFaults);
+    for (const auto& rule : mByRule) printf(", %ld by \"%s\"", rule.second, rule.first.c_str());
+    printf("; %ld failures\n", mFailures);
     return mFailures ? 1 : 0;
   }
 
  private:
   bool Start(long index) {
     MutationRandom random(mOptions.seed * 0x100000001B3ull + (uint64_t)index);
-    const ImageUnderTest& image = mImages[random.Below((uint32_t)mImages.size())];
+    uint32_t which = random.Below((uint32_t)mImages.size());
+    const ImageUnderTest& image = mImages[which];
     Mutant mutant = MakeMutant(image, &random);
     char folder[] = "/tmp/qn-mutant-XXXXXX";
     if (!mkdtemp(folder) || !WriteMutant(mutant, folder)) {
       fprintf(stderr, "cannot write mutant %ld: %s\n", index, strerror(errno));
       return false;
     }
-    pid_t pid = StartMutant(mutant, folder, mOptions.timeLimit);
+    pid_t pid = StartMutant(mutant, mSeeds[which], folder, mOptions.timeLimit);
     if (pid < 0) {
       fprintf(stderr, "cannot start mutant %ld: %s\n", index, strerror(errno));
       return false;
@@ -159,18 +162,21 @@ class MutationRun {
     std::string failure;
     if (WIFSIGNALED(status)) {
       int sig = WTERMSIG(status);
-      if ((sig == SIGALRM || sig == SIGKILL) && !ReportedAFailure(r.folder)) {
-        failure = "hung";
-      } else if (ReportedAFailure(r.folder) && sig != SIGABRT) {
-        // The runtime reported what it refused (a link record, say) and went
-        // on, as a user who continues chooses: the application's code then
-        // runs with the holes the report named, and may fault or loop.
-        mAfterReport++;
-      } else {
-        failure = std::string("ended by ") + strsignal(sig);
-      }
+      failure = sig == SIGALRM || sig == SIGKILL ? "hung" : std::string("ended by ") + strsignal(sig);
     } else if (WEXITSTATUS(status) == kApplicationFault) {
-      mApplicationFaults++;
+      std::string verdict = ReadVerdict(r.folder);
+      size_t tab = verdict.find('\t');
+      std::string rule = verdict.substr(0, tab);
+      if (tab == std::string::npos) {
+        failure = "ended with the application-fault status but no verdict";
+      } else {
+        mApplicationFaults++;
+        mByRule[rule]++;
+        printf("application's: mutant %ld (seed %llu) of %s, %s: %s: %s\n  %s\n", r.index,
+               (unsigned long long)mOptions.seed, r.mutant.app.c_str(),
+               r.mutant.loose ? "loose files" : "appended", rule.c_str(),
+               verdict.substr(tab + 1).c_str(), r.mutant.steps.c_str());
+      }
     } else if (WEXITSTATUS(status) == 1) {
       mRefused++;
     } else {
@@ -190,8 +196,10 @@ class MutationRun {
 
   const Options& mOptions;
   std::vector<ImageUnderTest> mImages;
+  std::vector<SiteLinks> mSeeds;  // each image's undamaged link
   std::map<pid_t, Running> mRunning;
-  long mStarted = 0, mEnded = 0, mRefused = 0, mApplicationFaults = 0, mAfterReport = 0;
+  std::map<std::string, long> mByRule;
+  long mStarted = 0, mEnded = 0, mRefused = 0, mApplicationFaults = 0;
   long mFailures = 0;
 };
 
@@ -221,5 +229,17 @@ int main(int argc, char** argv) {
   char name[] = "apprunner";
   char* runtimeArgv[] = {name, nullptr};
   StartAppRunner(1, runtimeArgv);
-  return MutationRun(options, std::move(images)).Run();
+  std::vector<SiteLinks> seeds;
+  for (const ImageUnderTest& image : images) {
+    char folder[] = "/tmp/qn-undamaged-XXXXXX";
+    std::string problem;
+    SiteLinks links;
+    if (!mkdtemp(folder) || !LinkUndamaged(image, folder, &links, &problem)) {
+      fprintf(stderr, "%s\n", problem.empty() ? strerror(errno) : problem.c_str());
+      return 2;
+    }
+    RemoveFolder(folder);
+    seeds.push_back(std::move(links));
+  }
+  return MutationRun(options, std::move(images), std::move(seeds)).Run();
 }

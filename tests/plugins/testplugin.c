@@ -6,9 +6,11 @@
  * method PluginSelfTest exercises the plug-in interface's property access
  * by name, method lookup by declaration and class enumeration. It reaches
  * the runtime only through the resolver its main entry receives. */
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "QNPluginSDK.h"
 
@@ -49,6 +51,7 @@ static void (*pQUILUnlockObject)(QUILobject*);
 static char* (*pStringGetCString)(QUILstringStruct*);
 
 static char gPathSeen[4096];
+static char gLibraryName[sizeof gPathSeen];
 
 static QUILclassDefinition gCounterClass;
 
@@ -246,14 +249,44 @@ static QUILmethodDefinition gSelfTest = {(QUILproc)SelfTest, 0, "PluginSelfTest(
 
 /* Runs when the runtime closes the library at quit. */
 __attribute__((destructor)) static void Unloaded(void) {
-  const char* slash = strrchr(gPathSeen, '/');
-  printf("plugin: closed %s\n", slash ? slash + 1 : gPathSeen);
+  printf("plugin: closed %s\n", gLibraryName);
+}
+
+/* What QNPLUGINPATH names: the library's own bytes, in memory (a memory
+ * file's /proc entry links to "/memfd:NAME (deleted)") or in a file. */
+static void DescribeLibrary(void) {
+  char target[512];
+  ssize_t n = readlink(gPathSeen, target, sizeof target - 1);
+  const char* where = "on disk";
+  const char* name = gPathSeen;
+  if (n > 0) {
+    target[n] = 0;
+    name = target;
+    char* deleted = strstr(target, " (deleted)");
+    if (deleted) {
+      *deleted = 0;
+      where = "in a removed file";
+    }
+    if (strncmp(target, "/memfd:", 7) == 0) {
+      name = target + 7;
+      where = "in memory";
+    }
+  }
+  const char* slash = strrchr(name, '/');
+  snprintf(gLibraryName, sizeof gLibraryName, "%s", slash ? slash + 1 : name);
+  char head[4] = {0};
+  int fd = open(gPathSeen, O_RDONLY);
+  int elf = fd >= 0 && read(fd, head, 4) == 4 && memcmp(head, "\177ELF", 4) == 0;
+  if (fd >= 0) close(fd);
+  printf("plugin: its library %s, %s, %s\n", gLibraryName, where,
+         elf ? "an ELF file" : "cannot be read");
 }
 
 EXPORT void QUILPluginMain(QUILresolver resolve) {
   const char* path = getenv("QNPLUGINPATH");
   snprintf(gPathSeen, sizeof gPathSeen, "%s", path ? path : "");
   printf("plugin: main sees QNPLUGINPATH=%s\n", gPathSeen);
+  DescribeLibrary();
   pRegisterPluginVersion = (void (*)(int32_t))resolve("RegisterPluginVersion");
   pPluginRegisterClass = (void (*)(QUILclassDefinition*))resolve("PluginRegisterClass");
   /* The resolver does not mind the case of a name. */

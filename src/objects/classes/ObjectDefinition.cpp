@@ -2,6 +2,8 @@
 // constant rows.
 #include "objects/classes/ObjectDefinition.h"
 
+#include <stdlib.h>
+
 #include "support/FailureReport.h"
 
 namespace {
@@ -45,8 +47,20 @@ uint32_t UserFlagsFromRow(uint32_t flags, bool property) {
   return user;
 }
 
+void FreeMadeType(const void* type) {
+  if (type && AsType(type)->kind == kTypeArray) delete static_cast<const ArrayType*>(type);
+}
+
+void FreeMadeParameters(ParameterRecord* parameters, int32_t count) {
+  for (int32_t i = 0; i < count && parameters; i++) {
+    free((void*)parameters[i].name);
+    FreeMadeType(parameters[i].type);
+  }
+  delete[] parameters;
+}
+
 ObjectHook::~ObjectHook() {
-  if (ownsParameters) delete[] parameters;
+  if (ownsParameters) FreeMadeParameters(parameters, parameterCount);
 }
 
 ObjectInterfaceItem::~ObjectInterfaceItem() { delete[] functions; }

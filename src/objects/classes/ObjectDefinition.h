@@ -79,11 +79,20 @@ class ObjectHook : public LinkedObjectDefItem, public CommonObject {
   string parameterText;
   string resultTypeName;
   int32_t eventNumber = 0;
-  ParameterRecord* parameters = nullptr;  // owned when ownsParameters is set
+  // Owned, with their names and array types, when ownsParameters is set
+  // (records made from a declaration text, FreeMadeParameters).
+  ParameterRecord* parameters = nullptr;
   int32_t parameterCount = 0;
   bool ownsParameters = false;
   string extraText;
 };
+
+// Parameter records made at run time from a declaration text (new[]): each
+// owns its name (malloc) and, for an array parameter, its array type (new).
+// Frees the names, the array types and the records.
+void FreeMadeParameters(ParameterRecord* parameters, int32_t count);
+// A type made at run time: an array type is freed; the others are static.
+void FreeMadeType(const void* type);
 
 // A handler that a class gives to an event of one of its super classes.
 class ObjectHookInstance : public LinkedObjectDefItem {

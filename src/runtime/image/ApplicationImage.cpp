@@ -68,7 +68,9 @@ bool ReadApplicationImage(const char* path, ImageBlocks* blocks, std::string* pr
 }
 
 void LoadApplicationImage(const char* path) {
-  ImageBlocks blocks;
+  // The blocks live as long as the process (the code runs from them,
+  // resources and constants point into them); held here, they stay reachable.
+  static ImageBlocks& blocks = *new ImageBlocks;
   std::string problem;
   std::vector<ImageResource> rows;
   std::vector<ImageOption> options;

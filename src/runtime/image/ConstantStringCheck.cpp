@@ -46,9 +46,12 @@ bool CheckConstantStringRecord(const ImageSpace& space, uint32_t offset, std::st
   int32_t length = (int32_t)Field(record, offsetof(stringStorage, mLength));
   int32_t allocated = (int32_t)Field(record, offsetof(stringStorage, mAllocatedSize));
   uint32_t buffer = Field(record, offsetof(stringStorage, mBuffer));
-  if (count <= 0) {
-    // The first release would take it to 0 and free the image's bytes.
-    *problem = "has the reference count " + std::to_string(count);
+  if (count != QN_STRING_CONSTANT_REFCOUNT) {
+    // Constants carry the one count that marks them, far from both ends:
+    // a release at that count does nothing, and locks cannot reach the
+    // limit. Any other count could be counted past its limit or down to 0.
+    *problem = "has the reference count " + std::to_string(count) + ", not that of a constant (" +
+               std::to_string(QN_STRING_CONSTANT_REFCOUNT) + ")";
     return false;
   }
   if (length < 0 || (int64_t)allocated < (int64_t)length + 2) {

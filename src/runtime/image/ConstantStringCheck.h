@@ -1,7 +1,8 @@
 // Whether a constant string record of the image can be handed to the
 // runtime as it stands: everything the runtime will read of it (the five
 // fields, the text with its length byte and terminator, the allocated
-// buffer) must lie inside the image's blocks, and its count must hold it.
+// buffer) must lie inside the image's blocks, and its count must be the
+// constants' own.
 #pragma once
 #include <stdint.h>
 

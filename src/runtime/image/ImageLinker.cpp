@@ -2,12 +2,14 @@
 
 #include <dlfcn.h>
 #include <stddef.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <vector>
 
 #include "runtime/image/ConstantStringCheck.h"
 #include "runtime/image/LoadedLibrary.h"
+#include "runtime/image/MissingFunctionStubs.h"
 #include "runtime/linking/RelocEntry.h"
 #include "support/ByteOrder.h"
 #include "support/FailureReport.h"
@@ -16,10 +18,17 @@
 namespace {
 
 ImageSpace gSpace;
+LinkWatcher* gWatcher = nullptr;
 
 // A constant string record: the record, then its text buffer.
 constexpr uint32_t kStringRecordLength = QN_STRING_RECORD_SIZE;
 constexpr uint32_t kStringBufferField = offsetof(stringStorage, mBuffer);
+
+std::string Hex(uint32_t v) {
+  char text[16];
+  snprintf(text, sizeof text, "0x%x", (unsigned)v);
+  return text;
+}
 
 void ReportLinkFailure(int line, const char* condition, const std::string& text) {
   RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "loaderX86", line, condition,
@@ -33,6 +42,12 @@ class ImageLinker {
       : mSpace(space), mBlock(block), mSize(size) {}
 
   void Run() {
+    RunRecords();
+    if (gWatcher) gWatcher->Finished();
+  }
+
+ private:
+  void RunRecords() {
     while (mPosition < mSize) {
       mRecord = mPosition;
       mOpcode = mBlock[mPosition++];
@@ -54,7 +69,6 @@ class ImageLinker {
     }
   }
 
- private:
   std::string Where() const {
     return "The link record at offset " + std::to_string(mRecord) + " (opcode " +
            std::to_string(mOpcode) + ")";
@@ -129,6 +143,24 @@ class ImageLinker {
     }
   }
 
+  void Patched(uint32_t site, const std::string& target) {
+    if (gWatcher) gWatcher->Patched(site, mOpcode, target);
+  }
+  void Refused(uint32_t site) {
+    if (gWatcher) gWatcher->Refused(site, mOpcode);
+  }
+
+  // The sites of a function that cannot be bound: a call (or a use of its
+  // address) reaches a routine that raises FunctionNotFoundException,
+  // instead of jumping to the chain value the site held.
+  void BindMissing(const std::vector<uint32_t>& sites, const std::string& function,
+                   const std::string& library, bool relative) {
+    void* stub = MissingFunctionStub(function, library);
+    if (!stub) return;
+    PatchChain(sites, (uintptr_t)stub, relative);
+    for (uint32_t site : sites) Refused(site);
+  }
+
   bool LinkEntryPoint() {
     uint8_t mode;
     uint32_t first;
@@ -137,19 +169,25 @@ class ImageLinker {
     std::vector<uint32_t> sites;
     if (!CollectChain(first, &sites)) return true;
     RelocEntry* entry = FindRelocEntry(name.c_str());
+    bool relative = mode == kLinkRelative;
     if (!entry) {
       ReportLinkFailure(__LINE__, "foundFunction", "Function '" + name + "' was not exported");
+      BindMissing(sites, name, kRuntimeLibraryName, relative);
       return true;
     }
-    PatchChain(sites, (uintptr_t)entry->code, mode == kLinkRelative);
+    PatchChain(sites, (uintptr_t)entry->code, relative);
+    for (uint32_t site : sites)
+      Patched(site, std::string("entry ") + entry->name + (relative ? " relative" : " absolute"));
     return true;
   }
 
   bool LinkBaseAddress(uint8_t* base) {
     uint32_t site;
     if (!Read32(&site)) return false;
-    if (CheckSite(site))
-      StoreLittle32(mSpace.code + site, LoadLittle32(mSpace.code + site) + (uint32_t)(uintptr_t)base);
+    if (!CheckSite(site)) return true;
+    uint32_t addend = LoadLittle32(mSpace.code + site);
+    StoreLittle32(mSpace.code + site, addend + (uint32_t)(uintptr_t)base);
+    Patched(site, (base == mSpace.data ? "data " : "code ") + Hex(addend));
     return true;
   }
 
@@ -162,12 +200,13 @@ class ImageLinker {
     LoadedLibrary* lib = FindOrLoadLibrary(library.c_str());
     void* target = lib->mLibraryHandle ? dlsym(lib->mLibraryHandle, function.c_str()) : nullptr;
     if (!target) {
-      // The sites keep their chain values, as those of an unknown entry point do.
       ReportLinkFailure(__LINE__, "functionEntry",
                         "Could not resolve function '" + function + "' in " + library);
+      BindMissing(sites, function, library, true);
       return true;
     }
     PatchChain(sites, (uintptr_t)target, true);
+    for (uint32_t site : sites) Patched(site, "library " + library + " " + function);
     return true;
   }
 
@@ -183,10 +222,14 @@ class ImageLinker {
       ReportLinkFailure(__LINE__, "stringInData",
                         Where() + ": the string record at data offset " + std::to_string(offset) +
                             " " + problem);
+      // The program goes on with an empty text, the null record.
+      StoreLittle32(mSpace.code + site, 0);
+      Refused(site);
       return true;
     }
     uint8_t* record = mSpace.data + offset;
     StoreLittle32(mSpace.code + site, (uint32_t)(uintptr_t)record);
+    Patched(site, "string " + Hex(offset));
     // A record whose buffer pointer is already set keeps it.
     if (LoadLittle32(record + kStringBufferField) == 0)
       StoreLittle32(record + kStringBufferField, (uint32_t)(uintptr_t)(record + kStringRecordLength));
@@ -205,6 +248,7 @@ class ImageLinker {
 }  // namespace
 
 void SetImageSpace(const ImageSpace& space) { gSpace = space; }
+void SetLinkWatcher(LinkWatcher* watcher) { gWatcher = watcher; }
 const ImageSpace& GetImageSpace() { return gSpace; }
 uint8_t* GetImageCodeBase() { return gSpace.code; }
 uint8_t* GetImageDataBase() { return gSpace.data; }

@@ -31,8 +31,29 @@ uint32_t GetImageDataSize();
 // Applies every link record of the import block, in block order. A record
 // that cannot be applied (unknown name, missing library, a site outside the
 // code block, a chain that loops, a record cut off) is reported through the
-// failure reporter and skipped; linking goes on with the next record.
+// failure reporter; linking goes on with the next record. Where the sites of
+// a refused record are sound, they get a safe stand-in for what they are: an
+// entry point or library function that cannot be bound becomes a routine
+// that raises FunctionNotFoundException, a refused string constant becomes
+// the empty string (nil).
 void LinkApplicationCode(const uint8_t* importBlock, int32_t size);
+
+// Watches what the linker writes at each site, for tools that compare the
+// links of two images (the image mutation test). Targets are told as texts
+// that name them alike in every process: "entry RuntimeInit relative",
+// "library libm.so.6 sqrt", "data 0x14c", "code 0x40", "string 0x14c"
+// (the value the site held before the base was added).
+class LinkWatcher {
+ public:
+  virtual ~LinkWatcher() {}
+  virtual void Patched(uint32_t site, uint8_t opcode, const std::string& target) = 0;
+  // A refused record's site now holds the safe stand-in.
+  virtual void Refused(uint32_t site, uint8_t opcode) = 0;
+  // The import block is done.
+  virtual void Finished() = 0;
+};
+// At most one watcher; null removes it.
+void SetLinkWatcher(LinkWatcher* watcher);
 
 // Link record opcodes (the records are described in ImageFormat.h).
 enum {

@@ -1,17 +1,20 @@
 #include "runtime/image/ImageOptions.h"
 
+#include <utility>
+#include <vector>
+
 #include "runtime/resources/ResourceManager.h"
 #include "runtime/resources/WindowIcons.h"
 #include "support/FailureReport.h"
 
 void ApplyImageOptions(const ImageOption* records, int32_t count, ResourceManager* manager) {
-  GList* icons = nullptr;
+  std::vector<GObjectRef<GdkPixbuf>> icons;
   for (int32_t i = 0; i < count; ++i) {
     const ImageOption& record = records[i];
     if (record.type == kOptionIcon) {
-      GdkPixbuf* pixbuf =
+      GObjectRef<GdkPixbuf> pixbuf =
           PixbufFromIconPixels(record.IconWidth(), record.IconHeight(), record.IconPixels());
-      if (pixbuf) icons = g_list_prepend(icons, pixbuf);
+      if (pixbuf) icons.push_back(std::move(pixbuf));
     } else if (record.type == kOptionVersion) {
       manager->Add(kResourceVersion, 0, record.data, record.length, 0);
     } else {
@@ -19,10 +22,7 @@ void ApplyImageOptions(const ImageOption* records, int32_t count, ResourceManage
                            nullptr);
     }
   }
-  if (!icons) return;
   SetDefaultWindowIcons(icons);
-  // GTK holds its own references to the icons it keeps.
-  g_list_free_full(icons, g_object_unref);
 }
 
 void InstallImageResourcesAndOptions() {

@@ -1,6 +1,5 @@
 #include "runtime/plugins/PluginDeclarationParser.h"
 
-#include <stdlib.h>
 #include <string.h>
 
 #include <vector>
@@ -158,23 +157,37 @@ class Parser {
 
 }  // namespace
 
+ParsedDeclaration::~ParsedDeclaration() { FreeParsedDeclaration(this); }
+
+ParameterRecord* ParsedDeclaration::TakeParameters() {
+  ParameterRecord* taken = parameters;
+  parameters = nullptr;
+  parameterCount = 0;
+  return taken;
+}
+
+const void* ParsedDeclaration::TakeResultType() {
+  const void* taken = resultType;
+  resultType = nullptr;
+  return taken;
+}
+
 bool ParsePluginDeclaration(const char* text, ParsedDeclaration* out) {
-  *out = ParsedDeclaration();
+  FreeParsedDeclaration(out);
   if (!text) return false;
   return Parser(text, out).Parse();
 }
 
 void FreeParsedDeclaration(ParsedDeclaration* out) {
-  auto freeArray = [](const void* type) {
-    if (type && AsType(type)->kind == kTypeArray) delete static_cast<const ArrayType*>(type);
-  };
-  for (int32_t i = 0; i < out->parameterCount && out->parameters; i++) {
-    free((void*)out->parameters[i].name);
-    freeArray(out->parameters[i].type);
-  }
-  delete[] out->parameters;
-  freeArray(out->resultType);
-  *out = ParsedDeclaration();
+  FreeMadeParameters(out->parameters, out->parameterCount);
+  FreeMadeType(out->resultType);
+  out->TakeParameters();
+  out->TakeResultType();
+  out->name = string();
+  out->kind = 0;
+  out->parameterText = string();
+  out->resultTypeName = string();
+  out->problem = string();
 }
 
 string PluginDeclarationMessage(const char* text, const ParsedDeclaration& parsed) {

@@ -7,11 +7,21 @@
 #include "objects/classes/DefinitionRows.h"
 #include "support/String.h"
 
+// What a parse made is freed with it (FreeMadeParameters, FreeMadeType),
+// unless a member entry made from it took it over.
 struct ParsedDeclaration {
+  ParsedDeclaration() = default;
+  ~ParsedDeclaration();
+  ParsedDeclaration(const ParsedDeclaration&) = delete;
+  ParsedDeclaration& operator=(const ParsedDeclaration&) = delete;
+  // A member entry made from the parse takes these over (and frees them
+  // with FreeMadeParameters, FreeMadeType); they are cleared here.
+  ParameterRecord* TakeParameters();
+  const void* TakeResultType();
+
   string name;
   const void* resultType = nullptr;  // a type record, a class definition, an array type, or none
-  // parameterCount records, each with its own copy of its name; kept by the
-  // member entry that is made from them (never freed).
+  // parameterCount records, each with its own copy of its name.
   ParameterRecord* parameters = nullptr;
   int32_t parameterCount = 0;
   int32_t kind = 0;  // kMemberExtends | kMemberAssigns
@@ -26,8 +36,8 @@ struct ParsedDeclaration {
 // lookup knows.
 bool ParsePluginDeclaration(const char* text, ParsedDeclaration* out);
 
-// Frees what a parse made (parameter records, their names, array types),
-// for a declaration that only served a comparison; out is left empty.
+// Frees what a parse made and was not handed over (parameter records,
+// their names, array types); out is left empty.
 void FreeParsedDeclaration(ParsedDeclaration* out);
 
 // The message that tells a plug-in's developer why a declaration was

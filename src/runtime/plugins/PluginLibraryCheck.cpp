@@ -71,10 +71,10 @@ const char* CheckSegments(const std::vector<Elf32_Phdr>& table, uint64_t fileSiz
 
 }  // namespace
 
-bool CheckPluginLibraryFile(const string& path, string* reason) {
+bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* reason) {
   int fd = open(path.CString(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    *reason = path + string(": ") + string(strerror(errno));
+    *reason = shownAs + string(": ") + string(strerror(errno));
     return false;
   }
   const char* problem = nullptr;
@@ -93,6 +93,6 @@ bool CheckPluginLibraryFile(const string& path, string* reason) {
   }
   close(fd);
   if (!problem) return true;
-  *reason = path + string(" ") + string(problem) + string(".");
+  *reason = shownAs + string(" ") + string(problem) + string(".");
   return false;
 }

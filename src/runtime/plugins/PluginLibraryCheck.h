@@ -8,5 +8,5 @@
 
 // True when the file is an i386 shared library whose program headers, and
 // the segments they describe, lie inside the file. False with the reason
-// (naming the path) otherwise.
-bool CheckPluginLibraryFile(const string& path, string* reason);
+// (naming the library shownAs) otherwise.
+bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* reason);

@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <memory>
+#include <string>
 
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "runtime/loop/ShutdownTask.h"
@@ -20,86 +22,79 @@ namespace {
 LoadedPlugin* gCurrentPlugin = nullptr;
 int32_t gWin32InstallValue = 0;
 
-void RemoveWrittenLibrary(LoadedPlugin* p) {
-  RemovePluginLibrary(p->temporaryPath, p->temporaryFolder);
-  p->temporaryPath = string();
-  p->temporaryFolder = string();
-}
-
-// Closes the libraries, newest first (their files went as soon as each had
-// started). Its destruction is its work.
+// Closes the libraries, newest first, and the loader's copies of their
+// bytes. Its destruction is its work.
 class PluginShutDownTask : public runShutdownTask {
  public:
   ~PluginShutDownTask() override {
     LoadedPlugins().ForEachNewestFirst([](LoadedPlugin* p) {
-      if (!p->handle) return;
-      dlclose(p->handle);
+      if (p->handle) dlclose(p->handle);
       p->handle = nullptr;
+      if (p->libraryDescriptor >= 0) close(p->libraryDescriptor);
+      p->libraryDescriptor = -1;
     });
   }
 };
 PluginShutDownTask* gShutDownTask = nullptr;
 
-// A process may end while a plug-in's main entry runs (it calls exit, or
-// the user quits from a failure report): that library's file still goes.
-// The library stays mapped; only its file is removed.
-void RemoveLibrariesAtExit() {
-  LoadedPlugins().ForEachNewestFirst(RemoveWrittenLibrary);
-}
-
-string LoaderError() {
+// The dynamic loader's message, naming the library by its stored name
+// rather than by the path it was loaded from (a descriptor's entry).
+string LoaderError(const string& path, const string& name) {
   const char* text = dlerror();
-  return string(text ? text : "unknown error of the dynamic loader");
+  std::string message = text ? text : "unknown error of the dynamic loader";
+  std::string from = path.CString();
+  for (size_t at = message.find(from); !from.empty() && at != std::string::npos;
+       at = message.find(from, at + name.Length()))
+    message.replace(at, from.size(), name.CString());
+  return string(message.c_str());
 }
 
-// One plug-in: its file, the library, its main entry. False with the reason
-// when it cannot be installed; nothing of it is left behind then.
+// One plug-in: its library made loadable, checked, opened, its main entry
+// run. False with the reason when it cannot be installed; nothing of it is
+// left behind then (the library image takes its file with it).
 bool LoadOnePlugin(const ResourceRow& row, bool* wroteFile, string* reason) {
   string name;
   const uint8_t* library = nullptr;
   uint32_t libraryLength = 0;
   if (!SplitPluginResource(row.data, row.size, &name, &library, &libraryLength, reason))
     return false;
+  PluginLibraryImage image;
   string path = PluginDevelopmentOverride(name);
-  string folder;
-  bool written = path.IsEmpty();
-  if (written && !WritePluginLibrary(name, library, libraryLength, &path, &folder, reason))
-    return false;
-  if (!CheckPluginLibraryFile(path, reason)) {
-    if (written) RemovePluginLibrary(path, folder);
-    return false;
+  bool carried = path.IsEmpty();
+  if (carried) {
+    if (!image.Write(name, library, libraryLength, reason)) return false;
+    path = image.LoadPath();
   }
+  if (!CheckPluginLibraryFile(path, carried ? name : path, reason)) return false;
   void* handle = dlopen(path.CString(), RTLD_LAZY);
+  // Opened or not, a file written for the loader goes now: nothing is left
+  // on disk however the process ends later (a signal, SIGKILL).
+  image.Loaded();
   if (!handle) {
-    *reason = LoaderError();
-    if (written) RemovePluginLibrary(path, folder);
+    *reason = LoaderError(path, name);
     return false;
   }
   dlerror();
   QUILPluginMainProc pluginMain = (QUILPluginMainProc)dlsym(handle, "QUILPluginMain");
   if (!pluginMain) {
-    *reason = LoaderError();
+    *reason = LoaderError(path, name);
     dlclose(handle);
-    if (written) RemovePluginLibrary(path, folder);
     return false;
   }
   LoadedPlugin* plugin = PluginRecordInit(handle);
-  if (written) {
+  if (carried) {
+    path = image.PathForPlugin();
     plugin->temporaryPath = path;
-    plugin->temporaryFolder = folder;
-    static bool exitHookRegistered = false;
-    if (!exitHookRegistered) atexit(RemoveLibrariesAtExit);
-    exitHookRegistered = true;
+    plugin->libraryDescriptor = image.TakeDescriptor();
     *wroteFile = true;
   }
-  // The plug-in learns where its own library lies, only while it starts.
+  // The plug-in learns where its own library's bytes can be read, only while
+  // it starts.
   setenv("QNPLUGINPATH", path.CString(), 1);
   pluginMain(PluginResolveEntryPoint);
   unsetenv("QNPLUGINPATH");
   SetCurrentPlugin(nullptr);
-  // The library stays mapped without its file: removed now, nothing is left
-  // behind however the process ends later (a signal, SIGKILL).
-  RemoveWrittenLibrary(plugin);
+  plugin->temporaryPath = string();
   return true;
 }
 

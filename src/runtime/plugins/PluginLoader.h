@@ -1,7 +1,7 @@
 // The plug-in host: the shared libraries an application image carries as
-// 'QNPl' resources, made into files, checked, opened and started at
-// start-up (each file removed as soon as its plug-in has started), and
-// closed at quit.
+// 'QNPl' resources, made loadable (in memory, or in a file removed as soon
+// as the dynamic loader has opened it), checked, opened and started at
+// start-up, and closed at quit.
 #pragma once
 #include <stdint.h>
 
@@ -16,8 +16,8 @@ struct LoadedPlugin {
   uint8_t usesSockets = 0;
   int32_t version = 1;  // the plug-in interface version it registered
   uint8_t flag = 0;
-  string temporaryPath;  // the library file the loader wrote, while it starts; else empty
-  string temporaryFolder;  // the private folder around it
+  string temporaryPath;  // where the loader put the library, while it starts; else empty
+  int libraryDescriptor = -1;  // the loader's copy of the library's bytes, closed with it
   string displayName;
   bool useDisplayName = false;
   void* handle = nullptr;  // the dlopen handle

@@ -1,5 +1,6 @@
 #include "runtime/plugins/PluginMembers.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "objects/classes/PropertyAccessors.h"
@@ -75,14 +76,20 @@ void PluginAddProperties(ObjectDefinition* d, QUILproperty* rows, int32_t count,
   }
 }
 
+PluginObjectMethod::~PluginObjectMethod() {
+  free((void*)row.name);
+  FreeMadeParameters(row.parameters, row.parameterCount);
+  FreeMadeType(row.resultType);
+}
+
 PluginObjectMethod* PluginMakeMethod(const ObjectDefinition* d, QUILmethodDefinition* row) {
   ParsedDeclaration parsed;
   if (!row || !ParsePluginDeclaration(row->declaration, &parsed)) return nullptr;
   PluginObjectMethod* item = new PluginObjectMethod();
   item->row.name = strdup(parsed.name.CString());
-  item->row.resultType = parsed.resultType;
-  item->row.parameters = parsed.parameters;
   item->row.parameterCount = parsed.parameterCount;
+  item->row.parameters = parsed.TakeParameters();
+  item->row.resultType = parsed.TakeResultType();
   item->row.extendsAssigns = parsed.kind;
   // The no-implementation mark is not a routine anybody may call.
   item->row.routine = ReservedFunction(row->function) ? nullptr : (void*)row->function;
@@ -130,8 +137,8 @@ void PluginAddEvents(ObjectDefinition* d, QUILevent* rows, int32_t count) {
     hook->name = parsed.name;
     hook->parameterText = parsed.parameterText;
     hook->resultTypeName = parsed.resultTypeName;
-    hook->parameters = parsed.parameters;
     hook->parameterCount = parsed.parameterCount;
+    hook->parameters = parsed.TakeParameters();
     hook->ownsParameters = true;
     hook->eventNumber = number++;
     if (tail)

@@ -18,6 +18,9 @@ class PluginInstanceVariable : public InstanceVariable {
 
 class PluginObjectMethod : public ObjectMethod {
  public:
+  // The row's name, parameters and result type were made from the
+  // declaration text; they go with the member.
+  ~PluginObjectMethod() override;
   LoadedPlugin* plugin = nullptr;
   string ownerName;
   QUILmethodDefinition* source = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gdk/gdk.h>
 
+#include "support/GObjectRef.h"
+
 namespace {
 
 uint8_t ReverseBits(uint8_t b) {
@@ -29,15 +31,13 @@ bool DecodeCursorResource(const uint8_t* data, uint32_t size, CursorBits* out) {
 
 void* MakeGdkCursor(const CursorBits& bits) {
   if (!gdk_display_get_default()) return nullptr;
-  GdkPixmap* image = gdk_bitmap_create_from_data(nullptr, (const gchar*)bits.image, 16, 16);
-  GdkPixmap* mask = gdk_bitmap_create_from_data(nullptr, (const gchar*)bits.mask, 16, 16);
+  auto image = GObjectRef<GdkPixmap>::Adopt(
+      gdk_bitmap_create_from_data(nullptr, (const gchar*)bits.image, 16, 16));
+  auto mask = GObjectRef<GdkPixmap>::Adopt(
+      gdk_bitmap_create_from_data(nullptr, (const gchar*)bits.mask, 16, 16));
+  if (!image || !mask) return nullptr;
   GdkColor black = {0, 0, 0, 0};
   GdkColor white = {0, 0xFFFF, 0xFFFF, 0xFFFF};
-  GdkCursor* cursor = nullptr;
-  if (image && mask)
-    cursor = gdk_cursor_new_from_pixmap(image, mask, &black, &white, ClampToCursor(bits.hotX),
-                                        ClampToCursor(bits.hotY));
-  if (image) g_object_unref(image);
-  if (mask) g_object_unref(mask);
-  return cursor;
+  return gdk_cursor_new_from_pixmap(image.Get(), mask.Get(), &black, &white,
+                                    ClampToCursor(bits.hotX), ClampToCursor(bits.hotY));
 }

@@ -3,19 +3,24 @@
 #include <gtk/gtk.h>
 #include <string.h>
 
-GdkPixbuf* PixbufFromIconPixels(uint8_t width, uint8_t height, const uint8_t* rgba) {
+GObjectRef<GdkPixbuf> PixbufFromIconPixels(uint8_t width, uint8_t height, const uint8_t* rgba) {
   if (width == 0 || height == 0) return nullptr;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height);
+  auto pixbuf =
+      GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height));
   if (!pixbuf) return nullptr;
   // Rows of the pixbuf may be padded beyond width * 4 bytes.
-  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-  int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf.Get());
+  int stride = gdk_pixbuf_get_rowstride(pixbuf.Get());
   for (int y = 0; y < height; ++y)
     memcpy(pixels + y * stride, rgba + (size_t)y * width * 4, (size_t)width * 4);
   return pixbuf;
 }
 
-void SetDefaultWindowIcons(GList* pixbufs) {
-  if (!pixbufs || !gdk_display_get_default()) return;
-  gtk_window_set_default_icon_list(pixbufs);
+void SetDefaultWindowIcons(const std::vector<GObjectRef<GdkPixbuf>>& pixbufs) {
+  if (pixbufs.empty() || !gdk_display_get_default()) return;
+  // The list only lends the pixbufs: GTK takes references of its own.
+  GList* list = nullptr;
+  for (const GObjectRef<GdkPixbuf>& pixbuf : pixbufs) list = g_list_prepend(list, pixbuf.Get());
+  gtk_window_set_default_icon_list(list);
+  g_list_free(list);
 }

@@ -24,7 +24,10 @@ void RuntimeRegisterAppObject(RuntimeObject* app);
 void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service);
 // Runs the main loop, once per process, then shuts the socket layer down.
 // Without a display it ends the process like a GUI registration does,
-// unless a console application is registered.
+// unless a console application is registered. When nothing could ever wake
+// the loop (no application object, window, timer, socket, thread, pollable
+// or background task), it reports that and returns at once, the quit flag
+// set and the exit status kNothingToWaitForExitStatus.
 void RuntimeRun();
 }
 
@@ -32,3 +35,5 @@ void RuntimeRun();
 void RuntimeResetRunOnce();
 // The status a GUI application ends with when it has no display.
 enum { kNoDisplayExitStatus = 1 };
+// The status of an application whose main loop could never be woken.
+enum { kNothingToWaitForExitStatus = 1 };

@@ -10,10 +10,12 @@
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/app/ConsoleApplication.h"
+#include "runtime/loop/LoopWakeSources.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/ShutdownTask.h"
 #include "runtime/startup/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
+#include "support/FailureReport.h"
 
 namespace {
 
@@ -30,6 +32,21 @@ void EndWithoutDisplay() {
   fflush(stderr);
   RunShutdownTasks();
   exit(kNoDisplayExitStatus);
+}
+
+// An image that lost its application object (a damaged one, say) and made
+// nothing else that could deliver an event: the loop would wait for ever.
+// It is reported, and the application ends instead.
+bool EndWhenNothingCanWake() {
+  if (RuntimeQuitRequested() || MainLoopCanWake()) return false;
+  RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "runtimemainloop", __LINE__,
+                       "MainLoopCanWake()",
+                       "The application has no application object, no window, timer, socket, "
+                       "thread or pollable object: nothing could ever wake its main loop, so it "
+                       "ends now.");
+  RuntimeSetExitStatus(kNothingToWaitForExitStatus);
+  RuntimeRequestQuit();
+  return true;
 }
 
 }  // namespace
@@ -60,6 +77,10 @@ extern "C" void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service
 }
 
 extern "C" void RuntimeRun() {
+  if (!gRunOnce && EndWhenNothingCanWake()) {
+    gRunOnce = true;
+    return;
+  }
   // Without a display only a console application has a loop to run.
   if (!RuntimeHasDisplay() && !ConsoleApplicationObject()) EndWithoutDisplay();
   if (gRunOnce) return;

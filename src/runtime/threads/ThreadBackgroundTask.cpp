@@ -62,6 +62,8 @@ void ThreadEnsureBackgroundTask() {
   sThreadBackgroundTask->ServeEveryIteration();
 }
 
+bool ThreadBackgroundTaskMade() { return sThreadBackgroundTask != nullptr; }
+
 void ThreadWakeMainLoop() {
   if (sThreadBackgroundTask) sThreadBackgroundTask->ServeEveryIteration();
 }

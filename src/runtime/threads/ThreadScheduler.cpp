@@ -13,8 +13,8 @@ namespace {
 const char kSource[] = "../Common/ClassLib/RuntimeThread";
 
 struct ThreadSlot {
-  ThreadRecord* mThread;
-  bool mServed;
+  ThreadRecord* mThread = nullptr;
+  bool mServed = false;
 };
 
 pthread_mutex_t sBatonMutex = PTHREAD_MUTEX_INITIALIZER;
@@ -25,7 +25,8 @@ bool sThreadSwitchingHeld = false;
 uint32_t sStackLimit = 0;
 
 // Defined before the main thread's record: its initialiser runs first.
-SimpleVector<ThreadSlot*> sThreadSlots;
+// The slots are held by value, so that nothing of them outlives the table.
+SimpleVector<ThreadSlot> sThreadSlots;
 
 void ThreadRecordInit(ThreadRecord* record) {
   record->mNext = sThreadList;
@@ -133,18 +134,16 @@ ThreadRecord* ThreadFirstLiveRecord() { return sThreadList; }
 
 void ThreadAddSlots(ThreadRecord* record, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
-    ThreadSlot* slot = new ThreadSlot{record, false};
     // Inserted at the front: the newest thread's slots are scanned first.
-    sThreadSlots.Append(nullptr);
+    sThreadSlots.Append(ThreadSlot{record, false});
     for (uint32_t j = sThreadSlots.Count() - 1; j > 0; --j) sThreadSlots[j] = sThreadSlots[j - 1];
-    sThreadSlots[0] = slot;
+    sThreadSlots[0] = ThreadSlot{record, false};
   }
 }
 
 void ThreadRemoveSlots(ThreadRecord* record, int32_t n) {
   for (uint32_t i = sThreadSlots.Count(); n > 0 && i-- > 0;) {
-    if (sThreadSlots[i]->mThread != record) continue;
-    delete sThreadSlots[i];
+    if (sThreadSlots[i].mThread != record) continue;
     sThreadSlots.RemoveAt(i);
     --n;
   }
@@ -159,12 +158,12 @@ void ThreadSetRecordSlots(ThreadRecord* record, int32_t n) {
 }
 
 void ThreadClearServedMarks() {
-  for (uint32_t i = 0; i < sThreadSlots.Count(); ++i) sThreadSlots[i]->mServed = false;
+  for (uint32_t i = 0; i < sThreadSlots.Count(); ++i) sThreadSlots[i].mServed = false;
 }
 
 int32_t ThreadSlotCount() { return (int32_t)sThreadSlots.Count(); }
 ThreadRecord* ThreadSlotAt(int32_t index) {
-  return index >= 0 && (uint32_t)index < sThreadSlots.Count() ? sThreadSlots[index]->mThread
+  return index >= 0 && (uint32_t)index < sThreadSlots.Count() ? sThreadSlots[index].mThread
                                                               : nullptr;
 }
 
@@ -216,16 +215,16 @@ ThreadRecord* ThreadChooseNext() {
     LazyClock clock;
     int32_t chosen = -1, fallback = -1, early = -1;
     for (uint32_t i = 0; i < sThreadSlots.Count(); ++i) {
-      ThreadSlot* slot = sThreadSlots[i];
-      ThreadRecord* t = slot->mThread;
+      const ThreadSlot& slot = sThreadSlots[i];
+      ThreadRecord* t = slot.mThread;
       if (t->mSuspendCount != 0) continue;
       if (!clock.Asleep(t)) {
-        if (!slot->mServed) {
+        if (!slot.mServed) {
           chosen = (int32_t)i;
           break;
         }
         if (fallback < 0) fallback = (int32_t)i;
-      } else if (t->mWakeEarly && !slot->mServed && early < 0) {
+      } else if (t->mWakeEarly && !slot.mServed && early < 0) {
         early = (int32_t)i;
       }
     }
@@ -235,9 +234,9 @@ ThreadRecord* ThreadChooseNext() {
       chosen = fallback;
     }
     if (chosen >= 0) {
-      ThreadSlot* slot = sThreadSlots[(uint32_t)chosen];
-      ThreadRecord* t = slot->mThread;
-      slot->mServed = true;
+      ThreadSlot& slot = sThreadSlots[(uint32_t)chosen];
+      ThreadRecord* t = slot.mThread;
+      slot.mServed = true;
       t->mStateBits = 0;
       // A sleep that has ended is forgotten, so that later choices need
       // not read the clock for it (nor see it again when the clock wraps).

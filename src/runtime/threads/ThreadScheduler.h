@@ -97,6 +97,8 @@ void ThreadEnsureBackgroundTask();
 // Tells the main loop that a thread may have become ready (a Resume): it
 // must yield at its next iteration instead of waiting for events.
 void ThreadWakeMainLoop();
+// Whether the threads' background task exists (from the first Thread.Run on).
+bool ThreadBackgroundTaskMade();
 
 // What the threads other than the current one need of it.
 enum ThreadOutlook {

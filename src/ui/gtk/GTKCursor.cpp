@@ -1,5 +1,7 @@
 #include "ui/gtk/GTKCursor.h"
 
+#include <gdk/gdk.h>
+
 #include "runtime/resources/ResourceManagerCursor.h"
 
 namespace {

@@ -3,8 +3,9 @@
 // windows keep a record each, and the cursor adjustment makes one of them
 // the current cursor (a copy owned here).
 #pragma once
-#include <gdk/gdk.h>
 #include <stdint.h>
+
+#include "support/GtkForward.h"
 
 struct GTKCursor {
   GdkCursor* cursor;

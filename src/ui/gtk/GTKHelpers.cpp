@@ -1,5 +1,7 @@
 #include "ui/gtk/GTKHelpers.h"
 
+#include <gtk/gtk.h>
+
 void ByteFlagSet(uint8_t* flag) { *flag = 1; }
 void ByteFlagClear(uint8_t* flag) { *flag = 0; }
 

@@ -1,8 +1,8 @@
 // Small routines of the GTK layer.
 #pragma once
-#include <gtk/gtk.h>
 #include <stdint.h>
 
+#include "support/GtkForward.h"
 #include "support/String.h"
 
 void ByteFlagSet(uint8_t* flag);

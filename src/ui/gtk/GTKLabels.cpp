@@ -1,5 +1,7 @@
 #include "ui/gtk/GTKLabels.h"
 
+#include <gtk/gtk.h>
+
 #include <string>
 
 #include "graphics/FontMapping.h"

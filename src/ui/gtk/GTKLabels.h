@@ -1,8 +1,7 @@
 // Fonts and mnemonic captions on GTK widgets.
 #pragma once
-#include <gtk/gtk.h>
-
 #include "graphics/FontSpec.h"
+#include "support/GtkForward.h"
 #include "support/String.h"
 
 // The widget's font (and, with underline, a label's underline).

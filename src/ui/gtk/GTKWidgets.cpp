@@ -1,5 +1,7 @@
 #include "ui/gtk/GTKWidgets.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 #include "support/FailureReport.h"

@@ -1,8 +1,7 @@
 // Panes on GTK: where the pointer is, the menu-bar height, and the placing
 // of control widgets on a window's GtkFixed.
 #pragma once
-#include <gtk/gtk.h>
-
+#include "support/GtkForward.h"
 #include "support/Toolbox.h"
 
 class Pane;

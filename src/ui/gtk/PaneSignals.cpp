@@ -1,7 +1,10 @@
 #include "ui/gtk/PaneSignals.h"
 
+#include <gtk/gtk.h>
+
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/PaneCall.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowPane.h"
 
@@ -53,17 +56,20 @@ gboolean PaneButtonPressSignal(GtkWidget*, GdkEventButton* event, SubPane* pane)
   gLastPressTime = event->time;
   gPressSeen = true;
   WindowPane* window = SubPane::GetOwnerWindow(pane);
-  if (!window || !window->LockChain()) return FALSE;
-  // The handler reads the pointer, not the event: the window finds the
-  // pane under it.
-  QN::Point where = WindowGetMouseLocation(window);
-  bool handled = event->button == 3 ? window->ContextClick(where.h, where.v, mask)
-                                    : window->MouseDown(where.h, where.v, mask);
-  bool passOn = window->MouseDownPane() != nullptr;
+  if (!window) return FALSE;
+  bool handled = false, passOn = false;
+  PaneCallResult call = PaneCallApplication(window, [&] {
+    // The handler reads the pointer, not the event: the window finds the
+    // pane under it.
+    QN::Point where = WindowGetMouseLocation(window);
+    handled = event->button == 3 ? window->ContextClick(where.h, where.v, mask)
+                                 : window->MouseDown(where.h, where.v, mask);
+    passOn = window->MouseDownPane() != nullptr;
+  });
   // A window closed by the application's handler is gone now: nothing of
   // it may be touched, and GTK must not go on with its widgets.
-  if (window->UnlockChain()) return TRUE;
-  if (!handled) return FALSE;
+  if (call == PaneCallResult::kDied) return TRUE;
+  if (call == PaneCallResult::kRefused || !handled) return FALSE;
   return passOn ? FALSE : TRUE;
 }
 
@@ -74,16 +80,21 @@ gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton*, SubPane* pane) {
   SubPane* tracker = tracking ? FindInSubtree(pane, tracking) : nullptr;
   if (!tracker) return FALSE;
   RuntimeClearTrackingView();
-  QN::Point where = WindowGetMouseLocation(SubPane::GetOwnerWindow(tracker));
-  tracker->MouseUp(where.h, where.v);
+  PaneCallApplication(tracker, [&] {
+    QN::Point where = WindowGetMouseLocation(SubPane::GetOwnerWindow(tracker));
+    tracker->MouseUp(where.h, where.v);
+  });
   return FALSE;
 }
 
+// The focus change tells the old focus view that it lost the focus and the
+// pane that it gained it: the application hears of both.
 void PaneGrabFocusSignal(GtkWidget* widget, SubPane* pane) {
-  if (GTK_WIDGET_CAN_FOCUS(widget)) RuntimeSetFocusView(pane);
+  if (GTK_WIDGET_CAN_FOCUS(widget)) PaneCallApplication(pane, [&] { RuntimeSetFocusView(pane); });
 }
 
+// A pane whose drawing closed it is gone: GTK must not go on drawing its
+// widget.
 gboolean PaneExposeSignal(GtkWidget*, GdkEventExpose*, SubPane* pane) {
-  pane->DrawOnExpose();
-  return FALSE;
+  return PaneCallApplication(pane, [&] { pane->DrawOnExpose(); }) == PaneCallResult::kDied;
 }

@@ -1,8 +1,9 @@
 // The generic GTK signal handlers of every pane widget, and the modifier
 // mask of the last mouse press or key press.
 #pragma once
-#include <gtk/gtk.h>
 #include <stdint.h>
+
+#include "support/GtkForward.h"
 
 class SubPane;
 

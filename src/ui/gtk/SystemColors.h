@@ -1,7 +1,8 @@
 // The desktop's interface colours, read from the GTK style at start-up.
 #pragma once
-#include <gdk/gdk.h>
 #include <stdint.h>
+
+#include "support/GtkForward.h"
 
 // Reads the seven colours of the rc style for "GtkWidget": selected bg,
 // normal dark, normal bg, normal text, normal base, active bg, insensitive

@@ -25,7 +25,7 @@ void KeySnooperInstall() {
   gtk_key_snooper_install(Snooper, nullptr);
 }
 
-gboolean KeySnooperSee(GdkEventType type, guint keyval) {
+gboolean KeySnooperSee(int type, guint keyval) {
   std::vector<guint>& keys = KeysDown();
   guint key = gdk_keyval_to_upper(keyval);
   auto at = std::find(keys.begin(), keys.end(), key);

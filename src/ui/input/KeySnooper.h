@@ -4,14 +4,15 @@
 // letter held without Shift reads as down and a key released with another
 // Shift state than it was pressed with does not stay down.
 #pragma once
-#include <gdk/gdk.h>
 #include <stdint.h>
+
+#include "support/GtkForward.h"
 
 // Installs the snooper (once; later calls do nothing).
 void KeySnooperInstall();
 // What the snooper does with a key event: a press adds the key (once), a
 // release removes it. Always false: the event goes on.
-gboolean KeySnooperSee(GdkEventType type, guint keyval);
+gboolean KeySnooperSee(int type, guint keyval);
 bool KeysDownContains(guint keyval);
 int32_t KeysDownCount();
 void KeysDownClear();

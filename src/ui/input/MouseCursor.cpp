@@ -1,5 +1,7 @@
 #include "ui/input/MouseCursor.h"
 
+#include <gdk/gdk.h>
+
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "ui/ClassRows.h"

@@ -1,5 +1,7 @@
 #include "ui/input/MouseCursorState.h"
 
+#include <gtk/gtk.h>
+
 #include "ui/gtk/GTKCursor.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/WindowList.h"

@@ -2,6 +2,8 @@
 // destruction).
 #include "ui/subpane/SubPane.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 #include "pane/CurrentPane.h"
@@ -25,8 +27,7 @@ void Report(int32_t line, const char* condition, const char* message = nullptr) 
 
 SubPane::SubPane(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds, bool attach)
     : Pane(bounds), mPanelIndex(panelIndex) {
-  mTooltips = gtk_tooltips_new();
-  g_object_ref_sink(mTooltips);
+  mTooltips = GObjectRef<GtkTooltips>::Sink(gtk_tooltips_new());
   if (!parent) return;
   SubPane* container = parent;
   WindowPane* window = GetOwnerWindow(parent);
@@ -65,16 +66,17 @@ SubPane::~SubPane() {
   }
   for (SubPane* child : mChildren)
     if (child->mParent == this) child->mParent = nullptr;
+  // The pane's GTK objects go in a fixed order: graphics context, tooltips,
+  // widget. Destroying the tooltips and the widget takes them off the
+  // screen and out of their containers; the pane's own references go last.
   ReleaseGC();
-  if (mTooltips) {
-    gtk_object_destroy(GTK_OBJECT(mTooltips));
-    g_object_unref(mTooltips);
-  }
+  if (mTooltips) gtk_object_destroy(GTK_OBJECT(mTooltips.Get()));
+  mTooltips.Reset();
   if (mWidget) {
-    PaneDisconnectSignals(mWidget, this);
-    gtk_widget_destroy(mWidget);
-    g_object_unref(mWidget);
+    PaneDisconnectSignals(mWidget.Get(), this);
+    gtk_widget_destroy(mWidget.Get());
   }
+  mWidget.Reset();
 }
 
 WindowPane* SubPane::GetOwnerWindow(SubPane* pane) {
@@ -85,12 +87,8 @@ WindowPane* SubPane::GetOwnerWindow(SubPane* pane) {
 }
 
 void SubPane::SetWidget(GtkWidget* widget) {
-  if (widget) g_object_ref_sink(widget);
-  if (mWidget) {
-    PaneDisconnectSignals(mWidget, this);
-    g_object_unref(mWidget);
-  }
-  mWidget = widget;
+  if (mWidget) PaneDisconnectSignals(mWidget.Get(), this);
+  mWidget = GObjectRef<GtkWidget>::Sink(widget);
   if (widget) PaneConnectSignals(widget, this);
 }
 

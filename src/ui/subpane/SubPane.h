@@ -8,21 +8,23 @@
 //
 // Lifetime: a pane is created into its container and lives until Close,
 // then the last Unlock, deletes it. Code that calls into the application on
-// a pane's behalf brackets the call with LockChain and UnlockChain; when
-// UnlockChain answers true the pane (or an ancestor) was destroyed during
-// the call and must not be touched again.
+// a pane's behalf makes the call through PaneCallApplication
+// (ui/subpane/PaneCall.h), which brackets it with LockChain and
+// UnlockChain; when UnlockChain answers true the pane (or an ancestor) was
+// destroyed during the call and must not be touched again.
 //
 // A pane is shown on screen exactly when Visible() and PageShown() are both
 // set; hit testing, enter and exit, cursor choice and the drawing of
 // children consider only such children.
 #pragma once
-#include <gtk/gtk.h>
 #include <stdint.h>
 
 #include <vector>
 
 #include "objects/RuntimeObject.h"
 #include "pane/Pane.h"
+#include "support/GObjectRef.h"
+#include "support/GtkForward.h"
 #include "support/String.h"
 
 class WindowPane;
@@ -146,7 +148,7 @@ class SubPane : public Pane {
   virtual void ScrollRect(const QN::Rect& rect, int32_t dx, int32_t dy);
   virtual void SetHelpTag(const string& text);
 
-  GtkWidget* GetWidget() const { return mWidget; }
+  GtkWidget* GetWidget() const { return mWidget.Get(); }
   int32_t LockCount() const { return mLockCount; }
   RuntimeObject* RunControl() const { return mRunControl; }
   // The owning control, set once (a second call is a failure report).
@@ -165,7 +167,7 @@ class SubPane : public Pane {
   static void SetCursor(SubPane* pane, GTKCursor* cursor);
   static bool AcceptsDropType(SubPane* pane, const string& type);
   bool HasDropTypes() const { return !mDropTypes.empty() || !mFileDropTypes.empty(); }
-  GtkTooltips* Tooltips() const { return mTooltips; }
+  GtkTooltips* Tooltips() const { return mTooltips.Get(); }
 
   // Gives the pane the keyboard focus in its window (when it can take it).
   static void SetFocus(SubPane* pane);
@@ -194,9 +196,9 @@ class SubPane : public Pane {
   std::vector<string> mFileDropTypes;  // newest first
   SubPane* mParent = nullptr;
   std::vector<SubPane*> mChildren;
-  GdkGC* mGC = nullptr;
-  GtkWidget* mWidget = nullptr;
-  GtkTooltips* mTooltips = nullptr;
+  GObjectRef<GdkGC> mGC;
+  GObjectRef<GtkWidget> mWidget;
+  GObjectRef<GtkTooltips> mTooltips;
 };
 
 // A SubPane that serves as a plain container of GTK controls; windows and

@@ -111,16 +111,12 @@ GdkWindow* SubPane::GetGdkWindow() { return mWidget ? mWidget->window : nullptr;
 GdkGC* SubPane::GetGC() {
   if (!mGC) {
     GdkWindow* window = GetGdkWindow();
-    if (window) mGC = gdk_gc_new(window);
+    if (window) mGC = GObjectRef<GdkGC>::Adopt(gdk_gc_new(window));
   }
-  return mGC;
+  return mGC.Get();
 }
 
-void SubPane::ReleaseGC() {
-  if (!mGC) return;
-  g_object_unref(mGC);
-  mGC = nullptr;
-}
+void SubPane::ReleaseGC() { mGC.Reset(); }
 
 void SubPane::ScrollRect(const QN::Rect& rect, int32_t dx, int32_t dy) {
   GdkWindow* drawable = GetGdkWindow();
@@ -148,11 +144,11 @@ void SubPane::ScrollRect(const QN::Rect& rect, int32_t dx, int32_t dy) {
 
 void SubPane::SetHelpTag(const string& text) {
   if (text.IsEmpty()) {
-    gtk_tooltips_disable(mTooltips);
+    gtk_tooltips_disable(mTooltips.Get());
     return;
   }
   if (!mWidget) return;
   string utf8 = text.GetUTF8String();
-  gtk_tooltips_set_tip(mTooltips, mWidget, utf8.CString(), nullptr);
-  gtk_tooltips_enable(mTooltips);
+  gtk_tooltips_set_tip(mTooltips.Get(), mWidget.Get(), utf8.CString(), nullptr);
+  gtk_tooltips_enable(mTooltips.Get());
 }

@@ -46,11 +46,11 @@ void SubPane::ShowWidget(bool show) {
   InvalidateBounds();
   if (!mWidget) return;
   if (show) {
-    gtk_widget_show(mWidget);
+    gtk_widget_show(mWidget.Get());
     return;
   }
   if (RuntimeGetFocusView() == this) WindowClearKeyboardFocus();
-  gtk_widget_hide(mWidget);
+  gtk_widget_hide(mWidget.Get());
 }
 
 void SubPane::SetEnabled(bool enable, bool redraw) {
@@ -60,7 +60,7 @@ void SubPane::SetEnabled(bool enable, bool redraw) {
   mEnabled = enable;
   for (SubPane* child : std::vector<SubPane*>(mChildren))
     if (child->GetParent() == this) child->SetEnabled(enable, redraw);
-  if (mWidget) gtk_widget_set_sensitive(mWidget, enable);
+  if (mWidget) gtk_widget_set_sensitive(mWidget.Get(), enable);
   if (redraw && !mNoEnableRedraw) InvalidateBounds();
   if (!enable && RuntimeGetFocusView() == this) {
     if (WindowPane* window = GetOwnerWindow(this)) window->SetFocusPane(nullptr);
@@ -81,7 +81,7 @@ int32_t SubPane::ChangeState(int32_t code) {
 }
 
 bool SubPane::CanTakeFocus() {
-  return mWidget && mEnabled && Shown() && GTK_WIDGET_CAN_FOCUS(mWidget);
+  return mWidget && mEnabled && Shown() && GTK_WIDGET_CAN_FOCUS(mWidget.Get());
 }
 
 // Only the given pane itself is left out, not the panes inside it.
@@ -98,7 +98,7 @@ void SubPane::SetFocus(SubPane* pane) {
   window->SetFocusPane(pane);
   // An inactive window gives the pane the focus when it is activated.
   if (!window->Active()) return;
-  if (pane->mWidget) gtk_widget_grab_focus(pane->mWidget);
+  if (pane->mWidget) gtk_widget_grab_focus(pane->mWidget.Get());
   RuntimeSetFocusView(pane);
 }
 

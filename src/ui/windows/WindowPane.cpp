@@ -1,5 +1,7 @@
 #include "ui/windows/WindowPane.h"
 
+#include <gtk/gtk.h>
+
 #include "ui/gtk/PaneSignals.h"
 #include "ui/windows/WindowList.h"
 
@@ -11,19 +13,18 @@ WindowPane::~WindowPane() {
     WindowListUpdate(this, kWindowListRemove);
     if (WindowListCount() == n) break;
   }
+  // Destroying the GtkWindow takes it off the screen and makes GTK drop its
+  // own reference; the window pane's goes with it.
   if (mTopLevel) {
-    PaneDisconnectSignals(mTopLevel, this);
-    gtk_widget_destroy(mTopLevel);
-    g_object_unref(mTopLevel);
+    PaneDisconnectSignals(mTopLevel.Get(), this);
+    gtk_widget_destroy(mTopLevel.Get());
   }
+  mTopLevel.Reset();
 }
 
 void WindowPane::SetWindowWidgets(GtkWidget* topLevel, GtkWidget* box, GtkWidget* fixed) {
-  mTopLevel = topLevel;
-  if (topLevel) {
-    g_object_ref_sink(topLevel);
-    PaneConnectSignals(topLevel, this, false);
-  }
+  mTopLevel = GObjectRef<GtkWidget>::Sink(topLevel);
+  if (topLevel) PaneConnectSignals(topLevel, this, false);
   mContentBox = box;
   SetWidget(fixed);
 }

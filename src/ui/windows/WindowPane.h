@@ -5,10 +5,10 @@
 // directly on it in creation order, its focus pane, and the pane that took
 // the last mouse press. The windows of the dialect derive from it.
 #pragma once
-#include <gtk/gtk.h>
-
 #include <vector>
 
+#include "support/GObjectRef.h"
+#include "support/GtkForward.h"
 #include "ui/subpane/SubPane.h"
 
 class WindowPane : public ContainerPane {
@@ -24,7 +24,7 @@ class WindowPane : public ContainerPane {
 
   // The GtkWindow, the box holding a menu bar above the content (or null),
   // and the content GtkFixed.
-  GtkWidget* TopLevel() const { return mTopLevel; }
+  GtkWidget* TopLevel() const { return mTopLevel.Get(); }
   GtkWidget* ContentBox() const { return mContentBox; }
   GtkWidget* Fixed() const { return GetWidget(); }
   // Whether the window shows a menu bar (its height offsets the content).
@@ -43,7 +43,7 @@ class WindowPane : public ContainerPane {
   void SetWindowWidgets(GtkWidget* topLevel, GtkWidget* box, GtkWidget* fixed);
 
  private:
-  GtkWidget* mTopLevel = nullptr;
+  GObjectRef<GtkWidget> mTopLevel;
   GtkWidget* mContentBox = nullptr;
   std::vector<SubPane*> mPanes;
   SubPane* mFocusPane = nullptr;

@@ -81,6 +81,7 @@ TEST_F(RuntimeModuleTest, IDsAreStableAndDistinct) {
 TEST_F(RuntimeModuleTest, AClassWithoutNameIsReported) {
   FailureCapture failures;
   RuntimeClass* nameless = MakeClass("x", nullptr, 24);
+  RuntimeUnlockString(nameless->className);
   nameless->className = nullptr;
   ObjectRef o = ObjectRef::Adopt(RuntimeNewObject(nameless));
   EXPECT_EQ(RuntimeDebugObjectClass(module.Get(), 0), nullptr);

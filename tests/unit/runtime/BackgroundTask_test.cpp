@@ -21,11 +21,11 @@ class CountingTask : public BackgroundTask {
   std::function<void(CountingTask*)> onService;
 };
 
-// Milliseconds until the task's timeout fires, read from its GLib source.
-int64_t TimeoutMs(const BackgroundTask& task) {
+// The monotonic time (in microseconds) at which the task's timeout fires,
+// read from its GLib source.
+int64_t ReadyTime(const BackgroundTask& task) {
   GSource* source = g_main_context_find_source_by_id(nullptr, task.timeoutId);
-  if (!source) return -1;
-  return (g_source_get_ready_time(source) - g_get_monotonic_time()) / 1000;
+  return source ? g_source_get_ready_time(source) : -1;
 }
 
 TEST(BackgroundTask, ATaskRunsOnATimeoutOfItsPeriodInTicks) {
@@ -37,11 +37,16 @@ TEST(BackgroundTask, ATaskRunsOnATimeoutOfItsPeriodInTicks) {
                {5184000, 86400000 - 60000, 86400000},  // a day
                {0x7FFFFFFF, 4294967295 - 60000, 4294967295}};  // GLib's longest wait
   for (const Case& c : cases) {
+    // The timeout was armed somewhere between before and after: a busy
+    // machine may stop us for a while in between, so each bound is checked
+    // against the end of the window that cannot flatter it.
+    int64_t before = g_get_monotonic_time();
     CountingTask task(c.period);
+    int64_t after = g_get_monotonic_time();
     ASSERT_NE(task.timeoutId, 0u);
-    int64_t ms = TimeoutMs(task);
-    EXPECT_GT(ms, c.low) << "period " << c.period;
-    EXPECT_LE(ms, c.high) << "period " << c.period;
+    int64_t ready = ReadyTime(task);
+    EXPECT_GT((ready - before) / 1000, c.low) << "period " << c.period;
+    EXPECT_LE((ready - after) / 1000, c.high) << "period " << c.period;
   }
   EXPECT_EQ(BackgroundTaskCount(), 0);
 }

@@ -1,5 +1,6 @@
 #include "runtime/image/ImageOptions.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +17,8 @@ TEST(WindowIcons, PixelsAreCopiedRowByRowIntoAnRgbaPixbuf) {
   std::vector<uint8_t> rgba;
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) rgba.insert(rgba.end(), {(uint8_t)x, (uint8_t)y, 0x7F, 0x80});
-  GdkPixbuf* p = PixbufFromIconPixels(3, 2, rgba.data());
+  GObjectRef<GdkPixbuf> icon = PixbufFromIconPixels(3, 2, rgba.data());
+  GdkPixbuf* p = icon.Get();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(gdk_pixbuf_get_width(p), 3);
   EXPECT_EQ(gdk_pixbuf_get_height(p), 2);
@@ -32,8 +34,7 @@ TEST(WindowIcons, PixelsAreCopiedRowByRowIntoAnRgbaPixbuf) {
       EXPECT_EQ(px[2], 0x7F);
       EXPECT_EQ(px[3], 0x80);
     }
-  g_object_unref(p);
-  EXPECT_EQ(PixbufFromIconPixels(0, 4, rgba.data()), nullptr);
+  EXPECT_FALSE(PixbufFromIconPixels(0, 4, rgba.data()));
 }
 
 TEST(ImageOptions, TheVersionRecordBecomesResourceVersZero) {

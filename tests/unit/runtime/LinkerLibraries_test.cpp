@@ -100,10 +100,13 @@ TEST_F(LinkerLibraryTest, AMissingLibraryIsReportedOnceAndNotRetried) {
   ASSERT_EQ(0, chdir(folder.c_str()));
   Store32(code.data() + 8, 0);
   Store32(code.data() + 16, 0);
-  Bytes before = code;
   Link(Join({LibraryRecord(8, "one", "libqnloop"), LibraryRecord(16, "two", "LIBQNLOOP"),
              LibraryRecord(0, "three", "libqnnowhere")}));
-  EXPECT_EQ(before, code);
+  // The sites reach stand-ins that raise, one per function.
+  uintptr_t one = (uintptr_t)code.data() + 12 + Load32(code.data() + 8);
+  uintptr_t two = (uintptr_t)code.data() + 20 + Load32(code.data() + 16);
+  EXPECT_NE(0u, Load32(code.data() + 8));
+  EXPECT_NE(one, two);
   EXPECT_EQ(1, reports.Count("Missing shared library libqnloop"));
   EXPECT_EQ(1, reports.Count("Missing shared library libqnnowhere"));
   EXPECT_EQ(2, reports.Count("Failure Condition: lib->mLibraryHandle"));

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "LinkerTestSupport.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/image/ImageLinker.h"
 #include "runtime/linking/RelocEntry.h"
 #include "runtime/startup/RuntimeMain.h"
@@ -61,15 +63,94 @@ TEST_F(LinkerTest, EntryPointsBindWithoutRegardToCase) {
   EXPECT_TRUE(reports.texts().empty());
 }
 
-TEST_F(LinkerTest, EmptyChainPatchesNothingAndUnknownNamesKeepTheirChain) {
+TEST_F(LinkerTest, EmptyChainPatchesNothing) {
   SetCode(8, 0);
   Bytes before = code;
-  Link(Join({EntryRecord(1, 0, "RuntimeInit"), EntryRecord(1, 8, "NoSuchEntryPoint")}));
+  Link(EntryRecord(1, 0, "RuntimeInit"));
   EXPECT_EQ(before, code);
-  ASSERT_EQ(1u, reports.texts().size());
-  EXPECT_EQ(1, reports.Count("Function 'NoSuchEntryPoint' was not exported"));
-  EXPECT_EQ(1, reports.Count("Failure Condition: foundFunction"));
-  EXPECT_EQ(1, reports.Count("loaderX86"));
+  EXPECT_TRUE(reports.texts().empty());
+}
+
+// What a call through a site reaches: its relative or absolute target.
+typedef int32_t (*TwoArguments)(int32_t, int32_t);
+
+std::vector<std::string>& Raised() {
+  static std::vector<std::string> raised;
+  return raised;
+}
+void NoteRaise(RuntimeObject* e) {
+  RuntimeExceptionObject* fields = reinterpret_cast<RuntimeExceptionObject*>(e);
+  Raised().push_back(std::string(stringStorage::CString(e->runtimeClass->className)) + ": " +
+                     stringStorage::CString(fields->message));
+}
+
+// A function the link cannot bind leaves no chain value for the first call
+// to jump into: its sites reach a routine that raises
+// FunctionNotFoundException, naming the function and where it was looked
+// for (the runtime itself for an entry point), and returns 0.
+TEST_F(LinkerTest, UnboundFunctionsRaiseFunctionNotFound) {
+  RegisterExceptionClasses();
+  SetCode(8, 20);  // a relative chain of two sites
+  SetCode(20, 0);
+  SetCode(32, 0);  // taken by address
+  SetCode(44, 0);  // a library function that is not there
+  Link(Join({EntryRecord(1, 8, "NoSuchEntryPoint"), EntryRecord(0, 32, "NoSuchEntryPoint"),
+             LibraryRecord(44, "qnNothing", "libm.so.6")}));
+  EXPECT_EQ(2, reports.Count("Function 'NoSuchEntryPoint' was not exported"));
+  EXPECT_EQ(1, reports.Count("Could not resolve function 'qnNothing' in libm.so.6"));
+  auto relative = [&](uint32_t site) {
+    return (TwoArguments)(uintptr_t)(code.data() + site + 4 + Code(site));
+  };
+  // One routine per function, whichever way its sites are bound.
+  EXPECT_EQ(relative(8), relative(20));
+  EXPECT_EQ((TwoArguments)(uintptr_t)Code(32), relative(8));
+  EXPECT_NE(relative(44), relative(8));
+
+  Raised().clear();
+  SetRaiseExceptionHook(NoteRaise);
+  SetUnhandledExceptionHandler([](RuntimeObject*) {});
+  EXPECT_EQ(0, relative(20)(5, 6));
+  EXPECT_EQ(0, relative(44)(5, 6));
+  SetRaiseExceptionHook(nullptr);
+  SetUnhandledExceptionHandler(nullptr);
+  EXPECT_EQ(Raised(), (std::vector<std::string>{
+                          "FunctionNotFoundException: Could not load NoSuchEntryPoint from apprunner",
+                          "FunctionNotFoundException: Could not load qnNothing from libm.so.6"}));
+}
+
+// What a watcher of the link is told, site by site.
+class Watcher : public LinkWatcher {
+ public:
+  void Patched(uint32_t site, uint8_t opcode, const std::string& target) override {
+    events.push_back(std::to_string(site) + " " + std::to_string(opcode) + " " + target);
+  }
+  void Refused(uint32_t site, uint8_t opcode) override {
+    events.push_back(std::to_string(site) + " " + std::to_string(opcode) + " refused");
+  }
+  void Finished() override { events.push_back("finished"); }
+  std::vector<std::string> events;
+};
+
+TEST_F(LinkerTest, AWatcherIsToldWhatEachSiteGot) {
+  Watcher watcher;
+  SetLinkWatcher(&watcher);
+  SetCode(4, 16);  // runtimeinit, relative, at 4 and 16
+  SetCode(16, 0);
+  SetCode(8, 0x14);  // data address
+  SetCode(12, 0);    // unknown entry point
+  SetCode(24, 0);    // string constant whose record is damaged
+  SetCode(28, 0);    // library function
+  PutRecord(0, "");
+  Store32(data.data(), 1);
+  Link(Join({EntryRecord(1, 4, "runtimeinit"), SiteRecord(QN_LINK_DATA_ADDRESS, 8),
+             EntryRecord(1, 12, "NoSuchEntryPoint"), SiteRecord(QN_LINK_CODE_ADDRESS, 200),
+             SiteRecord(QN_LINK_STRING_CONSTANT, 24), LibraryRecord(28, "cos", "libm.so.6")}));
+  SetLinkWatcher(nullptr);
+  EXPECT_EQ(watcher.events,
+            (std::vector<std::string>{"4 1 entry RuntimeInit relative",
+                                      "16 1 entry RuntimeInit relative", "8 2 data 0x14",
+                                      "12 1 refused", "24 5 refused", "28 4 library libm.so.6 cos",
+                                      "finished"}));
 }
 
 TEST_F(LinkerTest, BaseAddressesAreAddedToTheAddendAndNoOpsAreOneByte) {
@@ -100,9 +181,9 @@ TEST_F(LinkerTest, StringConstantsPointAtTheirRecordAndFillAnEmptyBufferPointer)
   EXPECT_TRUE(reports.texts().empty()) << reports.texts()[0];
 }
 
-// A constant record is trusted only as far as it was checked: its count,
-// its text with the terminator, and its buffer must all be sound, or the
-// site stays as it was.
+// A constant record is trusted only as far as it was checked: its count
+// (the constants' own), its text with the terminator, and its buffer must
+// all be sound, or the site gets the empty string (nil) instead.
 TEST_F(LinkerTest, UnsoundStringRecordsAreReportedAndTheirSiteKept) {
   struct Case {
     const char* what;
@@ -116,6 +197,8 @@ TEST_F(LinkerTest, UnsoundStringRecordsAreReportedAndTheirSiteKept) {
       {"buffer outside the image", 4, 0x41414140, "bytes at 0x41414140 that does not lie"},
       {"count 0", 0, 0, "has the reference count 0"},
       {"negative count", 0, 0x80000000, "has the reference count -2147483648"},
+      {"count 1", 0, 1, "has the reference count 1, not that of a constant"},
+      {"count at the limit", 0, 0x7FFFFFFF, "has the reference count 2147483647, not that of"},
       {"allocated size past the data", 8, 0x10000, "65536 bytes at the record's end"},
       {"no terminator", 20 + 4, 'x', "has no terminating zero"},
   };
@@ -126,9 +209,9 @@ TEST_F(LinkerTest, UnsoundStringRecordsAreReportedAndTheirSiteKept) {
     PutRecord(8, "abc");
     Store32(data.data() + 8 + c.field, c.value);
     SetCode(4, 8);
-    Bytes codeBefore = code, dataBefore = data;
+    Bytes dataBefore = data;
     Link(SiteRecord(QN_LINK_STRING_CONSTANT, 4));
-    EXPECT_EQ(codeBefore, code);
+    EXPECT_EQ(0u, Code(4));
     EXPECT_EQ(dataBefore, data);
     ASSERT_EQ(1u, local.texts().size());
     EXPECT_EQ(1, local.Count("Failure Condition: stringInData"));
@@ -146,14 +229,17 @@ TEST_F(LinkerTest, UnsoundStringRecordsAreReportedAndTheirSiteKept) {
   Store32(data.data() + 32 + 4, (uint32_t)(uintptr_t)(code.data() + kCodeSize - 3));
   SetCode(12, 32);
   SetCode(20, 2);
+  SetCode(28, kDataSize - 19);  // a record that would end past the data
   Link(Join({SiteRecord(QN_LINK_STRING_CONSTANT, 4), SiteRecord(QN_LINK_STRING_CONSTANT, 12),
-             SiteRecord(QN_LINK_STRING_CONSTANT, 20)}));
+             SiteRecord(QN_LINK_STRING_CONSTANT, 20), SiteRecord(QN_LINK_STRING_CONSTANT, 28)}));
   EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + 8), Code(4));
-  EXPECT_EQ(32u, Code(12));
-  EXPECT_EQ(2u, Code(20));
-  EXPECT_EQ(2u, local.texts().size());
+  EXPECT_EQ(0u, Code(12));
+  EXPECT_EQ(0u, Code(20));
+  EXPECT_EQ(0u, Code(28));
+  EXPECT_EQ(3u, local.texts().size());
   EXPECT_EQ(1, local.Count("does not lie inside the image's blocks"));
   EXPECT_EQ(1, local.Count("is not aligned to 4 bytes"));
+  EXPECT_EQ(1, local.Count("does not lie inside the data block"));
 }
 
 // Records that would write outside the blocks are reported and skipped:
@@ -172,7 +258,7 @@ TEST_F(LinkerTest, UnsoundRecordsAreReportedAndNeverWritten) {
       {"chain leaves the code", EntryRecord(1, 24, "RuntimeInit"), "siteInCode"},
       {"chain loops", EntryRecord(0, 44, "RuntimeInit"), "chainEnds"},
       {"library chain loops", LibraryRecord(44, "cos", "libm.so.6"), "chainEnds"},
-      {"string record past the data end", SiteRecord(QN_LINK_STRING_CONSTANT, 48), "stringInData"},
+      {"string site far outside", SiteRecord(QN_LINK_STRING_CONSTANT, 0xFFFFFFF0), "siteInCode"},
       {"record cut in its site", Bytes{2, 4, 0}, "recordInBlock"},
       {"record cut in its name", Bytes(full.begin(), full.end() - 3), "recordInBlock"},
       {"record cut before its zero", Bytes(full.begin(), full.end() - 1), "recordInBlock"},
@@ -186,7 +272,6 @@ TEST_F(LinkerTest, UnsoundRecordsAreReportedAndNeverWritten) {
     SetCode(24, 200);                 // next site outside the code
     SetCode(44, 52);                  // 44 -> 52 -> 44
     SetCode(52, 44);
-    SetCode(48, kDataSize - 19);      // a record that would end past the data
     data.assign(kDataSize, 0);
     Bytes codeBefore = code, dataBefore = data;
     Link(c.records);

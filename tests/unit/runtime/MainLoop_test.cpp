@@ -7,9 +7,12 @@
 #include "objects/ObjectTestSupport.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/LoopView.h"
+#include "runtime/loop/LoopWakeSources.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/Pollable.h"
+#include "runtime/startup/RuntimeMain.h"
+#include "runtime/startup/RuntimeStartup.h"
 
 namespace {
 
@@ -102,6 +105,31 @@ TEST_F(LoopTest, TheLoopEndsAfterTheIterationThatSawTheQuitFlag) {
   RuntimeMainLoop();
   EXPECT_EQ(quitter.polls, 2);
   PollableListRemove(&quitter);
+}
+
+// Without an application object, a window, a running timer, a socket, a
+// thread, a pollable or a background task nothing could ever end the
+// loop's wait: RuntimeRun reports that and returns, the quit flag set.
+TEST_F(LoopTest, RunEndsWhenNothingCouldEverWakeTheLoop) {
+  FailureCapture failures;
+  EXPECT_FALSE(MainLoopCanWake());
+  {
+    CountingPollable pollable;
+    PollableListAdd(&pollable);
+    EXPECT_TRUE(MainLoopCanWake());
+    PollableListRemove(&pollable);
+  }
+  {
+    CountingTask task(600);
+    EXPECT_TRUE(MainLoopCanWake());
+  }
+  RuntimeRun();
+  EXPECT_TRUE(failures.Saw("MainLoopCanWake()"));
+  EXPECT_TRUE(RuntimeQuitRequested());
+  EXPECT_EQ(RuntimeExitStatus(), kNothingToWaitForExitStatus);
+  EXPECT_EQ(RuntimeMainLoopIterationCount(), 0);
+  RuntimeSetExitStatus(0);
+  RuntimeResetRunOnce();
 }
 
 TEST_F(LoopTest, ANullStepIsReportedAndTheIterationRunsAnyway) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "FailureCapture.h"
 #include "PluginTestSupport.h"
 #include "objects/classes/DefinitionConverter.h"
@@ -108,7 +110,8 @@ struct ControlFixture {
 TEST(PluginControls, UnsupportedVersionsAreIgnored) {
   for (int32_t version : {2, 0, -1}) {
     std::string name = "IgnoredControl" + std::to_string(version + 1);
-    ControlFixture* f = new ControlFixture(name.c_str(), version, 16);
+    // Refused records are never kept: the fixture may go with the loop.
+    std::unique_ptr<ControlFixture> f(new ControlFixture(name.c_str(), version, 16));
     size_t before = PluginControls().Count();
     PluginRegisterControl(&f->record);
     EXPECT_EQ(PluginControls().Count(), before);

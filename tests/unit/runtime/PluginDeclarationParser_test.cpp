@@ -105,4 +105,23 @@ TEST(PluginDeclarationParser, MalformedDeclarationsAreRefused) {
   EXPECT_FALSE(ParsePluginDeclaration(nullptr, &d));
 }
 
+// What a parse made goes with whoever holds it: an event takes the
+// parameter records (names and array types with them), the parse keeps
+// and frees the rest, and a parse into a used declaration frees the old.
+TEST(PluginDeclarationParser, WhatAParseMadeGoesWithItsHolder) {
+  ParsedDeclaration d;
+  ASSERT_TRUE(ParsePluginDeclaration("Rows(ByRef x() As Double, n As Integer) As String()", &d));
+  ASSERT_TRUE(ParsePluginDeclaration("Rows(ByRef x() As Double, n As Integer) As String()", &d));
+  ObjectHook* hook = new ObjectHook();
+  hook->parameterCount = d.parameterCount;
+  hook->parameters = d.TakeParameters();
+  hook->ownsParameters = true;
+  EXPECT_EQ(d.parameters, nullptr);
+  EXPECT_EQ(d.parameterCount, 0);
+  ASSERT_NE(d.resultType, nullptr);
+  EXPECT_STREQ(hook->parameters[0].name, "x");
+  EXPECT_EQ(AsType(hook->parameters[0].type)->kind, kTypeArray);
+  delete hook;
+}
+
 }  // namespace

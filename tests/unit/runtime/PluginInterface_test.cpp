@@ -2,6 +2,7 @@
 // itself, creation by name, services, and the composite-name table.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -201,23 +202,62 @@ TEST(PluginLoading, ResourceNamesMustBePlainFileNames) {
   EXPECT_EQ(std::string((const char*)library, length), "bytes");
 }
 
-TEST(PluginLoading, LibraryIsWrittenIntoAPrivateFolder) {
-  const uint8_t bytes[] = {1, 2, 3, 0, 5};
-  string path, folder, reason;
-  ASSERT_TRUE(WritePluginLibrary(string("libT.so"), bytes, 5, &path, &folder, &reason));
-  struct stat info;
-  ASSERT_EQ(stat(folder.CString(), &info), 0);
-  EXPECT_TRUE(S_ISDIR(info.st_mode));
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
-  ASSERT_EQ(stat(path.CString(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
-  EXPECT_EQ(Text(path), Text(folder) + "/libT.so");
+std::string FileContent(const string& path) {
   std::ifstream in(path.CString(), std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(content, std::string("\1\2\3\0\5", 5));
-  RemovePluginLibrary(path, folder);
-  EXPECT_NE(stat(path.CString(), &info), 0);
-  EXPECT_NE(stat(folder.CString(), &info), 0);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A carried library is never left on disk: it lies in a memory file where
+// the system has one; else in a file of a private folder that goes as soon
+// as the loader has opened it. Its bytes stay readable through the kept
+// descriptor either way.
+TEST(PluginLoading, LibraryImagesLeaveNothingOnDisk) {
+  const uint8_t bytes[] = {1, 2, 3, 0, 5};
+  const std::string content("\1\2\3\0\5", 5);
+  string reason;
+  {
+    PluginLibraryImage image;
+    ASSERT_TRUE(image.Write(string("libT.so"), bytes, 5, &reason));
+    if (image.InMemory()) {
+      EXPECT_EQ(Text(image.LoadPath()).rfind("/proc/self/fd/", 0), 0u);
+      char target[256] = "";
+      ASSERT_GT(readlink(image.LoadPath().CString(), target, sizeof target - 1), 0);
+      EXPECT_EQ(std::string(target).rfind("/memfd:libT.so", 0), 0u) << target;
+      image.Loaded();
+      EXPECT_EQ(FileContent(image.PathForPlugin()), content);
+    }
+  }
+  PluginLibraryImage::UseFilesOnly(true);
+  {
+    PluginLibraryImage image;
+    ASSERT_TRUE(image.Write(string("libT.so"), bytes, 5, &reason));
+    EXPECT_FALSE(image.InMemory());
+    string file = image.LoadPath();
+    std::string folder = Text(file).substr(0, Text(file).rfind('/'));
+    EXPECT_EQ(folder.rfind("/tmp/QNPlugin-", 0), 0u);
+    struct stat info;
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(FileContent(file), content);
+    image.Loaded();
+    EXPECT_NE(stat(file.CString(), &info), 0);
+    EXPECT_NE(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(FileContent(image.PathForPlugin()), content);
+    int fd = image.TakeDescriptor();
+    EXPECT_GE(fd, 0);
+    close(fd);
+  }
+  string file;
+  {
+    // A library that was never opened takes its file with it.
+    PluginLibraryImage image;
+    ASSERT_TRUE(image.Write(string("libT.so"), bytes, 5, &reason));
+    file = image.LoadPath();
+  }
+  struct stat info;
+  EXPECT_NE(stat(file.CString(), &info), 0);
+  PluginLibraryImage::UseFilesOnly(false);
 }
 
 int32_t Getter(RuntimeObject*, int32_t) { return 1; }

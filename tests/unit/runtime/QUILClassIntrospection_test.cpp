@@ -78,7 +78,9 @@ struct HandClass {
     c->memberTable[i].routine = routine;
     c->memberTable[i].text = string(signature).ExtractStringStorage();
   }
+  // A row set again lets go of the text it held.
   void Property(int32_t i, const char* text, void* getter, void* setter, int32_t parameter = 0) {
+    RuntimeUnlockString(c->propertyTable[i].text);
     c->propertyTable[i] = {string(text).ExtractStringStorage(), parameter, getter, setter};
   }
   RuntimeClass* c;

@@ -118,7 +118,8 @@ TEST_F(DataFileTest, TemporaryItemsGoAtExitAndFoldersGivenAreEmptied) {
   pid_t child = fork();
   if (child == 0) {
     close(pipes[0]);
-    DataFile* f = NewDataFile();
+    // Left open at the exit, yet still held: it is not a leak.
+    static DataFile* f = NewDataFile();
     bool ok = f->CreateTemporary("left-open");
     ok = ok && f->Write("data", 4);
     std::string folder = PrivateTemporaryFolder();

@@ -1,6 +1,7 @@
 // Font values, the system font, and the mapping between the dialect's
 // fonts and Pango's.
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
 #include "builtins/ValueClassTestSupport.h"
 #include "graphics/FontMapping.h"

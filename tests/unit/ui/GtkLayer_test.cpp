@@ -2,6 +2,7 @@
 // window list, the distance of a point from a line, system colours.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include "ui/gtk/GTKHelpers.h"
 #include "ui/gtk/GTKKeys.h"

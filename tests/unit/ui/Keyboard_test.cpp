@@ -1,5 +1,6 @@
 // The Keyboard object: keys held (from the key snooper's list), the
 // modifiers of the last event, key names and key codes.
+#include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
