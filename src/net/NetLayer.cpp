@@ -12,6 +12,8 @@ void RegisterNetLayer() {
   hooks.shutdown = [] { SocketShutdown(); };
   hooks.pollSockets = [](bool skipOwned) { RuntimePollSockets(skipOwned); };
   hooks.pollSerialPorts = SerialPollAll;
+  // No serial port is ever open yet.
+  hooks.anyOpen = SocketAnyOpen;
   RegisterNetLayerHooks(hooks);
   RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
 }

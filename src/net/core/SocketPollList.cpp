@@ -1,6 +1,5 @@
 #include "net/core/SocketPollList.h"
 
-#include "net/core/PollingTask.h"
 #include "net/core/SocketCore.h"
 #include "net/core/SocketLayer.h"
 #include "support/SimpleVector.h"
@@ -63,4 +62,4 @@ bool RuntimePollSockets(bool skipOwned) {
   return SocketPollAll(skipOwned);
 }
 
-bool SocketAnyOpen() { return PollingTaskLiveSockets() > 0 || List().Count() > 0; }
+bool SocketAnyOpen() { return List().Count() > 0; }

@@ -25,5 +25,6 @@ bool SocketPollAll(bool skipOwned);
 bool SocketLastPollHadWork();
 // False while the socket layer is down, else SocketPollAll.
 bool RuntimePollSockets(bool skipOwned);
-// Whether some socket exists: one may still deliver an event.
+// Whether some socket listens, connects or is connected (stands on the
+// list): one may still deliver an event.
 bool SocketAnyOpen();

@@ -10,6 +10,7 @@
 #include "net/core/SocketCore.h"
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
+#include "runtime/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 
 namespace {
@@ -124,6 +125,16 @@ TEST(SocketPoll, SkipOwnedPassesOverSocketsWithAnOwner) {
   RuntimeUnlockObject(&owner->header);
 }
 
+TEST(SocketPoll, AListedSocketCanWakeTheMainLoop) {
+  RegisterNetLayer();
+  ScriptedSocket socket;
+  EXPECT_FALSE(NetLayer().anyOpen());  // made, but neither listening nor connecting
+  socket.Register();
+  EXPECT_TRUE(NetLayer().anyOpen());
+  socket.Close(false);
+  EXPECT_FALSE(NetLayer().anyOpen());
+}
+
 TEST(SocketPoll, TheDebuggerStopHoldsOwnerEvents) {
   RegisterNetLayer();
   EXPECT_FALSE(SocketEventsHeld());
@@ -148,10 +159,8 @@ TEST(PollingTask, PollsEveryFiveTicksWhileASocketLives) {
     EXPECT_EQ(SocketPollingTask()->period, 5);
   }
   EXPECT_EQ(SocketPollingTask()->period, 0x7FFFFFFF);
-  EXPECT_FALSE(SocketAnyOpen());
   ScriptedSocket again;
   EXPECT_EQ(SocketPollingTask()->period, 5);
-  EXPECT_TRUE(SocketAnyOpen());
 }
 
 TEST(PollingTask, ServesPollablesSocketsAndSerialPorts) {
