@@ -1,11 +1,7 @@
 #include "net/tcp/TCPSocketPosix.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <string.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 
 #include "net/core/SocketAddresses.h"
