@@ -40,38 +40,48 @@ int main(int argc, char** argv) {
   RuntimeClass* c = RuntimeNewClass(root, 0, 0, 0, 0, 0);
   c->instanceSize = (int32_t)sizeof(SameSized);
 
+  // Ours and the peer in turn, round by round, so that a change of load on a
+  // shared machine meets both alike.
   volatile long sink = 0;
-  double ours = BenchBestTime(rounds, [&] {
-    for (long i = 0; i < count; i++) {
-      RuntimeObject* o = RuntimeNewObject(c);
-      sink += o->refCount;
-      RuntimeUnlockObject(o);
-    }
-  });
-  double peer = BenchBestTime(rounds, [&] {
-    for (long i = 0; i < count; i++) {
-      SameSized* volatile p = new SameSized();
-      sink += p->a;
-      delete p;
-    }
-  });
+  double ours, peer;
+  BenchBestTimes(
+      rounds,
+      [&] {
+        for (long i = 0; i < count; i++) {
+          RuntimeObject* o = RuntimeNewObject(c);
+          sink += o->refCount;
+          RuntimeUnlockObject(o);
+        }
+      },
+      [&] {
+        for (long i = 0; i < count; i++) {
+          SameSized* volatile p = new SameSized();
+          sink += p->a;
+          delete p;
+        }
+      },
+      &ours, &peer);
   Report("objects", "create + release, one at a time", count, ours, peer);
 
   // Many objects alive at once: the live list and the allocator's pools.
   static RuntimeObject* live[kBatch];
   static SameSized* peers[kBatch];
-  double oursBatch = BenchBestTime(rounds, [&] {
-    for (long i = 0; i < count; i += kBatch) {
-      for (long j = 0; j < kBatch; j++) live[j] = RuntimeNewObject(c);
-      for (long j = 0; j < kBatch; j++) RuntimeUnlockObject(live[j]);
-    }
-  });
-  double peerBatch = BenchBestTime(rounds, [&] {
-    for (long i = 0; i < count; i += kBatch) {
-      for (long j = 0; j < kBatch; j++) peers[j] = new SameSized();
-      for (long j = 0; j < kBatch; j++) delete peers[j];
-    }
-  });
+  double oursBatch, peerBatch;
+  BenchBestTimes(
+      rounds,
+      [&] {
+        for (long i = 0; i < count; i += kBatch) {
+          for (long j = 0; j < kBatch; j++) live[j] = RuntimeNewObject(c);
+          for (long j = 0; j < kBatch; j++) RuntimeUnlockObject(live[j]);
+        }
+      },
+      [&] {
+        for (long i = 0; i < count; i += kBatch) {
+          for (long j = 0; j < kBatch; j++) peers[j] = new SameSized();
+          for (long j = 0; j < kBatch; j++) delete peers[j];
+        }
+      },
+      &oursBatch, &peerBatch);
   Report("objects_batch", "create + release, 1,000 alive at a time", count, oursBatch, peerBatch);
   printf("checksum %ld\n", (long)sink);
   return 0;

@@ -12,21 +12,11 @@
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <vector>
 
+#include "BenchClock.h"
 #include "runtime/linking/SoftDeclare.h"
-
-namespace {
-
-double BenchNow() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   int calls = argc > 1 ? atoi(argv[1]) : 2000000;
@@ -48,25 +38,34 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cos not found alike\n");
     return 1;
   }
+  // Five rounds of each, ours and dlsym in turn, so that a change of load
+  // on a shared machine meets both alike; the best round of each counts.
+  constexpr int kRounds = 5;
+  int perRound = calls / kRounds > 0 ? calls / kRounds : 1;
   uintptr_t sumText = 0, sumPeer = 0, sumConstant = 0;
-  double start = BenchNow();
-  for (int i = 0; i < calls; ++i)
-    sumText += (uintptr_t)LoadFunctionPointerFromLibrary(function.Storage(), library.Storage());
-  double text = BenchNow() - start;
-  start = BenchNow();
-  for (int i = 0; i < calls; ++i) sumPeer += (uintptr_t)dlsym(handle, function.CString());
-  double peer = BenchNow() - start;
-  start = BenchNow();
-  for (int i = 0; i < calls; ++i)
-    sumConstant += (uintptr_t)LoadFunctionPointerFromLibrary(constantFunction.Storage(),
-                                                             constantLibrary.Storage());
-  double constant = BenchNow() - start;
+  double text, peer;
+  BenchBestTimes(
+      kRounds,
+      [&] {
+        for (int i = 0; i < perRound; ++i)
+          sumText +=
+              (uintptr_t)LoadFunctionPointerFromLibrary(function.Storage(), library.Storage());
+      },
+      [&] {
+        for (int i = 0; i < perRound; ++i) sumPeer += (uintptr_t)dlsym(handle, function.CString());
+      },
+      &text, &peer);
+  double constant = BenchBestTime(kRounds, [&] {
+    for (int i = 0; i < perRound; ++i)
+      sumConstant += (uintptr_t)LoadFunctionPointerFromLibrary(constantFunction.Storage(),
+                                                               constantLibrary.Storage());
+  });
   if (sumText != sumPeer || sumConstant != sumPeer) {
     fprintf(stderr, "different answers\n");
     return 1;
   }
   printf("by text %.1f ns/call, dlsym %.1f ns/call, constant records (by identity) %.1f ns/call\n",
-         text / calls * 1e9, peer / calls * 1e9, constant / calls * 1e9);
+         text / perRound * 1e9, peer / perRound * 1e9, constant / perRound * 1e9);
   printf("ratio soft_declare_lookup %.3f\n", text / peer);
   return 0;
 }

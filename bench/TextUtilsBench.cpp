@@ -137,12 +137,18 @@ int main(int argc, char** argv) {
     string ours = string::Adopt(textConverterConvert(converter, sLatin1.Storage()));
     size_t peerLength = peer();
     Expect(Bytes(ours) == std::string(out.data(), peerLength), "conversion");
-    Report("convert_latin1_utf8", BenchMeanTime(rounds, [&] {
-             stringStorage* s = textConverterConvert(converter, sLatin1.Storage());
-             sink += stringStorage::Length(s);
-             RuntimeUnlockString(s);
-           }),
-           BenchMeanTime(rounds, [&] { sink += (long)peer(); }));
+    // In turn, round by round, and the best of each: the conversion is short
+    // enough for a burst of load on a shared machine to decide a mean.
+    double oursTime, peerTime;
+    BenchBestTimes(
+        rounds,
+        [&] {
+          stringStorage* s = textConverterConvert(converter, sLatin1.Storage());
+          sink += stringStorage::Length(s);
+          RuntimeUnlockString(s);
+        },
+        [&] { sink += (long)peer(); }, &oursTime, &peerTime);
+    Report("convert_latin1_utf8", oursTime, peerTime);
     iconv_close(cd);
     RuntimeUnlockObject(converter);
     RuntimeUnlockObject(to);

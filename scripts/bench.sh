@@ -7,7 +7,16 @@
 # value = this runtime's time divided by the peer's (below 1: faster), except
 # link100k: the linker's time before its chain check used a mark array
 # divided by its time now (above 1: faster). Under the emulator the ratios
-# are distorted (page faults and SIMD cost far more there than natively).
+# are distorted (page faults, SIMD and thread switches cost far more there
+# than natively). Then one table gives every ratio with its goal
+# (bench/goals.txt) and whether it is met.
+#
+# BENCH_BASELINE=<revision> (main, say) also measures that revision of the
+# runtime in the same run: its tree is exported into BENCH_BUILD_DIR-baseline
+# with this tree's bench/ folder in place of its own (the same benchmarks,
+# data and peers), built there, and each of its benchmark programs runs just
+# before the same program of this tree; the table then shows both ratios.
+#
 # Exits non-zero when a benchmark fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,32 +25,104 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+JOBS=${BENCH_JOBS:-$(nproc)}
+BASELINE=${BENCH_BASELINE:-}
+
+# build_benchmarks <source folder> <build folder>
+build_benchmarks() {
+  if [ ! -f "$2/build.ninja" ]; then
+    cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  fi
+  cmake --build "$2" --target benchmarks --parallel "$JOBS"
+}
+
+build_benchmarks . "$BUILD_DIR"
+base_build=""
+if [ -n "$BASELINE" ]; then
+  base_src="$BUILD_DIR-baseline/src"
+  base_build="$BUILD_DIR-baseline/build"
+  revision=$(git rev-parse --verify "$BASELINE^{commit}")
+  # The revision is exported again only when it changed, so that an
+  # unchanged baseline is not built anew.
+  if [ "$(cat "$base_src/.revision" 2>/dev/null)" != "$revision" ]; then
+    rm -rf "$base_src"
+    mkdir -p "$base_src"
+    git archive "$revision" | tar -x -C "$base_src"
+    echo "$revision" > "$base_src/.revision"
+  fi
+  rm -rf "$base_src/bench"
+  cp -a bench "$base_src/bench"
+  build_benchmarks "$base_src" "$base_build"
 fi
-cmake --build "$BUILD_DIR" --target benchmarks --parallel "${BENCH_JOBS:-$(nproc)}"
 
 emulator=$(cat "$BUILD_DIR/bench/emulator.txt")
-ratios=()
 failed=0
-while IFS= read -r program; do
-  [ -n "$program" ] || continue
-  echo "== $(basename "$program")"
+ratios=()
+
+# run <program> <label>: shows its output and adds its ratio lines, as
+# "<label> <name> <value>", to ratios.
+run() {
+  local name status output
+  name=$(basename "$1")
+  echo "== $name${2:+ ($2)}"
   status=0
-  output=$($emulator "$program" 2>&1) || status=$?
+  output=$($emulator "$1" 2>&1) || status=$?
   printf '%s\n' "$output"
   if [ "$status" -ne 0 ]; then
-    echo "$(basename "$program") failed with status $status" >&2
+    echo "$name failed with status $status" >&2
     failed=1
   fi
   while IFS= read -r line; do
-    ratios+=("$line")
+    ratios+=("${2:-ratio} ${line#ratio }")
   done < <(printf '%s\n' "$output" | grep -E '^ratio [A-Za-z0-9_]+ [-+0-9.eE]+$' || true)
   printf '%s\n' "$output" | grep -E '^ratio' | grep -vE '^ratio [A-Za-z0-9_]+ [-+0-9.eE]+$' |
-    sed "s/^/$(basename "$program"): not a 'ratio <name> <value>' line: /" >&2 || true
+    sed "s/^/$name: not a 'ratio <name> <value>' line: /" >&2 || true
+}
+
+while IFS= read -r program; do
+  [ -n "$program" ] || continue
+  if [ -n "$base_build" ] && [ -x "$base_build/bench/$(basename "$program")" ]; then
+    run "$base_build/bench/$(basename "$program")" baseline
+  fi
+  run "$program" ""
 done < "$BUILD_DIR/bench/benchmarks.txt"
 
 echo
 echo "== ratios${emulator:+ (measured under $(basename "$emulator"))}"
-printf '%s\n' "${ratios[@]}"
+printf '%s\n' "${ratios[@]}" | grep '^ratio ' || true
+
+echo
+echo "== goals${emulator:+ (measured under $(basename "$emulator"): native goals)}"
+printf '%s\n' "${ratios[@]}" | awk -v goals=bench/goals.txt -v baseline="$BASELINE" '
+  BEGIN {
+    while ((getline line < goals) > 0) {
+      if (line ~ /^[ \t]*(#|$)/) continue
+      split(line, f)
+      op[f[1]] = f[2]; goal[f[1]] = f[3]; order[++n] = f[1]
+    }
+  }
+  $1 == "baseline" { old[$2] = $3; next }
+  { names[++count] = $2; value[$2] = $3 }
+  function row(name, shown, target, state) {
+    if (baseline != "")
+      printf "%-28s %10s %10s %10s  %s\n", name, name in old ? sprintf("%.3f", old[name]) : "-",
+             shown, target, state
+    else
+      printf "%-28s %10s %10s  %s\n", name, shown, target, state
+  }
+  END {
+    if (baseline != "") printf "%-28s %10s %10s %10s  %s\n", "ratio", baseline, "now", "goal", "state"
+    else printf "%-28s %10s %10s  %s\n", "ratio", "value", "goal", "state"
+    for (i = 1; i <= count; i++) {
+      name = names[i]; v = value[name] + 0
+      if (!(name in op)) { row(name, sprintf("%.3f", v), "-", "no goal"); continue }
+      ok = op[name] == "<=" ? v <= goal[name] : v >= goal[name]
+      row(name, sprintf("%.3f", v), op[name] " " goal[name], ok ? "met" : "NOT MET")
+      if (ok) met++; else missed++
+    }
+    for (i = 1; i <= n; i++)
+      if (!(order[i] in value))
+        row(order[i], "-", op[order[i]] " " goal[order[i]], "not measured")
+    printf "%d met, %d not met\n", met, missed
+  }'
 exit "$failed"

@@ -24,6 +24,7 @@
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
 #include "files/FolderItem.h"
+#include "files/types/FileTypeRegistry.h"
 #include "graphics/FontMapping.h"
 #include "objects/HeapReport.h"
 #include "objects/ObjectCursor.h"
@@ -87,6 +88,7 @@ const RelocEntry kStaticRelocEntries[] = {
     QN_ENTRY(RuntimeReraiseException),
     QN_ENTRY(RuntimeInit),
     QN_ENTRY(GetEncodingFromTEObject),
+    QN_ENTRY(FolderItemGetImp),
     QN_ENTRY(RuntimeExit),
     QN_ENTRY(QUILInitStackChecker),
     QN_ENTRY(RuntimeDebugMemoryUsed),
@@ -224,6 +226,10 @@ const RelocEntry kStaticRelocEntries[] = {
     // FolderItem (until the files layer brings its own rows).
     QN_ENTRY(FolderItemDestructor),
     QN_ENTRY(fileAbsolutePathGetter),
+    QN_ENTRY(FolderItemFromPath),
+    // File types.
+    QN_ENTRY(RuntimeRegisterFileType),
+    QN_ENTRY(RuntimeDeregisterFileType),
     // Text built-ins: string functions, number text, Format, line endings.
     QN_ENTRY(StringLeft),
     QN_ENTRY(StringDBCSLeft),

@@ -1,19 +1,42 @@
 #include "files/FilesLayer.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "files/FolderItem.h"
 #include "files/ResourceForkClass.h"
+#include "files/unix/FolderItemImpUnix.h"
 #include "runtime/UpperLayers.h"
 
 namespace {
+
 RuntimeObject* ApplicationFile() {
   return FolderItemNewWithImp(FolderItemImpUnixNewForApplication());
 }
+
+// A document named on the command line: the user typed it relative to the
+// working directory, not to the application's folder.
+RuntimeObject* DocumentFromArgument(const string& argument) {
+  const char* text = argument.CString();
+  if (text[0] == '/') return FolderItemFromNativePath(argument);
+  std::string path;
+  if (char* cwd = getcwd(nullptr, 0)) {
+    path = cwd;
+    free(cwd);
+  }
+  if (path.empty() || path.back() != '/') path += '/';
+  path.append(text, (size_t)argument.Length());
+  return FolderItemFromNativePath(string(path.data(), (int32_t)path.size(), argument.Encoding()));
+}
+
 }  // namespace
 
 void RegisterFilesLayer() {
   FilesLayerHooks hooks = {};
   hooks.folderItemClass = FolderItemClassDefinition;
-  hooks.folderItemFromPath = FolderItemFromNativePath;
+  hooks.folderItemFromPath = DocumentFromArgument;
   hooks.applicationFile = ApplicationFile;
   hooks.resourceForkClass = ResourceForkClassDefinition;
   RegisterFilesLayerHooks(hooks);

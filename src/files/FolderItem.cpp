@@ -1,12 +1,9 @@
-// The FolderItem entry points: items made from paths, their lifetime and
-// AbsolutePath.
+// The FolderItem entry points: items made from paths, their lifetime,
+// AbsolutePath and the file-system side.
 #include "files/FolderItem.h"
 
-#include <limits.h>
-#include <unistd.h>
-
+#include "files/unix/FolderItemImpUnix.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/FailureReport.h"
 
 namespace {
 
@@ -28,14 +25,6 @@ RuntimeObject* FolderItemFromNativePath(const string& path) {
   return FolderItemNewWithImp(new FolderItemImpUnix(path));
 }
 
-FolderItemImp* FolderItemImpUnixNewForApplication() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  FolderItemImpUnix* imp = new FolderItemImpUnix(string("/"));
-  imp->nativePath = n > 0 ? string(path, (int32_t)n, kEncodingUTF8) : string();
-  return imp;
-}
-
 extern "C" void FolderItemDestructor(RuntimeObject* item) {
   if (!item) return;
   delete Fields(item)->mImp;
@@ -45,4 +34,23 @@ extern "C" void FolderItemDestructor(RuntimeObject* item) {
 extern "C" stringStorage* fileAbsolutePathGetter(RuntimeObject* item, int32_t parameter) {
   if (!item || !Fields(item)->mImp) return nullptr;
   return Fields(item)->mImp->GetPath().ExtractStringStorage();
+}
+
+extern "C" FolderItemImp* FolderItemGetImp(RuntimeObject* item) {
+  return item ? Fields(item)->mImp : nullptr;
+}
+
+extern "C" RuntimeObject* FolderItemFromPath(const char* path) {
+  bool failed = false;
+  FolderItemImp* imp = new FolderItemImpUnix(string(path), &failed);
+  if (failed) {
+    delete imp;
+    return nullptr;
+  }
+  FolderItemImp* resolved = imp->ResolveAlias();
+  if (resolved && resolved != imp) {
+    delete imp;
+    imp = resolved;
+  }
+  return FolderItemNewWithImp(imp);
 }

@@ -29,6 +29,11 @@ inline int32_t BlockSize(const RuntimeClass* c) {
                                                           : (int32_t)sizeof(RuntimeObject);
 }
 
+// The class the last object was made of: a class record lives as long as
+// the process, so once known it stays known, and most objects are made of
+// the class made last.
+const RuntimeClass* gLastMadeClass;
+
 // Zeroes the n bytes at p. Instance data is mostly a few words: a loop of
 // word stores costs less than a call into the C library for them. (The
 // empty asm hides the pointer from the compiler, which would otherwise turn
@@ -39,12 +44,15 @@ inline void ZeroFields(void* p, size_t n) {
     return;
   }
   unsigned char* b = (unsigned char*)p;
-  for (; n >= 4; n -= 4, b += 4) {
+  unsigned char* words = b + (n & ~(size_t)3);
+  // One store a word: unrolled, the loop would test the count at every step.
+#pragma GCC unroll 1
+  for (; b < words; b += 4) {
     uint32_t zero = 0;
     memcpy(b, &zero, 4);
     asm("" : "+r"(b));
   }
-  for (; n > 0; --n) *b++ = 0;
+  for (unsigned char* end = (unsigned char*)p + n; b < end; ++b) *b = 0;
 }
 
 inline void AddToLiveList(RuntimeObject* o) {
@@ -63,6 +71,47 @@ inline void RemoveFromLiveList(RuntimeObject* o) {
   o->prevLive = o->nextLive = nullptr;
 }
 
+// Finalizers, the destroyed hook, the private handler table, the live list
+// and the memory: the end of every object.
+inline void FreeObject(RuntimeObject* o) {
+  RuntimeClass* cls = o->runtimeClass;
+  for (RuntimeClass* c = cls; c; c = c->superClass)
+    if (c->finalizer) c->finalizer(o);
+  if (gDestroyedHook) gDestroyedHook(o);
+  // An object that got handlers of its own carries a private copy of the
+  // class's table.
+  if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable)) OSfree(o->eventHandlers);
+  RemoveFromLiveList(o);
+  OSfreelen(o, cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject));
+  gLiveCount--;
+}
+
+// Runs the destructors, then frees the object, unless an outer destruction
+// is at work: then the object waits for it in the pending list.
+inline void DestroyObject(RuntimeObject* o) {
+  // The flag is raised before the destructors run, so that an object that
+  // a destructor releases is queued too: no memory is given back and no
+  // finalizer runs while an outer destructor is still at work.
+  bool outermost = !gDestroyInProgress;
+  gDestroyInProgress = true;
+  for (RuntimeClass* c = o->runtimeClass; c; c = c->superClass)
+    if (c->destructor) c->destructor(o);
+  if (!outermost) {
+    if (!gPendingFree) gPendingFree = new std::vector<RuntimeObject*>();
+    gPendingFree->push_back(o);
+    return;
+  }
+  FreeObject(o);
+  if (gPendingFree) {
+    while (!gPendingFree->empty()) {
+      RuntimeObject* next = gPendingFree->back();
+      gPendingFree->pop_back();
+      FreeObject(next);
+    }
+  }
+  gDestroyInProgress = false;
+}
+
 }  // namespace
 
 void RuntimeRunInitializers(RuntimeClass* c, RuntimeObject* o) {
@@ -74,9 +123,12 @@ void RuntimeRunInitializers(RuntimeClass* c, RuntimeObject* o) {
 extern "C" RuntimeObject* RuntimeNewObject(RuntimeClass* c) {
   // A record the runtime never made is treated as no class: its fields
   // would be read from wherever the pointer leads.
-  if (!RuntimeIsKnownClass(c)) {
-    RaiseRuntimeExceptionNamed("NilObjectException");
-    return nullptr;
+  if (!c || c != gLastMadeClass) {
+    if (!RuntimeIsKnownClass(c)) {
+      RaiseRuntimeExceptionNamed("NilObjectException");
+      return nullptr;
+    }
+    gLastMadeClass = c;
   }
   if (c->isAnInterface) QNReportAssertion(__FILE__, __LINE__, "!parent->isAnInterface");
   int32_t size = BlockSize(c);
@@ -109,6 +161,8 @@ extern "C" void RuntimeLockObject(RuntimeObject* o) {
   if (o && o->refCount != 0) o->refCount++;
 }
 
+// Most releases only count down: the destruction stays out of line, so that
+// they do not pay for its setting up.
 extern "C" void RuntimeUnlockObject(RuntimeObject* o) {
   if (!o || o->refCount <= 0) return;
   if (--o->refCount == 0) RuntimeDestroyObject(o);
@@ -120,40 +174,9 @@ extern "C" void RuntimeLockUnlockObjects(RuntimeObject* newObject, RuntimeObject
   RuntimeUnlockObject(oldObject);
 }
 
-void RuntimeDestroyObject(RuntimeObject* o) {
-  // The flag is raised before the destructors run, so that an object that
-  // a destructor releases is queued too: no memory is given back and no
-  // finalizer runs while an outer destructor is still at work.
-  bool outermost = !gDestroyInProgress;
-  gDestroyInProgress = true;
-  for (RuntimeClass* c = o->runtimeClass; c; c = c->superClass)
-    if (c->destructor) c->destructor(o);
-  if (!outermost) {
-    if (!gPendingFree) gPendingFree = new std::vector<RuntimeObject*>();
-    gPendingFree->push_back(o);
-    return;
-  }
-  RuntimeFreeObject(o);
-  while (gPendingFree && !gPendingFree->empty()) {
-    RuntimeObject* next = gPendingFree->back();
-    gPendingFree->pop_back();
-    RuntimeFreeObject(next);
-  }
-  gDestroyInProgress = false;
-}
+__attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) { DestroyObject(o); }
 
-void RuntimeFreeObject(RuntimeObject* o) {
-  RuntimeClass* cls = o->runtimeClass;
-  for (RuntimeClass* c = cls; c; c = c->superClass)
-    if (c->finalizer) c->finalizer(o);
-  if (gDestroyedHook) gDestroyedHook(o);
-  // An object that got handlers of its own carries a private copy of the
-  // class's table.
-  if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable)) OSfree(o->eventHandlers);
-  RemoveFromLiveList(o);
-  OSfreelen(o, cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject));
-  gLiveCount--;
-}
+void RuntimeFreeObject(RuntimeObject* o) { FreeObject(o); }
 
 void RuntimeLiveObjectListAdd(RuntimeObject* o) {
   if (!o) {

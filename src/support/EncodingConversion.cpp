@@ -188,7 +188,13 @@ void ClearEncodingConversionCache() {
 stringStorage* ConvertTextUnix(stringStorage* source, uint32_t from, uint32_t to) {
   if (!source) return nullptr;
   // UTF-8 and UTF-16 are converted directly (the common pair, and the one
-  // iconv is slowest at); every other pair goes through iconv.
+  // iconv is slowest at), and so is ISO Latin-1 to UTF-8 (each byte the
+  // character of its value); every other pair goes through iconv.
+  if (from == kEncodingISOLatin1 && to == kEncodingUTF8) {
+    if (source->mLength <= 0) return nullptr;
+    stringStorage* converted = ConvertLatin1ToUTF8(source->mBuffer + 1, source->mLength);
+    return converted ? converted : RuntimeLockString(source);
+  }
   bool utf8To16 = from == kEncodingUTF8 && to == kEncodingUTF16;
   if (!utf8To16 && !(from == kEncodingUTF16 && to == kEncodingUTF8))
     return ConvertTextIconv(source, from, to);

@@ -1,7 +1,8 @@
-// UTF-8 and UTF-16 converted into each other directly. Each direction runs
-// twice over the text: once to count the output exactly, once to write it;
-// runs of ASCII go sixteen bytes at a time where the processor has SSE2,
-// else four bytes (or two units) at a time, in both passes.
+// UTF-8 and UTF-16 converted into each other directly, and ISO Latin-1 to
+// UTF-8. Each direction runs twice over the text: once to count the output
+// exactly, once to write it; runs of ASCII go sixteen bytes at a time where
+// the processor has SSE2, else four bytes (or two units) at a time, in both
+// passes.
 #include "support/UtfConversion.h"
 
 #include <emmintrin.h>
@@ -163,6 +164,55 @@ QN_SSE2 void NarrowAscii(const unsigned char* p, size_t n,
   }
 }
 
+// The bytes at or above 0x80 among the n bytes at p (n a multiple of
+// sixteen): each compares below zero as a signed byte, giving -1 in its
+// lane, which is subtracted from a per-lane count; the lanes are summed
+// before any of them can overflow.
+QN_SSE2 size_t CountHighBytes(const unsigned char* p, size_t n) {
+  const __m128i zero = _mm_setzero_si128();
+  size_t total = 0;
+  for (size_t i = 0; i < n;) {
+    size_t stop = n - i > 255 * 16 ? i + 255 * 16 : n;
+    __m128i lanes = zero;
+    for (; i < stop; i += 16) {
+      __m128i v = _mm_loadu_si128((const __m128i*)(p + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(v, zero));
+    }
+    __m128i sums = _mm_sad_epu8(lanes, zero);
+    total += (size_t)_mm_cvtsi128_si32(sums) + (size_t)_mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+  }
+  return total;
+}
+
+// Latin-1 at *p to UTF-8 at o, sixteen bytes at a time while sixteen are
+// left: a block of ASCII is copied whole; otherwise the block is stored
+// whole too, but only its ASCII bytes before the first one above 0x7F
+// count, and that byte becomes two. (The output has room: from any point
+// on it is at least as long as the input left.) Returns the new o.
+QN_SSE2 unsigned char* Latin1BlocksToUTF8(const unsigned char** p, const unsigned char* end,
+                                          unsigned char* o) {
+  const unsigned char* in = *p;
+  while (end - in >= 16) {
+    __m128i v = _mm_loadu_si128((const __m128i*)in);
+    _mm_storeu_si128((__m128i*)o, v);
+    unsigned high = (unsigned)_mm_movemask_epi8(v);
+    if (high == 0) {
+      in += 16;
+      o += 16;
+      continue;
+    }
+    unsigned ascii = (unsigned)__builtin_ctz(high);
+    in += ascii;
+    o += ascii;
+    unsigned char c = *in++;
+    o[0] = (unsigned char)(0xC0 | (c >> 6));
+    o[1] = (unsigned char)(0x80 | (c & 0x3F));
+    o += 2;
+  }
+  *p = in;
+  return o;
+}
+
 // Units of UTF-16 that the UTF-8 text converts to.
 int32_t CountUTF16Units(const unsigned char* p, const unsigned char* end) {
   int32_t units = 0;
@@ -294,6 +344,36 @@ stringStorage* ConvertUTF16ToUTF8(const unsigned char* p, int32_t length) {
     o = PutUTF8(o, code);
   }
   if (p < end) *o++ = (unsigned char)kQuestionMark;
+  record->mEncoding = kEncodingUTF8;
+  return out.ExtractStringStorage();
+}
+
+stringStorage* ConvertLatin1ToUTF8(const unsigned char* p, int32_t length) {
+  if (!p || length <= 0) return nullptr;
+  const unsigned char* end = p + length;
+  const bool blocks = HasSSE2();
+  // Every byte from 0x80 up becomes two.
+  size_t whole = blocks ? (size_t)length & ~(size_t)15 : 0;
+  size_t high = whole ? CountHighBytes(p, whole) : 0;
+  for (const unsigned char* q = p + whole; q < end; ++q) high += *q >> 7;
+  if (high > (size_t)(INT32_MAX - length)) return nullptr;
+  int32_t bytes = length + (int32_t)high;
+  string out;
+  out.AllocateBuffer(bytes);
+  stringStorage* record = out.Storage();
+  if (!record) return nullptr;
+  unsigned char* o = record->mBuffer + 1;
+  if (blocks) o = Latin1BlocksToUTF8(&p, end, o);
+  while (p < end) {
+    uint32_t w;
+    if (end - p >= 4 && ((w = LoadWord(p)) & 0x80808080u) == 0) {
+      memcpy(o, &w, 4);
+      o += 4;
+      p += 4;
+      continue;
+    }
+    o = PutUTF8(o, *p++);
+  }
   record->mEncoding = kEncodingUTF8;
   return out.ExtractStringStorage();
 }

@@ -1,4 +1,5 @@
-// UTF-8 and UTF-16 (little-endian units) converted into each other without
+// ISO Latin-1 to UTF-8 (each byte is the character of its value), and UTF-8
+// and UTF-16 (little-endian units) converted into each other, without
 // iconv, with exactly the results the iconv path gives: every whole, valid
 // character is converted; a byte that does not start one (a stray
 // continuation byte, an overlong form, an encoded surrogate, a value above
@@ -15,3 +16,4 @@
 // less (the empty string) or when memory for it is exhausted.
 stringStorage* ConvertUTF8ToUTF16(const unsigned char* text, int32_t length);
 stringStorage* ConvertUTF16ToUTF8(const unsigned char* text, int32_t length);
+stringStorage* ConvertLatin1ToUTF8(const unsigned char* text, int32_t length);

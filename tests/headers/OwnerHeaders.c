@@ -1,6 +1,8 @@
 /* The owner headers that compiled code and plug-ins build against, compiled
  * as C: their layout checks are _Static_assert here, static_assert in the
  * runtime. The build fails when one of them stops being C. */
+#include "files/imp/FolderItemImpRecord.h"
+#include "files/unix/SaveInfoFormat.h"
 #include "graphics/BMPFormat.h"
 #include "objects/ObjectRecords.h"
 #include "objects/arrays/RuntimeArray.h"

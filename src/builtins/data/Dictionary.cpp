@@ -7,7 +7,6 @@
 
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/RuntimeExceptionRaise.h"
-#include "objects/variants/VariantOperators.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -39,7 +38,7 @@ void DeleteEntry(DictionaryEntry* e) {
 }
 
 DictionaryEntry* FindKey(DictionaryObject* d, RuntimeObject* key) {
-  uint32_t hash = VariantHash(key);
+  uint32_t hash = dictionary::HashOf(key);
   Busy busy(d);
   return dictionary::Find(d, key, hash);
 }
@@ -172,7 +171,7 @@ RuntimeObject* dictionaryValueGetter(RuntimeObject* self, RuntimeObject* key) {
 void dictionaryValueSetter(RuntimeObject* self, RuntimeObject* key, RuntimeObject* value) {
   DictionaryObject* d = Self(self);
   if (!d) return;
-  uint32_t hash = VariantHash(key);
+  uint32_t hash = dictionary::HashOf(key);
   RuntimeObject* old = nullptr;
   {
     Busy busy(d);
@@ -182,8 +181,8 @@ void dictionaryValueSetter(RuntimeObject* self, RuntimeObject* key, RuntimeObjec
       old = e->value;
       e->value = Locked(value);
     } else {
-      dictionary::Insert(d, new DictionaryEntry{Locked(key), Locked(value), hash, 0, nullptr, 0,
-                                                      dictionary::kOtherKey});
+      dictionary::Insert(d, new DictionaryEntry{Locked(key), Locked(value), hash, 0, nullptr,
+                                                      nullptr, 0, dictionary::kOtherKey});
       uint32_t count = d->positions.Count();
       if (count > d->bucketCount * 3 / 4 && !d->fixedBins) dictionary::Resize(d, 0);
     }

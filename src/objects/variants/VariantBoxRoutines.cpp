@@ -24,7 +24,7 @@ inline uint32_t ColorOf(RuntimeObject* self) { return ValueOf<VariantColorBox>(s
 
 inline uint32_t RotateLeft16(uint32_t w) { return (w << 16) | (w >> 16); }
 
-uint32_t HashOfWord(uint32_t w) { return FoldHash(&w, 1); }
+uint32_t HashOfWord(uint32_t w) { return WordHash(w); }
 
 stringStorage* Text(const char* text) { return string(text).ExtractStringStorage(); }
 
@@ -40,15 +40,29 @@ uint32_t FoldHash(const void* bytes, int32_t unitCount) {
   return h;
 }
 
+namespace {
+
+// A byte of text as the hash takes it: a-z as A-Z, and a byte from 0x80 up
+// sign-extended. Without a branch, which mixed-case text would mispredict.
+inline uint32_t HashUnit(const char* p) {
+  uint32_t c = (uint32_t)(int32_t)(int8_t)*p;
+  return c - ((uint32_t)(c - 'a' < 26u) << 5);
+}
+
+}  // namespace
+
+// h = h * 31 + c for every byte; four bytes at a time as
+// h * 31^4 + c0 * 31^3 + c1 * 31^2 + c2 * 31 + c3, which is the same modulo
+// 2^32 and lets the four bytes be folded side by side.
 uint32_t VariantStringHash(stringStorage* text) {
   uint32_t h = 0;
   int32_t n = text ? text->mLength : 0;
-  const char* bytes = text ? stringStorage::CString(text) : "";
-  for (int32_t i = 0; i < n; ++i) {
-    char c = bytes[i];
-    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
-    h = h * 31u + (uint32_t)(int32_t)(int8_t)c;
-  }
+  const char* p = text ? stringStorage::CString(text) : "";
+  const char* end = p + (n > 0 ? n : 0);
+  for (; end - p >= 4; p += 4)
+    h = h * (31u * 31u * 31u * 31u) + HashUnit(p) * (31u * 31u * 31u) + HashUnit(p + 1) * (31u * 31u) +
+        HashUnit(p + 2) * 31u + HashUnit(p + 3);
+  for (; p < end; ++p) h = h * 31u + HashUnit(p);
   return h;
 }
 

@@ -31,6 +31,9 @@ RuntimeClass* VariantBoxClass(VariantBoxKind kind);
 // The fold hash: 32-bit units, the first rotated left by 16, then every
 // unit exclusive-or'ed in, last first.
 uint32_t FoldHash(const void* bytes, int32_t unitCount);
+// The fold hash of one word (the hash of an Integer, a UInteger or a
+// Color): its halves exclusive-or'ed, the same in the high and low half.
+inline uint32_t WordHash(uint32_t w) { return ((w << 16) | (w >> 16)) ^ w; }
 // The case-folded hash of a text (a-z count as A-Z).
 uint32_t VariantStringHash(stringStorage* text);
 

@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 #include <string.h>
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "runtime/linking/LibraryLinks.h"
@@ -34,7 +36,11 @@ constexpr size_t kMaxKnownCalls = 4096;
 
 struct SoftDeclareCaches {
   std::unordered_map<std::string, void*> libraries;  // name -> handle, null when it failed
-  std::unordered_map<std::string, void*> functions;  // library + '\0' + name -> address
+  // library + '\0' + name -> address. The keys view texts kept in
+  // functionKeys (whose elements never move), so that a lookup needs no
+  // string of its own.
+  std::unordered_map<std::string_view, void*> functions;
+  std::deque<std::string> functionKeys;
   std::unordered_map<std::pair<stringStorage*, stringStorage*>, KnownCall, RecordPairHash> calls;
 };
 
@@ -103,12 +109,24 @@ void* OpenLinkerScript(const std::string& name) {
   return handle;
 }
 
+bool IsUTF16Text(stringStorage* record) {
+  return record && (record->mEncoding & 0xFF00) == 0x100;
+}
+
+// A name as the C library takes it: the bytes up to the first zero byte.
+// A UTF-16 text is given as UTF-8.
 std::string TextOf(stringStorage* record) {
   string s(record);
-  // Library and function names are bytes for the C library: a UTF-16 text
-  // is given as UTF-8.
-  if ((s.Encoding() & 0xFF00) == 0x100) s = s.GetUTF8String();
+  if (IsUTF16Text(record)) s = s.GetUTF8String();
   return std::string(s.CString());
+}
+
+// The bytes of a name as TextOf gives them, without making a string for a
+// name that is not UTF-16 (holder keeps the converted text of one that is).
+std::string_view NameBytes(stringStorage* record, std::string* holder) {
+  if (IsUTF16Text(record)) return *holder = TextOf(record);
+  const char* bytes = stringStorage::CString(record);
+  return std::string_view(bytes, strnlen(bytes, (size_t)stringStorage::Length(record)));
 }
 
 }  // namespace
@@ -127,19 +145,48 @@ void* OpenSoftDeclareLibrary(const char* name) {
 
 namespace {
 
-void* LookUpByText(SoftDeclareCaches& caches, const std::string& function,
-                   const std::string& library) {
-  std::string key = library + '\0' + function;
-  auto known = caches.functions.find(key);
+// The function cache's key for the two names: the library's bytes, a zero
+// byte and the function's. Short keys are put together in a buffer on the
+// stack, so that a function already known costs no allocation.
+class FunctionKey {
+ public:
+  FunctionKey(stringStorage* functionName, stringStorage* libraryName) {
+    std::string_view library = NameBytes(libraryName, &mLibraryText);
+    std::string_view function = NameBytes(functionName, &mFunctionText);
+    size_t n = library.size() + 1 + function.size();
+    char* at = mShort;
+    if (n > sizeof mShort) {
+      mLong.resize(n);
+      at = &mLong[0];
+    }
+    memcpy(at, library.data(), library.size());
+    at[library.size()] = '\0';
+    memcpy(at + library.size() + 1, function.data(), function.size());
+    mKey = std::string_view(n > sizeof mShort ? mLong.data() : mShort, n);
+  }
+  std::string_view Key() const { return mKey; }
+
+ private:
+  std::string mLibraryText, mFunctionText, mLong;
+  char mShort[128];
+  std::string_view mKey;
+};
+
+void* LookUpByText(SoftDeclareCaches& caches, stringStorage* functionName,
+                   stringStorage* libraryName) {
+  FunctionKey key(functionName, libraryName);
+  auto known = caches.functions.find(key.Key());
   if (known != caches.functions.end()) return known->second;
 
+  std::string function = TextOf(functionName), library = TextOf(libraryName);
   auto opened = caches.libraries.find(library);
   if (opened == caches.libraries.end())
     opened = caches.libraries.emplace(library, OpenSoftDeclareLibrary(library.c_str())).first;
   void* handle = opened->second;
   if (!handle) return nullptr;
   void* address = function.empty() ? nullptr : dlsym(handle, function.c_str());
-  caches.functions.emplace(key, address);
+  caches.functionKeys.push_back(library + '\0' + function);
+  caches.functions.emplace(caches.functionKeys.back(), address);
   return address;
 }
 
@@ -151,7 +198,7 @@ extern "C" void* LoadFunctionPointerFromLibrary(stringStorage* functionName,
   std::pair<stringStorage*, stringStorage*> records(functionName, libraryName);
   auto call = caches.calls.find(records);
   if (call != caches.calls.end()) return call->second.address;
-  void* address = LookUpByText(caches, TextOf(functionName), TextOf(libraryName));
+  void* address = LookUpByText(caches, functionName, libraryName);
   if (caches.calls.size() < kMaxKnownCalls)
     caches.calls.emplace(records, KnownCall{string(functionName), string(libraryName), address});
   return address;

@@ -17,7 +17,6 @@ struct ThreadSlot {
   bool mServed = false;
 };
 
-pthread_mutex_t sBatonMutex = PTHREAD_MUTEX_INITIALIZER;
 ThreadRecord* sCurrentThread = nullptr;
 ThreadRecord* sThreadList = nullptr;
 ThreadRecord* sDeadThreadList = nullptr;
@@ -39,18 +38,18 @@ void ThreadRecordInit(ThreadRecord* record) {
   record->mPriority = 0;
   record->mWakeEarly = false;
   record->mStateBits = 0;
-  pthread_cond_init(&record->mTurn, nullptr);
+  sem_init(&record->mTurn, 0, 0);
 }
 
 // The main thread's record; built before the runtime's main runs, and from
-// then on the main thread holds the baton.
+// then on the main thread holds the baton (it is sCurrentThread, and it is
+// the one thread not waiting for its turn).
 struct MainThreadRecord {
   ThreadRecord record = {};
   MainThreadRecord() {
     sThreadSlots.Clear();
     ThreadRecordInit(&record);
     record.mThreadID = pthread_self();
-    pthread_mutex_lock(&sBatonMutex);
   }
 };
 MainThreadRecord sMainThread;
@@ -69,7 +68,7 @@ void Unlink(ThreadRecord** list, ThreadRecord* record) {
 }
 
 void FreeRecord(ThreadRecord* record) {
-  pthread_cond_destroy(&record->mTurn);
+  sem_destroy(&record->mTurn);
   delete record;
 }
 
@@ -87,12 +86,22 @@ void FreeDeadRecords() {
   }
 }
 
+// Waits on the calling thread until me has been chosen. Only the holder
+// that chose a thread posts to it, after setting sCurrentThread, so the
+// post also makes everything the holder wrote visible here.
+void WaitForTurn(ThreadRecord* me) {
+  do {
+    while (sem_wait(&me->mTurn) != 0 && errno == EINTR) {
+    }
+  } while (sCurrentThread != me);
+}
+
 // Hands the baton to the chosen thread and waits, on the calling thread,
 // until me is chosen again.
 void PassBatonAndWait(ThreadRecord* me) {
   if (sCurrentThread == me) return;
-  pthread_cond_signal(&sCurrentThread->mTurn);
-  while (sCurrentThread != me) pthread_cond_wait(&me->mTurn, &sBatonMutex);
+  sem_post(&sCurrentThread->mTurn);
+  WaitForTurn(me);
 }
 
 // No thread is ready, none sleeps, and only the holder runs: nothing can
@@ -282,8 +291,7 @@ void ThreadYield() {
 }
 
 void ThreadTakeBatonFor(ThreadRecord* record) {
-  pthread_mutex_lock(&sBatonMutex);
-  while (sCurrentThread != record) pthread_cond_wait(&record->mTurn, &sBatonMutex);
+  WaitForTurn(record);
   record->mThreadID = pthread_self();
 }
 
@@ -294,8 +302,7 @@ void ThreadFinishCurrent() {
   sDeadThreadList = me;
   me->mStateBits = kThreadFinishedBit;
   sCurrentThread = ThreadChooseNext();
-  pthread_cond_signal(&sCurrentThread->mTurn);
-  pthread_mutex_unlock(&sBatonMutex);
+  sem_post(&sCurrentThread->mTurn);
 }
 
 void ThreadSleepMs(uint32_t ms) {

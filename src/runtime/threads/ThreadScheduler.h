@@ -8,6 +8,7 @@
 // Everything here is read and written only by the baton's holder.
 #pragma once
 #include <pthread.h>
+#include <semaphore.h>
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
@@ -32,9 +33,10 @@ struct ThreadRecord {
   int32_t mPriority;      // slots held in the table
   bool mWakeEarly;
   uint32_t mStateBits;  // ThreadStateBits; 0 running or ready
-  // The holder that chooses this thread signals it here; the thread waits
-  // on it (releasing the baton) until it is the chosen one.
-  pthread_cond_t mTurn;
+  // The holder that chooses this thread posts here once, and then waits
+  // on its own: the baton passes with one wake and one wait, and no lock
+  // that the woken thread would have to take after the one that woke it.
+  sem_t mTurn;
 };
 
 // The scheduler clock: milliseconds of the 60 Hz tick clock, offset by 2^31,

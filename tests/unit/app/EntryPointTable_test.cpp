@@ -145,10 +145,11 @@ TEST(EntryPointTable, TheScriptInterfaceAndTheGlueHaveRows) {
 namespace {
 
 TEST(EntryPointTable, FirstRowsStandInTheirPlaces) {
-  ASSERT_GE(kStaticRelocEntryCount, 3);
+  ASSERT_GE(kStaticRelocEntryCount, 4);
   EXPECT_STREQ("RuntimeReraiseException", kStaticRelocEntries[0].name);
   EXPECT_STREQ("RuntimeInit", kStaticRelocEntries[1].name);
   EXPECT_STREQ("GetEncodingFromTEObject", kStaticRelocEntries[2].name);
+  EXPECT_STREQ("FolderItemGetImp", kStaticRelocEntries[3].name);
 }
 
 }  // namespace

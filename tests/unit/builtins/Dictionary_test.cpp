@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "DateTestSupport.h"
+#include "DictionaryTestSupport.h"
 #include "FailureCapture.h"
-#include "LiveObjectTest.h"
-#include "builtins/data/Dictionary.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 #include "support/Memory.h"
@@ -18,18 +17,8 @@ ObjectRef Int(int32_t v) { return ObjectRef::Adopt(intToVariant(v)); }
 ObjectRef Text(const char* s) { return ObjectRef::Adopt(stringToVariant(string(s).Storage())); }
 std::string TextOf(RuntimeObject* v) { return TakeText(variantToString(v)); }
 
-class DictionaryTest : public LiveObjectTest {
+class DictionaryTest : public DictionaryFixture {
  protected:
-  void SetUp() override {
-    LiveObjectTest::SetUp();
-    mDictionary = ObjectRef::Adopt(DefinitionNewInstance(DictionaryClassInit()));
-  }
-  void TearDown() override {
-    mDictionary.Reset();
-    LiveObjectTest::TearDown();
-  }
-
-  RuntimeObject* d() const { return mDictionary.Get(); }
   void Set(const ObjectRef& key, const ObjectRef& value) {
     dictionaryValueSetter(d(), key.Get(), value.Get());
   }
@@ -43,8 +32,6 @@ class DictionaryTest : public LiveObjectTest {
     return TextOf(ObjectRef::Adopt(dictionaryValueGetter(d(), key.Get())).Get());
   }
   DictionaryObject* Table() const { return mDictionary.As<DictionaryObject>(); }
-
-  ObjectRef mDictionary;
 };
 
 TEST_F(DictionaryTest, RemovalMovesTheLastEntryIntoTheHole) {

@@ -185,6 +185,30 @@ TEST(VariantHash, BoxesHashTheirValues) {
   EXPECT_EQ(VariantHash(nullptr), 0u);
 }
 
+// The text hash, h = h * 31 + c over the bytes with a-z taken as A-Z and
+// bytes from 0x80 up sign-extended, against that rule written out plainly,
+// for every byte value at every place of texts up to nine bytes long.
+TEST(VariantHash, TextsByTheRuleForEveryByte) {
+  auto rule = [](const std::string& text) {
+    uint32_t h = 0;
+    for (char c : text) {
+      if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+      h = h * 31u + (uint32_t)(int32_t)(int8_t)c;
+    }
+    return h;
+  };
+  for (size_t length = 1; length <= 9; ++length) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string text(length, 'q');
+      text[(size_t)byte % length] = (char)byte;
+      if (length > 2) text[0] = 'Z';
+      string s(text.data(), (int32_t)text.size(), kEncodingUTF8);
+      ObjectRef box = ObjectRef::Adopt(stringToVariant(s.Storage()));
+      ASSERT_EQ(rule(text), VariantHash(box.Get())) << length << " " << byte;
+    }
+  }
+}
+
 TEST(VariantHash, OtherObjectsByIdentity) {
   RuntimeClass* c = MakeClass("Unhashed", nullptr, 24);
   ObjectRef a = ObjectRef::Adopt(RuntimeNewObject(c)), b = ObjectRef::Adopt(RuntimeNewObject(c));

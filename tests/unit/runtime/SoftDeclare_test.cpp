@@ -11,7 +11,9 @@
 #include <fstream>
 #include <string>
 
+#include "support/EncodingConversion.h"
 #include "support/TemporaryItems.h"
+#include "support/TextEncoding.h"
 
 namespace {
 
@@ -132,6 +134,25 @@ TEST_F(SoftDeclareTest, FunctionsAreKnownByLibraryAndName) {
   EXPECT_EQ(libcName.Storage()->mRefCount, 2);
   EXPECT_EQ(LoadFunctionPointerFromLibrary(string("cos").Storage(), string("libm.so.6").Storage()),
             fromMath);
+}
+
+// Names are taken as the C library takes them: up to the first zero byte,
+// and a UTF-16 text as UTF-8; a library path longer than most is found too.
+TEST_F(SoftDeclareTest, NamesAreTakenAsTheCLibraryTakesThem) {
+  void* sine = dlsym(mathHandle, "sin");
+  ASSERT_NE(sine, nullptr);
+  string mathName("libm.so.6");
+  string withZero("sin\0cos", 7, kEncodingUTF8);
+  EXPECT_EQ(sine, LoadFunctionPointerFromLibrary(withZero.Storage(), mathName.Storage()));
+  string wideSine = ConvertEncoding(string("sin"), kEncodingUTF16);
+  string wideMath = ConvertEncoding(mathName, kEncodingUTF16);
+  ASSERT_EQ(kEncodingUTF16, wideSine.Encoding());
+  EXPECT_EQ(sine, LoadFunctionPointerFromLibrary(wideSine.Storage(), wideMath.Storage()));
+  std::string longPath = Link(std::string(200, 'm') + ".so", math);
+  EXPECT_EQ(sine, LoadFunctionPointerFromLibrary(string("sin").Storage(),
+                                                 string(longPath.c_str()).Storage()));
+  EXPECT_EQ(nullptr, LoadFunctionPointerFromLibrary(string("sin\0").Storage(),
+                                                    string((longPath + "x").c_str()).Storage()));
 }
 
 TEST_F(SoftDeclareTest, ALibraryIsSearchedOnce) {

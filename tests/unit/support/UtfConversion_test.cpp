@@ -1,5 +1,5 @@
-// The direct UTF-8 / UTF-16 converters against the iconv path: the same
-// bytes, tag and length for valid and invalid input.
+// The direct UTF-8 / UTF-16 and Latin-1 to UTF-8 converters against the
+// iconv path: the same bytes, tag and length for valid and invalid input.
 #include "support/UtfConversion.h"
 
 #include <gtest/gtest.h>
@@ -104,9 +104,30 @@ TEST(UtfConversion, RandomTextsAgreeWithIconv) {
   }
 }
 
+// Every byte value, at every place of a sixteen-byte block and in the tail
+// after the last whole block, in runs of ASCII long enough to be copied a
+// block at a time.
+TEST(UtfConversion, Latin1ToUtf8AgreesWithIconv) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += (char)c;
+  ExpectSameAsIconv(all, kEncodingISOLatin1, kEncodingUTF8);
+  for (size_t length : {1u, 15u, 16u, 17u, 33u, 70u}) {
+    for (size_t at = 0; at < length; ++at) {
+      std::string text(length, 'x');
+      text[at] = (char)(0x80 + (at * 37 + length) % 128);
+      ExpectSameAsIconv(text, kEncodingISOLatin1, kEncodingUTF8);
+    }
+  }
+  // Two letters above ASCII in one block, and at the very end.
+  ExpectSameAsIconv("ab\xE9" "cdefghijklm\xFF" "nopqrstuvwxyz\xA0", kEncodingISOLatin1, kEncodingUTF8);
+  // Far more high bytes than one counting lane can hold.
+  ExpectSameAsIconv(std::string(5000, '\xE9') + "abc", kEncodingISOLatin1, kEncodingUTF8);
+}
+
 TEST(UtfConversion, EmptyInputIsTheEmptyString) {
   EXPECT_EQ(nullptr, ConvertUTF8ToUTF16((const unsigned char*)"", 0));
   EXPECT_EQ(nullptr, ConvertUTF16ToUTF8(nullptr, 4));
+  EXPECT_EQ(nullptr, ConvertLatin1ToUTF8((const unsigned char*)"", 0));
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// A file or folder of the Unix file system, named by its absolute path.
+// Paths are bytes: nativePath is tagged ASCII when every byte is, UTF-8
+// otherwise. A path that names an existing folder ends with "/" (the
+// constructor and CreateAsFolder add it); the root is "/".
+//
+// No file name ever reaches a shell: copying, moving, changing modes and
+// launching are system calls or programs started with an argument vector.
+#pragma once
+#include <string>
+
+#include "files/imp/FolderItemImp.h"
+
+class FolderItemImpUnix : public FolderItemImp {
+ public:
+  // A path that does not begin with "/" is taken relative to the
+  // application's folder (not the working directory). When errorOut is
+  // given it becomes true when the path cannot be examined for another
+  // reason than its absence, false when nothing is there; it is left as it
+  // was when the path exists.
+  explicit FolderItemImpUnix(const string& path, bool* errorOut = nullptr);
+  FolderItemImpUnix(const FolderItemImpUnix& other);
+
+  // Paths, names and save information (FolderItemImpUnix.cpp,
+  // FolderItemImpUnixSaveInfo.cpp).
+  FolderItemImp& Assign(const FolderItemImp& other) override;
+  FolderItemImp* Clone() const override;
+  string GetName() override;
+  bool SetName(const string& name) override;
+  string GetPath() override { return nativePath; }
+  string GetDisplayName() override { return GetName(); }
+  bool SetDisplayName(const string& name) override { return SetName(name); }
+  string GetSaveInfo(FolderItemImp* relativeTo, int32_t mode) override;
+  FolderItemImp* GetParent() override;
+  int32_t GetCount() override;
+  FolderItemImp* GetItem(int32_t index, bool resolveAlias) override;
+  FolderItemImp* GetChild(const string& name, int32_t flags) override;
+
+  // Metadata (FolderItemImpUnixMetadata.cpp).
+  bool Exists() override;
+  bool IsAlias() override;
+  bool IsDirectory() override;
+  bool IsVisible() override;
+  bool SetVisible(bool visible) override;
+  bool IsLocked() override;
+  bool SetLocked(bool locked) override;
+  string GetOwner() override;
+  string GetGroup() override;
+  bool SetOwner(const string& user) override;
+  bool SetGroup(const string& group) override;
+  int32_t GetPermissions() override;
+  bool SetPermissions(int32_t mode) override;
+  double GetCreationDate() override;
+  double GetModificationDate() override;
+  bool SetModificationDate(double date) override;
+  int32_t GetLength() override;
+  bool SetLength(int32_t length) override;
+  bool IsReadable() override;
+  bool IsWriteable() override;
+  string GetType() override;
+
+  // File operations (FolderItemImpUnixOperations.cpp).
+  RandomAccessMechanism* OpenStream(bool dataFork, bool writable) override;
+  RandomAccessMechanism* CreateFile(const string& typeName) override;
+  bool CreateAsFolder() override;
+  bool Delete() override;
+  // The recursive delete of the base, with the folder listed once (the
+  // base lists it again for every child).
+  bool DeleteTree() override;
+  bool CopyFileTo(FolderItemImp* destination) override;
+  bool MoveFileTo(FolderItemImp* destination) override;
+  bool Launch(const string& parameters, bool activate) override;
+  void MakeExecutable() override;
+  FolderItemImp* FindFolder(int32_t folderCode) override;
+  // The item the link names, resolved against the link's own folder when
+  // its text is relative; null when this is no link.
+  FolderItemImp* ResolveAlias() override;
+
+  // The path of this item relative to the folder of base, with "\" between
+  // components and "..\" for each step up.
+  virtual string GetRelativePath(FolderItemImp* base);
+
+  // The path as the system calls take it.
+  const char* Path() const { return nativePath.CString(); }
+  // The path without a trailing "/" (the root keeps it): the link itself,
+  // where a trailing "/" would name what it points to.
+  std::string LinkPath() const;
+
+  string nativePath;
+};
+
+// The executable's own item (its path as found, nothing added).
+FolderItemImp* FolderItemImpUnixNewForApplication();
+// The item a file URL names ("file:////tmp/x%20y/"), or null.
+FolderItemImp* FolderItemImpUnixFromURL(const string& url);
+// The item save information names, relative to relativeTo (may be null);
+// null when the bytes are not sound save information.
+FolderItemImp* FolderItemImpUnixFromSaveInfo(const string& saveInfo, FolderItemImp* relativeTo);
