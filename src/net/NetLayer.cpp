@@ -2,6 +2,7 @@
 
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
+#include "net/objects/SocketObject.h"
 #include "net/serial/SerialPorts.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
@@ -15,5 +16,6 @@ void RegisterNetLayer() {
   // No serial port is ever open yet.
   hooks.anyOpen = SocketAnyOpen;
   RegisterNetLayerHooks(hooks);
+  RegisterSocketObjectOwners();
   RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
 }
