@@ -17,6 +17,7 @@
 #include "builtins/text/EndOfLine.h"
 #include "files/FolderItem.h"
 #include "graphics/Picture.h"
+#include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
 #include "objects/classes/ClassList.h"
@@ -99,6 +100,11 @@ constexpr ClassRow kIntrinsicClasses[] = {
 // them, in exactly this order.
 constexpr ClassRow kControlClasses[] = {
     // The socket classes stand first.
+    // UDPSocket, Datagram and ServerSocket stand between TCPSocket and
+    // Socket, IPCSocket after it.
+    kSocketCoreClass,
+    kTCPSocketClass,
+    kSocketClass,
     kObjectClass,
     kTimerClass,
     // Serial, SerialPort; DatabaseQuery; RGBSurface, PicturePacker,

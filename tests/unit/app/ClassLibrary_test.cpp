@@ -107,9 +107,11 @@ TEST(ClassLibrary, EveryRoutineADescriptionNamesStandsInTheTable) {
 }
 
 TEST(ClassLibrary, StartUpAddsOnlyTheEntryPointsClassesAddWhenBuilt) {
-  // The Thread class adds the debugger's two functions by name; Dictionary
-  // adds dictionaryValueByIndex, which the static rows hold already.
-  const std::set<std::string> mayAdd = {"DebuggerThreadCount", "DebuggerThreadLookup"};
+  // The Thread and SocketCore classes add the debugger's functions by name;
+  // Dictionary adds dictionaryValueByIndex, which the static rows hold
+  // already.
+  const std::set<std::string> mayAdd = {"DebuggerThreadCount", "DebuggerThreadLookup",
+                                        "DebuggerSocketCount", "DebuggerSocketLookup"};
   for (const std::string& name : EntriesAddedByStartUp())
     EXPECT_EQ(1u, mayAdd.count(name)) << name << " was added at run time";
   for (const std::string& name : mayAdd) EXPECT_NE(nullptr, FindRelocEntry(name.c_str())) << name;
@@ -128,7 +130,8 @@ TEST(ClassLibrary, RegisteredClassesAreFoundByName) {
         "Date", "Collection", "CollectionElement", "MemoryBlock", "Variant", "Dictionary",
         "Random", "EndOfLine", "_Keyboard", "FolderItem", "TextEncoding", "_Encodings",
         "Runtime", "ObjectCursor", "_Blowfish", "RuntimeException", "NilObjectException",
-        "AppleEvent", "AppleEventTarget", "_Cursors", "KeyChain", "Screen", "Application"})
+        "AppleEvent", "AppleEventTarget", "_Cursors", "KeyChain", "Screen", "Application",
+        "SocketCore", "TCPSocket", "Socket"})
     EXPECT_NE(nullptr, FindIntrinsicClass(string(name))) << name;
   ObjectDefinition* bitwise = nullptr;
   ASSERT_NE(nullptr, IntrinsicModuleMap());
