@@ -1,0 +1,92 @@
+// The TextOutputStream entry points.
+#include "files/streams/TextOutputStream.h"
+
+#include "builtins/text/EndOfLine.h"
+#include "files/streams/OwnedStream.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "support/EncodingConversion.h"
+
+namespace {
+
+TextOutputStreamObject* Fields(RuntimeObject* o) {
+  return reinterpret_cast<TextOutputStreamObject*>(o);
+}
+
+// The platform line ending in an encoding; the last one asked for is kept,
+// since a file's lines share theirs.
+const string& LineEnding(uint32_t encoding) {
+  static uint32_t cachedEncoding = 0;
+  static string* cached = nullptr;
+  if (!cached || cachedEncoding != encoding) {
+    string ending = string::Adopt(RuntimeEndOfLine(nullptr));
+    if (!cached) cached = new string;  // lives until exit
+    *cached = ConvertEncoding(ending, encoding);
+    cachedEncoding = encoding;
+  }
+  return *cached;
+}
+
+void WriteText(RandomAccessMechanism* stream, const string& text) {
+  if (text.Length() > 0) stream->Write(text.CString(), text.Length());
+}
+
+}  // namespace
+
+RuntimeObject* TextOutputStreamNew(RandomAccessMechanism* stream) {
+  RuntimeObject* object = DefinitionNewInstance(TextOutputStreamClassDefinition());
+  if (!object) {
+    delete stream;
+    return nullptr;
+  }
+  Fields(object)->stream = stream;
+  return object;
+}
+
+extern "C" {
+
+void TextOutputStreamInitializer(RuntimeObject* self) {
+  if (self) Fields(self)->savedError = 0;
+}
+
+void TextOutputStreamDestructor(RuntimeObject* self) {
+  if (!self) return;
+  TextOutputStreamClose(self);
+  stringStorage* delimiter = Fields(self)->delimiter;
+  Fields(self)->delimiter = nullptr;
+  RuntimeUnlockString(delimiter);
+}
+
+void TextOutputStreamClose(RuntimeObject* self) {
+  if (self) CloseOwnedStream(&Fields(self)->stream, &Fields(self)->savedError);
+}
+
+int32_t TextOutputStreamLastErrorGetter(RuntimeObject* self) {
+  return self ? OwnedStreamLastError(Fields(self)->stream, Fields(self)->savedError) : 0;
+}
+
+void TextOutputStreamWrite(RuntimeObject* self, stringStorage* line) {
+  if (self && Fields(self)->stream) WriteText(Fields(self)->stream, string(line));
+}
+
+void TextOutputStreamWriteLine(RuntimeObject* self, stringStorage* line) {
+  if (!self || !Fields(self)->stream) return;
+  RandomAccessMechanism* stream = Fields(self)->stream;
+  string text(line);
+  WriteText(stream, text);
+  uint32_t encoding = text.Length() > 0 ? text.Encoding() : kEncodingASCII;
+  string delimiter(Fields(self)->delimiter);
+  if (delimiter.Length() == 0) {
+    WriteText(stream, LineEnding(encoding));
+    return;
+  }
+  if (delimiter.Encoding() != kEncodingUnknown && delimiter.Encoding() != encoding)
+    delimiter = ConvertEncoding(delimiter, encoding);
+  WriteText(stream, delimiter);
+}
+
+void TextOutputStreamFlush(RuntimeObject* self) {
+  // A closed stream has nothing left to flush.
+  if (self && Fields(self)->stream) Fields(self)->stream->Flush();
+}
+
+}  // extern "C"
