@@ -51,9 +51,12 @@ bool IsLineFeed(const uint8_t* unit, int32_t unitSize) {
 // The offset of the first terminator unit in [from, end), or end.
 int32_t FindTerminator(const uint8_t* buffer, int32_t from, int32_t end, int32_t unitSize) {
   if (unitSize == 1) {
-    for (int32_t i = from; i < end; ++i)
-      if (buffer[i] == '\r' || buffer[i] == '\n') return i;
-    return end;
+    // Lines end with LF far more often than with CR: find the LF, then
+    // look for a CR only before it.
+    const void* lf = memchr(buffer + from, '\n', (size_t)(end - from));
+    int32_t limit = lf ? (int32_t)((const uint8_t*)lf - buffer) : end;
+    const void* cr = memchr(buffer + from, '\r', (size_t)(limit - from));
+    return cr ? (int32_t)((const uint8_t*)cr - buffer) : limit;
   }
   for (int32_t i = from; i + 2 <= end; i += 2)
     if (IsTerminator(buffer + i, 2)) return i;

@@ -1,6 +1,8 @@
 // The TextOutputStream entry points.
 #include "files/streams/TextOutputStream.h"
 
+#include <string.h>
+
 #include "builtins/text/EndOfLine.h"
 #include "files/streams/OwnedStream.h"
 #include "objects/classes/DefinitionConverter.h"
@@ -72,16 +74,24 @@ void TextOutputStreamWriteLine(RuntimeObject* self, stringStorage* line) {
   if (!self || !Fields(self)->stream) return;
   RandomAccessMechanism* stream = Fields(self)->stream;
   string text(line);
-  WriteText(stream, text);
   uint32_t encoding = text.Length() > 0 ? text.Encoding() : kEncodingASCII;
   string delimiter(Fields(self)->delimiter);
   if (delimiter.Length() == 0) {
-    WriteText(stream, LineEnding(encoding));
+    delimiter = LineEnding(encoding);
+  } else if (delimiter.Encoding() != kEncodingUnknown && delimiter.Encoding() != encoding) {
+    delimiter = ConvertEncoding(delimiter, encoding);
+  }
+  // A short line goes out with its ending in one write.
+  char joined[512];
+  int32_t n = text.Length(), m = delimiter.Length();
+  if (n + m > (int32_t)sizeof joined) {
+    WriteText(stream, text);
+    WriteText(stream, delimiter);
     return;
   }
-  if (delimiter.Encoding() != kEncodingUnknown && delimiter.Encoding() != encoding)
-    delimiter = ConvertEncoding(delimiter, encoding);
-  WriteText(stream, delimiter);
+  if (n) memcpy(joined, text.CString(), (size_t)n);
+  if (m) memcpy(joined + n, delimiter.CString(), (size_t)m);
+  if (n + m) stream->Write(joined, n + m);
 }
 
 void TextOutputStreamFlush(RuntimeObject* self) {
