@@ -8,7 +8,6 @@
 #include "builtins/data/MemoryBlockMechanism.h"
 #include "builtins/encodings/TextEncoding.h"
 #include "files/streams/OwnedStream.h"
-#include "objects/classes/DefinitionConverter.h"
 #include "support/MemoryMechanisms.h"
 
 namespace {
@@ -65,13 +64,7 @@ string ReadBytes(RandomAccessMechanism* stream, int32_t count, uint32_t encoding
 }  // namespace
 
 RuntimeObject* BinaryStreamNew(RandomAccessMechanism* stream) {
-  RuntimeObject* object = DefinitionNewInstance(BinaryStreamClassDefinition());
-  if (!object) {
-    delete stream;
-    return nullptr;
-  }
-  Fields(object)->stream = stream;
-  return object;
+  return NewStreamObject<BinaryStreamObject>(BinaryStreamClassDefinition(), stream);
 }
 
 extern "C" {

@@ -8,7 +8,6 @@
 
 #include "builtins/encodings/TextEncoding.h"
 #include "files/streams/OwnedStream.h"
-#include "objects/classes/DefinitionConverter.h"
 
 namespace {
 
@@ -107,13 +106,7 @@ string ReadLineOf(TextInputStreamObject* in, int32_t unitSize, uint32_t encoding
 }  // namespace
 
 RuntimeObject* TextInputStreamNew(RandomAccessMechanism* stream) {
-  RuntimeObject* object = DefinitionNewInstance(TextInputStreamClassDefinition());
-  if (!object) {
-    delete stream;
-    return nullptr;
-  }
-  Fields(object)->stream = stream;
-  return object;
+  return NewStreamObject<TextInputStreamObject>(TextInputStreamClassDefinition(), stream);
 }
 
 extern "C" {

@@ -5,7 +5,6 @@
 
 #include "builtins/text/EndOfLine.h"
 #include "files/streams/OwnedStream.h"
-#include "objects/classes/DefinitionConverter.h"
 #include "support/EncodingConversion.h"
 
 namespace {
@@ -35,13 +34,7 @@ void WriteText(RandomAccessMechanism* stream, const string& text) {
 }  // namespace
 
 RuntimeObject* TextOutputStreamNew(RandomAccessMechanism* stream) {
-  RuntimeObject* object = DefinitionNewInstance(TextOutputStreamClassDefinition());
-  if (!object) {
-    delete stream;
-    return nullptr;
-  }
-  Fields(object)->stream = stream;
-  return object;
+  return NewStreamObject<TextOutputStreamObject>(TextOutputStreamClassDefinition(), stream);
 }
 
 extern "C" {
