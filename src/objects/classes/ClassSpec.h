@@ -50,7 +50,7 @@ class TypeRef {
  public:
   constexpr TypeRef() = default;  // none: a Sub's result
   constexpr TypeRef(std::nullptr_t) {}
-  constexpr TypeRef(const BuiltInType& type) : kind_(kBuiltIn), record_(&type) {}
+  constexpr TypeRef(const BuiltInType& type) : kind_(kBuiltIn), record_(&type), builtIn_(&type) {}
   constexpr TypeRef(const ArrayType& type) : kind_(kArray), record_(&type) {}
   // A class: its definition getter.
   constexpr TypeRef(DefinitionGetter getter) : kind_(kClass), getter_(getter) {}
@@ -66,7 +66,15 @@ class TypeRef {
   // The type descriptor, or null for none.
   const void* Resolve() const;
 
-  constexpr bool Is(const BuiltInType& type) const { return record_ == &type; }
+  // By name: built-in type names are unique, and the records' contents are
+  // constants where their addresses are not comparable.
+  constexpr bool Is(const BuiltInType& type) const {
+    if (kind_ != kBuiltIn) return false;
+    const char* a = builtIn_->name;
+    const char* b = type.name;
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+  }
   constexpr bool IsClass() const { return kind_ == kClass || kind_ == kNamedClass; }
   constexpr bool IsArray() const { return kind_ == kArray; }
 
@@ -74,6 +82,7 @@ class TypeRef {
   enum Kind : uint8_t { kNone, kBuiltIn, kArray, kClass, kNamedClass };
   Kind kind_ = kNone;
   const void* record_ = nullptr;
+  const BuiltInType* builtIn_ = nullptr;
   DefinitionGetter getter_ = nullptr;
   const char* name_ = nullptr;
 };
@@ -172,7 +181,7 @@ struct MethodSpec {
 
 constexpr MethodSpec Function(const char* name, TypeRef result, Rows<ParameterSpec> parameters,
                               Routine routine) {
-  return MethodSpec{name, result, parameters, routine};
+  return MethodSpec{name, result, parameters, routine, Routine()};
 }
 constexpr MethodSpec Function(const char* name, TypeRef result, Routine routine) {
   return Function(name, result, Rows<ParameterSpec>(), routine);
