@@ -16,6 +16,12 @@
 #include "builtins/platform/InertPlatform.h"
 #include "builtins/text/EndOfLine.h"
 #include "files/FolderItem.h"
+#include "files/Permissions.h"
+#include "files/ResourceFork.h"
+#include "files/special/SpecialFolder.h"
+#include "files/streams/BinaryStream.h"
+#include "files/streams/TextInputStream.h"
+#include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
 #include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
@@ -67,11 +73,16 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kDictionaryClass,
     // 6. The text and binary streams, ResourceFork, Bitwise, Random,
     // EndOfLine, _Keyboard, FolderItem, Permissions.
+    kTextInputStreamClass,
+    kTextOutputStreamClass,
+    kBinaryStreamClass,
+    kResourceForkClass,
     Module(kBitwiseModule),
     kRandomClass,
     kEndOfLineClass,
     kKeyboardClass,
     kFolderItemClass,
+    kPermissionsClass,
     // 7. TextEncoding, TextConverter, _Encodings, the runtime module,
     // ObjectCursor, _Blowfish.
     kTextEncodingClass,
@@ -84,6 +95,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     // the network module, OLEObject, OLEParameter, the Apple event
     // classes, _Cursors, the 2D object classes.
     Group(kExceptionClasses),
+    kSpecialFolderClass,
     Group(kAppleEventClasses),
     kCursorsClass,
     // 9. The menu items, Clipboard, the folder-item dialogs, MDIWindow, the

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/FolderItem.h"
-#include "files/ResourceForkClass.h"
+#include "files/ResourceFork.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "runtime/UpperLayers.h"
 

@@ -1,9 +1,9 @@
-// The FolderItem entry points: items made from paths, their lifetime,
-// AbsolutePath and the file-system side.
+// The FolderItem's lifetime and the helpers its members share.
 #include "files/FolderItem.h"
 
 #include "files/unix/FolderItemImpUnix.h"
 #include "objects/classes/DefinitionConverter.h"
+#include "support/FailureReport.h"
 
 namespace {
 
@@ -12,6 +12,7 @@ FolderItemObject* Fields(RuntimeObject* o) { return reinterpret_cast<FolderItemO
 }  // namespace
 
 RuntimeObject* FolderItemNewWithImp(FolderItemImp* imp) {
+  if (!imp) return nullptr;
   RuntimeObject* item = DefinitionNewInstance(FolderItemClassDefinition());
   if (!item) {
     delete imp;
@@ -21,8 +22,24 @@ RuntimeObject* FolderItemNewWithImp(FolderItemImp* imp) {
   return item;
 }
 
+RuntimeObject* FolderItemNewLike(RuntimeObject* item, FolderItemImp* imp) {
+  if (!imp) return nullptr;
+  RuntimeClass* c = item ? RuntimeObjectGetClass(item) : nullptr;
+  RuntimeObject* made = c ? RuntimeNewObject(c) : nullptr;
+  if (!made) return FolderItemNewWithImp(imp);
+  delete Fields(made)->mImp;
+  Fields(made)->mImp = imp;
+  return made;
+}
+
 RuntimeObject* FolderItemFromNativePath(const string& path) {
   return FolderItemNewWithImp(new FolderItemImpUnix(path));
+}
+
+FolderItemImp* FolderItemRequireImp(RuntimeObject* item, const char* condition, int line) {
+  FolderItemImp* imp = item ? Fields(item)->mImp : nullptr;
+  if (!imp) QNReportAssertion(__FILE__, line, condition);
+  return imp;
 }
 
 extern "C" void FolderItemDestructor(RuntimeObject* item) {
@@ -31,26 +48,6 @@ extern "C" void FolderItemDestructor(RuntimeObject* item) {
   Fields(item)->mImp = nullptr;
 }
 
-extern "C" stringStorage* fileAbsolutePathGetter(RuntimeObject* item, int32_t parameter) {
-  if (!item || !Fields(item)->mImp) return nullptr;
-  return Fields(item)->mImp->GetPath().ExtractStringStorage();
-}
-
 extern "C" FolderItemImp* FolderItemGetImp(RuntimeObject* item) {
   return item ? Fields(item)->mImp : nullptr;
-}
-
-extern "C" RuntimeObject* FolderItemFromPath(const char* path) {
-  bool failed = false;
-  FolderItemImp* imp = new FolderItemImpUnix(string(path), &failed);
-  if (failed) {
-    delete imp;
-    return nullptr;
-  }
-  FolderItemImp* resolved = imp->ResolveAlias();
-  if (resolved && resolved != imp) {
-    delete imp;
-    imp = resolved;
-  }
-  return FolderItemNewWithImp(imp);
 }

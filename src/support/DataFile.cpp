@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -151,7 +152,15 @@ bool UnixDataFile::Open(const char* path, int32_t permission) {
     return false;
   }
   errno = 0;
-  return Adopt(path ? fopen(path, mode) : nullptr);
+  FILE* f = path ? fopen(path, mode) : nullptr;
+  // A folder opens for reading like a file; its reads would only fail.
+  struct stat info;
+  if (f && fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
+    fclose(f);
+    f = nullptr;
+    errno = EISDIR;
+  }
+  return Adopt(f);
 }
 
 bool UnixDataFile::CreateTemporary(const char* name) {

@@ -1,0 +1,29 @@
+// The well-known folders as global functions: the home folder and folders
+// in it, the system's folders, a fresh temporary name, the volumes, and
+// the folders of other platforms (nil here). Each answers a new FolderItem
+// (the caller's reference) or nil; without "HOME" every folder built on the
+// home folder is nil.
+#pragma once
+#include <stdint.h>
+
+#include "objects/RuntimeObject.h"
+
+extern "C" {
+RuntimeObject* getPreferencesFolder();
+RuntimeObject* getApplicationSupportFolder();
+RuntimeObject* getDesktopFolder();
+RuntimeObject* GetDocumentsFolder();
+RuntimeObject* getTrashFolder();
+RuntimeObject* getSystemFolder();
+RuntimeObject* getTemporaryItemsFolder();
+// A name in "/tmp/" that nothing has yet; the file is not created.
+RuntimeObject* getTemporaryFolderItem();
+int32_t getVolumeCount();
+RuntimeObject* getVolume(int32_t index);
+RuntimeObject* getAppleMenuFolder();
+RuntimeObject* getControlPanelsFolder();
+RuntimeObject* getExtensionsFolder();
+RuntimeObject* getStartupItemsFolder();
+RuntimeObject* getShutdownItemsFolder();
+RuntimeObject* getFontsFolder();
+}

@@ -1,0 +1,201 @@
+// The TextInputStream entry points.
+#include "files/streams/TextInputStream.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+
+#include "builtins/encodings/TextEncoding.h"
+#include "files/streams/OwnedStream.h"
+
+namespace {
+
+TextInputStreamObject* Fields(RuntimeObject* o) {
+  return reinterpret_cast<TextInputStreamObject*>(o);
+}
+
+// The encoding results carry: the argument's, else the stream's.
+uint32_t ResultEncoding(TextInputStreamObject* in, RuntimeObject* encoding) {
+  return GetEncodingFromTEObject(encoding ? encoding : in->encoding);
+}
+
+// Moves the unread bytes (less than one unit) to the front and fills the
+// rest of the buffer; answers how many bytes the stream delivered.
+int32_t Refill(TextInputStreamObject* in) {
+  int32_t keep = std::max(in->fillCount - in->readIndex, 0);
+  if (keep) memmove(in->buffer, in->buffer + in->readIndex, (size_t)keep);
+  int32_t actual = 0;
+  in->stream->Read(in->buffer + keep, kTextInputBufferSize - keep, &actual);
+  actual = std::max(actual, 0);
+  in->readIndex = 0;
+  in->fillCount = keep + actual;
+  return actual;
+}
+
+bool IsTerminator(const uint8_t* unit, int32_t unitSize) {
+  if (unitSize == 1) return *unit == '\r' || *unit == '\n';
+  uint16_t value;
+  memcpy(&value, unit, 2);
+  return value == '\r' || value == '\n';
+}
+
+bool IsLineFeed(const uint8_t* unit, int32_t unitSize) {
+  if (unitSize == 1) return *unit == '\n';
+  uint16_t value;
+  memcpy(&value, unit, 2);
+  return value == '\n';
+}
+
+// The offset of the first terminator unit in [from, end), or end.
+int32_t FindTerminator(const uint8_t* buffer, int32_t from, int32_t end, int32_t unitSize) {
+  if (unitSize == 1) {
+    // Lines end with LF far more often than with CR: find the LF, then
+    // look for a CR only before it.
+    const void* lf = memchr(buffer + from, '\n', (size_t)(end - from));
+    int32_t limit = lf ? (int32_t)((const uint8_t*)lf - buffer) : end;
+    const void* cr = memchr(buffer + from, '\r', (size_t)(limit - from));
+    return cr ? (int32_t)((const uint8_t*)cr - buffer) : limit;
+  }
+  for (int32_t i = from; i + 2 <= end; i += 2)
+    if (IsTerminator(buffer + i, 2)) return i;
+  return end;
+}
+
+// One line in units of unitSize bytes, without its terminator. A refill
+// that delivers nothing ends the line, whether or not the stream reports
+// its end.
+string ReadLineOf(TextInputStreamObject* in, int32_t unitSize, uint32_t encoding) {
+  std::string line;  // used once the line spans refills
+  bool spans = false;
+  for (;;) {
+    // Whole units only: an odd byte of UTF-16 waits for the next refill.
+    int32_t end = in->readIndex + (in->fillCount - in->readIndex) / unitSize * unitSize;
+    int32_t at = FindTerminator(in->buffer, in->readIndex, end, unitSize);
+    const char* start = (const char*)in->buffer + in->readIndex;
+    if (at < end) {
+      int32_t n = at - in->readIndex;
+      in->readIndex = at + unitSize;
+      bool carriageReturn = !IsLineFeed(in->buffer + at, unitSize);
+      if (carriageReturn && in->fillCount - in->readIndex < unitSize) {
+        line.append(start, (size_t)n);
+        Refill(in);
+        if (in->fillCount - in->readIndex >= unitSize && IsLineFeed(in->buffer + in->readIndex, unitSize))
+          in->readIndex += unitSize;
+        break;
+      }
+      if (carriageReturn && IsLineFeed(in->buffer + in->readIndex, unitSize))
+        in->readIndex += unitSize;
+      if (!spans) return string(start, n, encoding);
+      line.append(start, (size_t)n);
+      break;
+    }
+    line.append(start, (size_t)(end - in->readIndex));
+    spans = true;
+    in->readIndex = end;
+    if (Refill(in) == 0) {
+      // The end: an odd byte left over belongs to the last line.
+      line.append((const char*)in->buffer + in->readIndex, (size_t)(in->fillCount - in->readIndex));
+      in->readIndex = in->fillCount;
+      break;
+    }
+  }
+  return string(line.data(), (int32_t)line.size(), encoding);
+}
+
+}  // namespace
+
+RuntimeObject* TextInputStreamNew(RandomAccessMechanism* stream) {
+  return NewStreamObject<TextInputStreamObject>(TextInputStreamClassDefinition(), stream);
+}
+
+extern "C" {
+
+void TextInputStreamInitializer(RuntimeObject* self) {
+  if (!self) return;
+  TextInputStreamObject* in = Fields(self);
+  in->encoding = GetTEObjectFromEncoding(kEncodingUTF8);
+  in->readIndex = in->fillCount = 0;
+  in->savedError = 0;
+}
+
+void TextInputStreamDestructor(RuntimeObject* self) {
+  if (!self) return;
+  TextInputStreamClose(self);
+  RuntimeObject* encoding = Fields(self)->encoding;
+  Fields(self)->encoding = nullptr;
+  if (encoding) RuntimeUnlockObject(encoding);
+}
+
+void TextInputStreamClose(RuntimeObject* self) {
+  if (!self) return;
+  CloseOwnedStream(&Fields(self)->stream, &Fields(self)->savedError);
+  Fields(self)->readIndex = Fields(self)->fillCount = 0;
+}
+
+int32_t TextInputStreamLastErrorGetter(RuntimeObject* self) {
+  return self ? OwnedStreamLastError(Fields(self)->stream, Fields(self)->savedError) : 0;
+}
+
+stringStorage* TextInputStreamReadLine(RuntimeObject* self, RuntimeObject* encoding) {
+  if (!self || !Fields(self)->stream) return nullptr;
+  TextInputStreamObject* in = Fields(self);
+  uint32_t code = ResultEncoding(in, encoding);
+  return ReadLineOf(in, code == kEncodingUTF16 ? 2 : 1, code).ExtractStringStorage();
+}
+
+stringStorage* TextInputStreamRead(RuntimeObject* self, int32_t count, RuntimeObject* encoding) {
+  if (!self || !Fields(self)->stream || count <= 0) return nullptr;
+  TextInputStreamObject* in = Fields(self);
+  uint32_t code = ResultEncoding(in, encoding);
+  int32_t buffered = in->fillCount - in->readIndex;
+  const char* start = (const char*)in->buffer + in->readIndex;
+  if (buffered >= count) {
+    in->readIndex += count;
+    return string(start, count, code).ExtractStringStorage();
+  }
+  // The rest comes straight from the stream, never more than it holds.
+  int32_t rest = count - buffered;
+  int32_t length = in->stream->GetLength();
+  if (length >= 0) rest = std::min(rest, std::max(length - in->stream->GetPosition(), 0));
+  string text;
+  text.AllocateBuffer(buffered + rest);
+  if (text.Length() != buffered + rest) return nullptr;
+  if (buffered) memcpy(text.MutableChar(0), start, (size_t)buffered);
+  in->readIndex = in->fillCount = 0;
+  int32_t actual = 0;
+  if (rest) in->stream->Read(text.MutableChar(buffered), rest, &actual);
+  actual = std::max(actual, 0);
+  if (actual < rest) text = string(text.CString(), buffered + actual);
+  text.SetEncoding(code);
+  return text.ExtractStringStorage();
+}
+
+stringStorage* TextInputStreamReadAll(RuntimeObject* self, RuntimeObject* encoding) {
+  if (!self || !Fields(self)->stream) return nullptr;
+  int32_t left = Fields(self)->stream->GetLength() - TextInputStreamGetPosition(self, 0);
+  return TextInputStreamRead(self, left, encoding);
+}
+
+bool TextInputStreamEOF(RuntimeObject* self) {
+  if (!self || !Fields(self)->stream) return false;
+  TextInputStreamObject* in = Fields(self);
+  if (in->readIndex < in->fillCount) return false;
+  return in->stream->AtEnd();
+}
+
+int32_t TextInputStreamGetPosition(RuntimeObject* self, int32_t) {
+  if (!self || !Fields(self)->stream) return 0;
+  TextInputStreamObject* in = Fields(self);
+  return in->stream->GetPosition() - in->fillCount + in->readIndex;
+}
+
+void TextInputStreamSetPosition(RuntimeObject* self, int32_t, int32_t position) {
+  if (!self || !Fields(self)->stream) return;
+  TextInputStreamObject* in = Fields(self);
+  in->stream->SetPosition(std::max(position, 0));
+  in->readIndex = in->fillCount = 0;
+  Refill(in);
+}
+
+}  // extern "C"
