@@ -12,6 +12,15 @@ bool IsWhiteSpace(uint32_t c) {
          c == 12288;
 }
 
+// A byte that does not begin a whole character (a stray continuation byte,
+// a cut sequence) decodes as a character of its own; it is no white space,
+// whichever end it is met from, so the three trims agree on it.
+bool WhiteSpaceAt(const unsigned char* p, const unsigned char* stop, int32_t* step) {
+  uint32_t c = UTF8Decode(p, stop, step);
+  if (*step == 1 && *p >= 0x80) return false;
+  return IsWhiteSpace(c);
+}
+
 // Byte offsets of the first character that is not white space, and of the
 // end of the last one; each scan runs on its own, so a text that is all
 // white space gives its length and 0. Text in an encoding that is neither
@@ -27,7 +36,7 @@ void Bounds(const string& s, int32_t* first, int32_t* end) {
       const unsigned char* stop = text + length;
       while (p < stop) {
         int32_t step;
-        if (!IsWhiteSpace(UTF8Decode(p, stop, &step))) break;
+        if (!WhiteSpaceAt(p, stop, &step)) break;
         p += step;
       }
       a = (int32_t)(p - text);
@@ -38,8 +47,7 @@ void Bounds(const string& s, int32_t* first, int32_t* end) {
         // Bytes that do not make up one whole character up to q (a stray
         // continuation byte) are no white space.
         int32_t step;
-        uint32_t c = UTF8Decode(before, stop, &step);
-        if (before + step != q || !IsWhiteSpace(c)) break;
+        if (!WhiteSpaceAt(before, stop, &step) || before + step != q) break;
         q = before;
       }
       b = (int32_t)(q - text);

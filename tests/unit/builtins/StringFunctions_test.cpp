@@ -195,6 +195,12 @@ const Row kRows[] = {
     {kU8 | kU16, "RTrim", "\xC2\xA0 \xE3\x80\x80", nullptr, nullptr, 0, 0, ""},
     // A stray continuation byte is a character of its own, no white space.
     {kU8, "RTrim", "\t\x8A", nullptr, nullptr, 0, 0, "\t\x8A"},
+    // Stray bytes that would read as NEL or NBSP are no white space from
+    // either end, so Trim, LTrim and RTrim agree on them.
+    {kU8, "LTrim", "\t\x85", nullptr, nullptr, 0, 0, "\x85"},
+    {kU8, "RTrim", "\t\x85", nullptr, nullptr, 0, 0, "\t\x85"},
+    {kU8, "Trim", "\t\x85 ", nullptr, nullptr, 0, 0, "\x85"},
+    {kU8, "Trim", "\xA0", nullptr, nullptr, 0, 0, "\xA0"},
     {kU8, "Trim", "\t\x8A\xC2\xA0", nullptr, nullptr, 0, 0, "\x8A"},
     {kU8 | kU16, "Trim", "\xC2\xA0", nullptr, nullptr, 0, 0, ""},
     {kU8 | kU16, "Trim", "\xE3\x80\x80" "a b\xE2\x80\x8A", nullptr, nullptr, 0, 0, "a b"},
