@@ -122,7 +122,10 @@ void VFSVolume::RebuildBlockMap() {
   double position = QN_VOLUME_FIRST_BLOCK;
   VolumeBlockFields block;
   for (uint32_t steps = MaxBlocks(); steps > 0 && ReadBlockHeader(position, &block); --steps) {
-    mMap.AddEntry(block.idnum, (uint32_t)position, block.sequence);
+    // A freed block keeps its old sequence in its header; the map, as
+    // DeleteFile leaves it, says 0, which is what reuse looks for.
+    uint32_t sequence = block.idnum == QN_VOLUME_FREE_IDNUM ? 0 : block.sequence;
+    mMap.AddEntry(block.idnum, (uint32_t)position, sequence);
     position += block.mBlockLength;
   }
 }

@@ -187,6 +187,28 @@ TEST(VFSVolume, FlushStoresTheMapAndADamagedMapIsRebuilt) {
   EXPECT_EQ(stored, Sorted(volume->Map()));
 }
 
+TEST(VFSVolume, ARebuiltMapStillReusesEveryFreedBlock) {
+  FileHandle stream;
+  {
+    std::unique_ptr<VFSVolume> volume = VFSVolume::Create(&stream, false);
+    uint32_t idnum = volume->NewFile();
+    int16_t file = volume->OpenFile(idnum);
+    // Three blocks; the stored map takes the first once it is freed.
+    ASSERT_TRUE(volume->WriteFile(file, SampleData(2000).data(), 2000));
+    volume->CloseFile(file);
+    ASSERT_TRUE(volume->DeleteFile(idnum));
+  }
+  std::string bytes = StreamBytes(stream);
+  bytes[bytes.find("BMap")] = 'X';
+  std::unique_ptr<FileHandle> damaged = StreamOf(bytes);
+  std::unique_ptr<VFSVolume> volume = VFSVolume::Open(damaged.get(), false);
+  ASSERT_TRUE(volume->IsValid());
+  int32_t length = damaged->length;
+  EXPECT_NE(0u, volume->NewFile());
+  EXPECT_NE(0u, volume->NewFile());
+  EXPECT_EQ(length, damaged->length);
+}
+
 TEST(VFSVolume, WhatIsNotAVolumeDoesNotOpen) {
   std::string sample = SampleVolume();
   std::string version4 = sample;
