@@ -187,6 +187,18 @@ TEST_F(VHFS, AVFileReadsToItsLengthAndStoresTheLengthItGrewTo) {
   EXPECT_EQ(nullptr, volume->OpenItemStream(root));
 }
 
+TEST_F(VHFS, WritingGoesOnWhereItStoppedAfterAFlush) {
+  VHFSRef item = volume->CreateItem(root, "log", kText);
+  std::unique_ptr<VFile> file(volume->OpenItemStream(item));
+  ASSERT_TRUE(file->Write("abc", 3));
+  file->Flush();  // stores the length in the item's head
+  EXPECT_EQ(3.0, volume->GetInfo(item).length);
+  ASSERT_TRUE(file->Write("def", 3));
+  ASSERT_TRUE(file->Close());
+  EXPECT_EQ("abcdef", ReadItem(*volume, item));
+  EXPECT_EQ(kText, ChildNamed(*volume, root, "log").type);
+}
+
 TEST(VHFSDisk, AVolumeOnADiskFileKeepsAHundredKilobyteFileByteExact) {
   TempTree tree;
   std::string path = tree.Path("volume");
