@@ -9,14 +9,19 @@
 # fills at start-up (see src/Startup.cpp).
 set(QN_LAYERS support objects runtime builtins pane graphics ui controls listbox files net
   database)
+# The layers that draw with GTK: an image that links one of their entry
+# points starts the GUI before its code runs (cmake/GuiStubs.cmake).
+set(QN_GUI_LAYERS pane graphics ui controls listbox)
 
 # The platform libraries of each layer beyond those of the layers below:
 # support needs GLib and its object system (GObjectRef; iconv is part of
-# the C library), the object model shows its failure dialog with GTK, the
-# runtime loads plug-ins and runs the main loop.
-set(QN_PLATFORM_support PkgConfig::GLIB2 PkgConfig::GOBJECT2 m)
-set(QN_PLATFORM_objects PkgConfig::GTK2 Threads::Threads)
-set(QN_PLATFORM_runtime PkgConfig::GTK2 Threads::Threads ${CMAKE_DL_LIBS})
+# the C library) and opens the GUI libraries on first use, the object model
+# shows its failure dialog with GTK, the runtime loads plug-ins and runs the
+# main loop. GTK stands for its headers here (qn_toolkit): the program
+# decides how the GUI libraries are linked.
+set(QN_PLATFORM_support PkgConfig::GLIB2 PkgConfig::GOBJECT2 m Threads::Threads ${CMAKE_DL_LIBS})
+set(QN_PLATFORM_objects qn_toolkit Threads::Threads)
+set(QN_PLATFORM_runtime qn_toolkit Threads::Threads ${CMAKE_DL_LIBS})
 
 # qn_subsystem(<layer>): the library qn_<layer> from src/<layer>/**, linked
 # against the library of the nearest layer below that has one (and so,
@@ -39,7 +44,7 @@ function(qn_subsystem layer below)
     target_link_libraries(qn_${layer} PUBLIC ${QN_PLATFORM_${layer}})
   else()
     # The class library's layers draw with GTK.
-    target_link_libraries(qn_${layer} PUBLIC PkgConfig::GTK2)
+    target_link_libraries(qn_${layer} PUBLIC qn_toolkit)
   endif()
   target_compile_options(qn_${layer} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   set(QN_LIB_${layer} qn_${layer} PARENT_SCOPE)
@@ -49,7 +54,7 @@ endfunction()
 # tests/unit/<layer>/**, linked against <library> alone (the layer's own and
 # those below). Binaries above the support library also get the object
 # model's failure reporter, answered without a dialog
-# (tests/unit/NoFailureDialogs.cpp).
+# (tests/unit/NoFailureDialogs.cpp). They link the GUI libraries directly.
 function(qn_unit_tests layer library)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/${layer}/*.cpp)
   if(NOT _src)
@@ -59,8 +64,8 @@ function(qn_unit_tests layer library)
     list(APPEND _src ${PROJECT_SOURCE_DIR}/tests/unit/NoFailureDialogs.cpp)
   endif()
   add_executable(unit_${layer} ${_src})
-  target_link_libraries(unit_${layer} PRIVATE ${library} GTest::gtest GTest::gtest_main
-    GTest::gmock)
+  target_link_libraries(unit_${layer} PRIVATE ${library} ${QN_GUI_LIBRARIES} GTest::gtest
+    GTest::gtest_main GTest::gmock)
   target_include_directories(unit_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests/unit)
   target_link_options(unit_${layer} PRIVATE -rdynamic)
   gtest_discover_tests(unit_${layer}

@@ -8,14 +8,18 @@
 # link100k: the linker's time before its chain check used a mark array
 # divided by its time now (above 1: faster). Under the emulator the ratios
 # are distorted (page faults, SIMD and thread switches cost far more there
-# than natively). Then one table gives every ratio with its goal
-# (bench/goals.txt) and whether it is met.
+# than natively). Then bench/startup.py times whole processes: a console
+# sample application against a plain C program, a GUI sample application
+# against a bare GTK 2 program (startup_console, startup_window). Then one
+# table gives every ratio with its goal (bench/goals.txt) and whether it is
+# met.
 #
 # BENCH_BASELINE=<revision> (main, say) also measures that revision of the
 # runtime in the same run: its tree is exported into BENCH_BUILD_DIR-baseline
 # with this tree's bench/ folder in place of its own (the same benchmarks,
 # data and peers), built there, and each of its benchmark programs runs just
-# before the same program of this tree; the table then shows both ratios.
+# before the same program of this tree (its apprunner, in the same rounds as
+# this tree's, for the start-up); the table then shows both ratios.
 #
 # Exits non-zero when a benchmark fails.
 set -euo pipefail
@@ -28,15 +32,15 @@ BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
 JOBS=${BENCH_JOBS:-$(nproc)}
 BASELINE=${BENCH_BASELINE:-}
 
-# build_benchmarks <source folder> <build folder>
+# build_benchmarks <source folder> <build folder> <more targets...>
 build_benchmarks() {
   if [ ! -f "$2/build.ninja" ]; then
     cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release
   fi
-  cmake --build "$2" --target benchmarks --parallel "$JOBS"
+  cmake --build "$2" --target benchmarks "${@:3}" --parallel "$JOBS"
 }
 
-build_benchmarks . "$BUILD_DIR"
+build_benchmarks . "$BUILD_DIR" startup_bench
 base_build=""
 if [ -n "$BASELINE" ]; then
   base_src="$BUILD_DIR-baseline/src"
@@ -52,31 +56,40 @@ if [ -n "$BASELINE" ]; then
   fi
   rm -rf "$base_src/bench"
   cp -a bench "$base_src/bench"
-  build_benchmarks "$base_src" "$base_build"
+  build_benchmarks "$base_src" "$base_build" apprunner
 fi
 
 emulator=$(cat "$BUILD_DIR/bench/emulator.txt")
 failed=0
 ratios=()
 
-# run <program> <label>: shows its output and adds its ratio lines, as
-# "<label> <name> <value>", to ratios.
-run() {
-  local name status output
-  name=$(basename "$1")
-  echo "== $name${2:+ ($2)}"
+# run_command <name> <label> <command...>: shows its output and adds its
+# ratio lines, as "<label> <name> <value>", to ratios (and its own
+# "baseline <name> <value>" lines as they are).
+run_command() {
+  local name=$1 label=$2 status output
+  shift 2
+  echo "== $name${label:+ ($label)}"
   status=0
-  output=$($emulator "$1" 2>&1) || status=$?
+  output=$("$@" 2>&1) || status=$?
   printf '%s\n' "$output"
   if [ "$status" -ne 0 ]; then
     echo "$name failed with status $status" >&2
     failed=1
   fi
   while IFS= read -r line; do
-    ratios+=("${2:-ratio} ${line#ratio }")
-  done < <(printf '%s\n' "$output" | grep -E '^ratio [A-Za-z0-9_]+ [-+0-9.eE]+$' || true)
+    case $line in
+      ratio*) ratios+=("${label:-ratio} ${line#ratio }") ;;
+      *) ratios+=("$line") ;;
+    esac
+  done < <(printf '%s\n' "$output" | grep -E '^(ratio|baseline) [A-Za-z0-9_]+ [-+0-9.eE]+$' || true)
   printf '%s\n' "$output" | grep -E '^ratio' | grep -vE '^ratio [A-Za-z0-9_]+ [-+0-9.eE]+$' |
     sed "s/^/$name: not a 'ratio <name> <value>' line: /" >&2 || true
+}
+
+# run <program> <label>
+run() {
+  run_command "$(basename "$1")" "$2" $emulator "$1"
 }
 
 while IFS= read -r program; do
@@ -86,6 +99,10 @@ while IFS= read -r program; do
   fi
   run "$program" ""
 done < "$BUILD_DIR/bench/benchmarks.txt"
+
+# Whole processes, this tree's and the baseline's apprunner in the same rounds.
+run_command startup "" python3 bench/startup.py --config "$BUILD_DIR/bench/startup.txt" \
+  ${base_build:+--baseline "$base_build/src/apprunner"}
 
 echo
 echo "== ratios${emulator:+ (measured under $(basename "$emulator"))}"

@@ -1,24 +1,50 @@
 #include "AppRunner.h"
 
 #include <gtk/gtk.h>
+#include <locale.h>
 
 #include "Startup.h"
 #include "runtime/image/ApplicationImage.h"
+#include "runtime/resources/WindowIcons.h"
 #include "runtime/startup/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
+#include "support/GuiLibraries.h"
 #include "support/Memory.h"
 #include "ui/gtk/SystemFont.h"
+
+namespace {
+
+// The process's arguments as GTK's initialisation takes them (it may take
+// its own options out); the runtime keeps its own copy of the vector.
+int gArgc = 0;
+char** gArgv = nullptr;
+
+// What start-up does with GTK. It runs once, when the application first
+// needs the GUI: before its code runs when the image links an entry point
+// of the GUI layers or registers a GUI application, when a plug-in needs
+// GTK, or when the runtime first calls GTK for a console application.
+// Without a display GTK stays uninitialised, and a GUI application ends
+// when it registers.
+void StartGui() {
+  gtk_set_locale();
+  bool hasDisplay = gtk_init_check(&gArgc, &gArgv);
+  RuntimeSetHasDisplay(hasDisplay);
+  if (!hasDisplay) return;
+  GTKInitSystemFont();
+  ApplyDefaultWindowIcons();
+}
+
+}  // namespace
 
 void StartAppRunner(int argc, char** argv) {
   WireLayers();
   initializeMemoryCriticalSection();
   RuntimeSetArguments(argc, argv);
-  gtk_set_locale();
-  // Console applications run without a display: GTK then stays
-  // uninitialised, and a GUI application ends when it registers.
-  bool hasDisplay = gtk_init_check(&argc, &argv);
-  RuntimeSetHasDisplay(hasDisplay);
-  if (hasDisplay) GTKInitSystemFont();
+  gArgc = argc;
+  gArgv = argv;
+  // The locale that GTK's start-up would set, for every application.
+  setlocale(LC_ALL, "");
+  SetGuiStartup(StartGui);
   RuntimeStartup();
 }
 

@@ -1,7 +1,15 @@
 // The process entry of apprunner.
 #include "AppRunner.h"
+#include "runtime/linking/GuiEntryPoints.h"
+#include "support/GuiLibraries.h"
 
 int main(int argc, char** argv) {
+  // The GUI libraries are reached through generated stubs, which open them
+  // when the application first needs them.
+  GuiUseStubTable(&QNGuiStubTable);
+  // An image that links an entry point of the GUI layers starts the GUI
+  // before its code runs.
+  RegisterGuiEntryPoints(QNGuiLayerFunctions, QNGuiLayerFunctionCount);
   StartAppRunner(argc, argv);
   return RunApplicationImage();
 }

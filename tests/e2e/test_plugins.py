@@ -23,6 +23,7 @@ PLUGIN_NAME = b"libQN_testplugin.so"
 INSTALL_FAILURE = "The application cannot continue because a needed file cannot be installed. "
 
 EXPECTED_AFTER_MAIN = """plugin: unknown name resolves to (nil)
+plugin: GTK not mapped before a GUI entry point, mapped after; 1 screen(s)
 plugin: gauge record: data offset 104, Level flags 0x2001, Label flags 0x2000, event bound
 plugin: version 2 record: data offset -1
 plugin: registered

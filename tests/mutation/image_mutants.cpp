@@ -27,6 +27,8 @@
 #include "AppRunner.h"
 #include "ImageMutator.h"
 #include "MutantChild.h"
+#include "runtime/linking/GuiEntryPoints.h"
+#include "support/GuiLibraries.h"
 
 namespace {
 
@@ -228,6 +230,9 @@ int main(int argc, char** argv) {
   unsetenv("DISPLAY");
   char name[] = "apprunner";
   char* runtimeArgv[] = {name, nullptr};
+  // As in apprunner, a mutant that needs the GUI libraries loads them.
+  GuiUseStubTable(&QNGuiStubTable);
+  RegisterGuiEntryPoints(QNGuiLayerFunctions, QNGuiLayerFunctionCount);
   StartAppRunner(1, runtimeArgv);
   std::vector<SiteLinks> seeds;
   for (const ImageUnderTest& image : images) {

@@ -282,6 +282,16 @@ static void DescribeLibrary(void) {
          elf ? "an ELF file" : "cannot be read");
 }
 
+/* Whether GTK is in the process. */
+static int GtkMapped(void) {
+  FILE* maps = fopen("/proc/self/maps", "r");
+  char line[512];
+  int found = 0;
+  while (maps && !found && fgets(line, sizeof line, maps)) found = strstr(line, "libgtk") != 0;
+  if (maps) fclose(maps);
+  return found;
+}
+
 EXPORT void QUILPluginMain(QUILresolver resolve) {
   const char* path = getenv("QNPLUGINPATH");
   snprintf(gPathSeen, sizeof gPathSeen, "%s", path ? path : "");
@@ -308,6 +318,14 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
     return;
   }
   printf("plugin: unknown name resolves to %p\n", resolve("NoSuchEntryPoint"));
+  /* An entry point of the GUI layers: the runtime starts the GUI before it
+     hands one out, so that the plug-in may call it at once. */
+  int gtkBefore = GtkMapped();
+  int32_t (*screenCount)(void) = (int32_t (*)(void))resolve("getScreenCount");
+  int gtkAfter = GtkMapped(); /* before the entry point is called */
+  printf("plugin: GTK %s before a GUI entry point, %s after; %d screen(s)\n",
+         gtkBefore ? "mapped" : "not mapped", gtkAfter ? "mapped" : "not mapped",
+         screenCount ? (int)screenCount() : -1);
   pRegisterPluginVersion(7);
   pPluginRegisterClass(&gCounterClass);
   pPluginRegisterModule(&gMathModule);

@@ -10,6 +10,7 @@
 #include "runtime/app/ApplicationPollables.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/resources/ResourceManagerVersion.h"
+#include "runtime/startup/RuntimeMain.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -107,8 +108,9 @@ extern "C" void AppSleepCurrentThread(RuntimeObject* self, int32_t milliseconds)
 }
 
 extern "C" int32_t AppGetCurrentEventTime(RuntimeObject* self) {
-  // Milliseconds of GTK's clock in ticks of 1/60 s.
-  int64_t ms = gdk_display_get_default() ? (int64_t)gtk_get_current_event_time() : 0;
+  // Milliseconds of GTK's clock in ticks of 1/60 s; without a display
+  // there are no events.
+  int64_t ms = RuntimeHasDisplay() ? (int64_t)gtk_get_current_event_time() : 0;
   return (int32_t)(ms * 60 / 1000);
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/image/ConstantStringCheck.h"
 #include "runtime/image/LoadedLibrary.h"
 #include "runtime/image/MissingFunctionStubs.h"
+#include "runtime/linking/GuiEntryPoints.h"
 #include "runtime/linking/RelocEntry.h"
 #include "support/ByteOrder.h"
 #include "support/FailureReport.h"
@@ -175,6 +176,8 @@ class ImageLinker {
       BindMissing(sites, name, kRuntimeLibraryName, relative);
       return true;
     }
+    // Before the image's code can call it.
+    RequireGuiFor(entry);
     PatchChain(sites, (uintptr_t)entry->code, relative);
     for (uint32_t site : sites)
       Patched(site, std::string("entry ") + entry->name + (relative ? " relative" : " absolute"));

@@ -8,13 +8,14 @@
 #include "support/FailureReport.h"
 
 void ApplyImageOptions(const ImageOption* records, int32_t count, ResourceManager* manager) {
-  std::vector<GObjectRef<GdkPixbuf>> icons;
+  std::vector<WindowIconPixels> icons;
   for (int32_t i = 0; i < count; ++i) {
     const ImageOption& record = records[i];
     if (record.type == kOptionIcon) {
-      GObjectRef<GdkPixbuf> pixbuf =
-          PixbufFromIconPixels(record.IconWidth(), record.IconHeight(), record.IconPixels());
-      if (pixbuf) icons.push_back(std::move(pixbuf));
+      // Kept (copied) until the GUI starts: the block may go before then.
+      uint8_t width = record.IconWidth(), height = record.IconHeight();
+      const uint8_t* pixels = record.IconPixels();
+      icons.push_back({width, height, {pixels, pixels + (size_t)width * height * 4}});
     } else if (record.type == kOptionVersion) {
       manager->Add(kResourceVersion, 0, record.data, record.length, 0);
     } else {
@@ -22,7 +23,7 @@ void ApplyImageOptions(const ImageOption* records, int32_t count, ResourceManage
                            nullptr);
     }
   }
-  SetDefaultWindowIcons(icons);
+  SetDefaultWindowIcons(std::move(icons));
 }
 
 void InstallImageResourcesAndOptions() {

@@ -9,6 +9,7 @@
 #include "runtime/linking/LibraryLinks.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
+#include "support/GuiLibraries.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ LoadedLibrary* FindOrLoadLibrary(const char* name) {
     std::string path = lib->name;
     lib->mLibraryHandle = OpenLibraryThroughLinks(&path);
   }
+  // The image's calls into a GTK library find GTK initialised.
+  if (lib->mLibraryHandle) GuiNoticeOpenedLibrary();
   if (!lib->mLibraryHandle)
     RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "loaderX86", __LINE__,
                          "lib->mLibraryHandle", ("Missing shared library " + lib->name).c_str());

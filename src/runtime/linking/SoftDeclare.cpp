@@ -11,6 +11,7 @@
 #include "runtime/linking/LibraryLinks.h"
 #include "support/DataFile.h"
 #include "support/FailureReport.h"
+#include "support/GuiLibraries.h"
 
 namespace {
 
@@ -180,8 +181,11 @@ void* LookUpByText(SoftDeclareCaches& caches, stringStorage* functionName,
 
   std::string function = TextOf(functionName), library = TextOf(libraryName);
   auto opened = caches.libraries.find(library);
-  if (opened == caches.libraries.end())
+  if (opened == caches.libraries.end()) {
     opened = caches.libraries.emplace(library, OpenSoftDeclareLibrary(library.c_str())).first;
+    // A GTK function declared by the application finds GTK initialised.
+    if (opened->second) GuiNoticeOpenedLibrary();
+  }
   void* handle = opened->second;
   if (!handle) return nullptr;
   void* address = function.empty() ? nullptr : dlsym(handle, function.c_str());

@@ -13,7 +13,11 @@ bool gUserCancelled = false;
 int32_t gAutoWaitCursorCount = 0;
 }  // namespace
 
-void UpdateUserCancelledFlag() { gUserCancelled = WindowLayer().keyIsDown(kEscapeKeyCode); }
+// Without a display no key can be seen (and a console application does not
+// load the GUI libraries to find that out).
+void UpdateUserCancelledFlag() {
+  gUserCancelled = RuntimeHasDisplay() && WindowLayer().keyIsDown(kEscapeKeyCode);
+}
 
 bool PollUserCancelled() {
   // Let the key events that are waiting reach the keyboard state first.

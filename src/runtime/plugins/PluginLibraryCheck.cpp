@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,9 +71,49 @@ const char* CheckSegments(const std::vector<Elf32_Phdr>& table, uint64_t fileSiz
   return loads ? nullptr : "has no loadable segment";
 }
 
+// Where a loaded address lies in the file; false outside every segment.
+bool FileOffsetOf(uint32_t address, const std::vector<Elf32_Phdr>& table, uint64_t* offset) {
+  for (const Elf32_Phdr& p : table)
+    if (p.p_type == PT_LOAD && address >= p.p_vaddr && address - p.p_vaddr < p.p_filesz) {
+      *offset = (uint64_t)p.p_offset + (address - p.p_vaddr);
+      return true;
+    }
+  return false;
+}
+
+// The libraries the dynamic section names as needed (what cannot be read
+// is left out: the loader has the last word on it).
+std::vector<std::string> NeededLibraries(int fd, const std::vector<Elf32_Phdr>& table,
+                                         uint64_t fileSize) {
+  constexpr uint32_t kMostEntries = 4096, kMostText = 1 << 20;
+  std::vector<std::string> needed;
+  for (const Elf32_Phdr& p : table) {
+    if (p.p_type != PT_DYNAMIC) continue;
+    std::vector<Elf32_Dyn> entries(std::min<uint32_t>(p.p_filesz / sizeof(Elf32_Dyn), kMostEntries));
+    if (!ReadAt(fd, entries.data(), entries.size() * sizeof(Elf32_Dyn), p.p_offset)) break;
+    uint32_t strtab = 0, strsz = 0;
+    std::vector<uint32_t> names;
+    for (const Elf32_Dyn& d : entries) {
+      if (d.d_tag == DT_NULL) break;
+      if (d.d_tag == DT_STRTAB) strtab = d.d_un.d_ptr;
+      if (d.d_tag == DT_STRSZ) strsz = d.d_un.d_val;
+      if (d.d_tag == DT_NEEDED) names.push_back(d.d_un.d_val);
+    }
+    uint64_t at;
+    if (names.empty() || !FileOffsetOf(strtab, table, &at)) break;
+    std::string text(std::min<uint32_t>(strsz, kMostText), '\0');
+    if (!InFile(at, text.size(), fileSize) || !ReadAt(fd, &text[0], text.size(), at)) break;
+    for (uint32_t name : names)
+      if (name < text.size()) needed.emplace_back(text.c_str() + name);
+    break;
+  }
+  return needed;
+}
+
 }  // namespace
 
-bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* reason) {
+bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* reason,
+                            std::vector<std::string>* needed) {
   int fd = open(path.CString(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *reason = shownAs + string(": ") + string(strerror(errno));
@@ -90,6 +132,7 @@ bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* r
       problem = "cannot be read";
     else
       problem = CheckSegments(table, (uint64_t)info.st_size);
+    if (!problem && needed) *needed = NeededLibraries(fd, table, (uint64_t)info.st_size);
   }
   close(fd);
   if (!problem) return true;

@@ -4,9 +4,14 @@
 // what the loader trusts is checked; what the library does is its own.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "support/String.h"
 
 // True when the file is an i386 shared library whose program headers, and
 // the segments they describe, lie inside the file. False with the reason
-// (naming the library shownAs) otherwise.
-bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* reason);
+// (naming the library shownAs) otherwise. When asked, also the libraries
+// its dynamic section names as needed.
+bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* reason,
+                            std::vector<std::string>* needed = nullptr);

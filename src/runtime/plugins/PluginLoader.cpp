@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "runtime/loop/ShutdownTask.h"
@@ -16,6 +17,7 @@
 #include "runtime/plugins/PluginResolver.h"
 #include "runtime/resources/ResourceManager.h"
 #include "support/FailureReport.h"
+#include "support/GuiLibraries.h"
 
 namespace {
 
@@ -65,7 +67,12 @@ bool LoadOnePlugin(const ResourceRow& row, bool* wroteFile, string* reason) {
     if (!image.Write(name, library, libraryLength, reason)) return false;
     path = image.LoadPath();
   }
-  if (!CheckPluginLibraryFile(path, carried ? name : path, reason)) return false;
+  std::vector<std::string> needed;
+  if (!CheckPluginLibraryFile(path, carried ? name : path, reason, &needed)) return false;
+  // A plug-in that links the GUI libraries finds GTK initialised, as the
+  // application's own code does, even in its constructors.
+  for (const std::string& library : needed)
+    if (IsGuiLibrary(library.c_str())) RequireGui();
   void* handle = dlopen(path.CString(), RTLD_LAZY);
   // Opened or not, a file written for the loader goes now: nothing is left
   // on disk however the process ends later (a signal, SIGKILL).
@@ -74,6 +81,8 @@ bool LoadOnePlugin(const ResourceRow& row, bool* wroteFile, string* reason) {
     *reason = LoaderError(path, name);
     return false;
   }
+  // The GUI libraries may also have come with a library it needs.
+  GuiNoticeOpenedLibrary();
   dlerror();
   QUILPluginMainProc pluginMain = (QUILPluginMainProc)dlsym(handle, "QUILPluginMain");
   if (!pluginMain) {

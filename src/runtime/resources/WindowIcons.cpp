@@ -3,6 +3,10 @@
 #include <gtk/gtk.h>
 #include <string.h>
 
+#include <utility>
+
+#include "runtime/startup/RuntimeMain.h"
+
 GObjectRef<GdkPixbuf> PixbufFromIconPixels(uint8_t width, uint8_t height, const uint8_t* rgba) {
   if (width == 0 || height == 0) return nullptr;
   auto pixbuf =
@@ -16,8 +20,28 @@ GObjectRef<GdkPixbuf> PixbufFromIconPixels(uint8_t width, uint8_t height, const 
   return pixbuf;
 }
 
-void SetDefaultWindowIcons(const std::vector<GObjectRef<GdkPixbuf>>& pixbufs) {
-  if (pixbufs.empty() || !gdk_display_get_default()) return;
+namespace {
+std::vector<WindowIconPixels>& KeptIcons() {
+  static std::vector<WindowIconPixels>* icons = new std::vector<WindowIconPixels>;
+  return *icons;
+}
+}  // namespace
+
+void SetDefaultWindowIcons(std::vector<WindowIconPixels> icons) {
+  KeptIcons() = std::move(icons);
+  ApplyDefaultWindowIcons();
+}
+
+void ApplyDefaultWindowIcons() {
+  std::vector<WindowIconPixels>& icons = KeptIcons();
+  if (icons.empty() || !RuntimeHasDisplay()) return;
+  std::vector<GObjectRef<GdkPixbuf>> pixbufs;
+  for (const WindowIconPixels& icon : icons) {
+    GObjectRef<GdkPixbuf> pixbuf = PixbufFromIconPixels(icon.width, icon.height, icon.rgba.data());
+    if (pixbuf) pixbufs.push_back(std::move(pixbuf));
+  }
+  icons.clear();
+  if (pixbufs.empty()) return;
   // The list only lends the pixbufs: GTK takes references of its own.
   GList* list = nullptr;
   for (const GObjectRef<GdkPixbuf>& pixbuf : pixbufs) list = g_list_prepend(list, pixbuf.Get());

@@ -16,6 +16,7 @@
 #include "runtime/startup/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
 #include "support/FailureReport.h"
+#include "support/GuiLibraries.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ void EndWithoutDisplay() {
   fflush(stderr);
   RunShutdownTasks();
   exit(kNoDisplayExitStatus);
+}
+
+// A GUI application: the GUI starts now, unless the image's links or a
+// plug-in started it already.
+void RequireDisplay() {
+  RequireGui();
+  if (!RuntimeHasDisplay()) EndWithoutDisplay();
 }
 
 // An image that lost its application object (a damaged one, say) and made
@@ -52,7 +60,7 @@ bool EndWhenNothingCanWake() {
 }  // namespace
 
 extern "C" void RuntimeRegisterAppObject(RuntimeObject* app) {
-  if (!RuntimeHasDisplay()) EndWithoutDisplay();
+  RequireDisplay();
   ObjectRef held = app ? ObjectRef(app)
                       : ObjectRef::Adopt(DefinitionNewInstance(ApplicationClassDefinition()));
   ApplicationObjectAdopt(held.Release());
@@ -82,7 +90,7 @@ extern "C" void RuntimeRun() {
     return;
   }
   // Without a display only a console application has a loop to run.
-  if (!RuntimeHasDisplay() && !ConsoleApplicationObject()) EndWithoutDisplay();
+  if (!ConsoleApplicationObject()) RequireDisplay();
   if (gRunOnce) return;
   gRunOnce = true;
   RuntimeSetLoopRunning(true);

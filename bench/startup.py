@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Start and end of whole processes, against a peer in the same run:
+  - startup_console: the console sample application console_args, which
+    prints one line, against a plain C program that prints one line;
+  - startup_window: the GUI sample application window_open, which opens one
+    window, against a bare GTK 2 program that opens one window (needs a
+    display: scripts/bench.sh provides a virtual one).
+Each round runs the programs of a comparison one after the other, so that a
+change of load meets all of them alike; each figure is the median of the
+rounds. Every run's output is checked, so a run that failed cannot pass
+for a fast one. With --baseline APPRUNNER the sample objects are linked
+against that runtime too (another build, say main's) and measured in the
+same rounds: its ratios are printed as "baseline <name> <value>" lines,
+which scripts/bench.sh shows beside this runtime's.
+
+    startup.py --config BUILD/bench/startup.txt [--rounds N] [--baseline APPRUNNER]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def read_config(path):
+    config = {}
+    with open(path) as f:
+        for line in f:
+            key, _, value = line.rstrip("\n").partition("=")
+            if key:
+                config[key] = value
+    return config
+
+
+class Program:
+    def __init__(self, name, path, expected, emulator, env):
+        self.name = name
+        self.command = ([emulator] if emulator else []) + [path]
+        self.expected = expected
+        self.env = env
+        self.times = []
+
+    def run(self, folder):
+        start = time.perf_counter()
+        completed = subprocess.run(self.command, cwd=folder, env=self.env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.times.append(time.perf_counter() - start)
+        if self.expected not in completed.stdout.decode("latin-1"):
+            sys.exit("%s: unexpected output (status %d)\n%s%s" % (
+                self.name, completed.returncode, completed.stdout.decode("latin-1"),
+                completed.stderr.decode("latin-1")))
+
+    def median(self):
+        return statistics.median(self.times)
+
+
+def compare(label, programs, rounds, folder):
+    """programs: ours, the peer, then optionally the baseline's."""
+    for program in programs:
+        program.run(folder)  # warm-up, not counted
+        program.times.clear()
+    for _ in range(rounds):
+        for program in programs:
+            program.run(folder)
+    for program in programs:
+        print("%-28s median %8.2f ms  min %8.2f ms  (%d runs)" % (
+            program.name, program.median() * 1000, min(program.times) * 1000,
+            len(program.times)))
+    ours, peer = programs[0], programs[1]
+    print("ratio %s %.3f" % (label, ours.median() / peer.median()))
+    if len(programs) > 2:
+        print("baseline %s %.3f" % (label, programs[2].median() / peer.median()))
+
+
+def link(config, runner, source_object, out, folder):
+    emulator = config["emulator"]
+    command = ([emulator] if emulator else []) + [config["imagelink"], "--runner", runner,
+                                                  "-o", out, source_object]
+    subprocess.run(command, cwd=folder, check=True, stdout=subprocess.DEVNULL)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--config", required=True)
+    parser.add_argument("--rounds", type=int, default=int(os.environ.get("STARTUP_ROUNDS", 31)))
+    parser.add_argument("--baseline", default="")
+    args = parser.parse_args()
+    config = read_config(args.config)
+    emulator = config["emulator"]
+    console_env = dict(os.environ)
+    console_env.pop("DISPLAY", None)
+    window_env = dict(os.environ)
+    if not window_env.get("DISPLAY"):
+        sys.exit("startup.py: the window comparison needs a display")
+
+    with tempfile.TemporaryDirectory(prefix="qn-startup-") as folder:
+        console = [Program("console_args", config["console"], "args(0) = [", emulator, console_env),
+                   Program("plain C", config["plain"], "args(0) = [", emulator, console_env)]
+        window = [Program("window_open", config["window"], "window shown", emulator, window_env),
+                  Program("bare GTK 2", config["gtk"], "window shown", emulator, window_env)]
+        if args.baseline:
+            for programs, key in ((console, "console"), (window, "window")):
+                out = os.path.join(folder, key + "_baseline")
+                link(config, args.baseline, config[key + "_object"], out, folder)
+                programs.append(Program(programs[0].name + " (baseline)", out,
+                                        programs[0].expected, emulator, programs[0].env))
+        compare("startup_console", console, args.rounds, folder)
+        # A window costs far more than a line: fewer rounds say as much.
+        compare("startup_window", window, max(5, args.rounds // 2), folder)
+
+
+if __name__ == "__main__":
+    main()
