@@ -13,21 +13,8 @@ BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
 emulated=0
 if [ "${1:-}" = "--emulated" ]; then emulated=1; shift; fi
 
-probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
-echo 'int main(void) { return 0; }' >"$probe/probe.c"
-native=0
-if gcc -m32 "$probe/probe.c" -o "$probe/probe" 2>/dev/null && "$probe/probe" 2>/dev/null; then
-  native=1
-fi
-# A kernel that hands i386 programs to qemu-i386 (binfmt_misc) runs them,
-# but emulated: that is not the native machine this run needs.
-for entry in /proc/sys/fs/binfmt_misc/*; do
-  if [ -f "$entry" ] && grep -q '^enabled' "$entry" 2>/dev/null &&
-     grep -q '^interpreter .*qemu-i386' "$entry" 2>/dev/null; then
-    native=0
-  fi
-done
+source scripts/i386-native.sh
+native=$(i386_runs_natively)
 if [ "$native" = 0 ] && [ "$emulated" = 0 ]; then
   echo "sanitize: this machine cannot run i386 programs natively; the sanitizer run needs" \
        "that (LeakSanitizer does not work under qemu-i386). Nothing was run."

@@ -217,7 +217,9 @@ stringStorage* ConvertTextIconv(stringStorage* source, uint32_t from, uint32_t t
   iconv_t cd = OpenConverter(fromName, toName);
   if (cd == (iconv_t)-1) return RuntimeLockString(source);
 
-  int32_t capacity = 4 * source->mLength + 4;
+  // Sizes in 64 bits: a text too long for its converted form to fit a
+  // record comes back unconverted.
+  int64_t capacity = 4 * (int64_t)source->mLength + 4;
   string output;
   output.AllocateBuffer(capacity);
   stringStorage* out = output.Storage();

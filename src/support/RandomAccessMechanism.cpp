@@ -45,9 +45,15 @@ bool RandomAccessMechanismWrite32(RandomAccessMechanism* m, int32_t value) {
   return m->Write(&value, 4);
 }
 
+// Doubles are swapped as bytes in memory: a swapped pattern handed around
+// as a double would pass the i386 floating-point unit, which turns a
+// signalling NaN pattern (the swapped form of some ordinary numbers) into
+// another one.
 bool RandomAccessMechanismWriteDouble(RandomAccessMechanism* m, double value) {
-  if (m->swapBytes && m->swapDoubles) value = SwapEndianDouble(value);
-  return m->Write(&value, 8);
+  uint8_t bytes[8];
+  memcpy(bytes, &value, 8);
+  if (m->swapBytes && m->swapDoubles) swapBytes(bytes, 8);
+  return m->Write(bytes, 8);
 }
 
 bool RandomAccessMechanismWritePString(RandomAccessMechanism* m, const string& s) {
@@ -100,7 +106,7 @@ bool RandomAccessMechanismRead32(RandomAccessMechanism* m, int32_t* value) {
 
 bool RandomAccessMechanismReadDouble(RandomAccessMechanism* m, double* value) {
   if (!ReadExactly(m, value, 8)) return false;
-  if (m->swapBytes && m->swapDoubles) *value = SwapEndianDouble(*value);
+  if (m->swapBytes && m->swapDoubles) swapBytes(value, 8);
   return true;
 }
 

@@ -27,11 +27,16 @@ void ReportFailure(int line, const char* condition) {
 }
 
 // A new private record of n bytes (n >= 1) whose text is not yet filled;
-// null when the buffer cannot be had. extra: bytes of buffer beyond n + 2
-// (zeroed).
-stringStorage* NewRecord(int32_t n, int32_t extra = 0) {
+// null when the buffer cannot be had or no record can hold n bytes (its
+// buffer size, with the length byte and the terminating zeros, must fit the
+// 32-bit mAllocatedSize). extra: bytes of buffer beyond n + 2 (zeroed).
+// Lengths come in 64 bits, so that a sum of two lengths that no record can
+// hold is refused, not wrapped.
+stringStorage* NewRecord(int64_t n, int32_t extra = 0) {
   if (n <= 0) return nullptr;
-  int32_t size = n + 2 + extra;
+  if (extra < 0) extra = 0;
+  if (n + 2 + extra > INT32_MAX) return nullptr;
+  int32_t size = (int32_t)n + 2 + extra;
   unsigned char* buffer = (unsigned char*)OSalloclen(size, kMemFullReturnNull);
   if (!buffer) return nullptr;
   stringStorage* s = (stringStorage*)OSalloclen(sizeof(stringStorage), kMemFullQuit);
@@ -52,7 +57,7 @@ inline int32_t ExtraFor(uint32_t encoding) { return IsUTF16FamilyEncoding(encodi
 // A new record holding the bytes of a then b, tagged encoding.
 stringStorage* JoinRecords(const unsigned char* a, int32_t la, const unsigned char* b, int32_t lb,
                            uint32_t encoding) {
-  stringStorage* s = NewRecord(la + lb, ExtraFor(encoding));
+  stringStorage* s = NewRecord((int64_t)la + lb, ExtraFor(encoding));
   if (!s) return nullptr;
   if (la > 0) memcpy(s->mBuffer + 1, a, (size_t)la);
   if (lb > 0) memcpy(s->mBuffer + 1 + la, b, (size_t)lb);
@@ -61,6 +66,19 @@ stringStorage* JoinRecords(const unsigned char* a, int32_t la, const unsigned ch
 }
 
 const unsigned char* TextOf(const string& s) { return (const unsigned char*)s.CString(); }
+
+// Whether a record holds a text. One of length 0 (or a damaged one with a
+// negative length or no buffer), as plug-ins, damaged images or code outside
+// the runtime may hand over, is the empty string: a string never holds it,
+// so every operation sees the null record for it.
+inline bool HoldsText(const stringStorage* s) { return s && s->mLength > 0 && s->mBuffer; }
+
+// One more holder. Counts saturate: a record whose count reached the top
+// stays there for good (it can no longer tell how many hold it, so it is
+// never freed), and never wraps to a negative count.
+inline void AddReference(stringStorage* s) {
+  if (s->mRefCount < INT32_MAX) s->mRefCount++;
+}
 
 }  // namespace
 
@@ -71,6 +89,9 @@ void stringStorage::RemoveReference(stringStorage* s) {
   // Constant records are never freed. One at the floor of constant counts
   // has had a release for each lock already; it stays there.
   if (s->mRefCount == QN_STRING_CONSTANT_REFCOUNT) return;
+  // A saturated count stays (see AddReference); one of 0 or below was
+  // released once too often, or never was a count: it is left alone.
+  if (s->mRefCount == INT32_MAX || s->mRefCount <= 0) return;
   if (--s->mRefCount != 0) return;
   // A record inside the image whose count reached 0 (the image gave it a
   // count that was too low): its bytes are not the allocator's to take.
@@ -79,14 +100,14 @@ void stringStorage::RemoveReference(stringStorage* s) {
   OSfreelen(s, sizeof(stringStorage));
 }
 
-int32_t stringStorage::Length(const stringStorage* s) { return s ? s->mLength : 0; }
+int32_t stringStorage::Length(const stringStorage* s) { return HoldsText(s) ? s->mLength : 0; }
 
 char* stringStorage::CString(const stringStorage* s) {
-  return s ? (char*)s->mBuffer + 1 : (char*)gEmptyPString + 1;
+  return HoldsText(s) ? (char*)s->mBuffer + 1 : (char*)gEmptyPString + 1;
 }
 
 unsigned char* stringStorage::PString(const stringStorage* s) {
-  return s ? s->mBuffer : gEmptyPString;
+  return HoldsText(s) ? s->mBuffer : gEmptyPString;
 }
 
 // ---- construction ---------------------------------------------------------
@@ -101,28 +122,31 @@ string::string(const void* bytes, int32_t n, uint32_t encoding) : mStorage(nullp
   mStorage = JoinRecords((const unsigned char*)bytes, bytes ? n : 0, nullptr, 0, encoding);
 }
 
-string::string(stringStorage* record) : mStorage(record) {
-  if (mStorage) mStorage->mRefCount++;
+string::string(stringStorage* record) : mStorage(HoldsText(record) ? record : nullptr) {
+  if (mStorage) AddReference(mStorage);
 }
 
 string::string(const string& other) : mStorage(other.mStorage) {
-  if (mStorage) mStorage->mRefCount++;
+  if (mStorage) AddReference(mStorage);
 }
 
 string::~string() { stringStorage::RemoveReference(mStorage); }
 
 string string::Adopt(stringStorage* record) {
   string s;
-  s.mStorage = record;
+  if (HoldsText(record))
+    s.mStorage = record;
+  else
+    stringStorage::RemoveReference(record);
   return s;
 }
 
-void string::AllocateBuffer(int32_t n) {
+void string::AllocateBuffer(int64_t n) {
   stringStorage::RemoveReference(mStorage);
   mStorage = NewRecord(n);
 }
 
-void string::ConstructFromBuffer(const void* bytes, int32_t n) {
+void string::ConstructFromBuffer(const void* bytes, int64_t n) {
   // The new record is filled before the old one is dropped, so that the
   // bytes may come from the string's own text.
   stringStorage* record = NewRecord(n);
@@ -146,7 +170,7 @@ namespace {
 // zero bytes.
 template <typename Unit>
 stringStorage* NewUTF16Record(const Unit* w, int32_t n) {
-  stringStorage* s = NewRecord(2 * n, 1);
+  stringStorage* s = NewRecord(2 * (int64_t)n, 1);
   if (!s) return nullptr;
   s->mEncoding = kEncodingUTF16;
   if (w) {
@@ -173,7 +197,7 @@ void string::ConstructFromWString(const uint16_t* w, int32_t n) {
 }
 
 stringStorage* string::ExtractStringStorage() const {
-  if (mStorage) mStorage->mRefCount++;
+  if (mStorage) AddReference(mStorage);
   return mStorage;
 }
 
@@ -267,7 +291,7 @@ string& string::operator=(const string& other) {
   if (this == &other) return *this;
   stringStorage* old = mStorage;
   mStorage = other.mStorage;
-  if (mStorage) mStorage->mRefCount++;
+  if (mStorage) AddReference(mStorage);
   stringStorage::RemoveReference(old);
   return *this;
 }
@@ -446,7 +470,7 @@ string UnicodeChar(uint32_t code, uint32_t encoding) {
 // ---- entry points ---------------------------------------------------------
 
 extern "C" stringStorage* RuntimeLockString(stringStorage* s) {
-  if (s) s->mRefCount++;
+  if (s) AddReference(s);
   return s;
 }
 

@@ -17,23 +17,25 @@ class string {
   // A copy of n bytes tagged with the given encoding (kEncodingUnknown by
   // default). Null bytes or n < 1 give the empty string.
   string(const void* bytes, int32_t n, uint32_t encoding = kEncodingUnknown);
-  // Shares a record: adds one reference (the caller keeps its own). Null is
-  // the empty string.
+  // Shares a record: adds one reference (the caller keeps its own). Null,
+  // and a record without text (length 0), are the empty string.
   explicit string(stringStorage* record);
   string(const string& other);
   string(string&& other) noexcept : mStorage(other.mStorage) { other.mStorage = nullptr; }
   ~string();
 
-  // Takes over one reference that the caller owned (no reference added).
+  // Takes over one reference that the caller owned (no reference added); a
+  // record without text gives its reference back and is the empty string.
   static string Adopt(stringStorage* record);
 
   // Drops the current record and gives the string a new private record of n
-  // bytes whose text is not filled (tag kEncodingUnknown). n < 1 or no
+  // bytes whose text is not filled (tag kEncodingUnknown). n < 1, a length
+  // that no record can describe (callers work sizes out in 64 bits) or no
   // memory: the string stays empty.
-  void AllocateBuffer(int32_t n);
+  void AllocateBuffer(int64_t n);
   // AllocateBuffer(n), then copies n bytes (when bytes is not null) and the
   // terminating zero. Tag kEncodingUnknown.
-  void ConstructFromBuffer(const void* bytes, int32_t n);
+  void ConstructFromBuffer(const void* bytes, int64_t n);
   // A private copy of the record's text, tagged kEncodingUnknown.
   void ConstructFromBuffer(const stringStorage* record);
   // A UTF-16 text of n units from n wide characters (low 16 bits of each).

@@ -36,11 +36,13 @@ struct stringStorage {
    * null record); they add no field. */
   /* Null: nothing. Else one reference less; at 0 frees the buffer and record. */
   static void RemoveReference(stringStorage* s);
-  /* mLength; 0 for null. */
+  /* mLength; 0 for null and for a record without text (length 0 or
+   * below, or no buffer), which is the empty string everywhere. */
   static int32_t Length(const stringStorage* s);
-  /* The C view (byte 1 on); "" for null. */
+  /* The C view (byte 1 on); "" for null or a record without text. */
   static char* CString(const stringStorage* s);
-  /* The Pascal view (the buffer itself); a static empty Pascal string for null. */
+  /* The Pascal view (the buffer itself); a static empty Pascal string for
+   * null or a record without text. */
   static unsigned char* PString(const stringStorage* s);
 #endif
 };

@@ -43,7 +43,7 @@ string URLEncodeString(const string& s) {
   for (int32_t i = 0; i < length; ++i) escaped += !KeptAsIs(text[i]);
 
   string result;
-  result.AllocateBuffer(length + 2 * escaped);
+  result.AllocateBuffer(length + 2 * (int64_t)escaped);
   if (result.IsEmpty()) return result;
   char* out = (char*)result.Storage()->mBuffer + 1;
   for (int32_t i = 0; i < length; ++i) {

@@ -237,14 +237,15 @@ int32_t CountUTF16Units(const unsigned char* p, const unsigned char* end) {
   return units;
 }
 
-// Bytes of UTF-8 that the UTF-16 text converts to.
-int32_t CountUTF8Bytes(const unsigned char* p, const unsigned char* end) {
-  int32_t bytes = 0;
+// Bytes of UTF-8 that the UTF-16 text converts to (up to one and a half
+// times its length: counted in 64 bits).
+int64_t CountUTF8Bytes(const unsigned char* p, const unsigned char* end) {
+  int64_t bytes = 0;
   const bool blocks = HasSSE2();
   while (end - p >= 2) {
     if (blocks && end - p >= 16) {
       size_t run = AsciiUnitBlocks(p, (size_t)(end - p));
-      bytes += (int32_t)(run / 2);
+      bytes += (int64_t)(run / 2);
       p += run;
       if (end - p < 4) continue;
     }
@@ -268,7 +269,7 @@ stringStorage* ConvertUTF8ToUTF16(const unsigned char* p, int32_t length) {
   int32_t units = CountUTF16Units(p, end);
   // As a text built from wide characters: two zero bytes end it.
   string out;
-  out.AllocateBuffer(2 * units + 1);
+  out.AllocateBuffer(2 * (int64_t)units + 1);
   stringStorage* record = out.Storage();
   if (!record) return nullptr;
   unsigned char* o = record->mBuffer + 1;
@@ -316,7 +317,7 @@ stringStorage* ConvertUTF8ToUTF16(const unsigned char* p, int32_t length) {
 stringStorage* ConvertUTF16ToUTF8(const unsigned char* p, int32_t length) {
   if (!p || length <= 0) return nullptr;
   const unsigned char* end = p + length;
-  int32_t bytes = CountUTF8Bytes(p, end);
+  int64_t bytes = CountUTF8Bytes(p, end);
   string out;
   out.AllocateBuffer(bytes);
   stringStorage* record = out.Storage();

@@ -38,6 +38,7 @@ S StringReplace(S source, S oldText, S newText);
 S StringUCase(S s);
 S StringTitleCase(S s);
 S runTrim(S s);
+S runRTrim(S s);
 S StringStr(double v);
 double StringVal(S s);
 double runCDbl(S s);
@@ -147,6 +148,28 @@ void AppMain(void) {
   ShowInt("_NumericType(&hFF)", RuntimeTypeOfNumeric(QN_STRING("&hFF")));
   ShowInt("_NumericType(12a)", RuntimeTypeOfNumeric(QN_STRING("12a")));
   ShowInt("StringFindByte(-5, abc, a)", StringFindByte(-5, QN_STRING("abc"), 'a'));
+
+  /* Texts of other encodings meet in one encoding: a "," of unset encoding
+   * in UTF-16 text. */
+  S abc16 = UTF16("a\0,\0b\0,\0c\0");
+  S rawComma = QN_STRING_IN(",", 1, QN_ENCODING_UNKNOWN);
+  Show("ReplaceAll(abc16, raw comma, x)", StringReplaceAll(abc16, rawComma, QN_STRING("x")));
+  Show("Replace(abc16, raw comma, x)", StringReplace(abc16, rawComma, QN_STRING("x")));
+  ShowInt("CountFields(abc16, raw comma)", StringCountFields(abc16, rawComma));
+  ShowInt("InStr(1, abc16, raw comma)", StringInStr(1, abc16, rawComma));
+  Show("RTrim(3 blanks)", runRTrim(QN_STRING("   ")));
+  Show("RTrim(hello16 + blanks)", runRTrim(UTF16("h\0i\0 \0\t\0")));
+  Show("Format(Inf, e + 40 zeros)",
+       StringFormat(1 / zero, QN_STRING("e0000000000000000000000000000000000000000")));
+  Show("Format(-Inf, -#,##0.00)", StringFormat(-1 / zero, QN_STRING("-#,##0.00")));
+  Show("Format(1e307, 0%)", StringFormat(1e307, QN_STRING("0%")));
+  /* A record of length 0 is the empty string: equal to nil, no delimiter. */
+  S empty = QN_STRING("");
+  ShowInt("\"\" = nil", RuntimeStringCompare(empty, 0));
+  ShowInt("StrComp(nil, \"\", 1)", StringStrCompare(0, empty, 1));
+  ShowInt("CountFields(a,b, \"\")", StringCountFields(QN_STRING("a,b"), empty));
+  ShowInt("CountFields(\"\", ,)", StringCountFields(empty, QN_STRING(",")));
+  Show("ReplaceAll(a,b, \"\", x)", StringReplaceAll(QN_STRING("a,b"), empty, QN_STRING("x")));
 
   /* Split hands out a String array of the object model, which compiled
    * code reads through the array's own slots; Join reads one back. */

@@ -2,8 +2,8 @@
 """End-to-end test of the text built-ins: an application calls the string
 functions, Split and Join on String arrays, Str, Val, Format, the radix
 texts, the line endings and the EndOfLine object by their link names on
-constant string records of its image (UTF-8, UTF-16 and ASCII) and prints
-the results.
+constant string records of its image (UTF-8, UTF-16, ASCII, unset encoding,
+and a record of length 0) and prints the results.
 
     test_text_builtins.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
 """
@@ -61,6 +61,20 @@ EXPECTED = b"".join([
     b'_NumericType(&hFF): 1\n',
     b'_NumericType(12a): 0\n',
     b'StringFindByte(-5, abc, a): 0\n',
+    b'ReplaceAll(abc16, raw comma, x): [61 00 78 00 62 00 78 00 63 00] 100\n',
+    b'Replace(abc16, raw comma, x): [61 00 78 00 62 00 2c 00 63 00] 100\n',
+    b'CountFields(abc16, raw comma): 3\n',
+    b'InStr(1, abc16, raw comma): 2\n',
+    b'RTrim(3 blanks): [] 600\n',
+    b'RTrim(hello16 + blanks): [68 00 69 00] 100\n',
+    b'Format(Inf, e + 40 zeros): [inf] 600\n',
+    b'Format(-Inf, -#,##0.00): [-inf.] 600\n',
+    b'Format(1e307, 0%): [inf%] 600\n',
+    b'"" = nil: 0\n',
+    b'StrComp(nil, "", 1): 0\n',
+    b'CountFields(a,b, ""): 1\n',
+    b'CountFields("", ,): 0\n',
+    b'ReplaceAll(a,b, "", x): [a,b] 600\n',
     b'Split gives a String array of one reference: ok\n',
     b'UBound(Split(a,e,,c)): 3\n',
     b'Split(a,e,,c)(1): [\xc3\xa9] 8000100\n',

@@ -109,6 +109,10 @@ string FormatSpecApply(double value, const string& spec) {
     exponent = false;
   }
   int32_t P = t.find('.') == std::string::npos ? E : (int32_t)t.find('.');
+  // Inf and NaN have no digits to place: the first placeholder writes
+  // their text, the others nothing.
+  const bool noDigits = t.find_first_of("0123456789") == std::string::npos;
+  bool wroteText = false;
 
   std::string out;
   const char* s = section.CString();
@@ -128,6 +132,14 @@ string FormatSpecApply(double value, const string& spec) {
       case '#':
       case '0':
         if (wroteExponent) break;
+        if (noDigits) {
+          if (!wroteText) out += t;
+          wroteText = true;
+          break;
+        }
+        // Every index into t is checked against t: a section may hold more
+        // placeholders than the scan counted (after an exponent mark that
+        // the number text does not take up).
         if (inDecimals) {
           int32_t at = P + 1 + decimalIndex++;
           if (at < E)
@@ -136,6 +148,7 @@ string FormatSpecApply(double value, const string& spec) {
             out += '0';
         } else {
           int32_t k = integerIndex++;
+          if (k >= n) break;
           if (k == 0 && P > n) {
             for (int32_t j = 0; j <= P - n; j++) {
               if (scan.grouping && j > 0 && (P - j) % 3 == 0)
@@ -174,10 +187,15 @@ string FormatSpecApply(double value, const string& spec) {
         break;
       case 'e':
       case 'E': {
-        if (!exponent) break;
+        char next = i + 1 < section.Length() ? s[i + 1] : 0;
+        if (!exponent) {
+          // An exponent form that the number text has none for (Inf,
+          // NaN): its sign mark goes with it.
+          if (scan.exponent && (next == '+' || next == '-')) i++;
+          break;
+        }
         out += c;
         std::string power = t.substr((size_t)E + 1);
-        char next = i + 1 < section.Length() ? s[i + 1] : 0;
         if (next == '+') {
           if (power.empty() || (power[0] != '+' && power[0] != '-')) power.insert(0, "+");
           i++;

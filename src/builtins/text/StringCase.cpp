@@ -114,10 +114,12 @@ int32_t StringStrCompare(stringStorage* a, stringStorage* b, int32_t mode) {
 }
 
 int32_t RuntimeStringCompare(stringStorage* a, stringStorage* b) {
-  if (a == b) return 0;
-  if (!a) return -1;
-  if (!b) return 1;
-  return Sign(CompareTexts(string(a), string(b), true));
+  // Through the string layer, so that a record without text is nil.
+  string sa(a), sb(b);
+  if (sa.Storage() == sb.Storage()) return 0;
+  if (sa.IsEmpty()) return -1;
+  if (sb.IsEmpty()) return 1;
+  return Sign(CompareTexts(sa, sb, true));
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // CountFields, NthField, Split and Join.
 #include <string.h>
 
+#include "builtins/text/SearchEncoding.h"
 #include "builtins/text/StringArrays.h"
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/TextFind.h"
@@ -17,24 +18,28 @@ bool SearchCaseBlind(const string& delimiter, uint32_t encoding) {
 
 // The delimiter as the field functions look for it: in the text's encoding,
 // byte-exactly for the B forms and for delimiters without case, else
-// case-blind as InStr.
+// case-blind as InStr. A delimiter with a character that the text's
+// encoding has no form for is never found.
 class FieldScanner {
  public:
   FieldScanner(const string& source, const string& delimiter, bool bytes)
       : mSource(source),
         mEncoding(WorkingEncoding(source, delimiter)),
-        mDelimiter(ConvertEncoding(delimiter, mEncoding)),
+        mDelimiter(IntoEncoding(delimiter, mEncoding, &mFindable)),
         mFinder(mDelimiter, mEncoding, !bytes && SearchCaseBlind(mDelimiter, mEncoding)) {}
 
-  // The next delimiter at or after from: its offset and length; -1 at the end.
+  // The next delimiter at or after from: its offset and length; -1 at the
+  // end (and for a match of no bytes, after which a scan could not move on).
   int32_t Next(int32_t from, int32_t* length) const {
-    if (mDelimiter.IsEmpty()) return -1;
-    return mFinder.Find(TextBytes(mSource), mSource.Length(), from, length);
+    if (mDelimiter.IsEmpty() || !mFindable) return -1;
+    int32_t at = mFinder.Find(TextBytes(mSource), mSource.Length(), from, length);
+    return *length > 0 ? at : -1;
   }
 
  private:
   const string& mSource;
   uint32_t mEncoding;
+  bool mFindable = true;
   string mDelimiter;
   TextFinder mFinder;
 };

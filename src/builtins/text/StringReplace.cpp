@@ -5,19 +5,25 @@
 #include <initializer_list>
 #include <vector>
 
+#include "builtins/text/SearchEncoding.h"
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/TextFind.h"
 #include "support/EncodingConversion.h"
+#include "support/FailureReport.h"
 
 namespace {
 
-// The encoding the replacement works in (see WorkingEncoding).
+// The encoding the replacement works in: the source's own, except that an
+// ASCII source takes one that also holds the other two texts (it is then
+// converted into it).
 uint32_t WorkingEncoding(const string& source, const string& oldText, const string& newText) {
   uint32_t encoding = source.Encoding();
   if (encoding != kEncodingASCII) return encoding;
-  for (const string* other : {&newText, &oldText})
-    if (!other->IsEmpty() && !other->ContainsOnlyASCII())
-      encoding = CommonEncoding(encoding, other->Encoding(), true);
+  for (const string* other : {&newText, &oldText}) {
+    if (other->IsEmpty() || other->ContainsOnlyASCII()) continue;
+    uint32_t known = other->Encoding() == kEncodingUnknown ? GetSystemEncoding() : other->Encoding();
+    encoding = CommonEncoding(encoding, known, true);
+  }
   return encoding;
 }
 
@@ -26,14 +32,29 @@ struct Hit {
   int32_t length;
 };
 
+// Whether the hits lie inside the text, in order, without overlapping.
+bool HitsFit(const std::vector<Hit>& hits, int32_t length) {
+  int64_t done = 0;
+  for (const Hit& hit : hits) {
+    if (hit.length < 0 || hit.at < done || (int64_t)hit.at + hit.length > length) return false;
+    done = (int64_t)hit.at + hit.length;
+  }
+  return true;
+}
+
 // The text with every hit replaced by newText, built in one buffer of the
-// size it needs; the source itself when there is no hit.
+// size it needs; the source itself when there is no hit, or when the hits
+// do not fit the text (a finder that broke its word: reported).
 string Assemble(const string& source, const std::vector<Hit>& hits, const string& newText,
                 uint32_t encoding) {
   const unsigned char* text = TextBytes(source);
   const int32_t length = source.Length();
+  if (!HitsFit(hits, length)) {
+    QNReportAssertion(__FILE__, __LINE__, "hits ordered and inside the text");
+    return source;
+  }
   int64_t total = length;
-  for (const Hit& hit : hits) total += newText.Length() - hit.length;
+  for (const Hit& hit : hits) total += (int64_t)newText.Length() - hit.length;
   if (total < 1) return string();
   if (total > INT32_MAX - 16) return source;  // no record can hold it
   TextBuffer buffer((int32_t)total, encoding);
@@ -59,8 +80,14 @@ string Replace(const string& sourceIn, const string& oldIn, const string& newIn,
   if (oldIn.IsEmpty() || sourceIn.IsEmpty()) return sourceIn;
   uint32_t encoding = convert ? WorkingEncoding(sourceIn, oldIn, newIn) : sourceIn.Encoding();
   string source = convert ? ConvertEncoding(sourceIn, encoding) : sourceIn;
-  string oldText = convert ? ConvertEncoding(oldIn, encoding) : oldIn;
-  string newText = convert ? ConvertEncoding(newIn, encoding) : newIn;
+  if (source.IsEmpty()) return sourceIn;
+  encoding = source.Encoding();  // where it could not be converted, its own
+  // The source cannot hold a text that has a character without a form in
+  // its encoding.
+  bool findable = true;
+  string oldText = convert ? IntoEncoding(oldIn, encoding, &findable) : oldIn;
+  if (!findable) return sourceIn;
+  string newText = convert ? IntoEncoding(newIn, encoding) : newIn;
   const unsigned char* text = TextBytes(source);
   const int32_t length = source.Length();
   TextFinder finder(oldText, encoding, caseBlind);

@@ -1,6 +1,7 @@
 // InStr and InStrB, and the byte search of the Format interpreter.
 #include <string.h>
 
+#include "builtins/text/SearchEncoding.h"
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/TextFind.h"
 #include "support/EncodingConversion.h"
@@ -10,7 +11,7 @@ int32_t RuntimeInStrFrom(const string& pattern, const string& text, int32_t star
                          bool bytePositions) {
   if (text.IsEmpty()) return -1;
   if (pattern.IsEmpty()) return start;
-  string source = text, needle = pattern;
+  string source = ReadAsKnown(text, pattern), needle = ReadAsKnown(pattern, text);
   uint32_t encoding = source.Encoding();
   if (needle.Encoding() != encoding) encoding = ConvertToSameEncoding(&source, &needle);
   if (start < 0) start = 0;
@@ -20,7 +21,10 @@ int32_t RuntimeInStrFrom(const string& pattern, const string& text, int32_t star
   TextFinder finder(needle, encoding, true);
   int32_t at = finder.Find(TextBytes(source), source.Length(), from, nullptr);
   if (at < 0) return -1;
-  return CharCount(source, at, unit);
+  // Counted on from the start: in UTF-8 text with stray continuation bytes
+  // the walk to the start and a count from the first byte differ, and the
+  // answer must not lie before the start.
+  return start + CharCount(source, at, unit) - CharCount(source, from, unit);
 }
 
 int32_t InStrCore(int32_t start, const string& source, const string& pattern, bool bytePositions) {

@@ -116,9 +116,3 @@ string TextBuffer::Finish() {
   mText.SetEncoding(mEncoding);
   return mText;
 }
-
-uint32_t WorkingEncoding(const string& source, const string& other) {
-  uint32_t encoding = source.Encoding();
-  if (encoding != kEncodingASCII || other.IsEmpty() || other.ContainsOnlyASCII()) return encoding;
-  return CommonEncoding(encoding, other.Encoding(), true);
-}

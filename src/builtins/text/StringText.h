@@ -53,9 +53,3 @@ class TextBuffer {
   int32_t mLength;
   uint32_t mEncoding;
 };
-
-// The encoding in which source is searched for other (and other's text is
-// put into source): the source's own, except that an ASCII source takes the
-// common encoding of both, since its bytes read the same in any of them and
-// other may hold characters that ASCII cannot.
-uint32_t WorkingEncoding(const string& source, const string& other);

@@ -13,8 +13,10 @@ bool IsWhiteSpace(uint32_t c) {
 }
 
 // Byte offsets of the first character that is not white space, and of the
-// end of the last one. Text in an encoding that is neither UTF-8 nor UTF-16
-// is read byte by byte.
+// end of the last one; each scan runs on its own, so a text that is all
+// white space gives its length and 0. Text in an encoding that is neither
+// UTF-8 nor UTF-16 is read byte by byte; a last odd byte of UTF-16 text is
+// no white space.
 void Bounds(const string& s, int32_t* first, int32_t* end) {
   const unsigned char* text = TextBytes(s);
   const int32_t length = s.Length();
@@ -30,22 +32,27 @@ void Bounds(const string& s, int32_t* first, int32_t* end) {
       }
       a = (int32_t)(p - text);
       const unsigned char* q = stop;
-      while (q > p) {
+      while (q > text) {
         const unsigned char* before = q;
-        BackupUTF8(&before, p, 1);
-        if (!IsWhiteSpace(UTF8Decode(before, stop))) break;
+        BackupUTF8(&before, text, 1);
+        // Bytes that do not make up one whole character up to q (a stray
+        // continuation byte) are no white space.
+        int32_t step;
+        uint32_t c = UTF8Decode(before, stop, &step);
+        if (before + step != q || !IsWhiteSpace(c)) break;
         q = before;
       }
       b = (int32_t)(q - text);
       break;
     }
     case TextUnit::kUTF16:
-      while (a + 1 < b && IsWhiteSpace((uint32_t)(text[a] | (text[a + 1] << 8)))) a += 2;
-      while (b - 2 >= a && IsWhiteSpace((uint32_t)(text[b - 2] | (text[b - 1] << 8)))) b -= 2;
+      while (a + 1 < length && IsWhiteSpace((uint32_t)(text[a] | (text[a + 1] << 8)))) a += 2;
+      if (length % 2 == 0)
+        while (b >= 2 && IsWhiteSpace((uint32_t)(text[b - 2] | (text[b - 1] << 8)))) b -= 2;
       break;
     case TextUnit::kByte:
-      while (a < b && IsWhiteSpace(text[a])) a++;
-      while (b > a && IsWhiteSpace(text[b - 1])) b--;
+      while (a < length && IsWhiteSpace(text[a])) a++;
+      while (b > 0 && IsWhiteSpace(text[b - 1])) b--;
       break;
   }
   *first = a;

@@ -74,6 +74,8 @@ TextFinder::TextFinder(const string& pattern, uint32_t encoding, bool caseBlind)
   switch (UnitOf(encoding)) {
     case TextUnit::kUTF16:
       mMode = Mode::kUTF16;
+      // Half a unit matches no unit of the text.
+      mNeverFound = n % 2 != 0;
       for (int32_t i = 0; i + 1 < n; i += 2) mUpperUnits.push_back(UnicodeCharToUpper(UnitAt(p + i)));
       return;
     case TextUnit::kUTF8: {
@@ -112,7 +114,7 @@ int32_t TextFinder::Find(const unsigned char* text, int32_t length, int32_t from
   int32_t n = mPattern.Length();
   if (matchLength) *matchLength = n;
   if (n == 0) return from <= length ? from : -1;
-  if (from >= length) return -1;
+  if (from >= length || mNeverFound) return -1;
   switch (mMode) {
     case Mode::kExact:
       return FindExact(text, length, from);

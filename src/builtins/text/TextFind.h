@@ -19,7 +19,9 @@ class TextFinder {
     kUTF16,       // 2-byte units compared upper-cased
   };
 
-  // pattern must already be in the text's encoding (given as encoding).
+  // pattern must already be in the text's encoding (given as encoding). A
+  // case-blind pattern of UTF-16 text that is not made of whole 2-byte
+  // units is never found.
   TextFinder(const string& pattern, uint32_t encoding, bool caseBlind);
 
   // The first match at or after byte offset from: its byte offset, and its
@@ -39,6 +41,7 @@ class TextFinder {
 
   string mPattern;
   Mode mMode;
+  bool mNeverFound = false;
   const unsigned char* mFold = nullptr;  // kFoldedByte: the map
   std::vector<unsigned char> mFoldedPattern;
   int32_t mSkip[256];                 // kFoldedByte: Horspool shifts by text byte

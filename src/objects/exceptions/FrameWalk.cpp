@@ -109,7 +109,13 @@ StackWindow CurrentStackWindow() {
   return tStack;
 }
 
-bool FindHandlerFrame(FrameRecord* first, const StackWindow& stack, HandlerTarget* target) {
+// The walk reads words of stack frames that are not its own, by design:
+// frames of compiled code, and after a damaged link any word of the stack
+// window, a sanitizer's red zones included. It checks every record against
+// the window itself and is exempt from the address sanitizer's checks.
+__attribute__((no_sanitize_address)) bool FindHandlerFrame(FrameRecord* first,
+                                                           const StackWindow& stack,
+                                                           HandlerTarget* target) {
   // Both words of a record must lie inside the stack, at a frame pointer's
   // alignment: a frame value that is not (code without frame pointers keeps
   // anything in the register) ends the walk before it is read through.

@@ -56,8 +56,9 @@ inline uint32_t HashUnit(const char* p) {
 // 2^32 and lets the four bytes be folded side by side.
 uint32_t VariantStringHash(stringStorage* text) {
   uint32_t h = 0;
-  int32_t n = text ? text->mLength : 0;
-  const char* p = text ? stringStorage::CString(text) : "";
+  // A record without text hashes as nil, which it equals.
+  int32_t n = stringStorage::Length(text);
+  const char* p = stringStorage::CString(text);
   const char* end = p + (n > 0 ? n : 0);
   for (; end - p >= 4; p += 4)
     h = h * (31u * 31u * 31u * 31u) + HashUnit(p) * (31u * 31u * 31u) + HashUnit(p + 1) * (31u * 31u) +

@@ -45,10 +45,12 @@ std::string DebuggerHexEncode(const void* bytes, size_t n) {
 std::string DebuggerHex32(uint32_t value) { return DebuggerHexEncode(&value, sizeof value); }
 
 bool DebuggerHexDecode(const std::string& text, void* out, size_t n) {
-  // Digit j of the field as if padded or cut to 2n digits.
+  // A longer field is no number of n bytes (cutting it would read the tail
+  // of a longer argument as one).
+  if (text.size() > 2 * n) return false;
+  // Digit j of the field as if padded on the left to 2n digits.
   auto digit = [&](size_t j) {
     size_t length = text.size();
-    if (length >= 2 * n) return DigitValue(text[length - 2 * n + j]);
     return j < 2 * n - length ? 0 : DigitValue(text[j - (2 * n - length)]);
   };
   for (size_t j = 0; j < 2 * n; ++j)

@@ -13,10 +13,10 @@
 std::string DebuggerHexEncode(const void* bytes, size_t n);
 std::string DebuggerHex32(uint32_t value);
 
-// The inverse into n bytes. A text of another length than 2n is first
-// padded on the left with zeros, or cut to its last 2n digits. Lower-case
-// digits are taken too; any other character makes the field invalid: false,
-// and out is left alone.
+// The inverse into n bytes. A shorter text than 2n digits is first padded
+// on the left with zeros; a longer one is invalid. Lower-case digits are
+// taken too; any other character makes the field invalid: false, and out is
+// left alone.
 bool DebuggerHexDecode(const std::string& text, void* out, size_t n);
 bool DebuggerHexDecode32(const std::string& text, uint32_t* out);
 

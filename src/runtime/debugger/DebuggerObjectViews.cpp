@@ -21,9 +21,12 @@ bool DebuggerClassName(RuntimeObject* object, std::string* name) {
   RuntimeClass* c = nullptr;
   stringStorage* className = nullptr;
   uint32_t encoding = 0;
-  return object && GuardedLoad(&object->runtimeClass, &c) && c &&
-         GuardedLoad(&c->className, &className) &&
-         GuardedStringBytes(className, name, &encoding);
+  // Only a live object has a class to name: anything else at the address
+  // would give a "name" of whatever bytes lie there (line ends among them,
+  // which would break the link's lines).
+  return RecordMayStandAt<RuntimeObject>(object) && DebuggerIsLiveObject(object) &&
+         GuardedLoad(&object->runtimeClass, &c) && RecordMayStandAt<RuntimeClass>(c) &&
+         GuardedLoad(&c->className, &className) && GuardedStringBytes(className, name, &encoding);
 }
 
 bool DebuggerIsLiveObject(RuntimeObject* object) {
@@ -66,7 +69,10 @@ bool IsArrayRecord(uintptr_t address, bool viewAllowed) {
   // The view record is the smaller of the two heads: read that much first.
   static_assert(sizeof(RuntimeArrayCastWrapper) <= sizeof(RuntimeArray), "view head");
   RuntimeArrayCastWrapper record;
-  if (!address || !GuardedRead(address, &record, sizeof record)) return false;
+  if (!RecordMayStandAt<RuntimeArray>((const void*)address) ||
+      !RecordMayStandAt<RuntimeArrayCastWrapper>((const void*)address) ||
+      !GuardedRead(address, &record, sizeof record))
+    return false;
   if (record.descriptor == ArrayViewDescriptor())
     return viewAllowed && IsArrayRecord((uintptr_t)record.innerArray, false);
   bool known = false;

@@ -8,6 +8,7 @@
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerObjectText.h"
 #include "runtime/debugger/DebuggerSession.h"
+#include "runtime/debugger/GuardedMemory.h"
 #include "runtime/linking/RelocEntry.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
@@ -85,7 +86,8 @@ bool FindPropertyGetter(const std::string& argument, char kind, PropertyCall* ca
     return false;
   call->object = (RuntimeObject*)(uintptr_t)object;
   call->parameter = (int32_t)parameter;
-  if (!DebuggerIsLiveObject(call->object)) return false;
+  if (!RecordMayStandAt<RuntimeObject>(call->object) || !DebuggerIsLiveObject(call->object))
+    return false;
   const PropertyEntry* row = FindPropertyRow(call->object, fields[1]);
   if (!row) return false;
   // A property served by the default accessor has no getter to call.

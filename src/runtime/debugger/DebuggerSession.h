@@ -80,7 +80,8 @@ void DebuggerObjectDestroyed(RuntimeObject* object);
 void DebuggerArrayFreed(void* array);
 
 // The class name of an object read without trusting the address; false
-// when the object, its class or the name cannot be read.
+// when the address holds no live object (misaligned ones are not even
+// looked at) or its class or name cannot be read.
 bool DebuggerClassName(RuntimeObject* object, std::string* name);
 // Whether the object is one of the live objects (it may be called into).
 bool DebuggerIsLiveObject(RuntimeObject* object);

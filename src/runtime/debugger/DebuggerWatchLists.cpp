@@ -3,17 +3,22 @@
 
 #include <algorithm>
 
+#include "objects/arrays/RuntimeArray.h"
 #include "runtime/debugger/DebuggerCommands.h"
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerSession.h"
+#include "runtime/debugger/GuardedMemory.h"
 
 namespace {
 
-template <typename T>
+// Lists only addresses at which a record of Record may stand.
+template <typename Record, typename T>
 bool Watch(std::vector<T*>* list, const std::string& argument) {
   uint32_t address = 0;
   T* item = nullptr;
-  if (DebuggerHexDecode32(argument, &address)) item = (T*)(uintptr_t)address;
+  if (DebuggerHexDecode32(argument, &address) &&
+      RecordMayStandAt<Record>((const void*)(uintptr_t)address))
+    item = (T*)(uintptr_t)address;
   if (item && std::find(list->begin(), list->end(), item) == list->end()) list->push_back(item);
   return false;
 }
@@ -40,9 +45,13 @@ void Gone(std::vector<T*>* list, T* item, const char* tag) {
 
 }  // namespace
 
-bool DebuggerWatchObject(const std::string& a) { return Watch(&gDebugger.watchedObjects, a); }
+bool DebuggerWatchObject(const std::string& a) {
+  return Watch<RuntimeObject>(&gDebugger.watchedObjects, a);
+}
 bool DebuggerUnwatchObject(const std::string& a) { return Unwatch(&gDebugger.watchedObjects, a); }
-bool DebuggerWatchArray(const std::string& a) { return Watch(&gDebugger.watchedArrays, a); }
+bool DebuggerWatchArray(const std::string& a) {
+  return Watch<RuntimeArray>(&gDebugger.watchedArrays, a);
+}
 bool DebuggerUnwatchArray(const std::string& a) { return Unwatch(&gDebugger.watchedArrays, a); }
 
 void DebuggerObjectDestroyed(RuntimeObject* object) {

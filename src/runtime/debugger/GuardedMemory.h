@@ -15,6 +15,14 @@ bool GuardedRead(uintptr_t address, void* out, size_t n);
 // False when some byte could not be written (a part may have been).
 bool GuardedWrite(uintptr_t address, const void* in, size_t n);
 
+// Whether a record of type T may stand at address (from outside): not null
+// and aligned as a T is. A misaligned one is refused before anything is
+// read: not even the address of one of its members may be computed.
+template <typename T>
+bool RecordMayStandAt(const void* address) {
+  return address && (uintptr_t)address % alignof(T) == 0;
+}
+
 template <typename T>
 bool GuardedLoad(const void* address, T* out) {
   return GuardedRead((uintptr_t)address, out, sizeof *out);

@@ -106,6 +106,33 @@ TEST(NumberText, FormatNumberSelectors) {
   EXPECT_EQ("10000000000", Utf8(FormatNumber(1e10, 1, 7)));
 }
 
+// Inf and NaN have no digits: their text stands at the first placeholder
+// and the others write nothing, wherever they stand (after an exponent mark
+// too, which such a text does not take up).
+TEST(NumberText, FormatOfInfinityAndNaN) {
+  const FormatRow rows[] = {
+      {INFINITY, "#", "inf"},
+      {INFINITY, "0000", "inf"},
+      {-INFINITY, "-#,##0.00", "-inf."},
+      {INFINITY, "+0.0e+00", "+inf."},
+      {NAN, "0.00", "NaN."},
+      {NAN, "#;(#);\\z", "z"},
+      {1e307, "0%", "inf%"},
+      {INFINITY, "e0000000000000000000000000000000000000000", "inf"},
+      {INFINITY, "E+##", "inf"},
+      {NAN, "0e", "NaN"},
+  };
+  for (const FormatRow& row : rows) {
+    string spec(row.spec);
+    EXPECT_EQ(row.expected, Utf8(StringFormat(row.value, spec.Storage())))
+        << row.value << " '" << row.spec << "'";
+  }
+  std::string zeros = "e" + std::string(1 << 19, '0');
+  EXPECT_EQ("inf", Utf8(FormatSpecApply(INFINITY, string(zeros.c_str()))));
+  // Finite values in such sections: no more digits than the text has.
+  EXPECT_EQ("1e+4", Utf8(FormatSpecApply(12345, string("0e0000"))));
+}
+
 // Long fixed-form text is printed whole, however long.
 TEST(NumberText, LongFixedTextIsNotCut) {
   char expected[400];

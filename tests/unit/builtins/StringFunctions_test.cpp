@@ -190,6 +190,12 @@ const Row kRows[] = {
     {kAll, "LTrim", " x ", nullptr, nullptr, 0, 0, "x "},
     {kAll, "RTrim", " x ", nullptr, nullptr, 0, 0, " x"},
     {kAll, "Trim", "   ", nullptr, nullptr, 0, 0, ""},
+    {kAll, "LTrim", " \t ", nullptr, nullptr, 0, 0, ""},
+    {kAll, "RTrim", " \t ", nullptr, nullptr, 0, 0, ""},
+    {kU8 | kU16, "RTrim", "\xC2\xA0 \xE3\x80\x80", nullptr, nullptr, 0, 0, ""},
+    // A stray continuation byte is a character of its own, no white space.
+    {kU8, "RTrim", "\t\x8A", nullptr, nullptr, 0, 0, "\t\x8A"},
+    {kU8, "Trim", "\t\x8A\xC2\xA0", nullptr, nullptr, 0, 0, "\x8A"},
     {kU8 | kU16, "Trim", "\xC2\xA0", nullptr, nullptr, 0, 0, ""},
     {kU8 | kU16, "Trim", "\xE3\x80\x80" "a b\xE2\x80\x8A", nullptr, nullptr, 0, 0, "a b"},
 };
@@ -287,6 +293,75 @@ TEST(StringFunctions, AsciiTextWithUnicodeReplacement) {
   EXPECT_EQ("a\xC3\xA9" "b", Utf8(result));
   EXPECT_EQ(kEncodingUTF8, result.Encoding());
   EXPECT_EQ(1, CountFieldsCore(string("a?b"), In(kE, kU8), false));
+}
+
+// Texts and patterns of different encodings meet in one encoding that can
+// express both; bytes of unset encoding read as the system encoding
+// (Latin-1) there. A pattern with a character that the text's encoding
+// cannot hold is not in the text; half a UTF-16 unit is never found.
+TEST(StringFunctions, PatternsOfOtherEncodings) {
+  string abc16 = In("a,b,c", kU16);
+  string comma(",", 1, kEncodingUnknown);
+  string x("x");
+  string replaced = ReplaceAllCore(abc16, comma, x);
+  EXPECT_EQ(kEncodingUTF16, replaced.Encoding());
+  EXPECT_EQ("axbxc", Utf8(replaced));
+  string once = string::Adopt(StringReplace(abc16.Storage(), comma.Storage(), x.Storage()));
+  EXPECT_EQ(10, once.Length());
+  EXPECT_EQ("axb,c", Utf8(once));
+  EXPECT_EQ(3, CountFieldsCore(abc16, comma, false));
+  EXPECT_EQ("b", Utf8(NthFieldCore(abc16, comma, 2, false)));
+  EXPECT_EQ("a|b|c", ConsumeStringArray(StringSplit(abc16.Storage(), comma.Storage())));
+  EXPECT_EQ(2, InStrCore(1, abc16, comma, false));
+
+  // The byte E9 of unset encoding is an e acute in UTF-8 and UTF-16 text;
+  // UTF-16 and UTF-8 patterns meet text of unset encoding as Latin-1.
+  string cafe8 = In("caf\xC3\xA9", kU8), cafe16 = In("caf\xC3\xA9", kU16);
+  string eAcute("\xE9", 1, kEncodingUnknown);
+  string raw("caf\xE9", 4, kEncodingUnknown);
+  for (const string* text : {&cafe8, &cafe16}) {
+    EXPECT_EQ(4, InStrCore(1, *text, eAcute, false));
+    EXPECT_EQ("cafe", Utf8(ReplaceAllCore(*text, eAcute, string("e"))));
+    EXPECT_EQ(2, CountFieldsCore(*text, eAcute, false));
+  }
+  EXPECT_EQ(4, InStrCore(1, raw, In("\xC3\xA9", kU16), false));
+  EXPECT_EQ(2, CountFieldsCore(raw, In("\xC3\xA9", kU8), false));
+  string rawResult = ReplaceAllCore(raw, In("\xC3\xA9", kU8), string("e"));
+  EXPECT_EQ(kEncodingUnknown, rawResult.Encoding());
+  EXPECT_EQ("cafe", Utf8(rawResult));
+
+  // ASCII text searched for a UTF-16 delimiter is not read as UTF-16.
+  EXPECT_EQ(2, CountFieldsCore(string("a,b"), In(",", kU16), false));
+  EXPECT_EQ("b", Utf8(NthFieldCore(string("a,b"), In(",", kU16), 2, false)));
+  EXPECT_EQ(1, CountFieldsCore(string("a,b"), In("\xC3\xA9", kU16), false));
+
+  // The euro sign has no form in Latin-1: it does not match the "?" that a
+  // conversion would put in its place.
+  string latin1("a?b", 3, 513);
+  string euro = In("\xE2\x82\xAC", kU8);
+  EXPECT_EQ("a?b", Utf8(ConvertEncoding(ReplaceAllCore(latin1, euro, x), kEncodingUTF8)));
+  EXPECT_EQ(1, CountFieldsCore(latin1, euro, false));
+  EXPECT_EQ(1, CountFieldsCore(latin1, In("\xE2\x82\xAC", kU16), false));
+  EXPECT_EQ(0, InStrCore(1, latin1, euro, false));
+
+  // A pattern tagged UTF-16 whose length is odd holds half a unit.
+  string half(",", 1, kEncodingUTF16);
+  EXPECT_EQ(1, CountFieldsCore(abc16, half, false));
+  EXPECT_EQ(abc16.Storage(), ReplaceAllCore(abc16, half, x).Storage());
+  EXPECT_EQ(0, InStrCore(1, abc16, half, false));
+  EXPECT_EQ("a,b,c", ConsumeStringArray(StringSplit(abc16.Storage(), half.Storage())));
+}
+
+// InStr counts on from its start: stray UTF-8 continuation bytes before the
+// start (which the walk to the start takes as characters) never put the
+// answer before it.
+TEST(StringFunctions, InStrNeverAnswersBeforeItsStart) {
+  string text("\x82\xF9" "3\x0F?*'", 7, kEncodingUTF8);
+  EXPECT_EQ(5, InStrCore(5, text, string("?"), false));
+  EXPECT_EQ(0, InStrCore(6, text, string("?"), false));
+  string valid = In("\xC3\xA9\xC3\xA9x\xC3\xA9x", kU8);
+  EXPECT_EQ(3, InStrCore(1, valid, string("x"), false));
+  EXPECT_EQ(5, InStrCore(4, valid, string("x"), false));
 }
 
 TEST(StringFunctions, LongTextSearches) {

@@ -9,6 +9,7 @@
 
 #include "FailureCapture.h"
 #include "FilesTestSupport.h"
+#include "SaveInfoBytes.h"
 #include "files/unix/SaveInfoFormat.h"
 
 namespace {
@@ -42,23 +43,11 @@ class GuardedBytes {
   stringStorage mRecord;
 };
 
-std::string Record(uint16_t tag, const std::string& data) {
-  std::string out;
-  out += (char)(tag & 0xFF);
-  out += (char)(tag >> 8);
-  uint32_t n = (uint32_t)data.size();
-  for (int shift = 24; shift >= 0; shift -= 8) out += (char)(n >> shift);
-  return out + data;
-}
-
+std::string Record(uint16_t tag, const std::string& data) { return SaveInfoRecordBytes(tag, data); }
 std::string Header(uint8_t mode, uint8_t version = QN_SAVEINFO_VERSION) {
-  return std::string("\x00\xF1\xD1\x73", 4) + (char)version + (char)mode;
+  return SaveInfoHeaderBytes(mode, version);
 }
-
-std::string Trailer() {
-  return Record(QN_SAVEINFO_TAG_FIXED_A, std::string(1, '\x01')) +
-         Record(QN_SAVEINFO_TAG_FIXED_B, std::string(1, '\x00')) + Record(QN_SAVEINFO_TAG_END, "");
-}
+std::string Trailer() { return SaveInfoTrailerBytes(); }
 
 std::unique_ptr<FolderItemImp> Read(const std::string& bytes, FolderItemImp* relativeTo) {
   GuardedBytes guarded(bytes);

@@ -185,6 +185,21 @@ TEST(FrameWalk, NeverReadsARecordOutsideTheStack) {
   EXPECT_FALSE(FindHandlerFrame(nullptr, window, &target));
 }
 
+// A chain through the real stack may lead through words that belong to no
+// variable (in the sanitizer build, the red zones around a frame's arrays):
+// the walk reads them as words like any others, and the chain ends.
+__attribute__((noinline)) bool WalkIntoTheWordsBehindAnArray() {
+  alignas(8) char bytes[64] = {};
+  FrameRecord* first = (FrameRecord*)(bytes + 56);
+  *first = {(FrameRecord*)(bytes + 64), nullptr};
+  HandlerTarget target = {};
+  return FindHandlerFrame(first, CurrentStackWindow(), &target);
+}
+
+TEST(FrameWalk, ReadsTheStackWordsBehindAFramesArrays) {
+  EXPECT_FALSE(WalkIntoTheWordsBehindAnArray());
+}
+
 TEST(FrameWalk, TheCurrentStackWindowHoldsTheCurrentFrame) {
   StackWindow window = CurrentStackWindow();
   uintptr_t here = (uintptr_t)__builtin_frame_address(0);

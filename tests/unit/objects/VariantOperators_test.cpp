@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include "VariantTestSupport.h"
+#include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantOperators.h"
 
 namespace {
@@ -207,6 +208,16 @@ TEST(VariantHash, TextsByTheRuleForEveryByte) {
       ASSERT_EQ(rule(text), VariantHash(box.Get())) << length << " " << byte;
     }
   }
+}
+
+// A record without text (length 0, or a length but no buffer) is the empty
+// string, which equals nil: it hashes as nil, and nothing is read.
+TEST(VariantHash, RecordsWithoutTextHashAsNil) {
+  static unsigned char zeros[2] = {0, 0};
+  stringStorage noText[] = {{QN_STRING_CONSTANT_REFCOUNT, zeros, 2, 0, kEncodingUTF8},
+                            {QN_STRING_CONSTANT_REFCOUNT, nullptr, 0, 5, kEncodingUTF8}};
+  for (stringStorage& record : noText)
+    EXPECT_EQ(VariantStringHash(&record), VariantStringHash(nullptr)) << record.mLength;
 }
 
 TEST(VariantHash, OtherObjectsByIdentity) {

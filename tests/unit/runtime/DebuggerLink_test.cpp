@@ -31,7 +31,8 @@ TEST(DebuggerHex, NumbersReadInTheirNaturalOrder) {
   } cases[] = {
       {"2A", true, 42},                // short fields are padded with zeros
       {"0000002A", true, 42},
-      {"FF0000002A", true, 42},        // long ones keep their last digits
+      {"FF0000002A", false, 0},        // long ones are no 32-bit number
+      {"F2602908 08000100:41", false, 0},  // nor is a whole argument
       {"deadBEEF", true, 0xDEADBEEF},  // lower case is taken too
       {"", true, 0},
       {"12G4", false, 0},
@@ -43,8 +44,10 @@ TEST(DebuggerHex, NumbersReadInTheirNaturalOrder) {
     EXPECT_EQ(out, c.valid ? c.value : 7u) << c.text;
   }
   uint8_t one = 0;
-  EXPECT_TRUE(DebuggerHexDecode("1FF", &one, 1));
-  EXPECT_EQ(one, 0xFF);
+  EXPECT_TRUE(DebuggerHexDecode("F", &one, 1));
+  EXPECT_EQ(one, 0x0F);
+  EXPECT_FALSE(DebuggerHexDecode("1FF", &one, 1));
+  EXPECT_EQ(one, 0x0F);
 }
 
 TEST(DebuggerHex, StringsCarryTheirEncoding) {

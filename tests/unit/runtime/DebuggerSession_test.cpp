@@ -287,6 +287,44 @@ TEST_F(DebuggerSession, ObjectViewsOfNilOrUnreadableAddresses) {
   EXPECT_TRUE(Received().empty());
 }
 
+// An object address that is not aligned as objects are is refused before
+// anything is read through it (not even a member's address is computed):
+// even a copy of a real object's header there has no class to show.
+TEST_F(DebuggerSession, MisalignedObjectAddressesAreRefused) {
+  RuntimeObject* object = DefinitionNewInstance(NilObjectExceptionClassDefinition());
+  alignas(8) static uint8_t bytes[sizeof(RuntimeObject) + 8];
+  memcpy(bytes + 1, object, sizeof(RuntimeObject));
+  std::string aligned = Hex(object), misaligned = Hex(bytes + 1);
+  ASSERT_NE(Reply("DOC", aligned), "VALOC " + aligned) << "an aligned object shows its class";
+  EXPECT_EQ(Reply("DOC", misaligned), "VALOC " + misaligned);
+  uint8_t* variable = bytes + 1;
+  std::string at = Hex(&variable);
+  EXPECT_EQ(Reply("DO", at), "VALO " + at + " " + misaligned);
+  Command("DPVI", misaligned + " ErrorNumber 00000018");
+  Command("DABB", Hex(bytes + 2));
+  Command("OWLS", misaligned);
+  Command("AWLS", Hex(bytes + 2));
+  EXPECT_TRUE(gDebugger.watchedObjects.empty());
+  EXPECT_TRUE(gDebugger.watchedArrays.empty());
+  EXPECT_EQ(Received(), std::vector<std::string>{"VALABB " + Hex(bytes + 2)});
+  RuntimeUnlockObject(object);
+}
+
+// Bytes that are no live object have no class name: one read from them
+// could hold a line end and break the link's lines.
+TEST_F(DebuggerSession, OnlyLiveObjectsShowAClassName) {
+  static string badName("Bad\rName");
+  static RuntimeClass fakeClass = {};
+  fakeClass.className = badName.Storage();
+  static RuntimeObject fake = {};
+  fake.runtimeClass = &fakeClass;
+  std::string at = Hex(&fake);
+  EXPECT_EQ(Reply("DOC", at), "VALOC " + at);
+  RuntimeObject* variable = &fake;
+  std::string where = Hex(&variable);
+  EXPECT_EQ(Reply("DO", where), "VALO " + where + " " + at);
+}
+
 TEST_F(DebuggerSession, PropertyViewsReadOnlyPropertiesOfTheirOwnKind) {
   // A getter is called only when it is one of the object's properties and
   // its result is of the kind the command reads: an Integer taken for a

@@ -2,6 +2,7 @@
 // values, strings with a byte count, and lines across buffer refills.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <string.h>
 
 #include <random>
 #include <string>
@@ -124,6 +125,36 @@ TEST(TypedValues, SwapOnlyWhenAsked) {
   EXPECT_EQ(e, 1.0);
   uint8_t b = 0;
   EXPECT_FALSE(RandomAccessMechanismRead8(&f, &b));  // at the end
+}
+
+// Swapped doubles keep every bit: the byte-swapped form of some ordinary
+// numbers is a signalling NaN pattern, which the i386 floating-point unit
+// would change on its way through a double.
+TEST(TypedValues, SwappedDoublesKeepEveryBit) {
+  // Ordinary numbers (a subnormal among them); the first two swap to
+  // signalling NaN patterns.
+  const uint64_t patterns[] = {0xC149C3A5DFA3F47Full, 0x000000000000F1FFull,
+                               0x3FF0000000000000ull, 0x01000000000000F0ull};
+  for (uint64_t bits : patterns) {
+    FileHandle f;
+    f.SwapBytesOn();
+    f.swapDoubles = true;
+    double value;
+    memcpy(&value, &bits, sizeof value);
+    ASSERT_TRUE(RandomAccessMechanismWriteDouble(&f, value));
+    ASSERT_EQ(8, f.GetLength());
+    uint8_t written[8];
+    f.SetPosition(0);
+    ASSERT_TRUE(f.Read(written, 8, nullptr));
+    for (int i = 0; i < 8; i++)
+      EXPECT_EQ((uint8_t)(bits >> (8 * (7 - i))), written[i]) << std::hex << bits << " byte " << i;
+    f.SetPosition(0);
+    double back = 0;
+    ASSERT_TRUE(RandomAccessMechanismReadDouble(&f, &back));
+    uint64_t backBits;
+    memcpy(&backBits, &back, sizeof backBits);
+    EXPECT_EQ(bits, backBits) << std::hex << bits;
+  }
 }
 
 TEST(TypedValues, PStringsAndLines) {

@@ -571,6 +571,97 @@ TEST(StringEntryPoints, LockUnlockStrings) {
   EXPECT_EQ(Refs(a), 1);
 }
 
+// Records without text (length 0, a negative length, no buffer), as a
+// plug-in or a damaged image may hand them over, are the empty string: no
+// string holds them, and their views are the empty views.
+TEST(StringStorage, RecordsWithoutTextAreTheEmptyString) {
+  static unsigned char zeros[4] = {0, 0, 0, 0};
+  stringStorage records[] = {
+      {3, zeros, 2, 0, kEncodingUTF8},
+      {3, zeros, 2, -7, kEncodingASCII},
+      {3, nullptr, 0, 0, kEncodingASCII},
+      {3, nullptr, 0, 5, kEncodingASCII},
+  };
+  for (stringStorage& r : records) {
+    string s(&r);
+    EXPECT_TRUE(s.IsEmpty()) << r.mLength;
+    EXPECT_EQ(nullptr, s.Storage());
+    EXPECT_EQ(0, s.Length());
+    EXPECT_EQ(kEncodingASCII, s.Encoding());
+    EXPECT_EQ(nullptr, s.ExtractStringStorage());
+    EXPECT_EQ(0, stringStorage::Length(&r));
+    EXPECT_STREQ("", stringStorage::CString(&r));
+    EXPECT_EQ(0, stringStorage::PString(&r)[0]);
+    EXPECT_EQ(3, r.mRefCount) << "no reference was taken";
+    string copy = s;
+    EXPECT_EQ(1, Text("x", kEncodingASCII).Compare(copy));
+    EXPECT_EQ(0, s.Compare(string()));
+    EXPECT_TRUE((s + s).IsEmpty());
+  }
+  // Adopting one gives its reference back.
+  stringStorage held = {2, zeros, 2, 0, kEncodingUTF8};
+  EXPECT_TRUE(string::Adopt(&held).IsEmpty());
+  EXPECT_EQ(1, held.mRefCount);
+}
+
+// A count at the top of its range saturates: locks and copies do not wrap
+// it to a negative count, and releases do not take it down (it no longer
+// knows how many hold the record, so the record is never freed).
+TEST(StringStorage, CountsSaturate) {
+  static unsigned char text[5] = {3, 'a', 'b', 'c', 0};
+  stringStorage top = {INT32_MAX, text, 5, 3, kEncodingASCII};
+  EXPECT_EQ(&top, RuntimeLockString(&top));
+  EXPECT_EQ(INT32_MAX, top.mRefCount);
+  {
+    string s(&top), t = s;
+    stringStorage* handed = t.ExtractStringStorage();
+    EXPECT_EQ(INT32_MAX, handed->mRefCount);
+    string u;
+    u = s;
+    EXPECT_EQ(INT32_MAX, top.mRefCount);
+  }
+  RuntimeUnlockString(&top);
+  RuntimeLockUnlockStrings(&top, nullptr);
+  EXPECT_EQ(INT32_MAX, top.mRefCount);
+  // Releases of a record no one holds any more leave it alone.
+  stringStorage none = {0, text, 5, 3, kEncodingASCII};
+  RuntimeUnlockString(&none);
+  EXPECT_EQ(0, none.mRefCount);
+  stringStorage wrapped = {INT32_MIN, text, 5, 3, kEncodingASCII};
+  RuntimeUnlockString(&wrapped);
+  EXPECT_EQ(INT32_MIN, wrapped.mRefCount);
+}
+
+// Lengths are added and multiplied in 64 bits: a text no record can hold
+// is refused (the empty string, or the source unconverted), and nothing is
+// copied from or into a buffer by a wrapped length. The records below
+// claim lengths their buffers do not have: only their first bytes may be
+// read.
+TEST(StringStorage, LengthsNoRecordCanHoldAreRefused) {
+  static unsigned char text[8] = {255, 'a', 'b', 'c', 0, 0, 0, 0};
+  stringStorage huge = {QN_STRING_CONSTANT_REFCOUNT, text, 8, INT32_MAX - 8, kEncodingASCII};
+  stringStorage half = {QN_STRING_CONSTANT_REFCOUNT, text, 8, 0x40000001, kEncodingUTF8};
+  string a(&huge), b(&half);
+  EXPECT_TRUE((a + b).IsEmpty());
+  EXPECT_TRUE((b + b).IsEmpty());
+  string appended = a;
+  appended += b;
+  EXPECT_TRUE(appended.IsEmpty());
+  EXPECT_TRUE(string::Adopt(RuntimeAddString(&huge, &huge)).IsEmpty());
+  string big;
+  big.AllocateBuffer((int64_t)INT32_MAX + 5);
+  EXPECT_TRUE(big.IsEmpty());
+  big.AllocateBuffer(INT32_MAX);
+  EXPECT_TRUE(big.IsEmpty());
+  big.ConstructFromWString((const uint16_t*)nullptr, 0x40000000);
+  EXPECT_TRUE(big.IsEmpty());
+  // Four bytes out per byte in would not fit a record: the text comes back
+  // as it is, with its own tag.
+  stringStorage* converted = ConvertTextIconv(&half, kEncodingUTF8, kEncodingUTF16);
+  EXPECT_EQ(&half, converted);
+  RuntimeUnlockString(converted);
+}
+
 TEST(StringEntryPoints, AddString) {
   string a = Text("ab", kEncodingASCII), b = Text("cd", kEncodingUTF8);
   stringStorage* r = RuntimeAddString(a.Storage(), b.Storage());
