@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
 
   double mapTime = Median(mapTimes), scanTime = Median(scanTimes);
   printf("table rows: %d (%d static), import block: %d records, %zu bytes, rounds: %d\n",
-         (int)CountRelocEntries(), (int)kStaticRelocEntryCount, kRecords, block.size(), rounds);
+         (int)CountRelocEntries(), (int)StaticRelocEntryCount(), kRecords, block.size(), rounds);
   printf("filling the table and building the name map: %.3f ms\n", fillTime * 1e3);
   printf("LinkApplicationCode (name map): %.3f ms median\n", mapTime * 1e3);
   printf("linear case-blind scan:         %.3f ms median\n", scanTime * 1e3);

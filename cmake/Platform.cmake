@@ -33,5 +33,4 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
-find_program(XVFB_RUN xvfb-run)
 find_package(Python3 COMPONENTS Interpreter REQUIRED)

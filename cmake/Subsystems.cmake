@@ -50,6 +50,34 @@ function(qn_subsystem layer below)
   set(QN_LIB_${layer} qn_${layer} PARENT_SCOPE)
 endfunction()
 
+# Test code is built with light optimisation (-Og): optimising the test
+# files fully cost most of a clean build's compile time, while -O0 made the
+# tests that check a model over tens of thousands of entries run for minutes
+# under the emulator; -Og compiles nearly as fast as -O0 and runs them in
+# seconds (the code under test keeps the build's flags). The files that
+# imitate compiled code's frames keep the build's flags too, since what they
+# test depends on the frames the compiler lays out: the raise into handler
+# blocks from realigned and ordinary runtime frames, the frame walk, and the
+# debugger's frame records.
+set(QN_TEST_CODE_FLAGS -Og CACHE STRING "Compile options of test code (unit and GUI tests)")
+set(QN_FRAME_TEST_SOURCES
+  ${PROJECT_SOURCE_DIR}/tests/unit/objects/Exception_test.cpp
+  ${PROJECT_SOURCE_DIR}/tests/unit/objects/ExceptionTestCode.cpp
+  ${PROJECT_SOURCE_DIR}/tests/unit/objects/FrameWalk_test.cpp
+  ${PROJECT_SOURCE_DIR}/tests/unit/runtime/DebuggerSession_test.cpp)
+
+# qn_test_code_flags(<target>): QN_TEST_CODE_FLAGS for the target's sources
+# but the frame files. Call it in the folder that made the target.
+function(qn_test_code_flags target)
+  get_target_property(_sources ${target} SOURCES)
+  foreach(_source ${_sources})
+    get_filename_component(_source ${_source} ABSOLUTE)
+    if(NOT _source IN_LIST QN_FRAME_TEST_SOURCES)
+      set_property(SOURCE ${_source} PROPERTY COMPILE_OPTIONS ${QN_TEST_CODE_FLAGS})
+    endif()
+  endforeach()
+endfunction()
+
 # qn_unit_tests(<layer> <library>): a unit-test binary unit_<layer> from
 # tests/unit/<layer>/**, linked against <library> alone (the layer's own and
 # those below). Binaries above the support library also get the object
@@ -68,6 +96,7 @@ function(qn_unit_tests layer library)
     GTest::gtest_main GTest::gmock)
   target_include_directories(unit_${layer} PRIVATE ${PROJECT_SOURCE_DIR}/tests/unit)
   target_link_options(unit_${layer} PRIVATE -rdynamic)
+  qn_test_code_flags(unit_${layer})
   gtest_discover_tests(unit_${layer}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -1,6 +1,6 @@
-// The intrinsic classes, in their ten groups. The groups stay in this
-// order; a class joins its group when its layer provides it (include the
-// layer's header below and add the registration to the group).
+// The class lists, one row per class. Adding a class is adding its row
+// here (and including its header): its description and entry points come
+// with it. Classes of layers not built yet have no row yet.
 #include "ClassLibrary.h"
 
 #include "builtins/data/Blowfish.h"
@@ -16,15 +16,19 @@
 #include "builtins/platform/InertPlatform.h"
 #include "builtins/text/EndOfLine.h"
 #include "files/FolderItem.h"
+#include "graphics/Picture.h"
+#include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
-#include "objects/classes/IntrinsicClassRegistry.h"
+#include "objects/classes/ClassList.h"
 #include "objects/exceptions/ExceptionClasses.h"
+#include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantClass.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationInterfaces.h"
 #include "runtime/app/ConsoleApplication.h"
 #include "runtime/app/ConsoleApplicationStreams.h"
+#include "runtime/loop/Timer.h"
 #include "runtime/threads/CriticalSection.h"
 #include "runtime/threads/Mutex.h"
 #include "runtime/threads/Semaphore.h"
@@ -35,96 +39,104 @@
 
 namespace {
 
-// NetworkInterface, _QuicktimeInstallStatus, the system module, then the
-// shared interfaces.
-void RegisterSystemGroup() {
-  RegisterIntrinsicClass(ReadableInterfaceDefinition());
-  RegisterIntrinsicClass(WriteableInterfaceDefinition());
-  RegisterIntrinsicClass(PollableInterfaceDefinition());
-}
+// The intrinsic classes that are not controls, in exactly this order.
+constexpr ClassRow kIntrinsicClasses[] = {
+    // 1. NetworkInterface, _QuicktimeInstallStatus, the system module, the
+    // shared interfaces.
+    kReadableInterface,
+    kWriteableInterface,
+    kPollableInterface,
+    // 2. Console applications.
+    kConsoleApplicationClass,
+    kStandardInputStreamClass,
+    kStandardOutputStreamClass,
+    kServiceApplicationClass,
+    // 3. RegistryItem, the threads, the value classes.
+    kRegistryItemClass,
+    kThreadClass,
+    kSemaphoreClass,
+    kCriticalSectionClass,
+    kMutexClass,
+    kCollectionElementClass,
+    kCollectionClass,
+    kDateClass,
+    // 4. The database classes, the data-binding classes.
+    // 5. MemoryBlock, Variant, Dictionary, the virtual volume class.
+    kMemoryBlockClass,
+    kVariantClass,
+    kDictionaryClass,
+    // 6. The text and binary streams, ResourceFork, Bitwise, Random,
+    // EndOfLine, _Keyboard, FolderItem, Permissions.
+    Module(kBitwiseModule),
+    kRandomClass,
+    kEndOfLineClass,
+    kKeyboardClass,
+    kFolderItemClass,
+    // 7. TextEncoding, TextConverter, _Encodings, the runtime module,
+    // ObjectCursor, _Blowfish.
+    kTextEncodingClass,
+    kTextConverterClass,
+    kEncodingsModule,
+    kRuntimeModuleClass,
+    kObjectCursorClass,
+    kBlowfishClass,
+    // 8. The styled-text classes, the exception classes, SpecialFolder,
+    // the network module, OLEObject, OLEParameter, the Apple event
+    // classes, _Cursors, the 2D object classes.
+    Group(kExceptionClasses),
+    Group(kAppleEventClasses),
+    kCursorsClass,
+    // 9. The menu items, Clipboard, the folder-item dialogs, MDIWindow, the
+    // menu classes, MessageDialog, the key chain classes, DockItem,
+    // DragItem, Screen.
+    kKeyChainClass,
+    kKeyChainItemClass,
+    kScreenClass,
+    // 10. Application, last.
+    kApplicationClass,
+};
 
-void RegisterConsoleGroup() {
-  RegisterIntrinsicClass(ConsoleApplicationClassDefinition());
-  RegisterIntrinsicClass(StandardInputStreamClassDefinition());
-  RegisterIntrinsicClass(StandardOutputStreamClassDefinition());
-  RegisterIntrinsicClass(ServiceApplicationClassDefinition());
-}
+// The control classes, and the classes of other layers that register with
+// them, in exactly this order.
+constexpr ClassRow kControlClasses[] = {
+    // The socket classes stand first.
+    // UDPSocket, Datagram and ServerSocket stand between TCPSocket and
+    // Socket, IPCSocket after it.
+    kSocketCoreClass,
+    kTCPSocketClass,
+    kSocketClass,
+    kObjectClass,
+    kTimerClass,
+    // Serial, SerialPort; DatabaseQuery; RGBSurface, PicturePacker,
+    // Graphics; Control, RectControl; the list box classes; Canvas,
+    // StaticText; ContextualMenu; ScrollBar, Slider; Window,
+    // ContainerControl, EmbeddedWindowControl; GroupBox ... ProgressBar;
+    // _PaneChild; PrinterSetup; MoviePlayer; the buttons, PopupMenu,
+    // ComboBox; NotePlayer, Movie, Sound; StyledTextPrinter; TabPanel.
+    kMouseCursorClass,
+    // DataControlAction, DataControl; TrayItem.
+};
 
-// RegistryItem, Thread, Semaphore, CriticalSection, Mutex,
-// CollectionElement, Collection, Date.
-void RegisterThreadAndValueGroup() {
-  RegisterIntrinsicClass(RegistryItemClassDefinition());
-  RegisterIntrinsicClass(ThreadClassDefinition());
-  RegisterIntrinsicClass(SemaphoreClassDefinition());
-  RegisterIntrinsicClass(CriticalSectionClassDefinition());
-  RegisterIntrinsicClass(MutexClassDefinition());
-  RegisterIntrinsicClass(CollectionElementClassDefinition());
-  RegisterIntrinsicClass(CollectionClassDefinition());
-  RegisterIntrinsicClass(DateClassDefinition());
-}
+// Classes that compiled code meets but finds by no name: the boxes of
+// variants, pictures.
+constexpr ClassRow kUnnamedClasses[] = {
+    kVariantIntegerClass, kVariantUIntegerClass, kVariantStringClass,
+    kVariantDoubleClass,  kVariantBooleanClass,  kVariantColorClass,
+    kPictureClass,
+};
 
-// The database classes, the data-binding classes.
-void RegisterDatabaseGroup() {}
-
-// MemoryBlock, Variant, Dictionary, the virtual volume class.
-void RegisterValueClassGroup() {
-  RegisterIntrinsicClass(MemoryBlockClassDefinition());
-  RegisterIntrinsicClass(VariantClassDefinition());
-  RegisterIntrinsicClass(DictionaryClassInit());
-}
-
-// TextInputStream, TextOutputStream, BinaryStream, ResourceFork, Bitwise,
-// Random, EndOfLine, _Keyboard, FolderItem, Permissions.
-void RegisterStreamAndFileGroup() {
-  RegisterIntrinsicModule(BitwiseClassDefinition());
-  RegisterIntrinsicClass(RandomClassDefinition());
-  RegisterIntrinsicClass(EndOfLineClassDefinition());
-  RegisterIntrinsicClass(KeyboardClassDefinition());
-  RegisterIntrinsicClass(FolderItemClassDefinition());
-}
-
-// TextEncoding, TextConverter, _Encodings, the runtime module,
-// ObjectCursor, _Blowfish.
-void RegisterEncodingGroup() {
-  RegisterIntrinsicClass(TextEncodingClassDefinition());
-  RegisterIntrinsicClass(TextConverterClassDefinition());
-  RegisterIntrinsicClass(EncodingsModuleDefinition());
-  RegisterIntrinsicClass(RuntimeModuleClassDefinition());
-  RegisterIntrinsicClass(ObjectCursorClassDefinition());
-  RegisterIntrinsicClass(BlowfishClassDefinition());
-}
-
-// The styled-text classes, the exception classes, SpecialFolder, the
-// network module, OLEObject, OLEParameter, the Apple event classes,
-// _Cursors, the 2D object classes.
-void RegisterLibraryGroup() {
-  RegisterExceptionClasses();
-  RegisterAppleEventClasses();
-  RegisterIntrinsicClass(CursorsClassDefinition());
-}
-
-// QuitMenuItem, PrefsMenuItem, AppleMenuItem, Clipboard, the folder-item
-// dialog classes, MDIWindow, the menu classes, MessageDialog, the key chain
-// classes, DockItem, DragItem, Screen.
-void RegisterInterfaceGroup() {
-  RegisterIntrinsicClass(KeyChainClassDefinition());
-  RegisterIntrinsicClass(KeyChainItemClassDefinition());
-  RegisterIntrinsicClass(ScreenClassDefinition());
-}
-
-void RegisterApplicationGroup() { RegisterIntrinsicClass(ApplicationClassDefinition()); }
+constexpr Rows<ClassRow> kLists[] = {kIntrinsicClasses, kControlClasses, kUnnamedClasses};
 
 }  // namespace
 
-void RegisterIntrinsicClasses() {
-  RegisterSystemGroup();
-  RegisterConsoleGroup();
-  RegisterThreadAndValueGroup();
-  RegisterDatabaseGroup();
-  RegisterValueClassGroup();
-  RegisterStreamAndFileGroup();
-  RegisterEncodingGroup();
-  RegisterLibraryGroup();
-  RegisterInterfaceGroup();
-  RegisterApplicationGroup();
+void RegisterIntrinsicClasses() { RegisterClassRows(kIntrinsicClasses); }
+
+void RegisterControlClasses() { RegisterClassRows(kControlClasses); }
+
+void ForEachClass(void (*visit)(const ClassSpec& spec, void* context), void* context) {
+  ForEachClassOfRows(kLists, visit, context);
+}
+
+void ForEachClassRoutine(void (*visit)(const Routine& routine, void* context), void* context) {
+  ForEachRoutineOfRows(kLists, visit, context);
 }

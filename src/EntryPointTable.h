@@ -1,9 +1,13 @@
-// The static rows of the entry-point table (src/EntryPointTable.cpp), in
-// table order. Add a row there, QN_ENTRY(fn), for every entry point built.
+// The static rows of the entry-point table: every function that compiled
+// code or a plug-in may call by name, assembled once from the layers' lists
+// and the class library (src/EntryPointTable.cpp). src/Startup.cpp hands
+// them to the runtime's linker (RegisterEntryPointTable).
 #pragma once
-#include <stdint.h>
+#include "runtime/linking/EntryPointAssembly.h"
 
-#include "runtime/linking/RelocEntry.h"
+// Assembled on the first call.
+const EntryPointRows& StaticEntryPoints();
 
-extern const RelocEntry kStaticRelocEntries[];
-extern const int32_t kStaticRelocEntryCount;
+// The rows whose place is fixed: the first ones, in order, and the last.
+extern const Rows<const char*> kPinnedFirstEntryPoints;
+extern const char* const kPinnedLastEntryPoint;

@@ -6,8 +6,10 @@
 //   builtins -> objects   the text services (number text, Format, Val, the
 //                         string comparison, IsNumeric) and Rnd as the
 //                         random source of array Shuffle
-//   top      -> runtime   the entry-point table's static rows and the class
-//                         library (src/EntryPointTable.cpp, src/ClassLibrary.cpp)
+//   top      -> runtime   the entry-point table's static rows, assembled from
+//                         the layers' lists and the class library, and the
+//                         class library's registrations (src/EntryPointTable.cpp,
+//                         src/ClassLibrary.cpp)
 //   pane     -> support   the allocator ends the current pane on exhaustion
 //   ui       -> pane      where panes land on their GDK windows
 //   graphics, ui, files, net -> runtime   their start-up, windows, FolderItems,
@@ -25,14 +27,14 @@
 #include "pane/PaneLayer.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/linking/RelocEntry.h"
-#include "ui/ControlClasses.h"
 #include "ui/UILayer.h"
 
 void WireLayers() {
   InstallFailureReporter();
   InstallObjectModelHooks();
   RegisterBuiltinsLayer();
-  RegisterEntryPointTable(kStaticRelocEntries, kStaticRelocEntryCount);
+  const EntryPointRows& table = StaticEntryPoints();
+  RegisterEntryPointTable(table.rows, table.count);
   RegisterClassLibrary(RegisterIntrinsicClasses, RegisterControlClasses);
   RegisterPaneLayer();
   RegisterGraphicsLayer();

@@ -16,6 +16,7 @@ struct FolderItemObject {
 static_assert(offsetof(FolderItemObject, mImp) == 24, "the file-system side follows the header");
 
 ObjectDefinition* FolderItemClassDefinition();
+extern const ClassSpec kFolderItemClass;
 // A new FolderItem (one reference, the caller's) that owns imp.
 RuntimeObject* FolderItemNewWithImp(FolderItemImp* imp);
 // A new FolderItem for the path, a relative one under the application's

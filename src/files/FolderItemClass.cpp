@@ -1,27 +1,26 @@
 // The class description of FolderItem, bound to the entry points of
 // FolderItem.cpp.
 #include "files/FolderItem.h"
-#include "objects/classes/TypeDescriptor.h"
+#include "objects/classes/ClassSpec.h"
 
 namespace {
 
-const PropertyRow kFolderItemProperties[] = {
-    {5, "AbsolutePath", &gStringType, (void*)fileAbsolutePathGetter, "fileAbsolutePathGetter",
-     nullptr, nullptr, 0, 0},
+constexpr PropertySpec kProperties[] = {
+    // The row carries a flag of its own beside the console-safe one.
+    Property("AbsolutePath", gStringType, QN_ROUTINE(fileAbsolutePathGetter))
+        .Flags(kRowConsoleSafe | 0x1),
 };
+
+// The file-system side of an item, and an item from a native path.
+constexpr Routine kEntryPoints[] = {QN_ROUTINE(FolderItemGetImp), QN_ROUTINE(FolderItemFromPath)};
 
 }  // namespace
 
-ObjectDefinition* FolderItemClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("FolderItem");
-  defn.super = ObjectClassDefinition();
-  defn.objectSize = (int32_t)sizeof(FolderItemObject);
-  defn.consoleSafe = 1;
-  defn.staticRows = 1;
-  defn.finalizer.toc = (void*)FolderItemDestructor;
-  defn.finalizer.linkName = "FolderItemDestructor";
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(kFolderItemProperties, 1));
-  return &defn;
-}
+constexpr ClassSpec kFolderItemClass =
+    ClassSpec("FolderItem", FolderItemClassDefinition, sizeof(FolderItemObject))
+        .ConsoleSafe()
+        .Finalizer(QN_ROUTINE(FolderItemDestructor))
+        .Properties(kProperties)
+        .EntryPoints(kEntryPoints);
+
+ObjectDefinition* FolderItemClassDefinition() { return DefinitionOf<kFolderItemClass>(); }

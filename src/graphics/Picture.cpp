@@ -4,33 +4,12 @@
 
 #include "graphics/DrawablePane.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/classes/DefinitionRows.h"
-#include "objects/classes/TypeDescriptor.h"
 
 namespace {
 
 PictureObject* AsPicture(RuntimeObject* o) { return reinterpret_cast<PictureObject*>(o); }
 
 }  // namespace
-
-ObjectDefinition* PictureClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("Picture");
-  defn.super = ObjectClassDefinition();
-  defn.objectSize = (int32_t)sizeof(PictureObject);
-  defn.staticRows = 1;
-  defn.finalizer.toc = (void*)RuntimePictureDestructor;
-  defn.finalizer.linkName = "RuntimePictureDestructor";
-  const PropertyRow properties[] = {
-      {0, "Width", &gIntegerType, (void*)pictureWidthGetter, "pictureWidthGetter", nullptr,
-       nullptr, 0, 0},
-      {0, "Height", &gIntegerType, (void*)pictureHeightGetter, "pictureHeightGetter", nullptr,
-       nullptr, 0, 0},
-  };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 2));
-  return &defn;
-}
 
 RuntimeObject* PictureNewWithDrawable(Drawable* drawable) {
   RuntimeObject* o = DefinitionNewInstance(PictureClassDefinition());

@@ -20,6 +20,7 @@ struct PictureObject {
 };
 
 ObjectDefinition* PictureClassDefinition();
+extern const ClassSpec kPictureClass;
 // A new Picture holding the drawable (it takes over the caller's
 // reference); null when the object cannot be made (the drawable is then
 // released).

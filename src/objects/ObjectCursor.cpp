@@ -1,68 +1,12 @@
 #include "objects/ObjectCursor.h"
 
-#include "objects/classes/EventHandlers.h"
-#include "objects/classes/TypeDescriptor.h"
-
 namespace {
-
-EventRow gEvents[] = {
-    {kRowConsoleSafe, "NextObject", "", "Object", nullptr, 0},
-    {kRowConsoleSafe, "Remove", "", "Boolean", nullptr, 0},
-    {kRowConsoleSafe, "PropertyCount", "", "Integer", nullptr, 0},
-    {kRowConsoleSafe, "PropertyName", "", "String", nullptr, 0},
-    {kRowConsoleSafe, "GetPropertyValue", "", "String", nullptr, 0},
-};
-
-ParameterRecord gIndexParameter[1] = {{"index", &gIntegerType, 0, 0, 0, {}}};
 
 ObjectCursorInstance* Cursor(RuntimeObject* self) {
   return reinterpret_cast<ObjectCursorInstance*>(self);
 }
 
-MemberRow Method(const char* name, void* routine, const char* linkName, int32_t parameters) {
-  MemberRow row = {};
-  row.name = name;
-  // Items are declared as objects: the collection element class of the
-  // value classes stands above this layer.
-  row.resultType = ObjectClassDefinition();
-  row.parameters = parameters ? gIndexParameter : nullptr;
-  row.parameterCount = parameters;
-  row.routine = routine;
-  row.linkName = linkName;
-  row.flags = kRowConsoleSafe;
-  return row;
-}
-
 }  // namespace
-
-ObjectDefinition* ObjectCursorClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("ObjectCursor");
-  defn.objectSize = (int32_t)sizeof(ObjectCursorInstance);
-  defn.consoleSafe = 1;
-  defn.staticRows = 1;
-  defn.initializer.toc = (void*)objectCursorConstructor;
-  defn.initializer.linkName = "objectCursorConstructor";
-  defn.finalizer.toc = (void*)objectCursorDestructor;
-  defn.finalizer.linkName = "objectCursorDestructor";
-  const PropertyRow count = {kRowConsoleSafe, "Count", &gIntegerType,
-                             (void*)objectCursorCountGetter, "objectCursorCountGetter",
-                             nullptr, nullptr, 0, 0};
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(&count, 1));
-  const MemberRow methods[] = {
-      Method("NextObject", (void*)objectCursorNextObject, "objectCursorNextObject", 0),
-      Method("GetItem", (void*)objectCursorGetItem, "objectCursorGetItem", 1),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 2);
-  ObjectDefinitionAddHooks(&defn, gEvents, 5);
-  return &defn;
-}
-
-const ObjectHook* ObjectCursorNextObjectHook() {
-  ObjectCursorClassDefinition();
-  return gEvents[0].hook;
-}
 
 extern "C" {
 
@@ -83,10 +27,7 @@ void objectCursorDestructor(RuntimeObject* self) {
 
 RuntimeObject* objectCursorNextObject(RuntimeObject* self) {
   if (!self || Cursor(self)->exhausted || !Cursor(self)->received) return nullptr;
-  typedef RuntimeObject* (*NextObjectHandler)(RuntimeObject*);
-  NextObjectHandler handler =
-      (NextObjectHandler)ObjectEventHandler(self, ObjectCursorNextObjectHook());
-  RuntimeObject* next = handler ? handler(self) : nullptr;
+  RuntimeObject* next = ObjectCursorNextObjectEvent.Raise(self);
   if (!next) {
     Cursor(self)->exhausted = 1;
     return nullptr;

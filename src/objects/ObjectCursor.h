@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
+#include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/SimpleVector.h"
 
@@ -16,8 +17,20 @@ struct ObjectCursorInstance {
 static_assert(sizeof(ObjectCursorInstance) == 32, "ObjectCursor's instance size");
 
 ObjectDefinition* ObjectCursorClassDefinition();
-// The "NextObject" event, for finding a subclass's handler.
-const ObjectHook* ObjectCursorNextObjectHook();
+extern const ClassSpec kObjectCursorClass;
+
+// The events a subclass implements: NextObject hands out the next object
+// (nil at the end); the others are declared for the subclasses' use.
+inline Event<RuntimeObject*(RuntimeObject*)> ObjectCursorNextObjectEvent{
+    ObjectCursorClassDefinition, "NextObject", "", kRowConsoleSafe};
+inline Event<bool(RuntimeObject*)> ObjectCursorRemoveEvent{ObjectCursorClassDefinition, "Remove",
+                                                           "", kRowConsoleSafe};
+inline Event<int32_t(RuntimeObject*)> ObjectCursorPropertyCountEvent{
+    ObjectCursorClassDefinition, "PropertyCount", "", kRowConsoleSafe};
+inline Event<stringStorage*(RuntimeObject*)> ObjectCursorPropertyNameEvent{
+    ObjectCursorClassDefinition, "PropertyName", "", kRowConsoleSafe};
+inline Event<stringStorage*(RuntimeObject*)> ObjectCursorGetPropertyValueEvent{
+    ObjectCursorClassDefinition, "GetPropertyValue", "", kRowConsoleSafe};
 
 extern "C" {
 void objectCursorConstructor(RuntimeObject* self);

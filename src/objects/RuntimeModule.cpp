@@ -1,7 +1,6 @@
 #include "objects/RuntimeModule.h"
 
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/classes/TypeDescriptor.h"
 #include "support/FailureReport.h"
 #include "support/Memory.h"
 
@@ -37,20 +36,6 @@ RuntimeObject* Walk(RuntimeObject* self, int32_t index) {
   return o;
 }
 
-ParameterRecord gIndexParameter[1] = {{"Index", &gIntegerType, 0, 0, 0, {}}};
-
-MemberRow Method(const char* name, const void* resultType, void* routine, const char* linkName) {
-  MemberRow row = {};
-  row.name = name;
-  row.resultType = resultType;
-  row.parameters = gIndexParameter;
-  row.parameterCount = 1;
-  row.routine = routine;
-  row.linkName = linkName;
-  row.flags = kRowConsoleSafe;
-  return row;
-}
-
 }  // namespace
 
 RuntimeObject* RuntimeDebugObjectAt(RuntimeObject* self, int32_t index) {
@@ -67,33 +52,6 @@ RuntimeObject* RuntimeDebugObjectAt(RuntimeObject* self, int32_t index) {
   p.self = self;
   p.changes = RuntimeLiveObjectListChanges();
   return found;
-}
-
-ObjectDefinition* RuntimeModuleClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("Runtime");
-  defn.objectSize = (int32_t)sizeof(RuntimeModuleInstance);
-  defn.consoleSafe = 1;
-  defn.staticRows = 1;
-  defn.finalizer.toc = (void*)RuntimeDebugDestructor;
-  defn.finalizer.linkName = "RuntimeDebugDestructor";
-  const PropertyRow properties[] = {
-      {kRowConsoleSafe, "ObjectCount", &gIntegerType, (void*)RuntimeDebugObjectCount,
-       "RuntimeDebugObjectCount", nullptr, nullptr, 0, 0},
-      {kRowConsoleSafe, "MemoryUsed", &gIntegerType, (void*)RuntimeDebugMemoryUsed,
-       "RuntimeDebugMemoryUsed", nullptr, nullptr, 0, 0},
-  };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 2));
-  const MemberRow methods[] = {
-      Method("ObjectID", &gIntegerType, (void*)RuntimeDebugObjectID, "RuntimeDebugObjectID"),
-      Method("ObjectClass", &gStringType, (void*)RuntimeDebugObjectClass,
-             "RuntimeDebugObjectClass"),
-      Method("ObjectRefs", &gIntegerType, (void*)RuntimeDebugObjectRefs,
-             "RuntimeDebugObjectRefs"),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 3);
-  return &defn;
 }
 
 extern "C" {

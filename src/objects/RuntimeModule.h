@@ -17,6 +17,7 @@ static_assert(sizeof(RuntimeModuleInstance) == 28, "the Runtime module's instanc
 constexpr uint32_t kRuntimeObjectIDMix = 0x5A3C96E1u;
 
 ObjectDefinition* RuntimeModuleClassDefinition();
+extern const ClassSpec kRuntimeModuleClass;
 
 extern "C" {
 // The module instance, one reference for the caller; made when there is

@@ -93,3 +93,5 @@ const WindowLayerHooks& WindowLayer() { return gWindows; }
 const FilesLayerHooks& FilesLayer() { return gFiles; }
 const NetLayerHooks& NetLayer() { return gNet; }
 const GraphicsLayerHooks& GraphicsLayer() { return gGraphics; }
+
+ObjectDefinition* FilesLayerFolderItemClass() { return FilesLayer().folderItemClass(); }

@@ -93,6 +93,10 @@ const FilesLayerHooks& FilesLayer();
 const NetLayerHooks& NetLayer();
 const GraphicsLayerHooks& GraphicsLayer();
 
+// The FolderItem class, for the runtime's class descriptions to name as a
+// type (null while no files layer is registered).
+ObjectDefinition* FilesLayerFolderItemClass();
+
 // The class library's registration, which names classes of every layer: the
 // top of the tree (src/ClassLibrary.cpp) hands it over at start-up, and
 // RuntimeInitExternalClasses calls it. Until then no class is registered

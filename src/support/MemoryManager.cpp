@@ -116,3 +116,25 @@ void MemoryManagerClear(MemoryManager* q) {
   q->head = q->tail = nullptr;
   q->total = 0;
 }
+
+uint8_t* MemoryManagerTailRoom(MemoryManager* q, uint32_t least, uint32_t* room) {
+  if (least > q->chunkSize) least = q->chunkSize;
+  if (!q->tail || q->tail->capacity - q->tail->end < least) {
+    MemoryManagerNode* node = TakeNode(q);
+    node->prev = q->tail;
+    if (q->tail) q->tail->next = node;
+    else q->head = node;
+    q->tail = node;
+  }
+  *room = q->tail->capacity - q->tail->end;
+  return q->tail->data + q->tail->end;
+}
+
+void MemoryManagerCommitTail(MemoryManager* q, uint32_t n) {
+  if (!q->tail || n > q->tail->capacity - q->tail->end) {
+    QNReportAssertion(__FILE__, __LINE__, "n <= room");
+    return;
+  }
+  q->tail->end += n;
+  q->total += n;
+}

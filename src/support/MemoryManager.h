@@ -41,3 +41,9 @@ void MemoryManagerConsume(MemoryManager* q, uint32_t n);
 // Answers the number copied.
 int32_t MemoryManagerRead(MemoryManager* q, void* buffer, int32_t n, bool consume);
 void MemoryManagerClear(MemoryManager* q);
+// Room at the tail for bytes written in place (a receive straight into the
+// queue): where they go and how many fit, at least `least` (up to a chunk)
+// in a new chunk when the tail has less. MemoryManagerCommitTail then
+// counts the n bytes written there as queued.
+uint8_t* MemoryManagerTailRoom(MemoryManager* q, uint32_t least, uint32_t* room);
+void MemoryManagerCommitTail(MemoryManager* q, uint32_t n);

@@ -14,6 +14,7 @@
 /* Entry points of the runtime. */
 void RuntimeInit(void);
 int32_t RuntimeExit(void);
+void RuntimeInitExternalClasses(void);
 
 /* A function of a shared library, bound when the image is linked:
  *   QN_LIBRARY_FUNCTION("libc.so.6", int, puts, (const char*));
@@ -65,5 +66,7 @@ typedef stringStorage QNString;
 
 /* The C text of a string record. */
 #define QN_TEXT(s) ((const char*)(s)->mBuffer + 1)
+
+void RuntimeUnlockString(const QNString* s);
 
 #endif

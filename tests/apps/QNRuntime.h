@@ -10,6 +10,10 @@
 RuntimeClass* RuntimeLookupClass(const QNString* name);
 RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,
                               int32_t events, int32_t members, int32_t properties);
+void* RuntimeNewObject(RuntimeClass* c);
+void RuntimeUnlockObject(void* o);
+void RuntimeRegisterConsoleAppObject(void* app, int32_t service);
+void RuntimeRun(void);
 
 static inline int QNTextEquals(const char* a, const char* b) {
   while (*a && *a == *b) ++a, ++b;
@@ -32,6 +36,21 @@ static inline void QNSetEventHandler(RuntimeClass* c, const char* event, void* h
   for (int32_t i = 0; i < c->eventCount; ++i)
     if (c->eventTable[i].name && QNTextEquals(QN_TEXT(c->eventTable[i].name), event))
       c->eventTable[i].handler = handler;
+}
+
+/* Runs a console application to its end: a subclass of ConsoleApplication
+ * named name whose Run event calls run (int32_t run(void* app, args array)),
+ * registered as the application object, as compiled code starts one. */
+static inline void QNRunConsoleApp(const QNString* name, void* run) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  RuntimeClass* mine = QNSubclass(RuntimeLookupClass(QN_STRING("ConsoleApplication")), name);
+  QNSetEventHandler(mine, "Run", run);
+  void* app = RuntimeNewObject(mine);
+  RuntimeRegisterConsoleAppObject(app, 0);
+  RuntimeUnlockObject(app);
+  RuntimeRun();
+  RuntimeExit();
 }
 
 static inline RuntimeClass* QNClassOf(void* object) {

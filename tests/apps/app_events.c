@@ -18,18 +18,9 @@ QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(char*, getenv, (const char*));
 
-
-
-
-
-void RuntimeInitExternalClasses(void);
 void RuntimeRegisterAppObject(void* app);
-void RuntimeRun(void);
-void* RuntimeNewObject(RuntimeClass* c);
-void RuntimeUnlockObject(void* o);
 void RuntimeRaiseException(void* e);
 const QNString* fileAbsolutePathGetter(void* item, int32_t parameter);
-void RuntimeUnlockString(const QNString* s);
 void ApplicationAddPollableObject(void* app, void* object);
 void ApplicationRemovePollableObject(void* app, void* object);
 int32_t AppAutoCloseGetter(void* app, int32_t parameter);

@@ -11,11 +11,6 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 
-void* RuntimeNewObject(RuntimeClass* c);
-void RuntimeUnlockObject(void* o);
-void RuntimeUnlockString(const QNString* s);
-void RuntimeInitExternalClasses(void);
-
 /* The slots, with the argument types compiled code passes. */
 #define SLOT(a, n, type) ((type)(a)->descriptor->slot[n])
 typedef void (*SetPointer2)(RuntimeArray*, const void*, int32_t, int32_t);

@@ -9,11 +9,6 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 
-void RuntimeInitExternalClasses(void);
-void* RuntimeNewObject(RuntimeClass* c);
-void RuntimeUnlockObject(void* o);
-void RuntimeUnlockString(const QNString* s);
-
 void* newMemoryBlock(int32_t size);
 int32_t memoryBlockGetSize(void* block, int32_t parameter);
 void memoryBlockNewConstructor(void* block, int32_t size);

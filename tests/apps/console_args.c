@@ -6,13 +6,6 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 
-void RuntimeInitExternalClasses(void);
-void RuntimeRegisterConsoleAppObject(void* app, int32_t service);
-void RuntimeRun(void);
-void* RuntimeNewObject(RuntimeClass* c);
-void RuntimeUnlockObject(void* o);
-void RuntimeUnlockString(const QNString* s);
-
 typedef const QNString* (*GetString1)(RuntimeArray*, int32_t);
 
 static int32_t OnRun(void* app, RuntimeArray* args) {
@@ -26,15 +19,4 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
   return count;
 }
 
-void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeClass* base = RuntimeLookupClass(QN_STRING("ConsoleApplication"));
-  RuntimeClass* mine = QNSubclass(base, QN_STRING("ArgsApp"));
-  QNSetEventHandler(mine, "Run", (void*)OnRun);
-  void* app = RuntimeNewObject(mine);
-  RuntimeRegisterConsoleAppObject(app, 0);
-  RuntimeUnlockObject(app);
-  RuntimeRun();
-  RuntimeExit();
-}
+void AppMain(void) { QNRunConsoleApp(QN_STRING("ArgsApp"), (void*)OnRun); }

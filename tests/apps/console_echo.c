@@ -5,15 +5,6 @@
  * which becomes the exit status. It needs no display. */
 #include "QNRuntime.h"
 
-
-
-
-void RuntimeInitExternalClasses(void);
-void RuntimeRegisterConsoleAppObject(void* app, int32_t service);
-void RuntimeRun(void);
-void* RuntimeNewObject(RuntimeClass* c);
-void RuntimeUnlockObject(void* o);
-void RuntimeUnlockString(const QNString* s);
 void RuntimeConsolePrint(const QNString* text);
 const QNString* RuntimeConsoleInput(void);
 void* RuntimeGetStdIn(void);
@@ -51,15 +42,4 @@ static int32_t OnRun(void* app, void* args) {
   return 3;
 }
 
-void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeClass* base = RuntimeLookupClass(QN_STRING("ConsoleApplication"));
-  RuntimeClass* mine = QNSubclass(base, QN_STRING("EchoApp"));
-  QNSetEventHandler(mine, "Run", (void*)OnRun);
-  void* app = RuntimeNewObject(mine);
-  RuntimeRegisterConsoleAppObject(app, 0);
-  RuntimeUnlockObject(app);
-  RuntimeRun();
-  RuntimeExit();
-}
+void AppMain(void) { QNRunConsoleApp(QN_STRING("EchoApp"), (void*)OnRun); }

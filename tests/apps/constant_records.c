@@ -5,7 +5,6 @@
 #include "QNApp.h"
 
 void RuntimeConsolePrint(const QNString* text);
-void RuntimeUnlockString(const QNString* text);
 const QNString* RuntimeLockString(const QNString* text);
 
 void AppMain(void) {

@@ -8,11 +8,6 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 
-void RuntimeInitExternalClasses(void);
-void* RuntimeNewObject(RuntimeClass* c);
-void RuntimeUnlockObject(void* o);
-void RuntimeUnlockString(const QNString* s);
-
 void* intToVariant(int32_t v);
 void* stringToVariant(const QNString* s);
 const QNString* variantToString(void* v);

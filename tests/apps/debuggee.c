@@ -28,11 +28,8 @@ QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(char*, getenv, (const char*));
 
-void RuntimeInitExternalClasses(void);
 void RuntimeDebuggerEntry(int32_t line);
 void RemoteDebuggerStartup(const QNString* host);
-void* RuntimeNewObject(RuntimeClass* c);
-void RuntimeUnlockObject(void* o);
 void RuntimeNilObject(void);
 void* intToVariant(int32_t v);
 void* CreateArray(int32_t dimensions, int32_t kind, ...);

@@ -11,10 +11,6 @@
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, memcmp, (const void*, const void*, unsigned));
 
-void RuntimeInitExternalClasses(void);
-void RuntimeUnlockObject(void* o);
-void RuntimeUnlockString(const QNString* s);
-
 void* GetEncodingsObject(void);
 void* EncodingsGetFromCode(void* module, int32_t code);
 void* getTextConverter(void* input, void* output);

@@ -3,26 +3,19 @@
  * (from the runtime), FunctionNotFoundException (with a message), and an
  * exception raised by the application's own destructor while the runtime is
  * destroying an object (a callback through the runtime's frames). A nested
- * region's handler is hidden from a raise outside it. With QN_EXC_UNHANDLED
- * set, a raise that nobody handles goes to the unhandled-exception path and
- * the application goes on after it. The raise entry points are also called
- * with the stack off its usual alignment. */
+ * region's handler is hidden from a raise outside it. The raise entry points
+ * are also called with the stack off its usual alignment. (A raise that
+ * nobody handles: unhandled_exception.c.) */
 #include "QNRuntime.h"
 #include "QNTry.h"
 
 QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(char*, getenv, (const char*));
 
-
-void* RuntimeNewObject(RuntimeClass* c);
-void RuntimeUnlockObject(void* o);
 void RuntimeRaiseException(void* e);
 void RuntimeNilObject(void);
 void RuntimeRaiseFunctionNotFoundException(const QNString* f, const QNString* l);
 int32_t intGetter(void* o, int32_t offset);
 const QNString* stringGetter(void* o, int32_t offset);
-void RuntimeUnlockString(const QNString* s);
-void RuntimeInitExternalClasses(void);
 
 #define REGION_MARK(mark) QN_ASM_REGION_MARK(mark)
 
@@ -135,13 +128,6 @@ static void Report(const char* what, void* e) {
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
-
-  if (lib_getenv("QN_EXC_UNHANDLED")) {
-    RaiseNil(0);
-    lib_printf("after the unhandled exception (went on %d)\n", gWentOn);
-    RuntimeExit();
-    return;
-  }
 
   Report("nil object", TryCall(RaiseNil, 0));
   Report("not found", TryCall(RaiseNotFound, 0));

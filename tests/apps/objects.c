@@ -9,7 +9,6 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 
-
 /* Every object starts with the runtime's six-word header. */
 typedef struct Animal {
   RuntimeObject header;
@@ -21,10 +20,8 @@ typedef struct Dog {
   Animal* friendOf;  /* released by the Dog's destructor */
 } Dog;
 
-void* RuntimeNewObject(RuntimeClass* c);
 void* CreateInstance(RuntimeClass* c);
 void RuntimeLockObject(void* o);
-void RuntimeUnlockObject(void* o);
 void RuntimeLockUnlockObjects(void* newObject, void* oldObject);
 int32_t RuntimeObjectIsa(void* o, RuntimeClass* c);
 void* RuntimeCheckCast(void* o, RuntimeClass* c);

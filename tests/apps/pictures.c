@@ -6,8 +6,6 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 
-void RuntimeInitExternalClasses(void);
-void RuntimeUnlockObject(void* o);
 void* RuntimeGetBitmapFromResourceManager(uint16_t id);
 
 void AppMain(void) {

@@ -16,12 +16,7 @@ QN_LIBC(unsigned, strlen, (const char*));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(unsigned, sleep, (unsigned));
 
-
-void RuntimeInitExternalClasses(void);
 void* RuntimeLookupPluginEntrypoint(const QNString* name);
-void* RuntimeNewObject(RuntimeClass* c);
-void RuntimeUnlockObject(void* o);
-void RuntimeUnlockString(const QNString* s);
 void RuntimeInstallInstanceEventHandler(void* target, const QNString* name, void* handler);
 
 static void PrintString(const char* label, const QNString* s) {

@@ -19,12 +19,8 @@ typedef struct GList {
 QN_LIBC(void*, dlsym, (void*, const char*));
 #define GTK_FUNCTION(result, name, params) ((result(*) params)lib_dlsym(0, #name))
 
-
-void RuntimeInitExternalClasses(void);
 void RuntimeRegisterAppObject(void* app);
 void* getAppObject(void);
-void RuntimeUnlockObject(void* o);
-void RuntimeUnlockString(const QNString* s);
 const QNString* RuntimeGetTextFileFromResourceManager(uint16_t id);
 
 static void PrintText(uint16_t id) {

@@ -11,11 +11,9 @@ QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, memcmp, (const void*, const void*, unsigned));
 
 QNString* RuntimeLockString(const QNString* s);
-void RuntimeUnlockString(const QNString* s);
 void RuntimeLockUnlockStrings(const QNString* newString, const QNString* oldString);
 QNString* RuntimeAddString(const QNString* a, const QNString* b);
 uint32_t RuntimeDebugMemoryUsed(void);
-
 
 static int gWrong;
 

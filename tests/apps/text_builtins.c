@@ -14,7 +14,6 @@ QN_LIBC(int, printf, (const char*, ...));
 #define UTF16(text) QN_STRING_IN(text, sizeof(text) - 1, QN_ENCODING_UTF16)
 
 typedef const QNString* S;
-void RuntimeInitExternalClasses(void);
 void* RuntimeLookupClass(S name);
 void RuntimeUnlockString(S s);
 void RuntimeUnlockObject(void* o);

@@ -40,17 +40,12 @@ QN_LIBC(int, gettimeofday, (void*, void*));
 QN_LIBC(void*, mmap, (void*, unsigned, int, int, int, long));
 QN_LIBC(int, munmap, (void*, unsigned));
 
-void RuntimeInitExternalClasses(void);
 void RuntimeRegisterAppObject(void* app);
 void* getAppObject(void);
-void RuntimeRun(void);
 void QN_ApplicationQuit(void* app);
-void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeLockObject(void* o);
-void RuntimeUnlockObject(void* o);
 int32_t intGetter(void* o, int32_t offset);
 const QNString* stringGetter(void* o, int32_t offset);
-void RuntimeUnlockString(const QNString* s);
 const QNString* QUILBuildString(const char* bytes, int32_t length);
 
 void YieldToNextThread(void);

@@ -12,19 +12,12 @@ QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(unsigned, strlen, (const char*));
 
-
-
-void RuntimeInitExternalClasses(void);
-void* RuntimeNewObject(RuntimeClass* c);
-void RuntimeUnlockObject(void* o);
 void RuntimeRegisterAppObject(void* app);
 void* getAppObject(void);
-void RuntimeRun(void);
 void QN_ApplicationQuit(void* app);
 
 static void* gApp;
 static int gTicks, gOneShots, gUnarmed;
-
 
 /* A subclass of the Timer whose Action event runs the handler. */
 static RuntimeClass* Subclass(RuntimeClass* timer, const QNString* name, void (*action)(void*)) {

@@ -7,8 +7,6 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 
-void RuntimeUnlockObject(void* object);
-void RuntimeUnlockString(QNString* text);
 int32_t getScreenCount(void);
 void* getScreen(int32_t n);
 void* getKeyboardObject(void);

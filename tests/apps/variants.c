@@ -9,11 +9,7 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 
-void RuntimeInitExternalClasses(void);
-void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeLockObject(void* o);
-void RuntimeUnlockObject(void* o);
-void RuntimeUnlockString(const QNString* s);
 
 void* intToVariant(int32_t v);
 void* uintToVariant(uint32_t v);

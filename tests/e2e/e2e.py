@@ -1,13 +1,17 @@
 """Shared machinery of the end-to-end tests: running i386 programs (through
-the emulator when the build found one), checking how they ended, and taking
-application images apart and putting them together again."""
+the emulator when the build found one), checking how they ended, linking
+images, taking them apart and putting them together again, and the virtual
+display with its pointer, keyboard and screenshots."""
 import argparse
 import os
 import re
+import select
+import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import traceback
 
 
@@ -42,43 +46,54 @@ assert None not in BLOCK_NAMES, "ImageFormat.h names every block"
 class Result:
     def __init__(self, completed):
         self.status = completed.returncode
-        self.stdout = completed.stdout.decode("latin-1")
-        self.stderr = completed.stderr.decode("latin-1")
+        self.stdout_bytes = completed.stdout or b""
+        self.stderr_bytes = completed.stderr or b""
+        self.stdout = self.stdout_bytes.decode("latin-1")
+        self.stderr = self.stderr_bytes.decode("latin-1")
 
     def describe(self):
         return "status %s\n--- stdout\n%s--- stderr\n%s" % (self.status, self.stdout, self.stderr)
 
 
 class Runner:
-    """Runs programs of the build, natively or through the emulator."""
+    """Runs programs of the build, natively or through the emulator. A
+    program sees no display unless it is given one (display=, a
+    VirtualDisplay): without one GTK stays uninitialised and failures go to
+    standard error only, so no run waits for a dialog."""
 
     def __init__(self, emulator):
         self.emulator = emulator or None
 
-    def command(self, program, argv0=None, env=None, args=()):
+    def command(self, program, argv0=None, env=None, args=(), display=None):
         """The command line, executable and environment of a run."""
         environment = dict(os.environ)
-        # Without a display GTK stays uninitialised and failures go to
-        # standard error only, so no run waits for a dialog.
         environment.pop("DISPLAY", None)
+        if display:
+            environment.update(display.env())
         environment.update(env or {})
         if self.emulator:
             command = [self.emulator] + (["-0", argv0] if argv0 else []) + [program] + list(args)
             return command, None, environment
         return [argv0 or program] + list(args), program, environment
 
-    def run(self, program, cwd, argv0=None, env=None, args=(), timeout=120):
-        command, executable, environment = self.command(program, argv0, env, args)
+    def run(self, program, cwd, argv0=None, env=None, args=(), timeout=120, stdin=None,
+            display=None):
+        """Runs the program to its end; stdin is the bytes of its standard
+        input (none when omitted)."""
+        command, executable, environment = self.command(program, argv0, env, args, display)
         completed = subprocess.run(command, executable=executable, cwd=cwd, env=environment,
+                                   input=stdin,
+                                   stdin=subprocess.DEVNULL if stdin is None else None,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
         return Result(completed)
 
-    def start(self, program, cwd, env=None):
-        """Starts the program with its standard output on a pipe; the caller
-        reads it, ends the process and waits for it."""
-        command, executable, environment = self.command(program, env=env)
+    def start(self, program, cwd, env=None, display=None, stdout=subprocess.PIPE,
+              stderr=subprocess.DEVNULL):
+        """Starts the program (by default with its standard output on a pipe);
+        the caller reads it, ends the process and waits for it."""
+        command, executable, environment = self.command(program, env=env, display=display)
         return subprocess.Popen(command, executable=executable, cwd=cwd, env=environment,
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                                stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr)
 
 
 def expect_end(result, status, stdout=None, stderr=None, stderr_absent=(), exact_stdout=None):
@@ -175,10 +190,20 @@ def read_file(path):
         return f.read()
 
 
+class Skipped(Exception):
+    """A case that cannot run on this machine (a program it needs is
+    missing)."""
+
+
+# The exit status that tells CTest a test was skipped (SKIP_RETURN_CODE).
+SKIPPED_STATUS = 77
+
+
 def run_cases(cases, selected):
-    """Runs the named cases (all when selected is empty); exit status 1 when
-    one fails."""
-    failures = 0
+    """Runs the named cases (all when selected is empty), each in a
+    temporary folder of its own; exit status 1 when one fails, SKIPPED_STATUS
+    when none failed and one was skipped."""
+    failures = skips = 0
     for name, case in cases:
         if selected and name not in selected:
             continue
@@ -186,30 +211,209 @@ def run_cases(cases, selected):
             try:
                 case(folder)
                 print("PASS %s" % name)
+            except Skipped as reason:
+                skips += 1
+                print("SKIP %s: %s" % (name, reason))
             except Exception:
                 failures += 1
                 print("FAIL %s\n%s" % (name, traceback.format_exc()))
     sys.stdout.flush()
-    return 1 if failures else 0
+    return 1 if failures else SKIPPED_STATUS if skips else 0
 
 
-def driver_parser():
+def driver_parser(imagelink=False):
     """The arguments every driver takes (tests/e2e/CMakeLists.txt passes
-    them); drivers add their own."""
+    them); with imagelink, also the image builder and the sample object the
+    driver links its own images from. Drivers add their own."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--emulator", default="")
     parser.add_argument("--apprunner", required=True)
     parser.add_argument("--apps", default="")
+    # Where GUI tests leave their screenshots for people to look at.
+    parser.add_argument("--screenshots", default="")
     # A build with the address sanitizer: freed blocks wait in its
     # quarantine, so the process's size says nothing about its own frees.
     parser.add_argument("--sanitized", action="store_true")
+    if imagelink:
+        parser.add_argument("--imagelink", required=True)
+        parser.add_argument("--object", required=True)
     return parser
 
 
-def run_imagelink(emulator, imagelink, arguments, cwd):
-    """Links an image with tools/imagelink (through the emulator when the
-    build needs one); a failure of the tool fails the test."""
+def driver_main(make_cases, parser=None):
+    """The whole main of a driver: parses the arguments (the given parser, or
+    the common one) plus the names of the cases to run, and runs the cases
+    make_cases(args) lists as (name, function of a folder) pairs."""
+    parser = parser or driver_parser()
+    parser.add_argument("cases", nargs="*")
+    args = parser.parse_args()
+    # Cases run in folders of their own: paths given relative to this one
+    # are taken here.
+    for name in ("apprunner", "apps", "screenshots", "imagelink", "object"):
+        if getattr(args, name, ""):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    return run_cases(make_cases(args), args.cases)
+
+
+def run_imagelink(emulator, imagelink, arguments, cwd, check=True):
+    """Runs tools/imagelink (through the emulator when the build needs one);
+    with check, a failure of the tool fails the test."""
     command = ([emulator] if emulator else []) + [imagelink] + arguments
-    completed = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if completed.returncode != 0:
-        raise AssertionError("imagelink failed: " + completed.stderr.decode("latin-1"))
+    result = Result(subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120))
+    if check and result.status != 0:
+        raise AssertionError("imagelink failed: " + result.stderr)
+    return result
+
+
+def link_image(args, folder, name="app", options=(), loose=False, debug=False):
+    """Links the driver's sample object (args.object) with the imagelink
+    options into folder/name: appended to a copy of apprunner, or as loose
+    block files in that folder; answers the path."""
+    out = os.path.join(folder, name)
+    target = ["--loose"] if loose else ["--runner", args.apprunner]
+    run_imagelink(args.emulator, args.imagelink,
+                  (["--debug"] if debug else []) + target + ["-o", out] + list(options) +
+                  [args.object], folder)
+    return out
+
+
+# --- the virtual display
+
+DEFAULT_GEOMETRY = "1280x1024x24"
+
+
+class VirtualDisplay:
+    """An X server of its own (Xvfb) for programs that open windows, with a
+    window manager (openbox) where focus or window state matters. The server
+    picks a free display number itself, so tests started together never race
+    for one. Use it in a with statement; env() is what a program run on it
+    needs."""
+
+    def __init__(self, geometry=DEFAULT_GEOMETRY, window_manager=False):
+        self.geometry = geometry
+        self.window_manager = window_manager
+        self.name = None
+        self.processes = []
+
+    def __enter__(self):
+        need("Xvfb")
+        if self.window_manager:
+            need("openbox")
+        self.log = tempfile.TemporaryFile()
+        reader, writer = os.pipe()
+        try:
+            server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(writer), "-screen", "0", self.geometry,
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(writer,), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+            self.processes.append(server)
+            os.close(writer)
+            writer = None
+            number = self._read_number(reader, server)
+        finally:
+            os.close(reader)
+            if writer is not None:
+                os.close(writer)
+        self.name = ":" + number
+        if self.window_manager:
+            self.processes.append(subprocess.Popen(
+                ["openbox", "--sm-disable"], env=dict(os.environ, **self.env()),
+                stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log))
+            # The manager is there once it has published its desktops.
+            if not wait_until(lambda: xdotool(self, "get_num_desktops").returncode == 0):
+                self.__exit__(None, None, None)
+                raise AssertionError("the window manager did not start")
+        return self
+
+    def _read_number(self, reader, server, timeout=30):
+        text, deadline = b"", time.time() + timeout
+        while not text.endswith(b"\n"):
+            left = deadline - time.time()
+            if left <= 0 or server.poll() is not None or \
+                    not select.select([reader], [], [], left)[0]:
+                self.__exit__(None, None, None)
+                raise AssertionError("Xvfb did not start:\n" + self.output())
+            data = os.read(reader, 16)
+            if not data:
+                continue
+            text += data
+        return text.decode().strip()
+
+    def output(self):
+        """What the server and the window manager have written."""
+        self.log.seek(0)
+        return self.log.read().decode("latin-1")
+
+    def env(self):
+        return {"DISPLAY": self.name}
+
+    def __exit__(self, *exception):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.processes = []
+        self.log.close()
+        return False
+
+
+def need(program):
+    """Skips the case when the program is not on this machine."""
+    if not shutil.which(program):
+        raise Skipped("no %s on this machine" % program)
+
+
+def wait_until(condition, timeout=30, step=0.1):
+    """Polls the condition until it holds (True) or the time is up (False)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return False
+
+
+def xdotool(display, *arguments):
+    """Runs xdotool on the display: the real pointer and keyboard, and
+    window searches; answers the completed process (stdout as text)."""
+    need("xdotool")
+    return subprocess.run(["xdotool"] + [str(a) for a in arguments],
+                          env=dict(os.environ, **display.env()), stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
+
+
+def visible_windows(display, name):
+    """The ids of the shown windows whose name matches the pattern."""
+    return xdotool(display, "search", "--onlyvisible", "--name", name).stdout.split()
+
+
+def press_key_in(display, window, key):
+    """Gives the window the keyboard focus and presses the key in it."""
+    xdotool(display, "windowfocus", "--sync", window)
+    return xdotool(display, "key", key).returncode == 0
+
+
+def screenshot(display, folder, name, window="root"):
+    """Saves the window (the whole screen by default) as folder/name.png for
+    people to look at; answers the path, or None without a folder."""
+    if not folder:
+        return None
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name + ".png")
+    subprocess.run(["import", "-window", str(window), path], env=dict(os.environ, **display.env()),
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return path
+
+
+def run_on_display(command, geometry=DEFAULT_GEOMETRY, window_manager=False, env=None, timeout=540):
+    """Runs a command on a virtual display of its own; answers its exit
+    status (tests/gui/run_gui.py uses this for test binaries)."""
+    with VirtualDisplay(geometry, window_manager) as display:
+        environment = dict(os.environ, **display.env())
+        environment.update(env or {})
+        return subprocess.run(command, env=environment, timeout=timeout).returncode

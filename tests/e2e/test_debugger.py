@@ -18,7 +18,7 @@ import subprocess
 import sys
 import time
 
-from e2e import driver_parser, expect_end, read_format, run_cases, run_imagelink
+from e2e import Result, Runner, driver_main, driver_parser, expect_end, link_image, read_format
 
 PROTOCOL = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
                                     "runtime", "debugger", "DebuggerProtocol.h"))
@@ -112,6 +112,20 @@ class Environment:
         self.send(command)
         return self.expect(tag)
 
+    def step(self, command, line, what):
+        """Sends the command (RUN, a step, ...); the program must stop next
+        at that line."""
+        self.send(command)
+        must_equal(self.expect("BREAK"), hex32(line), what)
+
+    def run_to(self, *lines):
+        """Gives the program a breakpoint table of 16 lines with breakpoints
+        at these, and runs it to the first of them."""
+        self.send("BRLA 00000010")
+        for line in lines:
+            self.send("BR " + hex32(line))
+        self.step("RUN", lines[0], "stop at line %d" % lines[0])
+
     def closed(self, timeout=WAIT):
         """Waits until the program closes the link."""
         while self.line(timeout) is not None:
@@ -129,12 +143,7 @@ class Program:
     """The debug image running in the background."""
 
     def __init__(self, runner, folder, image, env=None):
-        environment = dict(os.environ)
-        environment.pop("DISPLAY", None)
-        environment.update(env or {})
-        command = ([runner.emulator] if runner.emulator else []) + [image]
-        self.process = subprocess.Popen(command, cwd=folder, env=environment,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.process = runner.start(image, folder, env=env, stderr=subprocess.PIPE)
         self.started = time.time()
 
     def addresses(self):
@@ -151,16 +160,8 @@ class Program:
             self.process.kill()
             out, err = self.process.communicate()
             raise AssertionError("the program did not end\n" + err.decode("latin-1"))
-
-        class Ended:
-            pass
-        result = Ended()
-        result.status = self.process.returncode
-        result.stdout = out.decode("latin-1")
-        result.stderr = err.decode("latin-1")
-        result.describe = lambda: "status %s\n--- stdout\n%s--- stderr\n%s" % (
-            result.status, result.stdout, result.stderr)
-        return result
+        return Result(subprocess.CompletedProcess(self.process.args, self.process.returncode,
+                                                  out, err))
 
     def kill(self):
         if self.process.poll() is None:
@@ -189,18 +190,23 @@ class Session:
         self.program.kill()
         self.environment.close()
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+        return False
+
 
 class Context:
     def __init__(self, args):
         self.args = args
-        self.runner = type("Runner", (), {"emulator": args.emulator or None})()
+        self.runner = Runner(args.emulator)
 
     def debug_image(self, folder):
         image = os.path.join(folder, "debuggee-debug")
         if not os.path.exists(image):
-            run_imagelink(self.args.emulator, self.args.imagelink,
-                          ["--debug", "--runner", self.args.apprunner, "-o", image,
-                           self.args.object], folder)
+            link_image(self.args, folder, "debuggee-debug", debug=True)
         return image
 
 
@@ -212,17 +218,11 @@ def must_equal(got, expected, what):
 def stepping(context, folder):
     # Breakpoints, the three step modes, the stack crawl and commands matched
     # without case; the program ends normally once let go.
-    s = Session(context, folder)
-    e = s.environment
-    try:
-        e.send("BRLA 00000010")
-        e.send("BR 00000003")
-        e.send("RUN")
-        must_equal(e.expect("BREAK"), hex32(3), "stop at the breakpoint")
-        e.send("STEPOVER")
-        must_equal(e.expect("BREAK"), hex32(4), "STEPOVER passes over Twice")
-        e.send("STEP")
-        must_equal(e.expect("BREAK"), hex32(12), "STEP goes into Twice")
+    with Session(context, folder) as s:
+        e = s.environment
+        e.run_to(3)
+        e.step("STEPOVER", 4, "STEPOVER passes over Twice")
+        e.step("STEP", 12, "STEP goes into Twice")
         e.send("SC")
         frames = []
         while True:
@@ -237,45 +237,31 @@ def stepping(context, folder):
         must_equal([f[1] for f in frames], ["Twice", "AppMain"], "the crawl's functions")
         if not (frames[0][0] < frames[1][0] and frames[0][2] > 0 and frames[1][2] > 0):
             raise AssertionError("frames out of order or without offsets: %r" % frames)
-        e.send("STEPOUT")
-        must_equal(e.expect("BREAK"), hex32(5), "STEPOUT stops after Twice returned")
-        e.send("step")
-        must_equal(e.expect("BREAK"), hex32(6), "lower-case step")
+        e.step("STEPOUT", 5, "STEPOUT stops after Twice returned")
+        e.step("step", 6, "lower-case step")
         # BREAK while stopped lets the program go on to the next statement.
-        e.send("BREAK")
-        must_equal(e.expect("BREAK"), hex32(7), "BREAK while stopped")
+        e.step("BREAK", 7, "BREAK while stopped")
         e.send("BR 00000009")
-        e.send("run")
-        must_equal(e.expect("BREAK"), hex32(9), "the next breakpoint")
+        e.step("run", 9, "the next breakpoint")
         e.send("RUN")
         e.closed()
         result = s.program.end()
         expect_end(result, 0, stdout="answer=42 total=168 text=hello caught=yes done=1")
-    finally:
-        s.close()
 
 
 def step_over_breakpoint(context, folder):
     # A breakpoint reached inside the called function while stepping over it
     # stops there.
-    s = Session(context, folder)
-    e = s.environment
-    try:
-        e.send("BRLA 00000010")
-        e.send("BR 00000004")
-        e.send("RUN")
-        must_equal(e.expect("BREAK"), hex32(4), "stop at line 4")
+    with Session(context, folder) as s:
+        e = s.environment
+        e.run_to(4)
         e.send("BR 0000000D")
-        e.send("STEPOVER")
-        must_equal(e.expect("BREAK"), hex32(13), "the breakpoint inside Twice")
+        e.step("STEPOVER", 13, "the breakpoint inside Twice")
         e.send("BRC 0000000D")
-        e.send("STEPOVER")
-        must_equal(e.expect("BREAK"), hex32(5), "back in the caller")
+        e.step("STEPOVER", 5, "back in the caller")
         e.send("QUIT")
         e.closed()
         expect_end(s.program.end(), EXIT_STATUS)
-    finally:
-        s.close()
 
 
 def inspection(context, folder):
@@ -283,18 +269,13 @@ def inspection(context, folder):
     # writes into the program's variables, bad addresses, the exception
     # trap, the watch lists, a break request while the program runs, PID and
     # TOC.
-    s = Session(context, folder, env={"QN_DEBUG_WAIT": "1"})
-    e, v = s.environment, s.vars
-    try:
+    with Session(context, folder, env={"QN_DEBUG_WAIT": "1"}) as s:
+        e, v = s.environment, s.vars
         must_equal(e.ask("PID", "PID"), "", "PID")
         toc = int(e.ask("TOC", "TOC"), 16)
         if not toc <= v["answer"] < toc + 0x100000:
             raise AssertionError("TOC %08X does not lead the data block" % toc)
-        e.send("BRLA 00000010")
-        e.send("BR 00000007")
-        e.send("BR 0000000A")
-        e.send("RUN")
-        must_equal(e.expect("BREAK"), hex32(7), "stop before the raise")
+        e.run_to(7, 10)  # before the raise, before the loop
 
         answer = hex32(v["answer"])
         must_equal(e.ask("DW " + answer, "VAL32"), answer + " 0000002A", "DW of the 42")
@@ -362,8 +343,7 @@ def inspection(context, folder):
         e.send("TRAP 01")
         e.send("RUN")
         must_equal(e.expect("TRAP"), "NilObjectException", "the trap")
-        e.send("RUN")
-        must_equal(e.expect("BREAK"), hex32(10), "stop before the loop")
+        e.step("RUN", 10, "stop before the loop")
         must_equal([t for t in e.log if t.startswith(("ODN", "ADN"))],
                    ["ODN %X" % int(widget, 16), "ADN %X" % int(values, 16)],
                    "the watched object and array went, each told once")
@@ -381,38 +361,27 @@ def inspection(context, folder):
         expect_end(result, 0, stdout="answer=42 total=168 text=bye caught=yes done=1")
         if sum(t.startswith("ODN") for t in e.log) != 1:
             raise AssertionError("ODN more than once: %r" % e.log)
-    finally:
-        s.close()
 
 
 def quit_command(context, folder):
-    s = Session(context, folder)
-    try:
+    with Session(context, folder) as s:
         s.environment.send("QUIT")
         s.environment.closed()
         expect_end(s.program.end(), EXIT_STATUS)
-    finally:
-        s.close()
 
 
 def lost_link(context, folder):
-    s = Session(context, folder)
-    try:
+    with Session(context, folder) as s:
         s.environment.conn.close()
         s.environment.conn = None
         expect_end(s.program.end(), EXIT_STATUS)
-    finally:
-        s.close()
 
 
 def over_tcp(context, folder):
-    s = Session(context, folder, env={"QN_DEBUG_TCP": "1"}, tcp=True)
-    try:
+    with Session(context, folder, env={"QN_DEBUG_TCP": "1"}, tcp=True) as s:
         s.environment.send("RUN")
         s.environment.closed()
         expect_end(s.program.end(), 0, stdout="answer=42 total=168")
-    finally:
-        s.close()
 
 
 def no_environment(context, folder):
@@ -510,26 +479,20 @@ def foreign_peer(context, folder):
         remove_socket_file()
 
 
-def main():
-    parser = driver_parser()
-    parser.add_argument("--imagelink", required=True)
-    parser.add_argument("--object", required=True)
-    parser.add_argument("cases", nargs="*")
-    args = parser.parse_args()
+def cases(args):
     context = Context(args)
-    cases = [(name, (lambda f: lambda folder: f(context, folder))(function))
-             for name, function in (("stepping", stepping),
-                                    ("step_over_breakpoint", step_over_breakpoint),
-                                    ("inspection", inspection),
-                                    ("quit", quit_command),
-                                    ("lost_link", lost_link),
-                                    ("over_tcp", over_tcp),
-                                    ("no_environment", no_environment),
-                                    ("release_image", release_image),
-                                    ("foreign_socket_file", foreign_socket_file),
-                                    ("foreign_peer", foreign_peer))]
-    return run_cases(cases, args.cases)
+    return [(name, (lambda f: lambda folder: f(context, folder))(function))
+            for name, function in (("stepping", stepping),
+                                   ("step_over_breakpoint", step_over_breakpoint),
+                                   ("inspection", inspection),
+                                   ("quit", quit_command),
+                                   ("lost_link", lost_link),
+                                   ("over_tcp", over_tcp),
+                                   ("no_environment", no_environment),
+                                   ("release_image", release_image),
+                                   ("foreign_socket_file", foreign_socket_file),
+                                   ("foreign_peer", foreign_peer))]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(driver_main(cases, driver_parser(imagelink=True)))

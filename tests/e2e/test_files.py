@@ -14,7 +14,7 @@ import struct
 import sys
 import time
 
-from e2e import Runner, driver_parser, expect_end, read_format, run_cases
+from e2e import Runner, driver_main, expect_end, read_format
 
 SAVEINFO = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
                                     "files", "unix", "SaveInfoFormat.h"))
@@ -166,17 +166,13 @@ def through_path(runner, apps, folder):
     beside(result, folder)
 
 
-def main():
-    parser = driver_parser()
-    parser.add_argument("cases", nargs="*")
-    args = parser.parse_args()
+def cases(args):
     runner = Runner(args.emulator)
-    cases = [
+    return [
         ("operations", lambda folder: operations(runner, args.apps, folder)),
         ("through_path", lambda folder: through_path(runner, args.apps, folder)),
     ]
-    return run_cases(cases, args.cases)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(driver_main(cases))

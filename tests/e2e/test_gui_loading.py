@@ -5,11 +5,10 @@ or without; one that asks for a picture at run time gets it, the libraries
 loading then, and its timer goes on ticking; a window application has them
 from the start. Where GTK cannot be loaded, a console application that
 never asks for it runs as ever, and one that does ends with a message
-that says so rather than a crash. The driver looks at /proc/<pid>/maps while the application
-waits for a line on standard input (under the emulator that is the
-emulator's process, which maps the application's libraries too).
-
-Run it under xvfb-run: the runs with a display take the driver's DISPLAY.
+that says so rather than a crash. The driver looks at /proc/<pid>/maps
+while the application waits for a line on standard input (under the
+emulator that is the emulator's process, which maps the application's
+libraries too). The runs with a display get a virtual display of their own.
 
     test_gui_loading.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
                         --imagelink PATH --late-object PATH [CASE...]
@@ -21,19 +20,17 @@ import subprocess
 import sys
 import time
 
-from e2e import driver_parser, Result, Runner, expect_end, run_cases, run_imagelink, write_file
+from e2e import (Result, Runner, VirtualDisplay, driver_main, driver_parser, expect_end,
+                 run_imagelink, write_file)
 
 # What a process that has loaded the GUI maps; none of it may be there
 # before. "gtk" alone is the issue's own check.
 GUI_NAMES = ("gtk", "libgdk", "libpango", "libcairo", "libX11")
 
 
-def display_env(with_display):
-    if not with_display:
-        return {}
-    if not os.environ.get("DISPLAY"):
-        raise AssertionError("no X display: run this driver under xvfb-run")
-    return {"DISPLAY": os.environ["DISPLAY"]}
+def display_env(display):
+    """What a run on the display (None: no display) needs."""
+    return display.env() if display else {}
 
 
 def gui_lines(pid):
@@ -95,11 +92,11 @@ class Waiting:
             raise AssertionError("no GTK mapped %s" % when)
 
 
-def console_echo(runner, apps, folder, with_display):
+def console_echo(runner, apps, folder, display):
     # The console sample reads a line: it has not loaded the GUI, even
     # where a display could be had.
     app = Waiting(runner, os.path.join(apps, "console_echo"), folder,
-                  display_env(with_display))
+                  display_env(display))
     app.wait_for("name? ")
     app.expect_no_gui("while a console application waits for input")
     app.send("Ada")
@@ -116,7 +113,7 @@ def bmp(width, height):
         struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0) + pixels
 
 
-def late_gui(args, runner, folder, with_display):
+def late_gui(args, runner, folder, display):
     # A picture asked for after the application ran a while: the libraries
     # load then, and the timer served before goes on ticking after.
     write_file(os.path.join(folder, "picture.bmp"), bmp(4, 3), 0o644)
@@ -124,7 +121,7 @@ def late_gui(args, runner, folder, with_display):
     run_imagelink(args.emulator, args.imagelink, ["--runner", args.apprunner, "-o", image,
                                                   "--rsrc", "BMP :128:picture.bmp",
                                                   args.late_object], folder)
-    app = Waiting(runner, image, folder, display_env(with_display))
+    app = Waiting(runner, image, folder, display_env(display))
     app.wait_for("waiting without the GUI\n")
     app.expect_no_gui("before the application asked for a picture")
     app.send("go")
@@ -132,26 +129,26 @@ def late_gui(args, runner, folder, with_display):
     app.expect_gui("after the application asked for a picture")
     app.send("go")
     # Without a display there is nothing to make a picture on, as ever.
-    picture = "picture 4x3\n" if with_display else "picture nil\n"
+    picture = "picture 4x3\n" if display else "picture nil\n"
     expect_end(app.finish(), 0, exact_stdout="waiting without the GUI\n3 ticks\n" + picture +
                "waiting after the picture\n6 ticks\n")
 
 
-def broken_gtk_env(folder):
+def broken_gtk_env(folder, display):
     """An environment whose library path finds a GTK that cannot be loaded
     (an empty file under its soname) before the installed one."""
     libraries = os.path.join(folder, "broken-gtk")
     os.mkdir(libraries)
     write_file(os.path.join(libraries, "libgtk-x11-2.0.so.0"), b"", 0o755)
-    return dict(display_env(True), LD_LIBRARY_PATH=libraries)
+    return dict(display_env(display), LD_LIBRARY_PATH=libraries)
 
 
 BROKEN_GTK_MESSAGE = "apprunner: the graphical libraries cannot be loaded: "
 
 
-def without_gtk(args, runner, folder):
+def without_gtk(args, runner, folder, display):
     # The console sample never needs GTK: a broken one does not matter.
-    env = broken_gtk_env(folder)
+    env = broken_gtk_env(folder, display)
     app = Waiting(runner, os.path.join(args.apps, "console_echo"), folder, env)
     app.wait_for("name? ")
     app.send("Ada")
@@ -176,33 +173,43 @@ def without_gtk(args, runner, folder):
     expect_end(app.finish(), 1, exact_stdout="", stderr=[BROKEN_GTK_MESSAGE])
 
 
-def window_application(runner, apps, folder):
+def window_application(runner, apps, folder, display):
     app = Waiting(runner, os.path.join(apps, "window_open"), folder,
-                  dict(display_env(True), QN_APP_WAIT="1"))
+                  dict(display_env(display), QN_APP_WAIT="1"))
     app.wait_for("window shown\n")
     app.expect_gui("while a window application shows its window")
     app.send("close")
     expect_end(app.finish(), 0, exact_stdout="window shown\n")
 
 
-def main():
-    parser = driver_parser()
-    parser.add_argument("--imagelink", required=True)
-    parser.add_argument("--late-object", required=True)
-    parser.add_argument("cases", nargs="*")
-    args = parser.parse_args()
+def on_display(function):
+    """The case run on a virtual display of its own."""
+    def case(folder):
+        with VirtualDisplay() as display:
+            function(folder, display)
+    return case
+
+
+def cases(args):
     runner = Runner(args.emulator)
-    cases = [
+    return [
         ("console_echo_without_display",
-         lambda folder: console_echo(runner, args.apps, folder, False)),
-        ("console_echo_with_display", lambda folder: console_echo(runner, args.apps, folder, True)),
-        ("late_gui_without_display", lambda folder: late_gui(args, runner, folder, False)),
-        ("late_gui_with_display", lambda folder: late_gui(args, runner, folder, True)),
-        ("window_application", lambda folder: window_application(runner, args.apps, folder)),
-        ("without_gtk", lambda folder: without_gtk(args, runner, folder)),
+         lambda folder: console_echo(runner, args.apps, folder, None)),
+        ("console_echo_with_display",
+         on_display(lambda folder, display: console_echo(runner, args.apps, folder, display))),
+        ("late_gui_without_display", lambda folder: late_gui(args, runner, folder, None)),
+        ("late_gui_with_display",
+         on_display(lambda folder, display: late_gui(args, runner, folder, display))),
+        ("window_application",
+         on_display(lambda folder, display: window_application(runner, args.apps, folder,
+                                                               display))),
+        ("without_gtk",
+         on_display(lambda folder, display: without_gtk(args, runner, folder, display))),
     ]
-    return run_cases(cases, args.cases)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    parser = driver_parser()
+    parser.add_argument("--imagelink", required=True)
+    parser.add_argument("--late-object", required=True)
+    sys.exit(driver_main(cases, parser))

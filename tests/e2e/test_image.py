@@ -2,16 +2,18 @@
 """End-to-end tests of the application image: how apprunner finds, reads,
 checks, links and runs an image, appended or as loose block files.
 
-    test_image.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER GROUP...
+    test_image.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [--groups GROUP...]
+                  [CASE...]
 """
 import os
 import shutil
 import sys
 import time
 
-from e2e import (driver_parser, read_format, BLOCK_NAMES, IMAGE, MAGIC, Runner, block_sequence,
-                 expect_end, icon_record, read_file, resource_row, run_cases, split_image, u32,
+from e2e import (driver_main, driver_parser, read_format, BLOCK_NAMES, IMAGE, MAGIC, Runner,
+                 block_sequence, expect_end, icon_record, read_file, resource_row, split_image, u32,
                  version_record, with_trailer, write_file)
+from test_apps import Case as AppCase, check as check_app
 
 STRING_RECORD_SIZE = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                               "..", "src", "support", "StringRecord.h"))[
@@ -71,6 +73,13 @@ class ImageTests:
     def loose_files(self, folder):
         self.copy_loose("hello", folder)
         expect_end(self.runner.run(self.apprunner, cwd=folder), 0, stdout=HELLO_LINE)
+
+    def loose_application(self, folder):
+        # A whole application (arrays: its data relocations, handlers and
+        # class records) from loose block files read by a bare apprunner
+        # ends as its appended image does (tests/apps/arrays.*).
+        self.copy_loose("arrays", folder)
+        check_app(AppCase("arrays"), self.runner.run(self.apprunner, cwd=folder))
 
     def trailer_differs_in_one_byte(self, folder):
         self.copy_loose("exit_three", folder)
@@ -322,22 +331,20 @@ class ImageTests:
 
 GROUPS = {
     "appended": ["appended_returns", "appended_exit_status", "started_through_path"],
-    "loose": ["loose_files", "trailer_differs_in_one_byte", "no_image_at_all",
-              "loose_files_that_cannot_be_read"],
+    "loose": ["loose_files", "loose_application", "trailer_differs_in_one_byte",
+              "no_image_at_all", "loose_files_that_cannot_be_read"],
     "checked": ["sound_optional_blocks", "damaged_images"],
     "linking": ["link_records", "damaged_link_records", "damaged_string_constants",
                 "missing_functions", "nothing_to_wait_for"],
 }
 
 
-def main():
-    parser = driver_parser()
-    parser.add_argument("groups", nargs="*", default=sorted(GROUPS))
-    args = parser.parse_args()
+def cases(args):
     tests = ImageTests(Runner(args.emulator), args.apprunner, args.apps)
-    names = [name for group in args.groups for name in GROUPS[group]]
-    return run_cases([(name, getattr(tests, name)) for name in names], [])
+    return [(name, getattr(tests, name)) for group in args.groups for name in GROUPS[group]]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    parser = driver_parser()
+    parser.add_argument("--groups", nargs="+", choices=sorted(GROUPS), default=sorted(GROUPS))
+    sys.exit(driver_main(cases, parser))

@@ -3,13 +3,13 @@
 with a message naming the fault, never followed past its buffers.
 
     test_imagelink.py --emulator QEMU_OR_EMPTY --apprunner PATH --imagelink PATH --object PATH
+                      [CASE...]
 """
 import os
 import struct
-import subprocess
 import sys
 
-from e2e import driver_parser, Result, expect_end, read_file, run_cases, write_file
+from e2e import driver_main, driver_parser, expect_end, read_file, run_imagelink, write_file
 
 SHT_REL = 9
 SHF_ALLOC = 0x2
@@ -52,11 +52,9 @@ class ImagelinkTests:
     def link(self, folder, data):
         path = os.path.join(folder, "damaged.o")
         write_file(path, data, 0o644)
-        command = ([self.args.emulator] if self.args.emulator else []) + [
-            self.args.imagelink, "--runner", self.args.apprunner,
-            "-o", os.path.join(folder, "app"), path]
-        return Result(subprocess.run(command, cwd=folder, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, timeout=120))
+        return run_imagelink(self.args.emulator, self.args.imagelink,
+                             ["--runner", self.args.apprunner, "-o", os.path.join(folder, "app"),
+                              path], folder, check=False)
 
     def relocation_outside_its_section(self, folder):
         code_size = next(h[4] for h in section_headers(self.object)
@@ -68,16 +66,7 @@ class ImagelinkTests:
                 raise AssertionError("an image was written from a damaged object")
 
 
-def main():
-    parser = driver_parser()
-    parser.add_argument("--imagelink", required=True)
-    parser.add_argument("--object", required=True)
-    parser.add_argument("cases", nargs="*")
-    args = parser.parse_args()
-    tests = ImagelinkTests(args)
-    cases = [(name, getattr(tests, name)) for name in ("relocation_outside_its_section",)]
-    return run_cases(cases, args.cases)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(driver_main(lambda args: [
+        ("relocation_outside_its_section", ImagelinkTests(args).relocation_outside_its_section),
+    ], driver_parser(imagelink=True)))

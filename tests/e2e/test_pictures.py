@@ -5,15 +5,14 @@ depths, and damaged ones) and run under a virtual display, where it prints
 each picture's size, or nil when the runtime made none.
 
     test_pictures.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
-                     --imagelink PATH --object PATH --xvfb-run PATH
+                     --imagelink PATH --object PATH [CASE...]
 """
 import os
-import random
 import struct
-import subprocess
 import sys
 
-from e2e import driver_parser, run_imagelink, Result, expect_end, run_cases, write_file
+from e2e import (Runner, VirtualDisplay, driver_main, driver_parser, expect_end, link_image,
+                 write_file)
 
 
 def bmp(width, height, bits, palette=(), index=lambda x, y: 0, top_down=False):
@@ -45,57 +44,34 @@ def bmp(width, height, bits, palette=(), index=lambda x, y: 0, top_down=False):
         pixels
 
 
-class PictureTests:
-    def __init__(self, args):
-        self.args = args
-
-    def run(self, program, cwd):
-        display = ["-a", "-n", str(random.randint(100, 30000))]
-        command = [self.args.xvfb_run] + display + \
-            ([self.args.emulator] if self.args.emulator else []) + [program]
-        environment = dict(os.environ)
-        environment.pop("DISPLAY", None)
-        return Result(subprocess.run(command, cwd=cwd, env=environment, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, timeout=120))
-
-    def good_and_damaged(self, folder):
-        good24 = bmp(7, 3, 24, index=lambda x, y: x * 0x102030 + y)
-        files = {
-            128: good24,
-            129: bmp(9, 4, 1, palette=(0x112233, 0xFFEEDD), index=lambda x, y: (x + y) % 2,
-                     top_down=True),
-            130: bmp(5, 2, 4, palette=range(16), index=lambda x, y: x + y),
-            131: good24[:-1],                                        # truncated
-            132: good24[:18] + struct.pack("<i", 0x7FFFFFFF) + good24[22:],  # huge width
-            133: bmp(3, 3, 8, palette=(0, 0xFFFFFF), index=lambda x, y: 7),  # past the palette
-            134: good24[:10] + struct.pack("<I", 1 << 30) + good24[14:],  # offset past the end
-        }
-        options = []
-        for rid, data in files.items():
-            name = "bitmap%d.bmp" % rid
-            write_file(os.path.join(folder, name), data, 0o644)
-            options += ["--rsrc", "BMP :%d:%s" % (rid, name)]
-        out = os.path.join(folder, "app")
-        run_imagelink(self.args.emulator, self.args.imagelink,
-                      ["--runner", self.args.apprunner, "-o", out] + options + [self.args.object],
-                      folder)
-        result = self.run(out, folder)
-        expect_end(result, 0)
-        expected = ("BMP 128: 7x3\nBMP 129: 9x4\nBMP 130: 5x2\nBMP 131: nil\nBMP 132: nil\n"
-                    "BMP 133: nil\nBMP 134: nil\nBMP 135: nil\n")
-        if result.stdout != expected:
-            raise AssertionError("unexpected output\n" + result.describe())
-
-
-def main():
-    parser = driver_parser()
-    parser.add_argument("--imagelink", required=True)
-    parser.add_argument("--object", required=True)
-    parser.add_argument("--xvfb-run", required=True)
-    args = parser.parse_args()
-    tests = PictureTests(args)
-    return run_cases([("good_and_damaged", tests.good_and_damaged)], [])
+def good_and_damaged(args, folder):
+    good24 = bmp(7, 3, 24, index=lambda x, y: x * 0x102030 + y)
+    files = {
+        128: good24,
+        129: bmp(9, 4, 1, palette=(0x112233, 0xFFEEDD), index=lambda x, y: (x + y) % 2,
+                 top_down=True),
+        130: bmp(5, 2, 4, palette=range(16), index=lambda x, y: x + y),
+        131: good24[:-1],                                        # truncated
+        132: good24[:18] + struct.pack("<i", 0x7FFFFFFF) + good24[22:],  # huge width
+        133: bmp(3, 3, 8, palette=(0, 0xFFFFFF), index=lambda x, y: 7),  # past the palette
+        134: good24[:10] + struct.pack("<I", 1 << 30) + good24[14:],  # offset past the end
+    }
+    options = []
+    for rid, data in files.items():
+        name = "bitmap%d.bmp" % rid
+        write_file(os.path.join(folder, name), data, 0o644)
+        options += ["--rsrc", "BMP :%d:%s" % (rid, name)]
+    program = link_image(args, folder, options=options)
+    with VirtualDisplay() as display:
+        result = Runner(args.emulator).run(program, cwd=folder, display=display)
+    expect_end(result, 0)
+    expected = ("BMP 128: 7x3\nBMP 129: 9x4\nBMP 130: 5x2\nBMP 131: nil\nBMP 132: nil\n"
+                "BMP 133: nil\nBMP 134: nil\nBMP 135: nil\n")
+    if result.stdout != expected:
+        raise AssertionError("unexpected output\n" + result.describe())
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(driver_main(
+        lambda args: [("good_and_damaged", lambda folder: good_and_damaged(args, folder))],
+        driver_parser(imagelink=True)))

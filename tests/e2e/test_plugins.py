@@ -10,14 +10,15 @@ on disk) and that QNPLUGINPATH reads it, and how an image whose plug-in
 cannot be installed ends.
 
     test_plugins.py --emulator QEMU_OR_EMPTY --apprunner PATH --imagelink PATH
-                    --object PATH --plugin PATH --nomain PATH
+                    --object PATH --plugin PATH --nomain PATH [CASE...]
 """
 import os
 import re
 import struct
 import sys
 
-from e2e import driver_parser, run_imagelink, Runner, expect_end, read_file, run_cases, write_file
+from e2e import (Runner, driver_main, driver_parser, expect_end, link_image, read_file,
+                 write_file)
 
 PLUGIN_NAME = b"libQN_testplugin.so"
 INSTALL_FAILURE = "The application cannot continue because a needed file cannot be installed. "
@@ -94,11 +95,7 @@ class PluginTests:
             name = "plugin%d.rsrc" % index
             write_file(os.path.join(folder, name), data, 0o644)
             options += ["--rsrc", "QNPl:65535:" + name]
-        out = os.path.join(folder, "app")
-        run_imagelink(self.args.emulator, self.args.imagelink,
-                      ["--runner", self.args.apprunner, "-o", out] + options + [self.args.object],
-                      folder)
-        return out
+        return link_image(self.args, folder, options=options)
 
     def written_path(self, result):
         match = WRITTEN_PATH.match(result.stdout)
@@ -266,22 +263,17 @@ class PluginTests:
                 raise AssertionError("a library was written outside its folder")
 
 
-def main():
-    parser = driver_parser()
-    parser.add_argument("--imagelink", required=True)
-    parser.add_argument("--object", required=True)
-    parser.add_argument("--plugin", required=True)
-    parser.add_argument("--nomain", required=True)
-    parser.add_argument("cases", nargs="*")
-    args = parser.parse_args()
+def cases(args):
     tests = PluginTests(args)
-    cases = [(name, getattr(tests, name)) for name in (
+    return [(name, getattr(tests, name)) for name in (
         "uses_the_plugin", "working_folder_is_not_looked_at", "development_folder_is_explicit",
         "plugins_load_in_order_and_close_in_reverse", "ending_inside_the_main_entry",
         "missing_main_entry_ends_the_application", "nothing_is_left_after_sigkill",
         "damaged_libraries_are_refused", "unsafe_names_are_refused")]
-    return run_cases(cases, args.cases)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    parser = driver_parser(imagelink=True)
+    parser.add_argument("--plugin", required=True)
+    parser.add_argument("--nomain", required=True)
+    sys.exit(driver_main(cases, parser))

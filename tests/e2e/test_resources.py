@@ -6,16 +6,15 @@ prints its texts, the Application's version properties and the default
 window icons that GTK holds.
 
     test_resources.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
-                      --imagelink PATH --object PATH --xvfb-run PATH
+                      --imagelink PATH --object PATH [CASE...]
 """
 import os
-import random
 import struct
-import subprocess
 import sys
 import zlib
 
-from e2e import driver_parser, run_imagelink, Result, expect_end, run_cases, write_file
+from e2e import (Runner, VirtualDisplay, driver_main, driver_parser, expect_end, link_image,
+                 run_imagelink, write_file)
 
 TEXT_BYTES = b"a\0\xe9\nz"
 NO_VERSION = """MajorVersion -1
@@ -44,26 +43,14 @@ def png(size, pixel):
 class ResourceTests:
     def __init__(self, args):
         self.args = args
-
-    def emulated(self, program):
-        return ([self.args.emulator] if self.args.emulator else []) + [program]
+        self.runner = Runner(args.emulator)
 
     def link(self, folder, options, loose=False):
-        out = os.path.join(folder, "loose" if loose else "app")
-        target = ["--loose"] if loose else ["--runner", self.args.apprunner]
-        run_imagelink(self.args.emulator, self.args.imagelink,
-                      target + ["-o", out] + options + [self.args.object], folder)
-        return out
+        return link_image(self.args, folder, "loose" if loose else "app", options, loose=loose)
 
     def run(self, program, cwd):
-        # Tests run in parallel: each looks for a free display from its own
-        # random start, so that two do not race for the same one.
-        display = ["-a", "-n", str(random.randint(100, 30000))]
-        command = [self.args.xvfb_run] + display + self.emulated(program)
-        environment = dict(os.environ)
-        environment.pop("DISPLAY", None)
-        return Result(subprocess.run(command, cwd=cwd, env=environment, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, timeout=120))
+        with VirtualDisplay() as display:
+            return self.runner.run(program, cwd=cwd, display=display)
 
     def text_files(self, folder):
         write_file(os.path.join(folder, "text.bin"), TEXT_BYTES, 0o644)
@@ -110,29 +97,19 @@ class ResourceTests:
         write_file(os.path.join(folder, "big.png"), png(256, b"\0\0\0\xff"), 0o644)
         write_file(os.path.join(folder, "junk.png"), b"not a picture", 0o644)
         for name in ("big.png", "junk.png", "missing.png"):
-            command = self.emulated(self.args.imagelink) + [
-                "--runner", self.args.apprunner, "-o", os.path.join(folder, "app"),
-                "--icon", name, self.args.object]
-            completed = subprocess.run(command, cwd=folder, stdout=subprocess.PIPE,
-                                       stderr=subprocess.PIPE)
-            if completed.returncode != 1 or b"icon" not in completed.stderr:
-                raise AssertionError("imagelink took %s: status %d, %r" % (
-                    name, completed.returncode, completed.stderr))
+            result = run_imagelink(self.args.emulator, self.args.imagelink,
+                                   ["--runner", self.args.apprunner, "-o",
+                                    os.path.join(folder, "app"), "--icon", name, self.args.object],
+                                   folder, check=False)
+            if result.status != 1 or "icon" not in result.stderr:
+                raise AssertionError("imagelink took %s\n%s" % (name, result.describe()))
 
 
-def main():
-    parser = driver_parser()
-    parser.add_argument("--imagelink", required=True)
-    parser.add_argument("--object", required=True)
-    parser.add_argument("--xvfb-run", required=True)
-    args = parser.parse_args()
+def cases(args):
     tests = ResourceTests(args)
-    return run_cases([
-        ("everything", tests.everything),
-        ("without_version_or_icons", tests.without_version_or_icons),
-        ("bad_icon_is_refused", tests.bad_icon_is_refused),
-    ], [])
+    return [(name, getattr(tests, name))
+            for name in ("everything", "without_version_or_icons", "bad_icon_is_refused")]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(driver_main(cases, driver_parser(imagelink=True)))

@@ -12,7 +12,7 @@ import os
 import shutil
 import sys
 
-from e2e import driver_parser, Runner, expect_end, run_cases
+from e2e import Runner, driver_main, driver_parser, expect_end
 
 EXPECTED = (
     "cos(0) = 1\n"
@@ -56,16 +56,10 @@ def soft_declares(runner, args, folder):
                exact_stdout=EXPECTED)
 
 
-def main():
+if __name__ == "__main__":
     parser = driver_parser()
     parser.add_argument("--fixture-a", required=True)
     parser.add_argument("--fixture-b", required=True)
-    parser.add_argument("cases", nargs="*")
-    args = parser.parse_args()
-    runner = Runner(args.emulator)
-    return run_cases([("soft_declares", lambda folder: soft_declares(runner, args, folder))],
-                     args.cases)
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(driver_main(
+        lambda args: [("soft_declares", lambda folder: soft_declares(Runner(args.emulator), args,
+                                                                     folder))], parser))

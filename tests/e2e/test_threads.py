@@ -3,18 +3,19 @@
 subclasses with Run handlers, Semaphores, CriticalSections and Mutexes,
 catches their exceptions, runs 10,000 threads in a row, blocks every thread
 at once, fails to start a thread, and shares a named Mutex between
-processes; the lock files of unnamed Mutexes are gone after the end.
+processes; the lock files of unnamed Mutexes are gone after the end; the
+main loop waits instead of spinning while the only other thread sleeps (on
+a virtual display of its own).
 
-    test_threads.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
+    test_threads.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASE...]
 """
 import os
-import random
 import re
 import subprocess
 import sys
 import time
 
-from e2e import driver_parser, Runner, expect_end, run_cases
+from e2e import Runner, VirtualDisplay, driver_main, expect_end
 
 # A new thread runs before its creator continues: the priority-5 thread's
 # five turns, then the priority-10 thread's ten; from then on (the main
@@ -130,13 +131,9 @@ class MutexProcesses:
         return self.runner.run(os.path.join(self.apps, "threads"), cwd=self.folder, env=env)
 
     def start(self, role):
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        env.update(self.env, QN_THREADS_CASE=role)
-        program = os.path.join(self.apps, "threads")
-        command = ([self.runner.emulator] if self.runner.emulator else []) + [program]
-        return subprocess.Popen(command, cwd=self.folder, env=env, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE)
+        return self.runner.start(os.path.join(self.apps, "threads"), self.folder,
+                                 env=dict(self.env, QN_THREADS_CASE=role),
+                                 stderr=subprocess.PIPE)
 
     def touch(self, name):
         open(os.path.join(self.folder, name), "w").close()
@@ -243,49 +240,33 @@ def temporary_files_go_at_quit(runner, apps, folder):
         raise AssertionError("temporary files stayed after the end: %r" % os.listdir(tmp))
 
 
-def loop_waits_while_threads_sleep(args, folder):
+def loop_waits_while_threads_sleep(runner, apps, folder):
     # While the only other thread sleeps, the main loop waits for events (or
     # the sleeper's wake) instead of spinning; the thread still gets every
     # turn and ends the application.
-    display = ["-a", "-n", str(random.randint(100, 30000))]
-    program = os.path.join(args.apps, "threads")
-    command = [args.xvfb_run] + display + ([args.emulator] if args.emulator else []) + [program]
-    env = dict(os.environ, QN_THREADS_CASE="loop")
-    env.pop("DISPLAY", None)
-    completed = subprocess.run(command, cwd=folder, env=env, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, timeout=120)
-    out = completed.stdout.decode("latin-1")
-    match = re.search(r"loop: (\d+) sleeps in (\d+) ms using (\d+) ms of CPU", out)
-    if completed.returncode != 0 or not match or match.group(1) != "10" or \
-            "loop: the Application's CurrentThread is the thread: yes" not in out:
-        raise AssertionError("the loop did not run the thread to its end\n%s%s" %
-                             (out, completed.stderr.decode("latin-1")))
+    with VirtualDisplay() as display:
+        result = runner.run(os.path.join(apps, "threads"), cwd=folder, display=display,
+                            env={"QN_THREADS_CASE": "loop"})
+    match = re.search(r"loop: (\d+) sleeps in (\d+) ms using (\d+) ms of CPU", result.stdout)
+    if result.status != 0 or not match or match.group(1) != "10" or \
+            "loop: the Application's CurrentThread is the thread: yes" not in result.stdout:
+        raise AssertionError("the loop did not run the thread to its end\n" + result.describe())
     wall, cpu = int(match.group(2)), int(match.group(3))
     if wall < 900 or cpu > wall / 4:
         raise AssertionError("the loop spun: %d ms of CPU in %d ms" % (cpu, wall))
 
 
-def main():
-    parser = driver_parser()
-    parser.add_argument("--xvfb-run", default="")
-    parser.add_argument("cases", nargs="*")
-    args = parser.parse_args()
+def cases(args):
     runner = Runner(args.emulator)
-    cases = [
-        ("loop", lambda folder: loop_waits_while_threads_sleep(args, folder)),
-        ("behaviour", lambda folder: behaviour(runner, args.apps, folder)),
-        ("many", lambda folder: many(runner, args.apps, folder, args.sanitized)),
-        ("deadlock", lambda folder: deadlock(runner, args.apps, folder)),
-        ("nostart", lambda folder: nostart(runner, args.apps, folder)),
-        ("mutex_between_processes",
-         lambda folder: mutex_between_processes(runner, args.apps, folder)),
-        ("mutex_enter_waits", lambda folder: mutex_enter_waits(runner, args.apps, folder)),
-        ("temporary_files", lambda folder: temporary_files_go_at_quit(runner, args.apps, folder)),
-    ]
-    # The main loop's case needs a display.
-    selected = args.cases or [name for name, _ in cases if name != "loop"]
-    return run_cases(cases, selected)
+
+    def case(function, *more):
+        return lambda folder: function(runner, args.apps, folder, *more)
+    return [("loop", case(loop_waits_while_threads_sleep)), ("behaviour", case(behaviour)),
+            ("many", case(many, args.sanitized)), ("deadlock", case(deadlock)),
+            ("nostart", case(nostart)), ("mutex_between_processes", case(mutex_between_processes)),
+            ("mutex_enter_waits", case(mutex_enter_waits)),
+            ("temporary_files", case(temporary_files_go_at_quit))]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(driver_main(cases))

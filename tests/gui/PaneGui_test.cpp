@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 // After gtest: X11 defines None.
 #include <gdk/gdkx.h>
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <stdlib.h>
 
-#include <map>
-#include <memory>
+#include <string>
 
 #include "TestWindow.h"
 #include "ui/UILayer.h"
@@ -19,12 +19,6 @@
 
 namespace {
 
-// Lock flags of fake controls, by control pointer.
-std::map<RuntimeObject*, uint32_t>& Locks() {
-  static std::map<RuntimeObject*, uint32_t> locks;
-  return locks;
-}
-
 class PaneGui : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -32,8 +26,7 @@ class PaneGui : public ::testing::Test {
     char** argv = nullptr;
     ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
     RegisterUILayer();
-    RegisterPaneControlFields({[](RuntimeObject* c) { return Locks()[c]; },
-                               [](RuntimeObject*, const QN::Rect&) {}});
+    RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   }
   void TearDown() override {
     // Closing the window closes its panes and destroys them and the
@@ -45,7 +38,19 @@ class PaneGui : public ::testing::Test {
     window = new TestWindow(width, height);
     return window;
   }
+  // A shown window of that size with a group (a frame 10 in from its edges)
+  // holding a box; answers the box.
+  TestPane* ShowBoxInGroup(int32_t width, int32_t height, const QN::Rect& bounds, const char* text,
+                           const char* colour) {
+    NewWindow(width, height);
+    group = new TestPane(window, R(10, 10, width - 10, height - 10), TestPane::kFrame, "Group");
+    TestPane* box = new TestPane(window, bounds, TestPane::kBox, text, colour);
+    window->Show();
+    EXPECT_EQ(group, box->GetParent());
+    return box;
+  }
   TestWindow* window = nullptr;
+  TestPane* group = nullptr;
 };
 
 TEST_F(PaneGui, APaneCreatedOnTheWindowLandsInTheInnermostEnclosingGroup) {
@@ -71,11 +76,7 @@ TEST_F(PaneGui, APaneCreatedOnTheWindowLandsInTheInnermostEnclosingGroup) {
 }
 
 TEST_F(PaneGui, AChildOfADisabledContainerStaysDisabledUntilTheContainerIsEnabled) {
-  NewWindow(300, 200);
-  TestPane* group = new TestPane(window, R(10, 10, 290, 190), TestPane::kFrame, "Group");
-  TestPane* child = new TestPane(window, R(40, 40, 140, 80), TestPane::kBox, "child", "#ccc");
-  window->Show();
-  ASSERT_EQ(group, child->GetParent());
+  TestPane* child = ShowBoxInGroup(300, 200, R(40, 40, 140, 80), "child", "#ccc");
   group->SetEnabled(false, true);
   EXPECT_FALSE(child->Enabled());
   EXPECT_FALSE(GTK_WIDGET_IS_SENSITIVE(child->GetWidget()));
@@ -93,35 +94,23 @@ TEST_F(PaneGui, LockedChildrenStretchOrMoveWhenTheWindowIsResized) {
   TestPane* stretched = new TestPane(window, R(10, 10, 110, 40), TestPane::kBox, "LR", "#aac");
   TestPane* moved = new TestPane(window, R(200, 50, 260, 80), TestPane::kBox, "R", "#caa");
   TestPane* kept = new TestPane(window, R(10, 100, 60, 130), TestPane::kBox, "-", "#aca");
-  RuntimeObject* controls = reinterpret_cast<RuntimeObject*>(Locks().size() * 16 + 0x1000);
-  RuntimeObject* a = controls;
-  RuntimeObject* b = controls + 1;
-  Locks()[a] = kLockLeft | kLockRight;
-  Locks()[b] = kLockRight;
-  stretched->SetRunControl(a);
-  moved->SetRunControl(b);
+  stretched->SetRunControl(FakeControl(kLockLeft | kLockRight));
+  moved->SetRunControl(FakeControl(kLockRight));
   window->Show();
   ASSERT_EQ(400, window->Width());
 
   gtk_window_resize(GTK_WINDOW(window->TopLevel()), 500, 300);
   ASSERT_TRUE(PumpUntil([&] { return window->Width() == 500; })) << window->Width();
-  EXPECT_EQ(10, stretched->Left());
-  EXPECT_EQ(210, stretched->Bounds().right);
-  EXPECT_EQ(300, moved->Left());
-  EXPECT_EQ(360, moved->Bounds().right);
-  EXPECT_EQ(10, kept->Left());
-  EXPECT_EQ(60, kept->Bounds().right);
+  EXPECT_EQ("10,10,210,40", Edges(stretched->Bounds()));
+  EXPECT_EQ("300,50,360,80", Edges(moved->Bounds()));
+  EXPECT_EQ("10,100,60,130", Edges(kept->Bounds()));
   // The widgets follow their panes.
   EXPECT_TRUE(PumpUntil([&] { return moved->GetWidget()->allocation.x == 300; }));
   EXPECT_TRUE(PumpUntil([&] { return stretched->GetWidget()->allocation.width == 200; }));
 }
 
 TEST_F(PaneGui, RealClicksReachTheTreeOnceWithThePointersPosition) {
-  NewWindow(400, 300);
-  TestPane* group = new TestPane(window, R(10, 10, 390, 290), TestPane::kFrame, "Group");
-  TestPane* box = new TestPane(window, R(200, 100, 300, 160), TestPane::kBox, "box", "#fc8");
-  window->Show();
-  ASSERT_EQ(group, box->GetParent());
+  TestPane* box = ShowBoxInGroup(400, 300, R(200, 100, 300, 160), "box", "#fc8");
 
   // On the frame, which has no GDK window of its own: the GtkWindow gets
   // the press, and the window its position.
@@ -196,7 +185,8 @@ TEST_F(PaneGui, TheScreenIsTheVirtualDisplaysGeometry) {
 }
 
 // A window to look at: nested groups, coloured panes, a mnemonic caption,
-// a disabled pane and a tooltip. Saved as panes.png in the working folder.
+// a disabled pane and a tooltip. Saved as panes.png in the screenshots
+// folder (QN_SCREENSHOTS; else the working folder).
 TEST_F(PaneGui, ScreenshotOfTheTestWindow) {
   NewWindow(420, 260);
   new TestPane(window, R(10, 10, 410, 250), TestPane::kFrame, "Outer group");
@@ -209,11 +199,13 @@ TEST_F(PaneGui, ScreenshotOfTheTestWindow) {
   c->SetHelpTag(string("a tooltip"));
   window->Show();
   EXPECT_STREQ("_Files & __Folders", gtk_label_get_label(GTK_LABEL(a->label)));
-  char command[256];
-  snprintf(command, sizeof command, "import -window 0x%lx panes.png",
-           (unsigned long)GDK_WINDOW_XID(window->TopLevel()->window));
-  EXPECT_TRUE(RunCommand(command));
-  EXPECT_TRUE(g_file_test("panes.png", G_FILE_TEST_EXISTS));
+  const char* folder = getenv("QN_SCREENSHOTS");
+  std::string path = std::string(folder ? folder : ".") + "/panes.png";
+  g_mkdir_with_parents(folder ? folder : ".", 0755);
+  g_unlink(path.c_str());
+  EXPECT_TRUE(RunCommand("import -window " +
+                         std::to_string(GDK_WINDOW_XID(window->TopLevel()->window)) + " " + path));
+  EXPECT_TRUE(g_file_test(path.c_str(), G_FILE_TEST_EXISTS));
 }
 
 }  // namespace

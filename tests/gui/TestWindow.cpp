@@ -7,12 +7,6 @@
 #include "ui/subpane/PaneCall.h"
 #include "ui/windows/WindowList.h"
 
-QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  QN::Rect r;
-  QN::SetRect(&r, left, top, right, bottom);
-  return r;
-}
-
 namespace {
 
 gboolean CountPress(GtkWidget*, GdkEventButton*, TestWindow* window) {

@@ -9,10 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "PaneFixtures.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowPane.h"
-
-QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 class TestWindow : public WindowPane {
  public:

@@ -1,32 +1,33 @@
 #!/usr/bin/env python3
-"""Runs a GUI test binary on a virtual display of its own (a random server
-number, so that tests started together do not race for one) with the
-screen geometry given; QN_GUI_GEOMETRY tells the binary what it is.
+"""Runs a GUI test binary on a virtual display of its own with the screen
+geometry given (tests/e2e/e2e.py's VirtualDisplay); QN_GUI_GEOMETRY tells
+the binary what it is. Exits with 77 (skipped) when Xvfb or xdotool is
+missing.
 
-    run_gui.py --xvfb-run PATH --geometry WxHxD [--emulator=QEMU_OR_EMPTY] BINARY [ARGS...]
+    run_gui.py --geometry WxHxD [--emulator=QEMU_OR_EMPTY] BINARY [ARGS...]
 """
 import argparse
 import os
-import random
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from e2e import SKIPPED_STATUS, Skipped, need, run_on_display  # noqa: E402
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--xvfb-run", required=True)
     parser.add_argument("--geometry", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("binary")
     parser.add_argument("rest", nargs=argparse.REMAINDER)
     args = parser.parse_args()
-    environment = dict(os.environ)
-    environment.pop("DISPLAY", None)
-    environment["QN_GUI_GEOMETRY"] = args.geometry
-    command = [args.xvfb_run, "-a", "-n", str(random.randint(100, 30000)),
-               "-s", "-screen 0 " + args.geometry]
-    command += ([args.emulator] if args.emulator else []) + [args.binary] + args.rest
-    return subprocess.run(command, env=environment, timeout=540).returncode
+    command = ([args.emulator] if args.emulator else []) + [args.binary] + args.rest
+    try:
+        need("xdotool")  # the binary clicks and types through it
+        return run_on_display(command, args.geometry, env={"QN_GUI_GEOMETRY": args.geometry})
+    except Skipped as reason:
+        print("skipped: %s" % reason)
+        return SKIPPED_STATUS
 
 
 if __name__ == "__main__":

@@ -40,6 +40,7 @@ static_assert(offsetof(BlowfishObject, tables.P) == 24 + 4096, "the P-array foll
 static_assert(sizeof(BlowfishObject) == 24 + 4096 + 72, "_Blowfish instance size");
 
 ObjectDefinition* BlowfishClassDefinition();
+extern const ClassSpec kBlowfishClass;
 
 extern "C" {
 void BlowfishInitialize(RuntimeObject* self, stringStorage* key);

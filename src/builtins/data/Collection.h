@@ -19,6 +19,7 @@ static_assert(sizeof(CollectionObject) == 28, "Collection instance size");
 
 ObjectDefinition* CollectionClassDefinition();
 ObjectDefinition* CollectionElementClassDefinition();
+extern const ClassSpec kCollectionClass, kCollectionElementClass;
 
 extern "C" {
 void collectionDestructor(RuntimeObject* self);

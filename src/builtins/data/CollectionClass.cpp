@@ -1,41 +1,45 @@
-// The class definitions of Collection and CollectionElement.
-#include "builtins/MemberRows.h"
+// The class descriptions of Collection and CollectionElement, bound to the
+// entry points of Collection.cpp.
 #include "builtins/data/Collection.h"
+#include "objects/classes/ClassSpec.h"
 #include "objects/variants/VariantClass.h"
 
 namespace {
 
-ParameterRecord gIndex[1] = {{"index", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gKey[1] = {{"key", &gStringType, 0, 0, 0, {}}};
-ParameterRecord gValueKey[2] = {{"value", nullptr, 0, 0, 0, {}},
-                                {"key", &gStringType, kParamOptional, 0, 0, {}}};
+constexpr DefinitionGetter kVariant = VariantClassDefinition;
+
+constexpr ParameterSpec kIndex[] = {{"index", gIntegerType}};
+constexpr ParameterSpec kKey[] = {{"key", gStringType}};
+constexpr ParameterSpec kValueKey[] = {{"value", kVariant}, Optional("key", gStringType)};
+
+constexpr PropertySpec kProperties[] = {
+    Property("Count", gIntegerType, QN_ROUTINE(collectionCount)),
+};
+
+constexpr MethodSpec kMethods[] = {
+    Function("Item", kVariant, kIndex, QN_ROUTINE(collectionIdxItem)),
+    Function("Item", kVariant, kKey, QN_ROUTINE(collectionItem)),
+    Sub("Add", kValueKey, QN_ROUTINE(collectionAdd)),
+    Sub("Remove", kIndex, QN_ROUTINE(collectionIdxRemove)),
+    Sub("Remove", kKey, QN_ROUTINE(collectionKeyRemove)),
+};
+
+constexpr Routine kEntryPoints[] = {QN_ROUTINE(RuntimeLookupCollectionClass)};
 
 }  // namespace
 
-ObjectDefinition* CollectionClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "Collection", (int32_t)sizeof(CollectionObject))) return &defn;
-  QN_ROUTINE(defn.finalizer, collectionDestructor);
-  const void* variant = VariantClassDefinition();
-  gValueKey[0].type = variant;
-  const PropertyRow properties[] = {
-      {kBuiltinRowFlags, "Count", &gIntegerType, (void*)collectionCount, "collectionCount",
-       nullptr, nullptr, 0, 0},
-  };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 1));
-  const MemberRow methods[] = {
-      QN_MEMBER("Item", variant, gIndex, 1, collectionIdxItem),
-      QN_MEMBER("Item", variant, gKey, 1, collectionItem),
-      QN_MEMBER("Add", nullptr, gValueKey, 2, collectionAdd),
-      QN_MEMBER("Remove", nullptr, gIndex, 1, collectionIdxRemove),
-      QN_MEMBER("Remove", nullptr, gKey, 1, collectionKeyRemove),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, (int32_t)(sizeof methods / sizeof methods[0]));
-  return &defn;
-}
+constexpr ClassSpec kCollectionClass =
+    ClassSpec("Collection", CollectionClassDefinition, sizeof(CollectionObject))
+        .ConsoleSafe()
+        .Finalizer(QN_ROUTINE(collectionDestructor))
+        .Properties(kProperties)
+        .Methods(kMethods)
+        .EntryPoints(kEntryPoints);
 
+constexpr ClassSpec kCollectionElementClass =
+    ClassSpec("CollectionElement", CollectionElementClassDefinition).ConsoleSafe();
+
+ObjectDefinition* CollectionClassDefinition() { return DefinitionOf<kCollectionClass>(); }
 ObjectDefinition* CollectionElementClassDefinition() {
-  static ObjectDefinition defn;
-  BuiltinClassStarted(&defn, "CollectionElement", (int32_t)sizeof(RuntimeObject));
-  return &defn;
+  return DefinitionOf<kCollectionElementClass>();
 }

@@ -77,6 +77,7 @@ void Unlink(DictionaryObject* d, DictionaryEntry* e);
 }  // namespace dictionary
 
 ObjectDefinition* DictionaryClassInit();
+extern const ClassSpec kDictionaryClass;
 
 extern "C" {
 void dictionaryConstructor(RuntimeObject* self);

@@ -23,6 +23,7 @@ static_assert(offsetof(MemoryBlockObject, littleEndian) == 33, "MemoryBlock layo
 static_assert(sizeof(MemoryBlockObject) == 36, "MemoryBlock instance size");
 
 ObjectDefinition* MemoryBlockClassDefinition();
+extern const ClassSpec kMemoryBlockClass;
 
 // For the other subsystems: a new owned, zero-filled block of size bytes
 // (one reference, the caller's); null when size is negative or memory runs

@@ -1,70 +1,84 @@
-// The class definition of MemoryBlock: its two properties, the typed
+// The class description of MemoryBlock: its two properties, the typed
 // accessor pairs and the operators, bound to their entry points.
-#include "builtins/MemberRows.h"
 #include "builtins/data/MemoryBlock.h"
-#include "objects/classes/PropertyAccessors.h"
+#include "objects/classes/ClassSpec.h"
 
 namespace {
 
-ParameterRecord gOffset[1] = {{"offset", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gOffsetLength[2] = {{"offset", &gIntegerType, 0, 0, 0, {}},
-                                    {"length", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gOffsetBits[2] = {{"offset", &gIntegerType, 0, 0, 0, {}},
-                                  {"bits", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gSize[1] = {{"size", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gLength[1] = {{"length", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gStart[1] = {{"start", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gStartLength[2] = {{"start", &gIntegerType, 0, 0, 0, {}},
-                                   {"length", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gText[1] = {{"value", &gStringType, 0, 0, 0, {}}};
-ParameterRecord gAddress[1] = {{"value", &gPtrType, 0, 0, 0, {}}};
-ParameterRecord gOther[1] = {{"other", nullptr, 0, 0, 0, {}}};
+constexpr DefinitionGetter kBlock = MemoryBlockClassDefinition;
+
+constexpr ParameterSpec kOffset[] = {{"offset", gIntegerType}};
+constexpr ParameterSpec kOffsetLength[] = {{"offset", gIntegerType}, {"length", gIntegerType}};
+constexpr ParameterSpec kOffsetBits[] = {{"offset", gIntegerType}, {"bits", gIntegerType}};
+constexpr ParameterSpec kSize[] = {{"size", gIntegerType}};
+constexpr ParameterSpec kLength[] = {{"length", gIntegerType}};
+constexpr ParameterSpec kStart[] = {{"start", gIntegerType}};
+constexpr ParameterSpec kStartLength[] = {{"start", gIntegerType}, {"length", gIntegerType}};
+constexpr ParameterSpec kText[] = {{"value", gStringType}};
+constexpr ParameterSpec kAddress[] = {{"value", gPtrType}};
+constexpr ParameterSpec kOther[] = {{"other", kBlock}};
+
+constexpr PropertySpec kProperties[] = {
+    FieldProperty("LittleEndian", gBooleanType, offsetof(MemoryBlockObject, littleEndian)),
+    Property("Size", gIntegerType, QN_ROUTINE(memoryBlockGetSize),
+             QN_ROUTINE(memoryBlockSetSize)),
+};
+
+// A typed value at an offset: read, and assigned through the setter.
+constexpr MethodSpec Value(const char* name, TypeRef type, Rows<ParameterSpec> parameters,
+                           Routine getter, Routine setter) {
+  return Function(name, type, parameters, getter).Setter(setter);
+}
+
+constexpr MethodSpec kMethods[] = {
+    Value("Long", gIntegerType, kOffset, QN_ROUTINE(memoryGetLong), QN_ROUTINE(memorySetLong)),
+    Value("Ptr", kBlock, kOffset, QN_ROUTINE(memoryGetPtr), QN_ROUTINE(memorySetPtr)),
+    Value("Short", gIntegerType, kOffset, QN_ROUTINE(memoryGetShort),
+          QN_ROUTINE(memorySetShort)),
+    Value("UShort", gIntegerType, kOffset, QN_ROUTINE(memoryGetUShort),
+          QN_ROUTINE(memorySetShort)),
+    Value("Byte", gIntegerType, kOffset, QN_ROUTINE(memoryGetByte), QN_ROUTINE(memorySetByte)),
+    Value("PString", gStringType, kOffset, QN_ROUTINE(memoryGetPString),
+          QN_ROUTINE(memorySetPString)),
+    Value("CString", gStringType, kOffset, QN_ROUTINE(memoryGetCString),
+          QN_ROUTINE(memorySetCString)),
+    Value("WString", gStringType, kOffset, QN_ROUTINE(memoryGetWString),
+          QN_ROUTINE(memorySetWString)),
+    Value("SingleValue", gDoubleType, kOffset, QN_ROUTINE(memoryGetSingle),
+          QN_ROUTINE(memorySetSingle)),
+    Value("DoubleValue", gDoubleType, kOffset, QN_ROUTINE(memoryGetDouble),
+          QN_ROUTINE(memorySetDouble)),
+    Value("StringValue", gStringType, kOffsetLength, QN_ROUTINE(memoryGetString),
+          QN_ROUTINE(memorySetString)),
+    Value("BooleanValue", gBooleanType, kOffset, QN_ROUTINE(memoryGetBoolean),
+          QN_ROUTINE(memorySetBoolean)),
+    Value("ColorValue", gColorType, kOffsetBits, QN_ROUTINE(memoryGetColor),
+          QN_ROUTINE(memorySetColor)),
+    Sub("MemoryBlock", kSize, QN_ROUTINE(memoryBlockNewConstructor)),
+    Function("Operator_Convert", gStringType, QN_ROUTINE(MemoryBlockToStringOperator)),
+    Sub("Operator_Convert", kText, QN_ROUTINE(MemoryBlockFromStringOperator)),
+    Function("Operator_Add", kBlock, kOther, QN_ROUTINE(MemoryBlockAddOperator)),
+    Function("Operator_Compare", gIntegerType, kOther, QN_ROUTINE(MemoryBlockCompareOperator)),
+    Function("Operator_Convert", gPtrType, QN_ROUTINE(memoryBlockGetPtr)),
+    Sub("Operator_Convert", kAddress, QN_ROUTINE(ConvertPtrToMemoryBlock)),
+    Function("LeftB", kBlock, kLength, QN_ROUTINE(MemoryBlockLeftB)),
+    Function("MidB", kBlock, kStart, QN_ROUTINE(MemoryBlockMidB2)),
+    Function("MidB", kBlock, kStartLength, QN_ROUTINE(MemoryBlockMidB3)),
+    Function("RightB", kBlock, kLength, QN_ROUTINE(MemoryBlockRightB)),
+};
+
+// NewMemoryBlock, and the conversion of a foreign address.
+constexpr Routine kEntryPoints[] = {QN_ROUTINE(newMemoryBlock), QN_ROUTINE(PtrToMemoryBlock)};
 
 }  // namespace
 
-ObjectDefinition* MemoryBlockClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "MemoryBlock", (int32_t)sizeof(MemoryBlockObject))) return &defn;
-  QN_ROUTINE(defn.initializer, MemoryBlockInitializer);
-  QN_ROUTINE(defn.finalizer, MemoryBlockFinalizer);
+constexpr ClassSpec kMemoryBlockClass =
+    ClassSpec("MemoryBlock", MemoryBlockClassDefinition, sizeof(MemoryBlockObject))
+        .ConsoleSafe()
+        .Initializer(QN_ROUTINE(MemoryBlockInitializer))
+        .Finalizer(QN_ROUTINE(MemoryBlockFinalizer))
+        .Properties(kProperties)
+        .Methods(kMethods)
+        .EntryPoints(kEntryPoints);
 
-  const PropertyRow properties[] = {
-      {kBuiltinRowFlags, "LittleEndian", &gBooleanType, (void*)boolGetter, "boolGetter",
-       (void*)boolSetter, "boolSetter", (int32_t)offsetof(MemoryBlockObject, littleEndian), 0},
-      {kBuiltinRowFlags, "Size", &gIntegerType, (void*)memoryBlockGetSize, "memoryBlockGetSize",
-       (void*)memoryBlockSetSize, "memoryBlockSetSize", 0, 0},
-  };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 2));
-
-  ObjectDefinition* block = &defn;
-  gOther[0].type = block;
-  const MemberRow methods[] = {
-      QN_MEMBER_PAIR("Long", &gIntegerType, gOffset, 1, memoryGetLong, memorySetLong),
-      QN_MEMBER_PAIR("Ptr", block, gOffset, 1, memoryGetPtr, memorySetPtr),
-      QN_MEMBER_PAIR("Short", &gIntegerType, gOffset, 1, memoryGetShort, memorySetShort),
-      QN_MEMBER_PAIR("UShort", &gIntegerType, gOffset, 1, memoryGetUShort, memorySetShort),
-      QN_MEMBER_PAIR("Byte", &gIntegerType, gOffset, 1, memoryGetByte, memorySetByte),
-      QN_MEMBER_PAIR("PString", &gStringType, gOffset, 1, memoryGetPString, memorySetPString),
-      QN_MEMBER_PAIR("CString", &gStringType, gOffset, 1, memoryGetCString, memorySetCString),
-      QN_MEMBER_PAIR("WString", &gStringType, gOffset, 1, memoryGetWString, memorySetWString),
-      QN_MEMBER_PAIR("SingleValue", &gDoubleType, gOffset, 1, memoryGetSingle, memorySetSingle),
-      QN_MEMBER_PAIR("DoubleValue", &gDoubleType, gOffset, 1, memoryGetDouble, memorySetDouble),
-      QN_MEMBER_PAIR("StringValue", &gStringType, gOffsetLength, 2, memoryGetString,
-                     memorySetString),
-      QN_MEMBER_PAIR("BooleanValue", &gBooleanType, gOffset, 1, memoryGetBoolean, memorySetBoolean),
-      QN_MEMBER_PAIR("ColorValue", &gColorType, gOffsetBits, 2, memoryGetColor, memorySetColor),
-      QN_MEMBER("MemoryBlock", nullptr, gSize, 1, memoryBlockNewConstructor),
-      QN_MEMBER("Operator_Convert", &gStringType, nullptr, 0, MemoryBlockToStringOperator),
-      QN_MEMBER("Operator_Convert", nullptr, gText, 1, MemoryBlockFromStringOperator),
-      QN_MEMBER("Operator_Add", block, gOther, 1, MemoryBlockAddOperator),
-      QN_MEMBER("Operator_Compare", &gIntegerType, gOther, 1, MemoryBlockCompareOperator),
-      QN_MEMBER("Operator_Convert", &gPtrType, nullptr, 0, memoryBlockGetPtr),
-      QN_MEMBER("Operator_Convert", nullptr, gAddress, 1, ConvertPtrToMemoryBlock),
-      QN_MEMBER("LeftB", block, gLength, 1, MemoryBlockLeftB),
-      QN_MEMBER("MidB", block, gStart, 1, MemoryBlockMidB2),
-      QN_MEMBER("MidB", block, gStartLength, 2, MemoryBlockMidB3),
-      QN_MEMBER("RightB", block, gLength, 1, MemoryBlockRightB),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, (int32_t)(sizeof methods / sizeof methods[0]));
-  return &defn;
-}
+ObjectDefinition* MemoryBlockClassDefinition() { return DefinitionOf<kMemoryBlockClass>(); }

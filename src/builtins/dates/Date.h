@@ -18,6 +18,7 @@ static_assert(sizeof(DateObject) == 28, "Date instance size");
 
 // Built once on first request.
 ObjectDefinition* DateClassDefinition();
+extern const ClassSpec kDateClass;
 // The implementation of a Date object; null for nil or an empty one.
 DateImp* DateImpOf(RuntimeObject* date);
 

@@ -1,60 +1,62 @@
-// The class definition of Date: the calendar fields, the text forms, the
-// total seconds and SQL texts as properties, and Operator_Compare.
-#include "builtins/MemberRows.h"
+// The class description of Date: the calendar fields, the text forms, the
+// total seconds and SQL texts as properties, and Operator_Compare, bound to
+// the entry points of Date.cpp and its neighbours.
 #include "builtins/dates/Date.h"
+#include "objects/classes/ClassSpec.h"
 
 namespace {
 
-ParameterRecord gOther[1] = {{"other", nullptr, 0, 0, 0, {}}};
+constexpr ParameterSpec kOther[] = {{"other", DateClassDefinition}};
 
-PropertyRow Row(const char* name, const void* type, void* getter, const char* getterName,
-                void* setter, const char* setterName, int32_t parameter) {
-  return {kBuiltinRowFlags, name, type, getter, getterName, setter, setterName, parameter, 0};
+// A calendar field, read and written by its number.
+constexpr PropertySpec Field(const char* name, int32_t field) {
+  return Property(name, gIntegerType, QN_ROUTINE(dateFieldGetter), QN_ROUTINE(dateFieldSetter))
+      .Parameter(field);
 }
 
-#define QN_FIELD(name, field) \
-  Row(name, &gIntegerType, (void*)dateFieldGetter, "dateFieldGetter", (void*)dateFieldSetter, \
-      "dateFieldSetter", field)
-#define QN_DERIVED(name, field) \
-  Row(name, &gIntegerType, (void*)dateFieldGetter, "dateFieldGetter", nullptr, nullptr, field)
-#define QN_TEXT(name, kind) \
-  Row(name, &gStringType, (void*)dateStringGetter, "dateStringGetter", nullptr, nullptr, kind)
+// A text form, by its kind.
+constexpr PropertySpec Text(const char* name, int32_t kind) {
+  return Property(name, gStringType, QN_ROUTINE(dateStringGetter)).Parameter(kind);
+}
+
+constexpr PropertySpec kProperties[] = {
+    Field("Year", kDateYear),
+    Field("Month", kDateMonth),
+    Field("Day", kDateDay),
+    Field("Hour", kDateHour),
+    Field("Minute", kDateMinute),
+    Field("Second", kDateSecond),
+    Field("DayOfWeek", kDateDayOfWeek).ReadOnly(),
+    Field("DayOfYear", kDateDayOfYear).ReadOnly(),
+    Field("WeekOfYear", kDateWeekOfYear).ReadOnly(),
+    Text("ShortDate", kShortDate),
+    Text("LongDate", kLongDate),
+    Text("AbbreviatedDate", kAbbreviatedDate),
+    Text("ShortTime", kShortTime),
+    Text("LongTime", kLongTime),
+    Property("TotalSeconds", gDoubleType, QN_ROUTINE(dateTotalSecondsGetter),
+             QN_ROUTINE(dateTotalSecondsSetter)),
+    Property("SQLDate", gStringType, QN_ROUTINE(dateSQLDateGetter),
+             QN_ROUTINE(dateSQLDateSetter)),
+    Property("SQLDateTime", gStringType, QN_ROUTINE(dateSQLDateTimeGetter),
+             QN_ROUTINE(dateSQLDateTimeSetter)),
+};
+
+constexpr MethodSpec kMethods[] = {
+    Function("Operator_Compare", gIntegerType, kOther, QN_ROUTINE(DateCompare)),
+};
+
+// ParseDate.
+constexpr Routine kEntryPoints[] = {QN_ROUTINE(parseDate)};
 
 }  // namespace
 
-ObjectDefinition* DateClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "Date", (int32_t)sizeof(DateObject))) return &defn;
-  QN_ROUTINE(defn.initializer, AutoInitDate);
-  QN_ROUTINE(defn.finalizer, DateFinalizer);
-  const PropertyRow properties[] = {
-      QN_FIELD("Year", kDateYear),
-      QN_FIELD("Month", kDateMonth),
-      QN_FIELD("Day", kDateDay),
-      QN_FIELD("Hour", kDateHour),
-      QN_FIELD("Minute", kDateMinute),
-      QN_FIELD("Second", kDateSecond),
-      QN_DERIVED("DayOfWeek", kDateDayOfWeek),
-      QN_DERIVED("DayOfYear", kDateDayOfYear),
-      QN_DERIVED("WeekOfYear", kDateWeekOfYear),
-      QN_TEXT("ShortDate", kShortDate),
-      QN_TEXT("LongDate", kLongDate),
-      QN_TEXT("AbbreviatedDate", kAbbreviatedDate),
-      QN_TEXT("ShortTime", kShortTime),
-      QN_TEXT("LongTime", kLongTime),
-      Row("TotalSeconds", &gDoubleType, (void*)dateTotalSecondsGetter, "dateTotalSecondsGetter",
-          (void*)dateTotalSecondsSetter, "dateTotalSecondsSetter", 0),
-      Row("SQLDate", &gStringType, (void*)dateSQLDateGetter, "dateSQLDateGetter",
-          (void*)dateSQLDateSetter, "dateSQLDateSetter", 0),
-      Row("SQLDateTime", &gStringType, (void*)dateSQLDateTimeGetter, "dateSQLDateTimeGetter",
-          (void*)dateSQLDateTimeSetter, "dateSQLDateTimeSetter", 0),
-  };
-  DefinitionSetProperties(
-      &defn, ObjectDefinitionAddProperties(properties, sizeof properties / sizeof properties[0]));
-  gOther[0].type = &defn;
-  const MemberRow methods[] = {
-      QN_MEMBER("Operator_Compare", &gIntegerType, gOther, 1, DateCompare),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 1);
-  return &defn;
-}
+constexpr ClassSpec kDateClass = ClassSpec("Date", DateClassDefinition, sizeof(DateObject))
+                                     .ConsoleSafe()
+                                     .Initializer(QN_ROUTINE(AutoInitDate))
+                                     .Finalizer(QN_ROUTINE(DateFinalizer))
+                                     .Properties(kProperties)
+                                     .Methods(kMethods)
+                                     .EntryPoints(kEntryPoints);
+
+ObjectDefinition* DateClassDefinition() { return DefinitionOf<kDateClass>(); }

@@ -9,6 +9,7 @@
 enum { kEncodingsPropertyCount = 92 };
 
 ObjectDefinition* EncodingsModuleDefinition();
+extern const ClassSpec kEncodingsModule;
 
 extern "C" {
 // A new instance of "_Encodings" each time.

@@ -16,6 +16,7 @@ static_assert(offsetof(TextConverterObject, input) == 24, "TextConverter fields 
 static_assert(offsetof(TextConverterObject, output) == 28, "TextConverter layout");
 
 ObjectDefinition* TextConverterClassDefinition();
+extern const ClassSpec kTextConverterClass;
 
 extern "C" {
 // A new converter between the two encodings (their base, or UTF-8 for base

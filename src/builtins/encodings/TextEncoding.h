@@ -22,6 +22,7 @@ static_assert(offsetof(TextEncodingObject, code) == 36, "TextEncoding layout");
 static_assert(sizeof(TextEncodingObject) == 40, "TextEncoding layout");
 
 ObjectDefinition* TextEncodingClassDefinition();
+extern const ClassSpec kTextEncodingClass;
 
 // A new object (one reference, the caller's, not from the cache) with the
 // three fields as given; its value is UTF-8 for base 0x100 with format 2,

@@ -7,6 +7,7 @@
 #include "objects/classes/ObjectDefinition.h"
 
 ObjectDefinition* BitwiseClassDefinition();
+extern const ClassSpec kBitwiseModule;
 
 extern "C" {
 // moreValues: an optional Integer array (nil when not given).

@@ -1,36 +1,32 @@
-// The definition of the Bitwise module.
-#include "builtins/MemberRows.h"
+// The description of the Bitwise module, bound to the entry points of
+// Bitwise.cpp.
 #include "builtins/math/Bitwise.h"
+#include "objects/classes/ClassSpec.h"
 
 namespace {
 
-ArrayType gIntegerArray = {kTypeArray, AsType(&gIntegerType), 1};
+const ArrayType kIntegerArray = {kTypeArray, AsType(&gIntegerType), 1};
 
-ParameterRecord gCombine[3] = {{"Value1", &gIntegerType, 0, 0, 0, {}},
-                               {"Value2", &gIntegerType, 0, 0, 0, {}},
-                               {"MoreValues", &gIntegerArray, kParamOptional, 0, 0, {}}};
-ParameterRecord gShift[3] = {{"Value", &gIntegerType, 0, 0, 0, {}},
-                             {"shift", &gIntegerType, 0, 0, 0, {}},
-                             {"numBits", &gIntegerType, kParamOptional, 32, 0, {}}};
-ParameterRecord gValue[1] = {{"Value", &gIntegerType, 0, 0, 0, {}}};
+constexpr ParameterSpec kCombine[] = {{"Value1", gIntegerType},
+                                      {"Value2", gIntegerType},
+                                      Optional("MoreValues", kIntegerArray)};
+constexpr ParameterSpec kShift[] = {{"Value", gIntegerType},
+                                    {"shift", gIntegerType},
+                                    Optional("numBits", gIntegerType, 32)};
+constexpr ParameterSpec kValue[] = {{"Value", gIntegerType}};
+
+constexpr MethodSpec kMethods[] = {
+    Function("BitAnd", gIntegerType, kCombine, QN_ROUTINE(RuntimeBitwiseAnd)),
+    Function("BitOr", gIntegerType, kCombine, QN_ROUTINE(RuntimeBitwiseOr)),
+    Function("BitXor", gIntegerType, kCombine, QN_ROUTINE(RuntimeBitwiseXor)),
+    Function("ShiftLeft", gIntegerType, kShift, QN_ROUTINE(RuntimeBitwiseShiftLeft)),
+    Function("ShiftRight", gIntegerType, kShift, QN_ROUTINE(RuntimeBitwiseShiftRight)),
+    Function("OnesComplement", gIntegerType, kValue, QN_ROUTINE(RuntimeOnesCompliment)),
+};
 
 }  // namespace
 
-ObjectDefinition* BitwiseClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("Bitwise");
-  defn.objectSize = 0;  // a module: members only
-  defn.consoleSafe = 1;
-  defn.staticRows = 1;
-  const MemberRow methods[] = {
-      QN_MEMBER("BitAnd", &gIntegerType, gCombine, 3, RuntimeBitwiseAnd),
-      QN_MEMBER("BitOr", &gIntegerType, gCombine, 3, RuntimeBitwiseOr),
-      QN_MEMBER("BitXor", &gIntegerType, gCombine, 3, RuntimeBitwiseXor),
-      QN_MEMBER("ShiftLeft", &gIntegerType, gShift, 3, RuntimeBitwiseShiftLeft),
-      QN_MEMBER("ShiftRight", &gIntegerType, gShift, 3, RuntimeBitwiseShiftRight),
-      QN_MEMBER("OnesComplement", &gIntegerType, gValue, 1, RuntimeOnesCompliment),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 6);
-  return &defn;
-}
+constexpr ClassSpec kBitwiseModule =
+    Module("Bitwise", BitwiseClassDefinition).ConsoleSafe().Methods(kMethods);
+
+ObjectDefinition* BitwiseClassDefinition() { return DefinitionOf<kBitwiseModule>(); }

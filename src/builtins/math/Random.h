@@ -26,6 +26,7 @@ static_assert(offsetof(RandomObject, seed) == 248, "Random layout");
 static_assert(sizeof(RandomObject) == 256, "Random instance size");
 
 ObjectDefinition* RandomClassDefinition();
+extern const ClassSpec kRandomClass;
 
 extern "C" {
 double rnd();

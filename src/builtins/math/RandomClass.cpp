@@ -1,31 +1,30 @@
-// The class definition of Random.
-#include "builtins/MemberRows.h"
+// The class description of Random, bound to the entry points of Random.cpp.
 #include "builtins/math/Random.h"
-#include "objects/classes/PropertyAccessors.h"
+#include "objects/classes/ClassSpec.h"
 
 namespace {
 
-ParameterRecord gRange[1] = {{"range", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gMinMax[2] = {{"minRange", &gIntegerType, 0, 0, 0, {}},
-                              {"maxRange", &gIntegerType, 0, 0, 0, {}}};
+constexpr ParameterSpec kRange[] = {{"range", gIntegerType}};
+constexpr ParameterSpec kMinMax[] = {{"minRange", gIntegerType}, {"maxRange", gIntegerType}};
+
+constexpr PropertySpec kProperties[] = {
+    FieldProperty("Seed", gDoubleType, offsetof(RandomObject, seed))
+        .Setter(QN_ROUTINE(RandomSeedSetter)),
+};
+
+constexpr MethodSpec kMethods[] = {
+    Function("Number", gDoubleType, QN_ROUTINE(RandomNumber)),
+    Function("LessThan", gIntegerType, kRange, QN_ROUTINE(RandomNumberLessThan)),
+    Function("InRange", gIntegerType, kMinMax, QN_ROUTINE(RandomNumberInRangeMinMax)),
+    Sub("RandomizeSeed", QN_ROUTINE(RandomizeSeed)),
+};
 
 }  // namespace
 
-ObjectDefinition* RandomClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "Random", (int32_t)sizeof(RandomObject))) return &defn;
-  QN_ROUTINE(defn.initializer, RandomConstructor);
-  const PropertyRow properties[] = {
-      {kBuiltinRowFlags, "Seed", &gDoubleType, (void*)doubleGetter, "doubleGetter",
-       (void*)RandomSeedSetter, "RandomSeedSetter", (int32_t)offsetof(RandomObject, seed), 0},
-  };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 1));
-  const MemberRow methods[] = {
-      QN_MEMBER("Number", &gDoubleType, nullptr, 0, RandomNumber),
-      QN_MEMBER("LessThan", &gIntegerType, gRange, 1, RandomNumberLessThan),
-      QN_MEMBER("InRange", &gIntegerType, gMinMax, 2, RandomNumberInRangeMinMax),
-      QN_MEMBER("RandomizeSeed", nullptr, nullptr, 0, RandomizeSeed),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 4);
-  return &defn;
-}
+constexpr ClassSpec kRandomClass = ClassSpec("Random", RandomClassDefinition, sizeof(RandomObject))
+                                       .ConsoleSafe()
+                                       .Initializer(QN_ROUTINE(RandomConstructor))
+                                       .Properties(kProperties)
+                                       .Methods(kMethods);
+
+ObjectDefinition* RandomClassDefinition() { return DefinitionOf<kRandomClass>(); }

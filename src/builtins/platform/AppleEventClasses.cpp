@@ -1,204 +1,227 @@
-// The Apple event classes: inert on this platform.
-#include <stddef.h>
-
-#include "builtins/MemberRows.h"
+// The class descriptions of the Apple event classes, inert on this
+// platform, bound to the stubs of InertPlatform.cpp.
 #include "builtins/platform/InertPlatform.h"
-#include "objects/classes/IntrinsicClassRegistry.h"
-#include "objects/classes/PropertyAccessors.h"
+#include "objects/classes/ClassSpec.h"
 
 namespace {
 
-ParameterRecord gKeyword[1] = {{"Keyword", &gStringType, 0, 0, 0, {}}};
-ParameterRecord gIndex[1] = {{"Index", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gTemplate[1] = {{"Template", nullptr, 0, 0, 0, {}}};
-ParameterRecord gAppendInteger[1] = {{"Value", &gIntegerType, 0, 0, 0, {}}};
-ParameterRecord gAppendString[1] = {{"Value", &gStringType, 0, 0, 0, {}}};
-ParameterRecord gAppendBoolean[1] = {{"Value", &gBooleanType, 0, 0, 0, {}}};
-ParameterRecord gAppendObject[1] = {{"Value", nullptr, 0, 0, 0, {}}};
-ParameterRecord gAppendFolderItem[1] = {{"Value", nullptr, 0, 0, 0, {}}};
+// The classes that belong to the platform of Apple events.
+constexpr uint32_t kAppleEventTargets = ~0x8u;
 
-// The keyed parameter pairs that AppleEvent and AppleEventRecord share.
-void AddParameterMethods(ObjectDefinition* d) {
-  gTemplate[0].type = AppleEventTemplateClassDefinition();
-  const void* folderItem = BuiltinTypeNamed("FolderItem");
-  const MemberRow methods[] = {
-      QN_MEMBER_PAIR("IntegerParam", &gIntegerType, gKeyword, 1, appleEventGetIntParam,
-                     appleEventSetIntParam),
-      QN_MEMBER_PAIR("SingleParam", &gSingleType, gKeyword, 1, appleEventGetSingleParam,
-                     appleEventSetSingleParam),
-      QN_MEMBER_PAIR("DoubleParam", &gDoubleType, gKeyword, 1, appleEventGetDoubleParam,
-                     appleEventSetDoubleParam),
-      QN_MEMBER_PAIR("BooleanParam", &gBooleanType, gKeyword, 1, appleEventGetBooleanParam,
-                     appleEventSetBooleanParam),
-      QN_MEMBER_PAIR("StringParam", &gStringType, gKeyword, 1, appleEventGetStringParam,
-                     appleEventSetStringParam),
-      QN_MEMBER_PAIR("MacTypeParam", &gStringType, gKeyword, 1, appleEventGetMacTypeParam,
-                     appleEventSetMacTypeParam),
-      QN_MEMBER_PAIR("EnumeratedParam", &gStringType, gKeyword, 1, appleEventGetEnumeratedParam,
-                     appleEventSetEnumeratedParam),
-      QN_MEMBER_PAIR("FolderItemParam", folderItem, gKeyword, 1, appleEventGetFolderItemParam,
-                     appleEventSetFolderItemParam),
-      QN_MEMBER_PAIR("DescListParam", AppleEventDescListClassDefinition(), gKeyword, 1,
-                     appleEventGetDescListParam, appleEventSetDescParam),
-      QN_MEMBER_PAIR("ObjectSpecifierParam", AppleEventObjectSpecifierClassDefinition(), gKeyword,
-                     1, appleEventGetDescParam, appleEventSetDescParam),
-      QN_MEMBER_PAIR("RecordParam", AppleEventRecordClassDefinition(), gKeyword, 1,
-                     appleEventGetRecordParam, appleEventSetDescParam),
-      QN_MEMBER("SetNullParam", nullptr, gKeyword, 1, appleEventSetNullParam),
-      QN_MEMBER("LoadFromTemplate", nullptr, gTemplate, 1, appleEventLoadFromTemplate),
-  };
-  ObjectDefinitionAddMethods(d, methods, (int32_t)(sizeof methods / sizeof methods[0]));
+constexpr TypeRef kFolderItem = TypeRef::Named("FolderItem");
+constexpr DefinitionGetter kRecord = AppleEventRecordClassDefinition;
+constexpr DefinitionGetter kDescList = AppleEventDescListClassDefinition;
+constexpr DefinitionGetter kObjectSpecifier = AppleEventObjectSpecifierClassDefinition;
+
+constexpr ParameterSpec kKeyword[] = {{"Keyword", gStringType}};
+constexpr ParameterSpec kIndex[] = {{"Index", gIntegerType}};
+constexpr ParameterSpec kTemplate[] = {{"Template", AppleEventTemplateClassDefinition}};
+constexpr ParameterSpec kAppendInteger[] = {{"Value", gIntegerType}};
+constexpr ParameterSpec kAppendString[] = {{"Value", gStringType}};
+constexpr ParameterSpec kAppendBoolean[] = {{"Value", gBooleanType}};
+constexpr ParameterSpec kAppendObject[] = {{"Value", ObjectClassDefinition}};
+constexpr ParameterSpec kAppendFolderItem[] = {{"Value", kFolderItem}};
+
+// A parameter of the event by its keyword: read, and assigned through the
+// setter.
+constexpr MethodSpec Param(const char* name, TypeRef type, Routine getter, Routine setter) {
+  return Function(name, type, kKeyword, getter).Setter(setter);
 }
 
-PropertyRow Reply(const char* name, const void* type, void* getter, const char* getterName,
-                  void* setter, const char* setterName) {
-  return {kBuiltinRowFlags, name, type, getter, getterName, setter, setterName, 0, 0};
-}
-#define QN_REPLY(name, type, getter, setter) \
-  Reply(name, type, (void*)getter, #getter, (void*)setter, #setter)
+// The keyed parameters that AppleEvent and AppleEventRecord share.
+constexpr std::array<MethodSpec, 12> kParameterMethods = {
+    Param("IntegerParam", gIntegerType, QN_ROUTINE(appleEventGetIntParam),
+          QN_ROUTINE(appleEventSetIntParam)),
+    Param("SingleParam", gSingleType, QN_ROUTINE(appleEventGetSingleParam),
+          QN_ROUTINE(appleEventSetSingleParam)),
+    Param("DoubleParam", gDoubleType, QN_ROUTINE(appleEventGetDoubleParam),
+          QN_ROUTINE(appleEventSetDoubleParam)),
+    Param("BooleanParam", gBooleanType, QN_ROUTINE(appleEventGetBooleanParam),
+          QN_ROUTINE(appleEventSetBooleanParam)),
+    Param("StringParam", gStringType, QN_ROUTINE(appleEventGetStringParam),
+          QN_ROUTINE(appleEventSetStringParam)),
+    Param("MacTypeParam", gStringType, QN_ROUTINE(appleEventGetMacTypeParam),
+          QN_ROUTINE(appleEventSetMacTypeParam)),
+    Param("EnumeratedParam", gStringType, QN_ROUTINE(appleEventGetEnumeratedParam),
+          QN_ROUTINE(appleEventSetEnumeratedParam)),
+    Param("FolderItemParam", kFolderItem, QN_ROUTINE(appleEventGetFolderItemParam),
+          QN_ROUTINE(appleEventSetFolderItemParam)),
+    Param("DescListParam", kDescList, QN_ROUTINE(appleEventGetDescListParam),
+          QN_ROUTINE(appleEventSetDescParam)),
+    Param("ObjectSpecifierParam", kObjectSpecifier, QN_ROUTINE(appleEventGetDescParam),
+          QN_ROUTINE(appleEventSetDescParam)),
+    Param("RecordParam", kRecord, QN_ROUTINE(appleEventGetRecordParam),
+          QN_ROUTINE(appleEventSetDescParam)),
+    Sub("SetNullParam", kKeyword, QN_ROUTINE(appleEventSetNullParam)),
+};
+
+constexpr auto kEventMethods =
+    JoinRows(kParameterMethods, std::array<MethodSpec, 2>{
+                                    Function("Send", gBooleanType, QN_ROUTINE(appleEventSend)),
+                                    Sub("LoadFromTemplate", kTemplate,
+                                        QN_ROUTINE(appleEventLoadFromTemplate))});
+constexpr auto kRecordMethods = JoinRows(
+    kParameterMethods,
+    std::array<MethodSpec, 1>{Sub("LoadFromTemplate", kTemplate,
+                                  QN_ROUTINE(appleEventLoadFromTemplate))});
+
+constexpr PropertySpec kEventProperties[] = {
+    Property("ReplyString", gStringType, QN_ROUTINE(appleEventReplyStringGetter),
+             QN_ROUTINE(appleEventReplyStringSetter)),
+    Property("ReplyBoolean", gBooleanType, QN_ROUTINE(appleEventReplyBooleanGetter),
+             QN_ROUTINE(appleEventReplyBooleanSetter)),
+    Property("ReplyInteger", gIntegerType, QN_ROUTINE(appleEventReplyIntegerGetter),
+             QN_ROUTINE(appleEventReplyIntegerSetter)),
+    Property("ReplyEnumerated", gStringType, QN_ROUTINE(appleEventReply4CharCodeGetter),
+             QN_ROUTINE(appleEventReply4CharCodeSetter)),
+    Property("ReplyMacType", gStringType, QN_ROUTINE(appleEventReply4CharCodeGetter),
+             QN_ROUTINE(appleEventReply4CharCodeSetter)),
+    Property("ReplySingle", gSingleType, QN_ROUTINE(appleEventReplySingleGetter),
+             QN_ROUTINE(appleEventReplySingleSetter)),
+    Property("ReplyDouble", gDoubleType, QN_ROUTINE(appleEventReplyDoubleGetter),
+             QN_ROUTINE(appleEventReplyDoubleSetter)),
+    Property("ReplyFolderItem", kFolderItem, QN_ROUTINE(appleEventReplyFolderItemGetter),
+             QN_ROUTINE(appleEventReplyFolderItemSetter)),
+    Property("ReplyObjectSpecifier", kObjectSpecifier, QN_ROUTINE(appleEventReplyObjSpecGetter),
+             QN_ROUTINE(appleEventReplyObjSpecSetter)),
+    Property("ReplyDescList", kDescList, QN_ROUTINE(appleEventReplyDescListGetter),
+             QN_ROUTINE(appleEventReplyObjSpecSetter)),
+    Property("ReplyRecord", kRecord, QN_ROUTINE(appleEventReplyRecordGetter),
+             QN_ROUTINE(appleEventReplyObjSpecSetter)),
+    FieldProperty("Timeout", gIntegerType, offsetof(InertHandleObject, value)),
+    Property("Ptr", gIntegerType, QN_ROUTINE(appleEventPtrGetter)),
+    Property("ReplyPtr", gIntegerType, QN_ROUTINE(appleEventPtrGetter)),
+};
+
+// The global functions that make events, targets and object specifiers.
+constexpr Routine kEventEntryPoints[] = {
+    QN_ROUTINE(newAppleEventObject),
+    QN_ROUTINE(getAppleEventTarget),
+    QN_ROUTINE(newAppleEventTarget),
+    QN_ROUTINE(getNamedObjectDescriptor),
+    QN_ROUTINE(getUniqueIDObjectDescriptor),
+    QN_ROUTINE(getIndexedObjectDescriptor),
+    QN_ROUTINE(getPropertyObjectDescriptor),
+    QN_ROUTINE(getOrdinalObjectDescriptor),
+    QN_ROUTINE(getStringComparisonObjectDescriptor),
+    QN_ROUTINE(getTestObjectDescriptor),
+    QN_ROUTINE(getRangeObjectDescriptor),
+};
+
+constexpr PropertySpec kDescListProperties[] = {
+    Property("Count", gIntegerType, QN_ROUTINE(appleEventDescListCount)),
+};
+
+constexpr MethodSpec kDescListMethods[] = {
+    Function("IntegerItem", gIntegerType, kIndex, QN_ROUTINE(appleEventDescListGetIntItem)),
+    Function("StringItem", gStringType, kIndex, QN_ROUTINE(appleEventDescListGetStrItem)),
+    Function("FolderItemItem", kFolderItem, kIndex,
+             QN_ROUTINE(appleEventDescListGetFolderItemItem)),
+    Function("RecordItem", kRecord, kIndex, QN_ROUTINE(appleEventDescListGetRecordItem)),
+    Function("BooleanItem", gBooleanType, kIndex, QN_ROUTINE(appleEventDescListGetBooleanItem)),
+    Function("DescListItem", kDescList, kIndex, QN_ROUTINE(appleEventDescListGetDescListItem)),
+    Function("ObjectSpecifierItem", kObjectSpecifier, kIndex,
+             QN_ROUTINE(appleEventDescListGetObjSpecItem)),
+    Sub("AppendInteger", kAppendInteger, QN_ROUTINE(appleEventDescListAppendInteger)),
+    Sub("AppendString", kAppendString, QN_ROUTINE(appleEventDescListAppendString)),
+    Sub("AppendFolderItem", kAppendFolderItem, QN_ROUTINE(appleEventDescListAppendFolderItem)),
+    Sub("AppendBoolean", kAppendBoolean, QN_ROUTINE(appleEventDescListAppendBoolean)),
+    Sub("AppendRecord", kAppendObject, QN_ROUTINE(appleEventDescListAppendRecord)),
+    Sub("AppendDescList", kAppendObject, QN_ROUTINE(appleEventDescListAppendRecord)),
+    Sub("AppendObjectSpecifier", kAppendObject, QN_ROUTINE(appleEventDescListAppendRecord)),
+};
+
+constexpr MethodSpec kTemplateMethods[] = {
+    SetterOnly("IntegerParam", kKeyword, QN_ROUTINE(aeTemplateSetIntParam)),
+    SetterOnly("StringParam", kKeyword, QN_ROUTINE(aeTemplateSetStringParam)),
+    SetterOnly("FolderItemParam", kKeyword, QN_ROUTINE(aeTemplateSetFolderItemParam)),
+};
+
+constexpr PropertySpec kTargetProperties[] = {
+    Property("Remote", gBooleanType, QN_ROUTINE(aeTargetRemoteGetter)),
+    Property("Name", gStringType, QN_ROUTINE(aeTargetNameGetter)),
+    Property("Zone", gStringType, QN_ROUTINE(aeTargetZoneGetter)),
+    Property("Computer", gStringType, QN_ROUTINE(aeTargetComputerGetter)),
+    Property("PortType", gStringType, QN_ROUTINE(aeTargetPortTypeGetter)),
+};
+
+constexpr MethodSpec kTargetMethods[] = {
+    Function("NewAppleEvent", AppleEventClassDefinition, QN_ROUTINE(aeTargetNewAppleEvent)),
+};
 
 }  // namespace
 
-ObjectDefinition* AppleEventClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "AppleEvent", (int32_t)sizeof(InertHandleObject))) return &defn;
-  QN_ROUTINE(defn.finalizer, appleEventDestructor);
-  const void* folderItem = BuiltinTypeNamed("FolderItem");
-  const PropertyRow properties[] = {
-      QN_REPLY("ReplyString", &gStringType, appleEventReplyStringGetter,
-               appleEventReplyStringSetter),
-      QN_REPLY("ReplyBoolean", &gBooleanType, appleEventReplyBooleanGetter,
-               appleEventReplyBooleanSetter),
-      QN_REPLY("ReplyInteger", &gIntegerType, appleEventReplyIntegerGetter,
-               appleEventReplyIntegerSetter),
-      QN_REPLY("ReplyEnumerated", &gStringType, appleEventReply4CharCodeGetter,
-               appleEventReply4CharCodeSetter),
-      QN_REPLY("ReplyMacType", &gStringType, appleEventReply4CharCodeGetter,
-               appleEventReply4CharCodeSetter),
-      QN_REPLY("ReplySingle", &gSingleType, appleEventReplySingleGetter,
-               appleEventReplySingleSetter),
-      QN_REPLY("ReplyDouble", &gDoubleType, appleEventReplyDoubleGetter,
-               appleEventReplyDoubleSetter),
-      QN_REPLY("ReplyFolderItem", folderItem, appleEventReplyFolderItemGetter,
-               appleEventReplyFolderItemSetter),
-      QN_REPLY("ReplyObjectSpecifier", AppleEventObjectSpecifierClassDefinition(),
-               appleEventReplyObjSpecGetter, appleEventReplyObjSpecSetter),
-      QN_REPLY("ReplyDescList", AppleEventDescListClassDefinition(), appleEventReplyDescListGetter,
-               appleEventReplyObjSpecSetter),
-      QN_REPLY("ReplyRecord", AppleEventRecordClassDefinition(), appleEventReplyRecordGetter,
-               appleEventReplyObjSpecSetter),
-      {kBuiltinRowFlags, "Timeout", &gIntegerType, (void*)intGetter, "intGetter", (void*)intSetter,
-       "intSetter", (int32_t)offsetof(InertHandleObject, value), 0},
-      {kBuiltinRowFlags, "Ptr", &gIntegerType, (void*)appleEventPtrGetter, "appleEventPtrGetter",
-       nullptr, nullptr, 0, 0},
-      {kBuiltinRowFlags, "ReplyPtr", &gIntegerType, (void*)appleEventPtrGetter,
-       "appleEventPtrGetter", nullptr, nullptr, 0, 0},
-  };
-  DefinitionSetProperties(
-      &defn, ObjectDefinitionAddProperties(properties,
-                                           (int32_t)(sizeof properties / sizeof properties[0])));
-  AddParameterMethods(&defn);
-  const MemberRow methods[] = {QN_MEMBER("Send", &gBooleanType, nullptr, 0, appleEventSend)};
-  ObjectDefinitionAddMethods(&defn, methods, 1);
-  return &defn;
-}
+constexpr ClassSpec kAppleEventClass =
+    ClassSpec("AppleEvent", AppleEventClassDefinition, sizeof(InertHandleObject))
+        .ConsoleSafe()
+        .TargetMask(kAppleEventTargets)
+        .Finalizer(QN_ROUTINE(appleEventDestructor))
+        .Properties(kEventProperties)
+        .Methods(kEventMethods)
+        .EntryPoints(kEventEntryPoints);
 
+constexpr ClassSpec kAppleEventRecordClass =
+    ClassSpec("AppleEventRecord", AppleEventRecordClassDefinition)
+        .ConsoleSafe()
+        .Initializer(QN_ROUTINE(appleEventRecordConstructor))
+        .Finalizer(QN_ROUTINE(appleEventDestructor))
+        .Methods(kRecordMethods);
+
+constexpr ClassSpec kAppleEventDescListClass =
+    ClassSpec("AppleEventDescList", AppleEventDescListClassDefinition)
+        .ConsoleSafe()
+        .Initializer(QN_ROUTINE(appleEventDescListConstructor))
+        .Finalizer(QN_ROUTINE(appleEventItemDestructor))
+        .Properties(kDescListProperties)
+        .Methods(kDescListMethods);
+
+constexpr ClassSpec kAppleEventObjectSpecifierClass =
+    ClassSpec("AppleEventObjectSpecifier", AppleEventObjectSpecifierClassDefinition)
+        .ConsoleSafe()
+        .TargetMask(kAppleEventTargets)
+        .Finalizer(QN_ROUTINE(appleEventItemDestructor));
+
+constexpr ClassSpec kAppleEventTemplateClass =
+    ClassSpec("AppleEventTemplate", AppleEventTemplateClassDefinition)
+        .ConsoleSafe()
+        .Finalizer(QN_ROUTINE(appleEventTemplateDestructor))
+        .Methods(kTemplateMethods);
+
+constexpr ClassSpec kAppleEventTargetClass =
+    ClassSpec("AppleEventTarget", AppleEventTargetClassDefinition)
+        .ConsoleSafe()
+        .TargetMask(kAppleEventTargets)
+        .Properties(kTargetProperties)
+        .Methods(kTargetMethods);
+
+ObjectDefinition* AppleEventClassDefinition() { return DefinitionOf<kAppleEventClass>(); }
 ObjectDefinition* AppleEventRecordClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "AppleEventRecord", (int32_t)sizeof(RuntimeObject))) return &defn;
-  QN_ROUTINE(defn.initializer, appleEventRecordConstructor);
-  QN_ROUTINE(defn.finalizer, appleEventDestructor);
-  AddParameterMethods(&defn);
-  return &defn;
+  return DefinitionOf<kAppleEventRecordClass>();
 }
-
 ObjectDefinition* AppleEventDescListClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "AppleEventDescList", (int32_t)sizeof(RuntimeObject)))
-    return &defn;
-  QN_ROUTINE(defn.initializer, appleEventDescListConstructor);
-  QN_ROUTINE(defn.finalizer, appleEventItemDestructor);
-  const PropertyRow properties[] = {
-      {kBuiltinRowFlags, "Count", &gIntegerType, (void*)appleEventDescListCount,
-       "appleEventDescListCount", nullptr, nullptr, 0, 0},
-  };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 1));
-  const void* folderItem = BuiltinTypeNamed("FolderItem");
-  gAppendObject[0].type = ObjectClassDefinition();
-  gAppendFolderItem[0].type = folderItem;
-  const MemberRow methods[] = {
-      QN_MEMBER("IntegerItem", &gIntegerType, gIndex, 1, appleEventDescListGetIntItem),
-      QN_MEMBER("StringItem", &gStringType, gIndex, 1, appleEventDescListGetStrItem),
-      QN_MEMBER("FolderItemItem", folderItem, gIndex, 1, appleEventDescListGetFolderItemItem),
-      QN_MEMBER("RecordItem", AppleEventRecordClassDefinition(), gIndex, 1,
-                appleEventDescListGetRecordItem),
-      QN_MEMBER("BooleanItem", &gBooleanType, gIndex, 1, appleEventDescListGetBooleanItem),
-      QN_MEMBER("DescListItem", &defn, gIndex, 1, appleEventDescListGetDescListItem),
-      QN_MEMBER("ObjectSpecifierItem", AppleEventObjectSpecifierClassDefinition(), gIndex, 1,
-                appleEventDescListGetObjSpecItem),
-      QN_MEMBER("AppendInteger", nullptr, gAppendInteger, 1, appleEventDescListAppendInteger),
-      QN_MEMBER("AppendString", nullptr, gAppendString, 1, appleEventDescListAppendString),
-      QN_MEMBER("AppendFolderItem", nullptr, gAppendFolderItem, 1,
-                appleEventDescListAppendFolderItem),
-      QN_MEMBER("AppendBoolean", nullptr, gAppendBoolean, 1, appleEventDescListAppendBoolean),
-      QN_MEMBER("AppendRecord", nullptr, gAppendObject, 1, appleEventDescListAppendRecord),
-      QN_MEMBER("AppendDescList", nullptr, gAppendObject, 1, appleEventDescListAppendRecord),
-      QN_MEMBER("AppendObjectSpecifier", nullptr, gAppendObject, 1, appleEventDescListAppendRecord),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, (int32_t)(sizeof methods / sizeof methods[0]));
-  return &defn;
+  return DefinitionOf<kAppleEventDescListClass>();
 }
-
 ObjectDefinition* AppleEventObjectSpecifierClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "AppleEventObjectSpecifier", (int32_t)sizeof(RuntimeObject)))
-    return &defn;
-  QN_ROUTINE(defn.finalizer, appleEventItemDestructor);
-  return &defn;
+  return DefinitionOf<kAppleEventObjectSpecifierClass>();
 }
-
 ObjectDefinition* AppleEventTemplateClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "AppleEventTemplate", (int32_t)sizeof(RuntimeObject)))
-    return &defn;
-  QN_ROUTINE(defn.finalizer, appleEventTemplateDestructor);
-  const MemberRow methods[] = {
-      QN_SETTER_ONLY("IntegerParam", gKeyword, 1, aeTemplateSetIntParam),
-      QN_SETTER_ONLY("StringParam", gKeyword, 1, aeTemplateSetStringParam),
-      QN_SETTER_ONLY("FolderItemParam", gKeyword, 1, aeTemplateSetFolderItemParam),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 3);
-  return &defn;
+  return DefinitionOf<kAppleEventTemplateClass>();
 }
-
 ObjectDefinition* AppleEventTargetClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "AppleEventTarget", (int32_t)sizeof(RuntimeObject))) return &defn;
-  const PropertyRow properties[] = {
-      {kBuiltinRowFlags, "Remote", &gBooleanType, (void*)aeTargetRemoteGetter,
-       "aeTargetRemoteGetter", nullptr, nullptr, 0, 0},
-      {kBuiltinRowFlags, "Name", &gStringType, (void*)aeTargetNameGetter, "aeTargetNameGetter",
-       nullptr, nullptr, 0, 0},
-      {kBuiltinRowFlags, "Zone", &gStringType, (void*)aeTargetZoneGetter, "aeTargetZoneGetter",
-       nullptr, nullptr, 0, 0},
-      {kBuiltinRowFlags, "Computer", &gStringType, (void*)aeTargetComputerGetter,
-       "aeTargetComputerGetter", nullptr, nullptr, 0, 0},
-      {kBuiltinRowFlags, "PortType", &gStringType, (void*)aeTargetPortTypeGetter,
-       "aeTargetPortTypeGetter", nullptr, nullptr, 0, 0},
-  };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 5));
-  const MemberRow methods[] = {
-      QN_MEMBER("NewAppleEvent", AppleEventClassDefinition(), nullptr, 0, aeTargetNewAppleEvent),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 1);
-  return &defn;
+  return DefinitionOf<kAppleEventTargetClass>();
 }
 
-void RegisterAppleEventClasses() {
-  RegisterIntrinsicClass(AppleEventClassDefinition());
-  RegisterIntrinsicClass(AppleEventRecordClassDefinition());
-  RegisterIntrinsicClass(AppleEventDescListClassDefinition());
-  RegisterIntrinsicClass(AppleEventObjectSpecifierClassDefinition());
-  RegisterIntrinsicClass(AppleEventTemplateClassDefinition());
-  RegisterIntrinsicClass(AppleEventTargetClassDefinition());
-}
+namespace {
+
+constexpr const ClassSpec* kAppleEventClassRows[] = {
+    &kAppleEventClass,
+    &kAppleEventRecordClass,
+    &kAppleEventDescListClass,
+    &kAppleEventObjectSpecifierClass,
+    &kAppleEventTemplateClass,
+    &kAppleEventTargetClass,
+};
+
+}  // namespace
+
+constexpr ClassSpecList kAppleEventClasses = kAppleEventClassRows;

@@ -99,5 +99,7 @@ ObjectDefinition* AppleEventDescListClassDefinition();
 ObjectDefinition* AppleEventObjectSpecifierClassDefinition();
 ObjectDefinition* AppleEventTemplateClassDefinition();
 ObjectDefinition* AppleEventTargetClassDefinition();
-// Registers the six Apple event classes.
-void RegisterAppleEventClasses();
+extern const ClassSpec kKeyChainClass, kKeyChainItemClass, kRegistryItemClass;
+// The six Apple event classes in registration order (a group of the class
+// library).
+extern const ClassSpecList kAppleEventClasses;

@@ -1,62 +1,72 @@
-// KeyChain and KeyChainItem: inert on this platform.
-#include <stddef.h>
-
-#include "builtins/MemberRows.h"
+// The class descriptions of KeyChain and KeyChainItem, inert on this
+// platform, bound to the stubs of InertPlatform.cpp.
 #include "builtins/platform/InertPlatform.h"
-#include "objects/classes/PropertyAccessors.h"
+#include "objects/classes/ClassSpec.h"
 
 namespace {
 
-ParameterRecord gAddPassword[2] = {{"KCItem", nullptr, 0, 0, 0, {}},
-                                   {"Password", &gStringType, 0, 0, 0, {}}};
-ParameterRecord gFindPassword[1] = {{"KCItem", nullptr, 0, 0, 0, {}}};
+// Both classes belong to another platform.
+constexpr uint32_t kKeyChainTargets = ~0x8u;
 
-const int32_t kHandleField = (int32_t)offsetof(InertHandleObject, value);
+constexpr ParameterSpec kAddPassword[] = {{"KCItem", KeyChainItemClassDefinition},
+                                          {"Password", gStringType}};
+constexpr ParameterSpec kFindPassword[] = {{"KCItem", KeyChainItemClassDefinition}};
+
+// Never set: reads 0.
+constexpr PropertySpec kHandle =
+    FieldProperty("Handle", gIntegerType, offsetof(InertHandleObject, value)).ReadOnly();
+
+constexpr PropertySpec kKeyChainProperties[] = {kHandle};
+
+constexpr MethodSpec kKeyChainMethods[] = {
+    Sub("Unlock", QN_ROUTINE(KeyChainUnlock)),
+    Sub("Lock", QN_ROUTINE(KeyChainLock)),
+    Sub("AddPassword", kAddPassword, QN_ROUTINE(KeyChainAddPassword)),
+    Function("FindPassword", gStringType, kFindPassword, QN_ROUTINE(KeyChainFindPassword)),
+};
+
+// The System module's default key chain and their count.
+constexpr Routine kKeyChainEntryPoints[] = {QN_ROUTINE(systemGetDefaultKeyChain),
+                                            QN_ROUTINE(systemSetDefaultKeyChain),
+                                            QN_ROUTINE(systemGetKeyChainCount)};
+
+// An attribute of the item by its number.
+constexpr PropertySpec Attribute(const char* name, int32_t number) {
+  return Property(name, gStringType, QN_ROUTINE(KeyChainItemAttributeGetter),
+                  QN_ROUTINE(KeyChainItemAttributeSetter))
+      .Parameter(number);
+}
+
+constexpr PropertySpec kItemProperties[] = {
+    kHandle,
+    Attribute("Description", 0),
+    Attribute("Comment", 1),
+    Attribute("Label", 2),
+    Attribute("ServiceName", 3),
+    Attribute("AccountName", 4),
+};
+
+constexpr MethodSpec kItemMethods[] = {Sub("Delete", QN_ROUTINE(KeyChainItemDelete))};
 
 }  // namespace
 
-ObjectDefinition* KeyChainClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "KeyChain", (int32_t)sizeof(InertHandleObject))) return &defn;
-  QN_ROUTINE(defn.initializer, KeyChainConstructor);
-  const PropertyRow properties[] = {
-      {kBuiltinRowFlags, "Handle", &gIntegerType, (void*)intGetter, "intGetter", nullptr, nullptr,
-       kHandleField, 0},
-  };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 1));
-  gAddPassword[0].type = KeyChainItemClassDefinition();
-  gFindPassword[0].type = KeyChainItemClassDefinition();
-  const MemberRow methods[] = {
-      QN_MEMBER("Unlock", nullptr, nullptr, 0, KeyChainUnlock),
-      QN_MEMBER("Lock", nullptr, nullptr, 0, KeyChainLock),
-      QN_MEMBER("AddPassword", nullptr, gAddPassword, 2, KeyChainAddPassword),
-      QN_MEMBER("FindPassword", &gStringType, gFindPassword, 1, KeyChainFindPassword),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 4);
-  return &defn;
-}
+constexpr ClassSpec kKeyChainClass =
+    ClassSpec("KeyChain", KeyChainClassDefinition, sizeof(InertHandleObject))
+        .ConsoleSafe()
+        .TargetMask(kKeyChainTargets)
+        .Initializer(QN_ROUTINE(KeyChainConstructor))
+        .Properties(kKeyChainProperties)
+        .Methods(kKeyChainMethods)
+        .EntryPoints(kKeyChainEntryPoints);
 
-ObjectDefinition* KeyChainItemClassDefinition() {
-  static ObjectDefinition defn;
-  if (BuiltinClassStarted(&defn, "KeyChainItem", (int32_t)sizeof(InertHandleObject))) return &defn;
-  QN_ROUTINE(defn.initializer, KeyChainItemConstructor);
-  QN_ROUTINE(defn.finalizer, KeyChainItemDestructor);
-#define QN_ATTRIBUTE(name, n)                                                                  \
-  {kBuiltinRowFlags, name, &gStringType, (void*)KeyChainItemAttributeGetter,                   \
-   "KeyChainItemAttributeGetter", (void*)KeyChainItemAttributeSetter,                          \
-   "KeyChainItemAttributeSetter", n, 0}
-  const PropertyRow properties[] = {
-      {kBuiltinRowFlags, "Handle", &gIntegerType, (void*)intGetter, "intGetter", nullptr, nullptr,
-       kHandleField, 0},
-      QN_ATTRIBUTE("Description", 0),
-      QN_ATTRIBUTE("Comment", 1),
-      QN_ATTRIBUTE("Label", 2),
-      QN_ATTRIBUTE("ServiceName", 3),
-      QN_ATTRIBUTE("AccountName", 4),
-  };
-#undef QN_ATTRIBUTE
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 6));
-  const MemberRow methods[] = {QN_MEMBER("Delete", nullptr, nullptr, 0, KeyChainItemDelete)};
-  ObjectDefinitionAddMethods(&defn, methods, 1);
-  return &defn;
-}
+constexpr ClassSpec kKeyChainItemClass =
+    ClassSpec("KeyChainItem", KeyChainItemClassDefinition, sizeof(InertHandleObject))
+        .ConsoleSafe()
+        .TargetMask(kKeyChainTargets)
+        .Initializer(QN_ROUTINE(KeyChainItemConstructor))
+        .Finalizer(QN_ROUTINE(KeyChainItemDestructor))
+        .Properties(kItemProperties)
+        .Methods(kItemMethods);
+
+ObjectDefinition* KeyChainClassDefinition() { return DefinitionOf<kKeyChainClass>(); }
+ObjectDefinition* KeyChainItemClassDefinition() { return DefinitionOf<kKeyChainItemClass>(); }

@@ -9,6 +9,7 @@
 
 // The class "EndOfLine", built once on first request.
 ObjectDefinition* EndOfLineClassDefinition();
+extern const ClassSpec kEndOfLineClass;
 
 // Every line break of text ("\r\n", "\r" or "\n") replaced by ending.
 string ReplaceLineEndings(const string& text, const string& ending);

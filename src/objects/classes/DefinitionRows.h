@@ -97,20 +97,3 @@ static_assert(offsetof(MemberRow, flags) == 76, "member row layout");
 static_assert(sizeof(EventRow) == 24, "event rows are six words");
 static_assert(offsetof(EventRow, hook) == 16, "event row layout");
 static_assert(sizeof(HookInstanceRow) == 32, "hook-instance rows are eight words");
-
-// A member row for a member that works with and without a graphical
-// interface: the routine (null for an interface's method) and its link
-// name, the result type (null for a Sub) and the parameters.
-inline MemberRow ConsoleSafeMemberRow(const char* name, const void* resultType, void* routine,
-                                      const char* linkName, ParameterRecord* parameters = nullptr,
-                                      int32_t count = 0) {
-  MemberRow row = {};
-  row.name = name;
-  row.resultType = resultType;
-  row.parameters = parameters;
-  row.parameterCount = count;
-  row.routine = routine;
-  row.linkName = linkName;
-  row.flags = kRowConsoleSafe;
-  return row;
-}

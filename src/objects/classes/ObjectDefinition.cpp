@@ -220,14 +220,4 @@ bool ForEachDefinition(bool (*callback)(ObjectDefinition*, void*), void* argumen
   return true;
 }
 
-ObjectDefinition* ObjectClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("Object");
-  defn.objectSize = 24;
-  defn.staticRows = 1;
-  defn.consoleSafe = 1;
-  return &defn;
-}
-
 extern "C" void RuntimeNoOp() {}

@@ -7,9 +7,15 @@
 
 #include "objects/classes/DefinitionRows.h"
 #include "objects/classes/TypeDescriptor.h"
+#include "support/Rows.h"
 #include "support/String.h"
 
 struct ObjectDefinition;
+// A class's description (objects/classes/ClassSpec.h); a class's header
+// names it for the class library.
+struct ClassSpec;
+// Classes registered together through their own list, in its order.
+typedef Rows<const ClassSpec*> ClassSpecList;
 
 // Flag bytes and value word shared by properties, methods and events.
 struct CommonObject {
@@ -202,6 +208,7 @@ bool ForEachDefinition(bool (*callback)(ObjectDefinition*, void*), void* argumen
 
 // The root class.
 ObjectDefinition* ObjectClassDefinition();
+extern const ClassSpec kObjectClass;
 
 // Userflag bits of a row's flags.
 uint32_t UserFlagsFromRow(uint32_t flags, bool property);

@@ -6,22 +6,6 @@
 #include "support/CString.h"
 #include "support/FailureReport.h"
 
-const BuiltInType gStringType = {kTypeBuiltIn, "String"};
-const BuiltInType gIntegerType = {kTypeBuiltIn, "Integer"};
-const BuiltInType gUIntegerType = {kTypeBuiltIn, "UInteger"};
-const BuiltInType gBooleanType = {kTypeBuiltIn, "Boolean"};
-const BuiltInType gSingleType = {kTypeBuiltIn, "Single"};
-const BuiltInType gDoubleType = {kTypeBuiltIn, "Double"};
-const BuiltInType gFormType = {kTypeBuiltIn, "Form"};
-const BuiltInType gColorType = {kTypeBuiltIn, "Color"};
-const BuiltInType gPtrType = {kTypeBuiltIn, "Ptr"};
-const BuiltInType gWindowPtrType = {kTypeBuiltIn, "WindowPtr"};
-const BuiltInType gOSTypeType = {kTypeBuiltIn, "OSType"};
-const BuiltInType gCStringType = {kTypeBuiltIn, "CString"};
-const BuiltInType gPStringType = {kTypeBuiltIn, "PString"};
-const BuiltInType gShortType = {kTypeBuiltIn, "Short"};
-const BuiltInType gClassType = {kTypeBuiltIn, "Class"};
-
 namespace {
 
 const BuiltInType* const kBuiltInTypes[] = {

@@ -32,10 +32,25 @@ static_assert(sizeof(BuiltInType) == 8 && offsetof(BuiltInType, name) == 4,
               "built-in type records are {kind, name}");
 static_assert(sizeof(ArrayType) == 12, "array types are {kind, element type, dimensions}");
 
-// The fifteen built-in type records.
-extern const BuiltInType gStringType, gIntegerType, gUIntegerType, gBooleanType, gSingleType,
-    gDoubleType, gFormType, gColorType, gPtrType, gWindowPtrType, gOSTypeType, gCStringType,
-    gPStringType, gShortType, gClassType;
+// The fifteen built-in type records. Their contents are constants, so that
+// class descriptions built at compile time can tell them apart by name
+// (comparing the addresses of two objects is no constant expression for
+// every compiler setting).
+inline constexpr BuiltInType gStringType = {kTypeBuiltIn, "String"};
+inline constexpr BuiltInType gIntegerType = {kTypeBuiltIn, "Integer"};
+inline constexpr BuiltInType gUIntegerType = {kTypeBuiltIn, "UInteger"};
+inline constexpr BuiltInType gBooleanType = {kTypeBuiltIn, "Boolean"};
+inline constexpr BuiltInType gSingleType = {kTypeBuiltIn, "Single"};
+inline constexpr BuiltInType gDoubleType = {kTypeBuiltIn, "Double"};
+inline constexpr BuiltInType gFormType = {kTypeBuiltIn, "Form"};
+inline constexpr BuiltInType gColorType = {kTypeBuiltIn, "Color"};
+inline constexpr BuiltInType gPtrType = {kTypeBuiltIn, "Ptr"};
+inline constexpr BuiltInType gWindowPtrType = {kTypeBuiltIn, "WindowPtr"};
+inline constexpr BuiltInType gOSTypeType = {kTypeBuiltIn, "OSType"};
+inline constexpr BuiltInType gCStringType = {kTypeBuiltIn, "CString"};
+inline constexpr BuiltInType gPStringType = {kTypeBuiltIn, "PString"};
+inline constexpr BuiltInType gShortType = {kTypeBuiltIn, "Short"};
+inline constexpr BuiltInType gClassType = {kTypeBuiltIn, "Class"};
 
 // The built-in type record of that name (compared without case), or null.
 const BuiltInType* FindBuiltInType(const char* name);

@@ -1,8 +1,10 @@
+// The class descriptions of RuntimeException and its subclasses, and the
+// group that registers them in order.
 #include "objects/exceptions/ExceptionClasses.h"
 
+#include "objects/classes/ClassSpec.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/IntrinsicClassRegistry.h"
-#include "objects/classes/PropertyAccessors.h"
 #include "objects/exceptions/RuntimeException.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
@@ -16,23 +18,6 @@ RuntimeClass* gIllegalCastExceptionClass;
 RuntimeClass* gOutOfBoundsExceptionClass;
 RuntimeClass* gFunctionNotFoundExceptionClass;
 
-const PropertyRow kExceptionProperties[] = {
-    {0x4, "ErrorNumber", &gIntegerType, (void*)intGetter, "intGetter", (void*)intSetter,
-     "intSetter", (int32_t)offsetof(RuntimeExceptionObject, errorNumber), 0},
-    {0x4, "Message", &gStringType, (void*)stringGetter, "stringGetter", (void*)stringSetter,
-     "stringSetter", (int32_t)offsetof(RuntimeExceptionObject, message), 0},
-};
-
-// The parts every exception definition shares. EndException alone leaves
-// the first further flag byte clear.
-void FillCommon(ObjectDefinition* d, const char* name, bool flag1) {
-  d->className = string(name);
-  d->objectSize = (int32_t)sizeof(RuntimeExceptionObject);
-  d->consoleSafe = 1;
-  d->staticRows = 1;
-  d->flag1 = flag1 ? 1 : 0;
-}
-
 // Stores the run-time class that a raise of the runtime instantiates.
 void StoreClass(ObjectDefinition* d, RuntimeClass** slot, int32_t line, bool report) {
   *slot = DefinitionRuntimeClass(d);
@@ -41,124 +26,169 @@ void StoreClass(ObjectDefinition* d, RuntimeClass** slot, int32_t line, bool rep
                          nullptr);
 }
 
-ObjectDefinition* BuildSubclass(ObjectDefinition* d, const char* name, bool flag1 = true) {
-  if (!d->className.IsEmpty()) return d;
-  FillCommon(d, name, flag1);
-  d->super = RuntimeExceptionClassDefinition();
-  return d;
+void StoreNilObjectClass(ObjectDefinition* d) { StoreClass(d, &gNilObjectExceptionClass, 106, true); }
+void StoreIllegalCastClass(ObjectDefinition* d) {
+  StoreClass(d, &gIllegalCastExceptionClass, 127, true);
+}
+void StoreOutOfBoundsClass(ObjectDefinition* d) {
+  StoreClass(d, &gOutOfBoundsExceptionClass, 142, true);
+}
+void StoreFunctionNotFoundClass(ObjectDefinition* d) {
+  StoreClass(d, &gFunctionNotFoundExceptionClass, 0, false);
+}
+
+constexpr PropertySpec kProperties[] = {
+    FieldProperty("ErrorNumber", gIntegerType, offsetof(RuntimeExceptionObject, errorNumber)),
+    FieldProperty("Message", gStringType, offsetof(RuntimeExceptionObject, message)),
+};
+
+// Every exception class but EndException sets the first further flag.
+constexpr ClassSpec Exception(const char* name, DefinitionGetter definition,
+                              bool firstFlag = true) {
+  ClassSpec c = ClassSpec(name, definition, sizeof(RuntimeExceptionObject))
+                    .Super(RuntimeExceptionClassDefinition)
+                    .ConsoleSafe();
+  return firstFlag ? c.FirstFlag() : c;
 }
 
 }  // namespace
 
+constexpr ClassSpec kRuntimeExceptionClass =
+    Exception("RuntimeException", RuntimeExceptionClassDefinition)
+        .Super(ObjectClassDefinition)
+        .Finalizer(QN_ROUTINE(RuntimeExceptionFinalizer))
+        .Properties(kProperties);
+constexpr ClassSpec kNilObjectExceptionClass =
+    Exception("NilObjectException", NilObjectExceptionClassDefinition)
+        .AtBuild(StoreNilObjectClass);
+constexpr ClassSpec kServiceNotAvailableExceptionClass =
+    Exception("ServiceNotAvailableException", ServiceNotAvailableExceptionClassDefinition);
+constexpr ClassSpec kNoOpenTransportExceptionClass =
+    Exception("NoOpenTransportException", NoOpenTransportExceptionClassDefinition);
+constexpr ClassSpec kRegistryAccessErrorExceptionClass =
+    Exception("RegistryAccessErrorException", RegistryAccessErrorExceptionClassDefinition);
+constexpr ClassSpec kIllegalCastExceptionClass =
+    Exception("IllegalCastException", IllegalCastExceptionClassDefinition)
+        .AtBuild(StoreIllegalCastClass);
+constexpr ClassSpec kInvalidParentExceptionClass =
+    Exception("InvalidParentException", InvalidParentExceptionClassDefinition);
+constexpr ClassSpec kStackOverflowExceptionClass =
+    Exception("StackOverflowException", StackOverflowExceptionClassDefinition);
+constexpr ClassSpec kTypeMismatchExceptionClass =
+    Exception("TypeMismatchException", TypeMismatchExceptionClassDefinition);
+constexpr ClassSpec kOutOfBoundsExceptionClass =
+    Exception("OutOfBoundsException", OutOfBoundsExceptionClassDefinition)
+        .AtBuild(StoreOutOfBoundsClass);
+constexpr ClassSpec kOutOfMemoryExceptionClass =
+    Exception("OutOfMemoryException", OutOfMemoryExceptionClassDefinition);
+constexpr ClassSpec kKeyNotFoundExceptionClass =
+    Exception("KeyNotFoundException", KeyNotFoundExceptionClassDefinition);
+constexpr ClassSpec kEndExceptionClass =
+    Exception("EndException", EndExceptionClassDefinition, false);
+constexpr ClassSpec kUnsupportedFormatExceptionClass =
+    Exception("UnsupportedFormatException", UnsupportedFormatExceptionClassDefinition);
+constexpr ClassSpec kKeyChainExceptionClass =
+    Exception("KeyChainException", KeyChainExceptionClassDefinition);
+constexpr ClassSpec kOLEExceptionClass = Exception("OLEException", OLEExceptionClassDefinition);
+constexpr ClassSpec kFunctionNotFoundExceptionClass =
+    Exception("FunctionNotFoundException", FunctionNotFoundExceptionClassDefinition)
+        .AtBuild(StoreFunctionNotFoundClass);
+constexpr ClassSpec kIllegalLockingExceptionClass =
+    Exception("IllegalLockingException", IllegalLockingExceptionClassDefinition);
+constexpr ClassSpec kThreadAlreadyRunningExceptionClass =
+    Exception("ThreadAlreadyRunningException", ThreadAlreadyRunningExceptionClassDefinition);
+
 ObjectDefinition* RuntimeExceptionClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  FillCommon(&defn, "RuntimeException", true);
-  defn.super = ObjectClassDefinition();
-  defn.finalizer.toc = (void*)RuntimeExceptionFinalizer;
-  defn.finalizer.linkName = "RuntimeExceptionFinalizer";
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(kExceptionProperties, 2));
-  return &defn;
+  return DefinitionOf<kRuntimeExceptionClass>();
 }
-
-#define QN_EXCEPTION_SUBCLASS(Name)                 \
-  ObjectDefinition* Name##ClassDefinition() {       \
-    static ObjectDefinition defn;                   \
-    return BuildSubclass(&defn, #Name);             \
-  }
-
-QN_EXCEPTION_SUBCLASS(ServiceNotAvailableException)
-QN_EXCEPTION_SUBCLASS(NoOpenTransportException)
-QN_EXCEPTION_SUBCLASS(RegistryAccessErrorException)
-QN_EXCEPTION_SUBCLASS(InvalidParentException)
-QN_EXCEPTION_SUBCLASS(StackOverflowException)
-QN_EXCEPTION_SUBCLASS(TypeMismatchException)
-QN_EXCEPTION_SUBCLASS(OutOfMemoryException)
-QN_EXCEPTION_SUBCLASS(KeyNotFoundException)
-QN_EXCEPTION_SUBCLASS(ThreadAlreadyRunningException)
-QN_EXCEPTION_SUBCLASS(UnsupportedFormatException)
-QN_EXCEPTION_SUBCLASS(KeyChainException)
-QN_EXCEPTION_SUBCLASS(OLEException)
-QN_EXCEPTION_SUBCLASS(IllegalLockingException)
-#undef QN_EXCEPTION_SUBCLASS
-
-ObjectDefinition* EndExceptionClassDefinition() {
-  static ObjectDefinition defn;
-  return BuildSubclass(&defn, "EndException", false);
-}
-
-// The four classes that the runtime raises itself keep their run-time class.
 ObjectDefinition* NilObjectExceptionClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  BuildSubclass(&defn, "NilObjectException");
-  StoreClass(&defn, &gNilObjectExceptionClass, 106, true);
-  return &defn;
+  return DefinitionOf<kNilObjectExceptionClass>();
 }
-
+ObjectDefinition* ServiceNotAvailableExceptionClassDefinition() {
+  return DefinitionOf<kServiceNotAvailableExceptionClass>();
+}
+ObjectDefinition* NoOpenTransportExceptionClassDefinition() {
+  return DefinitionOf<kNoOpenTransportExceptionClass>();
+}
+ObjectDefinition* RegistryAccessErrorExceptionClassDefinition() {
+  return DefinitionOf<kRegistryAccessErrorExceptionClass>();
+}
 ObjectDefinition* IllegalCastExceptionClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  BuildSubclass(&defn, "IllegalCastException");
-  StoreClass(&defn, &gIllegalCastExceptionClass, 127, true);
-  return &defn;
+  return DefinitionOf<kIllegalCastExceptionClass>();
 }
-
+ObjectDefinition* InvalidParentExceptionClassDefinition() {
+  return DefinitionOf<kInvalidParentExceptionClass>();
+}
+ObjectDefinition* StackOverflowExceptionClassDefinition() {
+  return DefinitionOf<kStackOverflowExceptionClass>();
+}
+ObjectDefinition* TypeMismatchExceptionClassDefinition() {
+  return DefinitionOf<kTypeMismatchExceptionClass>();
+}
 ObjectDefinition* OutOfBoundsExceptionClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  BuildSubclass(&defn, "OutOfBoundsException");
-  StoreClass(&defn, &gOutOfBoundsExceptionClass, 142, true);
-  return &defn;
+  return DefinitionOf<kOutOfBoundsExceptionClass>();
 }
-
+ObjectDefinition* OutOfMemoryExceptionClassDefinition() {
+  return DefinitionOf<kOutOfMemoryExceptionClass>();
+}
+ObjectDefinition* KeyNotFoundExceptionClassDefinition() {
+  return DefinitionOf<kKeyNotFoundExceptionClass>();
+}
+ObjectDefinition* EndExceptionClassDefinition() { return DefinitionOf<kEndExceptionClass>(); }
+ObjectDefinition* UnsupportedFormatExceptionClassDefinition() {
+  return DefinitionOf<kUnsupportedFormatExceptionClass>();
+}
+ObjectDefinition* KeyChainExceptionClassDefinition() {
+  return DefinitionOf<kKeyChainExceptionClass>();
+}
+ObjectDefinition* OLEExceptionClassDefinition() { return DefinitionOf<kOLEExceptionClass>(); }
 ObjectDefinition* FunctionNotFoundExceptionClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  BuildSubclass(&defn, "FunctionNotFoundException");
-  StoreClass(&defn, &gFunctionNotFoundExceptionClass, 0, false);
-  return &defn;
+  return DefinitionOf<kFunctionNotFoundExceptionClass>();
+}
+ObjectDefinition* IllegalLockingExceptionClassDefinition() {
+  return DefinitionOf<kIllegalLockingExceptionClass>();
+}
+ObjectDefinition* ThreadAlreadyRunningExceptionClassDefinition() {
+  return DefinitionOf<kThreadAlreadyRunningExceptionClass>();
 }
 
 namespace {
 
-typedef ObjectDefinition* (*DefinitionGetter)();
-
 // Registration order.
-const DefinitionGetter kExceptionGetters[] = {
-    RuntimeExceptionClassDefinition,
-    NilObjectExceptionClassDefinition,
-    NoOpenTransportExceptionClassDefinition,
-    RegistryAccessErrorExceptionClassDefinition,
-    ServiceNotAvailableExceptionClassDefinition,
-    IllegalCastExceptionClassDefinition,
-    InvalidParentExceptionClassDefinition,
-    StackOverflowExceptionClassDefinition,
-    TypeMismatchExceptionClassDefinition,
-    OutOfBoundsExceptionClassDefinition,
-    OutOfMemoryExceptionClassDefinition,
-    KeyNotFoundExceptionClassDefinition,
-    EndExceptionClassDefinition,
-    UnsupportedFormatExceptionClassDefinition,
-    KeyChainExceptionClassDefinition,
-    OLEExceptionClassDefinition,
-    FunctionNotFoundExceptionClassDefinition,
-    IllegalLockingExceptionClassDefinition,
-    ThreadAlreadyRunningExceptionClassDefinition,
+constexpr const ClassSpec* kExceptionClassRows[] = {
+    &kRuntimeExceptionClass,
+    &kNilObjectExceptionClass,
+    &kNoOpenTransportExceptionClass,
+    &kRegistryAccessErrorExceptionClass,
+    &kServiceNotAvailableExceptionClass,
+    &kIllegalCastExceptionClass,
+    &kInvalidParentExceptionClass,
+    &kStackOverflowExceptionClass,
+    &kTypeMismatchExceptionClass,
+    &kOutOfBoundsExceptionClass,
+    &kOutOfMemoryExceptionClass,
+    &kKeyNotFoundExceptionClass,
+    &kEndExceptionClass,
+    &kUnsupportedFormatExceptionClass,
+    &kKeyChainExceptionClass,
+    &kOLEExceptionClass,
+    &kFunctionNotFoundExceptionClass,
+    &kIllegalLockingExceptionClass,
+    &kThreadAlreadyRunningExceptionClass,
 };
 
 }  // namespace
 
+constexpr ClassSpecList kExceptionClasses = kExceptionClassRows;
+
 void RegisterExceptionClasses() {
-  for (DefinitionGetter getter : kExceptionGetters) RegisterIntrinsicClass(getter());
+  for (const ClassSpec* spec : kExceptionClasses) RegisterIntrinsicClass(spec->definition());
 }
 
 ObjectDefinition* FindExceptionClassDefinition(const char* className) {
   if (!className) return nullptr;
-  for (DefinitionGetter getter : kExceptionGetters) {
-    ObjectDefinition* d = getter();
-    if (ustrcmpi(d->className.CString(), className) == 0) return d;
-  }
+  for (const ClassSpec* spec : kExceptionClasses)
+    if (ustrcmpi(spec->name, className) == 0) return spec->definition();
   return nullptr;
 }
 

@@ -30,7 +30,9 @@ ObjectDefinition* OLEExceptionClassDefinition();
 ObjectDefinition* FunctionNotFoundExceptionClassDefinition();
 ObjectDefinition* IllegalLockingExceptionClassDefinition();
 
-// Registers the nineteen classes with the intrinsic class registry.
+// The nineteen classes in registration order (a group of the class
+// library), and their registration.
+extern const ClassSpecList kExceptionClasses;
 void RegisterExceptionClasses();
 
 // The definition of the named exception class (case-blind), or null.

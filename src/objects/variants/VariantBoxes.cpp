@@ -1,42 +1,10 @@
-// The box classes and boxing. Each class is built on first request from
-// seven member rows: six "Operator_Convert" rows (to Integer, UInteger,
-// Boolean, Double, Color and String) and "Operator_Hash".
+// Boxing, and the run-time classes of the boxes (their descriptions:
+// VariantBoxClasses.cpp).
 #include "objects/variants/VariantBoxes.h"
 
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/classes/DefinitionRows.h"
-#include "objects/classes/TypeDescriptor.h"
 
 namespace {
-
-struct BoxRoutine {
-  void* routine;
-  const char* linkName;
-};
-#define QN_ROUTINE(fn) {(void*)fn, #fn}
-
-// Result types of the seven rows, in row order.
-const BuiltInType* const kRowTypes[7] = {&gIntegerType, &gUIntegerType, &gBooleanType,
-                                         &gDoubleType,  &gColorType,    &gStringType,
-                                         &gIntegerType};
-
-ObjectDefinition* BuildBox(ObjectDefinition* d, const char* name, int32_t size,
-                           const BoxRoutine (&routines)[7]) {
-  d->className = string(name);
-  d->objectSize = size;
-  d->consoleSafe = 1;
-  d->staticRows = 1;
-  MemberRow rows[7] = {};
-  for (int32_t i = 0; i < 7; ++i) {
-    rows[i].name = i < 6 ? "Operator_Convert" : "Operator_Hash";
-    rows[i].resultType = kRowTypes[i];
-    rows[i].routine = routines[i].routine;
-    rows[i].linkName = routines[i].linkName;
-    rows[i].flags = kRowConsoleSafe;
-  }
-  ObjectDefinitionAddMethods(d, rows, 7);
-  return d;
-}
 
 template <typename Box>
 Box* NewBox(VariantBoxKind kind) {
@@ -44,75 +12,6 @@ Box* NewBox(VariantBoxKind kind) {
 }
 
 }  // namespace
-
-ObjectDefinition* VariantIntegerClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  const BoxRoutine routines[7] = {
-      QN_ROUTINE(IntegerObjectToInteger), QN_ROUTINE(IntegerObjectToInteger),
-      QN_ROUTINE(IntegerObjectToBoolean), QN_ROUTINE(IntegerObjectToDouble),
-      QN_ROUTINE(IntegerObjectToColor),   QN_ROUTINE(IntegerObjectToString),
-      QN_ROUTINE(IntegerObjectHash)};
-  return BuildBox(&defn, "Variant(Integer)", sizeof(VariantIntegerBox), routines);
-}
-
-ObjectDefinition* VariantUIntegerClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  const BoxRoutine routines[7] = {
-      QN_ROUTINE(UnsignedIntegerObjectToInteger), QN_ROUTINE(UnsignedIntegerObjectToInteger),
-      QN_ROUTINE(UnsignedIntegerObjectToBoolean), QN_ROUTINE(UnsignedIntegerObjectToDouble),
-      QN_ROUTINE(UnsignedIntegerObjectToColor),   QN_ROUTINE(UnsignedIntegerObjectToString),
-      QN_ROUTINE(UnsignedIntegerObjectHash)};
-  return BuildBox(&defn, "Variant(UInteger)", sizeof(VariantUIntegerBox), routines);
-}
-
-ObjectDefinition* VariantStringClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  const BoxRoutine routines[7] = {
-      QN_ROUTINE(StringObjectToInteger), QN_ROUTINE(StringObjectToUInteger),
-      QN_ROUTINE(StringObjectToBoolean), QN_ROUTINE(StringObjectToDouble),
-      QN_ROUTINE(StringObjectToColor),   QN_ROUTINE(StringObjectToString),
-      QN_ROUTINE(StringObjectHash)};
-  BuildBox(&defn, "Variant(String)", sizeof(VariantStringBox), routines);
-  defn.finalizer.toc = (void*)StringObjectFinalizer;
-  defn.finalizer.linkName = "StringObjectFinalizer";
-  return &defn;
-}
-
-ObjectDefinition* VariantDoubleClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  const BoxRoutine routines[7] = {
-      QN_ROUTINE(DoubleObjectToInteger), QN_ROUTINE(DoubleObjectToUInteger),
-      QN_ROUTINE(DoubleObjectToBoolean), QN_ROUTINE(DoubleObjectToDouble),
-      QN_ROUTINE(DoubleObjectToColor),   QN_ROUTINE(DoubleObjectToString),
-      QN_ROUTINE(DoubleObjectHash)};
-  return BuildBox(&defn, "Variant(Double)", sizeof(VariantDoubleBox), routines);
-}
-
-ObjectDefinition* VariantBooleanClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  const BoxRoutine routines[7] = {
-      QN_ROUTINE(BooleanObjectToInteger), QN_ROUTINE(BooleanObjectToInteger),
-      QN_ROUTINE(BooleanObjectToBoolean), QN_ROUTINE(BooleanObjectToDouble),
-      QN_ROUTINE(BooleanObjectToColor),   QN_ROUTINE(BooleanObjectToString),
-      QN_ROUTINE(BooleanObjectHash)};
-  return BuildBox(&defn, "Variant(Boolean)", sizeof(VariantBooleanBox), routines);
-}
-
-ObjectDefinition* VariantColorClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  const BoxRoutine routines[7] = {
-      QN_ROUTINE(ColorObjectToInteger), QN_ROUTINE(ColorObjectToInteger),
-      QN_ROUTINE(ColorObjectToBoolean), QN_ROUTINE(ColorObjectToDouble),
-      QN_ROUTINE(ColorObjectToColor),   QN_ROUTINE(ColorObjectToString),
-      QN_ROUTINE(ColorObjectHash)};
-  return BuildBox(&defn, "Variant(Color)", sizeof(VariantColorBox), routines);
-}
 
 RuntimeClass* VariantBoxClass(VariantBoxKind kind) {
   static RuntimeClass* classes[kBoxKindCount];

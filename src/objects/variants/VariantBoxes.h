@@ -14,6 +14,8 @@ ObjectDefinition* VariantStringClassDefinition();
 ObjectDefinition* VariantDoubleClassDefinition();
 ObjectDefinition* VariantBooleanClassDefinition();
 ObjectDefinition* VariantColorClassDefinition();
+extern const ClassSpec kVariantIntegerClass, kVariantUIntegerClass, kVariantStringClass,
+    kVariantDoubleClass, kVariantBooleanClass, kVariantColorClass;
 
 // The run-time classes of the boxes, in the order VarType tries them:
 // Integer, UInteger, String, Double, Boolean, Color.

@@ -4,3 +4,4 @@
 #include "objects/classes/ObjectDefinition.h"
 
 ObjectDefinition* VariantClassDefinition();
+extern const ClassSpec kVariantClass;

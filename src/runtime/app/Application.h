@@ -33,6 +33,7 @@ inline ApplicationInstance* ApplicationFields(RuntimeObject* app) {
 }
 
 ObjectDefinition* ApplicationClassDefinition();
+extern const ClassSpec kApplicationClass;
 // Whether the application quits when its last window closes.
 bool ApplicationAutoQuit(RuntimeObject* app);
 

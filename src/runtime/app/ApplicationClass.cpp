@@ -1,86 +1,92 @@
 // The class description of Application: its properties, the
-// _CurrentEventTime method and its events (ApplicationEvents.cpp), bound to
-// the entry points of Application.cpp.
-#include "objects/classes/PropertyAccessors.h"
-#include "objects/classes/TypeDescriptor.h"
+// _CurrentEventTime method and its events, bound to the entry points of
+// Application.cpp and its neighbours.
+#include "objects/classes/ClassSpec.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
+#include "runtime/app/ApplicationObject.h"
+#include "runtime/app/ApplicationPollables.h"
+#include "runtime/app/ApplicationQuit.h"
 #include "runtime/threads/Thread.h"
 
 namespace {
 
 // Object properties whose classes come with the window layer are typed as
 // plain objects until then.
-#define OBJECT_TYPE ObjectClassDefinition()
+constexpr DefinitionGetter kObject = ObjectClassDefinition;
 
-#define FIELD(name) (int32_t) offsetof(ApplicationInstance, name)
-#define VERSION_INT(name, index)                                                             \
-  {0x4, name, &gIntegerType, (void*)AppIntegerVersionStuffGetter,                            \
-   "AppIntegerVersionStuffGetter", nullptr, nullptr, index, 0}
-#define VERSION_STRING(name, index)                                                          \
-  {0x4, name, &gStringType, (void*)AppStringVersionStuffGetter, "AppStringVersionStuffGetter", \
-   nullptr, nullptr, index, 0}
-
-void AddProperties(ObjectDefinition* d) {
-  const PropertyRow rows[] = {
-      {0, "MouseCursor", OBJECT_TYPE, (void*)objGetter, "objGetter", (void*)appMouseCursorSetter,
-       "appMouseCursorSetter", FIELD(mouseCursor), 0},
-      {0, "ResourceFork", OBJECT_TYPE, (void*)appResourceForkGetter, "appResourceForkGetter",
-       nullptr, nullptr, 0, 0},
-      {0, "MDIWindow", OBJECT_TYPE, (void*)objGetter, "objGetter", (void*)objSetter, "objSetter",
-       FIELD(mdiWindow), 0},
-      {0, "BalloonHelpVisible", &gBooleanType, (void*)AppBalloonHelpVisibleGetter,
-       "AppBalloonHelpVisibleGetter", (void*)AppBalloonHelpVisibleSetter,
-       "AppBalloonHelpVisibleSetter", 0, 0},
-      VERSION_INT("MajorVersion", 0),
-      VERSION_INT("MinorVersion", 1),
-      VERSION_INT("BugVersion", 2),
-      VERSION_INT("StageCode", 3),
-      VERSION_INT("NonReleaseVersion", 4),
-      VERSION_INT("RegionCode", 5),
-      VERSION_STRING("ShortVersion", 0),
-      VERSION_STRING("LongVersion", 1),
-      VERSION_STRING("PackageInfo", 2),
-      {0, "MenuBar", OBJECT_TYPE, (void*)AppMenuBarGetter, "AppMenuBarGetter",
-       (void*)AppMenuBarSetter, "AppMenuBarSetter", 0, 0},
-      {0, "DockItem", OBJECT_TYPE, (void*)AppDockItemGetter, "AppDockItemGetter", nullptr,
-       nullptr, 0, 0},
-      {0x4, "AutoQuit", &gBooleanType, (void*)AppAutoCloseGetter, "AppAutoCloseGetter",
-       (void*)AppAutoCloseSetter, "AppAutoCloseSetter", 0, 0},
-      {0x4, "ExecutableFile", FilesLayer().folderItemClass(), (void*)AppFolderItemGetter,
-       "AppFolderItemGetter", nullptr, nullptr, 0, 0},
-      {0x4, "CurrentThread", ThreadClassDefinition(), (void*)QUILGetCurrentThread,
-       "QUILGetCurrentThread", nullptr, nullptr, 0, 0},
-  };
-  DefinitionSetProperties(d, ObjectDefinitionAddProperties(rows, sizeof rows / sizeof rows[0]));
+constexpr PropertySpec VersionNumber(const char* name, int32_t index) {
+  return Property(name, gIntegerType, QN_ROUTINE(AppIntegerVersionStuffGetter))
+      .Parameter(index)
+      .Flags(kRowConsoleSafe);
 }
 
-void AddMembers(ObjectDefinition* d) {
-  static MemberRow rows[1];
-  rows[0].name = "_CurrentEventTime";
-  rows[0].resultType = &gIntegerType;
-  rows[0].routine = (void*)AppGetCurrentEventTime;
-  rows[0].linkName = "AppGetCurrentEventTime";
-  ObjectDefinitionAddMethods(d, rows, 1);
+constexpr PropertySpec VersionText(const char* name, int32_t index) {
+  return Property(name, gStringType, QN_ROUTINE(AppStringVersionStuffGetter))
+      .Parameter(index)
+      .Flags(kRowConsoleSafe);
 }
+
+constexpr PropertySpec kProperties[] = {
+    FieldProperty("MouseCursor", kObject, offsetof(ApplicationInstance, mouseCursor))
+        .Setter(QN_ROUTINE(appMouseCursorSetter)),
+    Property("ResourceFork", kObject, QN_ROUTINE(appResourceForkGetter)),
+    FieldProperty("MDIWindow", kObject, offsetof(ApplicationInstance, mdiWindow)),
+    Property("BalloonHelpVisible", gBooleanType, QN_ROUTINE(AppBalloonHelpVisibleGetter),
+             QN_ROUTINE(AppBalloonHelpVisibleSetter)),
+    VersionNumber("MajorVersion", 0),
+    VersionNumber("MinorVersion", 1),
+    VersionNumber("BugVersion", 2),
+    VersionNumber("StageCode", 3),
+    VersionNumber("NonReleaseVersion", 4),
+    VersionNumber("RegionCode", 5),
+    VersionText("ShortVersion", 0),
+    VersionText("LongVersion", 1),
+    VersionText("PackageInfo", 2),
+    Property("MenuBar", kObject, QN_ROUTINE(AppMenuBarGetter), QN_ROUTINE(AppMenuBarSetter)),
+    Property("DockItem", kObject, QN_ROUTINE(AppDockItemGetter)),
+    Property("AutoQuit", gBooleanType, QN_ROUTINE(AppAutoCloseGetter),
+             QN_ROUTINE(AppAutoCloseSetter))
+        .Flags(kRowConsoleSafe),
+    Property("ExecutableFile", FilesLayerFolderItemClass, QN_ROUTINE(AppFolderItemGetter))
+        .Flags(kRowConsoleSafe),
+    Property("CurrentThread", ThreadClassDefinition, QN_ROUTINE(QUILGetCurrentThread))
+        .Flags(kRowConsoleSafe),
+};
+
+constexpr MethodSpec kMethods[] = {
+    Function("_CurrentEventTime", gIntegerType, QN_ROUTINE(AppGetCurrentEventTime)),
+};
+
+constexpr EventDecl* const kEvents[] = {
+    &AppOpenEvent,     &AppCloseEvent,    &AppEnableMenuItemsEvent,    &AppNewDocumentEvent,
+    &AppOpenDocumentEvent, &AppHandleAppleEventEvent, &AppActivateEvent, &AppDeactivateEvent,
+    &AppUnhandledExceptionEvent, &AppCancelCloseEvent,
+};
+
+constexpr Routine kEntryPoints[] = {
+    QN_ROUTINE(getAppObject),
+    QN_ROUTINE(AppSleepCurrentThread),
+    QN_ROUTINE(ApplicationNewDocument),
+    QN_ROUTINE(ApplicationOpenDocument),
+    QN_ROUTINE(ApplicationAddMenuHandler),
+    QN_ROUTINE(ApplicationAddPollableObject),
+    QN_ROUTINE(ApplicationRemovePollableObject),
+    QN_ROUTINE(QN_ApplicationQuit),
+};
 
 }  // namespace
 
-ObjectDefinition* ApplicationClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("Application");
-  defn.super = ObjectClassDefinition();
-  defn.objectSize = (int32_t)sizeof(ApplicationInstance);
-  defn.consoleSafe = 1;
-  defn.staticRows = 1;
-  defn.initializer.toc = (void*)ApplicationInitializer;
-  defn.initializer.linkName = "ApplicationInitializer";
-  defn.finalizer.toc = (void*)ApplicationFinalizer;
-  defn.finalizer.linkName = "ApplicationFinalizer";
-  AddProperties(&defn);
-  AddMembers(&defn);
-  ApplicationAddEvents(&defn);
-  return &defn;
-}
+constexpr ClassSpec kApplicationClass =
+    ClassSpec("Application", ApplicationClassDefinition, sizeof(ApplicationInstance))
+        .ConsoleSafe()
+        .RowFlags(0)
+        .Initializer(QN_ROUTINE(ApplicationInitializer))
+        .Finalizer(QN_ROUTINE(ApplicationFinalizer))
+        .Properties(kProperties)
+        .Methods(kMethods)
+        .Events(kEvents)
+        .EntryPoints(kEntryPoints);
+
+ObjectDefinition* ApplicationClassDefinition() { return DefinitionOf<kApplicationClass>(); }

@@ -2,27 +2,31 @@
 // registered application object.
 #pragma once
 #include "objects/RuntimeObject.h"
-#include "objects/classes/ObjectDefinition.h"
+#include "objects/classes/Events.h"
+#include "runtime/app/Application.h"
 
 // In declaration order (the order of the class's event table).
-enum ApplicationEvent {
-  kAppEventOpen,
-  kAppEventClose,
-  kAppEventEnableMenuItems,
-  kAppEventNewDocument,
-  kAppEventOpenDocument,
-  kAppEventHandleAppleEvent,
-  kAppEventActivate,
-  kAppEventDeactivate,
-  kAppEventUnhandledException,
-  kAppEventCancelClose,
-  kAppEventCount
-};
-
-// Declares the events on the Application definition.
-void ApplicationAddEvents(ObjectDefinition* definition);
-// The object's handler of the event, or null.
-void* ApplicationEventHandler(RuntimeObject* app, ApplicationEvent event);
+inline Event<void(RuntimeObject*)> AppOpenEvent{ApplicationClassDefinition, "Open", "", 0};
+inline Event<void(RuntimeObject*)> AppCloseEvent{ApplicationClassDefinition, "Close", "", 0};
+inline Event<void(RuntimeObject*)> AppEnableMenuItemsEvent{ApplicationClassDefinition,
+                                                           "EnableMenuItems", "", 0};
+inline Event<void(RuntimeObject*)> AppNewDocumentEvent{ApplicationClassDefinition, "NewDocument",
+                                                       "", 0};
+inline Event<void(RuntimeObject*, RuntimeObject*)> AppOpenDocumentEvent{
+    ApplicationClassDefinition, "OpenDocument", "item As FolderItem", 0};
+inline Event<bool(RuntimeObject*, RuntimeObject*, stringStorage*, stringStorage*)>
+    AppHandleAppleEventEvent{ApplicationClassDefinition, "HandleAppleEvent",
+                             "theEvent As AppleEvent, eventClass As String, eventID As String",
+                             0};
+inline Event<void(RuntimeObject*)> AppActivateEvent{ApplicationClassDefinition, "Activate", "", 0};
+inline Event<void(RuntimeObject*)> AppDeactivateEvent{ApplicationClassDefinition, "Deactivate",
+                                                      "", 0};
+// Boolean results come back in the low byte of the result register.
+inline Event<bool(RuntimeObject*, RuntimeObject*)> AppUnhandledExceptionEvent{
+    ApplicationClassDefinition, "UnhandledException", "error As RuntimeException",
+    kRowConsoleSafe};
+inline Event<bool(RuntimeObject*)> AppCancelCloseEvent{ApplicationClassDefinition, "CancelClose",
+                                                       "", 0};
 
 // Open, then OpenDocument per command-line argument (when there is a
 // handler for it) or NewDocument; on the registered application object.

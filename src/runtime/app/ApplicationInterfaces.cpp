@@ -1,51 +1,36 @@
+// The class descriptions of the interfaces Readable, Writeable and
+// _Pollable.
 #include "runtime/app/ApplicationInterfaces.h"
 
-#include "objects/classes/TypeDescriptor.h"
+#include "objects/classes/ClassSpec.h"
 
 namespace {
 
-ParameterRecord gReadParameters[2] = {
-    {"Count", &gIntegerType, 0, 0, 0, {}},
-    // The text encoding of the result; nil leaves the bytes untagged.
-    {"Encoding", nullptr, kParamOptional, 0, 0, {}},
+constexpr ParameterSpec kRead[] = {
+    {"Count", gIntegerType},
+    // The text encoding of the result; nil leaves the bytes untagged. Text
+    // encodings are objects; the encoding classes type the parameter once
+    // they are registered.
+    Optional("Encoding", ObjectClassDefinition),
 };
-ParameterRecord gWriteParameters[1] = {{"Data", &gStringType, 0, 0, 0, {}}};
+constexpr ParameterSpec kWrite[] = {{"Data", gStringType}};
 
-ObjectDefinition* BuildInterface(ObjectDefinition* d, const char* name, const MemberRow* rows,
-                                 int32_t count) {
-  d->className = string(name);
-  d->isInterface = 1;
-  d->consoleSafe = 1;
-  d->staticRows = 1;
-  ObjectDefinitionAddMethods(d, rows, count);
-  return d;
-}
+constexpr MethodSpec kReadable[] = {
+    Function("Read", gStringType, kRead, Routine()),
+    Function("EOF", gBooleanType, Routine()),
+};
+constexpr MethodSpec kWriteable[] = {Sub("Write", kWrite, Routine())};
+constexpr MethodSpec kPollable[] = {Sub("_Poll", Routine())};
 
 }  // namespace
 
-ObjectDefinition* ReadableInterfaceDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  // Text encodings are objects; the encoding classes type the parameter
-  // once they are registered.
-  gReadParameters[1].type = ObjectClassDefinition();
-  const MemberRow rows[] = {
-      ConsoleSafeMemberRow("Read", &gStringType, nullptr, nullptr, gReadParameters, 2),
-      ConsoleSafeMemberRow("EOF", &gBooleanType, nullptr, nullptr)};
-  return BuildInterface(&defn, "Readable", rows, 2);
-}
+constexpr ClassSpec kReadableInterface =
+    Interface("Readable", ReadableInterfaceDefinition).ConsoleSafe().Methods(kReadable);
+constexpr ClassSpec kWriteableInterface =
+    Interface("Writeable", WriteableInterfaceDefinition).ConsoleSafe().Methods(kWriteable);
+constexpr ClassSpec kPollableInterface =
+    Interface("_Pollable", PollableInterfaceDefinition).ConsoleSafe().Methods(kPollable);
 
-ObjectDefinition* WriteableInterfaceDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  const MemberRow rows[] = {
-      ConsoleSafeMemberRow("Write", nullptr, nullptr, nullptr, gWriteParameters, 1)};
-  return BuildInterface(&defn, "Writeable", rows, 1);
-}
-
-ObjectDefinition* PollableInterfaceDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  const MemberRow rows[] = {ConsoleSafeMemberRow("_Poll", nullptr, nullptr, nullptr)};
-  return BuildInterface(&defn, "_Pollable", rows, 1);
-}
+ObjectDefinition* ReadableInterfaceDefinition() { return DefinitionOf<kReadableInterface>(); }
+ObjectDefinition* WriteableInterfaceDefinition() { return DefinitionOf<kWriteableInterface>(); }
+ObjectDefinition* PollableInterfaceDefinition() { return DefinitionOf<kPollableInterface>(); }

@@ -6,3 +6,4 @@
 ObjectDefinition* ReadableInterfaceDefinition();
 ObjectDefinition* WriteableInterfaceDefinition();
 ObjectDefinition* PollableInterfaceDefinition();
+extern const ClassSpec kReadableInterface, kWriteableInterface, kPollableInterface;

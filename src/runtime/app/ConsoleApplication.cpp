@@ -8,54 +8,19 @@
 #include <glib.h>
 
 #include "objects/arrays/RuntimeArray.h"
-#include "objects/classes/EventHandlers.h"
-#include "objects/classes/TypeDescriptor.h"
-#include "runtime/UpperLayers.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/startup/RuntimeMain.h"
-#include "runtime/threads/Thread.h"
 #include "support/FailureReport.h"
 
 namespace {
 
 const char kSource[] = "ConsoleApplication";
 
-enum { kConsoleEventRun, kConsoleEventUnhandledException, kConsoleEventCount };
-enum { kServiceEventStop, kServiceEventPause, kServiceEventContinue, kServiceEventDontDaemonize,
-       kServiceEventCount };
-
-EventRow gConsoleEvents[kConsoleEventCount] = {
-    {0x804, "Run", "args() as String", "Integer", nullptr, 0},
-    // Answers whether the exception was handled, as the Application's does.
-    {0x804, "UnhandledException", "error As RuntimeException", "Boolean", nullptr, 0},
-};
-
-EventRow gServiceEvents[kServiceEventCount] = {
-    {0x804, "Stop", "shuttingDown as Boolean", "", nullptr, 0},
-    {0x804, "Pause", "", "", nullptr, 0},
-    {0x804, "Continue", "", "", nullptr, 0},
-    {0x804, "DontDaemonize", "", "Boolean", nullptr, 0},
-};
-
 bool Missing(RuntimeObject* o, int line) {
   if (o) return false;
   RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, line, "obj", nullptr);
   return true;
-}
-
-void* ConsoleHandler(const EventRow* rows, int event) {
-  ConsoleApplicationClassDefinition();
-  ServiceApplicationClassDefinition();
-  return ObjectEventHandler(ConsoleApplicationObject(), rows[event].hook);
-}
-
-void FillConsoleDefinition(ObjectDefinition* d, const char* name, int32_t size) {
-  d->className = string(name);
-  d->objectSize = size;
-  d->consoleSafe = 1;
-  d->consoleOnly = 1;
-  d->staticRows = 1;
 }
 
 // args() of Run: every argument the process was started with, the program
@@ -80,79 +45,30 @@ RuntimeArray* CommandLineArgumentArray() {
 
 }  // namespace
 
-ObjectDefinition* ConsoleApplicationClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  FillConsoleDefinition(&defn, "ConsoleApplication", (int32_t)sizeof(ConsoleApplicationInstance));
-  defn.super = ObjectClassDefinition();
-  defn.initializer.toc = (void*)ConsoleApplicationInitializer;
-  defn.initializer.linkName = "ConsoleApplicationInitializer";
-  const PropertyRow properties[] = {
-      {0x804, "ExecutableFile", FilesLayer().folderItemClass(), (void*)AppFolderItemGetter,
-       "AppFolderItemGetter", nullptr, nullptr, 0, 0},
-      {0x804, "CurrentThread", ThreadClassDefinition(), (void*)QUILGetCurrentThread,
-       "QUILGetCurrentThread", nullptr, nullptr, 0, 0},
-  };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 2));
-  ObjectDefinitionAddHooks(&defn, gConsoleEvents, kConsoleEventCount);
-  return &defn;
-}
-
-ObjectDefinition* ServiceApplicationClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  FillConsoleDefinition(&defn, "ServiceApplication", (int32_t)sizeof(ServiceApplicationInstance));
-  defn.super = ConsoleApplicationClassDefinition();
-  MemberRow daemonize = {};
-  daemonize.name = "Daemonize";
-  daemonize.resultType = &gBooleanType;
-  daemonize.routine = (void*)DaemonizeApp;
-  daemonize.linkName = "DaemonizeApp";
-  daemonize.flags = 0x804;
-  ObjectDefinitionAddMethods(&defn, &daemonize, 1);
-  ObjectDefinitionAddHooks(&defn, gServiceEvents, kServiceEventCount);
-  return &defn;
-}
-
 int32_t ConsoleApplicationSendRun() {
-  typedef int32_t (*RunHandler)(RuntimeObject*, RuntimeArray*);
-  RunHandler run = (RunHandler)ConsoleHandler(gConsoleEvents, kConsoleEventRun);
-  if (!run) return 0;
+  RuntimeObject* app = ConsoleApplicationObject();
+  if (!ConsoleRunEvent.IsHandled(app)) return 0;
   // The handler borrows the array, as every argument.
   RuntimeArray* args = CommandLineArgumentArray();
-  int32_t status = run(ConsoleApplicationObject(), args);
+  int32_t status = ConsoleRunEvent.Raise(app, args);
   RuntimeUnlockArray(args);
   return status;
 }
 
 bool ConsoleApplicationSendUnhandledException(RuntimeObject* exception) {
-  typedef bool (*Handler)(RuntimeObject*, RuntimeObject*);
-  Handler handler = (Handler)ConsoleHandler(gConsoleEvents, kConsoleEventUnhandledException);
-  return handler && handler(ConsoleApplicationObject(), exception);
+  return ConsoleUnhandledExceptionEvent.Raise(ConsoleApplicationObject(), exception);
 }
 
 void ServiceApplicationSendStop(bool shuttingDown) {
-  typedef void (*Handler)(RuntimeObject*, bool);
-  if (Handler h = (Handler)ConsoleHandler(gServiceEvents, kServiceEventStop))
-    h(ConsoleApplicationObject(), shuttingDown);
+  ServiceStopEvent.Raise(ConsoleApplicationObject(), shuttingDown);
 }
 
-void ServiceApplicationSendPause() {
-  typedef void (*Handler)(RuntimeObject*);
-  if (Handler h = (Handler)ConsoleHandler(gServiceEvents, kServiceEventPause))
-    h(ConsoleApplicationObject());
-}
+void ServiceApplicationSendPause() { ServicePauseEvent.Raise(ConsoleApplicationObject()); }
 
-void ServiceApplicationSendContinue() {
-  typedef void (*Handler)(RuntimeObject*);
-  if (Handler h = (Handler)ConsoleHandler(gServiceEvents, kServiceEventContinue))
-    h(ConsoleApplicationObject());
-}
+void ServiceApplicationSendContinue() { ServiceContinueEvent.Raise(ConsoleApplicationObject()); }
 
 bool ServiceApplicationSendDontDaemonize() {
-  typedef bool (*Handler)(RuntimeObject*);
-  Handler h = (Handler)ConsoleHandler(gServiceEvents, kServiceEventDontDaemonize);
-  return h && h(ConsoleApplicationObject());
+  return ServiceDontDaemonizeEvent.Raise(ConsoleApplicationObject());
 }
 
 extern "C" void ConsoleApplicationInitializer(RuntimeObject* self) {

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
+#include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 
 struct ConsoleApplicationInstance {
@@ -19,6 +20,25 @@ struct ServiceApplicationInstance {
 
 ObjectDefinition* ConsoleApplicationClassDefinition();
 ObjectDefinition* ServiceApplicationClassDefinition();
+extern const ClassSpec kConsoleApplicationClass, kServiceApplicationClass;
+
+// Run gets the command line (the program first); its result is the exit
+// status.
+inline Event<int32_t(RuntimeObject*, RuntimeArray*)> ConsoleRunEvent{
+    ConsoleApplicationClassDefinition, "Run", "args() as String", kRowConsoleSafe | kRowConsoleOnly};
+// Answers whether the exception was handled, as the Application's does.
+inline Event<bool(RuntimeObject*, RuntimeObject*)> ConsoleUnhandledExceptionEvent{
+    ConsoleApplicationClassDefinition, "UnhandledException", "error As RuntimeException",
+    kRowConsoleSafe | kRowConsoleOnly};
+inline Event<void(RuntimeObject*, bool)> ServiceStopEvent{
+    ServiceApplicationClassDefinition, "Stop", "shuttingDown as Boolean",
+    kRowConsoleSafe | kRowConsoleOnly};
+inline Event<void(RuntimeObject*)> ServicePauseEvent{ServiceApplicationClassDefinition, "Pause", "",
+                                                     kRowConsoleSafe | kRowConsoleOnly};
+inline Event<void(RuntimeObject*)> ServiceContinueEvent{
+    ServiceApplicationClassDefinition, "Continue", "", kRowConsoleSafe | kRowConsoleOnly};
+inline Event<bool(RuntimeObject*)> ServiceDontDaemonizeEvent{
+    ServiceApplicationClassDefinition, "DontDaemonize", "", kRowConsoleSafe | kRowConsoleOnly};
 
 // Sends Run to the console application object with the command-line
 // arguments; its result (0 without a handler) is the answer.

@@ -4,8 +4,6 @@
 
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/classes/TypeDescriptor.h"
-#include "runtime/app/ApplicationInterfaces.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -77,23 +75,6 @@ SharedStreams& Streams() {
   return *streams;
 }
 
-ParameterRecord gReadParameters[2] = {{"Count", &gIntegerType, 0, 0, 0, {}},
-                                      {"Encoding", nullptr, kParamOptional, 0, 0, {}}};
-ParameterRecord gTextParameter[1] = {{"Data", &gStringType, 0, 0, 0, {}}};
-
-ObjectDefinition* BuildStreamClass(ObjectDefinition* d, const char* name,
-                                   ObjectDefinition* interface, MemberRow* rows, int32_t count) {
-  d->className = string(name);
-  d->super = ObjectClassDefinition();
-  d->objectSize = (int32_t)sizeof(StandardStreamInstance);
-  d->consoleSafe = 1;
-  d->consoleOnly = 1;
-  d->staticRows = 1;
-  ObjectDefinitionAddMethods(d, rows, count);
-  DefinitionAddInterface(d, interface);
-  return d;
-}
-
 }  // namespace
 
 string ConsoleBytes(const string& text) {
@@ -105,44 +86,6 @@ string ConsoleBytes(const string& text) {
     default:
       return text.GetUTF8String();
   }
-}
-
-ObjectDefinition* StandardInputStreamClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  gReadParameters[1].type = ObjectClassDefinition();
-  MemberRow rows[] = {
-      ConsoleSafeMemberRow("ReadLine", &gStringType, (void*)RuntimeStdInputReadLine,
-                           "RuntimeStdInputReadLine"),
-      ConsoleSafeMemberRow("Read", &gStringType, (void*)RuntimeStdInputRead, "RuntimeStdInputRead"),
-      ConsoleSafeMemberRow("EOF", &gBooleanType, (void*)RuntimeStdInputEof, "RuntimeStdInputEof"),
-      ConsoleSafeMemberRow("ReadError", &gBooleanType, (void*)RuntimeStdInputError,
-                           "RuntimeStdInputError"),
-      ConsoleSafeMemberRow("Operator_Convert", nullptr, (void*)RuntimeStdInputAsSocket,
-                           "RuntimeStdInputAsSocket"),
-  };
-  rows[1].parameters = gReadParameters;
-  rows[1].parameterCount = 2;
-  return BuildStreamClass(&defn, "StandardInputStream", ReadableInterfaceDefinition(), rows, 5);
-}
-
-ObjectDefinition* StandardOutputStreamClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  MemberRow rows[] = {
-      ConsoleSafeMemberRow("WriteLine", nullptr, (void*)RuntimeStdOutputStreamWriteLine,
-                           "RuntimeStdOutputStreamWriteLine"),
-      ConsoleSafeMemberRow("Write", nullptr, (void*)RuntimeStdOutputStreamWrite,
-                           "RuntimeStdOutputStreamWrite"),
-      ConsoleSafeMemberRow("Flush", nullptr, (void*)RuntimeStdOutFlush, "RuntimeStdOutFlush"),
-      ConsoleSafeMemberRow("WriteError", &gBooleanType, (void*)RuntimeStdOutputError,
-                           "RuntimeStdOutputError"),
-      ConsoleSafeMemberRow("Operator_Convert", nullptr, (void*)RuntimeStdOutputAsSocket,
-                           "RuntimeStdOutputAsSocket"),
-  };
-  rows[0].parameters = rows[1].parameters = gTextParameter;
-  rows[0].parameterCount = rows[1].parameterCount = 1;
-  return BuildStreamClass(&defn, "StandardOutputStream", WriteableInterfaceDefinition(), rows, 5);
 }
 
 extern "C" stringStorage* RuntimeStdInputReadLine(RuntimeObject* stream) {

@@ -17,6 +17,7 @@ static_assert(offsetof(StandardStreamInstance, closed) == 24, "the closed flag c
 
 ObjectDefinition* StandardInputStreamClassDefinition();
 ObjectDefinition* StandardOutputStreamClassDefinition();
+extern const ClassSpec kStandardInputStreamClass, kStandardOutputStreamClass;
 // Bytes as they are written to a terminal or pipe: untagged bytes as they
 // are, other texts in UTF-8.
 string ConsoleBytes(const string& text);

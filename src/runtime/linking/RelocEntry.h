@@ -38,7 +38,7 @@ StringMap<RelocEntry*>* RelocEntryMap();
 RelocEntry* FindRelocEntry(const char* name);
 // The static rows plus the entries added at run time.
 int32_t CountRelocEntries();
-// Indexes below kStaticRelocEntryCount name the static rows in table order,
+// Indexes below StaticRelocEntryCount() name the static rows in table order,
 // the ones after them the added entries in the order they were added; null
 // outside 0 .. CountRelocEntries() - 1.
 RelocEntry* GetRelocEntry(int32_t index);

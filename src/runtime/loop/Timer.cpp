@@ -3,12 +3,8 @@
 #include <glib.h>
 
 #include "objects/ObjectRef.h"
-#include "objects/classes/EventHandlers.h"
 #include "support/FailureReport.h"
 #include "support/Toolbox.h"
-
-// The Action event's hook (TimerClass.cpp).
-const ObjectHook* TimerActionHook();
 
 namespace {
 
@@ -43,7 +39,6 @@ gboolean TimerTimeoutCallback(gpointer data) {
   // A Timer whose destruction is under way (a destructor running a nested
   // loop) must not be handed out again; its finalizer removes the timeout.
   if (self->refCount <= 0) return TRUE;
-  void* handler = ObjectEventHandler(self, TimerActionHook());
   guint firing = g_source_get_id(g_main_current_source());
   if (timer->mode != kTimerMultiple) {
     // A single-shot Timer is off before its handler runs: the handler reads
@@ -55,7 +50,7 @@ gboolean TimerTimeoutCallback(gpointer data) {
   // the handler has returned.
   ObjectRef hold(self);
   TimerReceiverListPerformAction(timer->receivers);
-  if (handler) reinterpret_cast<void (*)(RuntimeObject*)>(handler)(self);
+  TimerActionEvent.Raise(self);
   // The source stays only while it is still the Timer's own: a handler that
   // set Mode or Period has replaced it (or switched the Timer off).
   return timer->timeoutId == firing && firing != 0;

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
+#include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/loop/TimerReceivers.h"
 
@@ -36,8 +37,11 @@ inline TimerInstance* TimerFields(RuntimeObject* timer) {
 
 // The class definition "Timer", built once on first request.
 ObjectDefinition* TimerClassDefinition();
-// Registers the Timer class with the intrinsic classes.
-void RegisterTimerClass();
+extern const ClassSpec kTimerClass;
+
+// Action: the Timer fired.
+inline Event<void(RuntimeObject*)> TimerActionEvent{TimerClassDefinition, "Action", "",
+                                                    kRowConsoleSafe};
 
 // Milliseconds of the 60 Hz tick clock, wrapped into 32 bits.
 int32_t RuntimeTimerMilliseconds();

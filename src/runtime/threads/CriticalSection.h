@@ -21,6 +21,7 @@ static_assert(offsetof(CriticalSectionInstance, waiters) == 32, "CriticalSection
 static_assert(sizeof(CriticalSectionInstance) == 36, "CriticalSection layout");
 
 ObjectDefinition* CriticalSectionClassDefinition();
+extern const ClassSpec kCriticalSectionClass;
 
 extern "C" {
 void CriticalSectionInitializer(RuntimeObject* cs);

@@ -21,6 +21,7 @@ static_assert(offsetof(MutexInstance, held) == 40, "Mutex layout");
 static_assert(sizeof(MutexInstance) == 44, "Mutex layout");
 
 ObjectDefinition* MutexClassDefinition();
+extern const ClassSpec kMutexClass;
 
 extern "C" {
 void MutexInitializer(RuntimeObject* mutex);

@@ -21,6 +21,7 @@ static_assert(offsetof(SemaphoreInstance, waiters) == 32, "Semaphore layout");
 static_assert(sizeof(SemaphoreInstance) == 36, "Semaphore layout");
 
 ObjectDefinition* SemaphoreClassDefinition();
+extern const ClassSpec kSemaphoreClass;
 
 extern "C" {
 void SemaphoreInitializer(RuntimeObject* semaphore);

@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include "objects/classes/EventHandlers.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/threads/StackChecker.h"
@@ -53,8 +52,7 @@ void* ThreadStartRoutine(void* arg) {
   RuntimeObject* owner = record->mOwner;
   QUILInitStackChecker(owner ? EffectiveStackSize(owner) : kThreadDefaultStackSize);
   if (owner) {
-    typedef void (*RunHandler)(RuntimeObject*);
-    if (RunHandler run = (RunHandler)ObjectEventHandler(owner, ThreadRunHook())) run(owner);
+    ThreadRunEvent.Raise(owner);
     ThreadSetRecordSlots(record, 0);
     ThreadFields(owner)->record = nullptr;
     RuntimeUnlockObject(owner);

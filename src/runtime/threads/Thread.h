@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
+#include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/threads/ThreadScheduler.h"
 
@@ -41,8 +42,11 @@ enum : int32_t {
 
 // The class definition "Thread", built once on first request.
 ObjectDefinition* ThreadClassDefinition();
-// The Run event's hook.
-const ObjectHook* ThreadRunHook();
+extern const ClassSpec kThreadClass;
+
+// Run: the thread's work, on the thread itself.
+inline Event<void(RuntimeObject*)> ThreadRunEvent{ThreadClassDefinition, "Run", "",
+                                                  kRowConsoleSafe};
 
 // The POSIX start routine of every dialect thread; arg is its record.
 void* ThreadStartRoutine(void* arg);

@@ -1,61 +1,45 @@
-// The class definition of the Thread: its Run event, methods and
+// The class description of the Thread: its Run event, methods and
 // properties, bound to the entry points of Thread.cpp.
-#include "objects/classes/TypeDescriptor.h"
-#include "runtime/linking/RelocEntry.h"
+#include "objects/classes/ClassSpec.h"
 #include "runtime/threads/Thread.h"
 
 namespace {
 
-EventRow gThreadEvents[] = {{kRowConsoleSafe, "Run", "", "", nullptr, 0}};
+constexpr ParameterSpec kSleep[] = {{"milliseconds", gIntegerType},
+                                    Optional("wakeEarly", gBooleanType)};
 
-ParameterRecord gSleepParameters[2] = {
-    {"milliseconds", &gIntegerType, 0, 0, 0, {}},
-    {"wakeEarly", &gBooleanType, kParamOptional, 0, 0, {}},
+constexpr PropertySpec kProperties[] = {
+    Property("StackSize", gIntegerType, QN_ROUTINE(ThreadGetStackSize),
+             QN_ROUTINE(ThreadSetStackSize))
+        .Parameter(offsetof(ThreadInstance, stackSize)),
+    Property("ThreadID", gIntegerType, QN_ROUTINE(ThreadGetID)),
+    Property("Priority", gIntegerType, QN_ROUTINE(ThreadGetPriority),
+             QN_ROUTINE(ThreadSetPriority))
+        .Parameter(offsetof(ThreadInstance, priority)),
+    Property("State", gIntegerType, QN_ROUTINE(ThreadGetState)),
 };
 
-#define FIELD(f) (int32_t) offsetof(ThreadInstance, f)
+constexpr MethodSpec kMethods[] = {
+    Sub("Run", QN_ROUTINE(threadRun)),
+    Sub("Suspend", QN_ROUTINE(ThreadSuspend)),
+    Sub("Resume", QN_ROUTINE(ThreadResume)),
+    Sub("Sleep", kSleep, QN_ROUTINE(ThreadSleep)),
+};
+
+constexpr EventDecl* const kEvents[] = {&ThreadRunEvent};
+
+// The debugger finds the threads through these.
+constexpr Routine kBuildEntryPoints[] = {QN_ROUTINE(DebuggerThreadCount),
+                                         QN_ROUTINE(DebuggerThreadLookup)};
 
 }  // namespace
 
-const ObjectHook* ThreadRunHook() {
-  ThreadClassDefinition();
-  return gThreadEvents[0].hook;
-}
+constexpr ClassSpec kThreadClass = ClassSpec("Thread", ThreadClassDefinition, sizeof(ThreadInstance))
+                                       .ConsoleSafe()
+                                       .Initializer(QN_ROUTINE(ThreadInitializer))
+                                       .Properties(kProperties)
+                                       .Methods(kMethods)
+                                       .Events(kEvents)
+                                       .BuildEntryPoints(kBuildEntryPoints);
 
-ObjectDefinition* ThreadClassDefinition() {
-  static ObjectDefinition defn;
-  if (!defn.className.IsEmpty()) return &defn;
-  defn.className = string("Thread");
-  defn.super = ObjectClassDefinition();
-  defn.objectSize = (int32_t)sizeof(ThreadInstance);
-  defn.consoleSafe = 1;
-  defn.staticRows = 1;
-  defn.initializer.toc = (void*)ThreadInitializer;
-  defn.initializer.linkName = "ThreadInitializer";
-
-  const PropertyRow properties[] = {
-      {kRowConsoleSafe, "StackSize", &gIntegerType, (void*)ThreadGetStackSize,
-       "ThreadGetStackSize", (void*)ThreadSetStackSize, "ThreadSetStackSize", FIELD(stackSize), 0},
-      {kRowConsoleSafe, "ThreadID", &gIntegerType, (void*)ThreadGetID, "ThreadGetID", nullptr,
-       nullptr, 0, 0},
-      {kRowConsoleSafe, "Priority", &gIntegerType, (void*)ThreadGetPriority, "ThreadGetPriority",
-       (void*)ThreadSetPriority, "ThreadSetPriority", FIELD(priority), 0},
-      {kRowConsoleSafe, "State", &gIntegerType, (void*)ThreadGetState, "ThreadGetState", nullptr,
-       nullptr, 0, 0},
-  };
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 4));
-
-  const MemberRow methods[] = {
-      ConsoleSafeMemberRow("Run", nullptr, (void*)threadRun, "threadRun", nullptr, 0),
-      ConsoleSafeMemberRow("Suspend", nullptr, (void*)ThreadSuspend, "ThreadSuspend", nullptr, 0),
-      ConsoleSafeMemberRow("Resume", nullptr, (void*)ThreadResume, "ThreadResume", nullptr, 0),
-      ConsoleSafeMemberRow("Sleep", nullptr, (void*)ThreadSleep, "ThreadSleep", gSleepParameters,
-                           2),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 4);
-  ObjectDefinitionAddHooks(&defn, gThreadEvents, 1);
-
-  AddRelocEntry("DebuggerThreadCount", (void*)DebuggerThreadCount);
-  AddRelocEntry("DebuggerThreadLookup", (void*)DebuggerThreadLookup);
-  return &defn;
-}
+ObjectDefinition* ThreadClassDefinition() { return DefinitionOf<kThreadClass>(); }

@@ -17,6 +17,7 @@ uint32_t KeyCodeToKeyval(int32_t code);
 bool KeyIsDownByCode(int32_t code);
 
 ObjectDefinition* KeyboardClassDefinition();
+extern const ClassSpec kKeyboardClass;
 
 extern "C" {
 // A new Keyboard object (the caller's reference).

@@ -1,44 +1,53 @@
 // The class description of _Keyboard, bound to the entry points of
 // Keyboard.cpp.
-#include "ui/ClassRows.h"
+#include "objects/classes/ClassSpec.h"
 #include "ui/input/Keyboard.h"
 
 namespace {
 
-ParameterRecord gCode[1] = {{"code", &gIntegerType, 0, 0, 0, {}}};
+constexpr ParameterSpec kCode[] = {{"code", gIntegerType}};
+
+// A modifier key by its mask (-1 and -2: the menu shortcut keys); the rows
+// of keys that only other platforms have carry a mark of their own.
+constexpr PropertySpec Key(const char* name, Routine getter, int32_t mask,
+                           bool otherPlatforms = false) {
+  return Property(name, gBooleanType, getter)
+      .Parameter(mask)
+      .Flags(otherPlatforms ? 0x8004u : (uint32_t)kRowConsoleSafe);
+}
+
+constexpr PropertySpec kProperties[] = {
+    Key("ShiftKey", QN_ROUTINE(modifierKeyGetter), 512),
+    Key("CommandKey", QN_ROUTINE(modifierKeyGetter), 256, true),
+    Key("OSKey", QN_ROUTINE(modifierKeyGetter), 256),
+    Key("ControlKey", QN_ROUTINE(modifierKeyGetter), 4096),
+    Key("OptionKey", QN_ROUTINE(modifierKeyGetter), 2048, true),
+    Key("AltKey", QN_ROUTINE(modifierKeyGetter), 2048),
+    Key("AsyncShiftKey", QN_ROUTINE(asyncModifierKeyGetter), 512),
+    Key("AsyncCommandKey", QN_ROUTINE(asyncModifierKeyGetter), 256, true),
+    Key("AsyncOSKey", QN_ROUTINE(asyncModifierKeyGetter), 256),
+    Key("AsyncControlKey", QN_ROUTINE(asyncModifierKeyGetter), 4096),
+    Key("AsyncOptionKey", QN_ROUTINE(asyncModifierKeyGetter), 2048, true),
+    Key("AsyncAltKey", QN_ROUTINE(asyncModifierKeyGetter), 2048),
+    Key("MenuShortcutKey", QN_ROUTINE(modifierKeyGetter), -1),
+    Key("AlternateMenuShortcutKey", QN_ROUTINE(modifierKeyGetter), -2),
+    Key("AsyncMenuShortcutKey", QN_ROUTINE(asyncModifierKeyGetter), -1),
+    Key("AsyncAlternateMenuShortcutKey", QN_ROUTINE(asyncModifierKeyGetter), -2),
+};
+
+constexpr MethodSpec kMethods[] = {
+    Function("AsyncKeyDown", gBooleanType, kCode, QN_ROUTINE(keyboardAsyncKeyDown)),
+    Function("KeyName", gStringType, kCode, QN_ROUTINE(keyboardKeyName)),
+};
+
+// The global function Keyboard.
+constexpr Routine kEntryPoints[] = {QN_ROUTINE(getKeyboardObject)};
 
 }  // namespace
 
-ObjectDefinition* KeyboardClassDefinition() {
-  static ObjectDefinition defn;
-  if (UIClassStarted(&defn, "_Keyboard", (int32_t)sizeof(RuntimeObject))) return &defn;
-  const uint32_t kPlain = 0x4, kMarked = 0x8004;
-#define QN_KEY(flags, name, getter, parameter) \
-  {flags, name, &gBooleanType, (void*)getter, #getter, nullptr, nullptr, parameter, 0}
-  const PropertyRow properties[] = {
-      QN_KEY(kPlain, "ShiftKey", modifierKeyGetter, 512),
-      QN_KEY(kMarked, "CommandKey", modifierKeyGetter, 256),
-      QN_KEY(kPlain, "OSKey", modifierKeyGetter, 256),
-      QN_KEY(kPlain, "ControlKey", modifierKeyGetter, 4096),
-      QN_KEY(kMarked, "OptionKey", modifierKeyGetter, 2048),
-      QN_KEY(kPlain, "AltKey", modifierKeyGetter, 2048),
-      QN_KEY(kPlain, "AsyncShiftKey", asyncModifierKeyGetter, 512),
-      QN_KEY(kMarked, "AsyncCommandKey", asyncModifierKeyGetter, 256),
-      QN_KEY(kPlain, "AsyncOSKey", asyncModifierKeyGetter, 256),
-      QN_KEY(kPlain, "AsyncControlKey", asyncModifierKeyGetter, 4096),
-      QN_KEY(kMarked, "AsyncOptionKey", asyncModifierKeyGetter, 2048),
-      QN_KEY(kPlain, "AsyncAltKey", asyncModifierKeyGetter, 2048),
-      QN_KEY(kPlain, "MenuShortcutKey", modifierKeyGetter, -1),
-      QN_KEY(kPlain, "AlternateMenuShortcutKey", modifierKeyGetter, -2),
-      QN_KEY(kPlain, "AsyncMenuShortcutKey", asyncModifierKeyGetter, -1),
-      QN_KEY(kPlain, "AsyncAlternateMenuShortcutKey", asyncModifierKeyGetter, -2),
-  };
-#undef QN_KEY
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 16));
-  const MemberRow methods[] = {
-      QN_UI_MEMBER("AsyncKeyDown", &gBooleanType, keyboardAsyncKeyDown, gCode, 1),
-      QN_UI_MEMBER("KeyName", &gStringType, keyboardKeyName, gCode, 1),
-  };
-  ObjectDefinitionAddMethods(&defn, methods, 2);
-  return &defn;
-}
+constexpr ClassSpec kKeyboardClass = ClassSpec("_Keyboard", KeyboardClassDefinition)
+                                         .Properties(kProperties)
+                                         .Methods(kMethods)
+                                         .EntryPoints(kEntryPoints);
+
+ObjectDefinition* KeyboardClassDefinition() { return DefinitionOf<kKeyboardClass>(); }

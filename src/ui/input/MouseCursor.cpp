@@ -4,7 +4,6 @@
 
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "ui/ClassRows.h"
 #include "ui/input/CursorImages.h"
 
 namespace {
@@ -99,36 +98,3 @@ QN_CURSOR_GETTER(GetSplitterEastWestCursor, 10)
 QN_CURSOR_GETTER(GetSplitterNorthSouthCursor, 11)
 QN_CURSOR_GETTER(GetFingerPointerCursor, 12)
 #undef QN_CURSOR_GETTER
-
-ObjectDefinition* MouseCursorClassDefinition() {
-  static ObjectDefinition defn;
-  if (UIClassStarted(&defn, "MouseCursor", (int32_t)sizeof(MouseCursorObject))) return &defn;
-  defn.finalizer.toc = (void*)mouseCursorDestructor;
-  defn.finalizer.linkName = "mouseCursorDestructor";
-  return &defn;
-}
-
-ObjectDefinition* CursorsClassDefinition() {
-  static ObjectDefinition defn;
-  if (UIClassStarted(&defn, "_Cursors", (int32_t)sizeof(RuntimeObject))) return &defn;
-  const void* type = MouseCursorClassDefinition();
-#define QN_CURSOR(name, getter) {0, name, type, (void*)getter, #getter, nullptr, nullptr, 0, 0}
-  const PropertyRow properties[] = {
-      QN_CURSOR("HandOpen", GetHandOpenCursor),
-      QN_CURSOR("HandClosed", GetHandClosedCursor),
-      QN_CURSOR("FingerPointer", GetFingerPointerCursor),
-      QN_CURSOR("ArrowEastWest", GetEastWestCursor),
-      QN_CURSOR("ArrowNorthSouth", GetNorthSouthCursor),
-      QN_CURSOR("ArrowNortheastSouthwest", GetNorthEastSouthWestCursor),
-      QN_CURSOR("ArrowNorthwestSoutheast", GetNorthWestSouthEastCursor),
-      QN_CURSOR("ArrowAllDirections", GetAllDirectionsCursor),
-      QN_CURSOR("SplitterEastWest", GetSplitterEastWestCursor),
-      QN_CURSOR("SplitterNorthSouth", GetSplitterNorthSouthCursor),
-      QN_CURSOR("IBeam", GetTheIBeamCursor),
-      QN_CURSOR("StandardPointer", GetStandardPointerCursor),
-      QN_CURSOR("Wait", GetWaitCursor),
-  };
-#undef QN_CURSOR
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 13));
-  return &defn;
-}

@@ -14,6 +14,7 @@ struct MouseCursorObject {
 
 ObjectDefinition* MouseCursorClassDefinition();
 ObjectDefinition* CursorsClassDefinition();
+extern const ClassSpec kMouseCursorClass, kCursorsClass;
 
 // A new MouseCursor object holding a new record for the GDK cursor type.
 RuntimeObject* MouseCursorNew(int32_t gdkType);

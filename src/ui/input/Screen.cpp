@@ -4,9 +4,7 @@
 #include <stddef.h>
 
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/classes/PropertyAccessors.h"
 #include "support/FailureReport.h"
-#include "ui/ClassRows.h"
 
 namespace {
 
@@ -55,26 +53,4 @@ int32_t GTKScreenDepth() {
   depth = AsScreen(screen)->depth;
   RuntimeUnlockObject(screen);
   return depth;
-}
-
-ObjectDefinition* ScreenClassDefinition() {
-  static ObjectDefinition defn;
-  if (UIClassStarted(&defn, "Screen", (int32_t)sizeof(ScreenObject))) return &defn;
-#define QN_SCREEN(name, getter, field)                                             \
-  {0, name, &gIntegerType, (void*)getter, #getter, nullptr, nullptr,           \
-   (int32_t)offsetof(ScreenObject, field), 0}
-  const PropertyRow properties[] = {
-      QN_SCREEN("Left", screenLeftGetter, left),
-      QN_SCREEN("Top", screenTopGetter, top),
-      QN_SCREEN("Width", screenWidthGetter, width),
-      QN_SCREEN("Height", screenHeightGetter, height),
-      QN_SCREEN("Depth", screenDepthGetter, depth),
-      QN_SCREEN("AvailableLeft", intGetter, availableLeft),
-      QN_SCREEN("AvailableTop", intGetter, availableTop),
-      QN_SCREEN("AvailableWidth", intGetter, availableWidth),
-      QN_SCREEN("AvailableHeight", intGetter, availableHeight),
-  };
-#undef QN_SCREEN
-  DefinitionSetProperties(&defn, ObjectDefinitionAddProperties(properties, 9));
-  return &defn;
 }

@@ -23,6 +23,7 @@ QN_ASSERT_OFFSET(ScreenObject, left, 24);
 QN_ASSERT_OFFSET(ScreenObject, availableHeight, 56);
 
 ObjectDefinition* ScreenClassDefinition();
+extern const ClassSpec kScreenClass;
 // The bit depth of the main screen, read once.
 int32_t GTKScreenDepth();
 

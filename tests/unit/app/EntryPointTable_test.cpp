@@ -15,28 +15,39 @@ namespace {
 extern "C" void QNTestEntryA() {}
 extern "C" void QNTestEntryB() {}
 
-// The first entry this process adds; every test that adds entries adds it
-// first, whatever order the tests run in.
-RelocEntry* FirstAddedEntry() {
-  static RelocEntry* first = [] {
+// The first entry these tests add, and the index it got: every test here
+// that adds entries adds it first, whatever order the tests run in. (In a
+// process of its own the test is the first to add anything; with the whole
+// binary the class library's start-up may have added before.)
+struct Added {
+  RelocEntry* entry;
+  int32_t index;
+};
+const Added& FirstAddedEntry() {
+  static Added first = [] {
+    int32_t index = CountRelocEntries();
     AddRelocEntry("QNTestFirstAdded", (void*)&QNTestEntryA);
-    return FindRelocEntry("QNTestFirstAdded");
+    return Added{FindRelocEntry("QNTestFirstAdded"), index};
   }();
   return first;
 }
 
+const RelocEntry* Rows() { return StaticEntryPoints().rows; }
+int32_t RowCount() { return StaticEntryPoints().count; }
+
 // Index of the first static row named name (case-blind), -1 when none.
 int32_t FirstRowNamed(const char* name) {
-  for (int32_t i = 0; i < kStaticRelocEntryCount; ++i)
-    if (ustrcmpi(kStaticRelocEntries[i].name, name) == 0) return i;
+  for (int32_t i = 0; i < RowCount(); ++i)
+    if (ustrcmpi(Rows()[i].name, name) == 0) return i;
   return -1;
 }
 
 TEST(EntryPointTable, EveryRowHasANameAndAFunctionAndResolvesToItsFirstRow) {
-  ASSERT_GT(kStaticRelocEntryCount, 0);
+  ASSERT_GT(RowCount(), 0);
+  EXPECT_EQ(RowCount(), StaticRelocEntryCount()) << "the linker scans the assembled rows";
   std::map<std::string, void*> functionOfName;
-  for (int32_t i = 0; i < kStaticRelocEntryCount; ++i) {
-    const RelocEntry& row = kStaticRelocEntries[i];
+  for (int32_t i = 0; i < RowCount(); ++i) {
+    const RelocEntry& row = Rows()[i];
     ASSERT_NE(nullptr, row.name) << i;
     ASSERT_NE('\0', row.name[0]) << i;
     EXPECT_NE(nullptr, row.code) << row.name;
@@ -53,7 +64,7 @@ TEST(EntryPointTable, EveryRowHasANameAndAFunctionAndResolvesToItsFirstRow) {
 
     RelocEntry* found = FindRelocEntry(row.name);
     ASSERT_NE(nullptr, found) << row.name;
-    EXPECT_EQ(&kStaticRelocEntries[FirstRowNamed(row.name)], found) << row.name;
+    EXPECT_EQ(&Rows()[FirstRowNamed(row.name)], found) << row.name;
     EXPECT_EQ(row.code, found->code) << row.name;
   }
 }
@@ -73,9 +84,10 @@ TEST(EntryPointTable, NamesAreMatchedWithoutRegardToCase) {
 
 TEST(EntryPointTable, AddedEntriesFollowTheStaticRows) {
   FailureCapture capture;
-  RelocEntry* first = FirstAddedEntry();
-  ASSERT_NE(nullptr, first);
-  EXPECT_EQ(first, GetRelocEntry(kStaticRelocEntryCount));
+  const Added& first = FirstAddedEntry();
+  ASSERT_NE(nullptr, first.entry);
+  EXPECT_GE(first.index, RowCount()) << "added entries follow the static rows";
+  EXPECT_EQ(first.entry, GetRelocEntry(first.index));
 
   static const char kName[] = "QNTestPlugin.Member";
   int32_t before = CountRelocEntries();
@@ -144,12 +156,25 @@ TEST(EntryPointTable, TheScriptInterfaceAndTheGlueHaveRows) {
 
 namespace {
 
-TEST(EntryPointTable, FirstRowsStandInTheirPlaces) {
-  ASSERT_GE(kStaticRelocEntryCount, 4);
-  EXPECT_STREQ("RuntimeReraiseException", kStaticRelocEntries[0].name);
-  EXPECT_STREQ("RuntimeInit", kStaticRelocEntries[1].name);
-  EXPECT_STREQ("GetEncodingFromTEObject", kStaticRelocEntries[2].name);
-  EXPECT_STREQ("FolderItemGetImp", kStaticRelocEntries[3].name);
+TEST(EntryPointTable, PinnedRowsStandInTheirPlaces) {
+  ASSERT_GE(RowCount(), 4);
+  EXPECT_STREQ("RuntimeReraiseException", Rows()[0].name);
+  EXPECT_STREQ("RuntimeInit", Rows()[1].name);
+  EXPECT_STREQ("GetEncodingFromTEObject", Rows()[2].name);
+  EXPECT_STREQ("FolderItemGetImp", Rows()[3].name);
+  // Every pinned entry point that some layer provides stands in its place,
+  // the first ones in order, and nowhere else.
+  int32_t next = 0;
+  for (const char* name : kPinnedFirstEntryPoints) {
+    int32_t at = FirstRowNamed(name);
+    if (at < 0) continue;
+    EXPECT_EQ(next++, at) << name;
+  }
+  EXPECT_GE(next, 4);
+  int32_t last = FirstRowNamed(kPinnedLastEntryPoint);
+  if (last >= 0) EXPECT_EQ(RowCount() - 1, last);
+  for (int32_t i = next; i < RowCount() - 1; ++i)
+    for (const char* name : kPinnedFirstEntryPoints) EXPECT_STRNE(name, Rows()[i].name);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
+#include "PaneFixtures.h"
 #include "pane/CurrentPane.h"
 #include "pane/Pane.h"
 #include "pane/PaneDeath.h"
@@ -13,17 +14,6 @@
 #include "pane/PanePorts.h"
 
 namespace {
-
-std::vector<std::string>& Calls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-
-QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  QN::Rect r;
-  QN::SetRect(&r, left, top, right, bottom);
-  return r;
-}
 
 class RecordingPane : public Pane {
  public:

@@ -2,20 +2,20 @@
 // its hooks into the object model as apprunner's start-up does, and the
 // entry-point table gets the few runtime rows that the linker tests bind to
 // (the real table, with rows of every layer, is tested in unit_app).
-#include "runtime/linking/RelocEntry.h"
+#include "runtime/linking/EntryPointAssembly.h"
 #include "runtime/startup/RuntimeMain.h"
 
 namespace {
 
-const RelocEntry kRuntimeRows[] = {
-    {"RuntimeInit", (void*)&RuntimeInit, 0, 0},
-    {"RuntimeExit", (void*)&RuntimeExit, 0, 0},
-};
+constexpr Routine kRuntimeRows[] = {QN_ROUTINE(RuntimeInit), QN_ROUTINE(RuntimeExit)};
+constexpr RoutineList kRuntimeList = kRuntimeRows;
+constexpr const RoutineList* kLists[] = {&kRuntimeList};
 
 struct Install {
   Install() {
     InstallObjectModelHooks();
-    RegisterEntryPointTable(kRuntimeRows, sizeof kRuntimeRows / sizeof kRuntimeRows[0]);
+    EntryPointRows rows = AssembleEntryPointRows({{}, nullptr, kLists, nullptr});
+    RegisterEntryPointTable(rows.rows, rows.count);
   }
 } gInstall;
 

@@ -109,4 +109,35 @@ TEST(MemoryManager, AgreesWithAPlainQueueAcrossSmallChunks) {
   }
 }
 
+TEST(MemoryManager, BytesWrittenInPlaceAtTheTailQueueLikeAppendedOnes) {
+  MemoryManager q;
+  q.chunkSize = 97;
+  std::mt19937 rng(7);
+  std::deque<uint8_t> model;
+  uint8_t next = 0;
+  for (int step = 0; step < 20000; ++step) {
+    if (rng() % 2) {
+      uint32_t room = 0;
+      uint32_t least = rng() % 150;  // above a chunk: a whole chunk
+      uint8_t* at = MemoryManagerTailRoom(&q, least, &room);
+      ASSERT_GE(room, std::min<uint32_t>(least, 97));
+      uint32_t n = room ? rng() % (room + 1) : 0;  // a receive may bring nothing
+      for (uint32_t i = 0; i < n; ++i) model.push_back(at[i] = next++);
+      MemoryManagerCommitTail(&q, n);
+      if (rng() % 3 == 0) {
+        uint8_t b = next++;
+        MemoryManagerAppend(&q, &b, 1);
+        model.push_back(b);
+      }
+    } else {
+      std::vector<uint8_t> out(rng() % 300);
+      int32_t got = MemoryManagerRead(&q, out.data(), (int32_t)out.size(), true);
+      ASSERT_EQ((size_t)got, std::min(out.size(), model.size()));
+      ASSERT_TRUE(std::equal(out.begin(), out.begin() + got, model.begin()));
+      model.erase(model.begin(), model.begin() + got);
+    }
+    ASSERT_EQ(q.total, model.size());
+  }
+}
+
 }  // namespace

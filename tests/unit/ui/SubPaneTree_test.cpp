@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
+#include "PaneFixtures.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/PaneRef.h"
@@ -16,17 +17,6 @@
 #include "ui/windows/WindowPane.h"
 
 namespace {
-
-std::vector<std::string>& Calls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
-
-QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  QN::Rect r;
-  QN::SetRect(&r, left, top, right, bottom);
-  return r;
-}
 
 class Window : public WindowPane {
  public:
@@ -77,17 +67,11 @@ class Child : public ContainerPane {
   std::string mName;
 };
 
-std::map<RuntimeObject*, uint32_t>& Locks() {
-  static std::map<RuntimeObject*, uint32_t> locks;
-  return locks;
-}
-
 class SubPaneTree : public ::testing::Test {
  protected:
   void SetUp() override {
     Calls().clear();
-    RegisterPaneControlFields({[](RuntimeObject* c) { return Locks()[c]; },
-                               [](RuntimeObject*, const QN::Rect&) {}});
+    RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   }
   void TearDown() override {
     RuntimeSetFocusView(nullptr);
@@ -101,28 +85,20 @@ TEST_F(SubPaneTree, MovingAContainerMovesItsChildrenAndTheLayoutFollowsTheLocks)
   Child* both = new Child(window, "both", R(20, 20, 60, 40));
   Child* right = new Child(window, "right", R(100, 20, 140, 40));
   Child* bottom = new Child(window, "bottom", R(20, 60, 60, 80));
-  RuntimeObject* controls = reinterpret_cast<RuntimeObject*>(0x2000);
-  Locks()[controls] = kLockLeft | kLockRight;
-  Locks()[controls + 1] = kLockRight;
-  Locks()[controls + 2] = kLockBottom | kLockTop;
-  both->SetRunControl(controls);
-  right->SetRunControl(controls + 1);
-  bottom->SetRunControl(controls + 2);
+  both->SetRunControl(FakeControl(kLockLeft | kLockRight));
+  right->SetRunControl(FakeControl(kLockRight));
+  bottom->SetRunControl(FakeControl(kLockBottom | kLockTop));
   ASSERT_EQ(group, both->GetParent());
 
   group->SetBounds(R(15, 30, 215, 130), true);
-  QN::Rect moved = R(25, 40, 65, 60);
-  EXPECT_TRUE(QN::EqualRect(&both->Bounds(), &moved));
-  EXPECT_EQ(105, right->Left());
-  EXPECT_EQ(80, bottom->Top());
+  EXPECT_EQ("25,40,65,60", Edges(both->Bounds()));
+  EXPECT_EQ("105,40,145,60", Edges(right->Bounds()));
+  EXPECT_EQ("25,80,65,100", Edges(bottom->Bounds()));
 
   group->SetBoundsAndLayout(R(15, 30, 265, 150), true);  // 50 wider, 20 higher
-  EXPECT_EQ(25, both->Left());
-  EXPECT_EQ(115, both->Bounds().right);
-  EXPECT_EQ(155, right->Left());
-  EXPECT_EQ(195, right->Bounds().right);
-  EXPECT_EQ(80, bottom->Top());
-  EXPECT_EQ(120, bottom->Bounds().bottom);
+  EXPECT_EQ("25,40,115,60", Edges(both->Bounds()));
+  EXPECT_EQ("155,40,195,60", Edges(right->Bounds()));
+  EXPECT_EQ("25,80,65,120", Edges(bottom->Bounds()));
   EXPECT_TRUE(QN::EqualRect(&group->Bounds(), &group->SavedBounds()));
 }
 

@@ -1,0 +1,4 @@
+#include "net/NetEntryPoints.h"
+
+// None yet.
+constexpr RoutineList kNetEntryPoints{};

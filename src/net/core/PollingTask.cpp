@@ -1,0 +1,35 @@
+#include "net/core/PollingTask.h"
+
+#include "net/core/SocketPollList.h"
+#include "net/serial/SerialPorts.h"
+#include "runtime/loop/Pollable.h"
+
+namespace {
+
+PollingTask* gTask = nullptr;
+int32_t gLiveSockets = 0;
+
+}  // namespace
+
+void PollingTask::Service() {
+  PollableListPollAll();
+  RuntimePollSockets(false);
+  SerialPollAll();
+}
+
+PollingTask* SocketPollingTask() { return gTask; }
+
+void PollingTaskSocketMade() {
+  ++gLiveSockets;
+  if (!gTask) gTask = new PollingTask;
+  gTask->period = kPollingTaskPeriod;
+}
+
+void PollingTaskSocketDestroyed() {
+  --gLiveSockets;
+  // The task keeps its GLib timeout; the period governs only how often the
+  // compiled code's background calls serve it.
+  if (gLiveSockets < 1 && gTask) gTask->period = kPollingTaskIdlePeriod;
+}
+
+int32_t PollingTaskLiveSockets() { return gLiveSockets; }

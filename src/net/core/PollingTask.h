@@ -1,0 +1,27 @@
+// The background task that keeps the sockets (and the pollable objects and
+// serial ports) served while the main loop waits inside GTK. Made with the
+// first socket and kept for the process; it runs every 5 ticks while a
+// socket lives.
+#pragma once
+#include <stdint.h>
+
+#include "runtime/loop/BackgroundTask.h"
+
+enum : int32_t { kPollingTaskPeriod = 5, kPollingTaskIdlePeriod = 0x7FFFFFFF };
+
+class PollingTask : public BackgroundTask {
+ public:
+  PollingTask() : BackgroundTask(kPollingTaskPeriod) {}
+  // The pollable objects, the sockets, the serial ports.
+  void Service() override;
+};
+
+// The task, or null before the first socket.
+PollingTask* SocketPollingTask();
+// A socket was made: the task exists and polls every kPollingTaskPeriod.
+void PollingTaskSocketMade();
+// A socket went: after the last one the task's period becomes
+// kPollingTaskIdlePeriod.
+void PollingTaskSocketDestroyed();
+// The sockets alive now.
+int32_t PollingTaskLiveSockets();

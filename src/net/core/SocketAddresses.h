@@ -1,0 +1,19 @@
+// The socket addresses the sockets build: IPv4 ones from a host text or a
+// value, and Unix-domain ones from a socket file's path.
+#pragma once
+#include <netinet/in.h>
+#include <stdint.h>
+#include <sys/un.h>
+
+#include "support/String.h"
+
+// An IPv4 address (network order) and a port (host order).
+struct sockaddr_in SocketInetAddress(uint32_t address, int32_t port);
+// The port of an IPv4 address, in host order.
+int32_t SocketAddressPort(const struct sockaddr_in* address);
+// The IPv4 address (network order) of a dotted text or, failing that, of a
+// host name, looked up (which may block). False when there is none.
+bool SocketHostAddress(const string& host, uint32_t* address);
+// The address of the socket file at path, and its length (the path's bytes
+// after the family). False when the path does not fit.
+bool SocketLocalAddress(const string& path, struct sockaddr_un* address, socklen_t* length);

@@ -1,0 +1,14 @@
+// What every socket does with its descriptor beside reading and writing.
+#pragma once
+#include <stdint.h>
+
+#include "support/String.h"
+
+// errno values that mean "not yet, try on a later poll".
+bool SocketWouldBlock(int32_t err);
+// Whether select can watch the descriptor (it must be below FD_SETSIZE).
+bool SocketDescriptorUsable(int fd);
+// Blocking or not; never inherited by programs the application starts.
+void SocketSetBlocking(int fd, bool blocking);
+// Removes the socket file at path; a file of any other kind stays.
+void SocketRemoveSocketFile(const string& path);

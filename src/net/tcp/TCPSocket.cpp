@@ -1,0 +1,130 @@
+#include "net/tcp/TCPSocket.h"
+
+#include "net/core/SocketLayer.h"
+#include "net/core/SocketOwner.h"
+#include "net/core/SocketPollList.h"
+#include "net/tcp/TCPSocketDelegate.h"
+#include "objects/ObjectRef.h"
+
+TCPSocket::TCPSocket(RuntimeObject* owner) : SocketCore(owner) { TCPSocket::Reset(true); }
+
+void TCPSocket::Listen(int32_t port) {
+  SocketCore::Listen(port);
+  listening = true;
+}
+
+void TCPSocket::Connect(const string& address, int32_t port) {
+  LockOwner();
+  SocketPollListAdd(this);
+  listening = false;
+  this->port = port;
+  this->address = address;
+}
+
+void TCPSocket::Write(const string& data) { sendText += data; }
+
+string TCPSocket::Read(int32_t count) {
+  uint32_t have = (uint32_t)receiveText.Length();
+  uint32_t n = (uint32_t)count < have ? (uint32_t)count : have;
+  if (n == 0) return string();
+  string taken(receiveText.CString(), (int32_t)n);
+  receiveText = string(receiveText.CString() + n, (int32_t)(have - n));
+  return taken;
+}
+
+string TCPSocket::ReadAll() {
+  string all = receiveText;
+  receiveText = string();
+  return all;
+}
+
+bool TCPSocket::SetError(int32_t code) {
+  if (code) lastError = code;
+  return false;
+}
+
+void TCPSocket::Close(bool keepOwnerLocked) {
+  if (acceptingListener) {
+    acceptingListener->ReleaseAcceptedSocket(this);
+    acceptingListener = nullptr;
+  }
+  SocketCore::Close(keepOwnerLocked);
+}
+
+void TCPSocket::Reset(bool full) {
+  SocketCore::Reset(full);
+  address = string();
+  sendText = string();
+  if (full) receiveText = string();
+  listening = false;
+  poolListener = false;
+  bytesSent = 0;
+  serverPool = nullptr;
+  acceptingListener = nullptr;
+}
+
+void TCPSocket::HandleEvents() {
+  // The owner stays until the very end, after the core's step, so that a
+  // handler that lets it go cannot destroy it (and this socket) under us.
+  // Released last: nothing here is touched after.
+  ObjectRef hold(owner);
+  SocketLifeGuard guard(this);
+  const SocketOwnerHooks& owners = SocketOwners();
+  // While owner events are held they stay pending, to be delivered by a
+  // later call.
+  if (delegate || !SocketEventsHeld()) {
+    if (pending.connected) {
+      pending.connected = false;
+      eventBits |= kSocketEventConnected;
+      connected = true;
+      if (delegate) delegate->Connected(this);
+      else if (owner) owners.connected(owner);
+      if (guard.SocketDestroyed()) return;
+    }
+    if (pending.dataAvailable) {
+      pending.dataAvailable = false;
+      eventBits |= kSocketEventDataAvailable;
+      if (delegate) delegate->DataAvailable(this);
+      else if (owner) owners.dataAvailable(owner);
+      if (guard.SocketDestroyed()) return;
+    }
+    if (pending.sendComplete) {
+      pending.sendComplete = false;
+      eventBits |= kSocketEventSendComplete;
+      bool aborted = userAborted;
+      userAborted = false;
+      if (delegate) delegate->SendComplete(this);
+      else if (owner) owners.sendComplete(owner, aborted);
+      if (guard.SocketDestroyed()) return;
+    }
+    if (pending.sendProgress) {
+      pending.sendProgress = false;
+      eventBits |= kSocketEventSendProgress;
+      int32_t left = BytesLeftToSend();
+      // Counted afresh before the handler runs: bytes that a poll inside
+      // it sends belong to the next report.
+      uint32_t sent = bytesSent;
+      bytesSent = 0;
+      bool abort = false;
+      if (delegate) delegate->SendProgress(this, sent, left);
+      else if (owner) abort = owners.sendProgress(owner, (int32_t)sent, left);
+      if (guard.SocketDestroyed()) return;
+      if (abort) {
+        userAborted = true;
+        PurgeSendBuffer();
+        pending.sendComplete = true;
+      } else if (BytesLeftToSend() == 0) {
+        pending.sendComplete = true;
+      }
+    }
+    if (pending.error) {
+      pending.error = false;
+      eventBits |= kSocketEventError;
+      connected = false;
+      if (delegate) delegate->Error(this, lastError);
+      else if (owner) owners.error(owner);
+      if (guard.SocketDestroyed()) return;
+    }
+  }
+  HandleCoreEvents();
+}

@@ -1,0 +1,62 @@
+// The stream socket of the runtime: connect, listen, read and write on top
+// of the socket core. TCPSocketPosix is its implementation; this class
+// holds what every TCP socket shares, above all the delivery of its events,
+// to a delegate when it has one, else to its owner object.
+#pragma once
+#include <stdint.h>
+
+#include "net/core/SocketCore.h"
+#include "net/core/SocketLayer.h"
+#include "support/String.h"
+
+class TCPSocketDelegate;
+struct TCPSocketPool;  // a ServerSocket's pool of ready sockets
+
+class TCPSocket : public SocketCore {
+ public:
+  explicit TCPSocket(RuntimeObject* owner);
+
+  void Listen(int32_t port) override;
+  // Delivers the pending events in a fixed order: Connected, DataAvailable,
+  // SendComplete, SendProgress, Error; then the core's step. Owner events
+  // wait while they are held; delegate events never do. The socket and its
+  // owner may be gone when this returns.
+  void HandleEvents() override;
+  bool HasBytesToSend() override { return !sendText.IsEmpty(); }
+  void PurgeReceiveBuffer() override { receiveText = string(); }
+  void PurgeSendBuffer() override { sendText = string(); }
+  void Close(bool keepOwnerLocked) override;
+  void Reset(bool full) override;
+
+  // Registers for polling and keeps the address and port (the owner, if
+  // any, is held while registered).
+  virtual void Connect(const string& address, int32_t port);
+  virtual void Write(const string& data);
+  // Up to count bytes (count is compared without sign), taken out.
+  virtual string Read(int32_t count);
+  virtual string ReadAll();
+  virtual string RemoteAddress() { return string(); }
+  // Stores a non-zero error code as it is (the codes of SocketLayer.h or an
+  // errno value already translated). Answers whether an Error event was
+  // raised; when it was, the socket and its owner may be gone on return.
+  virtual bool SetError(int32_t code);
+  virtual void ReleaseAcceptedSocket(TCPSocket* socket) {}
+  virtual int32_t BytesAvailable() { return receiveText.Length(); }
+  virtual int32_t BytesLeftToSend() { return sendText.Length(); }
+  // All the bytes received, left in place.
+  virtual string Lookahead() { return receiveText; }
+
+  // SetError with the socket code of a system errno value.
+  bool SetErrnoError(int32_t err) { return SetError(SocketErrorFromErrno(err)); }
+
+  string address;
+  string sendText;
+  string receiveText;
+  TCPSocketDelegate* delegate = nullptr;
+  bool poolListener = false;
+  bool listening = false;
+  TCPSocketPool* serverPool = nullptr;
+  TCPSocket* acceptingListener = nullptr;
+  // The last SendProgress asked to stop sending; SendComplete reports it.
+  bool userAborted = false;
+};

@@ -1,0 +1,77 @@
+// The TCP socket on non-blocking BSD sockets: TCP over IPv4, or, in local
+// mode, a Unix-domain stream socket at a path. Its bytes wait in two chunked
+// queues; each poll does at most one receive and one send and never blocks
+// (only the host-name lookup of Connect may).
+#pragma once
+#include <stdint.h>
+#include <sys/socket.h>
+
+#include "net/tcp/TCPSocket.h"
+#include "support/MemoryManager.h"
+
+enum : int32_t {
+  kTCPSocketDefaultReceiveChunk = 8192,
+  // The socket buffers asked for; settled downwards in steps of 3/4.
+  kTCPSocketBufferSize = 1048576,
+};
+
+class TCPSocketPosix : public TCPSocket {
+ public:
+  TCPSocketPosix(RuntimeObject* owner, TCPSocketDelegate* delegate);
+  ~TCPSocketPosix() override;
+
+  void Listen(int32_t port) override;
+  void Poll() override;
+  bool HasBytesToSend() override { return sendQueue.total > 0; }
+  bool HasBytesToRead() override;
+  void PurgeReceiveBuffer() override;
+  // Also drops the bytes not yet sent (a SendProgress handler's abort).
+  void PurgeSendBuffer() override;
+  int32_t GetLocalPort() override;
+  int32_t GetHandle() override { return descriptor; }
+  void Close(bool keepOwnerLocked) override;
+  void Reset(bool full) override;
+  void Connect(const string& address, int32_t port) override;
+  void Write(const string& data) override;
+  string Read(int32_t count) override;
+  string ReadAll() override;
+  string RemoteAddress() override;
+  bool SetError(int32_t code) override;
+  int32_t BytesAvailable() override { return (int32_t)receiveQueue.total; }
+  int32_t BytesLeftToSend() override { return (int32_t)sendQueue.total; }
+  string Lookahead() override;
+
+  // Local mode at a path (set before Connect or Listen).
+  void SetLocalPath(const string& socketPath) {
+    path = socketPath;
+    local = true;
+  }
+
+  int32_t descriptor = -1;
+  int32_t receiveChunk = kTCPSocketDefaultReceiveChunk;
+  bool local = false;
+  string path;
+  MemoryManager receiveQueue;
+  MemoryManager sendQueue;
+  bool listeningDescriptor = false;  // the descriptor listens
+  bool writePending = false;         // watched for writing
+
+ private:
+  // Each answers false when it raised an Error, after which the socket may
+  // be gone.
+  bool CreateSocket();
+  // connect or bind at the socket file's path; a path too long for the
+  // address fails with ENAMETOOLONG.
+  int AtLocalAddress(int (*call)(int, const struct sockaddr*, socklen_t));
+  bool ReceiveToQueue();
+  bool SendFromQueue();
+  bool Accept();
+  void SetBufferSizes(int32_t size);
+  void SetBlocking(bool blocking);
+  // Closes what an earlier Connect or Listen left open.
+  void CloseForReuse();
+  string TakeBytes(int32_t n, bool consume);
+};
+
+// A new socket for the owner (or, for the runtime's own use, a delegate).
+TCPSocketPosix* TCPSocketNew(RuntimeObject* owner, TCPSocketDelegate* delegate);

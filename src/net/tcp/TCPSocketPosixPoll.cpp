@@ -1,0 +1,155 @@
+// The poll of a TCP socket: the end of a connect, accepting, receiving and
+// sending, each without blocking, then the events.
+#include <errno.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+
+#include "net/core/SocketDescriptors.h"
+#include "net/core/SocketLayer.h"
+#include "net/core/SocketLibrary.h"
+#include "net/tcp/TCPSocketPosix.h"
+
+namespace {
+
+// The error a socket has recorded (0: none), read and cleared.
+int32_t PendingSocketError(int fd) {
+  int err = 0;
+  socklen_t length = sizeof err;
+  if (SocketFunctions().getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &length) < 0)
+    return SocketErrno();
+  return err;
+}
+
+}  // namespace
+
+void TCPSocketPosix::Poll() {
+  if (descriptor < 0) return;
+  int fd = descriptor;
+  bool watchRead = connected || listeningDescriptor;
+  bool watchWrite = !listeningDescriptor && (!connected || writePending || HasBytesToSend());
+  if (!watchRead && !watchWrite) return;
+  fd_set readable, writable, exceptional;
+  FD_ZERO(&readable);
+  FD_ZERO(&writable);
+  FD_ZERO(&exceptional);
+  if (watchRead) FD_SET(fd, &readable);
+  if (watchWrite) FD_SET(fd, &writable);
+  FD_SET(fd, &exceptional);
+  struct timeval now = {0, 0};
+  int ready = SocketFunctions().select(fd + 1, &readable, &writable, &exceptional, &now);
+  if (ready < 0) {
+    int32_t err = SocketErrno();
+    if (!SocketWouldBlock(err)) {
+      SetErrnoError(err);
+      return;
+    }
+  } else if (ready > 0) {
+    bool canRead = FD_ISSET(fd, &readable), canWrite = FD_ISSET(fd, &writable);
+    bool marked = FD_ISSET(fd, &exceptional);
+    // A connect under way has ended, one way or the other: the socket's own
+    // error says which (readiness alone does not mean it connected).
+    if (!connected && !listeningDescriptor && (canRead || canWrite || marked)) {
+      int32_t err = PendingSocketError(fd);
+      if (err) {
+        SetErrnoError(err);
+        return;
+      }
+      connected = true;
+      pending.connected = true;
+    } else if (marked && connected) {
+      // Urgent data marks a sound connection too: only a recorded error
+      // ends it.
+      int32_t err = PendingSocketError(fd);
+      if (err) {
+        SetErrnoError(err);
+        return;
+      }
+    }
+    if (canRead) {
+      if (listeningDescriptor) {
+        if (!Accept()) return;
+      } else if (!ReceiveToQueue()) {
+        return;
+      }
+    }
+    if (canWrite && connected) {
+      writePending = false;
+      if (!SendFromQueue()) return;
+    }
+  }
+  HandleEvents();
+}
+
+bool TCPSocketPosix::ReceiveToQueue() {
+  // Straight into the queue: a quarter of the receive chunk at least, so
+  // that the tail of a chunk does not cut receives short.
+  uint32_t want = receiveChunk > 0 ? (uint32_t)receiveChunk : kTCPSocketDefaultReceiveChunk;
+  uint32_t room = 0;
+  uint8_t* at = MemoryManagerTailRoom(&receiveQueue, want / 4, &room);
+  ssize_t n = SocketFunctions().recv(descriptor, at, room < want ? room : want, 0);
+  if (n > 0) {
+    MemoryManagerCommitTail(&receiveQueue, (uint32_t)n);
+    pending.dataAvailable = true;
+    return true;
+  }
+  if (n == 0) {
+    SetError(kSocketErrorLostConnection);
+    return false;
+  }
+  int32_t err = SocketErrno();
+  if (SocketWouldBlock(err)) return true;
+  SetErrnoError(err);
+  return false;
+}
+
+bool TCPSocketPosix::SendFromQueue() {
+  uint32_t offered = 0;
+  const uint8_t* head = MemoryManagerPeek(&sendQueue, &offered);
+  if (!offered) return true;
+  // A peer gone away is an error to report, not a signal that ends the
+  // process.
+  ssize_t n = SocketFunctions().send(descriptor, head, offered, MSG_NOSIGNAL);
+  if (n < 0) {
+    int32_t err = SocketErrno();
+    if (SocketWouldBlock(err)) {
+      writePending = true;
+      return true;
+    }
+    SetErrnoError(err);
+    return false;
+  }
+  MemoryManagerConsume(&sendQueue, (uint32_t)n);
+  writePending = (uint32_t)n != offered;
+  bytesSent += (uint32_t)n;
+  pending.sendProgress = true;
+  return true;
+}
+
+bool TCPSocketPosix::Accept() {
+  SocketLibrary& lib = SocketFunctions();
+  struct sockaddr_storage from;
+  socklen_t length = sizeof from;
+  int fd = lib.accept(descriptor, (struct sockaddr*)&from, &length);
+  if (fd < 0) {
+    int32_t err = SocketErrno();
+    // The client left between the poll and the accept: wait for the next.
+    if (SocketWouldBlock(err) || err == ECONNABORTED) return true;
+    SetErrnoError(err);
+    return false;
+  }
+  if (!SocketDescriptorUsable(fd)) {
+    lib.close(fd);
+    SetErrnoError(EMFILE);
+    return false;
+  }
+  // A plain listening socket becomes the one connection it accepts.
+  lib.close(descriptor);
+  descriptor = fd;
+  // The accepted descriptor does not inherit non-blocking mode.
+  SetBlocking(false);
+  connected = true;
+  pending.connected = true;
+  listening = false;
+  listeningDescriptor = false;
+  return true;
+}

@@ -1,0 +1,13 @@
+#include "support/SupportEntryPoints.h"
+
+#include "support/String.h"
+
+constexpr Routine kRows[] = {
+    // The string locks of compiled code.
+    QN_ROUTINE(RuntimeLockString),
+    QN_ROUTINE(RuntimeUnlockString),
+    QN_ROUTINE(RuntimeLockUnlockStrings),
+    QN_ROUTINE(RuntimeAddString),
+};
+
+constexpr RoutineList kSupportEntryPoints = kRows;

@@ -1,4 +1,0 @@
-// Registration of the control and window classes.
-#pragma once
-
-void RegisterControlClasses();

@@ -1,0 +1,7 @@
+// The entry points of the window layer that belong to no class description
+// (a class's own are listed with its description): the top of the tree
+// builds the entry-point table from this list (src/EntryPointTable.cpp).
+#pragma once
+#include "support/Routine.h"
+
+extern const RoutineList kUIEntryPoints;

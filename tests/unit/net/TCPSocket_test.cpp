@@ -1,0 +1,213 @@
+// TCP sockets against real peers on 127.0.0.1 and at socket files: connect,
+// transfer, the peer's close, refusal, listening, local mode.
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "NetTestSupport.h"
+#include "net/core/SocketLayer.h"
+#include "net/core/SocketPollList.h"
+
+namespace {
+
+class TCPSocketTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallTestOwnerHooks();
+    OwnerEvents().clear();
+  }
+  void TearDown() override { gOwnerEventHook = nullptr; }
+};
+
+std::string Text(const string& s) { return std::string(s.CString(), (size_t)s.Length()); }
+
+std::string Pattern(size_t n) {
+  std::string bytes(n, '\0');
+  uint32_t x = 12345;
+  for (size_t i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    bytes[i] = (char)(x >> 16);
+  }
+  return bytes;
+}
+
+TEST_F(TCPSocketTest, FiveMegabytesGoOutInReportedPiecesAndComeBackExact) {
+  LoopbackPeer peer(EchoUntilClosed);
+  TestOwner* owner = NewTestOwner();
+  TCPSocketPosix* socket = owner->socket;
+  socket->Connect(string("127.0.0.1"), peer.port());
+  ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Connected"); }));
+  // The socket asked for large buffers, and receives as much at once.
+  int sendBuffer = 0;
+  socklen_t length = sizeof sendBuffer;
+  getsockopt(socket->GetHandle(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, &length);
+  EXPECT_GT(sendBuffer, 65536);
+  EXPECT_GT(socket->receiveChunk, 8192);
+  const std::string data = Pattern(5 * 1024 * 1024);
+  socket->Write(string(data.data(), (int32_t)data.size()));
+  std::string echoed;
+  gOwnerEventHook = [&](TestOwner*, const std::string& event) {
+    if (event == "DataAvailable") echoed += Text(socket->ReadAll());
+  };
+  ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "SendComplete"); }));
+  ASSERT_TRUE(PollUntil([&] { return echoed.size() >= data.size(); }));
+  EXPECT_TRUE(echoed == data);
+
+  // The SendProgress pieces add up to everything written, the bytes left
+  // falling to 0 just before SendComplete.
+  uint64_t sum = 0;
+  int pieces = 0;
+  std::string lastProgress;
+  for (const std::string& e : OwnerEvents()) {
+    unsigned long sent, left;
+    if (sscanf(e.c_str(), "SendProgress %lu %lu", &sent, &left) == 2) {
+      sum += sent;
+      ++pieces;
+      lastProgress = e;
+    }
+  }
+  EXPECT_EQ(sum, data.size());
+  EXPECT_GT(pieces, 1);
+  EXPECT_EQ(lastProgress.substr(lastProgress.rfind(' ')), " 0");
+  EXPECT_EQ(OwnerEvents().front(), "Connected");
+  EXPECT_EQ(socket->BytesLeftToSend(), 0);
+  EXPECT_EQ(Text(socket->RemoteAddress()), "127.0.0.1");
+  EXPECT_EQ(socket->LastError(), 0);
+  socket->Close(false);
+  RuntimeUnlockObject(&owner->header);
+}
+
+TEST_F(TCPSocketTest, ThePeersCloseIsError102AndTheBytesStayReadable) {
+  LoopbackPeer peer([](int fd) { SendAll(fd, "hello", 5); });
+  TestOwner* owner = NewTestOwner();
+  owner->socket->Connect(string("127.0.0.1"), peer.port());
+  ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Error 102"); }));
+  EXPECT_EQ(owner->lastErrorCode, 102);
+  EXPECT_EQ(owner->socket->LastError(), 102);
+  EXPECT_TRUE(Has(OwnerEvents(), "DataAvailable"));
+  EXPECT_FALSE(owner->socket->IsConnected());
+  EXPECT_EQ(owner->socket->GetHandle(), -1);  // closed after the Error
+  EXPECT_EQ(SocketPollListCount(), 0);
+  EXPECT_EQ(RefCount(owner), 1);  // the socket let its owner go
+  EXPECT_EQ(Text(owner->socket->Read(3)), "hel");
+  EXPECT_EQ(Text(owner->socket->Lookahead()), "lo");
+  EXPECT_EQ(Text(owner->socket->Read(-1)), "lo");
+  EXPECT_EQ(owner->socket->BytesAvailable(), 0);
+  RuntimeUnlockObject(&owner->header);
+}
+
+TEST_F(TCPSocketTest, AClosedPortIsError103WithoutConnected) {
+  TestOwner* owner = NewTestOwner();
+  owner->socket->Connect(string("127.0.0.1"), ClosedPort());
+  ASSERT_TRUE(PollUntil([&] { return !OwnerEvents().empty(); }));
+  EXPECT_EQ(OwnerEvents(), std::vector<std::string>{"Error 103"});
+  EXPECT_EQ(owner->lastErrorCode, 103);
+  EXPECT_EQ(SocketPollListCount(), 0);
+  RuntimeUnlockObject(&owner->header);
+}
+
+TEST_F(TCPSocketTest, AnAddressThatCannotBeFoundIsError103) {
+  SocketFunctionSwap<struct hostent* (*)(const char*)> noHost(
+      &SocketLibrary::gethostbyname, [](const char*) { return (struct hostent*)nullptr; });
+  TestOwner* owner = NewTestOwner();
+  owner->socket->Connect(string("nowhere"), 80);
+  EXPECT_EQ(OwnerEvents(), std::vector<std::string>{"Error 103"});
+  RuntimeUnlockObject(&owner->header);
+}
+
+TEST_F(TCPSocketTest, AListeningSocketAcceptsOneClientAndBecomesThatConnection) {
+  TestOwner* owner = NewTestOwner();
+  TCPSocketPosix* socket = owner->socket;
+  socket->Listen(0);
+  ASSERT_EQ(socket->LastError(), 0);
+  int port = socket->GetLocalPort();
+  ASSERT_GT(port, 0);
+  EXPECT_EQ(RefCount(owner), 2);  // held while listening
+  int client = ConnectBlocking(port);
+  ASSERT_GE(client, 0);
+  ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Connected"); }));
+  EXPECT_TRUE(socket->IsConnected());
+  EXPECT_FALSE(socket->listeningDescriptor);
+  // The accepted descriptor never blocks the poll.
+  EXPECT_TRUE(fcntl(socket->GetHandle(), F_GETFL) & O_NONBLOCK);
+  // A second client finds nobody listening.
+  EXPECT_LT(ConnectBlocking(port), 0);
+
+  SendAll(client, "ping", 4);
+  ASSERT_TRUE(PollUntil([&] { return socket->BytesAvailable() == 4; }));
+  EXPECT_EQ(Text(socket->ReadAll()), "ping");
+  socket->Write(string("pong"));
+  ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "SendComplete"); }));
+  char reply[4];
+  ASSERT_EQ(recv(client, reply, 4, MSG_WAITALL), 4);
+  EXPECT_EQ(std::string(reply, 4), "pong");
+  close(client);
+  ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Error 102"); }));
+  EXPECT_EQ(RefCount(owner), 1);
+  RuntimeUnlockObject(&owner->header);
+}
+
+TEST_F(TCPSocketTest, LocalModeConnectsAtAPathAndCloseRemovesTheSocketFile) {
+  ScratchFolder folder;
+  std::string path = folder.Path("listener");
+  LoggingDelegate serverEvents, clientEvents;
+  TCPSocketPosix* server = TCPSocketNew(nullptr, &serverEvents);
+  TCPSocketPosix* client = TCPSocketNew(nullptr, &clientEvents);
+  server->SetLocalPath(string(path.c_str()));
+  server->Listen(0);
+  ASSERT_EQ(server->LastError(), 0);
+  struct stat info;
+  ASSERT_EQ(lstat(path.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  client->SetLocalPath(string(path.c_str()));
+  client->Connect(string(), 0);
+  ASSERT_TRUE(PollUntil([&] { return Has(serverEvents.log, "Connected"); }));
+  ASSERT_TRUE(PollUntil([&] { return Has(clientEvents.log, "Connected"); }));
+  EXPECT_EQ(Text(client->RemoteAddress()), path);
+  client->Write(string("over the file"));
+  ASSERT_TRUE(PollUntil([&] { return server->BytesAvailable() == 13; }));
+  EXPECT_EQ(Text(server->ReadAll()), "over the file");
+  server->Close(false);
+  EXPECT_NE(lstat(path.c_str(), &info), 0);
+  EXPECT_TRUE(server->path.IsEmpty());
+  delete client;
+  delete server;
+}
+
+TEST_F(TCPSocketTest, LocalModeWithNobodyListeningIsError103AndLeavesOtherFilesAlone) {
+  ScratchFolder folder;
+  std::string path = folder.Path("document");
+  FILE* f = fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("keep me", f);
+  fclose(f);
+  LoggingDelegate events;
+  TCPSocketPosix* socket = TCPSocketNew(nullptr, &events);
+  socket->SetLocalPath(string(path.c_str()));
+  socket->Connect(string(), 0);
+  PollUntil([&] { return !events.log.empty(); });
+  EXPECT_EQ(events.log, std::vector<std::string>{"Error 103"});
+  // The close after the Error removes socket files only.
+  struct stat info;
+  EXPECT_EQ(lstat(path.c_str(), &info), 0);
+  delete socket;
+  EXPECT_EQ(lstat(path.c_str(), &info), 0);
+}
+
+TEST_F(TCPSocketTest, ALocalPathTooLongForTheAddressIsAnError) {
+  ScratchFolder folder;
+  std::string path = folder.Path(std::string(200, 'p'));
+  for (bool listen : {false, true}) {
+    LoggingDelegate events;
+    TCPSocketPosix* socket = TCPSocketNew(nullptr, &events);
+    socket->SetLocalPath(string(path.c_str()));
+    if (listen) socket->Listen(0);
+    else socket->Connect(string(), 0);
+    EXPECT_EQ(events.log, std::vector<std::string>{"Error " + std::to_string(ENAMETOOLONG)});
+    EXPECT_EQ(socket->GetHandle(), -1);
+    delete socket;
+  }
+}
+
+}  // namespace
