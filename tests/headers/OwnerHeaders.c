@@ -3,6 +3,7 @@
  * runtime. The build fails when one of them stops being C. */
 #include "files/imp/FolderItemImpRecord.h"
 #include "files/unix/SaveInfoFormat.h"
+#include "files/volumes/VolumeFormat.h"
 #include "graphics/BMPFormat.h"
 #include "objects/ObjectRecords.h"
 #include "objects/arrays/RuntimeArray.h"

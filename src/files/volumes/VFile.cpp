@@ -1,0 +1,98 @@
+#include "files/volumes/VFile.h"
+
+#include <math.h>
+
+#include "files/volumes/VFSVolume.h"
+
+// The longest data a file can have: its head and data within 32 bits.
+static const double kMaxLength = (double)INT32_MAX - QN_VOLUME_FILE_DATA;
+
+VFile::VFile(VFSVolume* volume, int16_t handle, double length)
+    : mVolume(volume), mHandle(handle < 0 ? kClosed : (uint16_t)handle) {
+  // A damaged size field gives a length the data could have.
+  mLength = length >= 0 && length <= kMaxLength ? (int32_t)length : 0;
+}
+
+VFile::~VFile() {
+  if (IsOpen()) Close();
+}
+
+void VFile::SetOwner(RuntimeObject* owner) {
+  mOwner = owner ? ObjectRef(owner) : ObjectRef();
+}
+
+bool VFile::SeekIfPending() {
+  if (!mSeekPending) return true;
+  if (!mVolume->SeekFile((int16_t)mHandle, QN_VOLUME_FILE_DATA + (double)mPosition)) return false;
+  mSeekPending = false;
+  return true;
+}
+
+bool VFile::Read(void* buffer, int32_t count, int32_t* actual) {
+  if (actual) *actual = 0;
+  if (!IsOpen()) return false;
+  if (count < 0) return true;
+  if (count > mLength - mPosition) count = mLength > mPosition ? mLength - mPosition : 0;
+  if (!SeekIfPending()) return false;
+  double read = count;
+  bool ok = mVolume->ReadFile((int16_t)mHandle, &read, buffer);
+  mPosition += (int32_t)read;
+  if (actual) *actual = (int32_t)read;
+  return ok;
+}
+
+bool VFile::Write(const void* buffer, int32_t count) {
+  if (!IsOpen()) return false;
+  if (count <= 0) return true;
+  if (count > kMaxLength - mPosition || !SeekIfPending()) return false;
+  if (!mVolume->WriteFile((int16_t)mHandle, buffer, count)) {
+    // Part of it may have gone: the volume's position is not known.
+    mSeekPending = true;
+    return false;
+  }
+  mPosition += count;
+  if (mPosition > mLength) mLength = mPosition;
+  return true;
+}
+
+bool VFile::SetPosition(int32_t position) {
+  if (!IsOpen() || position < 0 || position > kMaxLength) return false;
+  if (!mVolume->SeekFile((int16_t)mHandle, QN_VOLUME_FILE_DATA + (double)position)) return false;
+  mPosition = position;
+  mSeekPending = false;
+  return true;
+}
+
+bool VFile::SetLength(int32_t length) {
+  if (!IsOpen() || length < 0 || length > kMaxLength) return false;
+  mLength = length;
+  return true;
+}
+
+bool VFile::StoreLength() {
+  double stored = 0;
+  // The size lies before the data: the next read or write seeks back.
+  mSeekPending = true;
+  if (!mVolume->SeekFile((int16_t)mHandle, 0) || !mVolume->ReadDouble((int16_t)mHandle, &stored))
+    return false;
+  if (stored == mLength) return true;
+  return mVolume->SeekFile((int16_t)mHandle, 0) &&
+         mVolume->WriteDouble((int16_t)mHandle, (double)mLength);
+}
+
+void VFile::Flush() {
+  if (!IsOpen()) return;
+  StoreLength();
+  mVolume->Flush();
+}
+
+bool VFile::Close() {
+  if (!IsOpen()) return false;
+  bool stored = StoreLength();
+  mVolume->CloseFile((int16_t)mHandle);
+  mHandle = kClosed;
+  mVolume = nullptr;
+  // Last: the owner may be what keeps the volume alive.
+  mOwner.Reset();
+  return stored;
+}
