@@ -209,7 +209,7 @@ TEST_F(VirtualItems, TheHostFileStaysOpenWhileAnyItemOrStreamLives) {
 TEST_F(VirtualItems, ANewVolumeThatCannotBeWrittenOrAFileThatIsNoneGivesNil) {
   RuntimeObject* unwritable = FolderItemNewWithImp(new UnwritableImp());
   {
-    FailureCapture capture;  // the half-written volume reports what it could not read
+    FailureCapture capture;  // a fixed-bytes stream reports each write it refuses
     EXPECT_EQ(nullptr, FolderItemCreateVirtualVolume(unwritable));
   }
   RuntimeUnlockObject(unwritable);
