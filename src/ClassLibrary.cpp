@@ -18,6 +18,7 @@
 #include "files/FolderItem.h"
 #include "files/Permissions.h"
 #include "files/ResourceFork.h"
+#include "files/volumes/VirtualVolume.h"
 #include "files/special/SpecialFolder.h"
 #include "files/streams/BinaryStream.h"
 #include "files/streams/TextInputStream.h"
@@ -72,7 +73,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kVariantClass,
     kDictionaryClass,
     // 6. The text and binary streams, ResourceFork, Bitwise, Random,
-    // EndOfLine, _Keyboard, FolderItem, Permissions.
+    // EndOfLine, _Keyboard, FolderItem, Permissions, VirtualVolume.
     kTextInputStreamClass,
     kTextOutputStreamClass,
     kBinaryStreamClass,
@@ -83,6 +84,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kKeyboardClass,
     kFolderItemClass,
     kPermissionsClass,
+    kVirtualVolumeClass,
     // 7. TextEncoding, TextConverter, _Encodings, the runtime module,
     // ObjectCursor, _Blowfish.
     kTextEncodingClass,

@@ -8,6 +8,7 @@
 #include "files/streams/BinaryStream.h"
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
+#include "files/volumes/VirtualVolume.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {
@@ -69,6 +70,7 @@ constexpr PropertySpec kProperties[] = {
     P("URLPath", gStringType, QN_ROUTINE(FileURLGetter)),
     P("Group", gStringType, QN_ROUTINE(FolderItemGroupGetter), QN_ROUTINE(FolderItemGroupSetter)),
     P("Owner", gStringType, QN_ROUTINE(FolderItemOwnerGetter), QN_ROUTINE(FolderItemOwnerSetter)),
+    P("VirtualVolume", VirtualVolumeClassDefinition, QN_ROUTINE(folderVirtVolGetter)),
 };
 
 constexpr ParameterSpec kPath[] = {{"Path", gStringType}, Optional("pathMode", gIntegerType)};
@@ -120,6 +122,12 @@ constexpr MethodSpec kMethods[] = {
     Function("GetSaveInfo", gStringType, kSaveInfo, QN_ROUTINE(FolderItemGetSaveInfo))
         .Flags(kAny),
     Function("GetRelative", kItem, kSaveInfoText, QN_ROUTINE(FolderItemGetRelative)).Flags(kAny),
+    Function("CreateVirtualVolume", VirtualVolumeClassDefinition,
+             QN_ROUTINE(FolderItemCreateVirtualVolume))
+        .Flags(kAny),
+    Function("OpenAsVirtualVolume", VirtualVolumeClassDefinition,
+             QN_ROUTINE(FolderItemOpenAsVirtualVolume))
+        .Flags(kAny),
     Sub("_MakeFileExecutable", QN_ROUTINE(FolderItemImpMakeFileExecutable)).Flags(kAny),
     Function("Permissions", gIntegerType, QN_ROUTINE(FolderItemGetPermissions))
         .Setter(QN_ROUTINE(FolderItemSetPermissionsInteger))
