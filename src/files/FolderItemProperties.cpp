@@ -6,6 +6,7 @@
 #include "files/FolderItem.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionRaise.h"
+#include "support/ByteOrder.h"
 #include "support/EncodingConversion.h"
 
 namespace {
@@ -22,8 +23,8 @@ RuntimeObject* NewDate(double seconds) {
 
 // A four-character code as text: its lowest byte first, in MacRoman.
 stringStorage* CodeText(uint32_t code) {
-  char bytes[4] = {(char)(code & 0xFF), (char)(code >> 8 & 0xFF), (char)(code >> 16 & 0xFF),
-                   (char)(code >> 24 & 0xFF)};
+  char bytes[4];
+  StoreLittle32(bytes, code);
   return string(bytes, 4, kEncodingMacRoman).ExtractStringStorage();
 }
 
@@ -33,8 +34,7 @@ uint32_t CodeOf(stringStorage* text) {
   string roman = ConvertEncoding(string(text), kEncodingMacRoman);
   uint8_t bytes[4] = {' ', ' ', ' ', ' '};
   memcpy(bytes, roman.CString(), (size_t)(roman.Length() < 4 ? roman.Length() : 4));
-  return (uint32_t)bytes[0] | (uint32_t)bytes[1] << 8 | (uint32_t)bytes[2] << 16 |
-         (uint32_t)bytes[3] << 24;
+  return LoadLittle32(bytes);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "files/FolderItem.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "objects/classes/DefinitionConverter.h"
+#include "support/ByteOrder.h"
 
 extern "C" {
 
@@ -26,8 +27,7 @@ RuntimeObject* GetSpecialFolderFromCode(RuntimeObject* module, stringStorage* te
   if (code.Length() == 0) return nullptr;
   uint8_t bytes[4] = {0, 0, 0, 0};
   memcpy(bytes, code.CString(), (size_t)(code.Length() < 4 ? code.Length() : 4));
-  int32_t value = (int32_t)(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | (uint32_t)bytes[3] << 24);
-  return GetSpecialFolder(module, value);
+  return GetSpecialFolder(module, (int32_t)LoadLittle32(bytes));
 }
 
 }  // extern "C"

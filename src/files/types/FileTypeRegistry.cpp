@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "support/ByteOrder.h"
 #include "support/FailureReport.h"
 
 namespace {
@@ -29,8 +30,7 @@ const FileTypeEntry* FirstNamed(const string& name) {
 }
 
 uint32_t BigEndianCode(const std::string& four) {
-  return (uint32_t)(uint8_t)four[0] << 24 | (uint32_t)(uint8_t)four[1] << 16 |
-         (uint32_t)(uint8_t)four[2] << 8 | (uint32_t)(uint8_t)four[3];
+  return (uint32_t)nloadlong(four.data());
 }
 
 void AddCode(string* codes, bool* acceptAll, const std::string& four) {
