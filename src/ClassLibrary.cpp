@@ -14,6 +14,7 @@
 #include "builtins/math/Bitwise.h"
 #include "builtins/math/Random.h"
 #include "builtins/platform/InertPlatform.h"
+#include "builtins/system/SystemModule.h"
 #include "builtins/text/EndOfLine.h"
 #include "files/FolderItem.h"
 #include "files/Permissions.h"
@@ -24,6 +25,7 @@
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
+#include "net/interfaces/NetworkInterfaceObject.h"
 #include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
@@ -50,6 +52,9 @@ namespace {
 constexpr ClassRow kIntrinsicClasses[] = {
     // 1. NetworkInterface, _QuicktimeInstallStatus, the system module, the
     // shared interfaces.
+    kNetworkInterfaceClass,
+    kQuickTimeInstallStatusClass,
+    kSystemClass,
     kReadableInterface,
     kWriteableInterface,
     kPollableInterface,
@@ -98,6 +103,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     // classes, _Cursors, the 2D object classes.
     Group(kExceptionClasses),
     kSpecialFolderClass,
+    kNetworkClass,
     Group(kAppleEventClasses),
     kCursorsClass,
     // 9. The menu items, Clipboard, the folder-item dialogs, MDIWindow, the

@@ -4,6 +4,7 @@
 #include "graphics/GraphicsStartup.h"
 #include "graphics/GraphicsState.h"
 #include "graphics/Picture.h"
+#include "graphics/SystemDrawWindow.h"
 #include "pane/PanePorts.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/resources/ResourceManager.h"
@@ -31,6 +32,7 @@ void RegisterGraphicsLayer() {
   GraphicsLayerHooks hooks = {};
   hooks.startup = GraphicsStartup;
   RegisterGraphicsLayerHooks(hooks);
+  RegisterSystemGraphicsMembers();
 
   PanePortHooks ports = {};
   ports.newForPane = GraphicsNewForPane;
