@@ -42,6 +42,7 @@
 #include "runtime/threads/Mutex.h"
 #include "runtime/threads/Semaphore.h"
 #include "runtime/threads/Thread.h"
+#include "ui/dialogs/MessageDialog.h"
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
@@ -109,6 +110,11 @@ constexpr ClassRow kIntrinsicClasses[] = {
     // 9. The menu items, Clipboard, the folder-item dialogs, MDIWindow, the
     // menu classes, MessageDialog, the key chain classes, DockItem,
     // DragItem, Screen.
+    kMessageDialogButtonClass,
+    kActionButtonClass,
+    kCancelButtonClass,
+    kAlternateActionButtonClass,
+    kMessageDialogClass,
     kKeyChainClass,
     kKeyChainItemClass,
     kScreenClass,
