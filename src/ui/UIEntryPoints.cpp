@@ -1,6 +1,7 @@
 #include "ui/UIEntryPoints.h"
 
 #include "ui/desktop/DesktopFunctions.h"
+#include "ui/dialogs/SelectColor.h"
 #include "ui/subpane/SubPane.h"
 
 constexpr Routine kRows[] = {
@@ -31,6 +32,9 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(getMouseY),
     QN_ROUTINE(getMouseDown),
     QN_ROUTINE(systemPixel),
+
+    // The colour dialog.
+    QN_ROUTINE(selectColor),
 };
 
 constexpr RoutineList kUIEntryPoints = kRows;

@@ -6,7 +6,7 @@
  * the order the buttons stand on the window. After each dialog it prints
  * what it answered. Also: the default captions a MessageDialog reads back,
  * Icon 5 refused with its message, and the cancel button answered when the
- * window is closed. */
+ * window is closed; SelectColor cancelled. */
 #include "QNRuntime.h"
 #include "QNTry.h"
 
@@ -33,6 +33,7 @@ QUOTED_FUNCTION(GTK, int, gtk_widget_get_visible, (void*));
 QUOTED_FUNCTION(GTK, void*, gtk_bin_get_child, (void*));
 QUOTED_FUNCTION(GTK, void*, gtk_container_get_children, (void*));
 QUOTED_FUNCTION(GTK, unsigned long, gtk_button_get_type, (void));
+QUOTED_FUNCTION(GTK, unsigned long, gtk_fixed_get_type, (void));
 QUOTED_FUNCTION(GTK, const char*, gtk_button_get_label, (void*));
 QUOTED_FUNCTION(GTK, int, gtk_widget_has_default, (void*));
 QUOTED_FUNCTION(GTK, void, gtk_widget_get_allocation, (void*, Allocation*));
@@ -45,6 +46,7 @@ void MDIconSetter(void* dialog, int32_t parameter, int32_t value);
 S MDBCaptionGetter(void* button, int32_t parameter);
 void MDBBooleanSetter(void* button, int32_t which, int32_t value);
 void* MDButtonGetter(void* dialog, int32_t code);
+int32_t selectColor(uint32_t* colour, S prompt);
 
 static void* gShown;
 
@@ -54,7 +56,9 @@ static int LookAtDialog(void* unused) {
   for (unsigned i = 0; i < lib_g_list_length(windows); ++i) {
     void* window = lib_g_list_nth_data(windows, i);
     void* fixed = lib_gtk_bin_get_child(window);
-    if (window == gShown || !lib_gtk_widget_get_visible(window) || !fixed) continue;
+    if (window == gShown || !lib_gtk_widget_get_visible(window) || !fixed ||
+        !lib_g_type_check_instance_is_a(fixed, lib_gtk_fixed_get_type()))
+      continue; /* not a message dialog */
     void* children = lib_gtk_container_get_children(fixed);
     Allocation a;
     lib_gtk_widget_get_allocation(fixed, &a);
@@ -139,6 +143,10 @@ void AppMain(void) {
   RuntimeUnlockObject(cancel);
   RuntimeUnlockObject(alternate);
   RuntimeUnlockObject(dialog);
+  lib_fflush(0);
+  uint32_t colour = 0x123456;
+  int32_t chosen = selectColor(&colour, QN_STRING("Pick a colour"));
+  lib_printf("select color answered %d, colour %06x\n", chosen, colour);
   lib_printf("done\n");
   lib_fflush(0);
   RuntimeExit();

@@ -10,7 +10,8 @@ keyboard:
   pixels above the bottom, centred in a row (action, alternate, cancel);
 - a MessageDialog's empty captions read back "OK", "Cancel" and
   "Alternate Action" after ShowModal; closing its window answers the cancel
-  button; Icon = 5 is refused with its message.
+  button; Icon = 5 is refused with its message;
+- SelectColor answered with Escape answers False and keeps the colour.
 A screenshot of the first dialog is saved for people to look at.
 
     test_message_dialog.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER --screenshots DIR
@@ -21,27 +22,34 @@ import select
 import sys
 import time
 
-from e2e import Runner, VirtualDisplay, driver_main, screenshot, visible_windows, xdotool
+from e2e import (Runner, VirtualDisplay, driver_main, screenshot, visible_windows, wait_until,
+                 xdotool)
 
 DIALOG = re.compile(r"dialog (.*): (\d+)x(\d+)((?: \[[^\]]*\])*)$")
 BUTTON = re.compile(r"\[(.*?) (-?\d+),(-?\d+) (\d+)x(\d+)( default)?\]")
 
 
 class Reader:
+    """Lines of the application's output as they come (read from the pipe
+    itself, so that select never misses a line already buffered)."""
+
     def __init__(self, process):
-        self.process, self.lines = process, []
+        self.process, self.lines, self.pending = process, [], b""
 
     def line(self, timeout=60):
         deadline = time.time() + timeout
-        while True:
+        fd = self.process.stdout.fileno()
+        while b"\n" not in self.pending:
             left = deadline - time.time()
-            if left <= 0 or not select.select([self.process.stdout], [], [], left)[0]:
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
                 raise AssertionError("no output; so far:\n" + "".join(self.lines))
-            line = self.process.stdout.readline().decode("utf-8")
-            if not line:
+            data = os.read(fd, 4096)
+            if not data:
                 raise AssertionError("the application ended:\n" + "".join(self.lines))
-            self.lines.append(line)
-            return line.rstrip("\n")
+            self.pending += data
+        line, self.pending = self.pending.split(b"\n", 1)
+        self.lines.append(line.decode("utf-8") + "\n")
+        return line.decode("utf-8")
 
 
 def parse_dialog(line):
@@ -106,6 +114,12 @@ def dialogs(args, folder):
             xdotool(display, "key", "alt+F4")
             assert reader.line() == "closed: cancel button"
             assert reader.line() == "captions after [OK] [Cancel] [Alternate Action]"
+            # The colour dialog, answered by Escape: False, the colour kept.
+            assert wait_until(lambda: visible_windows(display, "Pick a colour"))
+            time.sleep(0.5)
+            screenshot(display, args.screenshots, "select_color")
+            xdotool(display, "key", "Escape")
+            assert reader.line() == "select color answered 0, colour 123456"
             assert reader.line() == "done"
             assert process.wait(timeout=60) == 0
         finally:
