@@ -7,6 +7,7 @@
 #include "builtins/math/Random.h"
 #include "builtins/platform/InertPlatform.h"
 #include "builtins/system/ShellCommands.h"
+#include "builtins/text/ArrayDirectAccess.h"
 #include "builtins/text/RawStrings.h"
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
@@ -133,6 +134,12 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(UnlockCFString),
     QN_ROUTINE(SwapCFStringLocks),
     QN_ROUTINE(lineTrace),
+
+    // Array reads and appends outside the arrays' own tables.
+    QN_ROUTINE(RuntimeDirectReadStringArray),
+    QN_ROUTINE(RuntimeDirectReadObjectArray),
+    QN_ROUTINE(RuntimeDirectReadIntArray),
+    QN_ROUTINE(RuntimeArrayAppend),
 };
 
 constexpr RoutineList kBuiltinsEntryPoints = kRows;
