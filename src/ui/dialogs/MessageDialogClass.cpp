@@ -50,16 +50,16 @@ constexpr ClassSpec kMessageDialogButtonClass =
               sizeof(MessageDialogButtonObject))
         .Properties(kButtonProperties);
 
-constexpr ClassSpec kActionButtonClass =
-    ClassSpec("_ActionButton", ActionButtonClassDefinition, sizeof(MessageDialogButtonObject))
-        .Super(MessageDialogButtonClassDefinition);
-constexpr ClassSpec kCancelButtonClass =
-    ClassSpec("_CancelButton", CancelButtonClassDefinition, sizeof(MessageDialogButtonObject))
-        .Super(MessageDialogButtonClassDefinition);
+// The three buttons differ by their class alone.
+constexpr ClassSpec ButtonRole(const char* name, DefinitionGetter definition) {
+  return ClassSpec(name, definition, sizeof(MessageDialogButtonObject))
+      .Super(MessageDialogButtonClassDefinition);
+}
+
+constexpr ClassSpec kActionButtonClass = ButtonRole("_ActionButton", ActionButtonClassDefinition);
+constexpr ClassSpec kCancelButtonClass = ButtonRole("_CancelButton", CancelButtonClassDefinition);
 constexpr ClassSpec kAlternateActionButtonClass =
-    ClassSpec("_AlternateActionButton", AlternateActionButtonClassDefinition,
-              sizeof(MessageDialogButtonObject))
-        .Super(MessageDialogButtonClassDefinition);
+    ButtonRole("_AlternateActionButton", AlternateActionButtonClassDefinition);
 
 constexpr ClassSpec kMessageDialogClass =
     ClassSpec("MessageDialog", MessageDialogClassDefinition, sizeof(MessageDialogObject))
