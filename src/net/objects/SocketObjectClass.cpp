@@ -64,8 +64,10 @@ constexpr EventDecl* const kTCPSocketEvents[] = {&TCPSocketConnectedEvent,
                                                  &TCPSocketSendProgressEvent};
 
 // Entry points that no row names.
-constexpr Routine kTCPSocketEntryPoints[] = {QN_ROUTINE(socketDirectConnect),
-                                             QN_ROUTINE(socketGetEvents)};
+constexpr Routine kTCPSocketEntryPoints[] = {
+    QN_ROUTINE(socketDirectConnect),  QN_ROUTINE(socketGetEvents),
+    QN_ROUTINE(pluginSocketListen),   QN_ROUTINE(pluginSocketRead),
+    QN_ROUTINE(pluginSocketReadAll),  QN_ROUTINE(pluginSocketLookahead)};
 
 }  // namespace
 
