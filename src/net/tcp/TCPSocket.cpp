@@ -70,6 +70,13 @@ bool TCPSocket::SetError(int32_t code) {
 }
 
 void TCPSocket::Close(bool keepOwnerLocked) {
+  // A socket closed while it waits in a pool leaves it: the pool's hold on
+  // its object goes with the close, and no connection may be handed to it.
+  if (waitingIn) {
+    TCPSocketPool* pool = waitingIn;
+    waitingIn = nullptr;
+    TCPSocketPoolForget(pool, this);
+  }
   if (serverPool) {
     ClosePool(keepOwnerLocked);
   } else if (acceptingListener) {

@@ -61,6 +61,7 @@ class TCPSocket : public SocketCore {
   bool listening = false;
   TCPSocketPool* serverPool = nullptr;  // a ServerSocket's listener's pool
   TCPSocket* acceptingListener = nullptr;  // the listener that handed the connection
+  TCPSocketPool* waitingIn = nullptr;      // the pool this socket waits in
   // The last SendProgress asked to stop sending; SendComplete reports it.
   bool userAborted = false;
 

@@ -37,6 +37,7 @@ bool AddOne(TCPSocketPool* pool) {
   // The reference AddSocket gave is the socket's hold on its object from
   // now on; its next ordinary close lets it go.
   socket->ownerLocked = true;
+  socket->waitingIn = pool;
   pool->pool.Append(object);
   SocketPollListAdd(socket);
   return true;
@@ -109,6 +110,7 @@ bool TCPSocketPoolHandOff(TCPSocketPool* pool, TCPSocket* listener, int descript
   RuntimeObject* object = pool->pool.Pop();
   pool->active.Append(object);
   TCPSocketPosix* socket = gHooks.socketOf(object);
+  socket->waitingIn = nullptr;
   socket->acceptingListener = listener;
   socket->descriptor = descriptor;
   // The accepted descriptor does not inherit non-blocking mode.
@@ -122,6 +124,11 @@ bool TCPSocketPoolHandOff(TCPSocketPool* pool, TCPSocket* listener, int descript
   ObjectRef hold(object);
   socket->HandleEvents();
   return true;
+}
+
+void TCPSocketPoolForget(TCPSocketPool* pool, TCPSocket* waiting) {
+  for (uint32_t i = pool->pool.Count(); i-- > 0;)
+    if (pool->pool[i] == waiting->owner) pool->pool.RemoveAt(i);
 }
 
 void TCPSocketPoolRelease(TCPSocketPool* pool, TCPSocket* listener, TCPSocket* closing) {
@@ -141,7 +148,10 @@ void TCPSocketPoolListenerClosed(TCPSocketPool* pool, TCPSocket* listener, bool 
   // the pool is read afresh every time.
   while (pool->pool.Count() > 0) {
     RuntimeObject* object = pool->pool.Pop();
-    if (TCPSocketPosix* socket = gHooks.socketOf(object)) socket->Close(false);
+    if (TCPSocketPosix* socket = gHooks.socketOf(object)) {
+      socket->waitingIn = nullptr;
+      socket->Close(false);
+    }
   }
   // A fill under way (this close came from one of its handlers): its
   // caller frees the pool when the fill returns.

@@ -61,6 +61,8 @@ bool TCPSocketPoolFill(TCPSocketPool* pool, int32_t* added);
 // pool is empty or the connection limit is reached (the caller closes the
 // descriptor: the client is dropped). The socket's events run at once.
 bool TCPSocketPoolHandOff(TCPSocketPool* pool, TCPSocket* listener, int descriptor);
+// A socket waiting in the pool closes: it leaves the pool.
+void TCPSocketPoolForget(TCPSocketPool* pool, TCPSocket* waiting);
 // A socket the listener handed a connection closes: one connection more is
 // allowed, and the pool is refilled.
 void TCPSocketPoolRelease(TCPSocketPool* pool, TCPSocket* listener, TCPSocket* closing);

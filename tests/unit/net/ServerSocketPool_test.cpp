@@ -185,6 +185,25 @@ TEST_F(ServerSocketPool, HandsOffUpToTheLimitAndTakesClosedConnectionsBack) {
   EXPECT_TRUE(gServerErrors.empty());
 }
 
+TEST_F(ServerSocketPool, ASocketClosedWhileItWaitsLeavesThePool) {
+  Listen();
+  TestOwner* closed = (TestOwner*)Pool()->pool[11];  // the next to be handed out
+  RuntimeLockObject(&closed->header);                // the application keeps it
+  closed->socket->Close(false);
+  EXPECT_EQ(Pool()->pool.Count(), 11u);
+  EXPECT_EQ(RefCount(closed), 1);  // the pool's hold went with the close
+  int client = ConnectBlocking(Port());
+  ASSERT_TRUE(PollUntil([] { return ConnectedEvents() == 1; }));
+  ASSERT_EQ(Pool()->active.Count(), 1u);
+  EXPECT_NE(Pool()->active[0], &closed->header);
+  EXPECT_FALSE(closed->socket->IsConnected());
+  RuntimeUnlockObject(&closed->header);
+  mServer->socket->Close(false);
+  close(client);
+  // The connection handed out sees its client go.
+  ASSERT_TRUE(PollUntil([] { return SocketPollListCount() == 0; }));
+}
+
 TEST_F(ServerSocketPool, AListenerErrorGoesToTheServer) {
   TCPSocketPosix* listener = Listen();
   listener->SetError(105);
