@@ -15,6 +15,7 @@
  *      gone after Close; Error 103 without a listener, 106 without a Path,
  *      an error for a path too long (and no file under a shortened name);
  *      a second Listen closes the first.
+ *   The events each client and each connection saw, in order.
  *   5. Every descriptor the sockets opened is closed again. */
 #include "QNRuntime.h"
 #include "objects/arrays/RuntimeArray.h"
@@ -109,11 +110,42 @@ static int32_t ActiveUBound(void* server) {
   return ubound;
 }
 
-/* The server side: pooled connections that echo what they get. */
+/* An event log: the events one socket saw, in order, a run of
+ * DataAvailable events written once. */
+typedef struct EventLog {
+  char text[160];
+  int32_t length;
+} EventLog;
+static void Log(EventLog* log, const char* event, int32_t code) {
+  char entry[32];
+  int n = code ? lib_sprintf(entry, " %s %d", event, (int)code) : lib_sprintf(entry, " %s", event);
+  if (log->length >= n && !lib_memcmp(log->text + log->length - n, entry, (unsigned)n) &&
+      !code)
+    return;
+  if (log->length + n < (int32_t)sizeof log->text) {
+    lib_memcpy(log->text + log->length, entry, (unsigned)n + 1);
+    log->length += n;
+  }
+}
+
+/* The server side: pooled connections that echo what they get, each with
+ * its log from the moment it is handed a connection. */
+static EventLog gConnLogs[4];
+static void* gConnObjects[4];
+static EventLog* ConnLog(void* self) {
+  for (int i = 0; i < 4; ++i)
+    if (gConnObjects[i] == self) return &gConnLogs[i];
+  return &gConnLogs[3];
+}
 static int gAddSocketCalls, gConnAccepted, gConnErrors, gConnLastError;
 static volatile int gConnGotError;
-static void ConnConnected(void* self) { ++gConnAccepted; }
+static void ConnConnected(void* self) {
+  if (gConnAccepted < 3) gConnObjects[gConnAccepted] = self;
+  ++gConnAccepted;
+  Log(ConnLog(self), "Connected", 0);
+}
 static void ConnDataAvailable(void* self) {
+  Log(ConnLog(self), "DataAvailable", 0);
   const QNString* text = SocketReadAll(self, 0);
   if (text) SocketWrite(self, text);
   RuntimeUnlockString(text);
@@ -122,6 +154,7 @@ static void ConnError(void* self) {
   ++gConnErrors;
   gConnLastError = socketLastErrorCode(self);
   gConnGotError = 1;
+  Log(ConnLog(self), "Error", gConnLastError);
 }
 static RuntimeClass* gConnClass;
 static void* ServerAddSocket(void* self) {
@@ -136,6 +169,7 @@ typedef struct ClientState {
   int32_t error;
   char* received;
   int32_t receivedLength;
+  EventLog log;
 } ClientState;
 static ClientState gClients[6];
 static void* gClientObjects[6];
@@ -145,14 +179,19 @@ static ClientState* StateOf(void* self) {
     if (gClientObjects[i] == self) return &gClients[i];
   return &gClients[0];
 }
-static void ClientConnected(void* self) { StateOf(self)->connected = 1; }
+static void ClientConnected(void* self) {
+  StateOf(self)->connected = 1;
+  Log(&StateOf(self)->log, "Connected", 0);
+}
 static void ClientError(void* self) {
   ClientState* state = StateOf(self);
   state->error = socketLastErrorCode(self);
   state->errored = 1;
+  Log(&state->log, "Error", state->error);
 }
 static void ClientDataAvailable(void* self) {
   ClientState* state = StateOf(self);
+  Log(&state->log, "DataAvailable", 0);
   const QNString* text = SocketReadAll(self, 0);
   if (!text) return;
   if (!state->received) state->received = (char*)lib_malloc(LINES * 16 + 16);
@@ -260,7 +299,15 @@ static void Servers(void) {
   Say("late client: error %d", gClients[4].error, 0);
   Say("server: AddSocket fired %d times in all", gAddSocketCalls, 0);
 
+  gConnGotError = 0;
   socketClose(echo);
+  WaitOrSay(&gConnGotError, "the echo connection's end");
+  /* What each socket saw, in order (the dropped client may or may not see
+     its connect complete before the end, so it is left out). */
+  static const char* const kClients[] = {"first", "", "third", "echo", "late"};
+  for (int i = 0; i < 5; ++i)
+    if (i != 1) lib_printf("%s client:%s\n", kClients[i], gClients[i].log.text);
+  for (int i = 0; i < 3; ++i) lib_printf("connection %d:%s\n", i + 1, gConnLogs[i].text);
   RuntimeUnlockObject(late);
   RuntimeUnlockObject(echo);
   RuntimeUnlockObject(third);
