@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 #include "NetTestSupport.h"
 #include "net/core/SocketPollList.h"
@@ -18,6 +19,29 @@ class TCPSocketFlush : public ::testing::Test {
     gOwnerAbortsSending = false;
   }
   void TearDown() override { gOwnerAbortsSending = false; }
+
+  // A connected socket's owner, with a peer that counts what it receives.
+  TestOwner* ConnectToCountingPeer() {
+    mPeer.reset(new LoopbackPeer([this](int fd) {
+      char buffer[65536];
+      ssize_t n;
+      while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) mReceived += n;
+    }));
+    TestOwner* owner = NewTestOwner();
+    owner->socket->Connect(string("127.0.0.1"), mPeer->port());
+    EXPECT_TRUE(PollUntil([] { return Has(OwnerEvents(), "Connected"); }));
+    return owner;
+  }
+  // What the peer received once the owner's socket closed.
+  long ReceivedAfterClose(TestOwner* owner) {
+    owner->socket->Close(false);
+    mPeer->Join();
+    RuntimeUnlockObject(&owner->header);
+    return mReceived.load();
+  }
+
+  std::unique_ptr<LoopbackPeer> mPeer;
+  std::atomic<long> mReceived{0};
 };
 
 TEST_F(TCPSocketFlush, ReturnsOnASocketThatIsNeitherConnectedNorConnecting) {
@@ -36,46 +60,25 @@ TEST_F(TCPSocketFlush, ReturnsOnASocketThatIsNeitherConnectedNorConnecting) {
 }
 
 TEST_F(TCPSocketFlush, SendsEverythingOnAConnectedSocket) {
-  std::atomic<long> received{0};
-  LoopbackPeer peer([&](int fd) {
-    char buffer[65536];
-    ssize_t n;
-    while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) received += n;
-  });
-  TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), peer.port());
-  ASSERT_TRUE(PollUntil([] { return Has(OwnerEvents(), "Connected"); }));
+  TestOwner* owner = ConnectToCountingPeer();
   const int total = 3 << 20;
   owner->socket->Write(string(std::string(total, 'f').c_str(), total));
   owner->socket->Flush();
   EXPECT_EQ(owner->socket->BytesLeftToSend(), 0);
-  owner->socket->Close(false);
-  peer.Join();
-  EXPECT_EQ(received.load(), total);
-  RuntimeUnlockObject(&owner->header);
+  EXPECT_EQ(ReceivedAfterClose(owner), total);
 }
 
 TEST_F(TCPSocketFlush, NothingQueuedGoesOutAfterAnAbort) {
-  std::atomic<long> received{0};
-  LoopbackPeer peer([&](int fd) {
-    char buffer[65536];
-    ssize_t n;
-    while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) received += n;
-  });
-  TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), peer.port());
-  ASSERT_TRUE(PollUntil([] { return Has(OwnerEvents(), "Connected"); }));
+  TestOwner* owner = ConnectToCountingPeer();
   gOwnerAbortsSending = true;
   const int total = 32 << 20;
   owner->socket->Write(string(std::string(total, 'a').c_str(), total));
   ASSERT_TRUE(PollUntil([] { return Has(OwnerEvents(), "SendComplete(aborted)"); }));
   // Polls after the abort send nothing more.
   for (int i = 0; i < 50; ++i) RuntimePollSockets(false);
-  owner->socket->Close(false);
-  peer.Join();
-  EXPECT_GT(received.load(), 0);
-  EXPECT_LT(received.load(), total / 2);
-  RuntimeUnlockObject(&owner->header);
+  long received = ReceivedAfterClose(owner);
+  EXPECT_GT(received, 0);
+  EXPECT_LT(received, total / 2);
 }
 
 }  // namespace
