@@ -1,26 +1,20 @@
 // The class description of IPCSocket, bound to the entry points of
 // IPCSocketObject.cpp.
-#include "builtins/encodings/TextEncoding.h"
 #include "net/objects/IPCSocketObject.h"
+#include "net/objects/SocketStreamRows.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {
-
-constexpr ParameterSpec kReadParameters[] = {
-    {"byteCount", gIntegerType}, Optional("encoding", TextEncodingClassDefinition)};
-constexpr ParameterSpec kEncodingParameter[] = {
-    Optional("encoding", TextEncodingClassDefinition)};
-constexpr ParameterSpec kWriteParameters[] = {{"Text", gStringType}};
 
 constexpr MethodSpec kIPCSocketMethods[] = {
     Sub("Close", QN_ROUTINE(IPCSocketClose)),
     Sub("Poll", QN_ROUTINE(IPCSocketPoll)),
     Sub("Connect", QN_ROUTINE(IPCSocketConnect)),
     Sub("Listen", QN_ROUTINE(IPCSocketListen)),
-    Function("Read", gStringType, kReadParameters, QN_ROUTINE(IPCSocketRead)),
-    Function("ReadAll", gStringType, kEncodingParameter, QN_ROUTINE(IPCSocketReadAll)),
-    Sub("Write", kWriteParameters, QN_ROUTINE(IPCSocketWrite)),
-    Function("Lookahead", gStringType, kEncodingParameter, QN_ROUTINE(IPCSocketLookahead)),
+    Function("Read", gStringType, kSocketReadParameters, QN_ROUTINE(IPCSocketRead)),
+    Function("ReadAll", gStringType, kSocketEncodingParameter, QN_ROUTINE(IPCSocketReadAll)),
+    Sub("Write", kSocketWriteParameters, QN_ROUTINE(IPCSocketWrite)),
+    Function("Lookahead", gStringType, kSocketEncodingParameter, QN_ROUTINE(IPCSocketLookahead)),
     Function("EOF", gBooleanType, QN_ROUTINE(IPCSocketEOF)),
     Function("ReadError", gBooleanType, QN_ROUTINE(IPCSocketHadError)),
     Sub("Flush", QN_ROUTINE(IPCSocketFlush)),
