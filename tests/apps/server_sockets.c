@@ -90,7 +90,7 @@ static void Log(EventLog* log, const char* event, int32_t code) {
 static EventLog gConnLogs[4];
 static void* gConnObjects[4];
 static EventLog* ConnLog(void* self) {
-  for (int i = 0; i < 4; ++i)
+  for (int i = 4; i-- > 0;)
     if (gConnObjects[i] == self) return &gConnLogs[i];
   return &gConnLogs[3];
 }
@@ -131,8 +131,9 @@ typedef struct ClientState {
 static ClientState gClients[6];
 static void* gClientObjects[6];
 
+/* The newest first: an object freed earlier may have had the address. */
 static ClientState* StateOf(void* self) {
-  for (int i = 0; i < 6; ++i)
+  for (int i = 6; i-- > 0;)
     if (gClientObjects[i] == self) return &gClients[i];
   return &gClients[0];
 }
@@ -273,6 +274,37 @@ static void Servers(void) {
   RuntimeUnlockObject(server);
 }
 
+/* A ServerSocket whose AddSocket answers nil: each nil is a
+ * NilObjectException (the application's UnhandledException handler takes
+ * them); the listener goes on, drops its clients, and the polls go on. */
+static int gNilAnswers, gNilExceptions;
+static void* NilAddSocket(void* self) {
+  ++gNilAnswers;
+  return 0;
+}
+static int32_t OnUnhandledException(void* app, void* exception) {
+  ++gNilExceptions;
+  return 1;
+}
+
+static void NilServer(void) {
+  RuntimeClass* c = Subclass(QN_STRING("ServerSocket"), QN_STRING("NilServer"));
+  QNSetEventHandler(c, "AddSocket", (void*)NilAddSocket);
+  void* server = RuntimeNewObject(c);
+  QNSetIntProperty(server, "Port", 0);
+  ServerSocketListen(server);
+  for (int i = 0; i < 60000 && gNilAnswers < 11; ++i) RuntimeDoEvents(0, 1);
+  RuntimeDoEvents(0, 20);
+  Say("nil server: AddSocket answered nil %d times, %d NilObjectExceptions", gNilAnswers,
+      gNilExceptions);
+  void* client = NewClient(5, QNGetIntProperty(server, "Port"));
+  WaitOrSay(&gClients[5].errored, "the nil server's client");
+  Say("nil server: client dropped with error %d, still listening %d", gClients[5].error,
+      serverSocketIsListening(server) & 0xFF);
+  RuntimeUnlockObject(client);
+  RuntimeUnlockObject(server);
+}
+
 /* 4. IPC sockets. */
 typedef struct IPCState {
   volatile int connected, data, errored;
@@ -281,7 +313,7 @@ typedef struct IPCState {
 static IPCState gIPC[5];
 static void* gIPCObjects[5];
 static IPCState* IPCStateOf(void* self) {
-  for (int i = 0; i < 5; ++i)
+  for (int i = 5; i-- > 0;)
     if (gIPCObjects[i] == self) return &gIPC[i];
   return &gIPC[0];
 }
@@ -379,10 +411,23 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
   RuntimeDoEvents(0, 0);
   int before = FreeDescriptor();
   Servers();
+  NilServer();
   IPCSockets();
   RuntimeDoEvents(0, 10);
   Say("descriptors left open: %d", FreeDescriptor() - before, 0);
   return 0;
 }
 
-void AppMain(void) { QNRunConsoleApp(QN_STRING("ServerSocketsApp"), (void*)OnRun); }
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  RuntimeClass* mine =
+      QNSubclass(RuntimeLookupClass(QN_STRING("ConsoleApplication")), QN_STRING("SocketsApp"));
+  QNSetEventHandler(mine, "Run", (void*)OnRun);
+  QNSetEventHandler(mine, "UnhandledException", (void*)OnUnhandledException);
+  void* app = RuntimeNewObject(mine);
+  RuntimeRegisterConsoleAppObject(app, 0);
+  RuntimeUnlockObject(app);
+  RuntimeRun();
+  RuntimeExit();
+}
