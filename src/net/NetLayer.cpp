@@ -3,6 +3,7 @@
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
 #include "net/interfaces/NetworkInterfaceObject.h"
+#include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
 #include "net/serial/SerialPorts.h"
 #include "runtime/UpperLayers.h"
@@ -19,5 +20,6 @@ void RegisterNetLayer() {
   RegisterNetLayerHooks(hooks);
   RegisterSocketObjectOwners();
   RegisterSystemNetworkMembers();
+  RegisterServerSocketObjects();
   RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
 }
