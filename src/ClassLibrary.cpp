@@ -24,6 +24,9 @@
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
+#include "graphics/media/Movie.h"
+#include "graphics/printing/PrinterSetup.h"
+#include "graphics/sound/Sound.h"
 #include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
@@ -43,6 +46,7 @@
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
+#include "ui/media/MoviePlayer.h"
 
 namespace {
 
@@ -127,6 +131,11 @@ constexpr ClassRow kControlClasses[] = {
     // ContainerControl, EmbeddedWindowControl; GroupBox ... ProgressBar;
     // _PaneChild; PrinterSetup; MoviePlayer; the buttons, PopupMenu,
     // ComboBox; NotePlayer, Movie, Sound; StyledTextPrinter; TabPanel.
+    kPrinterSetupClass,
+    kMoviePlayerClass,
+    kNotePlayerClass,
+    kMovieClass,
+    kSoundClass,
     kMouseCursorClass,
     // DataControlAction, DataControl; TrayItem.
 };
@@ -137,6 +146,7 @@ constexpr ClassRow kUnnamedClasses[] = {
     kVariantIntegerClass, kVariantUIntegerClass, kVariantStringClass,
     kVariantDoubleClass,  kVariantBooleanClass,  kVariantColorClass,
     kPictureClass,
+    kMoviePlayerActionClass,
 };
 
 constexpr Rows<ClassRow> kLists[] = {kIntrinsicClasses, kControlClasses, kUnnamedClasses};
