@@ -1,6 +1,6 @@
 #include "graphics/printing/GTKPrintLibrary.h"
 
-#include <dlfcn.h>
+#include "graphics/RunTimeLibrary.h"
 
 namespace {
 
@@ -8,31 +8,31 @@ const char* const kLibraryNames[] = {QN_PRINT_LIBRARY_NAME,
                                      "/usr/local/lib/" QN_PRINT_LIBRARY_NAME,
                                      "/usr/lib/" QN_PRINT_LIBRARY_NAME, nullptr};
 
-bool gTried = false;
+RunTimeLibrary gLibrary;
+bool gBound = false;
 bool gAvailable = false;
 GTKPrintFunctions gFunctions;
 
 }  // namespace
 
 const GTKPrintFunctions* GTKPrintBindLibraryFrom(const char* const* names) {
-  if (gTried) return gAvailable ? &gFunctions : nullptr;
-  gTried = true;
-  void* library = nullptr;
-  for (const char* const* name = names; !library && *name; ++name)
-    library = dlopen(*name, RTLD_LAZY);
-  if (!library) return nullptr;  // kept open for the process once found
-  gAvailable = true;
-#define QN_PRINT_FIND(name, result, parameters)                                  \
-  gFunctions.name = reinterpret_cast<result(*) parameters>(dlsym(library, #name)); \
-  if (!gFunctions.name) gAvailable = false;
-  QN_PRINT_LIBRARY_FUNCTIONS(QN_PRINT_FIND)
+  if (!gBound) {
+    gBound = true;
+    gAvailable = gLibrary.Open(names) != nullptr;
+    // Every function is looked up, in the library's order; one missing is
+    // enough to go without printing.
+#define QN_PRINT_FIND(name, result, parameters) \
+  if (!gLibrary.Find(#name, &gFunctions.name)) gAvailable = false;
+    QN_PRINT_LIBRARY_FUNCTIONS(QN_PRINT_FIND)
 #undef QN_PRINT_FIND
+  }
   return gAvailable ? &gFunctions : nullptr;
 }
 
 const GTKPrintFunctions* GTKPrintBindLibrary() { return GTKPrintBindLibraryFrom(kLibraryNames); }
 
 void GTKPrintForgetLibrary() {
-  gTried = false;
+  gLibrary.Forget();
+  gBound = false;
   gAvailable = false;
 }

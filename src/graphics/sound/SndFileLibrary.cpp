@@ -1,6 +1,6 @@
 #include "graphics/sound/SndFileLibrary.h"
 
-#include <dlfcn.h>
+#include "graphics/RunTimeLibrary.h"
 
 namespace {
 
@@ -12,37 +12,30 @@ const char* const kLibraryNames[] = {
     "/usr/local/lib/libsndfile.so.1", "/usr/lib/libsndfile.so.1", "libsndfile.so.1",
     nullptr};
 
-bool gTried = false;
+RunTimeLibrary gLibrary;
+bool gBound = false;
 bool gAvailable = false;
 SndFileFunctions gFunctions;
-
-template <typename F>
-bool Find(void* library, const char* name, F* slot) {
-  *slot = reinterpret_cast<F>(dlsym(library, name));
-  return *slot != nullptr;
-}
 
 }  // namespace
 
 const SndFileFunctions* SndFileBindFrom(const char* const* names) {
-  if (gTried) return gAvailable ? &gFunctions : nullptr;
-  gTried = true;
-  void* library = nullptr;
-  for (const char* const* name = names; !library && *name; ++name)
-    library = dlopen(*name, RTLD_LAZY);
-  if (!library) return nullptr;  // kept open for the process once found
-  gAvailable = Find(library, "sf_open_fd", &gFunctions.open_fd) &&
-               Find(library, "sf_close", &gFunctions.close) &&
-               Find(library, "sf_command", &gFunctions.command) &&
-               Find(library, "sf_seek", &gFunctions.seek) &&
-               Find(library, "sf_read_float", &gFunctions.read_float) &&
-               Find(library, "sf_read_short", &gFunctions.read_short);
+  if (!gBound) {
+    gBound = true;
+    gAvailable = gLibrary.Open(names) && gLibrary.Find("sf_open_fd", &gFunctions.open_fd) &&
+                 gLibrary.Find("sf_close", &gFunctions.close) &&
+                 gLibrary.Find("sf_command", &gFunctions.command) &&
+                 gLibrary.Find("sf_seek", &gFunctions.seek) &&
+                 gLibrary.Find("sf_read_float", &gFunctions.read_float) &&
+                 gLibrary.Find("sf_read_short", &gFunctions.read_short);
+  }
   return gAvailable ? &gFunctions : nullptr;
 }
 
 const SndFileFunctions* SndFileBind() { return SndFileBindFrom(kLibraryNames); }
 
 void SndFileForgetBinding() {
-  gTried = false;
+  gLibrary.Forget();
+  gBound = false;
   gAvailable = false;
 }
