@@ -282,3 +282,22 @@ TEST_F(SoundTest, VolumeAndPanReachTheMixer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where no OSS device exists (as on build machines), a sound plays nothing
+// and its volume starts at 100.
+TEST(SoundOss, WithoutTheDevicesNothingPlaysAndTheVolumeStartsAt100) {
+  if (access("/dev/dsp", F_OK) == 0 || access("/dev/mixer", F_OK) == 0)
+    GTEST_SKIP() << "this machine has OSS devices";
+  SoundDevicesSelect(nullptr);
+  SoundImpUnix imp;
+  EXPECT_EQ(imp.GetVolume(), 100);
+  imp.SetSource(new SoundPathSource("/proc/self/exe"), 0);
+  imp.Play();
+  EXPECT_FALSE(imp.IsPlaying());
+  imp.SetPan(-20);
+  EXPECT_EQ(imp.GetPan(), -20);
+}
+
+}  // namespace
