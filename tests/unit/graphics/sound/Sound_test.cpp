@@ -123,6 +123,21 @@ TEST_F(SoundTest, Pcm16FileReachesTheDeviceAsLibsndfileReadsIt) {
   delete imp;
 }
 
+TEST_F(SoundTest, ASoundInsideAnotherFilePlaysFromItsOffset) {
+  // As a resource plays from the executable when no temporary copy can be
+  // made.
+  std::string path = Write("a.wav", 8000, 1, 3000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, Ramp);
+  std::string sound = ReadAll(path);
+  std::string outer = folder + "/outer.bin";
+  std::ofstream(outer, std::ios::binary) << std::string(1001, 'x') << sound << "trailing";
+  SoundImpUnix* imp = new SoundImpUnix;
+  imp->SetSource(new SoundPathSource(outer), 1001);
+  imp->Play();
+  RunWhilePlaying(imp);
+  EXPECT_EQ(Samples(folder + "/dsp1.raw"), ReadShort(path));
+  delete imp;
+}
+
 TEST_F(SoundTest, SoundsOfOtherRatesPlayTogetherOnDevicesOfTheirOwn) {
   std::string a = Write("a.wav", 8000, 1, 5000, SF_FORMAT_WAV | SF_FORMAT_PCM_16, Ramp);
   std::string b = Write("b.wav", 22050, 2, 6000, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
