@@ -27,6 +27,8 @@
 #include "graphics/media/Movie.h"
 #include "graphics/printing/PrinterSetup.h"
 #include "graphics/sound/Sound.h"
+#include "net/objects/IPCSocketObject.h"
+#include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
@@ -122,7 +124,9 @@ constexpr ClassRow kControlClasses[] = {
     // Socket, IPCSocket after it.
     kSocketCoreClass,
     kTCPSocketClass,
+    kServerSocketClass,
     kSocketClass,
+    kIPCSocketClass,
     kObjectClass,
     kTimerClass,
     // Serial, SerialPort; DatabaseQuery; RGBSurface, PicturePacker,
