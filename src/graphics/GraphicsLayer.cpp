@@ -5,6 +5,8 @@
 #include "graphics/GraphicsState.h"
 #include "graphics/Picture.h"
 #include "graphics/SystemDrawWindow.h"
+#include "graphics/sound/Sound.h"
+#include "graphics/sound/SoundDevice.h"
 #include "pane/PanePorts.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/resources/ResourceManager.h"
@@ -49,4 +51,6 @@ void RegisterGraphicsLayer() {
   RegisterPanePortHooks(ports);
 
   SetPictureResourceMaker(PictureFromBMP);
+  SetSoundResourceMaker(SoundNewFromPath);
+  SoundDevicesInitFromEnvironment();
 }
