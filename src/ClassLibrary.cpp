@@ -14,6 +14,7 @@
 #include "builtins/math/Bitwise.h"
 #include "builtins/math/Random.h"
 #include "builtins/platform/InertPlatform.h"
+#include "builtins/system/SystemModule.h"
 #include "builtins/text/EndOfLine.h"
 #include "files/FolderItem.h"
 #include "files/Permissions.h"
@@ -27,6 +28,7 @@
 #include "graphics/media/Movie.h"
 #include "graphics/printing/PrinterSetup.h"
 #include "graphics/sound/Sound.h"
+#include "net/interfaces/NetworkInterfaceObject.h"
 #include "net/objects/IPCSocketObject.h"
 #include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
@@ -45,6 +47,7 @@
 #include "runtime/threads/Mutex.h"
 #include "runtime/threads/Semaphore.h"
 #include "runtime/threads/Thread.h"
+#include "ui/dialogs/MessageDialog.h"
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
@@ -56,6 +59,9 @@ namespace {
 constexpr ClassRow kIntrinsicClasses[] = {
     // 1. NetworkInterface, _QuicktimeInstallStatus, the system module, the
     // shared interfaces.
+    kNetworkInterfaceClass,
+    kQuickTimeInstallStatusClass,
+    kSystemClass,
     kReadableInterface,
     kWriteableInterface,
     kPollableInterface,
@@ -104,11 +110,17 @@ constexpr ClassRow kIntrinsicClasses[] = {
     // classes, _Cursors, the 2D object classes.
     Group(kExceptionClasses),
     kSpecialFolderClass,
+    kNetworkClass,
     Group(kAppleEventClasses),
     kCursorsClass,
     // 9. The menu items, Clipboard, the folder-item dialogs, MDIWindow, the
     // menu classes, MessageDialog, the key chain classes, DockItem,
     // DragItem, Screen.
+    kMessageDialogButtonClass,
+    kActionButtonClass,
+    kCancelButtonClass,
+    kAlternateActionButtonClass,
+    kMessageDialogClass,
     kKeyChainClass,
     kKeyChainItemClass,
     kScreenClass,

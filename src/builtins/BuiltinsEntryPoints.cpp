@@ -6,6 +6,9 @@
 #include "builtins/math/NumericFunctions.h"
 #include "builtins/math/Random.h"
 #include "builtins/platform/InertPlatform.h"
+#include "builtins/system/ShellCommands.h"
+#include "builtins/text/ArrayDirectAccess.h"
+#include "builtins/text/RawStrings.h"
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
 
@@ -114,6 +117,29 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(getInternetTextEncoding),
     QN_ROUTINE(getFontTextEncoding),
     QN_ROUTINE(guessJapaneseEncoding),
+
+    // Opening a URL in the browser.
+    QN_ROUTINE(GlobalShowURL),
+
+    // Strings in the raw forms of external library calls.
+    QN_ROUTINE(StringToPString),
+    QN_ROUTINE(StringToCString),
+    QN_ROUTINE(StringToOSType),
+    QN_ROUTINE(StringToWString),
+    QN_ROUTINE(LockWString),
+    QN_ROUTINE(UnlockWString),
+    QN_ROUTINE(SwapWStringLocks),
+    QN_ROUTINE(StringToCFString),
+    QN_ROUTINE(LockCFString),
+    QN_ROUTINE(UnlockCFString),
+    QN_ROUTINE(SwapCFStringLocks),
+    QN_ROUTINE(lineTrace),
+
+    // Array reads and appends outside the arrays' own tables.
+    QN_ROUTINE(RuntimeDirectReadStringArray),
+    QN_ROUTINE(RuntimeDirectReadObjectArray),
+    QN_ROUTINE(RuntimeDirectReadIntArray),
+    QN_ROUTINE(RuntimeArrayAppend),
 };
 
 constexpr RoutineList kBuiltinsEntryPoints = kRows;

@@ -4,6 +4,7 @@
 #include "graphics/GraphicsStartup.h"
 #include "graphics/GraphicsState.h"
 #include "graphics/Picture.h"
+#include "graphics/SystemDrawWindow.h"
 #include "graphics/sound/Sound.h"
 #include "graphics/sound/SoundDevice.h"
 #include "pane/PanePorts.h"
@@ -33,6 +34,7 @@ void RegisterGraphicsLayer() {
   GraphicsLayerHooks hooks = {};
   hooks.startup = GraphicsStartup;
   RegisterGraphicsLayerHooks(hooks);
+  RegisterSystemGraphicsMembers();
 
   PanePortHooks ports = {};
   ports.newForPane = GraphicsNewForPane;

@@ -2,6 +2,7 @@
 
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
+#include "net/interfaces/NetworkInterfaceObject.h"
 #include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
 #include "net/serial/SerialPorts.h"
@@ -18,6 +19,7 @@ void RegisterNetLayer() {
   hooks.anyOpen = SocketAnyOpen;
   RegisterNetLayerHooks(hooks);
   RegisterSocketObjectOwners();
+  RegisterSystemNetworkMembers();
   RegisterServerSocketObjects();
   RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
 }

@@ -6,6 +6,7 @@
 #include "runtime/UpperLayers.h"
 #include "runtime/resources/ResourceManager.h"
 #include "support/Toolbox.h"
+#include "ui/desktop/DesktopFunctions.h"
 #include "ui/dialogs/MessageAlert.h"
 #include "ui/gtk/GTKWidgets.h"
 #include "ui/gtk/SystemFont.h"
@@ -51,4 +52,5 @@ void RegisterUILayer() {
   RegisterWindowLayerHooks(hooks);
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);
   SetCursorResourceMaker(MouseCursorFromResource);
+  RegisterSystemDesktopMembers();
 }

@@ -1,14 +1,17 @@
-// Placeholder for the MessageDialog class's modal show: a plain GTK message
-// dialog, or standard error alone without a display.
+// The runtime's own alerts (the unhandled-exception report) on the message
+// dialog, with the text on standard error too: without a display that is
+// the whole report.
 #include "ui/dialogs/MessageAlert.h"
 
 #include <gtk/gtk.h>
 #include <stdio.h>
 
+#include "ui/dialogs/MessageDialog.h"
+
 namespace {
 
-// Texts of the class library separate lines with "\r"; GTK and a terminal
-// want "\n".
+// Texts of the class library separate lines with "\r"; a terminal wants
+// "\n".
 string UnixLines(const string& text) {
   string out = text.GetUTF8String();
   for (int32_t i = 0; i < out.Length(); i++)
@@ -21,19 +24,17 @@ string UnixLines(const string& text) {
 void MessageAlertShow(int32_t icon, const string& message, const string& explanation) {
   string utf8Message = UnixLines(message);
   string utf8Explanation = UnixLines(explanation);
-  fprintf(stderr, "%s\n", utf8Message.CString());
+  fprintf(stderr, "%s\n", utf8Message.IsEmpty() ? "" : utf8Message.CString());
   if (!utf8Explanation.IsEmpty()) fprintf(stderr, "%s\n", utf8Explanation.CString());
   fflush(stderr);
   if (!gdk_display_get_default()) return;
-  GtkMessageType type = icon == kMessageAlertStop      ? GTK_MESSAGE_ERROR
-                        : icon == kMessageAlertCaution ? GTK_MESSAGE_WARNING
-                                                       : GTK_MESSAGE_INFO;
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK,
-                                             "%s", utf8Message.CString());
-  if (!utf8Explanation.IsEmpty())
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s",
-                                             utf8Explanation.CString());
-  gtk_window_set_title(GTK_WINDOW(dialog), g_get_prgname() ? g_get_prgname() : "");
-  gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
+  MessageDialogObject* dialog = MessageDialogNew();
+  if (!dialog) return;
+  // The alert icons are the dialog's: note, caution, stop.
+  dialog->icon = icon;
+  dialog->message = message.ExtractStringStorage();
+  dialog->explanation = explanation.ExtractStringStorage();
+  dialog->title = string(g_get_prgname() ? g_get_prgname() : "").ExtractStringStorage();
+  MessageDialogRun(dialog);
+  RuntimeUnlockObject(&dialog->header);
 }

@@ -1,0 +1,123 @@
+// The descriptions of _SystemClass and _QuicktimeInstallStatus, and the
+// members of _SystemClass that higher layers provide.
+#include "builtins/platform/InertPlatform.h"
+#include "builtins/system/SystemModule.h"
+#include "objects/classes/ClassSpec.h"
+#include "runtime/linking/SoftDeclare.h"
+
+namespace {
+
+// Until a layer provides its member, the member answers 0, False or nil
+// (and a Sub does nothing): the routines take the caller's arguments and
+// leave the stack to the caller.
+int32_t AnswerNothing() { return 0; }
+
+void* gProvided[kSystemProvidedCount];
+
+template <int Member>
+void* ProvidedCode() {
+  return gProvided[Member] ? gProvided[Member] : reinterpret_cast<void*>(AnswerNothing);
+}
+
+template <int Member>
+constexpr Routine Provided(const char* name) {
+  return LateRoutine(name, &ProvidedCode<Member>);
+}
+
+constexpr TypeRef kNetworkInterface = TypeRef::Named("NetworkInterface");
+constexpr TypeRef kPicture = TypeRef::Named("Picture");
+
+constexpr PropertySpec kSystemProperties[] = {
+    Property("MouseX", gIntegerType, Provided<kSystemMouseX>("getMouseX")),
+    Property("MouseY", gIntegerType, Provided<kSystemMouseY>("getMouseY")),
+    Property("MouseDown", gBooleanType, Provided<kSystemMouseDown>("getMouseDown")),
+    Property("KeyScript", gIntegerType, QN_ROUTINE(systemGetKeyScript),
+             QN_ROUTINE(systemSetKeyScript)),
+    Property("PPPStatus", gIntegerType, Provided<kSystemPPPStatus>("socketPPPStatus")),
+    Property("Quicktime", QuickTimeInstallStatusClassDefinition,
+             QN_ROUTINE(systemGetQTInstallStatus)),
+    Property("KeyChain", KeyChainClassDefinition, QN_ROUTINE(systemGetDefaultKeyChain),
+             QN_ROUTINE(systemSetDefaultKeyChain)),
+    Property("KeyChainCount", gIntegerType, QN_ROUTINE(systemGetKeyChainCount)),
+    Property("Cursors", TypeRef::Named("_Cursors"), Provided<kSystemCursors>("GetCursorsClass")),
+    Property("NetworkInterfaceCount", gIntegerType,
+             Provided<kSystemInterfaceCount>("SystemGetNetworkInterfaceCount")),
+    Property("PenPressure", gSingleType, QN_ROUTINE(SystemGetPenPressure)),
+    Property("PenType", gIntegerType, QN_ROUTINE(SystemGetPenType)),
+    Property("Network", TypeRef::Named("Network"), Provided<kSystemNetwork>("SystemGetNetwork")),
+};
+
+constexpr ParameterSpec kGestalt[] = {{"code", gStringType}, ByRef("result", gIntegerType)};
+constexpr ParameterSpec kPixel[] = {{"x", gIntegerType}, {"y", gIntegerType}};
+constexpr ParameterSpec kUserInteraction[] = {{"UserInteraction", gBooleanType}};
+constexpr ParameterSpec kIndex[] = {{"Index", gIntegerType}};
+constexpr ParameterSpec kButton[] = {{"button", gIntegerType}};
+constexpr ParameterSpec kName[] = {{"Name", gStringType}};
+constexpr ParameterSpec kLog[] = {{"level", gIntegerType}, {"message", gStringType}};
+constexpr ParameterSpec kMessage[] = {{"message", gStringType}};
+constexpr ParameterSpec kFunctionAvailable[] = {{"functionName", gStringType},
+                                                {"libraryName", gStringType}};
+constexpr ParameterSpec kDrawWindow[] = {
+    {"title", gStringType},         {"width", gIntegerType},
+    {"height", gIntegerType},       {"frameType", gIntegerType},
+    {"minBox", gBooleanType},       {"maxBox", gBooleanType},
+    {"closeBox", gBooleanType},     {"growBox", gBooleanType},
+    {"backDrop", kPicture},         {"stretchBackDrop", gBooleanType},
+    {"pictureFillColor", gColorType},
+};
+constexpr ParameterSpec kWindowMetrics[] = {
+    {"frameType", gIntegerType},
+    ByRef("captionHeight", gIntegerType),
+    ByRef("borderWidth", gIntegerType),
+    ByRef("borderHeight", gIntegerType),
+};
+
+constexpr MethodSpec kSystemMethods[] = {
+    Function("Gestalt", gBooleanType, kGestalt, QN_ROUTINE(systemGestalt)),
+    Function("CommandLine", gStringType, QN_ROUTINE(SystemGetCommandLine)),
+    Function("Pixel", gColorType, kPixel, Provided<kSystemPixel>("systemPixel")),
+    Sub("PPPConnect", kUserInteraction, Provided<kSystemPPPConnect>("socketPPPConnect")),
+    Sub("PPPDisconnect", Provided<kSystemPPPDisconnect>("socketPPPDisconnect")),
+    Function("GetNetworkInterface", kNetworkInterface, kIndex,
+             Provided<kSystemInterfaceObject>("GetNetworkInterfaceObject")),
+    Function("PenButtonPushed", gBooleanType, kButton, QN_ROUTINE(SystemGetPenButton)),
+    Function("EnvironmentVariable", gStringType, kName, QN_ROUTINE(SystemGetEnvVariable))
+        .Setter(QN_ROUTINE(SystemSetEnvVariable)),
+    Sub("Log", kLog, QN_ROUTINE(SystemLogger)),
+    Sub("DebugLog", kMessage, QN_ROUTINE(SystemDebugLogger)),
+    Function("IsFunctionAvailable", gBooleanType, kFunctionAvailable,
+             QN_ROUTINE(IsFunctionAvailable)),
+    Function("_DrawWindow", kPicture, kDrawWindow,
+             Provided<kSystemDrawWindow>("SystemDrawWindow")),
+    Sub("_GetWindowMetrics", kWindowMetrics, QN_ROUTINE(SystemGetWindowMetrics)),
+};
+
+constexpr Routine kSystemEntryPoints[] = {QN_ROUTINE(getSystemObject)};
+
+constexpr PropertySpec kQuickTimeProperties[] = {
+    Property("Installed", gBooleanType, QN_ROUTINE(QTInstalledGetter)),
+};
+
+}  // namespace
+
+void SetSystemProvided(SystemProvided member, void* code) {
+  if (member >= 0 && member < kSystemProvidedCount) gProvided[member] = code;
+}
+
+constexpr ClassSpec kSystemClass = ClassSpec("_SystemClass", SystemClassDefinition,
+                                             sizeof(SystemObject))
+                                       .ConsoleSafe()
+                                       .Properties(kSystemProperties)
+                                       .Methods(kSystemMethods)
+                                       .EntryPoints(kSystemEntryPoints);
+
+constexpr ClassSpec kQuickTimeInstallStatusClass =
+    ClassSpec("_QuicktimeInstallStatus", QuickTimeInstallStatusClassDefinition,
+              sizeof(SystemObject))
+        .ConsoleSafe()
+        .Properties(kQuickTimeProperties);
+
+ObjectDefinition* SystemClassDefinition() { return DefinitionOf<kSystemClass>(); }
+ObjectDefinition* QuickTimeInstallStatusClassDefinition() {
+  return DefinitionOf<kQuickTimeInstallStatusClass>();
+}

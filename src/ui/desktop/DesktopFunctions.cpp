@@ -1,0 +1,141 @@
+#include "ui/desktop/DesktopFunctions.h"
+
+#include <gtk/gtk.h>
+
+#include "builtins/system/SystemModule.h"
+#include "runtime/loop/BackgroundTask.h"
+#include "ui/gtk/SystemColors.h"
+#include "ui/input/MouseCursor.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowChain.h"
+#include "ui/windows/WindowList.h"
+#include "ui/windows/WindowPane.h"
+
+namespace {
+
+uint32_t SystemColor(int32_t n) {
+  uint32_t color = 0;
+  SystemColorGet(n, nullptr, &color);
+  return color;
+}
+
+uint32_t StyleColor(int32_t n) {
+  GdkColor c = GTKSystemColor(n);
+  return (uint32_t)(c.red / 257) << 16 | (uint32_t)(c.green / 257) << 8 | (uint32_t)(c.blue / 257);
+}
+
+GdkWindow* RootWindow() {
+  return gdk_display_get_default() ? gdk_get_default_root_window() : nullptr;
+}
+
+// The pointer on the root window; false without a display.
+bool Pointer(gint* x, gint* y, GdkModifierType* state) {
+  GdkWindow* root = RootWindow();
+  if (!root) return false;
+  gdk_window_get_pointer(root, x, y, state);
+  return true;
+}
+
+// Calls found for each of the dialect's open windows, front first, while
+// it answers true.
+template <typename Found>
+void ForEachOpenWindow(Found found) {
+  for (int32_t i = 0; i < WindowListCount(); ++i) {
+    WindowPane* pane = WindowListAt(i);
+    if (!pane || !WindowPaneIsRuntimeViewWindow(pane)) continue;
+    RuntimeObject* window = WindowPaneObject(pane);
+    if (window && !found(window)) return;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void SystemBeep() {
+  if (gdk_display_get_default()) gdk_beep();
+}
+
+void RuntimeBeep() { SystemBeep(); }
+
+bool getUserCancelled() { return PollUserCancelled(); }
+
+uint32_t getFrameColor() { return SystemColor(0); }
+uint32_t getFillColor() { return SystemColor(1); }
+uint32_t getTextColor() { return SystemColor(2); }
+uint32_t getLightTingeColor() { return SystemColor(3); }
+uint32_t getDarkTingeColor() { return SystemColor(4); }
+uint32_t getLightBevelColor() { return SystemColor(5); }
+uint32_t getDarkBevelColor() { return SystemColor(6); }
+uint32_t GetDisabledTextColor() { return StyleColor(6); }
+uint32_t getHilightColor() { return StyleColor(0); }
+
+bool IsCMMClick() {
+  GdkEvent* event = gdk_display_get_default() ? gtk_get_current_event() : nullptr;
+  if (!event) return false;
+  bool contextual = event->type == GDK_BUTTON_PRESS && event->button.button == 3;
+  gdk_event_free(event);
+  return contextual;
+}
+
+void clearFocus() { WindowClearKeyboardFocus(); }
+
+int32_t getWindowCount() {
+  int32_t count = 0;
+  ForEachOpenWindow([&](RuntimeObject*) { return ++count, true; });
+  return count;
+}
+
+RuntimeObject* getWindow(int32_t index) {
+  RuntimeObject* answer = nullptr;
+  int32_t at = 0;
+  ForEachOpenWindow([&](RuntimeObject* window) {
+    if (at++ != index) return true;
+    answer = window;
+    return false;
+  });
+  if (answer) RuntimeLockObject(answer);
+  return answer;
+}
+
+int32_t getMouseX(RuntimeObject*, int32_t) {
+  gint x = 0, y = 0;
+  GdkModifierType state;
+  return Pointer(&x, &y, &state) ? x : 0;
+}
+
+int32_t getMouseY(RuntimeObject*, int32_t) {
+  gint x = 0, y = 0;
+  GdkModifierType state;
+  return Pointer(&x, &y, &state) ? y : 0;
+}
+
+bool getMouseDown(RuntimeObject*, int32_t) {
+  gint x = 0, y = 0;
+  GdkModifierType state = (GdkModifierType)0;
+  return Pointer(&x, &y, &state) && (state & GDK_BUTTON1_MASK);
+}
+
+uint32_t systemPixel(RuntimeObject*, int32_t x, int32_t y) {
+  GdkWindow* root = RootWindow();
+  if (!root) return 0;
+  GdkPixbuf* pixel = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1, 1);
+  if (!pixel) return 0;
+  uint32_t color = 0;
+  if (gdk_pixbuf_get_from_drawable(pixel, root, nullptr, x, y, 0, 0, 1, 1)) {
+    const guchar* p = gdk_pixbuf_get_pixels(pixel);
+    color = (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+  }
+  g_object_unref(pixel);
+  return color;
+}
+
+}  // extern "C"
+
+void RegisterSystemDesktopMembers() {
+  SetSystemProvided(kSystemMouseX, reinterpret_cast<void*>(getMouseX));
+  SetSystemProvided(kSystemMouseY, reinterpret_cast<void*>(getMouseY));
+  SetSystemProvided(kSystemMouseDown, reinterpret_cast<void*>(getMouseDown));
+  SetSystemProvided(kSystemPixel, reinterpret_cast<void*>(systemPixel));
+  SetSystemProvided(kSystemCursors, reinterpret_cast<void*>(GetCursorsClass));
+}

@@ -1,0 +1,45 @@
+#include "ui/dialogs/PushButtonPane.h"
+
+#include <gtk/gtk.h>
+
+#include "builtins/text/CaptionAccelerators.h"
+
+PushButtonPane::PushButtonPane(const QN::Rect& bounds, GtkWidget* fixed, const string& caption,
+                               const char* font, PushButtonDelegate* delegate)
+    : mDelegate(delegate) {
+  string shown = CaptionStripAmpersandCopy(caption, nullptr).GetUTF8String();
+  GtkWidget* button = gtk_button_new_with_label(shown.IsEmpty() ? "" : shown.CString());
+  mButton = GObjectRef<GtkWidget>::Sink(button);
+  if (font) {
+    PangoFontDescription* description = pango_font_description_from_string(font);
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(button));
+    if (label) gtk_widget_modify_font(label, description);
+    pango_font_description_free(description);
+  }
+  gtk_widget_set_size_request(button, bounds.right - bounds.left, bounds.bottom - bounds.top);
+  gtk_fixed_put(GTK_FIXED(fixed), button, bounds.left, bounds.top);
+  g_signal_connect(button, "clicked", G_CALLBACK(Clicked), this);
+  gtk_widget_show(button);
+}
+
+PushButtonPane::~PushButtonPane() {
+  if (mButton) g_signal_handlers_disconnect_by_data(mButton.Get(), this);
+}
+
+void PushButtonPane::MakeDefault() {
+  GTK_WIDGET_SET_FLAGS(mButton.Get(), GTK_CAN_DEFAULT);
+  gtk_widget_grab_default(mButton.Get());
+}
+
+void PushButtonPane::TakeFocus() { gtk_widget_grab_focus(mButton.Get()); }
+
+void PushButtonPane::Press() {
+  if (mDelegate) mDelegate->PushButtonAction(this);
+}
+
+void PushButtonPane::Clicked(GtkWidget*, void* self) { static_cast<PushButtonPane*>(self)->Press(); }
+
+PushButtonPane* PushButtonNew(const QN::Rect& bounds, GtkWidget* fixed, const string& caption,
+                              const char* font, PushButtonDelegate* delegate) {
+  return new PushButtonPane(bounds, fixed, caption, font, delegate);
+}

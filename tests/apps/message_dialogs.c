@@ -1,0 +1,153 @@
+/* MsgBox and MessageDialog on a display, for tests/e2e/test_message_dialog.py,
+ * which answers each dialog with the real keyboard. While a dialog is up, a
+ * GLib timeout of the application looks at it through GTK as any program
+ * could and prints one line: "dialog <title>: <w>x<h>" followed by each
+ * button's caption, x, y, width, height and whether it is the default, in
+ * the order the buttons stand on the window. After each dialog it prints
+ * what it answered. Also: the default captions a MessageDialog reads back,
+ * Icon 5 refused with its message, and the cancel button answered when the
+ * window is closed; SelectColor cancelled. */
+#include "QNRuntime.h"
+#include "QNTry.h"
+
+/* Library names with characters that the assembler takes only in a quoted
+ * symbol name. */
+#define QUOTED_FUNCTION(library, result, name, params) \
+  extern result lib_##name params __asm__("\"" library "$" #name "\"")
+#define GTK "libgtk-x11-2.0.so.0"
+#define GLIB "libglib-2.0.so.0"
+#define GOBJECT "libgobject-2.0.so.0"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+
+typedef struct { int x, y, width, height; } Allocation;
+QUOTED_FUNCTION(GLIB, unsigned, g_timeout_add, (unsigned, int (*)(void*), void*));
+QUOTED_FUNCTION(GLIB, unsigned, g_list_length, (void*));
+QUOTED_FUNCTION(GLIB, void*, g_list_nth_data, (void*, unsigned));
+QUOTED_FUNCTION(GLIB, void, g_list_free, (void*));
+QUOTED_FUNCTION(GOBJECT, int, g_type_check_instance_is_a, (void*, unsigned long));
+QUOTED_FUNCTION(GTK, void*, gtk_window_list_toplevels, (void));
+QUOTED_FUNCTION(GTK, const char*, gtk_window_get_title, (void*));
+QUOTED_FUNCTION(GTK, int, gtk_widget_get_visible, (void*));
+QUOTED_FUNCTION(GTK, void*, gtk_bin_get_child, (void*));
+QUOTED_FUNCTION(GTK, void*, gtk_container_get_children, (void*));
+QUOTED_FUNCTION(GTK, unsigned long, gtk_button_get_type, (void));
+QUOTED_FUNCTION(GTK, unsigned long, gtk_fixed_get_type, (void));
+QUOTED_FUNCTION(GTK, const char*, gtk_button_get_label, (void*));
+QUOTED_FUNCTION(GTK, int, gtk_widget_has_default, (void*));
+QUOTED_FUNCTION(GTK, void, gtk_widget_get_allocation, (void*, Allocation*));
+
+typedef const QNString* S;
+void RuntimeUnlockString(S s);
+int32_t VB_RuntimeMsgBox(S text, int32_t buttons, S title);
+void* MessageDialogShowModal(void* dialog);
+void MDIconSetter(void* dialog, int32_t parameter, int32_t value);
+S MDBCaptionGetter(void* button, int32_t parameter);
+void MDBBooleanSetter(void* button, int32_t which, int32_t value);
+void* MDButtonGetter(void* dialog, int32_t code);
+int32_t selectColor(uint32_t* colour, S prompt);
+
+static void* gShown;
+
+/* Prints the dialog's layout once per dialog window. */
+static int LookAtDialog(void* unused) {
+  void* windows = lib_gtk_window_list_toplevels();
+  for (unsigned i = 0; i < lib_g_list_length(windows); ++i) {
+    void* window = lib_g_list_nth_data(windows, i);
+    void* fixed = lib_gtk_bin_get_child(window);
+    if (window == gShown || !lib_gtk_widget_get_visible(window) || !fixed ||
+        !lib_g_type_check_instance_is_a(fixed, lib_gtk_fixed_get_type()))
+      continue; /* not a message dialog */
+    void* children = lib_gtk_container_get_children(fixed);
+    Allocation a;
+    lib_gtk_widget_get_allocation(fixed, &a);
+    if (a.width <= 1) {
+      lib_g_list_free(children);
+      continue; /* not laid out yet */
+    }
+    gShown = window;
+    lib_printf("dialog %s: %dx%d", lib_gtk_window_get_title(window), a.width, a.height);
+    for (unsigned k = 0; k < lib_g_list_length(children); ++k) {
+      void* child = lib_g_list_nth_data(children, k);
+      if (!lib_g_type_check_instance_is_a(child, lib_gtk_button_get_type())) continue;
+      Allocation b;
+      lib_gtk_widget_get_allocation(child, &b);
+      lib_printf(" [%s %d,%d %dx%d%s]", lib_gtk_button_get_label(child), b.x, b.y, b.width,
+                 b.height, lib_gtk_widget_has_default(child) ? " default" : "");
+    }
+    lib_printf("\n");
+    lib_fflush(0);
+    lib_g_list_free(children);
+  }
+  lib_g_list_free(windows);
+  return 1;
+}
+
+static void* gDialog;
+static void SetIconFive(void* unused) { MDIconSetter(gDialog, 36, 5); }
+
+static void PrintCaption(void* dialog, int32_t code) {
+  void* button = MDButtonGetter(dialog, code);
+  S caption = MDBCaptionGetter(button, 0);
+  lib_printf(" [%s]", caption ? QN_TEXT(caption) : "");
+  RuntimeUnlockString(caption);
+  RuntimeUnlockObject(button);
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  lib_g_timeout_add(200, LookAtDialog, 0);
+
+  int32_t answer = VB_RuntimeMsgBox(QN_STRING("Save the changes?\n\nThey are lost otherwise."),
+                                    4 + 0x100, QN_STRING("Yes No"));
+  lib_printf("yes/no answered %d\n", answer);
+  lib_fflush(0);
+  static const int32_t kSets[] = {2, 2 + 0x100, 2 + 0x200};
+  for (int i = 0; i < 3; ++i) {
+    answer = VB_RuntimeMsgBox(QN_STRING("The disk is not ready."), kSets[i] + 0x10,
+                              QN_STRING("Abort Retry Ignore"));
+    lib_printf("abort/retry/ignore answered %d\n", answer);
+    lib_fflush(0);
+  }
+
+  void* dialog = RuntimeNewObject(RuntimeLookupClass(QN_STRING("MessageDialog")));
+  gDialog = dialog;
+  void* exception = TryCall(SetIconFive, 0);
+  PropertyEntry* message = exception ? QNFindProperty(exception, "Message") : 0;
+  S text = message ? ((S(*)(void*, int32_t))message->getter)(exception, message->parameter) : 0;
+  lib_printf("icon 5: %s: %s\n", exception ? QN_TEXT(QNClassOf(exception)->className) : "none",
+             text ? QN_TEXT(text) : "");
+  RuntimeUnlockString(text);
+  RuntimeUnlockObject(exception);
+
+  void* cancel = MDButtonGetter(dialog, 0);
+  void* alternate = MDButtonGetter(dialog, 2);
+  MDBBooleanSetter(cancel, 0, 1);
+  MDBBooleanSetter(alternate, 0, 1);
+  lib_printf("captions before");
+  PrintCaption(dialog, 1);
+  PrintCaption(dialog, 0);
+  PrintCaption(dialog, 2);
+  lib_printf("\n");
+  lib_fflush(0);
+  void* pressed = MessageDialogShowModal(dialog);
+  lib_printf("closed: %s\n", pressed == cancel ? "cancel button" : pressed ? "other" : "nil");
+  lib_printf("captions after");
+  PrintCaption(dialog, 1);
+  PrintCaption(dialog, 0);
+  PrintCaption(dialog, 2);
+  lib_printf("\n");
+  RuntimeUnlockObject(pressed);
+  RuntimeUnlockObject(cancel);
+  RuntimeUnlockObject(alternate);
+  RuntimeUnlockObject(dialog);
+  lib_fflush(0);
+  uint32_t colour = 0x123456;
+  int32_t chosen = selectColor(&colour, QN_STRING("Pick a colour"));
+  lib_printf("select color answered %d, colour %06x\n", chosen, colour);
+  lib_printf("done\n");
+  lib_fflush(0);
+  RuntimeExit();
+}

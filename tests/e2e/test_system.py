@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""End-to-end test of System.Log and ShowURL (tests/apps/system_shell.c),
+run without a display.
+
+- log_levels: the driver binds the datagram socket /dev/log itself (the
+  case is skipped when something else owns that path) and reads what the
+  application logs: levels 1000 to 1007 give priorities 0 to 7 of the user
+  facility, 1008 and 42 give 6, and "100% sure" arrives as it was written.
+- browser_gets_one_argument: BROWSER names a recording script by its
+  absolute path; a URL holding a double quote, $(...) and backquotes reaches
+  it as its one argument, fifty times, nothing in the URL runs, and no child
+  of the application is left a zombie.
+- bare_browser_is_passed_over: BROWSER without "/" is ignored, and the
+  search of the path finds "mozilla".
+
+    test_system.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASE...]
+"""
+import os
+import socket
+import sys
+import time
+
+from e2e import Runner, Skipped, driver_main, expect_end, wait_until
+
+LOG_PATH = "/dev/log"
+URL = 'http://example.invalid/?q="quoted" $(touch made-by-dollar) `touch made-by-backquote`;x'
+
+RECORDER = """#!/bin/sh
+# Appends its arguments, one block per call.
+{{ echo "call {tag} $#"; for a in "$@"; do printf '%s\\n' "$a"; done; }} >> "{record}"
+"""
+
+
+def app(args):
+    return os.path.join(args.apps, "system_shell")
+
+
+def log_levels(args, folder):
+    if os.path.exists(LOG_PATH):
+        raise Skipped("%s belongs to a log daemon here" % LOG_PATH)
+    receiver = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+    try:
+        receiver.bind(LOG_PATH)
+    except OSError as error:
+        raise Skipped("cannot bind %s: %s" % (LOG_PATH, error))
+    try:
+        result = Runner(args.emulator).run(app(args), cwd=folder)
+        expect_end(result, 0, exact_stdout="done\n")
+        receiver.settimeout(2)
+        lines = []
+        while True:
+            try:
+                lines.append(receiver.recv(4096).decode("utf-8"))
+            except socket.timeout:
+                break
+    finally:
+        receiver.close()
+        os.unlink(LOG_PATH)
+    entries = []
+    for line in lines:
+        # "<PRI>Mmm dd hh:mm:ss identity[pid]: text"
+        assert line.startswith("<"), line
+        priority = int(line[1:line.index(">")])
+        text = line.split("]: ", 1)[1].rstrip("\n")
+        assert "[" in line.split("]: ", 1)[0], "the process id follows the identity: " + line
+        entries.append((priority, text))
+    user = 8
+    expected = [(user + level - 1000, "level %d" % level) for level in range(1000, 1008)]
+    expected += [(user + 6, "level 1008"), (user + 6, "level 42"), (user + 6, "100% sure")]
+    if entries != expected:
+        raise AssertionError("logged %r\nexpected %r" % (entries, expected))
+
+
+def zombie_children(pid):
+    """The children of pid that have ended and not been waited for."""
+    zombies = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if fields[0] == "Z" and int(fields[1]) == pid:
+            zombies.append(int(entry))
+    return zombies
+
+
+def run_showing(args, folder, env):
+    """Runs the application with QN_URL set; answers the zombies it had while
+    it waited after its fifty calls."""
+    process = Runner(args.emulator).start(app(args), cwd=folder, env=dict(env, QN_URL=URL))
+    try:
+        assert process.stdout.readline() == b"opened\n"
+        time.sleep(1)  # the children of the last calls end meanwhile
+        zombies = zombie_children(process.pid)
+        out, _ = process.communicate(timeout=60)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    assert out == b"done\n", out
+    assert process.returncode == 0, process.returncode
+    return zombies
+
+
+def recorded_calls(record, count):
+    wait_until(lambda: os.path.exists(record) and open(record).read().count("call ") >= count)
+    time.sleep(0.5)
+    with open(record) as f:
+        return f.read()
+
+
+def browser_gets_one_argument(args, folder):
+    record = os.path.join(folder, "record.txt")
+    script = os.path.join(folder, "browser.sh")
+    with open(script, "w") as f:
+        f.write(RECORDER.format(tag="browser", record=record))
+    os.chmod(script, 0o755)
+    zombies = run_showing(args, folder, {"BROWSER": script})
+    text = recorded_calls(record, 50)
+    expected = ("call browser 1\n" + URL + "\n") * 50
+    if text != expected:
+        raise AssertionError("the browser saw:\n" + text[:2000])
+    for made in ("made-by-dollar", "made-by-backquote"):
+        assert not os.path.exists(os.path.join(folder, made)), made + " ran"
+    assert not zombies, "zombie children: %r" % zombies
+
+
+def bare_browser_is_passed_over(args, folder):
+    record = os.path.join(folder, "record.txt")
+    tools = os.path.join(folder, "tools")
+    os.mkdir(tools)
+    for name, tag in (("browser.sh", "bare"), ("mozilla", "mozilla")):
+        path = os.path.join(tools, name)
+        with open(path, "w") as f:
+            f.write(RECORDER.format(tag=tag, record=record))
+        os.chmod(path, 0o755)
+    env = {"BROWSER": "browser.sh", "PATH": tools + os.pathsep + os.environ.get("PATH", "")}
+    run_showing(args, folder, env)
+    text = recorded_calls(record, 50)
+    assert text == ("call mozilla 1\n" + URL + "\n") * 50, text[:2000]
+
+
+if __name__ == "__main__":
+    sys.exit(driver_main(lambda args: [
+        ("log_levels", lambda folder: log_levels(args, folder)),
+        ("browser_gets_one_argument", lambda folder: browser_gets_one_argument(args, folder)),
+        ("bare_browser_is_passed_over", lambda folder: bare_browser_is_passed_over(args, folder)),
+    ]))
