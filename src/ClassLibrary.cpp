@@ -18,6 +18,7 @@
 #include "files/FolderItem.h"
 #include "files/Permissions.h"
 #include "files/ResourceFork.h"
+#include "files/dialogs/FolderItemDialog.h"
 #include "files/volumes/VirtualVolume.h"
 #include "files/special/SpecialFolder.h"
 #include "files/streams/BinaryStream.h"
@@ -103,6 +104,10 @@ constexpr ClassRow kIntrinsicClasses[] = {
     // 9. The menu items, Clipboard, the folder-item dialogs, MDIWindow, the
     // menu classes, MessageDialog, the key chain classes, DockItem,
     // DragItem, Screen.
+    kFolderItemDialogClass,
+    kOpenDialogClass,
+    kSaveAsDialogClass,
+    kSelectFolderDialogClass,
     kKeyChainClass,
     kKeyChainItemClass,
     kScreenClass,
