@@ -13,11 +13,14 @@
 #include "FailureCapture.h"
 #include "FilesTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
+#include "files/FilesLayer.h"
 #include "files/FolderItem.h"
 #include "files/dialogs/FileChooser.h"
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/types/FileTypeRegistry.h"
+#include "graphics/Picture.h"
 #include "objects/classes/DefinitionConverter.h"
+#include "runtime/UpperLayers.h"
 
 namespace {
 
@@ -122,7 +125,15 @@ class DialogAnswer {
 
 std::function<void(GtkWidget*)> Choose(const std::string& path) {
   return [path](GtkWidget* dialog) {
-    gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), path.c_str());
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+      // A file that does not exist yet is named as a user types it.
+      std::string folder = path.substr(0, path.rfind('/'));
+      gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+      gtk_file_chooser_set_current_name(chooser, path.substr(folder.size() + 1).c_str());
+    } else {
+      gtk_file_chooser_set_filename(chooser, path.c_str());
+    }
     // Selecting takes a turn of the loop in the chooser; the answer after.
     g_timeout_add(300, [](gpointer d) -> gboolean {
       gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_OK);
@@ -239,6 +250,34 @@ TEST_F(FileDialogTest, SaveDialogsSuggestTheNameAndSelectFolderDialogsAnswerFold
   EXPECT_EQ(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, folder.seen.action);
   EXPECT_EQ(tree.Path("album") + "/", PathOf(chosen));
   RuntimeUnlockObject(chosen);
+}
+
+// Picture export in the drawing layer, below this one, asks through the
+// runtime's hooks.
+TEST_F(FileDialogTest, LowerLayersAskForAFileAndWriteBitmapsThroughTheHooks) {
+  REQUIRE_DISPLAY();
+  RegisterFilesLayer();
+  ASSERT_EQ(0, chdir(tree.root().c_str()));
+  DialogAnswer answer(Choose(tree.Path("export.bmp")));
+  RuntimeObject* item = FilesLayer().askSaveFolderItem(Str("Export Image As:"),
+                                                       Str("Untitled Image.bmp"));
+  EXPECT_EQ("Export Image As:", answer.seen.title);
+  EXPECT_EQ("Untitled Image.bmp", answer.seen.currentName);
+  ASSERT_NE(nullptr, item);
+  EXPECT_EQ(tree.Path("export.bmp"), Text(string::Adopt(fileAbsolutePathGetter(item, 0))));
+
+  static const uint8_t kOnePixel[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+                                      40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,
+                                      0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                      0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x20, 0x30, 0};
+  RuntimeObject* picture = PictureFromBMP(kOnePixel, sizeof kOnePixel);
+  ASSERT_NE(nullptr, picture);
+  EXPECT_TRUE(FilesLayer().savePicture(item, picture, 0));
+  std::string saved = ReadFile(tree.Path("export.bmp"));
+  ASSERT_EQ(58u, saved.size());
+  EXPECT_EQ(std::string("\x10\x20\x30\0", 4), saved.substr(54));
+  RuntimeUnlockObject(picture);
+  RuntimeUnlockObject(item);
 }
 
 TEST_F(FileDialogTest, TheAbstractClassIsReportedAndShowsNothing) {
