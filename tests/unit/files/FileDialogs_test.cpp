@@ -12,6 +12,7 @@
 
 #include "FailureCapture.h"
 #include "FilesTestSupport.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
 #include "files/FilesLayer.h"
 #include "files/FolderItem.h"
@@ -23,18 +24,6 @@
 #include "runtime/UpperLayers.h"
 
 namespace {
-
-bool HaveDisplay() {
-  static bool display = [] {
-    int argc = 0;
-    char** argv = nullptr;
-    return getenv("DISPLAY") && gtk_init_check(&argc, &argv);
-  }();
-  return display;
-}
-
-#define REQUIRE_DISPLAY() \
-  if (!HaveDisplay()) GTEST_SKIP() << "no display"
 
 TEST(FileChooserPatterns, FieldsWithADotKeepItOthersGainOne) {
   EXPECT_EQ((std::vector<std::string>{"*.txt", "*.text"}), FileChooserPatterns(Str("txt;.text")));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FilesTestSupport.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
 #include "files/media/PictureFiles.h"
 #include "files/media/SoundFiles.h"
@@ -20,46 +21,36 @@
 
 namespace {
 
-bool HaveDisplay() {
-  static bool display = [] {
-    int argc = 0;
-    char** argv = nullptr;
-    return getenv("DISPLAY") && gtk_init_check(&argc, &argv);
-  }();
-  return display;
-}
-
-#define REQUIRE_DISPLAY() \
-  if (!HaveDisplay()) GTEST_SKIP() << "no display"
-
 class PictureFilesTest : public ::testing::Test {
  protected:
   void SetUp() override { RegisterBuiltinsLayer(); }
   TempTree tree;
 };
 
-// A 24-bit bitmap file of pixel(x, y) -> 0xRRGGBB, rows bottom-up.
+// A 24-bit bitmap file of pixel(x, y) -> 0xRRGGBB.
 template <typename Pixel>
 std::string Bitmap(int32_t width, int32_t height, Pixel pixel) {
-  uint32_t rowBytes = ((uint32_t)width * 3 + 3) & ~3u;
-  std::string bytes(54 + rowBytes * height, '\0');
-  uint8_t* b = (uint8_t*)&bytes[0];
-  b[0] = 'B';
-  b[1] = 'M';
-  StoreLittle32(b + 2, (uint32_t)bytes.size());
-  StoreLittle32(b + 10, 54);
-  StoreLittle32(b + 14, 40);
-  StoreLittle32(b + 18, (uint32_t)width);
-  StoreLittle32(b + 22, (uint32_t)height);
-  StoreLittle16(b + 26, 1);
-  StoreLittle16(b + 28, 24);
+  BMPFixture fixture{24, width, height};
   for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) fixture.pixels.push_back(pixel(x, y));
+  std::vector<uint8_t> bytes = WriteBMP(fixture);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The pixel rows a saved bitmap holds: bottom-up, blue, green, red, each
+// padded with zeros to 4 bytes.
+template <typename Pixel>
+std::string SavedRows(int32_t width, int32_t height, Pixel pixel) {
+  std::string rows;
+  for (int32_t y = height - 1; y >= 0; --y) {
+    std::string row;
     for (int32_t x = 0; x < width; ++x) {
       uint32_t v = pixel(x, y);
-      uint8_t* p = b + 54 + (height - 1 - y) * rowBytes + x * 3;
-      p[0] = v & 0xFF, p[1] = v >> 8 & 0xFF, p[2] = v >> 16 & 0xFF;
+      row += {(char)(v & 0xFF), (char)(v >> 8 & 0xFF), (char)(v >> 16 & 0xFF)};
     }
-  return bytes;
+    rows += row + std::string((4 - row.size() % 4) % 4, '\0');
+  }
+  return rows;
 }
 
 uint32_t Checks(int32_t x, int32_t y) {
@@ -137,7 +128,7 @@ TEST_F(PictureFilesTest, SavedBitmapsCarryTheHeaderPaddedRowsAndTheResolution) {
   EXPECT_EQ(2834u, LoadLittle32(b + 38));  // 72 dpi, truncated
   EXPECT_EQ(2834u, LoadLittle32(b + 42));
   // Pixels as they went in, padding bytes zero.
-  EXPECT_EQ(source.substr(54), bytes.substr(54));
+  EXPECT_EQ(SavedRows(3, 2, Checks), bytes.substr(54));
 
   // The drawable's resolution, in pixels per metre.
   Drawable* drawable = reinterpret_cast<PictureObject*>(picture)->drawable;
