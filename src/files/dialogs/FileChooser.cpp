@@ -38,6 +38,8 @@ struct ChooserFunctions {
   bool HaveFilters() const { return filterNew && filterSetName && filterAddPattern && addFilter; }
 };
 
+bool gUseFileSelection = false;
+
 const ChooserFunctions& Chooser() {
   static const ChooserFunctions functions = {
       (DialogNew)GTKSymbol(0, "gtk_file_chooser_dialog_new"),
@@ -129,13 +131,15 @@ std::vector<std::string> FileChooserPatterns(const string& extensions) {
   return patterns;
 }
 
+void FileChooserUseFileSelection(bool on) { gUseFileSelection = on; }
+
 bool FileChooserRun(const FileChooserRequest& request, std::string* path) {
   path->clear();
   // Without a display there is nobody to ask. (This also starts the GUI
   // before the chooser's functions are looked up in its libraries.)
   if (!gdk_display_get_default()) return false;
   const ChooserFunctions& f = Chooser();
-  bool chooser = f.HaveChooser();
+  bool chooser = f.HaveChooser() && !gUseFileSelection;
   GtkWidget* dialog = chooser ? NewChooser(f, request) : NewFileSelection(request);
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   if (response == kResponseAccept) {

@@ -32,3 +32,7 @@ bool FileChooserRun(const FileChooserRequest& request, std::string* path);
 // field when it begins with ".", else "*." and the field; empty fields are
 // left out.
 std::vector<std::string> FileChooserPatterns(const string& extensions);
+
+// Tests: with on, the older file-selection dialog runs as on a GTK that
+// lacks the chooser.
+void FileChooserUseFileSelection(bool on);

@@ -41,6 +41,7 @@ struct Seen {
   std::vector<std::string> filterNames;
   // Per filter, the names among kProbeNames it lets through.
   std::vector<std::vector<std::string>> passed;
+  bool fileSelection = false;  // the older dialog showed
 };
 
 const char* const kProbeNames[] = {"a.txt", "b.TEXT", "c.text", "d.png", "e.dat"};
@@ -63,10 +64,19 @@ class DialogAnswer {
     GList* windows = gtk_window_list_toplevels();
     GtkWidget* dialog = nullptr;
     for (GList* w = windows; w; w = w->next)
-      if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+      if ((GTK_IS_FILE_CHOOSER_DIALOG(w->data) || GTK_IS_FILE_SELECTION(w->data)) &&
+          gtk_widget_get_mapped(GTK_WIDGET(w->data)))
         dialog = GTK_WIDGET(w->data);
     g_list_free(windows);
     if (!dialog) return TRUE;
+    if (GTK_IS_FILE_SELECTION(dialog)) {
+      self->seen.title = gtk_window_get_title(GTK_WINDOW(dialog));
+      self->seen.fileSelection = true;
+      self->answered = true;
+      self->source_ = 0;
+      self->answer_(dialog);
+      return FALSE;
+    }
     // The chooser takes its folder in a turn of the loop after it shows.
     gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
     g_free(folder);
@@ -267,6 +277,35 @@ TEST_F(FileDialogTest, LowerLayersAskForAFileAndWriteBitmapsThroughTheHooks) {
   EXPECT_EQ(std::string("\x10\x20\x30\0", 4), saved.substr(54));
   RuntimeUnlockObject(picture);
   RuntimeUnlockObject(item);
+}
+
+// The older dialog, which GTK versions without the chooser get: no
+// filters, the suggested name in its entry, a folder is no answer.
+TEST_F(FileDialogTest, WithoutTheChooserTheFileSelectionDialogAnswers) {
+  REQUIRE_DISPLAY();
+  FileChooserUseFileSelection(true);
+  ASSERT_EQ(0, chdir(tree.root().c_str()));
+  std::string suggested;
+  auto answerWith = [&suggested](const std::string& path) {
+    return [&suggested, path](GtkWidget* dialog) {
+      GtkFileSelection* selection = GTK_FILE_SELECTION(dialog);
+      suggested = gtk_file_selection_get_filename(selection);
+      gtk_file_selection_set_filename(selection, path.c_str());
+      gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    };
+  };
+  DialogAnswer save(answerWith(tree.Path("kept.txt")));
+  RuntimeObject* saved = RuntimeGetSaveFolderItem(Str("Text").Storage(), Str("draft.txt").Storage());
+  EXPECT_TRUE(save.seen.fileSelection);
+  EXPECT_EQ(tree.Path("draft.txt"), suggested);
+  EXPECT_EQ(tree.Path("kept.txt"), PathOf(saved));
+  RuntimeUnlockObject(saved);
+
+  ASSERT_EQ(0, mkdir(tree.Path("sub").c_str(), 0755));
+  DialogAnswer folder(answerWith(tree.Path("sub") + "/"));
+  EXPECT_EQ(nullptr, RuntimeGetOpenFolderItem(Str("Text").Storage()));
+  EXPECT_TRUE(folder.seen.fileSelection);
+  FileChooserUseFileSelection(false);
 }
 
 TEST_F(FileDialogTest, TheAbstractClassIsReportedAndShowsNothing) {
