@@ -78,8 +78,13 @@ class Setup:
 
 
 def typed(path):
-    """Types the path into the dialog and presses Return."""
+    """Types the path into the dialog's location field and presses Return.
+    The field is opened with Control-L and emptied first: it may show the
+    name of the file selected in the list."""
     def answer(display, window):
+        xdotool(display, "key", "ctrl+l")
+        time.sleep(0.5)
+        xdotool(display, "key", "ctrl+a")
         xdotool(display, "type", "--delay", "60", path)
         time.sleep(1)
         xdotool(display, "key", "Return")
