@@ -25,6 +25,9 @@
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
+#include "graphics/media/Movie.h"
+#include "graphics/printing/PrinterSetup.h"
+#include "graphics/sound/Sound.h"
 #include "net/objects/IPCSocketObject.h"
 #include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
@@ -46,6 +49,7 @@
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
+#include "ui/media/MoviePlayer.h"
 
 namespace {
 
@@ -136,6 +140,11 @@ constexpr ClassRow kControlClasses[] = {
     // ContainerControl, EmbeddedWindowControl; GroupBox ... ProgressBar;
     // _PaneChild; PrinterSetup; MoviePlayer; the buttons, PopupMenu,
     // ComboBox; NotePlayer, Movie, Sound; StyledTextPrinter; TabPanel.
+    kPrinterSetupClass,
+    kMoviePlayerClass,
+    kNotePlayerClass,
+    kMovieClass,
+    kSoundClass,
     kMouseCursorClass,
     // DataControlAction, DataControl; TrayItem.
 };
@@ -146,6 +155,7 @@ constexpr ClassRow kUnnamedClasses[] = {
     kVariantIntegerClass, kVariantUIntegerClass, kVariantStringClass,
     kVariantDoubleClass,  kVariantBooleanClass,  kVariantColorClass,
     kPictureClass,
+    kMoviePlayerActionClass,
 };
 
 constexpr Rows<ClassRow> kLists[] = {kIntrinsicClasses, kControlClasses, kUnnamedClasses};
