@@ -10,6 +10,8 @@
 #include "files/streams/TextOutputStream.h"
 #include "files/volumes/VirtualVolume.h"
 #include "graphics/Picture.h"
+#include "graphics/media/Movie.h"
+#include "graphics/sound/Sound.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {
@@ -121,9 +123,9 @@ constexpr MethodSpec kMethods[] = {
     Function("OpenAsPicture", PictureClassDefinition, QN_ROUTINE(FolderItemOpenImage)).Flags(kGui),
     Function("OpenAsVectorPicture", PictureClassDefinition, QN_ROUTINE(FolderItemOpenVectorImage))
         .Flags(kGui),
-    Function("OpenAsSound", TypeRef::Named("Sound"), QN_ROUTINE(FolderItemOpenSound)).Flags(kGui),
-    Function("OpenAsMovie", TypeRef::Named("Movie"), QN_ROUTINE(FolderItemOpenMovie)).Flags(kGui),
-    Function("OpenResourceMovie", TypeRef::Named("Movie"), kIndex,
+    Function("OpenAsSound", SoundClassDefinition, QN_ROUTINE(FolderItemOpenSound)).Flags(kGui),
+    Function("OpenAsMovie", MovieClassDefinition, QN_ROUTINE(FolderItemOpenMovie)).Flags(kGui),
+    Function("OpenResourceMovie", MovieClassDefinition, kIndex,
              QN_ROUTINE(FolderItemOpenResourceMovie))
         .Flags(kGui),
     Sub("OpenStyledEditField", kField, QN_ROUTINE(FolderItemOpenStyledEditField)).Flags(kGui),

@@ -3,7 +3,8 @@
  * beside the application is opened and its size printed, then saved again
  * as a bitmap ("<name>.saved") for the driver to compare pixel by pixel;
  * the saved 3 x 1 picture is reopened without an extension; damaged files
- * give nil; unsupported formats raise; sound files give Sound objects. */
+ * give nil; unsupported formats raise; sound files give Sound objects, and
+ * the WAVE file plays through the file it was opened from. */
 #include "QNRuntime.h"
 #include "QNTry.h"
 
@@ -15,6 +16,9 @@ void* FolderItemOpenImage(void* item);
 void* FolderItemOpenVectorImage(void* item);
 void* FolderItemOpenSound(void* item);
 void FolderItemSaveAsPicture(void* item, void* picture, const QNString* format);
+void soundPlay(void* sound);
+int8_t soundIsPlaying(void* sound);
+void RuntimeDoEvents(int32_t ignored, int32_t milliseconds);
 const QNString* stringGetter(void* o, int32_t offset);
 
 static const char* ClassName(void* object) {
@@ -41,10 +45,18 @@ static void Picture(const char* label, const QNString* name, const QNString* sav
   RuntimeUnlockObject(item);
 }
 
-static void Sound(const char* label, const QNString* name) {
+/* Opens the sound; with play, plays it to its end (the driver's test
+ * device keeps the samples). */
+static void Sound(const char* label, const QNString* name, int play) {
   void* item = RuntimeGetFolderItem(name, 0);
   void* sound = FolderItemOpenSound(item);
   lib_printf("%s: %s\n", label, ClassName(sound));
+  if (sound && play) {
+    soundPlay(sound);
+    int started = soundIsPlaying(sound);
+    for (int i = 0; i < 20000 && soundIsPlaying(sound); ++i) RuntimeDoEvents(0, 2);
+    lib_printf("%s played %d, ended %d\n", label, started, !soundIsPlaying(sound));
+  }
   RuntimeUnlockObject(sound);
   RuntimeUnlockObject(item);
 }
@@ -104,10 +116,10 @@ void AppMain(void) {
   Picture("text file", QN_STRING("notes"), 0);
   Picture("missing file", QN_STRING("missing.png"), 0);
   Unsupported();
-  Sound("wave", QN_STRING("tone.wav"));
-  Sound("aiff", QN_STRING("tone.aiff"));
-  Sound("mp3", QN_STRING("song.mp3"));
-  Sound("missing sound", QN_STRING("missing.wav"));
+  Sound("wave", QN_STRING("tone.wav"), 1);
+  Sound("aiff", QN_STRING("tone.aiff"), 0);
+  Sound("mp3", QN_STRING("song.mp3"), 0);
+  Sound("missing sound", QN_STRING("missing.wav"), 0);
   lib_fflush(0);
   RuntimeExit();
 }

@@ -4,7 +4,8 @@ picture_files.c): the driver writes PNG, JPEG, GIF, XPM and bitmap files
 (and damaged ones, and sound files) beside the application, runs it on a
 virtual display, and checks what it printed and the bitmaps it saved
 again: a 3 x 1 picture byte by byte, the others pixel by pixel against the
-pixels the driver put into them.
+pixels the driver put into them; a WAVE file plays through the test sound
+device (QN_SOUND_TEST_DEVICE), which keeps its samples.
 
     test_picture_files.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASE...]
 """
@@ -13,6 +14,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import wave
 import zlib
 
 from e2e import Runner, VirtualDisplay, driver_main, expect_end, need, write_file
@@ -113,8 +115,9 @@ missing file: nil
 vector picture: UnsupportedFormatException [OpenAsPicture doesn't support format 1 in Linux]
 save format 1: UnsupportedFormatException [SaveAsPicture doesn't support format 1 in Linux.]
 save format tiff: UnsupportedFormatException [SaveAsPicture doesn't support format tiff in Linux.]
-wave: nil
-aiff: nil
+wave: Sound
+wave played 1, ended 1
+aiff: Sound
 mp3: nil
 missing sound: nil
 """
@@ -131,15 +134,21 @@ def make_files(folder):
         "header-only": bmp24(5, 3, checks)[:54],
         "garbage.gif": b"GIF89a" + bytes(range(256)) * 4,
         "notes": b"BLT is not a bitmap\n",
-        "tone.wav": b"RIFF" + struct.pack("<I", 36) + b"WAVEfmt " + bytes(28),
         "tone.aiff": b"FORM" + struct.pack(">I", 4) + b"AIFF",
         "song.mp3": b"ID3\x03\x00\x00\x00\x00\x00\x00" + bytes(64),
     }
     for name, data in files.items():
         write_file(os.path.join(folder, name), data, 0o644)
+    samples = struct.pack("<800h", *[(i * 37) % 2000 - 1000 for i in range(800)])
+    with wave.open(os.path.join(folder, "tone.wav"), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(8000)
+        w.writeframes(samples)
     convert(folder, "blocks.ppm", ppm(16, 8, blocks), "blocks.jpeg", "-quality", "100")
     shutil.copy(os.path.join(folder, "blocks.jpeg"), os.path.join(folder, "blocks.jpg"))
     convert(folder, "checks.ppm", ppm(5, 4, checks), "checks.gif")
+    return samples
 
 
 def expect_pixels(folder, name, width, height, pixel, tolerance=0):
@@ -176,9 +185,12 @@ def pictures(args, folder):
     app = os.path.join(folder, "picture_files")
     shutil.copy(os.path.join(args.apps, "picture_files"), app)
     os.chmod(app, 0o755)
-    make_files(folder)
+    samples = make_files(folder)
+    device = os.path.join(folder, "device")
+    os.mkdir(device)
     with VirtualDisplay() as display:
-        result = Runner(args.emulator).run(app, cwd=folder, display=display)
+        result = Runner(args.emulator).run(app, cwd=folder, display=display,
+                                           env={"QN_SOUND_TEST_DEVICE": device})
     expect_end(result, 0, stderr_absent=["Runtime Error", "Failure Condition"],
                exact_stdout=EXPECTED)
     expect_three_by_one(folder)
@@ -195,6 +207,9 @@ def pictures(args, folder):
         got = pixels[4][x]
         if any(abs((want >> s & 0xFF) - (got >> s & 0xFF)) > 8 for s in (0, 8, 16)):
             raise AssertionError("jpeg block at %d is %06X, expected %06X" % (x, got, want))
+    # The sound loaded its samples from the file the FolderItem named.
+    if open(os.path.join(device, "dsp1.raw"), "rb").read() != samples:
+        raise AssertionError("the WAVE file's samples did not reach the sound device")
     if os.path.exists(os.path.join(folder, "never.bmp")):
         raise AssertionError("an unsupported format wrote a file")
 

@@ -1,15 +1,35 @@
 #include "files/media/SoundFiles.h"
 
+#include <memory>
+#include <string>
+
 #include "files/imp/FolderItemImp.h"
 #include "files/media/FileMagic.h"
+#include "graphics/sound/Sound.h"
+#include "graphics/sound/SoundSource.h"
+#include "objects/classes/DefinitionConverter.h"
 
 namespace {
 
-SoundFromItemMaker gMaker = nullptr;
+// A sound's file as a FolderItem names it: the sound owns the item and asks
+// it for its path when it loads.
+class FolderItemSoundSource : public SoundSource {
+ public:
+  explicit FolderItemSoundSource(FolderItemImp* item) : mItem(item) {}
+  SoundSource* Clone() const override {
+    FolderItemImp* copy = mItem->Clone();
+    return copy ? new FolderItemSoundSource(copy) : nullptr;
+  }
+  std::string NativePath() const override {
+    string path = mItem->GetPath();
+    return std::string(path.CString(), (size_t)path.Length());
+  }
+
+ private:
+  std::unique_ptr<FolderItemImp> mItem;
+};
 
 }  // namespace
-
-void RegisterSoundFromItemMaker(SoundFromItemMaker maker) { gMaker = maker; }
 
 bool FileLooksLikeSound(FolderItemImp& item) {
   std::string start = FileFirstBytes(item.GetPath(), 4);
@@ -17,7 +37,14 @@ bool FileLooksLikeSound(FolderItemImp& item) {
 }
 
 RuntimeObject* SoundFromFile(FolderItemImp& item) {
-  if (!gMaker || !FileLooksLikeSound(item)) return nullptr;
+  if (!FileLooksLikeSound(item)) return nullptr;
   FolderItemImp* source = item.Clone();
-  return source ? gMaker(source) : nullptr;
+  if (!source) return nullptr;
+  RuntimeObject* sound = DefinitionNewInstance(SoundClassDefinition());
+  if (!sound) {
+    delete source;
+    return nullptr;
+  }
+  SoundSetSource(sound, new FolderItemSoundSource(source), 0);
+  return sound;
 }

@@ -17,6 +17,8 @@
 #include "graphics/BMPFormat.h"
 #include "graphics/DrawablePane.h"
 #include "graphics/Picture.h"
+#include "graphics/sound/Sound.h"
+#include "objects/classes/DefinitionQueries.h"
 #include "support/ByteOrder.h"
 
 namespace {
@@ -201,31 +203,20 @@ TEST_F(PictureFilesTest, DamagedPictureFilesGiveNoPicture) {
   }
 }
 
-// The sound maker the test registers: it owns the source it is given.
-std::vector<std::string> gSources;
-RuntimeObject* RecordSource(FolderItemImp* source) {
-  gSources.push_back(Text(source->GetPath()));
-  delete source;
-  return PictureNewWithDrawable(nullptr);  // any object stands for a Sound
-}
-
-TEST_F(PictureFilesTest, RiffAndFormFilesBecomeSoundsOfACopyOfTheItem) {
-  gSources.clear();
-  auto Sound = [&](const std::string& name, const std::string& bytes) {
+TEST_F(PictureFilesTest, RiffAndFormFilesBecomeSounds) {
+  auto IsSound = [&](const std::string& name, const std::string& bytes) {
     WriteFile(tree.Path(name), bytes);
     RuntimeObject* sound = Item(tree.Path(name))->OpenAsSound();
+    bool isSound = sound && RuntimeObjectIsaDefinition(sound, SoundClassDefinition());
+    EXPECT_TRUE(!sound || isSound) << name;
     RuntimeUnlockObject(sound);
-    return sound != nullptr;
+    return isSound;
   };
-  EXPECT_FALSE(Sound("tone.wav", "RIFF....WAVE"));  // no maker yet
-  RegisterSoundFromItemMaker(RecordSource);
-  EXPECT_TRUE(Sound("tone.wav", "RIFF....WAVE"));
-  EXPECT_TRUE(Sound("tone", "FORM....AIFF"));
-  EXPECT_FALSE(Sound("song.mp3", "ID3\x03"));
-  EXPECT_FALSE(Sound("short.wav", "RIF"));
+  EXPECT_TRUE(IsSound("tone.wav", "RIFF....WAVE"));
+  EXPECT_TRUE(IsSound("tone", "FORM....AIFF"));
+  EXPECT_FALSE(IsSound("song.mp3", "ID3\x03"));
+  EXPECT_FALSE(IsSound("short.wav", "RIF"));
   EXPECT_FALSE(Item(tree.Path("missing.wav"))->OpenAsSound());
-  RegisterSoundFromItemMaker(nullptr);
-  EXPECT_EQ((std::vector<std::string>{tree.Path("tone.wav"), tree.Path("tone")}), gSources);
 }
 
 }  // namespace
