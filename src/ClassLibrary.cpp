@@ -19,6 +19,7 @@
 #include "files/FolderItem.h"
 #include "files/Permissions.h"
 #include "files/ResourceFork.h"
+#include "files/dialogs/FolderItemDialog.h"
 #include "files/volumes/VirtualVolume.h"
 #include "files/special/SpecialFolder.h"
 #include "files/streams/BinaryStream.h"
@@ -121,6 +122,10 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kCancelButtonClass,
     kAlternateActionButtonClass,
     kMessageDialogClass,
+    kFolderItemDialogClass,
+    kOpenDialogClass,
+    kSaveAsDialogClass,
+    kSelectFolderDialogClass,
     kKeyChainClass,
     kKeyChainItemClass,
     kScreenClass,

@@ -1,5 +1,6 @@
 #include "files/FilesEntryPoints.h"
 
+#include "files/dialogs/FolderItemDialog.h"
 #include "files/special/SpecialFolders.h"
 #include "files/types/FileTypeRegistry.h"
 
@@ -24,6 +25,10 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(getStartupItemsFolder),
     QN_ROUTINE(getShutdownItemsFolder),
     QN_ROUTINE(getFontsFolder),
+    // The file dialogs as global functions.
+    QN_ROUTINE(RuntimeGetOpenFolderItem),
+    QN_ROUTINE(RuntimeGetSaveFolderItem),
+    QN_ROUTINE(RuntimeSelectFolder),
 };
 
 constexpr RoutineList kFilesEntryPoints = kRows;

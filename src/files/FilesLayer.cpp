@@ -7,6 +7,7 @@
 
 #include "files/FolderItem.h"
 #include "files/ResourceFork.h"
+#include "files/dialogs/FolderItemDialog.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "runtime/UpperLayers.h"
 
@@ -31,6 +32,12 @@ RuntimeObject* DocumentFromArgument(const string& argument) {
   return FolderItemFromNativePath(string(path.data(), (int32_t)path.size(), argument.Encoding()));
 }
 
+// The file layer's bitmap writer for layers below it (picture export).
+bool SavePictureToItem(RuntimeObject* item, RuntimeObject* picture, int32_t format) {
+  FolderItemImp* imp = FolderItemGetImp(item);
+  return imp && imp->SaveAsPicture(picture, format);
+}
+
 }  // namespace
 
 void RegisterFilesLayer() {
@@ -39,5 +46,7 @@ void RegisterFilesLayer() {
   hooks.folderItemFromPath = DocumentFromArgument;
   hooks.applicationFile = ApplicationFile;
   hooks.resourceForkClass = ResourceForkClassDefinition;
+  hooks.askSaveFolderItem = AskForSaveFolderItem;
+  hooks.savePicture = SavePictureToItem;
   RegisterFilesLayerHooks(hooks);
 }

@@ -111,6 +111,19 @@ void FolderItemSetPermissionsClass(RuntimeObject* self, RuntimeObject* permissio
 RuntimeObject* folderOpenResourceFork(RuntimeObject* self);
 RuntimeObject* folderCreateResourceFork(RuntimeObject* self, stringStorage* type);
 
+// Pictures, sounds, movies and styled text (FolderItemMedia.cpp). The
+// format of SaveAsPicture is text: empty for format 0, else a number.
+RuntimeObject* FolderItemOpenImage(RuntimeObject* self);
+RuntimeObject* FolderItemOpenVectorImage(RuntimeObject* self);
+RuntimeObject* FolderItemOpenSound(RuntimeObject* self);
+RuntimeObject* FolderItemOpenMovie(RuntimeObject* self);
+RuntimeObject* FolderItemOpenResourceMovie(RuntimeObject* self, int32_t index);
+RuntimeObject* FolderItemOpenAsJPEG(RuntimeObject* item);
+void FolderItemOpenStyledEditField(RuntimeObject* self, RuntimeObject* field);
+void FolderItemSaveStyledEditField(RuntimeObject* self, RuntimeObject* field);
+void FolderItemSaveAsPicture(RuntimeObject* self, RuntimeObject* picture, stringStorage* format);
+void FolderItemSaveAsJPEG(RuntimeObject* self, RuntimeObject* picture);
+
 // Streams (FolderItemStreams.cpp).
 RuntimeObject* FolderItemOpenTextFile(RuntimeObject* self);
 RuntimeObject* FolderItemAppendTextFile(RuntimeObject* self);

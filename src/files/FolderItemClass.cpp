@@ -9,6 +9,9 @@
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
 #include "files/volumes/VirtualVolume.h"
+#include "graphics/Picture.h"
+#include "graphics/media/Movie.h"
+#include "graphics/sound/Sound.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {
@@ -85,6 +88,10 @@ constexpr ParameterSpec kLaunch[] = {{"Parameters", gStringType},
 constexpr ParameterSpec kDestination[] = {{"Destination", kItem}};
 constexpr ParameterSpec kSaveInfo[] = {{"RelativeTo", kItem}, Optional("Mode", gIntegerType)};
 constexpr ParameterSpec kSaveInfoText[] = {{"SaveInfo", gStringType}};
+constexpr ParameterSpec kField[] = {{"Field", TypeRef::Named("EditField")}};
+constexpr ParameterSpec kImage[] = {{"Image", PictureClassDefinition}};
+constexpr ParameterSpec kImageFormat[] = {{"Image", PictureClassDefinition},
+                                          Optional("Format", gStringType)};
 
 constexpr MethodSpec kMethods[] = {
     Sub("Constructor", QN_ROUTINE(FolderItemPathCtorNoParams)).Flags(kAny),
@@ -113,6 +120,18 @@ constexpr MethodSpec kMethods[] = {
     Function("CreateResourceFork", ResourceForkClassDefinition, kType,
              QN_ROUTINE(folderCreateResourceFork))
         .Flags(kAny),
+    Function("OpenAsPicture", PictureClassDefinition, QN_ROUTINE(FolderItemOpenImage)).Flags(kGui),
+    Function("OpenAsVectorPicture", PictureClassDefinition, QN_ROUTINE(FolderItemOpenVectorImage))
+        .Flags(kGui),
+    Function("OpenAsSound", SoundClassDefinition, QN_ROUTINE(FolderItemOpenSound)).Flags(kGui),
+    Function("OpenAsMovie", MovieClassDefinition, QN_ROUTINE(FolderItemOpenMovie)).Flags(kGui),
+    Function("OpenResourceMovie", MovieClassDefinition, kIndex,
+             QN_ROUTINE(FolderItemOpenResourceMovie))
+        .Flags(kGui),
+    Sub("OpenStyledEditField", kField, QN_ROUTINE(FolderItemOpenStyledEditField)).Flags(kGui),
+    Sub("SaveStyledEditField", kField, QN_ROUTINE(FolderItemSaveStyledEditField)).Flags(kGui),
+    Sub("SaveAsPicture", kImageFormat, QN_ROUTINE(FolderItemSaveAsPicture)).Flags(kGui),
+    Sub("SaveAsJPEG", kImage, QN_ROUTINE(FolderItemSaveAsJPEG)).Flags(kGui),
     Sub("Delete", QN_ROUTINE(FolderItemDelete)).Flags(kAny),
     Sub("CreateAsFolder", QN_ROUTINE(FolderItemCreateAsFolder)).Flags(kAny),
     Sub("Launch", kActivate, QN_ROUTINE(FolderItemLaunch)).Flags(kGui),
@@ -142,6 +161,7 @@ constexpr Routine kEntryPoints[] = {
     QN_ROUTINE(FolderItemGetImp),         QN_ROUTINE(FolderItemFromPath),
     QN_ROUTINE(QUILpathFromFolderItem),   QN_ROUTINE(FolderItemGetPathCString),
     QN_ROUTINE(RuntimeGetFolderItem),     QN_ROUTINE(RuntimeGetTrueFolderItem),
+    QN_ROUTINE(FolderItemOpenAsJPEG),
 };
 
 }  // namespace

@@ -34,9 +34,11 @@ def display_env(display):
 
 
 def gui_lines(pid):
-    """The lines of the process's memory map that name a GUI library."""
+    """The lines of the process's memory map whose file is a GUI library
+    (by its file name: the folders above it may hold any name)."""
     with open("/proc/%d/maps" % pid) as f:
-        return [line.strip() for line in f if any(name in line for name in GUI_NAMES)]
+        return [line.strip() for line in f
+                if any(name in os.path.basename(line.strip().split(" ")[-1]) for name in GUI_NAMES)]
 
 
 class Waiting:

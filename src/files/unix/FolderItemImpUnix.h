@@ -75,6 +75,12 @@ class FolderItemImpUnix : public FolderItemImp {
   // its text is relative; null when this is no link.
   FolderItemImp* ResolveAlias() override;
 
+  // Pictures and sounds (FolderItemImpUnixMedia.cpp). Formats other than 0
+  // raise UnsupportedFormatException.
+  RuntimeObject* OpenAsPicture(int32_t format) override;
+  RuntimeObject* OpenAsSound() override;
+  bool SaveAsPicture(RuntimeObject* picture, int32_t format) override;
+
   // The path of this item relative to the folder of base, with "\" between
   // components and "..\" for each step up.
   virtual string GetRelativePath(FolderItemImp* base);

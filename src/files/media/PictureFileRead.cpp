@@ -1,0 +1,94 @@
+// Picture files into Picture objects: each becomes a 24-bit off-screen pane
+// of the picture's size, wrapped in a new Picture.
+#include <gdk/gdk.h>
+
+#include <memory>
+
+#include "files/imp/FolderItemImp.h"
+#include "files/media/PictureFiles.h"
+#include "graphics/BMPFormat.h"
+#include "graphics/DrawablePane.h"
+#include "graphics/Picture.h"
+#include "support/ByteOrder.h"
+#include "support/RandomAccessMechanism.h"
+
+namespace {
+
+// Larger files are not read into memory as bitmaps: no readable bitmap is
+// that large (graphics/BMPDecode.h allows 2^26 pixels of at most 4 bytes).
+constexpr int32_t kMaxBitmapFileBytes = (1 << 28) + (1 << 20);
+
+DrawablePane* NewPane(int32_t width, int32_t height) {
+  DrawablePane* pane = new DrawablePane(QN::Point{0, 0}, QN::Point{height, width}, 24);
+  if (pane->Pixmap()) return pane;
+  DrawableRelease(pane);
+  return nullptr;
+}
+
+RuntimeObject* FromBitmap(FolderItemImp& item) {
+  std::unique_ptr<RandomAccessMechanism> stream(item.OpenStream(true, false));
+  if (!stream) return nullptr;
+  int32_t length = stream->GetLength();
+  if (length <= 0 || length > kMaxBitmapFileBytes) {
+    stream->Close();
+    return nullptr;
+  }
+  uint8_t* bytes = (uint8_t*)g_try_malloc((gsize)length);
+  int32_t read = 0;
+  bool whole = bytes && stream->Read(bytes, length, &read) && read == length;
+  stream->Close();
+  // A bitmap header the decoder does not know is a file it cannot read,
+  // not a fault of the program to report.
+  if (whole && length >= QN_BMP_FILE_HEADER_LENGTH + 4) {
+    uint32_t headerSize = LoadLittle32(bytes + QN_BMP_FILE_HEADER_LENGTH);
+    whole = headerSize == QN_BMP_CORE_HEADER_LENGTH || headerSize == QN_BMP_INFO_HEADER_LENGTH;
+  }
+  RuntimeObject* picture = whole ? PictureFromBMP(bytes, (uint32_t)length) : nullptr;
+  g_free(bytes);
+  return picture;
+}
+
+RuntimeObject* FromXPM(const string& path) {
+  // The pixmap is made for the screen of an auxiliary pane's pixmap.
+  DrawablePane* helper = NewPane(1, 1);
+  if (!helper) return nullptr;
+  GdkBitmap* mask = nullptr;
+  GdkPixmap* pixmap = gdk_pixmap_create_from_xpm(helper->Pixmap(), &mask, nullptr, path.CString());
+  DrawableRelease(helper);
+  if (mask) g_object_unref(mask);
+  if (!pixmap) return nullptr;
+  gint width = 0, height = 0;
+  gdk_drawable_get_size(pixmap, &width, &height);
+  DrawablePane* pane = NewPane(width, height);
+  if (pane) gdk_draw_drawable(pane->Pixmap(), pane->GetGC(), pixmap, 0, 0, 0, 0, width, height);
+  g_object_unref(pixmap);
+  return pane ? PictureNewWithDrawable(pane) : nullptr;
+}
+
+RuntimeObject* FromPixbufFile(const string& path) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.CString(), nullptr);
+  if (!pixbuf) return nullptr;
+  int32_t width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+  DrawablePane* pane = NewPane(width, height);
+  // Transparent pixels show the pane's white.
+  if (pane)
+    gdk_draw_pixbuf(pane->Pixmap(), pane->GetGC(), pixbuf, 0, 0, 0, 0, width, height,
+                    GDK_RGB_DITHER_NONE, 0, 0);
+  g_object_unref(pixbuf);
+  return pane ? PictureNewWithDrawable(pane) : nullptr;
+}
+
+}  // namespace
+
+RuntimeObject* PictureFromFile(FolderItemImp& item, int32_t kind) {
+  switch (kind) {
+    case kPictureFileBMP: return FromBitmap(item);
+    case kPictureFileXPM: return FromXPM(item.GetPath());
+    case kPictureFilePNG:
+    case kPictureFileJPEG:
+    case kPictureFileXBM:
+    case kPictureFileGIF:
+    case kPictureFileTIFF: return FromPixbufFile(item.GetPath());
+    default: return nullptr;
+  }
+}
