@@ -1,11 +1,16 @@
 #include "ui/UIEntryPoints.h"
 
 #include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowEmbedding.h"
 
 constexpr Routine kRows[] = {
     // Redrawing panes.
     QN_ROUTINE(PaneRefreshRect),
     QN_ROUTINE(PaneInvalidate),
+    // Embedding windows.
+    QN_ROUTINE(EmbedWithin),
+    QN_ROUTINE(EmbedWithinControl),
+    QN_ROUTINE(EmbedWithinPanel),
 };
 
 constexpr RoutineList kUIEntryPoints = kRows;

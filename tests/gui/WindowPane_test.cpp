@@ -8,6 +8,7 @@
 #include "PaneFixtures.h"
 #include "ui/UILayer.h"
 #include "ui/windows/WindowList.h"
+#include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowPane.h"
 
 namespace {
@@ -59,6 +60,17 @@ TEST_F(WindowPaneGui, EachKindGivesItsModalityDecorationsAndStoredKind) {
     EXPECT_EQ(row.gtkModal ? GTK_WINDOW(front->TopLevel()) : nullptr, parent);
     w->Close();
     windows.pop_back();
+  }
+}
+
+TEST(WindowFrames, FramesGiveTheirKindsAndOthersADocumentWindow) {
+  const int32_t kinds[][3] = {{0, 8, 4},  {1, 3, 2},   {2, 2, 2},  {3, 1, 0},  {4, 4, 2},
+                              {5, 5, 2},  {6, 6, 4},   {7, 9, 0},  {8, 10, 0}, {9, 11, 4},
+                              {10, 12, 0}, {11, 8, 4}, {40, 8, 4}, {-1, 8, 4}};
+  for (const auto& row : kinds) {
+    WindowFrameKind k = WindowKindOfFrame(row[0]);
+    EXPECT_EQ(row[1], k.kind) << "Frame " << row[0];
+    EXPECT_EQ(row[2], k.placement) << "Frame " << row[0];
   }
 }
 

@@ -60,8 +60,20 @@ extern "C" void ControlStandInDestructor(RuntimeObject* control) {
 }
 
 void RegisterControlStandIn() {
-  WindowControlLink link = {IsControl, NotEmbedded, Index,    SetIndex, Name,
-                            SetName,   Window,      SetWindow, NoPane,  Attach,
-                            SendOpen,  SendClose,   SetCreatedByNew};
+  // The embedding members keep the window layer's answers.
+  WindowControlLink link = WindowControls();
+  link.isControl = IsControl;
+  link.isEmbeddedWindowControl = NotEmbedded;
+  link.index = Index;
+  link.setIndex = SetIndex;
+  link.name = Name;
+  link.setName = SetName;
+  link.window = Window;
+  link.setWindow = SetWindow;
+  link.pane = NoPane;
+  link.attach = Attach;
+  link.sendOpen = SendOpen;
+  link.sendClose = SendClose;
+  link.setCreatedByNew = SetCreatedByNew;
   RegisterWindowControlLink(link);
 }

@@ -8,6 +8,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "support/String.h"
+#include "support/Toolbox.h"
 
 class RuntimeViewWindow;
 class SubPane;
@@ -30,6 +31,24 @@ struct WindowControlLink {
   void (*sendClose)(RuntimeObject* control);
   // Marks a control made by the window's __New member.
   void (*setCreatedByNew)(RuntimeObject* control);
+
+  // Embedding a ContainerControl window: its EmbeddedWindowControl (a new
+  // one for the window, null while the class is missing), the control's
+  // bounds, the page of a tab or page panel it sits on (1 up; 0 none), a
+  // page panel's current page, the initial parent found by name (false
+  // when none has the name), attaching without a parent pane, its
+  // visibility refreshed, and its menu handlers.
+  RuntimeObject* (*newEmbeddedWindowControl)(RuntimeObject* window);
+  void (*bounds)(RuntimeObject* control, QN::Rect* out);
+  void (*setBounds)(RuntimeObject* control, const QN::Rect& bounds);
+  int32_t (*panelIndex)(RuntimeObject* control);
+  void (*setPanelIndex)(RuntimeObject* control, int32_t index);
+  bool (*isPagePanel)(RuntimeObject* control);
+  int32_t (*currentPage)(RuntimeObject* control);
+  bool (*setInitialParent)(RuntimeObject* control, const string& name);
+  void (*attachAtTop)(RuntimeObject* control);
+  void (*refreshVisible)(RuntimeObject* control);
+  void (*addMenuHandler)(RuntimeObject* control, const string& name, void* handler);
 };
 
 void RegisterWindowControlLink(const WindowControlLink& link);

@@ -22,10 +22,18 @@ RuntimeObject* NoWindow(RuntimeObject*) { return nullptr; }
 void IgnoreWindow(RuntimeObject*, RuntimeObject*, RuntimeViewWindow*) {}
 SubPane* NoPane(RuntimeObject*) { return nullptr; }
 void IgnoreControl(RuntimeObject*) {}
+RuntimeObject* NoEmbedding(RuntimeObject*) { return nullptr; }
+void NoBounds(RuntimeObject*, QN::Rect* out) { *out = QN::Rect{0, 0, 0, 0}; }
+void IgnoreBounds(RuntimeObject*, const QN::Rect&) {}
+int32_t NoPage(RuntimeObject*) { return 0; }
+bool NoParent(RuntimeObject*, const string&) { return false; }
+void IgnoreMenuHandler(RuntimeObject*, const string&, void*) {}
 
-WindowControlLink gLink = {NoObject, NoObject,  NoIndex,      IgnoreIndex,   NoName,
-                           IgnoreName, NoWindow, IgnoreWindow, NoPane,        IgnoreControl,
-                           IgnoreControl, IgnoreControl, IgnoreControl};
+WindowControlLink gLink = {
+    NoObject,      NoObject,      NoIndex,       IgnoreIndex,   NoName,        IgnoreName,
+    NoWindow,      IgnoreWindow,  NoPane,        IgnoreControl, IgnoreControl, IgnoreControl,
+    IgnoreControl, NoEmbedding,   NoBounds,      IgnoreBounds,  NoPage,        IgnoreIndex,
+    NoObject,      NoPage,        NoParent,      IgnoreControl, IgnoreControl, IgnoreMenuHandler};
 
 std::string Key(const string& name, int32_t index) {
   std::string key = name.IsEmpty() ? "" : name.CString();

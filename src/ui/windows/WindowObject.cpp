@@ -25,20 +25,6 @@ std::string ClassName(RuntimeObject* window) {
   return c && c->className ? std::string(string(c->className).CString()) : std::string();
 }
 
-struct FrameKind {
-  int32_t kind;
-  int32_t placement;
-};
-
-// Frame 0-10 to the window kind and the default placement; any other Frame
-// opens a document window.
-FrameKind KindOfFrame(int32_t frame) {
-  static const FrameKind kTable[] = {{8, 4}, {3, 2}, {2, 2}, {1, 0}, {4, 2}, {5, 2},
-                                     {6, 4}, {9, 0}, {10, 0}, {11, 4}, {12, 0}};
-  if (frame < 0 || frame > 10) return {8, 4};
-  return kTable[frame];
-}
-
 void DestroyMaps(WindowObject* w) {
   delete w->controls;
   w->controls = nullptr;
@@ -59,6 +45,14 @@ void ReleaseString(stringStorage** field) {
 }
 
 }  // namespace
+
+WindowFrameKind WindowKindOfFrame(int32_t frame) {
+  static const WindowFrameKind kTable[] = {{8, 4}, {3, 2},  {2, 2},  {1, 0}, {4, 2}, {5, 2},
+                                           {6, 4}, {9, 0}, {10, 0}, {11, 4}, {12, 0}};
+  // Any other Frame opens a document window rather than an undefined kind.
+  if (frame < 0 || frame > 10) return {8, 4};
+  return kTable[frame];
+}
 
 void WindowReport(int line, const char* condition, const char* message) {
   RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "../Common/ClassLib/RuntimeWindow",
@@ -111,6 +105,8 @@ extern "C" void RuntimeCreateWindow(RuntimeObject* window) {
       RuntimeLockObject(window);
     }
   }
+  if (container && !w->embeddingControl)
+    w->embeddingControl = WindowControls().newEmbeddedWindowControl(window);
   WindowLayoutEvent.Raise(window);
   if (!w->controls) w->controls = new WindowControlMap();
   if (!w->menuHandlers) w->menuHandlers = new WindowMenuHandlerMap();
@@ -126,7 +122,7 @@ bool WindowOpenNative(RuntimeObject* window, int32_t defaultPlacement) {
   WindowObject* w = WindowFields(window);
   if (w->nativeWindow) return true;
   w->opened = 1;
-  FrameKind frame = KindOfFrame(w->frame);
+  WindowFrameKind frame = WindowKindOfFrame(w->frame);
   QN::Rect placed = w->bounds;
   WindowPlace(&placed, w->placement ? w->placement : frame.placement, frame.kind);
   w->placedBounds = w->restoreBounds = placed;
@@ -251,5 +247,7 @@ extern "C" void RuntimeViewDestructor(RuntimeObject* window) {
   ReleaseString(&w->balloonHelp);
   ReleaseString(&w->floaterProcess);
   ReleaseString(&w->initialParent);
-  if (w->menuBarInstalled) ReleaseField(&w->menuBar);
+  ReleaseField(&w->menuBar);
+  ReleaseField(&w->embeddingControl);
+  ReleaseField(&w->parentWindow);
 }

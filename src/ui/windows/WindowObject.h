@@ -145,6 +145,13 @@ inline Event<bool(RuntimeObject*, RuntimeObject*, int32_t, int32_t)>
 inline Event<bool(RuntimeObject*, RuntimeObject*)> WindowContextualMenuActionEvent{
     WindowClassDefinition, "ContextualMenuAction", "hitItem as MenuItem", 0};
 
+// The window kind (WindowPane.h) and the default placement of a Frame.
+struct WindowFrameKind {
+  int32_t kind;
+  int32_t placement;
+};
+WindowFrameKind WindowKindOfFrame(int32_t frame);
+
 // Opens the native window (the initializer does it for every window that
 // is not a ContainerControl); false when none resulted.
 bool WindowOpenNative(RuntimeObject* window, int32_t defaultPlacement);
