@@ -4,7 +4,8 @@
  * window's. Open moves and sizes the window through the property setters
  * and reads the values back; a Timer then prints "ready". The driver
  * (tests/e2e/test_windows.py) moves and resizes the window with the real
- * window manager (Moved, then Resized) and closes it twice: the first
+ * window manager (Moved, then Resized), types into it and clicks it
+ * (KeyDown, MouseDown with the point in the content area), and closes it twice: the first
  * CancelClose keeps it, the second lets it close. Then a modal window is
  * shown until a Timer hides it, two more windows are opened and an
  * unhandled EndException closes them through WindowCloseAll, without
@@ -113,6 +114,18 @@ static void MainResized(void* self) {
   lib_fflush(0);
 }
 
+static int MainKeyDown(void* self, const QNString* key) {
+  lib_printf("main: KeyDown \"%s\"\n", QN_TEXT(key));
+  lib_fflush(0);
+  return 1;
+}
+
+static int MainMouseDown(void* self, int32_t x, int32_t y) {
+  lib_printf("main: MouseDown at %d,%d\n", x, y);
+  lib_fflush(0);
+  return 0;
+}
+
 static int MainCancelClose(void* self, int appQuitting) {
   ++gCancels;
   lib_printf("main: CancelClose %d (quitting %d): %s\n", gCancels, appQuitting,
@@ -195,6 +208,8 @@ void AppMain(void) {
   QNSetEventHandler(main, "Open", (void*)MainOpen);
   QNSetEventHandler(main, "Moved", (void*)MainMoved);
   QNSetEventHandler(main, "Resized", (void*)MainResized);
+  QNSetEventHandler(main, "KeyDown", (void*)MainKeyDown);
+  QNSetEventHandler(main, "MouseDown", (void*)MainMouseDown);
   QNSetEventHandler(main, "CancelClose", (void*)MainCancelClose);
   QNSetEventHandler(main, "Close", (void*)MainClose);
   gMain = RuntimeNewObject(main);

@@ -97,6 +97,18 @@ def window_events(args, folder):
             if geometry[2:] != (400, 300):
                 raise AssertionError("after the resize the window manager sees %r" % (geometry,))
 
+            # Keys reach KeyDown as text (Shift alone reaches nothing), a
+            # click reaches MouseDown with the point in the content area.
+            xdotool(display, "windowactivate", "--sync", window)
+            xdotool(display, "key", "shift")
+            xdotool(display, "key", "a")
+            xdotool(display, "key", "shift+b")
+            lines.wait_for(r'main: KeyDown "a"')
+            lines.wait_for(r'main: KeyDown "B"')
+            xdotool(display, "mousemove", "--window", window, 30, 40)
+            xdotool(display, "click", 1)
+            lines.wait_for(r"main: MouseDown at 30,40")
+
             # The first close is refused, the second goes ahead.
             xdotool(display, "windowactivate", "--sync", window)
             xdotool(display, "key", "alt+F4")

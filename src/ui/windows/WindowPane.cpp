@@ -21,6 +21,15 @@ namespace {
 
 WindowPane* gFirstWindow = nullptr;
 
+// A colour 0xRRGGBB with each component widened to 16 bits.
+RGBColor PortColour(uint32_t colour) {
+  RGBColor c;
+  c.red = (uint16_t)(((colour >> 16) & 0xFF) * 257);
+  c.green = (uint16_t)(((colour >> 8) & 0xFF) * 257);
+  c.blue = (uint16_t)((colour & 0xFF) * 257);
+  return c;
+}
+
 }  // namespace
 
 int32_t WindowStoredKind(int32_t kind) {
@@ -254,9 +263,7 @@ void WindowPane::PaintBackground(Graphics* port) {
   }
   RGBColor colour;
   if (mHasBackColor) {
-    colour.red = (uint16_t)(((mBackColor >> 16) & 0xFF) * 257);
-    colour.green = (uint16_t)(((mBackColor >> 8) & 0xFF) * 257);
-    colour.blue = (uint16_t)((mBackColor & 0xFF) * 257);
+    colour = PortColour(mBackColor);
   } else {
     GdkColor base = gtk_widget_get_default_style()->bg[GTK_STATE_NORMAL];
     colour.red = base.red, colour.green = base.green, colour.blue = base.blue;
@@ -268,13 +275,9 @@ void WindowPane::PaintBackground(Graphics* port) {
 void WindowPane::Paint(Graphics* port) {
   if (mHasBackColor) {
     QN::Rect all = {0, 0, (int16_t)Height(), (int16_t)Width()};
-    RGBColor colour;
-    colour.red = (uint16_t)(((mBackColor >> 16) & 0xFF) * 257);
-    colour.green = (uint16_t)(((mBackColor >> 8) & 0xFF) * 257);
-    colour.blue = (uint16_t)((mBackColor & 0xFF) * 257);
     // Filled rather than cleared: clearing shows the GDK window's own
     // background, not the port's back colour.
-    port->SetForeColor(colour);
+    port->SetForeColor(PortColour(mBackColor));
     port->FillRect(all);
   }
   DrawContent(port);
