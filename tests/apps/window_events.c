@@ -51,6 +51,11 @@ static void* StartTimer(const QNString* name, void (*action)(void*), int32_t per
 static void ButtonOpen(void* self) { Say("control Button1: Open"); }
 static void LabelOpen(void* self) { Say("control Label1: Open"); }
 
+static void ExtraOpen(void* self) {
+  lib_printf("control Extra: Open, index %d\n", QNGetIntProperty(self, "Index"));
+  lib_fflush(0);
+}
+
 /* The main window. */
 static void MainLayout(void* self) {
   Say("main: Layout");
@@ -99,6 +104,16 @@ static void MainOpen(void* self) {
              QNGetIntProperty(self, "ControlCount"));
   lib_fflush(0);
   RuntimeUnlockString(title);
+  /* Controls added to the open window take the first free index and open
+   * at once. */
+  RuntimeClass* extra = Subclass(gControl, QN_STRING("ExtraClass"));
+  QNSetEventHandler(extra, "Open", (void*)ExtraOpen);
+  for (int i = 0; i < 2; ++i) {
+    void* c = RuntimeNewObject(extra);
+    WindowAddControl(self, QN_STRING("Extra"), c);
+    RuntimeUnlockObject(c);
+  }
+  lib_printf("main: %d controls\n", QNGetIntProperty(self, "ControlCount"));
   StartTimer(QN_STRING("ReadyTimer"), Ready, 1500);
 }
 

@@ -76,6 +76,11 @@ def window_events(args, folder):
                 if line.group(0) != expected:
                     raise AssertionError("expected %r, got %r" % (expected, line.group(0)))
             lines.wait_for(r'main: title "Window Events" at 200,150 size 320x240, 2 controls')
+            for expected in ["control Extra: Open, index 0", "control Extra: Open, index 1",
+                             "main: 4 controls"]:
+                line = lines.wait_for(r".*")
+                if line.group(0) != expected:
+                    raise AssertionError("expected %r, got %r" % (expected, line.group(0)))
             lines.wait_for("ready")
             windows = []
             if not wait_until(lambda: windows.extend(visible_windows(display, TITLE)) or windows):

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "objects/exceptions/ExceptionRaise.h"
+#include "ui/subpane/PaneRef.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
@@ -81,9 +82,8 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
   if (!w->controlsCreated || !isControl || gLink.isEmbeddedWindowControl(control)) return;
   gLink.attach(control);
   SubPane* pane = gLink.pane(control);
-  if (!pane) return;
+  SubPane* parentPane = pane ? pane->GetParent() : nullptr;
   // A copy of a control-array member becomes the member's sibling.
-  SubPane* parentPane = pane->GetParent();
   for (auto& entry : *w->controls) {
     if (!parentPane || entry.second == control || gLink.pane(entry.second) != parentPane ||
         entry.second->runtimeClass != control->runtimeClass)
@@ -94,9 +94,12 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
     }
     break;
   }
-  if (SubPane* up = pane->GetParent()) pane->SetPageShown(up->PageShown());
+  if (pane)
+    if (SubPane* up = pane->GetParent()) pane->SetPageShown(up->PageShown());
+  // The Open handler may close the window and the pane with it.
+  PaneRef alive(pane);
   gLink.sendOpen(control);
-  pane->InvalidateBounds(false);
+  if (alive) alive->InvalidateBounds(false);
 }
 
 extern "C" void WindowAddMenuHandler(RuntimeObject* window, stringStorage* name, void* handler) {
