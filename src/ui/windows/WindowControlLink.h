@@ -49,6 +49,8 @@ struct WindowControlLink {
   void (*attachAtTop)(RuntimeObject* control);
   void (*refreshVisible)(RuntimeObject* control);
   void (*addMenuHandler)(RuntimeObject* control, const string& name, void* handler);
+  // The control's Visible.
+  void (*setVisible)(RuntimeObject* control, bool visible);
 };
 
 void RegisterWindowControlLink(const WindowControlLink& link);

@@ -29,12 +29,14 @@ void IgnoreBounds(RuntimeObject*, const QN::Rect&) {}
 int32_t NoPage(RuntimeObject*) { return 0; }
 bool NoParent(RuntimeObject*, const string&) { return false; }
 void IgnoreMenuHandler(RuntimeObject*, const string&, void*) {}
+void IgnoreVisible(RuntimeObject*, bool) {}
 
 WindowControlLink gLink = {
     NoObject,      NoObject,      NoIndex,       IgnoreIndex,   NoName,        IgnoreName,
     NoWindow,      IgnoreWindow,  NoPane,        IgnoreControl, IgnoreControl, IgnoreControl,
     IgnoreControl, NoEmbedding,   NoBounds,      IgnoreBounds,  NoPage,        IgnoreIndex,
-    NoObject,      NoPage,        NoParent,      IgnoreControl, IgnoreControl, IgnoreMenuHandler};
+    NoObject,      NoPage,        NoParent,      IgnoreControl, IgnoreControl, IgnoreMenuHandler,
+    IgnoreVisible};
 
 std::string Key(const string& name, int32_t index) {
   std::string key = name.IsEmpty() ? "" : name.CString();

@@ -176,6 +176,8 @@ extern "C" void RuntimeShowWindow(RuntimeObject* window) {
   if (RuntimeViewWindow* view = w->nativeWindow) {
     view->Show();
     view->FlushShow();
+  } else if (w->embeddingControl && w->parentWindow) {
+    WindowControls().setVisible(w->embeddingControl, true);
   }
 }
 
@@ -184,6 +186,8 @@ extern "C" void RuntimeHideWindow(RuntimeObject* window) {
   WindowObject* w = WindowFields(window);
   w->visible = 0;
   if (RuntimeViewWindow* view = w->nativeWindow) view->Hide();
+  else if (w->embeddingControl && w->parentWindow)
+    WindowControls().setVisible(w->embeddingControl, false);
 }
 
 extern "C" void RuntimeShowWithinWindow(RuntimeObject* window, RuntimeObject* parent,

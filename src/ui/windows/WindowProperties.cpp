@@ -7,6 +7,7 @@
 #include "pane/PanePorts.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowGraphics.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
@@ -50,13 +51,22 @@ void WindowVisibleSetter(RuntimeObject* window, int32_t, int32_t value) {
     WindowReport(__LINE__, "view");
     return;
   }
-  WindowFields(window)->visible = value != 0;
+  WindowObject* w = WindowFields(window);
+  w->visible = value != 0;
   if (RuntimeViewWindow* view = View(window)) value ? view->Show() : view->Hide();
+  else if (w->embeddingControl && w->parentWindow)
+    WindowControls().setVisible(w->embeddingControl, value != 0);
 }
 
 int32_t windowPosGetter(RuntimeObject* window, int32_t which) {
-  if (!window || !View(window)) return 0;
-  const QN::Rect& r = WindowFields(window)->bounds;
+  if (!window) return 0;
+  WindowObject* w = WindowFields(window);
+  QN::Rect r = w->bounds;
+  if (!View(window)) {
+    // Embedded: where the embedding control stands.
+    if (!w->embeddingControl || !w->parentWindow) return 0;
+    WindowControls().bounds(w->embeddingControl, &r);
+  }
   switch (which) {
     case 0: return r.left;
     case 1: return r.top;
@@ -95,6 +105,18 @@ void windowPosSetter(RuntimeObject* window, int32_t which, int32_t value) {
     default:
       break;
   }
+  if (view || !w->embeddingControl || !w->parentWindow) return;
+  // Embedded: the first width and height given are remembered, and the
+  // embedding control takes the place.
+  if (which == 2 && !w->embeddedWidthSet) w->embeddedWidth = value, w->embeddedWidthSet = 1;
+  if (which == 3 && !w->embeddedHeightSet) w->embeddedHeight = value, w->embeddedHeightSet = 1;
+  QN::Rect c;
+  WindowControls().bounds(w->embeddingControl, &c);
+  if (which == 0) QN::OffsetRect(&c, value - c.left, 0);
+  if (which == 1) QN::OffsetRect(&c, 0, value - c.top);
+  if (which == 2) c.right = (int16_t)(c.left + value);
+  if (which == 3) c.bottom = (int16_t)(c.top + value);
+  WindowControls().setBounds(w->embeddingControl, c);
 }
 
 void WindowMove(RuntimeObject* window, int32_t left, int32_t top, int32_t width, int32_t height) {
