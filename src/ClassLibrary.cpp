@@ -26,6 +26,8 @@
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
+#include "net/objects/IPCSocketObject.h"
+#include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
@@ -122,9 +124,9 @@ constexpr ClassRow kControlClasses[] = {
     kTCPSocketClass,
     kPlaceholderUDPSocket,
     kPlaceholderDatagram,
-    kPlaceholderServerSocket,
+    kServerSocketClass,
     kSocketClass,
-    kPlaceholderIPCSocket,
+    kIPCSocketClass,
     // 2. Object; 3. Timer.
     kObjectClass,
     kTimerClass,

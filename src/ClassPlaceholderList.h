@@ -3,8 +3,6 @@
 // QN_PLACEHOLDER_CLASS.)
 QN_PLACEHOLDER_CLASS(UDPSocket, "UDPSocket")
 QN_PLACEHOLDER_CLASS(Datagram, "Datagram")
-QN_PLACEHOLDER_CLASS(ServerSocket, "ServerSocket")
-QN_PLACEHOLDER_CLASS(IPCSocket, "IPCSocket")
 QN_PLACEHOLDER_CLASS(Serial, "Serial")
 QN_PLACEHOLDER_CLASS(SerialPort, "SerialPort")
 QN_PLACEHOLDER_CLASS(DatabaseQuery, "DatabaseQuery")
