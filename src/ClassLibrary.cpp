@@ -3,6 +3,8 @@
 // with it. Classes of layers not built yet have no row yet.
 #include "ClassLibrary.h"
 
+#include "ClassPlaceholders.h"
+
 #include "builtins/data/Blowfish.h"
 #include "builtins/data/Collection.h"
 #include "builtins/data/Dictionary.h"
@@ -53,6 +55,8 @@
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
 #include "ui/media/MoviePlayer.h"
+#include "ui/windows/ControlStandIn.h"
+#include "ui/windows/WindowObject.h"
 
 namespace {
 
@@ -136,29 +140,79 @@ constexpr ClassRow kIntrinsicClasses[] = {
 // The control classes, and the classes of other layers that register with
 // them, in exactly this order.
 constexpr ClassRow kControlClasses[] = {
-    // The socket classes stand first.
-    // UDPSocket, Datagram and ServerSocket stand between TCPSocket and
-    // Socket, IPCSocket after it.
+    // 1. The sockets.
     kSocketCoreClass,
     kTCPSocketClass,
+    kPlaceholderUDPSocket,
+    kPlaceholderDatagram,
     kServerSocketClass,
     kSocketClass,
     kIPCSocketClass,
+    // 2. Object; 3. Timer.
     kObjectClass,
     kTimerClass,
-    // Serial, SerialPort; DatabaseQuery; RGBSurface, PicturePacker,
-    // Graphics; Control, RectControl; the list box classes; Canvas,
-    // StaticText; ContextualMenu; ScrollBar, Slider; Window,
-    // ContainerControl, EmbeddedWindowControl; GroupBox ... ProgressBar;
-    // _PaneChild; PrinterSetup; MoviePlayer; the buttons, PopupMenu,
-    // ComboBox; NotePlayer, Movie, Sound; StyledTextPrinter; TabPanel.
+    // 4. Serial ports; 5. DatabaseQuery.
+    kPlaceholderSerial,
+    kPlaceholderSerialPort,
+    kPlaceholderDatabaseQuery,
+    // 6. RGBSurface, PicturePacker (it registers itself too), Graphics.
+    kPlaceholderRGBSurface,
+    kPlaceholderPicturePacker,
+    kPlaceholderGraphics,
+    // 7. Control, RectControl.
+    kControlClass,
+    kPlaceholderRectControl,
+    // 8. The list box classes.
+    kPlaceholderlistSelectionProvider,
+    kPlaceholderListColumn,
+    kPlaceholderListbox,
+    kPlaceholderOldListbox,
+    kPlaceholderSysListboxAction,
+    kPlaceholderlistColumnValueProvider,
+    // 9. Canvas, StaticText; 10. ContextualMenu; 11. ScrollBar, Slider.
+    kPlaceholderCanvas,
+    kPlaceholderStaticText,
+    kPlaceholderContextualMenu,
+    kPlaceholderScrollBar,
+    kPlaceholderSlider,
+    // 12. Window, ContainerControl, EmbeddedWindowControl.
+    kWindowClass,
+    kPlaceholderContainerControl,
+    kPlaceholderEmbeddedWindowControl,
+    // 13. GroupBox ... ProgressBar.
+    kPlaceholderGroupBox,
+    kPlaceholderLine,
+    kPlaceholderOval,
+    kPlaceholderRoundRectangle,
+    kPlaceholderRectangle,
+    kPlaceholderEditField,
+    kPlaceholderPagePanel,
+    kPlaceholderOLEContainer,
+    kPlaceholderSysPopupRowTag,
+    kPlaceholderProgressBar,
+    // 14. _PaneChild; 15. PrinterSetup; 16. MoviePlayer and its action.
+    kPlaceholderPaneChild,
     kPrinterSetupClass,
     kMoviePlayerClass,
+    kMoviePlayerActionClass,
+    // 17. The buttons, PopupMenu, ComboBox.
+    kPlaceholderPushButton,
+    kPlaceholderCheckBox,
+    kPlaceholderRadioButton,
+    kPlaceholderPopupMenu,
+    kPlaceholderComboBox,
+    // 18. NotePlayer, Movie, Sound; 19. StyledTextPrinter; 20. TabPanel.
     kNotePlayerClass,
     kMovieClass,
     kSoundClass,
+    kPlaceholderStyledTextPrinter,
+    kPlaceholderTabPanel,
+    // 21. MouseCursor.
     kMouseCursorClass,
-    // DataControlAction, DataControl; TrayItem.
+    // 22. DataControlAction, DataControl; 23. TrayItem.
+    kPlaceholderDataControlAction,
+    kPlaceholderDataControl,
+    kPlaceholderTrayItem,
 };
 
 // Classes that compiled code meets but finds by no name: the boxes of
@@ -167,7 +221,6 @@ constexpr ClassRow kUnnamedClasses[] = {
     kVariantIntegerClass, kVariantUIntegerClass, kVariantStringClass,
     kVariantDoubleClass,  kVariantBooleanClass,  kVariantColorClass,
     kPictureClass,
-    kMoviePlayerActionClass,
 };
 
 constexpr Rows<ClassRow> kLists[] = {kIntrinsicClasses, kControlClasses, kUnnamedClasses};

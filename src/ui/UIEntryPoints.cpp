@@ -3,6 +3,8 @@
 #include "ui/desktop/DesktopFunctions.h"
 #include "ui/dialogs/SelectColor.h"
 #include "ui/subpane/SubPane.h"
+#include "ui/windows/MenuEnabling.h"
+#include "ui/windows/WindowEmbedding.h"
 
 constexpr Routine kRows[] = {
     // Redrawing panes.
@@ -35,6 +37,14 @@ constexpr Routine kRows[] = {
 
     // The colour dialog.
     QN_ROUTINE(selectColor),
+    // Embedding windows.
+    QN_ROUTINE(EmbedWithin),
+    QN_ROUTINE(EmbedWithinControl),
+    QN_ROUTINE(EmbedWithinPanel),
+    // Windows and the menu enabling pass.
+    QN_ROUTINE(RuntimeShowAsWindow),
+    QN_ROUTINE(RuntimeUpdateMenuItems),
+    QN_ROUTINE(enableMenuItems),
 };
 
 constexpr RoutineList kUIEntryPoints = kRows;

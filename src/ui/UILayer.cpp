@@ -13,6 +13,7 @@
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/MouseCursorState.h"
+#include "ui/windows/ControlStandIn.h"
 #include "ui/windows/WindowChain.h"
 
 namespace {
@@ -40,7 +41,7 @@ void RegisterUILayer() {
   hooks.paneObject = WindowPaneObject;
   hooks.isRuntimeViewWindow = WindowPaneIsRuntimeViewWindow;
   hooks.closeWithControls = WindowCloseWithControls;
-  hooks.objectOpen = WindowObjectOpen;
+  hooks.objectOpen = WindowObjectOpenHook;
   hooks.showModalNative = WindowShowModalNative;
   hooks.hasNativeWindow = WindowHasNativeWindow;
   hooks.isVisible = WindowIsVisible;
@@ -50,6 +51,7 @@ void RegisterUILayer() {
   hooks.applicationCursorChanged = MouseCursorApplicationChanged;
   hooks.initSystemName = RuntimeInitSystemName;
   RegisterWindowLayerHooks(hooks);
+  RegisterControlStandIn();
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);
   SetCursorResourceMaker(MouseCursorFromResource);
   RegisterSystemDesktopMembers();

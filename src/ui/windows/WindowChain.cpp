@@ -1,22 +1,51 @@
-// Placeholder until the window layer exists: the chain is always empty and
-// no Window object can open a native window.
 #include "ui/windows/WindowChain.h"
 
-LoopView* WindowChainHead() { return nullptr; }
-void WindowShowPending() {}
-void WindowCloseAll() {}
+#include <vector>
+
+#include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowList.h"
+#include "ui/windows/WindowObject.h"
 
 bool WindowListForEach(WindowListCallback callback, void* context) {
-  for (LoopView* w = WindowChainHead(); w; w = nullptr)
-    if (!callback(w, context)) return false;
+  std::vector<WindowPane*> snapshot;
+  for (int32_t n = 0; n < WindowListCount(); ++n) snapshot.push_back(WindowListAt(n));
+  for (WindowPane* window : snapshot) {
+    bool open = false;
+    for (WindowPane* w = WindowPane::FirstWindow(); w && !open; w = w->NextWindow())
+      open = w == window;
+    if (open && !callback(window, context)) return false;
+  }
   return true;
 }
 
-RuntimeObject* WindowPaneObject(LoopView* windowPane) { return nullptr; }
-bool WindowPaneIsRuntimeViewWindow(LoopView* windowPane) { return false; }
-bool WindowCloseWithControls(RuntimeObject* window, bool quitting) { return false; }
-bool WindowObjectOpen(RuntimeObject* window) { return false; }
-void WindowShowModalNative(RuntimeObject* window) {}
-bool WindowHasNativeWindow(RuntimeObject* window) { return false; }
-bool WindowIsVisible(RuntimeObject* window) { return false; }
+RuntimeObject* WindowPaneObject(LoopView* windowPane) {
+  RuntimeViewWindow* view = dynamic_cast<RuntimeViewWindow*>(windowPane);
+  return view ? view->Object() : nullptr;
+}
+
+bool WindowPaneIsRuntimeViewWindow(LoopView* windowPane) {
+  WindowPane* window = dynamic_cast<WindowPane*>(windowPane);
+  int32_t value = 0;
+  return window && window->GetNamedValue(string("RuntimeViewWindow"), &value) && value;
+}
+
+bool WindowObjectOpenHook(RuntimeObject* window) { return WindowOpenNative(window, 0); }
+
+void WindowShowModalNative(RuntimeObject* window) {
+  RuntimeViewWindow* view = WindowFields(window)->nativeWindow;
+  if (!view) return;
+  WindowFields(window)->visible = 1;
+  view->Show();
+  view->FlushShow();
+}
+
+bool WindowHasNativeWindow(RuntimeObject* window) {
+  return window && WindowFields(window)->nativeWindow;
+}
+
+bool WindowIsVisible(RuntimeObject* window) {
+  RuntimeViewWindow* view = window ? WindowFields(window)->nativeWindow : nullptr;
+  return view ? view->IsVisible() : window && WindowFields(window)->visible;
+}
+
 void TrayItemRemoveAll() {}

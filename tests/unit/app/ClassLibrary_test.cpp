@@ -225,4 +225,43 @@ TEST(ClassLibrary, AppleEventKeepsItsParameterMethods) {
     EXPECT_STRNE("Send", m->name.CString());
 }
 
+TEST(ClassLibrary, ControlClassRegistrationFindsEveryName) {
+  // RectControl names Control as its super class: the registered Control
+  // is that one definition, whichever was built first.
+  EntriesAddedByStartUp();
+  ObjectDefinition* rect = FindIntrinsicClass(string("RectControl"));
+  ASSERT_NE(nullptr, rect);
+  EXPECT_EQ(FindIntrinsicClass(string("Control")), rect->super);
+  const char* const names[] = {
+      "SocketCore", "TCPSocket", "UDPSocket", "Datagram", "ServerSocket", "Socket", "IPCSocket",
+      "Object", "Timer", "Serial", "SerialPort", "DatabaseQuery", "RGBSurface", "PicturePacker",
+      "Graphics", "Control", "RectControl", "listSelectionProvider", "ListColumn", "Listbox",
+      "OldListbox", "Sys$ListboxAction", "listColumnValueProvider", "Canvas", "StaticText",
+      "ContextualMenu", "ScrollBar", "Slider", "Window", "ContainerControl",
+      "EmbeddedWindowControl", "GroupBox", "Line", "Oval", "RoundRectangle", "Rectangle",
+      "EditField", "PagePanel", "OLEContainer", "sys$popupRowTag", "ProgressBar", "_PaneChild",
+      "PrinterSetup", "MoviePlayer", "MoviePlayerAction", "PushButton", "CheckBox",
+      "RadioButton", "PopupMenu", "ComboBox", "NotePlayer", "Movie", "Sound",
+      "StyledTextPrinter", "TabPanel", "MouseCursor", "DataControlAction", "DataControl",
+      "TrayItem"};
+  EXPECT_EQ(59u, sizeof(names) / sizeof(names[0]));
+  for (const char* name : names) {
+    ObjectDefinition* d = FindIntrinsicClass(string(name));
+    ASSERT_NE(nullptr, d) << name;
+    EXPECT_EQ(0, d->className.CompareWithCase(name)) << name;
+  }
+  // A second registration of the same definitions changes nothing.
+  ObjectDefinition* window = FindIntrinsicClass(string("Window"));
+  RegisterControlClasses();
+  EXPECT_EQ(window, FindIntrinsicClass(string("Window")));
+  EXPECT_EQ(rect, FindIntrinsicClass(string("RectControl")));
+}
+
+TEST(ClassLibrary, WindowInstancesAre168Bytes) {
+  EntriesAddedByStartUp();
+  ObjectDefinition* window = FindIntrinsicClass(string("Window"));
+  ASSERT_NE(nullptr, window);
+  EXPECT_EQ(168, window->objectSize);
+}
+
 }  // namespace

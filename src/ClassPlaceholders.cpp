@@ -1,0 +1,20 @@
+#include "ClassPlaceholders.h"
+
+#include "ui/windows/ControlStandIn.h"
+
+#define QN_PLACEHOLDER_CLASS(Id, Name)                                              \
+  static ObjectDefinition* Placeholder##Id##Definition();                           \
+  constexpr ClassSpec kPlaceholder##Id = ClassSpec(Name, Placeholder##Id##Definition); \
+  static ObjectDefinition* Placeholder##Id##Definition() {                          \
+    return DefinitionOf<kPlaceholder##Id>();                                        \
+  }
+#include "ClassPlaceholderList.h"
+#undef QN_PLACEHOLDER_CLASS
+
+static ObjectDefinition* PlaceholderRectControlDefinition();
+constexpr ClassSpec kPlaceholderRectControl =
+    ClassSpec("RectControl", PlaceholderRectControlDefinition, sizeof(ControlStandInObject))
+        .Super(ControlClassDefinition);
+static ObjectDefinition* PlaceholderRectControlDefinition() {
+  return DefinitionOf<kPlaceholderRectControl>();
+}

@@ -1,0 +1,317 @@
+#include "ui/windows/RuntimeViewWindow.h"
+
+#include <glib.h>
+
+#include <vector>
+
+#include "graphics/Graphics.h"
+#include "graphics/Picture.h"
+#include "objects/ObjectRef.h"
+#include "pane/PanePorts.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "support/FailureReport.h"
+#include "ui/subpane/PaneCall.h"
+#include "ui/windows/WindowControlLink.h"
+#include "ui/windows/WindowGraphics.h"
+#include "ui/windows/WindowObject.h"
+#include "ui/windows/WindowObjectInternal.h"
+
+namespace {
+
+RuntimeViewWindow* gChainHead = nullptr;
+
+QN::Rect ContentSize(const QN::Rect& r) {
+  return QN::Rect{0, 0, (int16_t)(r.bottom - r.top), (int16_t)(r.right - r.left)};
+}
+
+// The controls of the window, in the map's order, each held for the walk.
+std::vector<ObjectRef> CollectControls(RuntimeObject* window) {
+  std::vector<ObjectRef> controls;
+  WindowControlMap* map = WindowFields(window)->controls;
+  if (!map) return controls;
+  for (auto& entry : *map)
+    if (WindowControls().isControl(entry.second)) controls.emplace_back(entry.second);
+  return controls;
+}
+
+}  // namespace
+
+RuntimeViewWindow::RuntimeViewWindow(RuntimeObject* window, const QN::Rect& bounds, int32_t kind)
+    : WindowPane(string(WindowFields(window)->title), bounds, kind, WindowFields(window)->closeBox,
+                 0, WindowFields(window)->resizeable, WindowFields(window)->zoomBox,
+                 WindowFields(window)->macProcId),
+      mObject(window) {
+  SetNamedValue(string("RuntimeViewWindow"), 1);
+  mNextView = gChainHead;
+  gChainHead = this;
+  RuntimeLockObject(window);
+  mMinimizeHandler = WindowMinimizeEvent.HandlerOf(window);
+  mMaximizeHandler = WindowMaximizeEvent.HandlerOf(window);
+  mRestoreHandler = WindowRestoreEvent.HandlerOf(window);
+  WindowFields(window)->nativeWindow = this;
+}
+
+RuntimeViewWindow::~RuntimeViewWindow() {
+  for (RuntimeViewWindow** at = &gChainHead; *at; at = &(*at)->mNextView)
+    if (*at == this) {
+      *at = mNextView;
+      break;
+    }
+  if (RuntimeObject* window = mObject) {
+    mObject = nullptr;
+    if (WindowFields(window)->nativeWindow == this) WindowFields(window)->nativeWindow = nullptr;
+    RuntimeUnlockObject(window);
+  }
+}
+
+RuntimeViewWindow* RuntimeViewWindow::ChainHead() { return gChainHead; }
+
+void RuntimeViewWindow::Open() {
+  RuntimeObject* window = mObject;
+  WindowObject* w = WindowFields(window);
+  if (w->menuBar) WindowInstallMenuBar(window);
+  if (!w->visible) Hide();
+  if (!w->controlsCreated) {
+    WindowCreateControlsEvent.Raise(window);
+    w->controlsCreated = 1;
+  }
+  WindowAddMenuHandlersEvent.Raise(window, window);
+  for (ObjectRef& control : CollectControls(window)) {
+    if (ViewClosing()) return;
+    if (WindowControls().pane(control.Get())) continue;
+    WindowControls().setWindow(control.Get(), window, this);
+    WindowControls().attach(control.Get());
+  }
+  if (w->hasBackColor) SetBackColor((uint32_t)w->backColor);
+  if (w->balloonHelp) SetBalloonHelp(string(w->balloonHelp));
+  if (w->fullScreen || w->fullScreenPending) {
+    w->fullScreen = 0;
+    windowFullScreenSetter(window, 0, 1);
+  }
+  WindowSetupBindingsEvent.Raise(window);
+}
+
+// Mouse
+
+bool RuntimeViewWindow::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
+  if (WindowPane::MouseDown(x, y, modifiers)) return true;
+  if (ViewClosing()) return true;
+  if (!WindowMouseDownEvent.Raise(mObject, x, y)) return false;
+  if (!ViewClosing()) RuntimeSetTrackingView(this);
+  return true;
+}
+
+void RuntimeViewWindow::MouseUp(int32_t x, int32_t y) {
+  if (!ViewClosing()) WindowMouseUpEvent.Raise(mObject, x, y);
+}
+
+int32_t RuntimeViewWindow::MouseDrag(int32_t x, int32_t y) {
+  if (!ViewClosing()) {
+    PaneCallApplication(this, [&] { WindowMouseDragEvent.Raise(mObject, x, y); });
+  }
+  return y;
+}
+
+void RuntimeViewWindow::MouseMove(int32_t x, int32_t y) {
+  if (ViewClosing()) return;
+  std::vector<ObjectRef> controls = CollectControls(mObject);
+  QN::Point p = {y, x};
+  auto inside = [&](SubPane* pane) { return pane && pane->Shown() && QN::PtInRect(p, &pane->Bounds()); };
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    SubPane* pane = WindowControls().pane(it->Get());
+    if (pane && !inside(pane) && pane->MouseInside()) {
+      pane->SetMouseInside(false);
+      pane->MouseExit();
+    }
+  }
+  for (auto it = controls.rbegin(); it != controls.rend() && !ViewClosing(); ++it) {
+    SubPane* pane = WindowControls().pane(it->Get());
+    if (!inside(pane)) continue;
+    if (!pane->MouseInside()) {
+      pane->SetMouseInside(true);
+      pane->MouseEnter();
+    }
+    pane->MouseMove(x - pane->Left(), y - pane->Top());
+  }
+  if (!ViewClosing()) WindowMouseMoveEvent.Raise(mObject, x, y);
+}
+
+void RuntimeViewWindow::MouseEnter() {
+  if (!ViewClosing()) WindowMouseEnterEvent.Raise(mObject);
+}
+
+void RuntimeViewWindow::MouseExit() {
+  if (!ViewClosing()) WindowMouseExitEvent.Raise(mObject);
+}
+
+bool RuntimeViewWindow::MouseWheel(int32_t x, int32_t y, int32_t delta) {
+  if (ViewClosing()) return true;
+  if (WindowPane::MouseWheel(x, y, delta)) return true;
+  if (ViewClosing()) return true;
+  return WindowMouseWheelEvent.Raise(mObject, x, y, delta);
+}
+
+// Activation and keys
+
+void RuntimeViewWindow::Activate() {
+  WindowPane::Activate();
+  if (!ViewClosing()) WindowActivateEvent.Raise(mObject);
+}
+
+void RuntimeViewWindow::Deactivate() {
+  WindowPane::Deactivate();
+  if (!ViewClosing()) WindowDeactivateEvent.Raise(mObject);
+}
+
+bool RuntimeViewWindow::KeyDownWide(int32_t character, int32_t modifiers, int32_t keyCode) {
+  if (ViewClosing()) return false;
+  string key;
+  if (character <= 127) {
+    char byte = (char)character;
+    key = string(&byte, 1, kEncodingASCII);
+  } else {
+    gunichar c = (gunichar)character;
+    char utf8[8];
+    int n = g_unichar_to_utf8(c, utf8);
+    key = string(utf8, n, kEncodingUTF8);
+  }
+  if (WindowKeyDownEvent.Raise(mObject, key.Storage())) return true;
+  if (ViewClosing()) return false;
+  return WindowPane::KeyDownWide(character, modifiers, keyCode);
+}
+
+// Geometry
+
+void RuntimeViewWindow::Moved() {
+  if (ViewClosing()) return;
+  WindowRefreshBounds(mObject);
+  WindowMovedEvent.Raise(mObject);
+}
+
+void RuntimeViewWindow::Resizing() {
+  if (ViewClosing()) return;
+  WindowResizingEvent.Raise(mObject);
+  if (!ViewClosing()) SetBoundsAndLayout(ContentSize(ContentBounds()), true);
+}
+
+void RuntimeViewWindow::Resized() {
+  if (ViewClosing() || !WindowFields(mObject)->controlsCreated) return;
+  SetBoundsAndLayout(ContentSize(ContentBounds()), true);
+  WindowRefreshBounds(mObject);
+  WindowResizedEvent.Raise(mObject);
+}
+
+void RuntimeViewWindow::GetSizeLimits(QN::Rect* limits) {
+  WindowPane::GetSizeLimits(limits);
+  WindowObject* w = WindowFields(mObject);
+  if (w->minHeight) limits->top = w->minHeight;
+  if (w->minWidth) limits->left = w->minWidth;
+  if (w->maxHeight) limits->bottom = w->maxHeight;
+  if (w->maxWidth) limits->right = w->maxWidth;
+}
+
+void RuntimeViewWindow::Minimized() {
+  WindowPane::Minimized();
+  if (mMinimizeHandler && !ViewClosing()) WindowMinimizeEvent.Raise(mObject);
+}
+
+void RuntimeViewWindow::Maximized() {
+  WindowPane::Maximized();
+  if (mMaximizeHandler && !ViewClosing()) WindowMaximizeEvent.Raise(mObject);
+}
+
+void RuntimeViewWindow::Restored() {
+  WindowPane::Restored();
+  if (mRestoreHandler && !ViewClosing()) WindowRestoreEvent.Raise(mObject);
+}
+
+// Drawing
+
+void RuntimeViewWindow::DrawContent(Graphics* port) {
+  if (!port || !port->GetPane()) {
+    RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "../Common/RuntimeWindow",
+                         __LINE__, "thePane", nullptr);
+    return;
+  }
+  WindowObject* w = WindowFields(mObject);
+  if (w->backdrop) {
+    PictureObject* picture = reinterpret_cast<PictureObject*>(w->backdrop);
+    if (picture->drawable)
+      port->DrawPictureScaled(Left(), Top(), picture->width, picture->height, picture->drawable,
+                              0, 0, picture->transparent != 0);
+  }
+  const WindowGraphicsMaker& maker = WindowGraphics();
+  if (!WindowPaintEvent.IsHandled(mObject) || !maker.newOnPort) return;
+  RuntimeObject* g = maker.newOnPort(port);
+  if (!g) return;
+  WindowPaintEvent.Raise(mObject, g);
+  maker.detachPort(g);
+  RuntimeUnlockObject(g);
+}
+
+// Closing
+
+bool RuntimeViewWindow::CloseRequest() {
+  if (!mObject) return false;
+  // Whether the close was cancelled or went ahead, GTK has nothing left to
+  // delete: a closed view destroys its own GtkWindow.
+  WindowCloseWithControls(mObject, false);
+  return true;
+}
+
+void RuntimeViewWindow::Close() {
+  if (mViewClosing) return;
+  mViewClosing = true;
+  Lock();
+  RuntimeObject* window = mObject;
+  {
+    ObjectRef hold(window);
+    std::vector<ObjectRef> controls = CollectControls(window);
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+      SubPane* pane = WindowControls().pane(it->Get());
+      if (pane && RuntimeGetFocusView() == static_cast<LoopView*>(pane)) WindowClearKeyboardFocus();
+      WindowControls().sendClose(it->Get());
+    }
+    WindowCloseEvent.Raise(window);
+  }
+  if (Unlock()) return;
+  WindowForgetImplicit(window);
+  WindowReleaseControls(window);
+  WindowObject* w = WindowFields(window);
+  if (w->menuHandlers) w->menuHandlers->clear();
+  mObject = nullptr;
+  if (w->nativeWindow == this) w->nativeWindow = nullptr;
+  RuntimeUnlockObject(window);
+  WindowPane::Close();
+}
+
+// The chain
+
+LoopView* WindowChainHead() { return RuntimeViewWindow::ChainHead(); }
+
+void WindowCloseAll() {
+  while (RuntimeViewWindow* head = RuntimeViewWindow::ChainHead()) {
+    head->Close();
+    if (RuntimeViewWindow::ChainHead() == head) break;
+  }
+}
+
+bool WindowCloseWithControls(RuntimeObject* window, bool quitting) {
+  if (!window) return false;
+  RuntimeViewWindow* view = WindowFields(window)->nativeWindow;
+  if (!view) return false;
+  ObjectRef hold(window);
+  view->Lock();
+  if (WindowCancelClose(window, quitting)) {
+    view->Unlock();
+    return true;
+  }
+  if (!view->Unlock()) view->Close();
+  WindowFields(window)->nativeWindow = nullptr;
+  return false;
+}
+
+void WindowRefreshBounds(RuntimeObject* window) {
+  RuntimeViewWindow* view = WindowFields(window)->nativeWindow;
+  if (view) WindowFields(window)->bounds = view->ContentBounds();
+}

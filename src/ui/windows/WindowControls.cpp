@@ -1,0 +1,161 @@
+// A window's controls and menu handlers: adding them by key, the objects
+// made by the window's __New member, counting and picking controls, and
+// letting them go when the window closes.
+#include <string>
+#include <vector>
+
+#include "objects/exceptions/ExceptionRaise.h"
+#include "ui/subpane/PaneRef.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowControlLink.h"
+#include "ui/windows/WindowObject.h"
+#include "ui/windows/WindowObjectInternal.h"
+
+namespace {
+
+bool NoObject(RuntimeObject*) { return false; }
+int32_t NoIndex(RuntimeObject*) { return kControlNoIndex; }
+void IgnoreIndex(RuntimeObject*, int32_t) {}
+string NoName(RuntimeObject*) { return string(); }
+void IgnoreName(RuntimeObject*, const string&) {}
+RuntimeObject* NoWindow(RuntimeObject*) { return nullptr; }
+void IgnoreWindow(RuntimeObject*, RuntimeObject*, RuntimeViewWindow*) {}
+SubPane* NoPane(RuntimeObject*) { return nullptr; }
+void IgnoreControl(RuntimeObject*) {}
+RuntimeObject* NoEmbedding(RuntimeObject*) { return nullptr; }
+void NoBounds(RuntimeObject*, QN::Rect* out) { *out = QN::Rect{0, 0, 0, 0}; }
+void IgnoreBounds(RuntimeObject*, const QN::Rect&) {}
+int32_t NoPage(RuntimeObject*) { return 0; }
+bool NoParent(RuntimeObject*, const string&) { return false; }
+void IgnoreMenuHandler(RuntimeObject*, const string&, void*) {}
+void IgnoreVisible(RuntimeObject*, bool) {}
+
+WindowControlLink gLink = {
+    NoObject,      NoObject,      NoIndex,       IgnoreIndex,   NoName,        IgnoreName,
+    NoWindow,      IgnoreWindow,  NoPane,        IgnoreControl, IgnoreControl, IgnoreControl,
+    IgnoreControl, NoEmbedding,   NoBounds,      IgnoreBounds,  NoPage,        IgnoreIndex,
+    NoObject,      NoPage,        NoParent,      IgnoreControl, IgnoreControl, IgnoreMenuHandler,
+    IgnoreVisible};
+
+std::string Key(const string& name, int32_t index) {
+  std::string key = name.IsEmpty() ? "" : name.CString();
+  if (index >= 0) key += "$" + std::to_string(index);
+  return key;
+}
+
+}  // namespace
+
+void RegisterWindowControlLink(const WindowControlLink& link) { gLink = link; }
+const WindowControlLink& WindowControls() { return gLink; }
+
+extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecord,
+                                 RuntimeObject* control) {
+  if (!window) {
+    WindowReport(__LINE__, "self");
+    return;
+  }
+  if (!control) return;
+  WindowObject* w = WindowFields(window);
+  if (!w->controls) w->controls = new WindowControlMap();
+  string name(nameRecord);
+  bool isControl = gLink.isControl(control);
+  int32_t index = isControl ? gLink.index(control) : kControlNoIndex;
+  if (w->controlsCreated) {
+    // A control made while the window is open takes the first free index.
+    for (index = 0; w->controls->count(Key(name, index)); ++index) {
+    }
+    if (isControl) gLink.setIndex(control, index);
+  }
+  if (isControl) {
+    RuntimeObject* parent = w->parentWindow;
+    RuntimeViewWindow* view =
+        parent ? WindowFields(parent)->nativeWindow : w->nativeWindow;
+    gLink.setWindow(control, window, view);
+    if (gLink.name(control).IsEmpty()) gLink.setName(control, name);
+  }
+  std::string key = Key(name, index);
+  RuntimeObject*& slot = (*w->controls)[key];
+  if (slot != control) {
+    RuntimeLockObject(control);
+    if (slot) RuntimeUnlockObject(slot);
+    slot = control;
+  }
+  if (!w->controlsCreated || !isControl || gLink.isEmbeddedWindowControl(control)) return;
+  gLink.attach(control);
+  SubPane* pane = gLink.pane(control);
+  SubPane* parentPane = pane ? pane->GetParent() : nullptr;
+  // A copy of a control-array member becomes the member's sibling.
+  for (auto& entry : *w->controls) {
+    if (!parentPane || entry.second == control || gLink.pane(entry.second) != parentPane ||
+        entry.second->runtimeClass != control->runtimeClass)
+      continue;
+    if (SubPane* grand = parentPane->GetParent()) {
+      parentPane->RemoveChild(pane);
+      grand->AddChild(pane);
+    }
+    break;
+  }
+  if (pane)
+    if (SubPane* up = pane->GetParent()) pane->SetPageShown(up->PageShown());
+  // The Open handler may close the window and the pane with it.
+  PaneRef alive(pane);
+  gLink.sendOpen(control);
+  if (alive) alive->InvalidateBounds(false);
+}
+
+extern "C" void WindowAddMenuHandler(RuntimeObject* window, stringStorage* name, void* handler) {
+  if (!window) {
+    WindowReport(__LINE__, "self");
+    return;
+  }
+  if (!name) {
+    WindowReport(__LINE__, "name");
+    return;
+  }
+  if (!handler) return;
+  WindowObject* w = WindowFields(window);
+  if (!w->menuHandlers) w->menuHandlers = new WindowMenuHandlerMap();
+  (*w->menuHandlers)[string(name).CString()] = handler;
+}
+
+extern "C" RuntimeObject* WindowAllocateObject(RuntimeObject* window, RuntimeClass* classToCreate) {
+  if (!classToCreate) return nullptr;
+  RuntimeObject* object = RuntimeNewObject(classToCreate);
+  if (object && gLink.isControl(object)) {
+    gLink.setWindow(object, window, window ? WindowFields(window)->nativeWindow : nullptr);
+    gLink.setCreatedByNew(object);
+  }
+  return object;
+}
+
+extern "C" int32_t windowControlCountGetter(RuntimeObject* window, int32_t) {
+  if (!window || !WindowFields(window)->controls) return 0;
+  int32_t n = 0;
+  for (auto& entry : *WindowFields(window)->controls)
+    if (gLink.isControl(entry.second)) ++n;
+  return n;
+}
+
+extern "C" RuntimeObject* windowControl(RuntimeObject* window, int32_t index) {
+  if (window && WindowFields(window)->controls && index >= 0) {
+    for (auto& entry : *WindowFields(window)->controls) {
+      if (!gLink.isControl(entry.second) || index--) continue;
+      RuntimeLockObject(entry.second);
+      return entry.second;
+    }
+  }
+  RuntimeRaiseOutOfBoundsException();
+  return nullptr;
+}
+
+void WindowReleaseControls(RuntimeObject* window) {
+  WindowControlMap* map = WindowFields(window)->controls;
+  if (!map) return;
+  // Every entry goes with its reference: a pointer the map no longer holds
+  // a reference for could outlive its object.
+  std::vector<RuntimeObject*> objects;
+  for (auto& entry : *map) objects.push_back(entry.second);
+  map->clear();
+  for (RuntimeObject* object : objects) RuntimeUnlockObject(object);
+}

@@ -1,0 +1,158 @@
+// Embedding a ContainerControl window into another window: it shows no
+// window of its own; its EmbeddedWindowControl stands for it in the host,
+// and its controls are attached to the host's top-level window. The
+// control side (the EmbeddedWindowControl, bounds, panel pages, the
+// initial parent) is reached through the window's control link.
+#include "ui/windows/WindowEmbedding.h"
+
+#include <string>
+#include <vector>
+
+#include "objects/ObjectRef.h"
+#include "objects/exceptions/ExceptionClasses.h"
+#include "objects/exceptions/ExceptionRaise.h"
+#include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowControlLink.h"
+#include "ui/windows/WindowObject.h"
+#include "ui/windows/WindowObjectInternal.h"
+
+namespace {
+
+const char kBoth[] = "templateWindow and templateWindow->mEmbeddedWindowControl";
+
+std::string ClassName(RuntimeObject* object) {
+  RuntimeClass* c = object->runtimeClass;
+  return c && c->className ? std::string(string(c->className).CString()) : std::string();
+}
+
+RuntimeObject* TopLevel(RuntimeObject* window) {
+  while (WindowFields(window)->parentWindow) window = WindowFields(window)->parentWindow;
+  return window;
+}
+
+void SetSize(QN::Rect* r, int32_t width, int32_t height) {
+  if (width != -1) r->right = (int16_t)(r->left + width);
+  if (height != -1) r->bottom = (int16_t)(r->top + height);
+}
+
+void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t height) {
+  const WindowControlLink& link = WindowControls();
+  WindowObject* w = WindowFields(window);
+  RuntimeObject* control = w->embeddingControl;
+  RuntimeLockUnlockObjects(host, w->parentWindow);
+  w->parentWindow = host;
+  SetSize(&w->bounds, width, height);
+  RuntimeObject* top = TopLevel(host);
+  RuntimeViewWindow* view = WindowFields(top)->nativeWindow;
+
+  std::string key = "_" + ClassName(window);
+  WindowAddControl(host, string(key.c_str()).Storage(), control);
+  bool found = w->initialParent && link.setInitialParent(control, string(w->initialParent));
+  RuntimeObject* hostControl = WindowFields(host)->embeddingControl;
+  if (!found && WindowFields(host)->parentWindow && hostControl) {
+    // Inside an embedded host: the host's control is the parent and lends
+    // its panel page.
+    link.setInitialParent(control, link.name(hostControl));
+    link.setPanelIndex(control, link.panelIndex(hostControl));
+  }
+  link.setWindow(control, top, view);
+  if (!found) link.attachAtTop(control);
+  else link.attach(control);
+  link.setWindow(control, host, view);
+
+  bool ownHandlers = w->menuHandlers && !w->menuHandlers->empty();
+  WindowAddMenuHandlersEvent.Raise(window, ownHandlers ? window : host);
+  if (ownHandlers)
+    for (auto& entry : *w->menuHandlers)
+      link.addMenuHandler(control, string(entry.first.c_str()), entry.second);
+
+  std::vector<ObjectRef> controls;
+  if (w->controls)
+    for (auto& entry : *w->controls) controls.emplace_back(entry.second);
+  for (ObjectRef& c : controls) {
+    if (WindowIsContainerControl(c.Get())) {
+      if (!WindowFields(c.Get())->parentWindow) EmbedWithin(c.Get(), window, 0, 0, -1, -1);
+      continue;
+    }
+    if (!link.isControl(c.Get()) || link.pane(c.Get())) continue;
+    if (!link.panelIndex(c.Get())) link.setPanelIndex(c.Get(), link.panelIndex(control));
+    link.setWindow(c.Get(), top, view);
+    link.attach(c.Get());
+    link.setWindow(c.Get(), window, view);
+  }
+  link.refreshVisible(control);
+  QN::Rect r;
+  link.bounds(control, &r);
+  SetSize(&r, width, height);
+  link.setBounds(control, r);
+}
+
+}  // namespace
+
+extern "C" void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t left, int32_t top,
+                            int32_t width, int32_t height) {
+  if (!window) {
+    WindowReport(__LINE__, "templateWindow");
+    return;
+  }
+  RuntimeObject* control = WindowFields(window)->embeddingControl;
+  if (!control) {
+    WindowReport(__LINE__, "embeddedWindowControl");
+    return;
+  }
+  if (!host) {
+    RuntimeRaiseNilObjectException();
+    return;
+  }
+  ObjectRef hold(window);
+  const WindowControlLink& link = WindowControls();
+  // The window and its control stand at the given place while they are
+  // embedded.
+  QN::Rect& bounds = WindowFields(window)->bounds;
+  QN::OffsetRect(&bounds, left - bounds.left, top - bounds.top);
+  QN::Rect r;
+  link.bounds(control, &r);
+  QN::OffsetRect(&r, left - r.left, top - r.top);
+  if (r.right == r.left && r.bottom == r.top)
+    r = QN::Rect{(int16_t)top, (int16_t)left, (int16_t)(top + bounds.bottom - bounds.top),
+                 (int16_t)(left + bounds.right - bounds.left)};
+  link.setBounds(control, r);
+  Embed(window, host, width, height);
+}
+
+extern "C" void EmbedWithinControl(RuntimeObject* window, RuntimeObject* control, int32_t left,
+                                   int32_t top, int32_t width, int32_t height) {
+  if (!window) {
+    WindowReport(__LINE__, "templateWindow");
+    return;
+  }
+  if (!control) {
+    RuntimeRaiseNilObjectException();
+    return;
+  }
+  const WindowControlLink& link = WindowControls();
+  RuntimeObject* embedded = WindowFields(window)->embeddingControl;
+  if (embedded && link.isPagePanel(control) && !link.panelIndex(embedded))
+    link.setPanelIndex(embedded, link.currentPage(control) + 1);
+  RuntimeObject* host = link.window(control);
+  if (!host) {
+    RuntimeRaiseNewException(InvalidParentExceptionClassDefinition());
+    return;
+  }
+  string name = link.name(control);
+  string old = string::Adopt(WindowFields(window)->initialParent);
+  WindowFields(window)->initialParent = name.ExtractStringStorage();
+  QN::Rect r;
+  link.bounds(control, &r);
+  EmbedWithin(window, host, left + r.left, top + r.top, width, height);
+}
+
+extern "C" void EmbedWithinPanel(RuntimeObject* window, RuntimeObject* panel, int32_t panelIndex,
+                                 int32_t left, int32_t top, int32_t width, int32_t height) {
+  if (!window || !WindowFields(window)->embeddingControl) {
+    WindowReport(__LINE__, kBoth);
+    return;
+  }
+  WindowControls().setPanelIndex(WindowFields(window)->embeddingControl, panelIndex + 1);
+  EmbedWithinControl(window, panel, left, top, width, height);
+}

@@ -1,0 +1,246 @@
+// The dialect's Window class: the object compiled code creates (168 bytes
+// with the object header), sets properties on and receives events from.
+// It holds the window's design-time state; its native side is a
+// RuntimeViewWindow made when the window opens. Compiled code subclasses
+// it, so the instance layout is fixed.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+#include <map>
+#include <string>
+
+#include "objects/RuntimeObject.h"
+#include "objects/classes/Events.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "support/RecordLayout.h"
+#include "support/String.h"
+#include "support/StringRecord.h"
+#include "support/Toolbox.h"
+
+class RuntimeViewWindow;
+
+// The controls by key (name, or name "$" index), each locked once; and the
+// menu handlers by item name.
+typedef std::map<std::string, RuntimeObject*> WindowControlMap;
+typedef std::map<std::string, void*> WindowMenuHandlerMap;
+
+struct WindowObject {
+  RuntimeObject header;
+  uint8_t visible;     // while no native window exists
+  uint8_t closeBox;
+  uint8_t resizeable;
+  uint8_t zoomBox;
+  uint8_t composite;
+  uint8_t liveResize;  // while no native window exists
+  uint8_t pad1[2];
+  RuntimeViewWindow* nativeWindow;
+  RuntimeObject* graphics;  // cached
+  QN::Rect bounds;          // screen coordinates
+  QN::Rect placedBounds;
+  QN::Rect restoreBounds;
+  stringStorage* title;
+  RuntimeObject* backdrop;
+  int32_t frame;
+  int32_t placement;
+  int32_t backColor;
+  int16_t minWidth, minHeight, maxWidth, maxHeight;
+  RuntimeObject* mouseCursor;
+  stringStorage* balloonHelp;
+  uint8_t hasBackColor;
+  uint8_t menuBarVisible;
+  uint8_t fullScreen;
+  uint8_t fullScreenPending;
+  stringStorage* floaterProcess;
+  int32_t macProcId;
+  WindowControlMap* controls;
+  uint8_t menuBarInstalled;
+  uint8_t pad2[3];
+  RuntimeObject* menuBar;
+  uint8_t controlsCreated;
+  uint8_t pad3[3];
+  WindowMenuHandlerMap* menuHandlers;
+  int32_t embeddedWidth, embeddedHeight;
+  uint8_t embeddedWidthSet, embeddedHeightSet;
+  uint8_t pad4[2];
+  RuntimeObject* embeddingControl;
+  uint8_t opened;
+  uint8_t implicit;  // the implicit instance of its class
+  uint8_t pad5[2];
+  RuntimeObject* parentWindow;
+  stringStorage* initialParent;
+  uint32_t reserved[2];
+};
+QN_ASSERT_OFFSET(WindowObject, visible, 24);
+QN_ASSERT_OFFSET(WindowObject, nativeWindow, 32);
+QN_ASSERT_OFFSET(WindowObject, bounds, 40);
+QN_ASSERT_OFFSET(WindowObject, title, 64);
+QN_ASSERT_OFFSET(WindowObject, frame, 72);
+QN_ASSERT_OFFSET(WindowObject, minWidth, 84);
+QN_ASSERT_OFFSET(WindowObject, hasBackColor, 100);
+QN_ASSERT_OFFSET(WindowObject, controls, 112);
+QN_ASSERT_OFFSET(WindowObject, menuBar, 120);
+QN_ASSERT_OFFSET(WindowObject, menuHandlers, 128);
+QN_ASSERT_OFFSET(WindowObject, embeddingControl, 144);
+QN_ASSERT_OFFSET(WindowObject, initialParent, 156);
+static_assert(sizeof(WindowObject) == 168, "Window instances are 168 bytes");
+
+inline WindowObject* WindowFields(RuntimeObject* window) {
+  return reinterpret_cast<WindowObject*>(window);
+}
+
+// The class definition "Window", built once on first request.
+ObjectDefinition* WindowClassDefinition();
+extern const ClassSpec kWindowClass;
+// The ContainerControl class, when the layer that has it registered it
+// (null until then): its windows embed instead of opening.
+void RegisterContainerControlClass(ObjectDefinition* (*getter)());
+bool WindowIsContainerControl(RuntimeObject* window);
+
+// The events, in declaration order.
+inline Event<void(RuntimeObject*)> WindowLayoutEvent{WindowClassDefinition, "Layout", "", 0x40};
+inline Event<void(RuntimeObject*)> WindowCreateControlsEvent{WindowClassDefinition,
+                                                             "CreateControls", "", 0x40};
+inline Event<void(RuntimeObject*, RuntimeObject*)> WindowAddMenuHandlersEvent{
+    WindowClassDefinition, "AddMenuHandlers", "MenuHandlerSourceWindow as Window", 0x40};
+inline Event<void(RuntimeObject*)> WindowSetupBindingsEvent{WindowClassDefinition,
+                                                            "SetupBindings", "", 0x40};
+inline Event<void(RuntimeObject*)> WindowOpenEvent{WindowClassDefinition, "Open", "", 0};
+inline Event<void(RuntimeObject*)> WindowCloseEvent{WindowClassDefinition, "Close", "", 0};
+inline Event<bool(RuntimeObject*, bool)> WindowCancelCloseEvent{
+    WindowClassDefinition, "CancelClose", "appQuitting as Boolean", 0};
+inline Event<bool(RuntimeObject*, stringStorage*)> WindowKeyDownEvent{
+    WindowClassDefinition, "KeyDown", "Key As String", 0};
+inline Event<void(RuntimeObject*, int32_t, int32_t)> WindowMouseMoveEvent{
+    WindowClassDefinition, "MouseMove", "X As Integer, Y As Integer", 0};
+inline Event<void(RuntimeObject*)> WindowMouseEnterEvent{WindowClassDefinition, "MouseEnter", "",
+                                                         0};
+inline Event<void(RuntimeObject*)> WindowMouseExitEvent{WindowClassDefinition, "MouseExit", "", 0};
+inline Event<void(RuntimeObject*, RuntimeObject*)> WindowPaintEvent{WindowClassDefinition, "Paint",
+                                                                    "g As Graphics", 0};
+inline Event<bool(RuntimeObject*, int32_t, int32_t)> WindowMouseDownEvent{
+    WindowClassDefinition, "MouseDown", "X As Integer, Y As Integer", 0};
+inline Event<void(RuntimeObject*, int32_t, int32_t)> WindowMouseDragEvent{
+    WindowClassDefinition, "MouseDrag", "X As Integer, Y As Integer", 0};
+inline Event<void(RuntimeObject*, int32_t, int32_t)> WindowMouseUpEvent{
+    WindowClassDefinition, "MouseUp", "X As Integer, Y As Integer", 0};
+inline Event<void(RuntimeObject*)> WindowEnableMenuItemsEvent{WindowClassDefinition,
+                                                              "EnableMenuItems", "", 0};
+inline Event<void(RuntimeObject*)> WindowResizedEvent{WindowClassDefinition, "Resized", "", 0};
+inline Event<void(RuntimeObject*)> WindowResizingEvent{WindowClassDefinition, "Resizing", "", 0};
+inline Event<void(RuntimeObject*)> WindowMovedEvent{WindowClassDefinition, "Moved", "", 0};
+inline Event<void(RuntimeObject*, RuntimeObject*)> WindowDropObjectEvent{
+    WindowClassDefinition, "DropObject", "obj As DragItem", 0};
+inline Event<void(RuntimeObject*)> WindowActivateEvent{WindowClassDefinition, "Activate", "", 0};
+inline Event<void(RuntimeObject*)> WindowDeactivateEvent{WindowClassDefinition, "Deactivate", "",
+                                                         0};
+inline Event<void(RuntimeObject*)> WindowMinimizeEvent{WindowClassDefinition, "Minimize", "", 0};
+inline Event<void(RuntimeObject*)> WindowMaximizeEvent{WindowClassDefinition, "Maximize", "", 0};
+inline Event<void(RuntimeObject*)> WindowRestoreEvent{WindowClassDefinition, "Restore", "", 0};
+inline Event<bool(RuntimeObject*, int32_t, int32_t, int32_t)> WindowMouseWheelEvent{
+    WindowClassDefinition, "MouseWheel", "X As Integer, Y As Integer, Delta as Integer", 0};
+inline Event<bool(RuntimeObject*, RuntimeObject*, int32_t, int32_t)>
+    WindowConstructContextualMenuEvent{WindowClassDefinition, "ConstructContextualMenu",
+                                       "base as MenuItem, x as Integer, y as Integer", 0};
+inline Event<bool(RuntimeObject*, RuntimeObject*)> WindowContextualMenuActionEvent{
+    WindowClassDefinition, "ContextualMenuAction", "hitItem as MenuItem", 0};
+
+// The window kind (WindowPane.h) and the default placement of a Frame.
+struct WindowFrameKind {
+  int32_t kind;
+  int32_t placement;
+};
+WindowFrameKind WindowKindOfFrame(int32_t frame);
+
+// Opens the native window (the initializer does it for every window that
+// is not a ContainerControl); false when none resulted.
+bool WindowOpenNative(RuntimeObject* window, int32_t defaultPlacement);
+// Sends Open to every control, then to the window.
+void WindowSendOpenEvents(RuntimeObject* window);
+
+extern "C" {
+void RuntimeCreateWindow(RuntimeObject* window);
+void RuntimeViewDestructor(RuntimeObject* window);
+RuntimeObject* RuntimeGetImplicitWindow(stringStorage* className);
+void WindowObjectOpen(RuntimeObject* window, int32_t defaultPlacement);
+void WindowDefaultConstructor(RuntimeObject* window);
+void RuntimeShowWindow(RuntimeObject* window);
+void RuntimeHideWindow(RuntimeObject* window);
+void RuntimeCloseWindow(RuntimeObject* window);
+void RuntimeShowWithinWindow(RuntimeObject* window, RuntimeObject* parent, int32_t facing);
+void RuntimeShowModalWithinWindow(RuntimeObject* window, RuntimeObject* parent);
+bool WindowCancelClose(RuntimeObject* window, bool appQuitting);
+bool WindowConstructContextualMenu(RuntimeObject* window, RuntimeObject* base, int32_t x,
+                                   int32_t y);
+bool WindowContextualMenuAction(RuntimeObject* window, RuntimeObject* item);
+
+// Properties.
+int32_t WindowVisibleGetter(RuntimeObject* window, int32_t parameter);
+void WindowVisibleSetter(RuntimeObject* window, int32_t parameter, int32_t value);
+int32_t windowPosGetter(RuntimeObject* window, int32_t which);
+void windowPosSetter(RuntimeObject* window, int32_t which, int32_t value);
+int32_t windowPlacementGetter(RuntimeObject* window, int32_t parameter);
+void windowPlacementSetter(RuntimeObject* window, int32_t parameter, int32_t value);
+stringStorage* windowTitleGetter(RuntimeObject* window, int32_t parameter);
+void windowTitleSetter(RuntimeObject* window, int32_t parameter, stringStorage* title);
+int32_t windowFullScreenGetter(RuntimeObject* window, int32_t parameter);
+void windowFullScreenSetter(RuntimeObject* window, int32_t parameter, int32_t value);
+int32_t windowMenusVisibleGetter(RuntimeObject* window, int32_t parameter);
+void windowMenusVisibleSetter(RuntimeObject* window, int32_t parameter, int32_t value);
+int32_t windowCloseBoxGetter(RuntimeObject* window, int32_t parameter);
+void windowCloseBoxSetter(RuntimeObject* window, int32_t parameter, int32_t value);
+int32_t windowGrowIconGetter(RuntimeObject* window, int32_t parameter);
+void windowGrowIconSetter(RuntimeObject* window, int32_t parameter, int32_t value);
+int32_t windowZoomIconGetter(RuntimeObject* window, int32_t parameter);
+void windowZoomIconSetter(RuntimeObject* window, int32_t parameter, int32_t value);
+int32_t windowFrameGetter(RuntimeObject* window, int32_t parameter);
+void windowFrameSetter(RuntimeObject* window, int32_t parameter, int32_t value);
+int32_t windowLiveResizeGetter(RuntimeObject* window, int32_t parameter);
+void windowLiveResizeSetter(RuntimeObject* window, int32_t parameter, int32_t value);
+RuntimeObject* windowBackdropGetter(RuntimeObject* window, int32_t parameter);
+void windowBackdropSetter(RuntimeObject* window, int32_t parameter, RuntimeObject* picture);
+RuntimeObject* windowGraphicsGetter(RuntimeObject* window, int32_t parameter);
+int32_t windowHasBackColorGetter(RuntimeObject* window, int32_t parameter);
+void windowHasBackColorSetter(RuntimeObject* window, int32_t parameter, int32_t value);
+int32_t windowBackColorGetter(RuntimeObject* window, int32_t parameter);
+void windowBackColorSetter(RuntimeObject* window, int32_t parameter, int32_t colour);
+void windowBalloonHelpSetter(RuntimeObject* window, int32_t parameter, stringStorage* text);
+int32_t windowMinMaxWidthHeightGetter(RuntimeObject* window, int32_t which);
+void windowMinMaxWidthHeightSetter(RuntimeObject* window, int32_t which, int32_t value);
+void formMouseCursorSetter(RuntimeObject* window, int32_t parameter, RuntimeObject* cursor);
+int32_t windowControlCountGetter(RuntimeObject* window, int32_t parameter);
+int32_t windowMouseXGetter(RuntimeObject* window, int32_t parameter);
+int32_t windowMouseYGetter(RuntimeObject* window, int32_t parameter);
+int32_t windowWindowPtrGetter(RuntimeObject* window, int32_t parameter);
+int32_t windowHWNDGetter(RuntimeObject* window, int32_t parameter);
+int32_t WindowHandleGetter(RuntimeObject* window, int32_t parameter);
+RuntimeObject* WindowDockItemGetter(RuntimeObject* window, int32_t parameter);
+RuntimeObject* WindowMenuBarGetter(RuntimeObject* window, int32_t parameter);
+void WindowMenuBarSetter(RuntimeObject* window, int32_t parameter, RuntimeObject* menuBar);
+
+// Methods.
+void formRefresh(RuntimeObject* window, int32_t eraseBackground);
+void formRefreshRect(RuntimeObject* window, int32_t x, int32_t y, int32_t width, int32_t height,
+                     int32_t eraseBackground);
+RuntimeObject* formNewDragItem(RuntimeObject* window, int32_t x, int32_t y, int32_t width,
+                               int32_t height);
+void formAcceptTextDrop(RuntimeObject* window);
+void formAcceptPictureDrop(RuntimeObject* window);
+void formAcceptFileDrop(RuntimeObject* window, stringStorage* type);
+void formAcceptMacDataDrop(RuntimeObject* window, stringStorage* type);
+RuntimeObject* windowControl(RuntimeObject* window, int32_t index);
+void formSetFocus(RuntimeObject* window);
+void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int32_t y,
+                  int32_t asActive);
+void formDrawBackground(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int32_t y,
+                        int32_t width, int32_t height, int32_t srcLeft, int32_t srcTop);
+void WindowForceUpdateFrontBuffer(RuntimeObject* window);
+void WindowAddControl(RuntimeObject* window, stringStorage* name, RuntimeObject* control);
+void WindowAddMenuHandler(RuntimeObject* window, stringStorage* name, void* handler);
+void* WindowToWindowPtr(RuntimeObject* window);
+RuntimeObject* WindowAllocateObject(RuntimeObject* window, RuntimeClass* classToCreate);
+void WindowMove(RuntimeObject* window, int32_t left, int32_t top, int32_t width, int32_t height);
+void WindowMaximize(RuntimeObject* window);
+void WindowMinimize(RuntimeObject* window);
+void WindowRestore(RuntimeObject* window);
+}

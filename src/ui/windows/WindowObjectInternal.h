@@ -1,0 +1,15 @@
+// What the Window object's files share among themselves and with the view.
+#pragma once
+#include "objects/RuntimeObject.h"
+
+// Installs the object's menu bar in its native window (through the menu
+// layer, when it registered; nothing until then).
+void WindowInstallMenuBar(RuntimeObject* window);
+// The window leaves the map of implicit windows when it is its class's
+// implicit instance, and that reference is released.
+void WindowForgetImplicit(RuntimeObject* window);
+// Releases every object of the control list once; a control still held
+// elsewhere stays listed, every other object leaves the list.
+void WindowReleaseControls(RuntimeObject* window);
+// A failure report of the Window class (the user may continue).
+void WindowReport(int line, const char* condition, const char* message = nullptr);

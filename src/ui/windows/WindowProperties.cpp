@@ -1,0 +1,426 @@
+// The Window object's properties: while the window is closed the setters
+// store their values in the object, and the opener hands them to the
+// native window; while it is open they reach the native window at once.
+#include <gtk/gtk.h>
+
+#include "graphics/Graphics.h"
+#include "pane/PanePorts.h"
+#include "ui/input/MouseCursor.h"
+#include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowControlLink.h"
+#include "ui/windows/WindowGraphics.h"
+#include "ui/windows/WindowObject.h"
+#include "ui/windows/WindowObjectInternal.h"
+
+namespace {
+
+RuntimeViewWindow* View(RuntimeObject* window) {
+  return window ? WindowFields(window)->nativeWindow : nullptr;
+}
+
+void StoreObject(RuntimeObject** field, RuntimeObject* value) {
+  RuntimeLockUnlockObjects(value, *field);
+  *field = value;
+}
+
+void StoreString(stringStorage** field, stringStorage* value) {
+  string old = string::Adopt(*field);
+  *field = string(value).ExtractStringStorage();
+}
+
+WindowGraphicsMaker gGraphicsMaker = {};
+
+}  // namespace
+
+void RegisterWindowGraphicsMaker(const WindowGraphicsMaker& maker) { gGraphicsMaker = maker; }
+const WindowGraphicsMaker& WindowGraphics() { return gGraphicsMaker; }
+
+extern "C" {
+
+int32_t WindowVisibleGetter(RuntimeObject* window, int32_t) {
+  if (!window) {
+    WindowReport(__LINE__, "view");
+    return 0;
+  }
+  RuntimeViewWindow* view = View(window);
+  return view ? view->IsVisible() : WindowFields(window)->visible;
+}
+
+void WindowVisibleSetter(RuntimeObject* window, int32_t, int32_t value) {
+  if (!window) {
+    WindowReport(__LINE__, "view");
+    return;
+  }
+  WindowObject* w = WindowFields(window);
+  w->visible = value != 0;
+  if (RuntimeViewWindow* view = View(window)) value ? view->Show() : view->Hide();
+  else if (w->embeddingControl && w->parentWindow)
+    WindowControls().setVisible(w->embeddingControl, value != 0);
+}
+
+int32_t windowPosGetter(RuntimeObject* window, int32_t which) {
+  if (!window) return 0;
+  WindowObject* w = WindowFields(window);
+  QN::Rect r = w->bounds;
+  if (!View(window)) {
+    // Embedded: where the embedding control stands.
+    if (!w->embeddingControl || !w->parentWindow) return 0;
+    WindowControls().bounds(w->embeddingControl, &r);
+  }
+  switch (which) {
+    case 0: return r.left;
+    case 1: return r.top;
+    case 2: return r.right - r.left;
+    case 3: return r.bottom - r.top;
+    default: return 0;
+  }
+}
+
+void windowPosSetter(RuntimeObject* window, int32_t which, int32_t value) {
+  if (!window) {
+    WindowReport(__LINE__, "view");
+    return;
+  }
+  WindowObject* w = WindowFields(window);
+  if (w->fullScreen) return;
+  QN::Rect& r = w->bounds;
+  RuntimeViewWindow* view = View(window);
+  switch (which) {
+    case 0:
+      QN::OffsetRect(&r, value - r.left, 0);
+      if (view) view->MoveContent(r.left, r.top, true);
+      break;
+    case 1:
+      QN::OffsetRect(&r, 0, value - r.top);
+      if (view) view->MoveContent(r.left, r.top, true);
+      break;
+    case 2:
+      r.right = (int16_t)(r.left + value);
+      if (view) view->ResizeContent(value, r.bottom - r.top, true);
+      break;
+    case 3:
+      r.bottom = (int16_t)(r.top + value);
+      if (view) view->ResizeContent(r.right - r.left, value, true);
+      break;
+    default:
+      break;
+  }
+  if (view || !w->embeddingControl || !w->parentWindow) return;
+  // Embedded: the first width and height given are remembered, and the
+  // embedding control takes the place.
+  if (which == 2 && !w->embeddedWidthSet) w->embeddedWidth = value, w->embeddedWidthSet = 1;
+  if (which == 3 && !w->embeddedHeightSet) w->embeddedHeight = value, w->embeddedHeightSet = 1;
+  QN::Rect c;
+  WindowControls().bounds(w->embeddingControl, &c);
+  if (which == 0) QN::OffsetRect(&c, value - c.left, 0);
+  if (which == 1) QN::OffsetRect(&c, 0, value - c.top);
+  if (which == 2) c.right = (int16_t)(c.left + value);
+  if (which == 3) c.bottom = (int16_t)(c.top + value);
+  WindowControls().setBounds(w->embeddingControl, c);
+}
+
+void WindowMove(RuntimeObject* window, int32_t left, int32_t top, int32_t width, int32_t height) {
+  windowPosSetter(window, 0, left);
+  windowPosSetter(window, 1, top);
+  windowPosSetter(window, 2, width);
+  windowPosSetter(window, 3, height);
+}
+
+int32_t windowPlacementGetter(RuntimeObject* window, int32_t) {
+  return window ? WindowFields(window)->placement : 0;
+}
+void windowPlacementSetter(RuntimeObject* window, int32_t, int32_t value) {
+  if (window) WindowFields(window)->placement = value;
+}
+
+stringStorage* windowTitleGetter(RuntimeObject* window, int32_t) {
+  return window ? string(WindowFields(window)->title).ExtractStringStorage() : nullptr;
+}
+
+void windowTitleSetter(RuntimeObject* window, int32_t, stringStorage* title) {
+  if (!window) {
+    WindowReport(__LINE__, "view", "Trying to set the window's title, but there was no window");
+    return;
+  }
+  StoreString(&WindowFields(window)->title, title);
+  if (RuntimeViewWindow* view = View(window)) view->SetTitle(string(title));
+}
+
+int32_t windowFullScreenGetter(RuntimeObject* window, int32_t) {
+  return window ? WindowFields(window)->fullScreen : 0;
+}
+
+void windowFullScreenSetter(RuntimeObject* window, int32_t, int32_t value) {
+  if (!window) return;
+  WindowObject* w = WindowFields(window);
+  RuntimeViewWindow* view = View(window);
+  if (!view) {
+    w->fullScreenPending = value != 0;
+    return;
+  }
+  if ((w->fullScreen != 0) == (value != 0)) return;
+  w->fullScreen = value != 0;
+  GtkWindow* top = GTK_WINDOW(view->TopLevel());
+  if (value) {
+    if (!view->Resizable()) {
+      gtk_window_set_resizable(top, TRUE);
+      view->SetResizable(true);
+    }
+    for (int i = 0; i < 5; ++i) gtk_main_iteration_do(FALSE);
+    gtk_window_fullscreen(top);
+  } else {
+    view->SetResizable(w->resizeable != 0);
+    gtk_window_set_resizable(top, w->resizeable != 0);
+    gtk_window_unfullscreen(top);
+  }
+}
+
+int32_t windowMenusVisibleGetter(RuntimeObject* window, int32_t) {
+  return window ? WindowFields(window)->menuBarVisible : 0;
+}
+void windowMenusVisibleSetter(RuntimeObject* window, int32_t, int32_t value) {
+  if (window) WindowFields(window)->menuBarVisible = value != 0;
+}
+
+int32_t windowCloseBoxGetter(RuntimeObject* window, int32_t) {
+  return window ? WindowFields(window)->closeBox : 0;
+}
+void windowCloseBoxSetter(RuntimeObject* window, int32_t, int32_t value) {
+  if (window) WindowFields(window)->closeBox = value != 0;
+}
+int32_t windowGrowIconGetter(RuntimeObject* window, int32_t) {
+  return window ? WindowFields(window)->resizeable : 0;
+}
+void windowGrowIconSetter(RuntimeObject* window, int32_t, int32_t value) {
+  if (window) WindowFields(window)->resizeable = value != 0;
+}
+int32_t windowZoomIconGetter(RuntimeObject* window, int32_t) {
+  return window ? WindowFields(window)->zoomBox : 0;
+}
+void windowZoomIconSetter(RuntimeObject* window, int32_t, int32_t value) {
+  if (window) WindowFields(window)->zoomBox = value != 0;
+}
+int32_t windowFrameGetter(RuntimeObject* window, int32_t) {
+  return window ? WindowFields(window)->frame : 0;
+}
+void windowFrameSetter(RuntimeObject* window, int32_t, int32_t value) {
+  if (window) WindowFields(window)->frame = value;
+}
+
+int32_t windowLiveResizeGetter(RuntimeObject* window, int32_t) {
+  if (!window) return 0;
+  RuntimeViewWindow* view = View(window);
+  return view ? view->LiveResize() : WindowFields(window)->liveResize;
+}
+void windowLiveResizeSetter(RuntimeObject* window, int32_t, int32_t value) {
+  if (window && !View(window)) WindowFields(window)->liveResize = value != 0;
+}
+
+RuntimeObject* windowBackdropGetter(RuntimeObject* window, int32_t) {
+  RuntimeObject* picture = window ? WindowFields(window)->backdrop : nullptr;
+  if (picture) RuntimeLockObject(picture);
+  return picture;
+}
+
+void windowBackdropSetter(RuntimeObject* window, int32_t, RuntimeObject* picture) {
+  if (!window) return;
+  StoreObject(&WindowFields(window)->backdrop, picture);
+  if (RuntimeViewWindow* view = View(window)) view->InvalidateBounds(true);
+}
+
+RuntimeObject* windowGraphicsGetter(RuntimeObject* window, int32_t) {
+  RuntimeViewWindow* view = View(window);
+  if (!view) return nullptr;
+  WindowObject* w = WindowFields(window);
+  if (!w->graphics && gGraphicsMaker.newOnPort) {
+    if (Graphics* port = view->NewGraphics()) w->graphics = gGraphicsMaker.newOnPort(port);
+  }
+  if (w->graphics) RuntimeLockObject(w->graphics);
+  return w->graphics;
+}
+
+int32_t windowHasBackColorGetter(RuntimeObject* window, int32_t) {
+  return window ? WindowFields(window)->hasBackColor : 0;
+}
+
+void windowHasBackColorSetter(RuntimeObject* window, int32_t, int32_t value) {
+  if (!window) return;
+  WindowObject* w = WindowFields(window);
+  w->hasBackColor = value != 0;
+  if (RuntimeViewWindow* view = View(window)) {
+    if (value) view->SetBackColor((uint32_t)w->backColor);
+    else view->RemoveBackColor();
+  }
+}
+
+int32_t windowBackColorGetter(RuntimeObject* window, int32_t) {
+  return window ? WindowFields(window)->backColor : 0;
+}
+
+void windowBackColorSetter(RuntimeObject* window, int32_t, int32_t colour) {
+  if (!window) return;
+  WindowObject* w = WindowFields(window);
+  w->backColor = colour;
+  RuntimeViewWindow* view = View(window);
+  if (w->hasBackColor && view) view->SetBackColor((uint32_t)colour);
+}
+
+void windowBalloonHelpSetter(RuntimeObject* window, int32_t, stringStorage* text) {
+  if (!window) return;
+  StoreString(&WindowFields(window)->balloonHelp, text);
+  if (RuntimeViewWindow* view = View(window)) view->SetBalloonHelp(string(text));
+}
+
+int32_t windowMinMaxWidthHeightGetter(RuntimeObject* window, int32_t which) {
+  if (!window) {
+    WindowReport(__LINE__, "window");
+    return 0;
+  }
+  WindowObject* w = WindowFields(window);
+  const int16_t values[] = {w->minWidth, w->minHeight, w->maxWidth, w->maxHeight};
+  return which >= 0 && which < 4 ? values[which] : 0;
+}
+
+void windowMinMaxWidthHeightSetter(RuntimeObject* window, int32_t which, int32_t value) {
+  if (!window) {
+    WindowReport(__LINE__, "window");
+    return;
+  }
+  WindowObject* w = WindowFields(window);
+  int16_t* fields[] = {&w->minWidth, &w->minHeight, &w->maxWidth, &w->maxHeight};
+  if (which >= 0 && which < 4) *fields[which] = (int16_t)value;
+}
+
+void formMouseCursorSetter(RuntimeObject* window, int32_t, RuntimeObject* cursor) {
+  if (!window) return;
+  StoreObject(&WindowFields(window)->mouseCursor, cursor);
+  if (RuntimeViewWindow* view = View(window))
+    SubPane::SetCursor(view, cursor ? MouseCursorRecord(cursor) : nullptr);
+}
+
+int32_t windowMouseXGetter(RuntimeObject* window, int32_t) {
+  RuntimeViewWindow* view = View(window);
+  if (!view) return 0;
+  QN::Point where;
+  PaneMouseLocation(view, &where);
+  return where.h;
+}
+
+int32_t windowMouseYGetter(RuntimeObject* window, int32_t) {
+  RuntimeViewWindow* view = View(window);
+  if (!view) return 0;
+  QN::Point where;
+  PaneMouseLocation(view, &where);
+  return where.v;
+}
+
+int32_t windowWindowPtrGetter(RuntimeObject*, int32_t) { return 0; }
+int32_t windowHWNDGetter(RuntimeObject*, int32_t) { return 0; }
+
+int32_t WindowHandleGetter(RuntimeObject* window, int32_t) {
+  RuntimeViewWindow* view = View(window);
+  return view ? (int32_t)(intptr_t)view->TopLevel() : 0;
+}
+
+void* WindowToWindowPtr(RuntimeObject* window) {
+  RuntimeViewWindow* view = View(window);
+  return view ? view->TopLevel() : nullptr;
+}
+
+RuntimeObject* WindowDockItemGetter(RuntimeObject* window, int32_t) {
+  if (!window) WindowReport(__LINE__, "win");
+  return nullptr;
+}
+
+RuntimeObject* WindowMenuBarGetter(RuntimeObject* window, int32_t) {
+  RuntimeObject* bar = window ? WindowFields(window)->menuBar : nullptr;
+  if (bar) RuntimeLockObject(bar);
+  return bar;
+}
+
+void WindowMenuBarSetter(RuntimeObject* window, int32_t, RuntimeObject* menuBar) {
+  if (!window) return;
+  StoreObject(&WindowFields(window)->menuBar, menuBar);
+  if (menuBar && View(window)) WindowInstallMenuBar(window);
+}
+
+// Methods
+
+void formRefresh(RuntimeObject* window, int32_t eraseBackground) {
+  if (RuntimeViewWindow* view = View(window)) {
+    view->InvalidateBounds(eraseBackground != 0);
+    gdk_window_process_all_updates();
+  }
+}
+
+void formRefreshRect(RuntimeObject* window, int32_t x, int32_t y, int32_t width, int32_t height,
+                     int32_t eraseBackground) {
+  if (RuntimeViewWindow* view = View(window)) {
+    PaneRefreshRect(view, x, y, x + width, y + height);
+    gdk_window_process_all_updates();
+  }
+}
+
+RuntimeObject* formNewDragItem(RuntimeObject*, int32_t, int32_t, int32_t, int32_t) {
+  return nullptr;
+}
+
+void formAcceptTextDrop(RuntimeObject* window) {
+  if (RuntimeViewWindow* view = View(window)) {
+    view->AcceptDropType(string("utxt"));
+    view->AcceptDropType(string("TEXT"));
+  }
+}
+
+void formAcceptPictureDrop(RuntimeObject* window) {
+  if (RuntimeViewWindow* view = View(window)) view->AcceptDropType(string("PICT"));
+}
+
+void formAcceptFileDrop(RuntimeObject* window, stringStorage* type) {
+  if (RuntimeViewWindow* view = View(window)) view->AcceptFileDropType(string(type));
+}
+
+void formAcceptMacDataDrop(RuntimeObject* window, stringStorage* type) {
+  if (RuntimeViewWindow* view = View(window)) view->AcceptDropType(string(type));
+}
+
+void formSetFocus(RuntimeObject* window) {
+  RuntimeViewWindow* view = View(window);
+  if (view && view->TopLevel()) gtk_window_present(GTK_WINDOW(view->TopLevel()));
+}
+
+void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int32_t y,
+                  int32_t) {
+  RuntimeViewWindow* view = View(window);
+  if (!view || !graphics) return;
+  Graphics* port = (gGraphicsMaker.portOf ? gGraphicsMaker.portOf(graphics) : nullptr);
+  if (!port) return;
+  PanePorts().setOrigin(port, -x, -y);
+  view->DrawChildren(port);
+  PanePorts().setOrigin(port, 0, 0);
+}
+
+void formDrawBackground(RuntimeObject* window, RuntimeObject* graphics, int32_t, int32_t,
+                        int32_t, int32_t, int32_t srcLeft, int32_t srcTop) {
+  RuntimeViewWindow* view = View(window);
+  Graphics* port = graphics ? (gGraphicsMaker.portOf ? gGraphicsMaker.portOf(graphics) : nullptr) : nullptr;
+  if (!view || !port) return;
+  PanePorts().setOrigin(port, -srcLeft, -srcTop);
+  view->PaintBackground(port);
+  view->DrawContent(port);
+  PanePorts().setOrigin(port, 0, 0);
+}
+
+void WindowForceUpdateFrontBuffer(RuntimeObject*) {}
+
+void WindowMaximize(RuntimeObject* window) {
+  if (RuntimeViewWindow* view = View(window)) view->Maximize();
+}
+void WindowMinimize(RuntimeObject* window) {
+  if (RuntimeViewWindow* view = View(window)) view->Minimize();
+}
+void WindowRestore(RuntimeObject* window) {
+  if (RuntimeViewWindow* view = View(window)) view->Restore();
+}
+
+}  // extern "C"

@@ -1,0 +1,148 @@
+// The GtkWindow's signals turned into the window pane's operations:
+// drawing, pointer motion and cursor choice, first show, size limits,
+// close requests, keys, presses and releases, crossing, focus, wheel and
+// window state. Every call that may reach the application goes through
+// PaneCallApplication, so a window its own handler closed is not touched.
+#include <gtk/gtk.h>
+
+#include "pane/PaneDelegate.h"
+#include "runtime/loop/MainLoop.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "ui/gtk/GTKCursor.h"
+#include "ui/gtk/GTKKeys.h"
+#include "ui/gtk/GTKWidgets.h"
+#include "ui/gtk/PaneSignals.h"
+#include "ui/subpane/PaneCall.h"
+#include "ui/windows/WindowKeys.h"
+#include "ui/windows/WindowList.h"
+#include "ui/windows/WindowPane.h"
+
+namespace {
+
+// The last cursor set on a window (none: the default).
+GdkCursor* gLastCursor = nullptr;
+bool gLastCursorSet = false;
+
+bool Holds(SubPane* pane, int32_t x, int32_t y) {
+  QN::Rect r = pane->Bounds();
+  if (PaneDelegate* delegate = pane->Delegate()) delegate->AdjustRect(pane, &r);
+  QN::Point p = {y, x};
+  return QN::PtInRect(p, &r);
+}
+
+GTKCursor* ChooseCursor(WindowPane* window, int32_t x, int32_t y) {
+  std::vector<SubPane*>& panes = window->Panes();
+  for (auto it = panes.rbegin(); it != panes.rend(); ++it)
+    if ((*it)->Shown() && (*it)->Cursor() && Holds(*it, x, y)) return (*it)->Cursor();
+  return window->Cursor();
+}
+
+gboolean MotionSignal(GtkWidget*, GdkEventMotion*, WindowPane* window) {
+  QN::Point where = WindowGetMouseLocation(window);
+  GTKCursor* cursor = ChooseCursor(window, where.h, where.v);
+  GdkCursor* gdk = cursor ? cursor->cursor : nullptr;
+  GtkWidget* fixed = window->Fixed();
+  if ((!gLastCursorSet || gdk != gLastCursor) && fixed && fixed->window) {
+    gdk_window_set_cursor(fixed->window, gdk);
+    gLastCursor = gdk;
+    gLastCursorSet = true;
+  }
+  if (!RuntimeGetTrackingView())
+    PaneCallApplication(window, [&] { window->MouseMove(where.h, where.v); });
+  return FALSE;
+}
+
+void ShowSignal(GtkWidget*, WindowPane* window) {
+  PaneCallApplication(window, [&] { window->FirstShow(); });
+}
+
+gboolean ConfigureSignal(GtkWidget*, GdkEventConfigure* event, WindowPane* window) {
+  if (event->type == GDK_CONFIGURE)
+    PaneCallApplication(window, [&] { window->ApplySizeLimits(); });
+  return FALSE;
+}
+
+gboolean DeleteSignal(GtkWidget*, GdkEvent*, WindowPane* window) {
+  bool stop = false;
+  if (PaneCallApplication(window, [&] { stop = window->CloseRequest(); }) == PaneCallResult::kDied)
+    return TRUE;
+  return stop ? TRUE : FALSE;
+}
+
+gboolean KeyPressSignal(GtkWidget*, GdkEventKey* event, WindowPane* window) {
+  bool handled = false;
+  PaneCallResult call = PaneCallApplication(
+      window, [&] { handled = WindowHandleKey(window, event->keyval, event->state); });
+  if (call == PaneCallResult::kDied) return TRUE;
+  return handled ? TRUE : FALSE;
+}
+
+gboolean ButtonReleaseSignal(GtkWidget* widget, GdkEventButton* event, WindowPane* window) {
+  if (RuntimeGetTrackingView()) PaneButtonReleaseSignal(widget, event, window);
+  return TRUE;
+}
+
+gboolean EnterSignal(GtkWidget*, GdkEventCrossing* event, WindowPane* window) {
+  if (event->detail != GDK_NOTIFY_INFERIOR)
+    PaneCallApplication(window, [&] { window->MouseEnter(); });
+  return FALSE;
+}
+
+gboolean LeaveSignal(GtkWidget*, GdkEventCrossing* event, WindowPane* window) {
+  if (event->detail != GDK_NOTIFY_INFERIOR)
+    PaneCallApplication(window, [&] { window->MouseExit(); });
+  return FALSE;
+}
+
+gboolean FocusInSignal(GtkWidget*, GdkEventFocus*, WindowPane* window) {
+  WindowListUpdate(window, kWindowListToFront);
+  PaneCallApplication(window, [&] { window->Activate(); });
+  return FALSE;
+}
+
+gboolean FocusOutSignal(GtkWidget*, GdkEventFocus*, WindowPane* window) {
+  PaneCallApplication(window, [&] { window->Deactivate(); });
+  return FALSE;
+}
+
+gboolean ScrollSignal(GtkWidget*, GdkEventScroll* event, WindowPane* window) {
+  if (event->type != GDK_SCROLL) return FALSE;
+  QN::Point where = WindowGetMouseLocation(window);
+  int32_t delta = event->direction == GDK_SCROLL_UP ? -3 : 3;
+  PaneCallApplication(window, [&] { window->MouseWheel(where.h, where.v, delta); });
+  return FALSE;
+}
+
+gboolean WindowStateSignal(GtkWidget*, GdkEventWindowState* event, WindowPane* window) {
+  GdkWindowState state = event->new_window_state;
+  PaneCallApplication(window, [&] {
+    bool minimized = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    bool maximized = (state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    bool wasMinimized = window->IsMinimized(), wasMaximized = window->IsMaximized();
+    if (minimized && !wasMinimized) window->Minimized();
+    else if (maximized && !wasMaximized) window->Maximized();
+    else if ((!minimized && wasMinimized) || (!maximized && wasMaximized)) window->Restored();
+  });
+  return FALSE;
+}
+
+}  // namespace
+
+void WindowConnectSignals(WindowPane* window) {
+  GtkWidget* top = window->TopLevel();
+  // The content GtkFixed is the pane's widget: its expose reaches the
+  // window through the generic pane handlers.
+  g_signal_connect(top, "motion-notify-event", G_CALLBACK(MotionSignal), window);
+  g_signal_connect(top, "show", G_CALLBACK(ShowSignal), window);
+  g_signal_connect(top, "configure-event", G_CALLBACK(ConfigureSignal), window);
+  g_signal_connect(top, "delete-event", G_CALLBACK(DeleteSignal), window);
+  g_signal_connect(top, "key-press-event", G_CALLBACK(KeyPressSignal), window);
+  g_signal_connect(top, "button-press-event", G_CALLBACK(PaneButtonPressSignal), window);
+  g_signal_connect(top, "button-release-event", G_CALLBACK(ButtonReleaseSignal), window);
+  g_signal_connect(top, "enter-notify-event", G_CALLBACK(EnterSignal), window);
+  g_signal_connect(top, "leave-notify-event", G_CALLBACK(LeaveSignal), window);
+  g_signal_connect(top, "focus-in-event", G_CALLBACK(FocusInSignal), window);
+  g_signal_connect(top, "focus-out-event", G_CALLBACK(FocusOutSignal), window);
+  g_signal_connect(top, "scroll-event", G_CALLBACK(ScrollSignal), window);
+  g_signal_connect(top, "window-state-event", G_CALLBACK(WindowStateSignal), window);
+}

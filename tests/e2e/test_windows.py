@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""End-to-end test of the dialect's windows (tests/apps/window_events.c) on
+a virtual display with a window manager: the opening events in their order,
+geometry set by the program as the window manager sees it and read back, a
+move and a resize by the user (Moved, then Resized, on the next loop turn),
+a close that CancelClose refuses and one it allows, ShowModal ended by a
+Timer hiding the window, and WindowCloseAll closing the rest without asking
+CancelClose. A screenshot of the window is saved for people to look at.
+
+    test_windows.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
+"""
+import os
+import queue
+import re
+import subprocess
+import sys
+import threading
+import time
+
+from e2e import Runner, VirtualDisplay, driver_main, screenshot, visible_windows, wait_until, xdotool
+
+TITLE = "Window Events"
+
+
+class Lines:
+    """The program's standard output, line by line, as it comes."""
+
+    def __init__(self, process):
+        self.lines = []
+        self.queue = queue.Queue()
+        threading.Thread(target=self.read, args=(process.stdout,), daemon=True).start()
+
+    def read(self, stream):
+        for line in iter(stream.readline, b""):
+            self.queue.put(line.decode("latin-1").rstrip("\n"))
+        self.queue.put(None)
+
+    def wait_for(self, pattern, timeout=60):
+        """Reads until a line matches; answers the match."""
+        deadline = time.time() + timeout
+        while True:
+            try:
+                line = self.queue.get(timeout=max(0.1, deadline - time.time()))
+            except queue.Empty:
+                line = None
+                if time.time() < deadline:
+                    continue
+            if line is None:
+                raise AssertionError("no line matching %r; output so far:\n%s" %
+                                     (pattern, "\n".join(self.lines)))
+            self.lines.append(line)
+            match = re.fullmatch(pattern, line)
+            if match:
+                return match
+
+
+def client_geometry(display, window):
+    """The window's content position and size on the screen."""
+    info = subprocess.run(["xwininfo", "-id", window], env=dict(os.environ, **display.env()),
+                          stdout=subprocess.PIPE, universal_newlines=True).stdout
+    value = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
+    return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height"))
+
+
+def window_events(args, folder):
+    program = os.path.join(args.apps, "window_events")
+    with VirtualDisplay(window_manager=True) as display:
+        process = Runner(args.emulator).start(program, folder, display=display)
+        try:
+            lines = Lines(process)
+            for expected in ["main: Layout", "main: CreateControls", "main: AddMenuHandlers (itself)",
+                             "control Button1: Open", "control Label1: Open", "main: Open"]:
+                # The opening events come first, in exactly this order.
+                line = lines.wait_for(r".*")
+                if line.group(0) != expected:
+                    raise AssertionError("expected %r, got %r" % (expected, line.group(0)))
+            lines.wait_for(r'main: title "Window Events" at 200,150 size 320x240, 2 controls')
+            for expected in ["control Extra: Open, index 0", "control Extra: Open, index 1",
+                             "main: 4 controls"]:
+                line = lines.wait_for(r".*")
+                if line.group(0) != expected:
+                    raise AssertionError("expected %r, got %r" % (expected, line.group(0)))
+            lines.wait_for("ready")
+            windows = []
+            if not wait_until(lambda: windows.extend(visible_windows(display, TITLE)) or windows):
+                raise AssertionError("the window is not on the screen")
+            window = windows[0]
+            geometry = client_geometry(display, window)
+            if geometry != (200, 150, 320, 240):
+                raise AssertionError("the window manager sees %r" % (geometry,))
+            screenshot(display, args.screenshots, "window_events")
+
+            # A move and a resize by the user: Moved, then Resized.
+            xdotool(display, "windowmove", "--sync", window, 300, 260)
+            xdotool(display, "windowsize", "--sync", window, 400, 300)
+            moved = lines.wait_for(r"main: (Moved to|Resized to) .*")
+            if not moved.group(0).startswith("main: Moved to"):
+                raise AssertionError("Resized came before Moved: " + moved.group(0))
+            lines.wait_for(r"main: Resized to 400x300")
+            geometry = client_geometry(display, window)
+            if geometry[2:] != (400, 300):
+                raise AssertionError("after the resize the window manager sees %r" % (geometry,))
+
+            # Keys reach KeyDown as text (Shift alone reaches nothing), a
+            # click reaches MouseDown with the point in the content area.
+            xdotool(display, "windowactivate", "--sync", window)
+            xdotool(display, "key", "shift")
+            xdotool(display, "key", "a")
+            xdotool(display, "key", "shift+b")
+            lines.wait_for(r'main: KeyDown "a"')
+            lines.wait_for(r'main: KeyDown "B"')
+            xdotool(display, "mousemove", "--window", window, 30, 40)
+            xdotool(display, "click", 1)
+            lines.wait_for(r"main: MouseDown at 30,40")
+
+            # The first close is refused, the second goes ahead.
+            xdotool(display, "windowactivate", "--sync", window)
+            xdotool(display, "key", "alt+F4")
+            lines.wait_for(r"main: CancelClose 1 \(quitting 0\): keep")
+            time.sleep(0.5)
+            if window not in visible_windows(display, TITLE):
+                raise AssertionError("the refused close closed the window")
+            xdotool(display, "windowactivate", "--sync", window)
+            xdotool(display, "key", "alt+F4")
+            lines.wait_for(r"main: CancelClose 2 \(quitting 0\): close")
+            lines.wait_for("main: Close")
+            if not wait_until(lambda: window not in visible_windows(display, TITLE)):
+                raise AssertionError("the window stayed on the screen")
+
+            for expected in ["modal: Open", "timer: hiding the modal window", "ShowModal returned",
+                             "raising EndException", "after the raise", "loop ended"]:
+                lines.wait_for(re.escape(expected))
+            status = process.wait(timeout=60)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        if status != 0:
+            raise AssertionError("ended with status %s" % status)
+        if lines.lines.count("other: Close") != 2:
+            raise AssertionError("the two other windows did not both close:\n" +
+                                 "\n".join(lines.lines))
+        asked = [l for l in lines.lines if "must not be asked" in l]
+        if asked:
+            raise AssertionError("WindowCloseAll asked CancelClose:\n" + "\n".join(lines.lines))
+
+
+if __name__ == "__main__":
+    sys.exit(driver_main(lambda args: [
+        ("window_events", lambda folder: window_events(args, folder)),
+    ]))
