@@ -36,8 +36,14 @@ TEST(DesktopFunctions, PixelReadsTheColourOfAWindowOnTheScreen) {
     GdkColor colour = {0, c.r, c.g, c.b};
     gtk_widget_modify_bg(window, GTK_STATE_NORMAL, &colour);
     gtk_widget_show_now(window);
-    Settle();
-    EXPECT_EQ(c.expected, systemPixel(nullptr, 55, 65));
+    // Under load the window can take a while to be painted: wait for it
+    // (up to about five seconds) rather than for a fixed time.
+    uint32_t seen = 0;
+    for (int tries = 0; tries < 10 && seen != c.expected; ++tries) {
+      Settle();
+      seen = systemPixel(nullptr, 55, 65);
+    }
+    EXPECT_EQ(c.expected, seen);
     gtk_widget_destroy(window);
     Settle();
   }
