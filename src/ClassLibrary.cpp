@@ -25,6 +25,8 @@
 #include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
 #include "net/objects/SocketObject.h"
+#include "net/objects/UDPSocketObject.h"
+#include "net/serial/Serial.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
 #include "objects/classes/ClassList.h"
@@ -118,10 +120,14 @@ constexpr ClassRow kControlClasses[] = {
     // Socket, IPCSocket after it.
     kSocketCoreClass,
     kTCPSocketClass,
+    kUDPSocketClass,
+    kDatagramClass,
     kSocketClass,
     kObjectClass,
     kTimerClass,
-    // Serial, SerialPort; DatabaseQuery; RGBSurface, PicturePacker,
+    kSerialClass,
+    kSerialPortClass,
+    // DatabaseQuery; RGBSurface, PicturePacker,
     // Graphics; Control, RectControl; the list box classes; Canvas,
     // StaticText; ContextualMenu; ScrollBar, Slider; Window,
     // ContainerControl, EmbeddedWindowControl; GroupBox ... ProgressBar;

@@ -13,9 +13,9 @@ void RegisterNetLayer() {
   hooks.shutdown = [] { SocketShutdown(); };
   hooks.pollSockets = [](bool skipOwned) { RuntimePollSockets(skipOwned); };
   hooks.pollSerialPorts = SerialPollAll;
-  // No serial port is ever open yet.
-  hooks.anyOpen = SocketAnyOpen;
+  hooks.anyOpen = [] { return SocketAnyOpen() || SerialAnyOpen(); };
   RegisterNetLayerHooks(hooks);
   RegisterSocketObjectOwners();
   RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
+  RegisterDebuggerStopHold(SerialHoldPolls, SerialReleasePolls);
 }

@@ -21,6 +21,7 @@ ParameterRecord* Records(Rows<ParameterSpec> parameters) {
       records[i].type = p.type.Resolve();
       records[i].flags = p.flags;
       records[i].defaultValue = p.defaultValue;
+      records[i].paramArray = p.paramArray;
     }
   }
   return records;
