@@ -12,16 +12,14 @@
  *   7. Baud 13 reads 13 after two resets.
  *   8. Close: nothing left open. */
 #include "QNRuntime.h"
+#include "QNText.h"
 #include "QNTry.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, usleep, (unsigned));
-QN_LIBC(void*, malloc, (unsigned));
-QN_LIBC(void*, memset, (void*, int, unsigned));
 QN_LIBC(int, memcmp, (const void*, const void*, unsigned));
 QN_LIBC(int, strlen, (const char*));
-QN_LIBC(void*, memcpy, (void*, const void*, unsigned));
 QN_LIBC(int, dup, (int));
 QN_LIBC(int, close, (int));
 QN_LIBC(int, read, (int, void*, unsigned));
@@ -32,7 +30,6 @@ QN_LIBC(int, unlockpt, (int));
 QN_LIBC(char*, ptsname, (int));
 
 void RuntimeDoEvents(int32_t ignored, int32_t milliseconds);
-const QNString* stringGetter(void* object, int32_t offset);
 
 void* getSerialPortByPath(const QNString* path);
 int32_t serialOpen(void* serial);
@@ -47,20 +44,6 @@ int32_t SerialBytesLeftToSend(void* serial, int32_t parameter);
 
 enum { kOpenFlags = 02 | 0400 | 04000 }; /* O_RDWR | O_NOCTTY | O_NONBLOCK */
 enum { kBig = 300000 };
-
-static QNString* NewText(const char* text, int32_t n) {
-  QNString* s = (QNString*)lib_malloc(sizeof(QNString) + (unsigned)n + 2);
-  unsigned char* buffer = (unsigned char*)(s + 1);
-  s->mRefCount = QN_CONSTANT_REFCOUNT;
-  s->mBuffer = buffer;
-  s->mAllocatedSize = n + 2;
-  s->mLength = n;
-  s->mEncoding = 0xFFFF;
-  buffer[0] = (unsigned char)(n > 255 ? 255 : n);
-  if (text) lib_memcpy(buffer + 1, text, (unsigned)n);
-  buffer[n + 1] = 0;
-  return s;
-}
 
 static void SayText(const char* label, const QNString* s) {
   lib_printf("%s: %d bytes '%s'\n", label, s ? (int)s->mLength : 0, s ? QN_TEXT(s) : "");
@@ -106,15 +89,17 @@ static int32_t OnRun(void* app, void* args) {
     return 1;
   }
   const char* path = lib_ptsname(gMaster);
-  QNString* pathText = NewText(path, lib_strlen(path));
+  QNString* pathText = QNNewText(path, lib_strlen(path));
 
   /* 1. */
   void* port = getSerialPortByPath(pathText);
-  const QNString* name = (const QNString*)((void* (*)(void*, int32_t))QNFindProperty(
-      port, "Name")->getter)(port, QNFindProperty(port, "Name")->parameter);
+  PropertyEntry* nameRow = QNFindProperty(port, "Name");
+  const QNString* name =
+      ((const QNString* (*)(void*, int32_t))nameRow->getter)(port, nameRow->parameter);
   lib_printf("SerialPort: Name is the path %d, RatedSpeed %d, MaximumSpeed %d\n",
              name && !lib_memcmp(QN_TEXT(name), path, (unsigned)lib_strlen(path) + 1),
-             (int)QNGetIntProperty(port, "RatedSpeed"), (int)QNGetIntProperty(port, "MaximumSpeed"));
+             (int)QNGetIntProperty(port, "RatedSpeed"),
+             (int)QNGetIntProperty(port, "MaximumSpeed"));
   RuntimeUnlockString(name);
 
   RuntimeClass* mine = QNSubclass(RuntimeLookupClass(QN_STRING("Serial")), QN_STRING("Modem"));
@@ -151,7 +136,7 @@ static int32_t OnRun(void* app, void* args) {
   lib_printf("BytesAvailable %d\n", (int)SerialBytesAvailable(serial, 0));
 
   /* 5. */
-  QNString* big = NewText(0, kBig);
+  QNString* big = QNNewText(0, kBig);
   for (int32_t i = 0; i < kBig; ++i) big->mBuffer[1 + i] = (unsigned char)('a' + i % 26);
   serialWrite(serial, big);
   lib_printf("after a big Write: bytes left %d, EOF %d\n", SerialBytesLeftToSend(serial, 0) > 0,

@@ -9,13 +9,12 @@
  *   5. An address that is no IPv4 address: Error 103; b receives nothing.
  *   6. Every descriptor the sockets opened is closed again. */
 #include "QNRuntime.h"
+#include "QNText.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, snprintf, (char*, unsigned, const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, usleep, (unsigned));
-QN_LIBC(void*, malloc, (unsigned));
-QN_LIBC(int, memcpy, (void*, const void*, unsigned));
 QN_LIBC(int, dup, (int));
 QN_LIBC(int, close, (int));
 
@@ -34,25 +33,10 @@ void* UDPReadDatagram(void* socket, void* encoding);
 int32_t PacketsAvailableGetter(void* socket, int32_t parameter);
 int32_t UDPSocketPacketsLeftToSend(void* socket, int32_t parameter);
 
-/* A string record of the application's own, never freed. */
-static QNString* NewText(const char* text, int32_t n) {
-  QNString* s = (QNString*)lib_malloc(sizeof(QNString) + (unsigned)n + 2);
-  unsigned char* buffer = (unsigned char*)(s + 1);
-  s->mRefCount = QN_CONSTANT_REFCOUNT;
-  s->mBuffer = buffer;
-  s->mAllocatedSize = n + 2;
-  s->mLength = n;
-  s->mEncoding = 0xFFFF;
-  buffer[0] = (unsigned char)(n > 255 ? 255 : n);
-  lib_memcpy(buffer + 1, text, (unsigned)n);
-  buffer[n + 1] = 0;
-  return s;
-}
-
 static QNString* AddressOf(const char* host, int32_t port) {
   char text[64];
   int n = lib_snprintf(text, sizeof text, "%s:%d", host, (int)port);
-  return NewText(text, n);
+  return QNNewText(text, n);
 }
 
 static const QNString* StringProperty(void* object, const char* name) {

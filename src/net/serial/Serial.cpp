@@ -9,18 +9,12 @@
 #include "net/serial/SerialLibrary.h"
 #include "net/serial/SerialPorts.h"
 #include "objects/ObjectRef.h"
-#include "support/FailureReport.h"
 
 namespace {
 
 // The constant LineStateChanged reports a line by.
 int32_t LineConstant(int32_t line) { return 1 << line; }
 
-bool CheckObject(RuntimeObject* self, int line, const char* extra = nullptr) {
-  if (self) return true;
-  QNReportAssertion(__FILE__, line, "ctl", extra);
-  return false;
-}
 
 stringStorage* Marked(const string& bytes, RuntimeObject* encoding) {
   string marked = bytes.Length() ? string(bytes.CString(), bytes.Length()) : string("");
@@ -99,7 +93,7 @@ extern "C" void SerialPortDestructor(RuntimeObject* self) {
 }
 
 extern "C" void serialClose(RuntimeObject* self) {
-  if (!CheckObject(self, __LINE__)) return;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return;
   SerialObject* serial = SerialFields(self);
   SerialDeviceClose(serial);
   SerialBufferSet(&serial->receiveBuffer, string());
@@ -107,7 +101,7 @@ extern "C" void serialClose(RuntimeObject* self) {
 }
 
 extern "C" void serialTick(RuntimeObject* self) {
-  if (!CheckObject(self, __LINE__)) return;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return;
   SerialObject* serial = SerialFields(self);
   if (SerialPollsHeld() || !serial->open) return;
   ObjectRef hold(self);  // a handler may let the object go
@@ -128,7 +122,8 @@ extern "C" void serialTick(RuntimeObject* self) {
 }
 
 extern "C" void serialWrite(RuntimeObject* self, stringStorage* text) {
-  if (!CheckObject(self, __LINE__, "Have no serial control, so cannot write") || !text) return;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__,
+                           "Have no serial control, so cannot write") || !text) return;
   SerialObject* serial = SerialFields(self);
   ObjectRef hold(self);
   if (!serial->open) serialOpen(self);
@@ -139,7 +134,7 @@ extern "C" void serialWrite(RuntimeObject* self, stringStorage* text) {
 
 extern "C" stringStorage* serialRead(RuntimeObject* self, int32_t byteCount,
                                      RuntimeObject* encoding) {
-  if (!CheckObject(self, __LINE__)) return nullptr;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return nullptr;
   ObjectRef hold(self);
   serialTick(self);
   SerialObject* serial = SerialFields(self);
@@ -151,7 +146,7 @@ extern "C" stringStorage* serialRead(RuntimeObject* self, int32_t byteCount,
 }
 
 extern "C" stringStorage* serialReadAll(RuntimeObject* self, RuntimeObject* encoding) {
-  if (!CheckObject(self, __LINE__)) return nullptr;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return nullptr;
   ObjectRef hold(self);
   serialTick(self);
   SerialObject* serial = SerialFields(self);
@@ -162,7 +157,7 @@ extern "C" stringStorage* serialReadAll(RuntimeObject* self, RuntimeObject* enco
 }
 
 extern "C" stringStorage* serialLookahead(RuntimeObject* self, RuntimeObject* encoding) {
-  if (!CheckObject(self, __LINE__)) return nullptr;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return nullptr;
   SerialObject* serial = SerialFields(self);
   string buffer(serial->receiveBuffer);
   if (buffer.Length() == 0) return Marked(buffer, encoding);
@@ -173,7 +168,7 @@ extern "C" stringStorage* serialLookahead(RuntimeObject* self, RuntimeObject* en
 }
 
 extern "C" void serialFlush(RuntimeObject* self) {
-  if (!CheckObject(self, __LINE__)) return;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return;
   ObjectRef hold(self);
   serialTick(self);
   SerialObject* serial = SerialFields(self);
@@ -183,15 +178,17 @@ extern "C" void serialFlush(RuntimeObject* self) {
 }
 
 extern "C" bool SerialEof(RuntimeObject* self) {
-  return CheckObject(self, __LINE__) && string(SerialFields(self)->sendBuffer).Length() == 0;
+  return SerialObjectPresent(self, __FILE__, __LINE__) &&
+         string(SerialFields(self)->sendBuffer).Length() == 0;
 }
 
 extern "C" bool SerialError(RuntimeObject* self) {
-  return CheckObject(self, __LINE__) && SerialFields(self)->lastErrorCode != 0;
+  return SerialObjectPresent(self, __FILE__, __LINE__) &&
+         SerialFields(self)->lastErrorCode != 0;
 }
 
 extern "C" void SerialWatchLines(RuntimeObject* self, RuntimeArray* linesToWatch) {
-  if (!CheckObject(self, __LINE__)) return;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return;
   SerialObject* serial = SerialFields(self);
   ForgetLines(serial);
   if (!linesToWatch) return;
@@ -221,7 +218,7 @@ extern "C" int32_t SerialBytesLeftToSend(RuntimeObject* self, int32_t) {
 }
 
 extern "C" void LineStateSetter(RuntimeObject* self, int32_t line, bool value) {
-  if (!CheckObject(self, __LINE__)) return;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return;
   if (line == kSerialLineDTR) SerialFields(self)->dtrWanted = value ? 1 : 0;
   else if (line == kSerialLineRTS) SerialFields(self)->rtsWanted = value ? 1 : 0;
 }

@@ -52,10 +52,10 @@ constexpr PropertySpec kSerialProperties[] = {
     LiveLine("RingIndicator", kSerialLineRI),
     FieldProperty("SerialPort", SerialPortClassDefinition, offsetof(SerialObject, serialPort))
         .Flags(kReadOnlyFlags),
-    ReadOnly("Win32DriverHandle", QN_ROUTINE(GetWin32DriverHandle)),
-    ReadOnly("MacInDriverRefNum", QN_ROUTINE(GetMacInputDriverRef)),
-    ReadOnly("MacOutDriverRefNum", QN_ROUTINE(GetMacOutputDriverRef)),
-    ReadOnly("PosixDescriptor", QN_ROUTINE(GetPosixDescriptor)),
+    ReadOnly("Win32DriverHandle", QN_ROUTINE(GetWin32DriverHandle)).Value(-3),
+    ReadOnly("MacInDriverRefNum", QN_ROUTINE(GetMacInputDriverRef)).Value(-2),
+    ReadOnly("MacOutDriverRefNum", QN_ROUTINE(GetMacOutputDriverRef)).Value(-2),
+    ReadOnly("PosixDescriptor", QN_ROUTINE(GetPosixDescriptor)).Value(-9),
     ReadOnly("LastErrorCode", QN_ROUTINE(intGetter))
         .Parameter((int32_t)offsetof(SerialObject, lastErrorCode)),
     ReadOnly("BytesAvailable", QN_ROUTINE(SerialBytesAvailable)),

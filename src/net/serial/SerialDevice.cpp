@@ -77,11 +77,6 @@ RuntimeObject* NewSerialPort(const string& path) {
   return object;
 }
 
-bool CheckObject(RuntimeObject* self, int line) {
-  if (self) return true;
-  QNReportAssertion(__FILE__, line, "ctl");
-  return false;
-}
 
 // The modem lines of a device that has none (a pseudo-terminal): the
 // request is refused as unknown to the device, which is no failure of the
@@ -141,6 +136,12 @@ void ProgramSettings(const SerialObject* serial, struct termios* t) {
 
 }  // namespace
 
+bool SerialObjectPresent(RuntimeObject* self, const char* file, int line, const char* extra) {
+  if (self) return true;
+  QNReportAssertion(file, line, "ctl", extra);
+  return false;
+}
+
 const char* SerialDevicePrefix() {
   static const char* prefix = [] {
     struct stat info;
@@ -192,7 +193,7 @@ extern "C" RuntimeObject* getSerialPortByPath(stringStorage* path) {
 }
 
 extern "C" bool serialOpen(RuntimeObject* self) {
-  if (!CheckObject(self, __LINE__) || !SerialLayerAvailable()) return false;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__) || !SerialLayerAvailable()) return false;
   SerialObject* serial = SerialFields(self);
   if (serial->open) return true;
   ObjectRef hold(self);  // the Error handler may let the object go
@@ -226,7 +227,7 @@ extern "C" bool serialOpen(RuntimeObject* self) {
 }
 
 extern "C" void serialReset(RuntimeObject* self) {
-  if (!CheckObject(self, __LINE__)) return;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return;
   SerialObject* serial = SerialFields(self);
   if (!serial->open || !serial->savedSettings) return;
   if (!CombinationAllowed(serial)) return;
@@ -260,7 +261,7 @@ extern "C" void serialReset(RuntimeObject* self) {
 }
 
 extern "C" void serialLeaveDTROnClose(RuntimeObject* self) {
-  if (!CheckObject(self, __LINE__)) return;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return;
   SerialFields(self)->leaveDTROnClose = 1;
   serialReset(self);
 }
@@ -306,7 +307,7 @@ void SerialSendSome(SerialObject* serial) {
 }
 
 extern "C" void serialXmitWait(RuntimeObject* self) {
-  if (!CheckObject(self, __LINE__)) return;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return;
   SerialObject* serial = SerialFields(self);
   ObjectRef hold(self);
   bool end = false;
@@ -324,7 +325,7 @@ extern "C" void serialXmitWait(RuntimeObject* self) {
 }
 
 extern "C" bool LineStateGetter(RuntimeObject* self, int32_t line) {
-  if (!CheckObject(self, __LINE__)) return false;
+  if (!SerialObjectPresent(self, __FILE__, __LINE__)) return false;
   SerialObject* serial = SerialFields(self);
   if (!serial->open || line < 0 || line >= kSerialLineCount) return false;
   int lines = 0;
@@ -333,9 +334,9 @@ extern "C" bool LineStateGetter(RuntimeObject* self, int32_t line) {
 }
 
 extern "C" void serialSetBreak(RuntimeObject* self) {
-  if (CheckObject(self, __LINE__)) SerialFields(self)->breakOn = 1;
+  if (SerialObjectPresent(self, __FILE__, __LINE__)) SerialFields(self)->breakOn = 1;
 }
 
 extern "C" void serialClearBreak(RuntimeObject* self) {
-  if (CheckObject(self, __LINE__)) SerialFields(self)->breakOn = 0;
+  if (SerialObjectPresent(self, __FILE__, __LINE__)) SerialFields(self)->breakOn = 0;
 }

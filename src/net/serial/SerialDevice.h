@@ -11,6 +11,10 @@
 
 // "/dev/tts/" when /dev/tts is a folder, else "/dev/ttyS"; asked once.
 const char* SerialDevicePrefix();
+// Whether there is an object; a nil one is reported as a failed check
+// ("ctl") at the caller's place.
+bool SerialObjectPresent(RuntimeObject* self, const char* file, int line,
+                         const char* extra = nullptr);
 // The LastErrorCode of an errno value.
 int32_t SerialErrorFromErrno(int32_t err);
 // Stores the code of errno and raises Error.

@@ -32,28 +32,18 @@ uint32_t InterfaceAddress(RuntimeObject* owner) {
 
 }  // namespace
 
+// The stream sockets' table, but for three errno values that the UDP
+// socket reports as they are and one that means it may not use the address.
 int32_t UDPSocketErrorFromErrno(int32_t err) {
   switch (err) {
-    case EPERM:
-    case EACCES:
     case EADDRNOTAVAIL:
       return kSocketErrorPermission;
-    case ENETUNREACH:
-    case ENOTCONN:
-    case ETIMEDOUT:
-    case ECONNREFUSED:
-      return kSocketErrorCannotConnect;
-    case ENOMEM:
-    case ENFILE:
-    case ENOBUFS:
-      return kSocketErrorNoResources;
-    case EPIPE:
-    case ECONNABORTED:
-      return kSocketErrorLostConnection;
-    case EADDRINUSE:
-      return kSocketErrorAddressInUse;
-    default:
+    case ENOENT:
+    case ENETRESET:
+    case ECONNRESET:
       return err;
+    default:
+      return SocketErrorFromErrno(err);
   }
 }
 

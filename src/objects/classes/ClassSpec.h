@@ -129,6 +129,7 @@ struct PropertySpec {
   Routine getter, setter;
   int32_t parameter = 0;
   uint32_t flags = kClassRowFlags;
+  int32_t value = 0;  // the row's last word
 
   constexpr PropertySpec Setter(Routine v) const { return With(*this, &PropertySpec::setter, v); }
   constexpr PropertySpec ReadOnly() const { return Setter(Routine()); }
@@ -136,6 +137,7 @@ struct PropertySpec {
     return With(*this, &PropertySpec::parameter, v);
   }
   constexpr PropertySpec Flags(uint32_t v) const { return With(*this, &PropertySpec::flags, v); }
+  constexpr PropertySpec Value(int32_t v) const { return With(*this, &PropertySpec::value, v); }
 };
 
 constexpr PropertySpec Property(const char* name, TypeRef type, Routine getter,

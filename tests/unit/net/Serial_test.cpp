@@ -5,22 +5,25 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdarg.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <stdarg.h>
-
 #include <string>
 #include <vector>
 
 #include "builtins/ValueClassTestSupport.h"
+#include "net/NetLayer.h"
+#include "net/core/PollingTask.h"
 #include "net/serial/Serial.h"
 #include "net/serial/SerialDevice.h"
 #include "net/serial/SerialLibrary.h"
 #include "net/serial/SerialPorts.h"
 #include "objects/classes/DefinitionConverter.h"
+#include "runtime/UpperLayers.h"
+#include "runtime/debugger/DebuggerStopHolds.h"
 #include "support/String.h"
 
 namespace {
@@ -397,19 +400,30 @@ TEST_F(SerialTest, WhatIsNoTerminalDoesNotOpen) {
   EXPECT_EQ(ENOENT, SerialFields(missing)->lastErrorCode);
 }
 
-TEST_F(SerialTest, HeldPollsDeliverNothingUntilReleased) {
+TEST_F(SerialTest, TheDebuggerStopHoldsThePollsAndAnOpenPortKeepsTheLoopPolling) {
+  RegisterNetLayer();
   RuntimeObject* s = NewSerial();
+  EXPECT_FALSE(NetLayer().anyOpen());
   ASSERT_TRUE(serialOpen(s));
+  EXPECT_TRUE(NetLayer().anyOpen()) << "an open port can wake the main loop";
+  ASSERT_NE(nullptr, SocketPollingTask());
+  EXPECT_EQ(kPollingTaskPeriod, SocketPollingTask()->period);
   MasterWrite("held");
   usleep(20000);
-  SerialHoldPolls();
-  SerialPollAll();
+  DebuggerHoldUpperLayers();
+  EXPECT_TRUE(SerialPollsHeld());
+  NetLayer().pollSerialPorts();
   serialTick(s);
   EXPECT_TRUE(gEvents.empty());
   EXPECT_EQ(0, SerialBytesAvailable(s, 0));
-  SerialReleasePolls();
-  SerialPollAll();
-  EXPECT_EQ(std::vector<std::string>{"DataAvailable 4"}, gEvents);
+  DebuggerReleaseUpperLayers();
+  EXPECT_FALSE(SerialPollsHeld());
+  SocketPollingTask()->Service();
+  EXPECT_EQ(std::vector<std::string>{"DataAvailable 4"}, gEvents) << "the first poll after";
+  serialClose(s);
+  EXPECT_FALSE(NetLayer().anyOpen());
+  if (PollingTaskLiveSockets() == 0)
+    EXPECT_EQ(kPollingTaskIdlePeriod, SocketPollingTask()->period);
 }
 
 TEST_F(SerialTest, APollSurvivesAHandlerThatLetsTheObjectGo) {

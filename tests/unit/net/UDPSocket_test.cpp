@@ -331,10 +331,12 @@ TEST_F(UDPSocketTest, ErrnoValuesMapByTheUDPTable) {
   struct Case {
     int err;
     int32_t code;
-  } cases[] = {{EPERM, 107},        {EACCES, 107},     {EADDRNOTAVAIL, 107}, {ENETUNREACH, 103},
-               {ENOTCONN, 103},     {ETIMEDOUT, 103},  {ECONNREFUSED, 103},  {ENOMEM, 108},
-               {ENFILE, 108},       {ENOBUFS, 108},    {EPIPE, 102},         {ECONNABORTED, 102},
-               {EADDRINUSE, 105},   {ENOENT, ENOENT},  {ECONNRESET, ECONNRESET}};
+  } cases[] = {{EPERM, 107},       {EACCES, 107},     {EADDRNOTAVAIL, 107},
+               {ENETUNREACH, 103}, {ENOTCONN, 103},   {ETIMEDOUT, 103},
+               {ECONNREFUSED, 103}, {ENOMEM, 108},    {ENFILE, 108},
+               {ENOBUFS, 108},     {EPIPE, 102},      {ECONNABORTED, 102},
+               {EADDRINUSE, 105},  {ENOENT, ENOENT},  {ECONNRESET, ECONNRESET},
+               {ENETRESET, ENETRESET}};
   for (const Case& c : cases) EXPECT_EQ(c.code, UDPSocketErrorFromErrno(c.err)) << c.err;
 }
 
