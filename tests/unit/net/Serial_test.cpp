@@ -224,6 +224,35 @@ TEST_F(SerialTest, EofIsFalseWhileBytesWaitToBeSent) {
   EXPECT_FALSE(SerialError(s));
 }
 
+int gBreaks = 0;
+int CountingBreak(int, int) {
+  ++gBreaks;
+  return 0;
+}
+
+TEST_F(SerialTest, FlushEmptiesBothBuffersAndBreaksGoOutWhileSet) {
+  SerialFunctionSwap<int (*)(int, int)> swap(&SerialLibrary::tcsendbreak, CountingBreak);
+  gBreaks = 0;
+  RuntimeObject* s = NewSerial();
+  ASSERT_TRUE(serialOpen(s));
+  MasterWrite("unread");
+  usleep(20000);
+  serialWrite(s, string(std::string(300000, 'q').c_str()).Storage());
+  ASSERT_GT(SerialBytesLeftToSend(s, 0), 0);
+  serialFlush(s);  // the master reads nothing: the device stays full
+  EXPECT_EQ(0, SerialBytesLeftToSend(s, 0));
+  EXPECT_EQ(0, SerialBytesAvailable(s, 0));
+  EXPECT_TRUE(SerialEof(s));
+  EXPECT_FALSE(SerialError(s));
+
+  serialSetBreak(s);
+  serialTick(s);
+  serialTick(s);
+  serialClearBreak(s);
+  serialTick(s);
+  EXPECT_EQ(2, gBreaks);
+}
+
 TEST_F(SerialTest, IllegalBitAndStopCombinationsRaiseAndChangeNothing) {
   RuntimeObject* s = NewSerial();
   ASSERT_TRUE(serialOpen(s));
