@@ -163,9 +163,10 @@ void UDPSocketPosix::SendToSocket() {
   DatagramRecord* record = outgoing[0];
   outgoing.RemoveAt(0);
   // Text that is no IPv4 address is refused, rather than sent to the
-  // broadcast address that a failed parse would read as.
+  // broadcast address that a failed parse would read as; so is a port that
+  // would wrap round to another.
   struct in_addr to;
-  if (!inet_aton(record->address.CString(), &to)) {
+  if (!inet_aton(record->address.CString(), &to) || record->port < 0 || record->port > 65535) {
     delete record;
     SetError(kSocketErrorCannotConnect);
     return;

@@ -195,7 +195,7 @@ TEST_F(UDPSocketTest, WriteOnAnUnboundSocketIsError106AndQueuesNothing) {
   EXPECT_EQ(std::vector<std::string>{"Error 106"}, gEvents);
 }
 
-TEST_F(UDPSocketTest, AnAddressThatDoesNotParseIsAnErrorAndSendsNothing) {
+TEST_F(UDPSocketTest, AnAddressOrPortThatDoesNotParseIsAnErrorAndSendsNothing) {
   RawPeer peer;
   const std::string port = std::to_string(peer.port());
   struct Case {
@@ -206,6 +206,8 @@ TEST_F(UDPSocketTest, AnAddressThatDoesNotParseIsAnErrorAndSendsNothing) {
       {"127.0.0.1:" + port, peer.port()},    // a Port of its own: the whole text as the host
       {"nowhere.invalid:" + port, 0},
       {"127.0.0.1.1:" + port, 0},
+      {"127.0.0.1:" + std::to_string(peer.port() + 65536), 0},  // would wrap to the peer's
+      {"127.0.0.1", peer.port() - 65536},
   };
   for (const Case& c : cases) {
     gEvents.clear();
