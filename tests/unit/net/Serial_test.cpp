@@ -30,13 +30,13 @@ namespace {
 
 std::vector<std::string> gEvents;
 std::vector<std::vector<int32_t>> gLineChanges;
-// Set: the DataAvailable handler lets the object go.
-bool gReleaseInHandler = false;
+// The object whose DataAvailable handler lets it go.
+RuntimeObject* gReleaseInHandler = nullptr;
 
 void OnDataAvailable(RuntimeObject* self) {
   gEvents.push_back("DataAvailable " + std::to_string(SerialBytesAvailable(self, 0)));
-  if (gReleaseInHandler) {
-    gReleaseInHandler = false;
+  if (gReleaseInHandler == self) {
+    gReleaseInHandler = nullptr;
     RuntimeUnlockObject(self);
   }
 }
@@ -458,17 +458,25 @@ TEST_F(SerialTest, TheDebuggerStopHoldsThePollsAndAnOpenPortKeepsTheLoopPolling)
 TEST_F(SerialTest, APollSurvivesAHandlerThatLetsTheObjectGo) {
   RuntimeObject* s = RuntimeNewObject(HandlingClass());
   SerialFields(s)->serialPort = getSerialPortByPath(string(mPath.c_str()).Storage());
-  RuntimeObject* other = NewSerial();
   ASSERT_TRUE(serialOpen(s));
+  // Another port on a pseudo-terminal of its own, made later: the poll
+  // comes to it first, then to the one that goes.
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(0, grantpt(master));
+  ASSERT_EQ(0, unlockpt(master));
+  RuntimeObject* other = NewSerial(ptsname(master));
   ASSERT_TRUE(serialOpen(other));
   EXPECT_TRUE(SerialAnyOpen());
   MasterWrite("bye");
+  ASSERT_EQ(5, write(master, "stays", 5));
   usleep(20000);
-  gReleaseInHandler = true;
+  gReleaseInHandler = s;
   SerialPollAll();
-  EXPECT_EQ(std::vector<std::string>{"DataAvailable 3"}, gEvents);
-  EXPECT_FALSE(gReleaseInHandler);
+  EXPECT_EQ((std::vector<std::string>{"DataAvailable 5", "DataAvailable 3"}), gEvents);
+  EXPECT_EQ(nullptr, gReleaseInHandler);
   serialClose(other);
+  close(master);
   SerialPollAll();  // the released object is off the list
 }
 
