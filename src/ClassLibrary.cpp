@@ -24,6 +24,8 @@
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
+#include "net/objects/IPCSocketObject.h"
+#include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
 #include "net/objects/UDPSocketObject.h"
 #include "net/serial/Serial.h"
@@ -122,7 +124,9 @@ constexpr ClassRow kControlClasses[] = {
     kTCPSocketClass,
     kUDPSocketClass,
     kDatagramClass,
+    kServerSocketClass,
     kSocketClass,
+    kIPCSocketClass,
     kObjectClass,
     kTimerClass,
     kSerialClass,

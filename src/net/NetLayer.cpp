@@ -2,6 +2,7 @@
 
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
+#include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
 #include "net/serial/SerialPorts.h"
 #include "runtime/UpperLayers.h"
@@ -16,6 +17,7 @@ void RegisterNetLayer() {
   hooks.anyOpen = [] { return SocketAnyOpen() || SerialAnyOpen(); };
   RegisterNetLayerHooks(hooks);
   RegisterSocketObjectOwners();
+  RegisterServerSocketObjects();
   RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
   RegisterDebuggerStopHold(SerialHoldPolls, SerialReleasePolls);
 }

@@ -12,16 +12,12 @@
  *   7. Baud 13 reads 13 after two resets.
  *   8. Close: nothing left open. */
 #include "QNRuntime.h"
-#include "QNText.h"
+#include "QNSocketApps.h"
 #include "QNTry.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, usleep, (unsigned));
 QN_LIBC(int, memcmp, (const void*, const void*, unsigned));
 QN_LIBC(int, strlen, (const char*));
-QN_LIBC(int, dup, (int));
-QN_LIBC(int, close, (int));
 QN_LIBC(int, read, (int, void*, unsigned));
 QN_LIBC(int, write, (int, const void*, unsigned));
 QN_LIBC(int, posix_openpt, (int));
@@ -29,7 +25,6 @@ QN_LIBC(int, grantpt, (int));
 QN_LIBC(int, unlockpt, (int));
 QN_LIBC(char*, ptsname, (int));
 
-void RuntimeDoEvents(int32_t ignored, int32_t milliseconds);
 
 void* getSerialPortByPath(const QNString* path);
 int32_t serialOpen(void* serial);
@@ -73,13 +68,6 @@ static void OnError(void* self) {
 
 static void ResetPort(void* serial) { serialReset(serial); }
 
-/* The lowest descriptor free. */
-static int FreeDescriptor(void) {
-  int fd = lib_dup(0);
-  lib_close(fd);
-  return fd;
-}
-
 static int32_t OnRun(void* app, void* args) {
   RuntimeDoEvents(0, 0); /* the main loop's own descriptors */
   int before = FreeDescriptor();
@@ -89,7 +77,7 @@ static int32_t OnRun(void* app, void* args) {
     return 1;
   }
   const char* path = lib_ptsname(gMaster);
-  QNString* pathText = QNNewText(path, lib_strlen(path));
+  QNString* pathText = CopyText(path, lib_strlen(path));
 
   /* 1. */
   void* port = getSerialPortByPath(pathText);
@@ -136,7 +124,7 @@ static int32_t OnRun(void* app, void* args) {
   lib_printf("BytesAvailable %d\n", (int)SerialBytesAvailable(serial, 0));
 
   /* 5. */
-  QNString* big = QNNewText(0, kBig);
+  QNString* big = NewText(kBig);
   for (int32_t i = 0; i < kBig; ++i) big->mBuffer[1 + i] = (unsigned char)('a' + i % 26);
   serialWrite(serial, big);
   lib_printf("after a big Write: bytes left %d, EOF %d\n", SerialBytesLeftToSend(serial, 0) > 0,

@@ -9,17 +9,12 @@
  *   5. An address that is no IPv4 address: Error 103; b receives nothing.
  *   6. Every descriptor the sockets opened is closed again. */
 #include "QNRuntime.h"
-#include "QNText.h"
+#include "QNSocketApps.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, snprintf, (char*, unsigned, const char*, ...));
-QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, usleep, (unsigned));
-QN_LIBC(int, dup, (int));
-QN_LIBC(int, close, (int));
 
 void RuntimeLockObject(void* o);
-void RuntimeDoEvents(int32_t ignored, int32_t milliseconds);
 
 void SocketConnect(void* socket);
 void socketClose(void* socket);
@@ -36,17 +31,12 @@ int32_t UDPSocketPacketsLeftToSend(void* socket, int32_t parameter);
 static QNString* AddressOf(const char* host, int32_t port) {
   char text[64];
   int n = lib_snprintf(text, sizeof text, "%s:%d", host, (int)port);
-  return QNNewText(text, n);
+  return CopyText(text, n);
 }
 
 static const QNString* StringProperty(void* object, const char* name) {
   PropertyEntry* p = QNFindProperty(object, name);
   return ((const QNString* (*)(void*, int32_t))p->getter)(object, p->parameter);
-}
-
-static void SetStringProperty(void* object, const char* name, const QNString* value) {
-  PropertyEntry* p = QNFindProperty(object, name);
-  ((void (*)(void*, int32_t, const QNString*))p->setter)(object, p->parameter, value);
 }
 
 static void* gSender;
@@ -87,13 +77,6 @@ static void SenderError(void* self) {
 
 static RuntimeClass* Subclass(const QNString* name) {
   return QNSubclass(RuntimeLookupClass(QN_STRING("UDPSocket")), name);
-}
-
-/* The lowest descriptor free. */
-static int FreeDescriptor(void) {
-  int fd = lib_dup(0);
-  lib_close(fd);
-  return fd;
 }
 
 static int32_t OnRun(void* app, void* args) {

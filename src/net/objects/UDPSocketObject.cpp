@@ -3,7 +3,6 @@
 // answers empty values.
 #include "net/objects/UDPSocketObject.h"
 
-#include "builtins/encodings/TextEncoding.h"
 #include "net/udp/UDPSocketPosix.h"
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
@@ -44,11 +43,6 @@ bool SplitHostAndPort(const string& address, string* host, int32_t* port) {
   return true;
 }
 
-string Marked(const string& text, uint32_t encoding) {
-  string marked = text.IsEmpty() ? string("") : string(text.CString(), text.Length());
-  marked.SetEncoding(encoding);
-  return marked;
-}
 
 }  // namespace
 
@@ -134,10 +128,9 @@ extern "C" RuntimeObject* UDPReadDatagram(RuntimeObject* self, RuntimeObject* en
   if (!record) return nullptr;
   RuntimeObject* datagram = RuntimeNewObject(DefinitionRuntimeClass(DatagramClassDefinition()));
   if (datagram) {
-    uint32_t code = GetEncodingFromTEObject(encoding);
     DatagramObject* fields = DatagramFields(datagram);
-    fields->address = Marked(record->address, code).ExtractStringStorage();
-    fields->data = Marked(record->data, code).ExtractStringStorage();
+    fields->address = SocketMarkedText(record->address, encoding);
+    fields->data = SocketMarkedText(record->data, encoding);
     fields->port = record->port;
   }
   delete record;

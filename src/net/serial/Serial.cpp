@@ -4,6 +4,7 @@
 #include "net/serial/Serial.h"
 
 #include "builtins/encodings/TextEncoding.h"
+#include "net/objects/SocketObject.h"
 #include "net/serial/SerialBuffers.h"
 #include "net/serial/SerialDevice.h"
 #include "net/serial/SerialLibrary.h"
@@ -16,11 +17,6 @@ namespace {
 int32_t LineConstant(int32_t line) { return 1 << line; }
 
 
-stringStorage* Marked(const string& bytes, RuntimeObject* encoding) {
-  string marked = bytes.Length() ? string(bytes.CString(), bytes.Length()) : string("");
-  marked.SetEncoding(GetEncodingFromTEObject(encoding));
-  return marked.ExtractStringStorage();
-}
 
 void ForgetLines(SerialObject* serial) {
   delete serial->lineStates;
@@ -142,7 +138,7 @@ extern "C" stringStorage* serialRead(RuntimeObject* self, int32_t byteCount,
   int32_t n = byteCount < 0 ? 0 : byteCount < buffer.Length() ? byteCount : buffer.Length();
   string taken = n > 0 ? string(buffer.CString(), n) : string();
   SerialBufferDropFront(&serial->receiveBuffer, n);
-  return Marked(taken, encoding);
+  return SocketMarkedText(taken, encoding);
 }
 
 extern "C" stringStorage* serialReadAll(RuntimeObject* self, RuntimeObject* encoding) {
@@ -153,14 +149,14 @@ extern "C" stringStorage* serialReadAll(RuntimeObject* self, RuntimeObject* enco
   string all(serial->receiveBuffer);
   SerialBufferSet(&serial->receiveBuffer, string());
   serial->dataAvailable = 0;
-  return Marked(all, encoding);
+  return SocketMarkedText(all, encoding);
 }
 
 extern "C" stringStorage* serialLookahead(RuntimeObject* self, RuntimeObject* encoding) {
   if (!SerialObjectPresent(self, __FILE__, __LINE__)) return nullptr;
   SerialObject* serial = SerialFields(self);
   string buffer(serial->receiveBuffer);
-  if (buffer.Length() == 0) return Marked(buffer, encoding);
+  if (buffer.Length() == 0) return SocketMarkedText(buffer, encoding);
   // The buffer itself is marked: it is the same text.
   buffer.SetEncoding(GetEncodingFromTEObject(encoding));
   SerialBufferSet(&serial->receiveBuffer, buffer);
