@@ -35,6 +35,8 @@
 #include "net/objects/IPCSocketObject.h"
 #include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
+#include "net/objects/UDPSocketObject.h"
+#include "net/serial/Serial.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
 #include "objects/classes/ClassList.h"
@@ -143,8 +145,8 @@ constexpr ClassRow kControlClasses[] = {
     // 1. The sockets.
     kSocketCoreClass,
     kTCPSocketClass,
-    kPlaceholderUDPSocket,
-    kPlaceholderDatagram,
+    kUDPSocketClass,
+    kDatagramClass,
     kServerSocketClass,
     kSocketClass,
     kIPCSocketClass,
@@ -152,8 +154,8 @@ constexpr ClassRow kControlClasses[] = {
     kObjectClass,
     kTimerClass,
     // 4. Serial ports; 5. DatabaseQuery.
-    kPlaceholderSerial,
-    kPlaceholderSerialPort,
+    kSerialClass,
+    kSerialPortClass,
     kPlaceholderDatabaseQuery,
     // 6. RGBSurface, PicturePacker (it registers itself too), Graphics.
     kPlaceholderRGBSurface,

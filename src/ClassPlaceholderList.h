@@ -1,10 +1,6 @@
 // One line a class: its identifier in the code and the name it registers
 // under. (No include guard: included once per use with a different
 // QN_PLACEHOLDER_CLASS.)
-QN_PLACEHOLDER_CLASS(UDPSocket, "UDPSocket")
-QN_PLACEHOLDER_CLASS(Datagram, "Datagram")
-QN_PLACEHOLDER_CLASS(Serial, "Serial")
-QN_PLACEHOLDER_CLASS(SerialPort, "SerialPort")
 QN_PLACEHOLDER_CLASS(DatabaseQuery, "DatabaseQuery")
 QN_PLACEHOLDER_CLASS(RGBSurface, "RGBSurface")
 QN_PLACEHOLDER_CLASS(PicturePacker, "PicturePacker")

@@ -15,11 +15,11 @@ void RegisterNetLayer() {
   hooks.shutdown = [] { SocketShutdown(); };
   hooks.pollSockets = [](bool skipOwned) { RuntimePollSockets(skipOwned); };
   hooks.pollSerialPorts = SerialPollAll;
-  // No serial port is ever open yet.
-  hooks.anyOpen = SocketAnyOpen;
+  hooks.anyOpen = [] { return SocketAnyOpen() || SerialAnyOpen(); };
   RegisterNetLayerHooks(hooks);
   RegisterSocketObjectOwners();
   RegisterSystemNetworkMembers();
   RegisterServerSocketObjects();
   RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
+  RegisterDebuggerStopHold(SerialHoldPolls, SerialReleasePolls);
 }

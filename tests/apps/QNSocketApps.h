@@ -1,7 +1,8 @@
-/* What the socket sample applications share: a line of output, the wait
- * for an event while the sockets are served, string records of their own,
- * string properties, and the lowest free descriptor (to see that every
- * descriptor the sockets opened was closed again). */
+/* What the socket and serial sample applications share: a line of output,
+ * the wait for an event while the sockets are served, string records of
+ * their own (made empty or copied), string properties, and the lowest free
+ * descriptor (to see that every descriptor the sockets opened was closed
+ * again). */
 #ifndef QN_TESTS_APPS_QNSOCKETAPPS_H
 #define QN_TESTS_APPS_QNSOCKETAPPS_H
 
@@ -10,6 +11,7 @@
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(void*, malloc, (unsigned));
+QN_LIBC(void*, memcpy, (void*, const void*, unsigned));
 QN_LIBC(int, dup, (int));
 QN_LIBC(int, close, (int));
 
@@ -39,6 +41,13 @@ static QNString* NewText(int32_t n) {
   s->mEncoding = 0xFFFF;
   buffer[0] = (unsigned char)(n > 255 ? 255 : n);
   buffer[n + 1] = 0;
+  return s;
+}
+
+/* A copy of n bytes as a string record of the application's own. */
+static QNString* CopyText(const char* bytes, int32_t n) {
+  QNString* s = NewText(n);
+  lib_memcpy(s->mBuffer + 1, bytes, (unsigned)n);
   return s;
 }
 

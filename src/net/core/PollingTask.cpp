@@ -8,6 +8,18 @@ namespace {
 
 PollingTask* gTask = nullptr;
 int32_t gLiveSockets = 0;
+int32_t gOpenPorts = 0;
+
+void Serve() {
+  if (!gTask) gTask = new PollingTask;
+  gTask->period = kPollingTaskPeriod;
+}
+
+void Idle() {
+  // The task keeps its GLib timeout; the period governs only how often the
+  // compiled code's background calls serve it.
+  if (gLiveSockets < 1 && gOpenPorts < 1 && gTask) gTask->period = kPollingTaskIdlePeriod;
+}
 
 }  // namespace
 
@@ -21,15 +33,22 @@ PollingTask* SocketPollingTask() { return gTask; }
 
 void PollingTaskSocketMade() {
   ++gLiveSockets;
-  if (!gTask) gTask = new PollingTask;
-  gTask->period = kPollingTaskPeriod;
+  Serve();
 }
 
 void PollingTaskSocketDestroyed() {
   --gLiveSockets;
-  // The task keeps its GLib timeout; the period governs only how often the
-  // compiled code's background calls serve it.
-  if (gLiveSockets < 1 && gTask) gTask->period = kPollingTaskIdlePeriod;
+  Idle();
+}
+
+void PollingTaskPortOpened() {
+  ++gOpenPorts;
+  Serve();
+}
+
+void PollingTaskPortClosed() {
+  --gOpenPorts;
+  Idle();
 }
 
 int32_t PollingTaskLiveSockets() { return gLiveSockets; }

@@ -1,7 +1,7 @@
 // The background task that keeps the sockets (and the pollable objects and
 // serial ports) served while the main loop waits inside GTK. Made with the
-// first socket and kept for the process; it runs every 5 ticks while a
-// socket lives.
+// first socket or open serial port and kept for the process; it runs every
+// 5 ticks while a socket lives or a port is open.
 #pragma once
 #include <stdint.h>
 
@@ -23,5 +23,9 @@ void PollingTaskSocketMade();
 // A socket went: after the last one the task's period becomes
 // kPollingTaskIdlePeriod.
 void PollingTaskSocketDestroyed();
+// A serial port opened or closed: open ports keep the task polling as
+// sockets do.
+void PollingTaskPortOpened();
+void PollingTaskPortClosed();
 // The sockets alive now.
 int32_t PollingTaskLiveSockets();

@@ -26,7 +26,7 @@ RuntimeObject* AddSocket(RuntimeObject* server) {
 
 TCPSocketPosix* PooledSocketOf(RuntimeObject* object) {
   if (!object || !RuntimeObjectIsaDefinition(object, TCPSocketClassDefinition())) return nullptr;
-  return SocketFields(object)->socket;
+  return dynamic_cast<TCPSocketPosix*>(SocketFields(object)->socket);
 }
 
 }  // namespace

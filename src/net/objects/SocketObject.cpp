@@ -8,6 +8,7 @@
 #include "net/core/SocketPollList.h"
 #include "net/interfaces/NetworkInterfaces.h"
 #include "net/interfaces/NetworkLookups.h"
+#include "net/objects/UDPSocketObject.h"
 #include "net/tcp/TCPSocketPosix.h"
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
@@ -15,7 +16,10 @@
 
 namespace {
 
-TCPSocketPosix* SocketOf(RuntimeObject* self) { return self ? SocketFields(self)->socket : nullptr; }
+// The stream socket of a TCPSocket object; null for other sockets.
+TCPSocketPosix* SocketOf(RuntimeObject* self) {
+  return dynamic_cast<TCPSocketPosix*>(SocketCoreOf(self));
+}
 
 bool IsTCPSocketObject(RuntimeObject* self) {
   return self && RuntimeObjectIsaDefinition(self, TCPSocketClassDefinition());
@@ -59,6 +63,8 @@ bool EqualsLocalhost(const string& text) {
 
 }  // namespace
 
+SocketCore* SocketCoreOf(RuntimeObject* self) { return self ? SocketFields(self)->socket : nullptr; }
+
 stringStorage* SocketMarkedText(string bytes, RuntimeObject* encoding) {
   bytes.SetEncoding(GetEncodingFromTEObject(encoding));
   return bytes.ExtractStringStorage();
@@ -79,6 +85,8 @@ extern "C" void RuntimeSocketDestructor(RuntimeObject* self) {
 }
 
 extern "C" void SocketConnect(RuntimeObject* self) {
+  // A datagram socket binds instead.
+  if (UDPSocketObjectBind(self)) return;
   TCPSocketPosix* socket = SocketOf(self);
   if (!socket || !IsTCPSocketObject(self)) return;
   ObjectRef hold(self);  // closing lets go of the socket's own reference
@@ -108,7 +116,7 @@ extern "C" void SocketListen(RuntimeObject* self) {
 }
 
 extern "C" void socketClose(RuntimeObject* self) {
-  TCPSocketPosix* socket = SocketOf(self);
+  SocketCore* socket = SocketCoreOf(self);
   if (!socket) return;
   ObjectRef hold(self);
   socket->Close(false);
@@ -116,14 +124,14 @@ extern "C" void socketClose(RuntimeObject* self) {
 }
 
 extern "C" void socketPoll(RuntimeObject* self) {
-  TCPSocketPosix* socket = SocketOf(self);
+  SocketCore* socket = SocketCoreOf(self);
   if (!socket) return;
   ObjectRef hold(self);  // a handler inside may let the object go
   socket->Poll();
 }
 
 extern "C" void SocketPurge(RuntimeObject* self) {
-  if (TCPSocketPosix* socket = SocketOf(self)) socket->PurgeReceiveBuffer();
+  if (SocketCore* socket = SocketCoreOf(self)) socket->PurgeReceiveBuffer();
 }
 
 extern "C" void SocketDisconnect(RuntimeObject* self) {
@@ -186,7 +194,7 @@ extern "C" void TCPSocketFlush(RuntimeObject* self) {
 }
 
 extern "C" uint32_t socketGetEvents(RuntimeObject* self) {
-  TCPSocketPosix* socket = SocketOf(self);
+  SocketCore* socket = SocketCoreOf(self);
   if (!socket) return 0;
   uint32_t bits = socket->eventBits;
   socket->eventBits = 0;
@@ -194,7 +202,7 @@ extern "C" uint32_t socketGetEvents(RuntimeObject* self) {
 }
 
 extern "C" int32_t SocketPortGetter(RuntimeObject* self, int32_t) {
-  TCPSocketPosix* socket = SocketOf(self);
+  SocketCore* socket = SocketCoreOf(self);
   if (!socket) return self ? SocketFields(self)->port : 0;
   int32_t live = socket->GetLocalPort();
   return live != -1 ? live : SocketFields(self)->port;
@@ -216,12 +224,12 @@ extern "C" int32_t socketLastErrorCode(RuntimeObject* self) {
 }
 
 extern "C" bool SocketIsConnected(RuntimeObject* self) {
-  TCPSocketPosix* socket = SocketOf(self);
+  SocketCore* socket = SocketCoreOf(self);
   return socket && socket->IsConnected();
 }
 
 extern "C" int32_t SocketGetHandle(RuntimeObject* self) {
-  TCPSocketPosix* socket = SocketOf(self);
+  SocketCore* socket = SocketCoreOf(self);
   return socket ? socket->GetHandle() : 0;
 }
 

@@ -12,11 +12,13 @@
 #include "support/String.h"
 #include "support/StringRecord.h"
 
-class TCPSocketPosix;
+class SocketCore;
 
 struct SocketObject {
   RuntimeObject header;
-  TCPSocketPosix* socket;             // made by the constructor, deleted by the destructor
+  // Made by the constructor, deleted by the destructor: a TCPSocketPosix,
+  // or a UDPSocketPosix for the UDPSocket class.
+  SocketCore* socket;
   int32_t port;                       // Port
   int32_t lastErrorCode;              // LastErrorCode
   RuntimeObject* networkInterface;    // NetworkInterface: its first field is the index
@@ -53,6 +55,9 @@ inline Event<void(RuntimeObject*)> TCPSocketConnectedEvent{TCPSocketClassDefinit
 inline Event<bool(RuntimeObject*, int32_t, int32_t)> TCPSocketSendProgressEvent{
     TCPSocketClassDefinition, "SendProgress", "bytesSent as Integer, bytesLeft as Integer",
     kRowConsoleSafe};
+
+// The object's socket (any kind), or null.
+SocketCore* SocketCoreOf(RuntimeObject* self);
 
 // The index of the object's NetworkInterface; false when it names none.
 bool SocketObjectInterfaceIndex(RuntimeObject* self, int32_t* index);

@@ -21,6 +21,7 @@ ParameterRecord* Records(Rows<ParameterSpec> parameters) {
       records[i].type = p.type.Resolve();
       records[i].flags = p.flags;
       records[i].defaultValue = p.defaultValue;
+      records[i].paramArray = p.paramArray;
     }
   }
   return records;
@@ -37,7 +38,7 @@ void AddProperties(ObjectDefinition* d, const ClassSpec& spec) {
   for (const PropertySpec& p : spec.properties) {
     rows.push_back({p.flags == kClassRowFlags ? spec.rowFlags : p.flags, p.name, p.type.Resolve(),
                     p.getter.Code(), p.getter.name, p.setter.Code(), p.setter.name, p.parameter,
-                    0});
+                    p.value});
   }
   DefinitionSetProperties(d, ObjectDefinitionAddProperties(rows.data(), (int32_t)rows.size()));
 }

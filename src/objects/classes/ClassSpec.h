@@ -104,6 +104,7 @@ struct ParameterSpec {
   TypeRef type;
   uint32_t flags = 0;  // kParamOptional; the low byte: by reference
   intptr_t defaultValue = 0;
+  uint32_t paramArray = 0;  // the low byte: a parameter array
 
   constexpr ParameterSpec(const char* name, TypeRef type, uint32_t flags = 0,
                           intptr_t defaultValue = 0)
@@ -113,6 +114,12 @@ constexpr ParameterSpec Optional(const char* name, TypeRef type, intptr_t defaul
   return ParameterSpec(name, type, kParamOptional, defaultValue);
 }
 constexpr ParameterSpec ByRef(const char* name, TypeRef type) { return ParameterSpec(name, type, 1); }
+// The last parameter collects the remaining arguments into an array.
+constexpr ParameterSpec ParamArray(const char* name, TypeRef type) {
+  ParameterSpec p(name, type);
+  p.paramArray = 1;
+  return p;
+}
 
 // A property: a getter and, unless it is read-only, a setter; both get the
 // row's parameter.
@@ -122,6 +129,7 @@ struct PropertySpec {
   Routine getter, setter;
   int32_t parameter = 0;
   uint32_t flags = kClassRowFlags;
+  int32_t value = 0;  // the row's last word
 
   constexpr PropertySpec Setter(Routine v) const { return With(*this, &PropertySpec::setter, v); }
   constexpr PropertySpec ReadOnly() const { return Setter(Routine()); }
@@ -129,6 +137,7 @@ struct PropertySpec {
     return With(*this, &PropertySpec::parameter, v);
   }
   constexpr PropertySpec Flags(uint32_t v) const { return With(*this, &PropertySpec::flags, v); }
+  constexpr PropertySpec Value(int32_t v) const { return With(*this, &PropertySpec::value, v); }
 };
 
 constexpr PropertySpec Property(const char* name, TypeRef type, Routine getter,

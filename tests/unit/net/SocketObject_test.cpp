@@ -95,7 +95,8 @@ TEST_F(SocketObjectTest, OnlyLocalhostInAnyLetterCaseBecomesTheLoopbackAddress) 
     RuntimeObject* object = NewSocketObject();
     string address(c.address);
     socketDirectConnect(object, address.Storage(), ntohs(at.sin_port));
-    EXPECT_STREQ(c.connectsTo, SocketFields(object)->socket->address.CString()) << c.address;
+    TCPSocketPosix* socket = static_cast<TCPSocketPosix*>(SocketFields(object)->socket);
+    EXPECT_STREQ(c.connectsTo, socket->address.CString()) << c.address;
     EXPECT_STREQ(c.address, string(SocketFields(object)->address).CString())
         << "the Address property keeps what was given";
     socketClose(object);

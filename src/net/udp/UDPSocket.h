@@ -1,0 +1,53 @@
+// The datagram socket of the runtime: a SocketCore bound to a local port
+// that sends and receives whole datagrams. Received datagrams wait in
+// arrival order until the application reads them; datagrams to send leave
+// at once and wait only while the system refuses them. UDPSocketPosix is
+// its implementation.
+//
+// Its events are its event bits: a bit is set when the event happens and
+// cleared when it is delivered, one event per HandleEvents, DataAvailable
+// first, then Error, then SendComplete. The runtime makes every UDP socket
+// for an owner object; there is no delegate.
+#pragma once
+#include <stdint.h>
+
+#include "net/core/SocketCore.h"
+#include "net/udp/Datagram.h"
+#include "support/SimpleVector.h"
+
+class UDPSocket : public SocketCore {
+ public:
+  explicit UDPSocket(RuntimeObject* owner);
+  ~UDPSocket() override;
+
+  // Delivers one pending event (owner events wait while they are held).
+  // After an Error the socket is unbound and closed. The socket and its
+  // owner may be gone when this returns.
+  void HandleEvents() override;
+  bool HasBytesToSend() override { return outgoing.Count() > 0; }
+  void PurgeReceiveBuffer() override;
+  void PurgeSendBuffer() override;
+  // Router hops 0, send to self; the datagrams to send go, the received
+  // ones only when full.
+  void Reset(bool full) override;
+
+  // Registers for polling with the local port.
+  virtual void Bind(int32_t port) { SocketCore::Listen(port); }
+  // Takes the record over.
+  virtual void Write(DatagramRecord* record);
+  virtual bool JoinMulticastGroup(const string& group) { return false; }
+  virtual bool LeaveMulticastGroup(const string& group) { return false; }
+  virtual void SetLoopback(bool flag) { sendToSelf = flag; }
+  virtual void SetRouterHops(int32_t hops) { routerHops = hops; }
+  virtual string BroadcastAddress() { return string(); }
+
+  // The oldest received datagram, now the caller's; null when none waits.
+  DatagramRecord* ReadDatagram();
+  int32_t PacketsAvailable() const { return (int32_t)received.Count(); }
+  int32_t PacketsLeftToSend() const { return (int32_t)outgoing.Count(); }
+
+  int32_t routerHops = 0;
+  bool sendToSelf = true;
+  SimpleVector<DatagramRecord*> received;
+  SimpleVector<DatagramRecord*> outgoing;
+};
