@@ -24,6 +24,8 @@
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
+#include "graphics/RGBSurface.h"
+#include "graphics/RuntimeGraphics.h"
 #include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
@@ -121,8 +123,13 @@ constexpr ClassRow kControlClasses[] = {
     kSocketClass,
     kObjectClass,
     kTimerClass,
-    // Serial, SerialPort; DatabaseQuery; RGBSurface, PicturePacker,
-    // Graphics; Control, RectControl; the list box classes; Canvas,
+    // Serial, SerialPort; DatabaseQuery.
+    // RGBSurface, PicturePacker (the Picture class, which adds the packer
+    // to the table), Graphics.
+    kRGBSurfaceClass,
+    kPictureClass,
+    kGraphicsClass,
+    // Control, RectControl; the list box classes; Canvas,
     // StaticText; ContextualMenu; ScrollBar, Slider; Window,
     // ContainerControl, EmbeddedWindowControl; GroupBox ... ProgressBar;
     // _PaneChild; PrinterSetup; MoviePlayer; the buttons, PopupMenu,
@@ -132,11 +139,10 @@ constexpr ClassRow kControlClasses[] = {
 };
 
 // Classes that compiled code meets but finds by no name: the boxes of
-// variants, pictures.
+// variants.
 constexpr ClassRow kUnnamedClasses[] = {
     kVariantIntegerClass, kVariantUIntegerClass, kVariantStringClass,
     kVariantDoubleClass,  kVariantBooleanClass,  kVariantColorClass,
-    kPictureClass,
 };
 
 constexpr Rows<ClassRow> kLists[] = {kIntrinsicClasses, kControlClasses, kUnnamedClasses};

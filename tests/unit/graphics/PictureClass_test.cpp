@@ -1,0 +1,279 @@
+// The dialect's Picture, Graphics and RGBSurface through their entry points:
+// the pane check, the origin of a pane, wrapped text, pictures cut to their
+// source, the lifetime of cached Graphics objects, colour maps and their
+// errors, seed fills, the export and its BMP file. Saves a composed picture
+// as picture_composed.png in the working directory (the build folder's
+// tests/) for people to look at.
+#include <gtest/gtest.h>
+#include <glib/gstdio.h>
+
+#include <string>
+
+#include "../FailureCapture.h"
+#include "../builtins/ValueClassTestSupport.h"
+#include "GraphicsTestSupport.h"
+#include "graphics/BMPDecode.h"
+#include "graphics/Picture.h"
+#include "graphics/PictureExport.h"
+#include "graphics/RGBSurface.h"
+#include "graphics/RuntimeGraphics.h"
+#include "graphics/SeedFill.h"
+#include "objects/arrays/RuntimeArray.h"
+
+namespace {
+
+constexpr int32_t O = kGraphicsOmitted;
+
+class PictureClass : public ::testing::Test {
+ protected:
+  void SetUp() override { REQUIRE_DISPLAY(); }
+  // A new picture with its Graphics object and surface, released at the end.
+  RuntimeObject* Make(int32_t width, int32_t height) {
+    RuntimeObject* p = newPicture(width, height, 32);
+    held.push_back(p);
+    held.push_back(pictureGraphicsGetter(p, 0));
+    held.push_back(pictureRGBSurfaceGetter(p, 0));
+    return p;
+  }
+  RuntimeObject* G(RuntimeObject* p) { return held[Index(p) + 1]; }
+  RuntimeObject* S(RuntimeObject* p) { return held[Index(p) + 2]; }
+  size_t Index(RuntimeObject* p) {
+    for (size_t i = 0; i < held.size(); ++i)
+      if (held[i] == p) return i;
+    return 0;
+  }
+  void TearDown() override {
+    for (size_t i = held.size(); i-- > 0;) RuntimeUnlockObject(held[i]);
+  }
+  std::vector<RuntimeObject*> held;
+};
+
+TEST_F(PictureClass, WrappedTextKeepsYAsTheFirstBaseline) {
+  RuntimeObject* wrapped = Make(200, 100);
+  RuntimeObject* single = Make(200, 100);
+  string text("Wrapped words run on to another line");
+  RuntimeGraphicsDrawStringCondensed(G(wrapped), text.Storage(), 4, 30, 90, 0);
+  // The first line alone, at the same baseline.
+  int32_t fit = GraphicsObjectPort(G(single))->FitCount(text, 90, true);
+  RuntimeGraphicsDrawString(G(single), left(text, fit).Storage(), 4, 30, 0);
+  int32_t ascent = RuntimeGraphicsTextAscent(G(single));
+  for (int32_t y = 30 - ascent; y < 33; ++y)
+    for (int32_t x = 0; x < 100; ++x)
+      ASSERT_EQ(rgbSurfaceGetPixel(S(single), x, y), rgbSurfaceGetPixel(S(wrapped), x, y))
+          << x << "," << y;
+  EXPECT_GT(RuntimeGraphicsStringHeight(G(wrapped), text.Storage(), 90),
+            RuntimeGraphicsTextHeight(G(wrapped)));
+  EXPECT_EQ(0, RuntimeGraphicsStringWidth(G(wrapped), nullptr));
+}
+
+TEST_F(PictureClass, DrawPictureCutsTheSourceAndScalesTheDestinationWithIt) {
+  RuntimeObject* source = Make(100, 4);
+  for (int32_t x = 0; x < 100; ++x) rgbSurfaceSetPixel(S(source), x, 0, x);  // column marks
+  struct Case {
+    int32_t x, w1, sx, w2;
+    int32_t firstX, lastX, firstColumn;  // where the marks land; -1: nothing drawn
+  } cases[] = {
+      {10, 100, -10, 100, 20, 109, 0},  // 90 columns from 10 right of x
+      {10, O, O, O, 10, 109, 0},        // the whole picture at its size
+      {10, 20, 90, 20, 10, 19, 90},     // runs past the right edge: cut to 10
+      {10, 200, -50, 100, 110, 209, 0}, // scaled 2x: the cut scales too
+      {10, 0, 0, 100, -1, -1, 0},       // no width: nothing
+  };
+  for (const Case& c : cases) {
+    RuntimeObject* p = Make(260, 4);
+    RuntimeGraphicsDrawPicture(G(p), source, c.x, 0, c.w1, c.w1 == O ? O : 4, c.sx,
+                               c.sx == O ? O : 0, c.w2, c.w2 == O ? O : 4);
+    int32_t firstX = -1, lastX = -1;
+    for (int32_t x = 0; x < 260; ++x)
+      if (rgbSurfaceGetPixel(S(p), x, 0) != 0xFFFFFF) {
+        if (firstX < 0) firstX = x;
+        lastX = x;
+      }
+    EXPECT_EQ(c.firstX, firstX) << c.x << " " << c.w1 << " " << c.sx;
+    EXPECT_EQ(c.lastX, lastX) << c.x << " " << c.w1 << " " << c.sx;
+    if (firstX >= 0) EXPECT_EQ(c.firstColumn, rgbSurfaceGetPixel(S(p), firstX, 0));
+  }
+}
+
+TEST_F(PictureClass, PropertiesThroughThePort) {
+  RuntimeObject* p = Make(10, 10);
+  RuntimeObject* g = G(p);
+  graphicsForeColorSetter(g, 0, 0x123456);
+  EXPECT_EQ(0x123456, graphicsForeColorGetter(g, 0));
+  EXPECT_EQ(0x1212, GraphicsObjectPort(g)->ForeColor().red);
+  EXPECT_EQ(0x5656, GraphicsObjectPort(g)->ForeColor().blue);
+  graphicsBoldSetter(g, 0, 1);
+  graphicsUnderlineSetter(g, 0, 1);
+  graphicsBoldSetter(g, 0, 0);
+  EXPECT_EQ(4, GraphicsObjectPort(g)->TextStyle());
+  EXPECT_EQ(1, graphicsUnderlineGetter(g, 0));
+  graphicsPenWidthSetter(g, 0, 3);
+  graphicsPenHeightSetter(g, 0, 5);
+  EXPECT_EQ(3, graphicsPenWidthGetter(g, 0));
+  EXPECT_EQ(5, graphicsPenHeightGetter(g, 0));
+  graphicsUseOldRendererSetter(g, 0, 1);
+  EXPECT_EQ(0, graphicsUseOldRendererGetter(g, 0));
+  EXPECT_EQ(10, graphicsWidthGetter(g, 0));
+  EXPECT_EQ(0, graphicsCopiesGetter(g, 0));
+}
+
+TEST_F(PictureClass, AGraphicsObjectThatOutlivesItsPictureDrawsNothing) {
+  RuntimeObject* p = newPicture(10, 10, 32);
+  RuntimeObject* g = pictureGraphicsGetter(p, 0);
+  RuntimeObject* again = pictureGraphicsGetter(p, 0);
+  EXPECT_EQ(g, again);
+  RuntimeUnlockObject(again);
+  RuntimeUnlockObject(p);
+  FailureCapture failures;
+  RuntimeGraphicsFillRect(g, 0, 0, 5, 5);
+  EXPECT_EQ(0, graphicsPixelGetter(g, 1, 1));
+  EXPECT_EQ(1, failures.Count("thePane"));
+  RuntimeUnlockObject(g);
+}
+
+TEST_F(PictureClass, TheSurfaceKeepsItsPictureAlive) {
+  RuntimeObject* p = newPicture(4, 4, 32);
+  RuntimeObject* s = pictureRGBSurfaceGetter(p, 0);
+  RuntimeUnlockObject(p);
+  rgbSurfaceSetPixel(s, 1, 1, 0xABCDEF);
+  EXPECT_EQ(0xABCDEF, rgbSurfaceGetPixel(s, 1, 1));
+  RuntimeUnlockObject(s);
+}
+
+RuntimeArray* Map(int32_t upper) {
+  RuntimeArray* a = CreateArray(1, kArrayKindInt32, upper);
+  for (int32_t i = 0; i <= upper; ++i) static_cast<int32_t*>(a->data)[i] = i;
+  return a;
+}
+
+TEST_F(PictureClass, TransformNamesTheLastWrongMapOfBlueGreenRed) {
+  RuntimeObject* p = Make(4, 4);
+  RuntimeArray* good = Map(255);
+  RuntimeArray* short1 = Map(254);
+  RuntimeArray* long1 = Map(300);
+  struct Case {
+    RuntimeArray *red, *green, *blue;
+    const char* message;
+  } cases[] = {
+      {good, good, short1, "Transform map UBound must be 255, not 254"},
+      {long1, good, short1, "Transform map UBound must be 255, not 300"},
+      {good, long1, short1, "Transform map UBound must be 255, not 300"},
+  };
+  for (const Case& c : cases) {
+    auto raised =
+        ExceptionsRaisedBy([&] { rgbSurfaceTransformRGB(S(p), c.red, c.green, c.blue); });
+    ASSERT_EQ(1u, raised.size());
+    EXPECT_EQ("UnsupportedFormatException", raised[0].className);
+    EXPECT_EQ(c.message, raised[0].message);
+  }
+  // A value of 256 writes its low byte.
+  static_cast<int32_t*>(good->data)[255] = 256;
+  rgbSurfaceSetPixel(S(p), 0, 0, 0xFF10FF);
+  EXPECT_TRUE(ExceptionsRaisedBy([&] { rgbSurfaceTransformRGB(S(p), good, good, good); }).empty());
+  EXPECT_EQ(0x001000, rgbSurfaceGetPixel(S(p), 0, 0));
+  RuntimeUnlockArray(good);
+  RuntimeUnlockArray(short1);
+  RuntimeUnlockArray(long1);
+}
+
+TEST(SeedFill, FillsRunsOfTheSeedColourAndDropsWhatTheStackCannotHold) {
+  // A comb of 1-pixel corridors in memory: every corridor is reached while
+  // the segments fit, and a wide comb overflows the stack without harm.
+  for (int32_t n : {64, 4000}) {
+    std::vector<uint32_t> pixels((size_t)n * 8, 0xFFFFFFFFu);
+    for (int32_t x = 1; x < n; x += 2)
+      for (int32_t y = (x / 2) % 2 ? 1 : 0; y < ((x / 2) % 2 ? 8 : 7); ++y)
+        pixels[(size_t)y * n + x] = 0xFF000000u;
+    SeedFillChange change = SeedFillPixels(pixels.data(), n * 4, n, 8, 0, 0, 0x0000FF);
+    int32_t filled = 0;
+    for (uint32_t p : pixels) filled += p == 0xFFFF0000u;  // blue in RGBA memory
+    EXPECT_EQ(0, change.left);
+    if (n == 64) {
+      EXPECT_EQ(n / 2 * 8 + n / 2, filled);  // every corridor and every gap
+      EXPECT_EQ(n, change.right);
+    } else {
+      EXPECT_GT(filled, 8);
+    }
+  }
+  uint32_t one = 0xFF0000FFu;  // red
+  SeedFillChange none = SeedFillPixels(&one, 4, 1, 1, 0, 0, 0xFF0000);
+  EXPECT_EQ(none.left, none.right);
+  EXPECT_EQ(0xFF0000FFu, one);
+}
+
+std::string gChosenPath;
+std::string gTitle, gSuggested;
+
+bool FakeDialog(const string& title, const string& suggested, std::string* path) {
+  gTitle = stringStorage::CString(title.Storage());
+  gSuggested = stringStorage::CString(suggested.Storage());
+  if (gChosenPath.empty()) return false;
+  *path = gChosenPath;
+  return true;
+}
+
+TEST_F(PictureClass, ExportWritesABMPThatReadsBackAsThePicture) {
+  RuntimeObject* p = Make(3, 2);
+  int32_t colours[] = {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x010203};
+  for (int32_t i = 0; i < 6; ++i) rgbSurfaceSetPixel(S(p), i % 3, i / 3, colours[i]);
+  char* folder = g_dir_make_tmp("export_XXXXXX", nullptr);
+  std::string path = std::string(folder) + "/picture.bmp";
+  SetPictureSaveDialog(FakeDialog);
+
+  gChosenPath.clear();
+  EXPECT_EQ(0, exportPicture(p));
+  EXPECT_EQ("Export Image As:", gTitle);
+  EXPECT_EQ("Untitled Image.bmp", gSuggested);
+  EXPECT_FALSE(g_file_test(path.c_str(), G_FILE_TEST_EXISTS));
+
+  gChosenPath = path;
+  EXPECT_EQ(1, exportPicture(p));
+  gchar* bytes = nullptr;
+  gsize size = 0;
+  ASSERT_TRUE(g_file_get_contents(path.c_str(), &bytes, &size, nullptr));
+  EXPECT_EQ('B', bytes[0]);
+  EXPECT_EQ('M', bytes[1]);
+  EXPECT_EQ(54u, LoadLittle32(bytes + 10));
+  EXPECT_EQ(54u + 2 * 12, size);  // rows of 9 bytes padded to 12
+  DrawablePane* back = DrawablePaneFromBMP((const uint8_t*)bytes, (uint32_t)size);
+  ASSERT_TRUE(back);
+  Pixels read(back);
+  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ((uint32_t)colours[i], read.at(i % 3, i / 3)) << i;
+  DrawableRelease(back);
+  g_free(bytes);
+  SetPictureSaveDialog(nullptr);
+  g_remove(path.c_str());
+  g_rmdir(folder);
+  g_free(folder);
+}
+
+TEST_F(PictureClass, ComposedPictureIsSavedForPeopleToLookAt) {
+  RuntimeObject* p = Make(240, 160);
+  RuntimeObject* g = G(p);
+  graphicsForeColorSetter(g, 0, 0xDDEEFF);
+  RuntimeGraphicsFillRect(g, 0, 0, 240, 160);
+  graphicsForeColorSetter(g, 0, 0x2060C0);
+  RuntimeGraphicsFillOval(g, 10, 10, 60, 40);
+  graphicsForeColorSetter(g, 0, 0xC02020);
+  RuntimeGraphicsFillRoundRect(g, 90, 10, 60, 40, 16, 16);
+  graphicsForeColorSetter(g, 0, 0x000000);
+  RuntimeGraphicsDrawRect(g, 170, 10, 60, 40);
+  RuntimeGraphicsDrawLine(g, 170, 10, 229, 49);
+  graphicsDrawNoteIcon(g, 10, 60);
+  graphicsBoldSetter(g, 0, 1);
+  RuntimeGraphicsDrawString(g, string("Composed").Storage(), 50, 80, 0);
+  graphicsBoldSetter(g, 0, 0);
+  RuntimeGraphicsDrawString(g, string("text wrapped at 100 pixels below").Storage(), 50, 100,
+                            100);
+  RuntimeObject* small = Make(30, 20);
+  graphicsForeColorSetter(G(small), 0, 0x20A020);
+  RuntimeGraphicsFillRect(G(small), 0, 0, 30, 20);
+  RuntimeGraphicsDrawPicture(g, small, 180, 110, 50, 40, O, O, O, O);
+  rgbSurfaceSeedFill(S(p), 175, 45, 0xFFD000);  // the triangle under the diagonal
+  GdkPixbuf* pixels = DrawablePaneGetPixbuf(PictureGetPane(p));
+  ASSERT_TRUE(pixels);
+  EXPECT_TRUE(gdk_pixbuf_save(pixels, "picture_composed.png", "png", nullptr, nullptr));
+  EXPECT_EQ(0xFFD000, rgbSurfaceGetPixel(S(p), 175, 45));
+}
+
+}  // namespace
