@@ -34,12 +34,13 @@ constexpr MethodSpec kMethods[] = {
     Function("IndexedImage", PictureClassDefinition, kIndex, QN_ROUTINE(pictureIndexedImage)),
 };
 
+// Compiled code links to the packer by name, which the class also adds to
+// the table when it is built.
 constexpr Routine kEntryPoints[] = {
     QN_ROUTINE(newPicture),
     QN_ROUTINE(pluginPictureGraphicsGetter),
+    QN_ROUTINE(PicturePacker),
 };
-
-// Compiled code links to the packer by name once the class is registered.
 constexpr Routine kBuildEntryPoints[] = {QN_ROUTINE(PicturePacker)};
 
 }  // namespace
