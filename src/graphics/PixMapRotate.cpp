@@ -147,18 +147,23 @@ int32_t RotateBuffer(uint32_t* source, int32_t sourceStride, uint32_t* destinati
   double theta = fmod(angle, 2 * M_PI);
   if (theta > M_PI) theta -= 2 * M_PI;
   if (theta <= -M_PI) theta += 2 * M_PI;
-  // Whole quarter turns first, each exact; the source holds the result.
+  // Whole quarter turns first, each exact; the turned pixels stand in the
+  // destination until they are needed in the source.
+  bool inDestination = false;
   while (fabs(theta) > kQuarterTurn - kTolerance) {
     bool clockwise = theta > 0;
+    if (inDestination)
+      CopyPixelRows(destination, destinationStride, source, sourceStride, height);
     QuarterTurn(source, sourceStride, destination, destinationStride, width, height, clockwise,
                 flags);
-    CopyPixelRows(destination, destinationStride, source, sourceStride, height);
+    inDestination = true;
     theta += clockwise ? -kQuarterTurn : kQuarterTurn;
   }
   if (fabs(theta) < kTolerance) {
-    CopyPixelRows(source, sourceStride, destination, destinationStride, height);
+    if (!inDestination) CopyPixelRows(source, sourceStride, destination, destinationStride, height);
     return 0;
   }
+  if (inDestination) CopyPixelRows(destination, destinationStride, source, sourceStride, height);
   double a = -tan(theta / 2);
   double b = -2 * a / (a * a + 1);
   ShearRows(source, sourceStride, destination, destinationStride, width, height, a, flags);
