@@ -43,6 +43,20 @@ RuntimeObject* PictureFromBMP(const uint8_t* bmp, uint32_t size);
 // The picture's off-screen pane, or null (no drawable, or not a pane).
 DrawablePane* PictureGetPane(RuntimeObject* picture);
 
+// What PackPicture needs of a combo box's list of rows.
+class PictureRowList {
+ public:
+  virtual ~PictureRowList() = default;
+  // 1: the rows hold objects.
+  virtual int32_t RowMode() = 0;
+  // The list's operation for the row: its object, with a reference for the
+  // caller, or null.
+  virtual RuntimeObject* RowObject(int32_t row) = 0;
+};
+// Called by the combo box while it fills, clears or changes its rows: in
+// row mode 1 the row's object is fetched and released; otherwise nothing.
+void PackPicture(PictureRowList* list, int32_t row);
+
 // The picture drawn at (0, 0) into a new plain picture of its size (its
 // mask and vector objects taking effect), or null (reported).
 RuntimeObject* PictureFlatten(RuntimeObject* picture);

@@ -63,3 +63,7 @@ extern "C" stringStorage* PicturePacker(RuntimeObject* o) {
   RuntimeUnlockObject(flat);
   return string(bytes.data(), (int32_t)bytes.size()).ExtractStringStorage();
 }
+
+void PackPicture(PictureRowList* list, int32_t row) {
+  if (list && list->RowMode() == 1) RuntimeUnlockObject(list->RowObject(row));
+}

@@ -36,6 +36,8 @@ void rgbSurfaceSetPixel(void* s, int32_t x, int32_t y, int32_t colour);
 void rgbSurfaceSeedFill(void* s, int32_t x, int32_t y, int32_t colour);
 void rgbSurfaceTransform(void* s, RuntimeArray* map);
 
+int32_t exportPicture(void* picture);
+
 const QNString* stringGetter(void* o, int32_t offset);
 int32_t intGetter(void* o, int32_t offset);
 
@@ -45,6 +47,8 @@ static void* gSurface;
 static RuntimeArray* gMap;
 
 static void TransformWithMap(void* unused) { rgbSurfaceTransform(gSurface, gMap); }
+
+static void ExportNil(void* unused) { exportPicture(0); }
 
 static void PrintException(void* e) {
   if (!e) {
@@ -296,6 +300,8 @@ static void PackingAndMask(void) {
              ((const unsigned char*)QN_TEXT(packed))[14], ((const unsigned char*)QN_TEXT(packed))[13],
              ((const unsigned char*)QN_TEXT(packed))[12]);
   RuntimeUnlockString(packed);
+  lib_printf("exporting nil: ");
+  PrintException(TryCall(ExportNil, 0));
   RuntimeUnlockObject(ms);
   RuntimeUnlockObject(same);
   RuntimeUnlockObject(mask);

@@ -277,3 +277,30 @@ TEST_F(PictureClass, ComposedPictureIsSavedForPeopleToLookAt) {
 }
 
 }  // namespace
+
+namespace {
+
+class RowList : public PictureRowList {
+ public:
+  explicit RowList(int32_t mode) : mode(mode) {}
+  int32_t RowMode() override { return mode; }
+  RuntimeObject* RowObject(int32_t row) override {
+    asked.push_back(row);
+    return newPicture(1, 1, 0);  // a reference for the caller
+  }
+  int32_t mode;
+  std::vector<int32_t> asked;
+};
+
+TEST(PackPicture, FetchesAndReleasesTheRowObjectOnlyInObjectMode) {
+  uint32_t before = RuntimeLiveObjectCount();
+  RowList objects(1), texts(0);
+  PackPicture(&objects, 3);
+  PackPicture(&texts, 3);
+  PackPicture(nullptr, 3);
+  EXPECT_EQ(std::vector<int32_t>{3}, objects.asked);
+  EXPECT_TRUE(texts.asked.empty());
+  EXPECT_EQ(before, RuntimeLiveObjectCount());
+}
+
+}  // namespace
