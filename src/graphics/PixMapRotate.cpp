@@ -74,6 +74,20 @@ void ShearLine(const uint32_t* source, ptrdiff_t sourceStep, uint32_t* destinati
         (carried + (trail & kColourBits) - Share(trail, weight)) | (trail & ~kColourBits);
 }
 
+// Line k of the lines (k * lineStep pixels from the start, its pixels
+// pixelStep apart) moves by (k - lines / 2) * factor.
+int32_t ShearLines(const uint32_t* source, ptrdiff_t sourceLineStep, ptrdiff_t sourcePixelStep,
+                   uint32_t* destination, ptrdiff_t destinationLineStep,
+                   ptrdiff_t destinationPixelStep, int32_t lines, int32_t length, double factor,
+                   int32_t flags) {
+  if (lines <= 0 || length <= 0) return 0;
+  double d = lines * -0.5 * factor;
+  for (int32_t k = 0; k < lines; ++k, d += factor)
+    ShearLine(source + k * sourceLineStep, sourcePixelStep,
+              destination + k * destinationLineStep, destinationPixelStep, length, d, flags);
+  return lines;
+}
+
 // The exact quarter turn about the buffer's centre, clockwise on the screen
 // when clockwise is set: every destination pixel takes the source pixel
 // that turns onto it; those with none are kRotateFill with
@@ -121,23 +135,15 @@ void CopyPixelRows(const uint32_t* source, int32_t sourceStride, uint32_t* desti
 int32_t ShearRows(const uint32_t* source, int32_t sourceStride, uint32_t* destination,
                   int32_t destinationStride, int32_t width, int32_t height, double factor,
                   int32_t flags) {
-  if (width <= 0 || height <= 0) return 0;
-  double d = height * -0.5 * factor;
-  for (int32_t r = 0; r < height; ++r, d += factor)
-    ShearLine(PixelAt(source, sourceStride, 0, r), 1, PixelAt(destination, destinationStride, 0, r),
-              1, width, d, flags);
-  return height;
+  return ShearLines(source, sourceStride / 4, 1, destination, destinationStride / 4, 1, height,
+                    width, factor, flags);
 }
 
 int32_t ShearColumns(const uint32_t* source, int32_t sourceStride, uint32_t* destination,
                      int32_t destinationStride, int32_t width, int32_t height, double factor,
                      int32_t flags) {
-  if (width <= 0 || height <= 0) return 0;
-  double d = width * -0.5 * factor;
-  for (int32_t c = 0; c < width; ++c, d += factor)
-    ShearLine(source + c, sourceStride / 4, destination + c, destinationStride / 4, height, d,
-              flags);
-  return width;
+  return ShearLines(source, 1, sourceStride / 4, destination, 1, destinationStride / 4, width,
+                    height, factor, flags);
 }
 
 int32_t RotateBuffer(uint32_t* source, int32_t sourceStride, uint32_t* destination,

@@ -47,6 +47,19 @@ struct Target {
 
 Graphics* PortOf(RuntimeObject* g) { return g ? AsGraphics(g)->port : nullptr; }
 
+// The port operation on rect(x, y, w, h).
+void OnRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h,
+            void (Graphics::*operation)(const QN::Rect&)) {
+  Target t(g);
+  if (t) (t.port->*operation)(t.Rect(x, y, w, h));
+}
+
+void OnRoundRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t cw,
+                 int32_t ch, void (Graphics::*operation)(const QN::Rect&, int32_t, int32_t)) {
+  Target t(g);
+  if (t) (t.port->*operation)(t.Rect(x, y, w, h), cw, ch);
+}
+
 void SetStyleBit(RuntimeObject* g, int32_t bit, bool on) {
   Graphics* port = PortOf(g);
   if (!port) return;
@@ -208,8 +221,7 @@ int32_t graphicsUseOldRendererGetter(RuntimeObject*, int32_t) { return 0; }
 void graphicsUseOldRendererSetter(RuntimeObject*, int32_t, int32_t) {}
 
 void RuntimeGraphicsClearRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h) {
-  Target t(g);
-  if (t) t.port->ClearRect(t.Rect(x, y, w, h));
+  OnRect(g, x, y, w, h, &Graphics::ClearRect);
 }
 
 void RuntimeGraphicsDrawLine(RuntimeObject* g, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -220,35 +232,29 @@ void RuntimeGraphicsDrawLine(RuntimeObject* g, int32_t x1, int32_t y1, int32_t x
 }
 
 void RuntimeGraphicsDrawOval(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h) {
-  Target t(g);
-  if (t) t.port->DrawOval(t.Rect(x, y, w, h));
+  OnRect(g, x, y, w, h, &Graphics::DrawOval);
 }
 
 void RuntimeGraphicsDrawRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h) {
-  Target t(g);
-  if (t) t.port->DrawRect(t.Rect(x, y, w, h));
+  OnRect(g, x, y, w, h, &Graphics::DrawRect);
 }
 
 void RuntimeGraphicsDrawRoundRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h,
                                   int32_t cornerWidth, int32_t cornerHeight) {
-  Target t(g);
-  if (t) t.port->DrawRoundRect(t.Rect(x, y, w, h), cornerWidth, cornerHeight);
+  OnRoundRect(g, x, y, w, h, cornerWidth, cornerHeight, &Graphics::DrawRoundRect);
 }
 
 void RuntimeGraphicsFillOval(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h) {
-  Target t(g);
-  if (t) t.port->FillOval(t.Rect(x, y, w, h));
+  OnRect(g, x, y, w, h, &Graphics::FillOval);
 }
 
 void RuntimeGraphicsFillRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h) {
-  Target t(g);
-  if (t) t.port->FillRect(t.Rect(x, y, w, h));
+  OnRect(g, x, y, w, h, &Graphics::FillRect);
 }
 
 void RuntimeGraphicsFillRoundRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h,
                                   int32_t cornerWidth, int32_t cornerHeight) {
-  Target t(g);
-  if (t) t.port->FillRoundRect(t.Rect(x, y, w, h), cornerWidth, cornerHeight);
+  OnRoundRect(g, x, y, w, h, cornerWidth, cornerHeight, &Graphics::FillRoundRect);
 }
 
 void RuntimeGraphicsDrawPicture(RuntimeObject* g, RuntimeObject* image, int32_t x, int32_t y,
@@ -383,8 +389,7 @@ void graphicsFillPolygon(RuntimeObject* g, RuntimeArray* points) {
 }
 
 void RuntimeGraphicsDrawFocusRing(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h) {
-  Target t(g);
-  if (t) t.port->DrawFocusRing(t.Rect(x, y, w, h));
+  OnRect(g, x, y, w, h, &Graphics::DrawFocusRing);
 }
 
 }  // extern "C"
