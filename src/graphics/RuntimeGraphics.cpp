@@ -34,15 +34,17 @@ struct Target {
     dy = pane->Top();
   }
   explicit operator bool() const { return port != nullptr; }
-  // rect(x, y, w, h), shifted by the pane's origin.
+  // rect(x, y, w, h), shifted by the pane's origin; sides beyond the
+  // rectangle's 16 bits stop at its limits rather than wrap around.
   QN::Rect Rect(int32_t x, int32_t y, int32_t w, int32_t h) const {
     QN::Rect r;
-    r.left = (int16_t)(x + dx);
-    r.top = (int16_t)(y + dy);
-    r.right = (int16_t)(x + dx + w);
-    r.bottom = (int16_t)(y + dy + h);
+    r.left = Side((int64_t)x + dx);
+    r.top = Side((int64_t)y + dy);
+    r.right = Side((int64_t)x + dx + w);
+    r.bottom = Side((int64_t)y + dy + h);
     return r;
   }
+  static int16_t Side(int64_t v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 };
 
 Graphics* PortOf(RuntimeObject* g) { return g ? AsGraphics(g)->port : nullptr; }

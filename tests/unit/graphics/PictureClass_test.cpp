@@ -117,6 +117,16 @@ TEST_F(PictureClass, PropertiesThroughThePort) {
   EXPECT_EQ(0, graphicsCopiesGetter(g, 0));
 }
 
+TEST_F(PictureClass, SidesBeyondSixteenBitsStopAtTheLimit) {
+  // A width past 32767 fills to the right edge instead of wrapping round
+  // to a negative side.
+  RuntimeObject* p = Make(10, 10);
+  RuntimeGraphicsFillRect(G(p), 2, 0, 40000, 3);
+  EXPECT_EQ(0x000000, rgbSurfaceGetPixel(S(p), 9, 1));
+  EXPECT_EQ(0xFFFFFF, rgbSurfaceGetPixel(S(p), 1, 1));
+  EXPECT_EQ(0xFFFFFF, rgbSurfaceGetPixel(S(p), 5, 3));
+}
+
 TEST_F(PictureClass, AGraphicsObjectThatOutlivesItsPictureDrawsNothing) {
   RuntimeObject* p = newPicture(10, 10, 32);
   RuntimeObject* g = pictureGraphicsGetter(p, 0);
