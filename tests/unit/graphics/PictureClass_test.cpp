@@ -18,6 +18,8 @@
 #include "graphics/RGBSurface.h"
 #include "graphics/RuntimeGraphics.h"
 #include "graphics/SeedFill.h"
+#include "graphics/GraphicsGTK.h"
+#include "graphics/ShapeHooks.h"
 #include "objects/arrays/RuntimeArray.h"
 
 namespace {
@@ -311,6 +313,69 @@ TEST(PackPicture, FetchesAndReleasesTheRowObjectOnlyInObjectMode) {
   EXPECT_EQ(std::vector<int32_t>{3}, objects.asked);
   EXPECT_TRUE(texts.asked.empty());
   EXPECT_EQ(before, RuntimeLiveObjectCount());
+}
+
+}  // namespace
+
+namespace {
+
+// The shapes as pictures and Graphics objects see them, faked: each plot is
+// logged with where it was asked to go and the port's clip at the time.
+struct ShapeLog {
+  static std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+  }
+  static void Add(Graphics* port, const char* what, double a, double b) {
+    char line[160];
+    const QN::Rect* clip = static_cast<GraphicsGTK*>(port)->ClipRect();
+    snprintf(line, sizeof line, "%s %g %g clip %d,%d,%d,%d", what, a, b, clip ? clip->left : -1,
+             clip ? clip->top : -1, clip ? clip->right : -1, clip ? clip->bottom : -1);
+    Lines().push_back(line);
+  }
+};
+
+class VectorPictures : public PictureClass {
+ protected:
+  void SetUp() override {
+    PictureClass::SetUp();
+    ShapeLog::Lines().clear();
+    ShapeHooks hooks = {};
+    hooks.plotObject = [](Graphics* port, RuntimeObject*, int32_t depth) {
+      ShapeLog::Add(port, "plot", depth, 0);
+    };
+    hooks.plotObjectAt = [](Graphics* port, RuntimeObject*, double dx, double dy) {
+      ShapeLog::Add(port, "plotAt", dx, dy);
+    };
+    hooks.groupCount = [](RuntimeObject*) { return (int32_t)1; };
+    hooks.newGroup = [] { return newPicture(1, 1, 32); };  // any object stands for a group
+    RegisterShapeHooks(hooks);
+  }
+  void TearDown() override {
+    RegisterShapeHooks(ShapeHooks{});
+    PictureClass::TearDown();
+  }
+};
+
+TEST_F(VectorPictures, DrawingAVectorPicturePlotsItsGroupClippedToTheDestination) {
+  RuntimeObject* target = Make(100, 100);
+  RuntimeObject* vector = newPicture(40, 20, 0);
+  RuntimeObject* group = pictureGroup2DGetter(vector, 0);
+  ASSERT_TRUE(group);
+  RuntimeGraphicsDrawPicture(G(target), vector, 10, 5, O, O, O, O, O, O);
+  RuntimeGraphicsDrawPicture(G(target), vector, 10, 5, 80, 40, 4, 2, 40, 20);
+  RuntimeGraphicsDrawPicture(G(target), vector, 10, 5, 0, 40, O, O, O, O);  // nothing plotted
+  RuntimeGraphicsDrawObjectXY(G(target), group, 3, 4);
+  RuntimeGraphicsDrawObject(G(target), group);
+  EXPECT_EQ((std::vector<std::string>{"plotAt 10 5 clip 10,5,50,25",
+                                      "plotAt 1 0.5 clip 10,5,90,45", "plotAt 3 4 clip -1,-1,-1,-1",
+                                      "plot 128 0 clip -1,-1,-1,-1"}),
+            ShapeLog::Lines());
+  // A picture with a group that holds objects is packed as it draws.
+  RuntimeUnlockString(PicturePacker(vector));
+  EXPECT_EQ(5u, ShapeLog::Lines().size());
+  RuntimeUnlockObject(group);
+  RuntimeUnlockObject(vector);
 }
 
 }  // namespace
