@@ -39,6 +39,8 @@ FilesLayerHooks gFiles = {
     [](const string&) { return (RuntimeObject*)nullptr; },
     [] { return (RuntimeObject*)nullptr; },
     [] { return (ObjectDefinition*)nullptr; },
+    [](const string&, const string&) { return (RuntimeObject*)nullptr; },
+    [](RuntimeObject*, RuntimeObject*, int32_t) { return false; },
 };
 
 NetLayerHooks gNet = {
@@ -77,6 +79,8 @@ void RegisterFilesLayerHooks(const FilesLayerHooks& h) {
   Keep(&gFiles.folderItemFromPath, h.folderItemFromPath);
   Keep(&gFiles.applicationFile, h.applicationFile);
   Keep(&gFiles.resourceForkClass, h.resourceForkClass);
+  Keep(&gFiles.askSaveFolderItem, h.askSaveFolderItem);
+  Keep(&gFiles.savePicture, h.savePicture);
 }
 
 void RegisterNetLayerHooks(const NetLayerHooks& h) {

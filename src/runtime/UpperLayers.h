@@ -65,6 +65,14 @@ struct FilesLayerHooks {
   RuntimeObject* (*applicationFile)();
   // The resource-fork class, or null.
   ObjectDefinition* (*resourceForkClass)();
+  // Asks the user for a file to save (a save dialog with that title and
+  // suggested name): a new FolderItem (one reference, the caller's), or
+  // null when the user cancelled. The default answers null.
+  RuntimeObject* (*askSaveFolderItem)(const string& title, const string& suggestedName);
+  // Writes the picture into the FolderItem's file in the format (0: an
+  // uncompressed 24-bit bitmap); true when it was written. The default
+  // answers false.
+  bool (*savePicture)(RuntimeObject* folderItem, RuntimeObject* picture, int32_t format);
 };
 
 struct NetLayerHooks {

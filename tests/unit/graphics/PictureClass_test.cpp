@@ -1,7 +1,7 @@
 // The dialect's Picture, Graphics and RGBSurface through their entry points:
 // the pane check, the origin of a pane, wrapped text, pictures cut to their
 // source, the lifetime of cached Graphics objects, colour maps and their
-// errors, seed fills, the export and its BMP file. Saves a composed picture
+// errors, seed fills, the export through the files layer. Saves a composed picture
 // as picture_composed.png in the working directory (the build folder's
 // tests/) for people to look at.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "graphics/BMPDecode.h"
 #include "graphics/Picture.h"
 #include "graphics/PictureExport.h"
+#include "runtime/UpperLayers.h"
 #include "graphics/RGBSurface.h"
 #include "graphics/RuntimeGraphics.h"
 #include "graphics/SeedFill.h"
@@ -213,50 +214,60 @@ TEST(SeedFill, FillsRunsOfTheSeedColourAndDropsWhatTheStackCannotHold) {
   EXPECT_EQ(0xFF0000FFu, one);
 }
 
-std::string gChosenPath;
-std::string gTitle, gSuggested;
+// The files layer as the export reaches it, faked: the dialog answers a
+// stand-in item or cancels, and the writer records what it was asked.
+struct FakeFiles {
+  static FakeFiles& Get() {
+    static FakeFiles fake;
+    return fake;
+  }
+  bool choose = false, writes = true;
+  std::string title, suggested;
+  RuntimeObject* item = nullptr;
+  RuntimeObject* savedPicture = nullptr;
+  int32_t format = -1, saves = 0;
+};
 
-bool FakeDialog(const string& title, const string& suggested, std::string* path) {
-  gTitle = stringStorage::CString(title.Storage());
-  gSuggested = stringStorage::CString(suggested.Storage());
-  if (gChosenPath.empty()) return false;
-  *path = gChosenPath;
-  return true;
-}
-
-TEST_F(PictureClass, ExportWritesABMPThatReadsBackAsThePicture) {
+TEST_F(PictureClass, ExportAsksTheFilesLayerForAFileAndWritesFormatZero) {
   RuntimeObject* p = Make(3, 2);
-  int32_t colours[] = {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x010203};
-  for (int32_t i = 0; i < 6; ++i) rgbSurfaceSetPixel(S(p), i % 3, i / 3, colours[i]);
-  char* folder = g_dir_make_tmp("export_XXXXXX", nullptr);
-  std::string path = std::string(folder) + "/picture.bmp";
-  SetPictureSaveDialog(FakeDialog);
+  FilesLayerHooks saved = FilesLayer();
+  FilesLayerHooks hooks = saved;
+  hooks.askSaveFolderItem = [](const string& title, const string& suggested) {
+    FakeFiles& f = FakeFiles::Get();
+    f.title = stringStorage::CString(title.Storage());
+    f.suggested = stringStorage::CString(suggested.Storage());
+    if (!f.choose) return (RuntimeObject*)nullptr;
+    f.item = newPicture(1, 1, 0);  // any object stands for the chosen item
+    return f.item;
+  };
+  hooks.savePicture = [](RuntimeObject* item, RuntimeObject* picture, int32_t format) {
+    FakeFiles& f = FakeFiles::Get();
+    EXPECT_EQ(f.item, item);
+    f.savedPicture = picture;
+    f.format = format;
+    ++f.saves;
+    return f.writes;
+  };
+  RegisterFilesLayerHooks(hooks);
+  FakeFiles& f = FakeFiles::Get();
+  uint32_t live = RuntimeLiveObjectCount();
 
-  gChosenPath.clear();
-  EXPECT_EQ(0, exportPicture(p));
-  EXPECT_EQ("Export Image As:", gTitle);
-  EXPECT_EQ("Untitled Image.bmp", gSuggested);
-  EXPECT_FALSE(g_file_test(path.c_str(), G_FILE_TEST_EXISTS));
+  EXPECT_EQ(0, exportPicture(p));  // cancelled
+  EXPECT_EQ("Export Image As:", f.title);
+  EXPECT_EQ("Untitled Image.bmp", f.suggested);
+  EXPECT_EQ(0, f.saves);
 
-  gChosenPath = path;
+  f.choose = true;
   EXPECT_EQ(1, exportPicture(p));
-  gchar* bytes = nullptr;
-  gsize size = 0;
-  ASSERT_TRUE(g_file_get_contents(path.c_str(), &bytes, &size, nullptr));
-  EXPECT_EQ('B', bytes[0]);
-  EXPECT_EQ('M', bytes[1]);
-  EXPECT_EQ(54u, LoadLittle32(bytes + 10));
-  EXPECT_EQ(54u + 2 * 12, size);  // rows of 9 bytes padded to 12
-  DrawablePane* back = DrawablePaneFromBMP((const uint8_t*)bytes, (uint32_t)size);
-  ASSERT_TRUE(back);
-  Pixels read(back);
-  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ((uint32_t)colours[i], read.at(i % 3, i / 3)) << i;
-  DrawableRelease(back);
-  g_free(bytes);
-  SetPictureSaveDialog(nullptr);
-  g_remove(path.c_str());
-  g_rmdir(folder);
-  g_free(folder);
+  EXPECT_EQ(p, f.savedPicture);
+  EXPECT_EQ(0, f.format);
+  f.writes = false;
+  EXPECT_EQ(0, exportPicture(p));
+  EXPECT_EQ(2, f.saves);
+  EXPECT_EQ(live, RuntimeLiveObjectCount());  // the chosen items were released
+
+  EXPECT_EQ("NilObjectException", RaisedClass([] { exportPicture(nullptr); }));
+  RegisterFilesLayerHooks(saved);
 }
 
 TEST_F(PictureClass, ComposedPictureIsSavedForPeopleToLookAt) {
