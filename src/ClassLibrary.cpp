@@ -26,6 +26,8 @@
 #include "graphics/Picture.h"
 #include "graphics/RGBSurface.h"
 #include "graphics/RuntimeGraphics.h"
+#include "net/objects/IPCSocketObject.h"
+#include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
@@ -120,7 +122,9 @@ constexpr ClassRow kControlClasses[] = {
     // Socket, IPCSocket after it.
     kSocketCoreClass,
     kTCPSocketClass,
+    kServerSocketClass,
     kSocketClass,
+    kIPCSocketClass,
     kObjectClass,
     kTimerClass,
     // Serial, SerialPort; DatabaseQuery.
