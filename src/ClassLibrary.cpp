@@ -32,6 +32,8 @@
 #include "graphics/printing/PrinterSetup.h"
 #include "graphics/sound/Sound.h"
 #include "net/interfaces/NetworkInterfaceObject.h"
+#include "graphics/RGBSurface.h"
+#include "graphics/RuntimeGraphics.h"
 #include "net/objects/IPCSocketObject.h"
 #include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
@@ -158,9 +160,10 @@ constexpr ClassRow kControlClasses[] = {
     kSerialPortClass,
     kPlaceholderDatabaseQuery,
     // 6. RGBSurface, PicturePacker (it registers itself too), Graphics.
-    kPlaceholderRGBSurface,
+    kRGBSurfaceClass,
+    kPictureClass,
     kPlaceholderPicturePacker,
-    kPlaceholderGraphics,
+    kGraphicsClass,
     // 7. Control, RectControl.
     kControlClass,
     kPlaceholderRectControl,
@@ -218,11 +221,10 @@ constexpr ClassRow kControlClasses[] = {
 };
 
 // Classes that compiled code meets but finds by no name: the boxes of
-// variants, pictures.
+// variants.
 constexpr ClassRow kUnnamedClasses[] = {
     kVariantIntegerClass, kVariantUIntegerClass, kVariantStringClass,
     kVariantDoubleClass,  kVariantBooleanClass,  kVariantColorClass,
-    kPictureClass,
 };
 
 constexpr Rows<ClassRow> kLists[] = {kIntrinsicClasses, kControlClasses, kUnnamedClasses};

@@ -2,9 +2,7 @@
 // under. (No include guard: included once per use with a different
 // QN_PLACEHOLDER_CLASS.)
 QN_PLACEHOLDER_CLASS(DatabaseQuery, "DatabaseQuery")
-QN_PLACEHOLDER_CLASS(RGBSurface, "RGBSurface")
 QN_PLACEHOLDER_CLASS(PicturePacker, "PicturePacker")
-QN_PLACEHOLDER_CLASS(Graphics, "Graphics")
 QN_PLACEHOLDER_CLASS(listSelectionProvider, "listSelectionProvider")
 QN_PLACEHOLDER_CLASS(ListColumn, "ListColumn")
 QN_PLACEHOLDER_CLASS(Listbox, "Listbox")

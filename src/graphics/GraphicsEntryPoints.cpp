@@ -2,6 +2,7 @@
 
 #include "graphics/FontMapping.h"
 #include "graphics/SystemDrawWindow.h"
+#include "graphics/PictureExport.h"
 
 constexpr Routine kRows[] = {
     // Fonts.
@@ -10,6 +11,8 @@ constexpr Routine kRows[] = {
 
     // The System module's window picture.
     QN_ROUTINE(SystemDrawWindow),
+    // Pictures.
+    QN_ROUTINE(exportPicture),
 };
 
 constexpr RoutineList kGraphicsEntryPoints = kRows;

@@ -4,6 +4,8 @@
 #include "graphics/GraphicsStartup.h"
 #include "graphics/GraphicsState.h"
 #include "graphics/Picture.h"
+#include "graphics/RuntimeGraphics.h"
+#include "graphics/printing/GTKPrintHelper.h"
 #include "graphics/SystemDrawWindow.h"
 #include "graphics/sound/Sound.h"
 #include "graphics/sound/SoundDevice.h"
@@ -44,13 +46,13 @@ void RegisterGraphicsLayer() {
   ports.setClip = GraphicsSetClipRect;
   ports.clearRect = [](Graphics* port, const QN::Rect& rect) { port->ClearRect(rect); };
   ports.setOrigin = [](Graphics* port, int32_t x, int32_t y) { port->SetOrigin(x, y); };
-  // The dialect's Graphics objects come with their class; until then no
-  // drawing object is ever pending and none names a pane.
+  // No drawing object is ever left pending on this platform.
   ports.releasePendingDrawing = [] {};
-  ports.paneOfGraphicsObject = [](RuntimeObject*) { return (Pane*)nullptr; };
+  ports.paneOfGraphicsObject = GraphicsObjectPane;
   RegisterPanePortHooks(ports);
 
   SetPictureResourceMaker(PictureFromBMP);
   SetSoundResourceMaker(SoundNewFromPath);
+  SetPrintJobGraphicsMaker(GraphicsObjectForPrintJob);
   SoundDevicesInitFromEnvironment();
 }

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "graphics/RuntimeGraphics.h"
 #include "pane/PaneGdkMapping.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/resources/ResourceManager.h"
@@ -15,6 +16,7 @@
 #include "ui/input/MouseCursorState.h"
 #include "ui/windows/ControlStandIn.h"
 #include "ui/windows/WindowChain.h"
+#include "ui/windows/WindowGraphics.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ void RegisterUILayer() {
   hooks.initSystemName = RuntimeInitSystemName;
   RegisterWindowLayerHooks(hooks);
   RegisterControlStandIn();
+  RegisterWindowGraphicsMaker(
+      {GraphicsObjectOnBorrowedPort, GraphicsObjectDetachPort, GraphicsObjectPort});
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);
   SetCursorResourceMaker(MouseCursorFromResource);
   RegisterSystemDesktopMembers();
