@@ -24,6 +24,7 @@
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
+#include "graphics/shapes/Object2D.h"
 #include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
@@ -100,6 +101,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kSpecialFolderClass,
     Group(kAppleEventClasses),
     kCursorsClass,
+    Group(kObject2DClasses),
     // 9. The menu items, Clipboard, the folder-item dialogs, MDIWindow, the
     // menu classes, MessageDialog, the key chain classes, DockItem,
     // DragItem, Screen.

@@ -1,0 +1,334 @@
+// The shape plotter on an off-screen pane, read back pixel by pixel: fill
+// and border thresholds, thick borders as bands, ovals through the port's
+// ellipses or as polygons, arcs as pies without radii, shapes plotted at an
+// offset and put back, pictures clipped to their source, turned text.
+#include <gtest/gtest.h>
+#include <math.h>
+
+#include <algorithm>
+
+#include "GraphicsTestSupport.h"
+#include "builtins/LiveObjectTest.h"
+#include "graphics/GraphicsGTK.h"
+#include "graphics/Picture.h"
+#include "graphics/shapes/ShapePlotter.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/PropertyAccessors.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000;
+
+// Counts the port operations that the plotter chooses between.
+class CountingPort : public GraphicsGTK {
+ public:
+  using GraphicsGTK::GraphicsGTK;
+  void FillOval(const QN::Rect& r) override {
+    ovals++;
+    GraphicsGTK::FillOval(r);
+  }
+  void DrawOval(const QN::Rect& r) override {
+    ovals++;
+    GraphicsGTK::DrawOval(r);
+  }
+  void DrawPolygon(RuntimeArray* points, bool filled) override {
+    polygons++;
+    GraphicsGTK::DrawPolygon(points, filled);
+  }
+  int ovals = 0, polygons = 0;
+};
+
+// A plain turn for the tests: each pixel of the destination from the
+// nearest source pixel, turned about the centre; uncovered pixels white.
+int32_t NearestTurn(DrawablePane* from, DrawablePane* to, double angle, int32_t) {
+  GdkPixbuf* source = DrawablePaneGetPixbuf(from);
+  int w = gdk_pixbuf_get_width(source), h = gdk_pixbuf_get_height(source);
+  GdkPixbuf* out = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
+  gdk_pixbuf_fill(out, 0xFFFFFFFF);
+  int ss = gdk_pixbuf_get_rowstride(source), os = gdk_pixbuf_get_rowstride(out);
+  const guchar* in = gdk_pixbuf_get_pixels(source);
+  guchar* o = gdk_pixbuf_get_pixels(out);
+  double c = cos(angle), s = sin(angle), cx = w / 2.0, cy = h / 2.0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+      int sx = (int)floor(cx + c * dx + s * dy), sy = (int)floor(cy - s * dx + c * dy);
+      if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+      memcpy(o + y * os + x * 4, in + sy * ss + sx * 4, 3);
+    }
+  gdk_draw_pixbuf(to->Pixmap(), nullptr, out, 0, 0, 0, 0, w, h, GDK_RGB_DITHER_NONE, 0, 0);
+  g_object_unref(out);
+  to->DropCachedPixbuf();
+  return 0;
+}
+
+class ShapePlotterTest : public LiveObjectTest {
+ protected:
+  void SetUp() override {
+    LiveObjectTest::SetUp();
+    REQUIRE_DISPLAY();
+    pane = NewPane(80, 80);
+    port = new CountingPort(pane);
+  }
+  void TearDown() override {
+    if (port) DisposeGraphics(port);
+    DrawableRelease(pane);
+    ShapePlotterSetRotation(nullptr);
+    LiveObjectTest::TearDown();
+  }
+  ObjectRef Make(ObjectDefinition* (*definition)(), double x = 40, double y = 40) {
+    ObjectRef o = ObjectRef::Adopt(DefinitionNewInstance(definition()));
+    Object2DSetPosition(o.Get(), x, y);
+    return o;
+  }
+  void Plot(const ObjectRef& shape) { ShapePlotter(port).PlotObject(shape.Get(), 128); }
+  void Clear() {
+    port->SetForeColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+    port->FillRect(QN::Rect{0, 0, 80, 80});
+    port->ovals = port->polygons = 0;
+  }
+  // The box of the pixels that are not white.
+  struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+  };
+  Box Ink() {
+    Pixels p(pane);
+    Box b;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (p.at(x, y) != kWhite) {
+          b.left = std::min(b.left, x);
+          b.top = std::min(b.top, y);
+          b.right = std::max(b.right, x);
+          b.bottom = std::max(b.bottom, y);
+          b.count++;
+        }
+    return b;
+  }
+  DrawablePane* pane = nullptr;
+  CountingPort* port = nullptr;
+};
+
+TEST_F(ShapePlotterTest, BelowHalfOpacityOrWithoutWidthNothingIsDrawn) {
+  ObjectRef rect = Make(RectShapeClassDefinition);
+  doublePercentSetter(rect.Get(), offsetof(Object2DObject, fill), 49);
+  doublePercentSetter(rect.Get(), offsetof(Object2DObject, border), 49);
+  Plot(rect);
+  EXPECT_EQ(0, Ink().count);
+  AsObject2D(rect.Get())->border = 1;
+  AsObject2D(rect.Get())->borderWidth = 0;
+  Plot(rect);
+  EXPECT_EQ(0, Ink().count);
+  AsObject2D(rect.Get())->fill = 0.5;
+  Plot(rect);
+  EXPECT_EQ(80 * 80, Ink().count);  // 100 x 100 about the middle covers the pane
+}
+
+TEST_F(ShapePlotterTest, BordersAreLinesOrBandsCentredOnTheEdge) {
+  ObjectRef rect = Make(RectShapeClassDefinition);
+  RectShapeObject* r = rect.As<RectShapeObject>();
+  r->width = r->height = 20;
+  r->base.fill = 0;
+  r->base.border = 1;
+  r->base.borderColor = kRed;
+  Plot(rect);
+  Pixels thin(pane);
+  EXPECT_EQ(kRed, thin.at(30, 40));
+  EXPECT_EQ(kWhite, thin.at(29, 40));
+  EXPECT_EQ(kWhite, thin.at(31, 40));
+  EXPECT_EQ(kWhite, thin.at(40, 40));
+  EXPECT_EQ(0, port->polygons);
+
+  Clear();
+  // 40 x 40 with a pen of 2: a band from 19 to 21, filled (and outlined
+  // by the port, as every filled polygon is), about the edge at 20.
+  Object2DSetScale(rect.Get(), 2);
+  Plot(rect);
+  Pixels band(pane);
+  EXPECT_EQ(1, port->polygons);
+  for (int x : {19, 20, 21}) EXPECT_EQ(kRed, band.at(x, 40)) << x;
+  for (int x : {18, 22}) EXPECT_EQ(kWhite, band.at(x, 40)) << x;
+  for (int x : {59, 60, 61}) EXPECT_EQ(kRed, band.at(x, 40)) << x;
+  for (int x : {58, 62}) EXPECT_EQ(kWhite, band.at(x, 40)) << x;
+  for (int y : {19, 20, 21}) EXPECT_EQ(kRed, band.at(40, y)) << y;
+  EXPECT_EQ(kWhite, band.at(40, 22));
+  EXPECT_EQ(kWhite, band.at(40, 40));
+  EXPECT_EQ(1, port->PenWidth());  // the drawing state came back
+}
+
+TEST_F(ShapePlotterTest, OvalsUseThePortsEllipsesUnlessTurned) {
+  ObjectRef oval = Make(OvalShapeClassDefinition);
+  RectShapeObject* r = oval.As<RectShapeObject>();
+  r->width = 40;
+  r->height = 20;
+  r->base.border = 1;
+  r->base.borderColor = kRed;
+  Plot(oval);
+  EXPECT_EQ(2, port->ovals);
+  EXPECT_EQ(0, port->polygons);
+  Box flat = Ink();
+  EXPECT_NEAR(20, flat.left, 1);
+  EXPECT_NEAR(60, flat.right, 1);
+  EXPECT_NEAR(30, flat.top, 1);
+  EXPECT_NEAR(50, flat.bottom, 1);
+
+  Clear();
+  Object2DSetRotation(oval.Get(), 0.3);
+  Plot(oval);
+  EXPECT_EQ(0, port->ovals);
+  EXPECT_EQ(1, port->polygons);  // the fill; the thin border is lines
+  Box turned = Ink();
+  EXPECT_LT(turned.right - turned.left, flat.right - flat.left);  // 2 x 19.3 wide
+  EXPECT_GT(turned.bottom - turned.top, flat.bottom - flat.top + 1);  // 2 x 11.2 high
+}
+
+TEST_F(ShapePlotterTest, ArcsFillAsPiesAndTheirBordersLeaveOutTheRadii) {
+  ObjectRef arc = Make(ArcShapeClassDefinition);  // 0 to pi/2: the lower right quarter
+  RectShapeObject* r = arc.As<RectShapeObject>();
+  r->width = r->height = 60;
+  Plot(arc);
+  Pixels pie(pane);
+  EXPECT_EQ(kBlack, pie.at(50, 50));
+  EXPECT_EQ(kBlack, pie.at(45, 41));
+  EXPECT_EQ(kWhite, pie.at(30, 50));
+  EXPECT_EQ(kWhite, pie.at(50, 30));
+  EXPECT_EQ(kWhite, pie.at(65, 65));  // outside the circle
+
+  for (double width : {1.0, 4.0}) {
+    Clear();
+    r->base.fill = 0;
+    r->base.border = 1;
+    r->base.borderWidth = width;
+    Plot(arc);
+    Pixels line(pane);
+    int onArc = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) onArc += line.at(61 + dx, 61 + dy) == kBlack;
+    EXPECT_GT(onArc, 0) << width;
+    for (int k = 5; k < 25; k += 5) {
+      EXPECT_EQ(kWhite, line.at(40 + k, 40)) << width << " radius along x at " << k;
+      EXPECT_EQ(kWhite, line.at(40, 40 + k)) << width << " radius along y at " << k;
+    }
+  }
+}
+
+TEST_F(ShapePlotterTest, AFullTurnArcFillsTheWholeOval) {
+  ObjectRef arc = Make(ArcShapeClassDefinition);
+  ObjectRef oval = Make(OvalShapeClassDefinition);
+  for (const ObjectRef* o : {&arc, &oval}) {
+    o->As<RectShapeObject>()->width = 60;
+    o->As<RectShapeObject>()->height = 40;
+  }
+  oval.As<OvalShapeObject>()->segments = 40;
+  Plot(oval);
+  Box whole = Ink();
+  for (double sweep : {2 * M_PI, 5.0 * M_PI, -2 * M_PI}) {
+    Clear();
+    arc.As<ArcShapeObject>()->arcAngle = sweep;
+    Plot(arc);
+    Pixels p(pane);
+    for (int x : {20, 30, 50, 60})
+      for (int y : {30, 40, 50}) {
+        bool inside = (x - 40) * (x - 40) / 900.0 + (y - 40) * (y - 40) / 400.0 < 0.8;
+        if (inside) EXPECT_EQ(kBlack, p.at(x, y)) << sweep << " at " << x << "," << y;
+      }
+    Box b = Ink();
+    EXPECT_NEAR(whole.count, b.count, whole.count / 20) << sweep;
+  }
+}
+
+TEST_F(ShapePlotterTest, PlottingAtAnOffsetPutsTheShapeBack) {
+  ObjectRef group = Make(Group2DClassDefinition, 0, 0);
+  ObjectRef rect = Make(RectShapeClassDefinition, 20, 20);
+  ObjectRef curve = Make(CurveShapeClassDefinition, 0, 0);
+  rect.As<RectShapeObject>()->width = rect.As<RectShapeObject>()->height = 10;
+  Group2DAppend(group.Get(), rect.Get());
+  Group2DAppend(group.Get(), curve.Get());
+  ShapePlotter(port).PlotObjectAt(group.Get(), 10, 20);
+  Pixels p(pane);
+  EXPECT_EQ(kBlack, p.at(30, 40));  // the rectangle moved
+  EXPECT_EQ(kWhite, p.at(20, 20));
+  EXPECT_EQ(kBlack, p.at(20, 30));  // the curve's line from (10, 20)
+  EXPECT_EQ(0, AsObject2D(group.Get())->x);
+  EXPECT_EQ(20, AsObject2D(rect.Get())->x);
+  EXPECT_EQ(20, AsObject2D(rect.Get())->y);
+  EXPECT_EQ(100, curve.As<CurveShapeObject>()->x2);
+  EXPECT_EQ(100, curve.As<CurveShapeObject>()->y2);
+}
+
+TEST_F(ShapePlotterTest, PicturesAreClippedToTheirSourceAndEmptySourcesDrawNothing) {
+  DrawablePane* red = NewPane(40, 10);
+  Graphics* redPort = GraphicsNewForPane(red);
+  redPort->SetForeColor(RGBColor{0xFFFF, 0, 0});
+  redPort->FillRect(QN::Rect{0, 0, 10, 40});
+  DisposeGraphics(redPort);
+  ObjectRef picture = ObjectRef::Adopt(PictureNewWithDrawable(red));
+  ObjectRef shape = Make(PixmapShapeClassDefinition);
+  PixmapShapeImageCtor(shape.Get(), picture.Get());
+  PixmapShapeObject* p = shape.As<PixmapShapeObject>();
+  EXPECT_EQ(40, p->sourceWidth);
+  EXPECT_EQ(10, p->rect.height);
+  EXPECT_EQ(2, picture->refCount);
+
+  p->sourceLeft = -4;
+  p->sourceWidth = 44;
+  p->rect.width = 44;  // the 4 columns left of the picture are cut off
+  Plot(shape);
+  Box b = Ink();
+  EXPECT_EQ(22, b.left);
+  EXPECT_EQ(61, b.right);
+  EXPECT_EQ(35, b.top);
+  EXPECT_EQ(44, b.bottom);
+  EXPECT_EQ(kRed, Pixels(pane).at(40, 40));
+
+  for (int32_t height : {0, -5}) {
+    Clear();
+    p->sourceHeight = height;
+    Plot(shape);
+    EXPECT_EQ(0, Ink().count) << height;
+  }
+  p->sourceHeight = 10;
+  p->sourceWidth = 0;
+  Plot(shape);
+  EXPECT_EQ(0, Ink().count);
+  p->rect.base.border = 1;  // the border is still drawn, the fill kept
+  Plot(shape);
+  EXPECT_GT(Ink().count, 0);
+  EXPECT_EQ(1.0, p->rect.base.fill);
+}
+
+TEST_F(ShapePlotterTest, TextIsCentredOnXAndTurnedTextStaysInsideItsTurnedBox) {
+  ObjectRef text = Make(StringShapeClassDefinition);
+  StringShapeObject* s = text.As<StringShapeObject>();
+  stringSetter(text.Get(), offsetof(StringShapeObject, text), string("Shapes").Storage());
+  s->textSize = 16;
+  Plot(text);
+  Box flat = Ink();
+  ASSERT_GT(flat.count, 0);
+  EXPECT_NEAR(40, (flat.left + flat.right) / 2.0, 2);
+  EXPECT_LE(flat.bottom, 44);  // the baseline on Y: only descenders below
+  EXPECT_GT(flat.right - flat.left, flat.bottom - flat.top);
+
+  Clear();
+  Object2DSetRotation(text.Get(), 2 * M_PI);  // a whole turn: plain text
+  Plot(text);
+  Box whole = Ink();
+  EXPECT_EQ(flat.count, whole.count);
+
+  Clear();
+  Object2DSetRotation(text.Get(), M_PI / 2);
+  Plot(text);
+  EXPECT_EQ(0, Ink().count);  // nothing turns text yet
+  ShapePlotterSetRotation(NearestTurn);
+  Plot(text);
+  Box turned = Ink();
+  ASSERT_GT(turned.count, 0);
+  EXPECT_GT(turned.bottom - turned.top, turned.right - turned.left);
+  int32_t width = flat.right - flat.left + 1;
+  EXPECT_GE(turned.top, 40 - width / 2 - 3);
+  EXPECT_LE(turned.bottom, 40 + width / 2 + 3);
+  EXPECT_GE(turned.left, 40 - 20);
+  EXPECT_LE(turned.right, 40 + 20);
+}
+
+}  // namespace
