@@ -43,9 +43,11 @@ class ShapePlotter {
 };
 
 // How the plotter turns the pixels of one square off-screen pane into
-// another of the same size (angle in radians; flags bit 0 clears what the
-// turn uncovers, bit 1 blends line ends with the edge pixels). Until one
-// is set, rotated text and pictures are not drawn.
+// another of the same size about its centre: by the angle in radians in
+// the shapes' own sense (a positive angle turns clockwise on screen, as
+// Rotation turns outlines, so a picture and its border agree); flags bit 0
+// clears what the turn uncovers, bit 1 blends line ends with the edge
+// pixels. Until one is set, turned text and pictures are not drawn.
 typedef int32_t (*ShapeRotateRoutine)(DrawablePane* source, DrawablePane* destination,
                                       double angle, int32_t flags);
 void ShapePlotterSetRotation(ShapeRotateRoutine rotate);

@@ -105,7 +105,7 @@ void ShapePlotter::PlotRotatedString(RuntimeObject* shape, double r) {
     port->SetForeColor(RGBColor{0, 0, 0});
     port->DrawString(text, (size - width) / 2, size / 2);
     DisposeGraphics(port);
-    gRotate(lettering, mask, -r, 1);
+    gRotate(lettering, mask, r, 1);
     int32_t left = (size - width) / 2 - 1, top = size / 2 - ascent - 1;
     Box box = RotatedBox(left, top, size - 2 * left, size - 2 * top, r);
     mPort->DrawPictureScaled((int32_t)(s->base.x - box.width / 2) + PaneLeft(),
@@ -193,7 +193,7 @@ void ShapePlotter::PlotRotatedPixmap(RuntimeObject* shape, int32_t, int32_t, int
     port->DrawPicture(ox - 1, oy, 1, h, drawable, sl, st, 1, sh, false);
     port->DrawPicture(ox + w, oy, 1, h, drawable, sl + sw - 1, st, 1, sh, false);
     DisposeGraphics(port);
-    gRotate(from, to, -rotation, 2);
+    gRotate(from, to, rotation, 2);
     DrawablePane* fromMask = DrawableGetOffscreenPane(from);
     DrawablePane* toMask = DrawableGetOffscreenPane(to);
     if (!fromMask || !toMask) {
@@ -206,7 +206,7 @@ void ShapePlotter::PlotRotatedPixmap(RuntimeObject* shape, int32_t, int32_t, int
       else
         port->PaintRect(RectOf(ox, oy, w, h));
       DisposeGraphics(port);
-      gRotate(fromMask, toMask, -rotation, 1);
+      gRotate(fromMask, toMask, rotation, 1);
       Box box = RotatedBox(ox, oy, w, h, rotation);
       const Object2DObject* base = &p->rect.base;
       mPort->DrawPictureScaled((int32_t)(base->x - size / 2) + PaneLeft() + box.left,

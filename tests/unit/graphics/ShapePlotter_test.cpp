@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "GraphicsTestSupport.h"
+#include "ShapeTestSupport.h"
 #include "builtins/LiveObjectTest.h"
 #include "graphics/GraphicsGTK.h"
 #include "graphics/Picture.h"
@@ -37,30 +38,6 @@ class CountingPort : public GraphicsGTK {
   }
   int ovals = 0, polygons = 0;
 };
-
-// A plain turn for the tests: each pixel of the destination from the
-// nearest source pixel, turned about the centre; uncovered pixels white.
-int32_t NearestTurn(DrawablePane* from, DrawablePane* to, double angle, int32_t) {
-  GdkPixbuf* source = DrawablePaneGetPixbuf(from);
-  int w = gdk_pixbuf_get_width(source), h = gdk_pixbuf_get_height(source);
-  GdkPixbuf* out = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
-  gdk_pixbuf_fill(out, 0xFFFFFFFF);
-  int ss = gdk_pixbuf_get_rowstride(source), os = gdk_pixbuf_get_rowstride(out);
-  const guchar* in = gdk_pixbuf_get_pixels(source);
-  guchar* o = gdk_pixbuf_get_pixels(out);
-  double c = cos(angle), s = sin(angle), cx = w / 2.0, cy = h / 2.0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-      int sx = (int)floor(cx + c * dx + s * dy), sy = (int)floor(cy - s * dx + c * dy);
-      if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-      memcpy(o + y * os + x * 4, in + sy * ss + sx * 4, 3);
-    }
-  gdk_draw_pixbuf(to->Pixmap(), nullptr, out, 0, 0, 0, 0, w, h, GDK_RGB_DITHER_NONE, 0, 0);
-  g_object_unref(out);
-  to->DropCachedPixbuf();
-  return 0;
-}
 
 class ShapePlotterTest : public LiveObjectTest {
  protected:
@@ -295,6 +272,34 @@ TEST_F(ShapePlotterTest, PicturesAreClippedToTheirSourceAndEmptySourcesDrawNothi
   Plot(shape);
   EXPECT_GT(Ink().count, 0);
   EXPECT_EQ(1.0, p->rect.base.fill);
+}
+
+TEST_F(ShapePlotterTest, ATurnedPictureTurnsAsItsBorderDoes) {
+  ObjectRef picture = QuarterPicture();
+  ObjectRef shape = Make(PixmapShapeClassDefinition);
+  PixmapShapeImageCtor(shape.Get(), picture.Get());
+  Object2DSetRotation(shape.Get(), 0.5);  // clockwise on screen, as outlines turn
+  Plot(shape);
+  EXPECT_EQ(0, Ink().count);  // nothing turns pictures yet
+  ShapePlotterSetRotation(NearestTurn);
+  AsObject2D(shape.Get())->border = 1;
+  Plot(shape);
+  Pixels p(pane);
+  // The middles of the quarters, (+-10, +-7.5) turned by 0.5 about (40, 40).
+  EXPECT_EQ(0xDD2222u, p.at(34, 28));
+  EXPECT_EQ(0x22AA22u, p.at(52, 38));
+  EXPECT_EQ(0x2244DDu, p.at(27, 41));
+  EXPECT_EQ(0xEEBB00u, p.at(45, 51));
+  // The border's corners: (20, 15) turned.
+  ShapePointList corners;
+  RectShapeOutline(shape.Get(), &corners);
+  for (uint32_t i = 0; i < 4; ++i) {
+    int black = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        black += p.at((int)(corners[i].x + 0.5) + dx, (int)(corners[i].y + 0.5) + dy) == kBlack;
+    EXPECT_GT(black, 0) << i;
+  }
 }
 
 TEST_F(ShapePlotterTest, TextIsCentredOnXAndTurnedTextStaysInsideItsTurnedBox) {
