@@ -51,6 +51,11 @@ static void Place(void* shape, double x, double y, int32_t fill, int32_t border)
   SetDouble(shape, "Border", 100);
 }
 
+static void Size(void* shape, double width, double height) {
+  SetDouble(shape, "Width", width);
+  SetDouble(shape, "Height", height);
+}
+
 static void PrintPlace(const char* what, void* shape) {
   lib_printf("%s at %.1f,%.1f scale %.2f rotation %.4f\n", what, GetDouble(shape, "X"),
              GetDouble(shape, "Y"), GetDouble(shape, "Scale"), GetDouble(shape, "Rotation"));
@@ -68,27 +73,23 @@ void AppMain(void) {
   lib_printf("contains 50,0: %d; 49.9,0: %d\n", RectShapeContains(rect, 50, 0) & 1,
              RectShapeContains(rect, 49.9, 0) & 1);
   Place(rect, 60, 50, 0xCC3333, 0x000000);
-  SetDouble(rect, "Width", 80);
-  SetDouble(rect, "Height", 50);
+  Size(rect, 80, 50);
 
   void* round = New(QN_STRING("RoundRectShape"));
   Place(round, 160, 50, 0x33AA33, 0x003300);
-  SetDouble(round, "Width", 80);
-  SetDouble(round, "Height", 50);
+  Size(round, 80, 50);
   SetDouble(round, "CornerWidth", 30);
   SetDouble(round, "CornerHeight", 20);
   SetDouble(round, "BorderWidth", 3);
 
   void* oval = New(QN_STRING("OvalShape"));
   Place(oval, 260, 50, 0x3355DD, 0x000066);
-  SetDouble(oval, "Width", 80);
-  SetDouble(oval, "Height", 50);
+  Size(oval, 80, 50);
   SetDouble(oval, "Rotation", 0.3);
 
   void* arc = New(QN_STRING("ArcShape"));
   Place(arc, 60, 140, 0xEEAA00, 0x663300);
-  SetDouble(arc, "Width", 80);
-  SetDouble(arc, "Height", 80);
+  Size(arc, 80, 80);
   SetDouble(arc, "StartAngle", -3.14159265358979323846 / 2);
   SetDouble(arc, "ArcAngle", 4.5);
   SetDouble(arc, "BorderWidth", 4);
@@ -96,8 +97,7 @@ void AppMain(void) {
 
   void* pixmap = New(QN_STRING("PixmapShape"));
   Place(pixmap, 160, 140, 0, 0x000000);
-  SetDouble(pixmap, "Width", 60);
-  SetDouble(pixmap, "Height", 40);
+  Size(pixmap, 60, 40);
   lib_printf("pixmap source height %d\n", QNGetIntProperty(pixmap, "SourceHeight"));
 
   void* text = New(QN_STRING("StringShape"));

@@ -36,6 +36,17 @@ ShapePoint* CurvePoint(CurveShapeObject* curve, int i) {
   return i == 0 ? reinterpret_cast<ShapePoint*>(&curve->x2) : &curve->control[i - 1];
 }
 
+// Control point 1 or 2 of the curve by index 0 or 1; any other index
+// raises OutOfBoundsException and gives null.
+ShapePoint* ControlPoint(RuntimeObject* o, int32_t index) {
+  if (!o) return nullptr;
+  if (index < 0 || index > 1) {
+    RaiseRuntimeExceptionNamed("OutOfBoundsException");
+    return nullptr;
+  }
+  return &As<CurveShapeObject>(o)->control[index];
+}
+
 }  // namespace
 
 extern "C" {
@@ -163,39 +174,21 @@ void CurveOrderSetter(RuntimeObject* o, int32_t, int32_t value) {
 }
 
 double CurveGetControlX(RuntimeObject* o, int32_t index) {
-  if (!o) return 0;
-  if (index < 0 || index > 1) {
-    RaiseRuntimeExceptionNamed("OutOfBoundsException");
-    return 0;
-  }
-  return As<CurveShapeObject>(o)->control[index].x;
+  ShapePoint* p = ControlPoint(o, index);
+  return p ? p->x : 0;
 }
 
 void CurveSetControlX(RuntimeObject* o, int32_t index, double value) {
-  if (!o) return;
-  if (index < 0 || index > 1) {
-    RaiseRuntimeExceptionNamed("OutOfBoundsException");
-    return;
-  }
-  As<CurveShapeObject>(o)->control[index].x = value;
+  if (ShapePoint* p = ControlPoint(o, index)) p->x = value;
 }
 
 double CurveGetControlY(RuntimeObject* o, int32_t index) {
-  if (!o) return 0;
-  if (index < 0 || index > 1) {
-    RaiseRuntimeExceptionNamed("OutOfBoundsException");
-    return 0;
-  }
-  return As<CurveShapeObject>(o)->control[index].y;
+  ShapePoint* p = ControlPoint(o, index);
+  return p ? p->y : 0;
 }
 
 void CurveSetControlY(RuntimeObject* o, int32_t index, double value) {
-  if (!o) return;
-  if (index < 0 || index > 1) {
-    RaiseRuntimeExceptionNamed("OutOfBoundsException");
-    return;
-  }
-  As<CurveShapeObject>(o)->control[index].y = value;
+  if (ShapePoint* p = ControlPoint(o, index)) p->y = value;
 }
 
 }  // extern "C"

@@ -56,6 +56,22 @@ void ApplyFont(Graphics* port, const StringShapeObject* s) {
   port->SetForeColor(ShapeColour(s->base.fillColor));
 }
 
+// Cuts one side of a source (start, length) to the picture's size, the
+// destination (position, size) scaled with it. The length is above 0.
+void ClipSource(int32_t* start, int32_t* length, int32_t* position, int32_t* size, int32_t limit) {
+  if (*start < 0) {
+    int32_t cut = (int32_t)((int64_t)-*start * *size / *length);
+    *size -= cut;
+    *position += cut;
+    *length += *start;
+    *start = 0;
+  }
+  if (*length > 0 && *start + *length > limit) {
+    *size = (int32_t)((int64_t)(limit - *start) * *size / *length);
+    *length = limit - *start;
+  }
+}
+
 QN::Rect RectOf(int32_t left, int32_t top, int32_t width, int32_t height) {
   QN::Rect r;
   QN::SetRect(&r, left, top, left + width, top + height);
@@ -131,28 +147,8 @@ void ShapePlotter::PlotPixmap(RuntimeObject* shape) {
     // by).
     bool draw = w > 0 && h > 0 && sw > 0 && sh > 0;
     if (draw) {
-      if (sl < 0) {
-        int32_t cut = (int32_t)((int64_t)-sl * w / sw);
-        w -= cut;
-        left += cut;
-        sw += sl;
-        sl = 0;
-      }
-      if (sw > 0 && sl + sw > pw) {
-        w = (int32_t)((int64_t)(pw - sl) * w / sw);
-        sw = pw - sl;
-      }
-      if (st < 0) {
-        int32_t cut = (int32_t)((int64_t)-st * h / sh);
-        h -= cut;
-        top += cut;
-        sh += st;
-        st = 0;
-      }
-      if (sh > 0 && st + sh > ph) {
-        h = (int32_t)((int64_t)(ph - st) * h / sh);
-        sh = ph - st;
-      }
+      ClipSource(&sl, &sw, &left, &w, pw);
+      ClipSource(&st, &sh, &top, &h, ph);
       draw = w > 0 && h > 0 && sw > 0 && sh > 0;
     }
     if (draw && fabs(base->rotation) <= 0.001) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
-#include <algorithm>
+#include <vector>
 
 #include "GraphicsTestSupport.h"
 #include "ShapeTestSupport.h"
@@ -64,24 +64,16 @@ class ShapePlotterTest : public LiveObjectTest {
     port->FillRect(QN::Rect{0, 0, 80, 80});
     port->ovals = port->polygons = 0;
   }
-  // The box of the pixels that are not white.
-  struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
-  };
-  Box Ink() {
-    Pixels p(pane);
-    Box b;
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x)
-        if (p.at(x, y) != kWhite) {
-          b.left = std::min(b.left, x);
-          b.top = std::min(b.top, y);
-          b.right = std::max(b.right, x);
-          b.bottom = std::max(b.bottom, y);
-          b.count++;
-        }
-    return b;
+  // How many of the 3 x 3 pixels about (x, y) have the colour.
+  static int Near(const Pixels& p, int x, int y, uint32_t colour) {
+    int n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) n += p.at(x + dx, y + dy) == colour;
+    return n;
   }
+  using Box = PixelBox;
+  // The box of the pixels that are not white.
+  Box Ink() { return FindPixels(pane, kWhite, true); }
   DrawablePane* pane = nullptr;
   CountingPort* port = nullptr;
 };
@@ -178,10 +170,7 @@ TEST_F(ShapePlotterTest, ArcsFillAsPiesAndTheirBordersLeaveOutTheRadii) {
     r->base.borderWidth = width;
     Plot(arc);
     Pixels line(pane);
-    int onArc = 0;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) onArc += line.at(61 + dx, 61 + dy) == kBlack;
-    EXPECT_GT(onArc, 0) << width;
+    EXPECT_GT(Near(line, 61, 61, kBlack), 0) << width;
     for (int k = 5; k < 25; k += 5) {
       EXPECT_EQ(kWhite, line.at(40 + k, 40)) << width << " radius along x at " << k;
       EXPECT_EQ(kWhite, line.at(40, 40 + k)) << width << " radius along y at " << k;
@@ -231,6 +220,29 @@ TEST_F(ShapePlotterTest, PlottingAtAnOffsetPutsTheShapeBack) {
   EXPECT_EQ(20, AsObject2D(rect.Get())->y);
   EXPECT_EQ(100, curve.As<CurveShapeObject>()->x2);
   EXPECT_EQ(100, curve.As<CurveShapeObject>()->y2);
+}
+
+TEST_F(ShapePlotterTest, GroupsAreDrawnInOrderDownTo128Levels) {
+  ObjectRef red = Make(RectShapeClassDefinition), black = Make(RectShapeClassDefinition);
+  AsObject2D(red.Get())->fillColor = kRed;
+  red.As<RectShapeObject>()->width = 20;
+  ObjectRef group = Make(Group2DClassDefinition);
+  Group2DAppend(group.Get(), black.Get());
+  Group2DAppend(group.Get(), red.Get());  // later items cover earlier ones
+  std::vector<ObjectRef> chain = {group};
+  for (int level = 1; level < 130; ++level) {
+    ObjectRef outer = Make(Group2DClassDefinition);
+    Group2DAppend(outer.Get(), chain.back().Get());
+    chain.push_back(outer);
+  }
+  Plot(chain[127]);  // the shapes stand at level 128
+  Pixels p(pane);
+  EXPECT_EQ(kRed, p.at(40, 40));
+  EXPECT_EQ(kBlack, p.at(20, 40));
+  Clear();
+  Plot(chain[128]);  // one level deeper: not drawn
+  EXPECT_EQ(0, Ink().count);
+  while (chain.size() > 1) chain.pop_back();  // released from the outside in
 }
 
 TEST_F(ShapePlotterTest, PicturesAreClippedToTheirSourceAndEmptySourcesDrawNothing) {
@@ -293,13 +305,8 @@ TEST_F(ShapePlotterTest, ATurnedPictureTurnsAsItsBorderDoes) {
   // The border's corners: (20, 15) turned.
   ShapePointList corners;
   RectShapeOutline(shape.Get(), &corners);
-  for (uint32_t i = 0; i < 4; ++i) {
-    int black = 0;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        black += p.at((int)(corners[i].x + 0.5) + dx, (int)(corners[i].y + 0.5) + dy) == kBlack;
-    EXPECT_GT(black, 0) << i;
-  }
+  for (uint32_t i = 0; i < 4; ++i)
+    EXPECT_GT(Near(p, (int)(corners[i].x + 0.5), (int)(corners[i].y + 0.5), kBlack), 0) << i;
 }
 
 TEST_F(ShapePlotterTest, TextIsCentredOnXAndTurnedTextStaysInsideItsTurnedBox) {
