@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "FailureCapture.h"
 #include "GraphicsTestSupport.h"
 #include "ShapeTestSupport.h"
 #include "builtins/LiveObjectTest.h"
@@ -36,7 +37,9 @@ class CountingPort : public GraphicsGTK {
     polygons++;
     GraphicsGTK::DrawPolygon(points, filled);
   }
+  bool IsSecondFlagSet() override { return always; }
   int ovals = 0, polygons = 0;
+  bool always = false;  // a port that fills and strokes every shape
 };
 
 class ShapePlotterTest : public LiveObjectTest {
@@ -91,6 +94,27 @@ TEST_F(ShapePlotterTest, BelowHalfOpacityOrWithoutWidthNothingIsDrawn) {
   AsObject2D(rect.Get())->fill = 0.5;
   Plot(rect);
   EXPECT_EQ(80 * 80, Ink().count);  // 100 x 100 about the middle covers the pane
+}
+
+TEST_F(ShapePlotterTest, APortThatAsksForItFillsAndStrokesWhateverTheOpacities) {
+  ObjectRef rect = Make(RectShapeClassDefinition);
+  RectShapeObject* r = rect.As<RectShapeObject>();
+  r->width = r->height = 20;
+  r->base.fill = 0;
+  r->base.fillColor = kRed;
+  port->always = true;
+  Plot(rect);
+  Pixels p(pane);
+  EXPECT_EQ(kRed, p.at(40, 40));
+  EXPECT_EQ(kBlack, p.at(30, 40));  // the border, black by default
+}
+
+TEST_F(ShapePlotterTest, OnlyArcsAndCurvesHaveOpenOutlines) {
+  ObjectRef rect = Make(RectShapeClassDefinition);
+  FailureCapture failures;
+  ShapePlotter(port).PlotOpenOutline(rect.Get());
+  EXPECT_EQ(1u, failures.texts().size());
+  EXPECT_EQ(0, Ink().count);
 }
 
 TEST_F(ShapePlotterTest, BordersAreLinesOrBandsCentredOnTheEdge) {
