@@ -36,7 +36,6 @@ bool ShapeStrokes(Graphics* port, RuntimeObject* shape) {
 
 int32_t ShapePlotter::PaneLeft() const {
   Pane* pane = mPort->GetPane();
-  QN_ASSERT(pane);
   return pane ? pane->Left() : 0;
 }
 
@@ -45,8 +44,19 @@ int32_t ShapePlotter::PaneTop() const {
   return pane ? pane->Top() : 0;
 }
 
+// A port whose pane has gone draws nothing; that is reported once for the
+// request rather than for every line.
+bool ShapePlotter::HasPane() {
+  Pane* thePane = mPort ? mPort->GetPane() : nullptr;
+  if (!thePane && !mReported) {
+    mReported = true;
+    QN_ASSERT(thePane);
+  }
+  return thePane != nullptr;
+}
+
 void ShapePlotter::PlotObject(RuntimeObject* shape, int32_t depth) {
-  if (!shape || !mPort) return;
+  if (!shape || !HasPane()) return;
   GraphicsStateRecord state;
   GraphicsStateSave(&state, mPort);
   mPort->SetPenSize(1, 1);
@@ -73,7 +83,7 @@ void ShapePlotter::PlotObject(RuntimeObject* shape, int32_t depth) {
 }
 
 void ShapePlotter::PlotObjectAt(RuntimeObject* shape, double dx, double dy) {
-  if (!shape || !mPort) return;
+  if (!shape || !HasPane()) return;
   GraphicsStateRecord state;
   GraphicsStateSave(&state, mPort);
   if (dx == 0 && dy == 0) {

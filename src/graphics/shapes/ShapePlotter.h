@@ -36,10 +36,12 @@ class ShapePlotter {
   void PlotRotatedString(RuntimeObject* shape, double rotation);
   void PlotRotatedPixmap(RuntimeObject* shape, int32_t left, int32_t top, int32_t width,
                          int32_t height, const int32_t source[4]);
+  bool HasPane();
   int32_t PaneLeft() const;
   int32_t PaneTop() const;
 
   Graphics* mPort;
+  bool mReported = false;
 };
 
 // How the plotter turns the pixels of one square off-screen pane into

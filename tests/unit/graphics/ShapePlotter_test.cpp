@@ -117,6 +117,20 @@ TEST_F(ShapePlotterTest, OnlyArcsAndCurvesHaveOpenOutlines) {
   EXPECT_EQ(0, Ink().count);
 }
 
+TEST_F(ShapePlotterTest, APortWithoutItsPaneDrawsNothingAndSaysSoOnce) {
+  ObjectRef group = Make(Group2DClassDefinition);
+  ObjectRef rect = Make(RectShapeClassDefinition);
+  Group2DAppend(group.Get(), rect.Get());
+  Group2DAppend(group.Get(), rect.Get());
+  port->DetachPane();
+  FailureCapture failures;
+  ShapePlotter plotter(port);
+  plotter.PlotObject(group.Get(), 128);
+  plotter.PlotObjectAt(rect.Get(), 5, 5);
+  EXPECT_EQ(1, failures.Count("thePane"));
+  EXPECT_EQ(40, AsObject2D(rect.Get())->x);
+}
+
 TEST_F(ShapePlotterTest, BordersAreLinesOrBandsCentredOnTheEdge) {
   ObjectRef rect = Make(RectShapeClassDefinition);
   RectShapeObject* r = rect.As<RectShapeObject>();
