@@ -303,7 +303,7 @@ void GraphicsGTK::PlotRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32
     base->borderWidth = mPenWidth;
     base->borderColor = colour;
   }
-  ShapePlotter(this).PlotObjectAt(made.Get(), 0, 0);
+  PlotShapeAt(this, made.Get(), 0, 0);
 }
 
 void GraphicsGTK::DrawRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) {

@@ -98,6 +98,14 @@ void ShapePlotter::PlotObjectAt(RuntimeObject* shape, double dx, double dy) {
   GraphicsStateRestore(&state);
 }
 
+void PlotShape(Graphics* port, RuntimeObject* shape, int32_t depth) {
+  ShapePlotter(port).PlotObject(shape, depth);
+}
+
+void PlotShapeAt(Graphics* port, RuntimeObject* shape, double dx, double dy) {
+  ShapePlotter(port).PlotObjectAt(shape, dx, dy);
+}
+
 void ShapePlotter::PlotPolygon(RuntimeObject* shape, const ShapePointList& points) {
   if (points.count == 0) return;
   const Object2DObject* s = AsObject2D(shape);

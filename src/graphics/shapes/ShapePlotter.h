@@ -44,6 +44,11 @@ class ShapePlotter {
   bool mReported = false;
 };
 
+// One drawing request: a plotter on the port plots the shape (DrawObject
+// with depth 128), or plots it moved by (dx, dy) (DrawObject at x, y).
+void PlotShape(Graphics* port, RuntimeObject* shape, int32_t depth);
+void PlotShapeAt(Graphics* port, RuntimeObject* shape, double dx, double dy);
+
 // How the plotter turns the pixels of one square off-screen pane into
 // another of the same size about its centre: by the angle in radians in
 // the shapes' own sense (a positive angle turns clockwise on screen, as
