@@ -25,6 +25,8 @@
 #include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
 #include "graphics/shapes/Object2D.h"
+#include "net/objects/IPCSocketObject.h"
+#include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
 #include "objects/ObjectCursor.h"
 #include "objects/RuntimeModule.h"
@@ -120,7 +122,9 @@ constexpr ClassRow kControlClasses[] = {
     // Socket, IPCSocket after it.
     kSocketCoreClass,
     kTCPSocketClass,
+    kServerSocketClass,
     kSocketClass,
+    kIPCSocketClass,
     kObjectClass,
     kTimerClass,
     // Serial, SerialPort; DatabaseQuery; RGBSurface, PicturePacker,

@@ -2,6 +2,7 @@
 
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
+#include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
 #include "net/serial/SerialPorts.h"
 #include "runtime/UpperLayers.h"
@@ -17,5 +18,6 @@ void RegisterNetLayer() {
   hooks.anyOpen = SocketAnyOpen;
   RegisterNetLayerHooks(hooks);
   RegisterSocketObjectOwners();
+  RegisterServerSocketObjects();
   RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
 }

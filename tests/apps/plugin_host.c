@@ -4,8 +4,9 @@
  * automatic one through the class's property table, the one with accessors
  * of its own through the plug-in entry table), handles the plug-in's event,
  * calls the plug-in module's method and global methods (one of which has
- * the plug-in try the plug-in interface on the counter and report), and
- * uses the plug-in's control PluginGauge. It prints what it sees; the
+ * the plug-in try the plug-in interface on the counter and report, one of
+ * which has it talk through sockets of its own), and uses the plug-in's
+ * control PluginGauge. It prints what it sees; the
  * end-to-end test compares. */
 #include "QNRuntime.h"
 
@@ -85,6 +86,11 @@ void AppMain(void) {
       RuntimeLookupPluginEntrypoint(QN_STRING("PluginSelfTest(target As Object)"));
   selfTest(counter);
   RuntimeUnlockObject(counter);
+  /* The plug-in connects two sockets of its own, writes and reads. */
+  void (*socketSelfTest)(void) = (void (*)(void))
+      RuntimeLookupPluginEntrypoint(QN_STRING("PluginSocketSelfTest()"));
+  if (socketSelfTest) socketSelfTest();
+  else lib_printf("no PluginSocketSelfTest\n");
 
   lib_printf("PluginBroken is %s\n",
              RuntimeLookupClass(QN_STRING("PluginBroken")) ? "a class" : "no class");

@@ -16,25 +16,13 @@
  *      connection, sees it close;
  *      a later client finds nobody listening.
  *   5. Every descriptor the sockets opened is closed again. */
-#include "QNRuntime.h"
+#include "QNSocketApps.h"
 #include "objects/arrays/RuntimeArray.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, atoi, (const char*));
-QN_LIBC(void*, malloc, (unsigned));
 QN_LIBC(int, memcmp, (const void*, const void*, unsigned));
-QN_LIBC(int, dup, (int));
-QN_LIBC(int, close, (int));
 
-void RuntimeInitExternalClasses(void);
-void RuntimeRegisterConsoleAppObject(void* app, int32_t service);
-void RuntimeRun(void);
-void* RuntimeNewObject(RuntimeClass* c);
 void RuntimeLockObject(void* o);
-void RuntimeUnlockObject(void* o);
-void RuntimeUnlockString(const QNString* s);
-void RuntimeDoEvents(int32_t ignored, int32_t milliseconds);
 
 void socketDirectConnect(void* socket, const QNString* address, int32_t port);
 void SocketConnect(void* socket);
@@ -58,37 +46,6 @@ const QNString* socketRemoteAddressGetter(void* socket, int32_t parameter);
 #define TOTAL (5 * 1024 * 1024)
 
 typedef const QNString* (*GetString1)(RuntimeArray*, int32_t);
-
-static void Say(const char* format, int32_t a, int32_t b) {
-  lib_printf(format, (int)a, (int)b);
-  lib_printf("\n");
-  lib_fflush(0);
-}
-
-/* Serves the sockets until *done is set; 0 when it never was. */
-static int Wait(volatile int* done) {
-  for (int i = 0; i < 60000 && !*done; ++i) RuntimeDoEvents(0, 1);
-  return *done;
-}
-
-/* A string record of the application's own, never freed. */
-static QNString* NewText(int32_t n) {
-  QNString* s = (QNString*)lib_malloc(sizeof(QNString) + (unsigned)n + 2);
-  unsigned char* buffer = (unsigned char*)(s + 1);
-  s->mRefCount = QN_CONSTANT_REFCOUNT;
-  s->mBuffer = buffer;
-  s->mAllocatedSize = n + 2;
-  s->mLength = n;
-  s->mEncoding = 0xFFFF;
-  buffer[0] = (unsigned char)(n > 255 ? 255 : n);
-  buffer[n + 1] = 0;
-  return s;
-}
-
-static void SetStringProperty(void* object, const char* name, const QNString* value) {
-  PropertyEntry* p = QNFindProperty(object, name);
-  ((void (*)(void*, int32_t, const QNString*))p->setter)(object, p->parameter, value);
-}
 
 static RuntimeClass* Subclass(const QNString* className) {
   return QNSubclass(RuntimeLookupClass(QN_STRING("TCPSocket")), className);
@@ -276,13 +233,6 @@ static void Listener(void) {
   RuntimeUnlockObject(gServer);
 }
 
-/* The lowest descriptor free. */
-static int FreeDescriptor(void) {
-  int fd = lib_dup(0);
-  lib_close(fd);
-  return fd;
-}
-
 static int32_t OnRun(void* app, RuntimeArray* args) {
   if (RuntimeUBound(args) < 3) {
     Say("usage: tcp_sockets ECHO-PORT CLOSED-PORT HANG-UP-PORT", 0, 0);
@@ -306,15 +256,4 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
   return 0;
 }
 
-void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeClass* base = RuntimeLookupClass(QN_STRING("ConsoleApplication"));
-  RuntimeClass* mine = QNSubclass(base, QN_STRING("SocketsApp"));
-  QNSetEventHandler(mine, "Run", (void*)OnRun);
-  void* app = RuntimeNewObject(mine);
-  RuntimeRegisterConsoleAppObject(app, 0);
-  RuntimeUnlockObject(app);
-  RuntimeRun();
-  RuntimeExit();
-}
+void AppMain(void) { QNRunConsoleApp(QN_STRING("SocketsApp"), (void*)OnRun); }

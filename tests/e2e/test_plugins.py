@@ -60,6 +60,13 @@ plugin:   Function Text(param0 As C) As String
 plugin:   Sub Text(param0 As C, Assigns param1 As String)
 plugin: C has 0 properties
 plugin: destructor
+plugin: socket listens on a port of its own: 1
+plugin: socket connected: 1
+plugin: socket DataAvailable seen: 1
+plugin: socket lookahead "hello plug-in"
+plugin: socket read 5 "hello"
+plugin: socket read all " plug-in"
+plugin: socket errors 0 0
 PluginBroken is no class
 gauge: constructor (data at 104)
 Level = 3
@@ -111,7 +118,9 @@ class PluginTests:
         # method of the object and a global one by their declarations, and
         # lists the classes' members (a setter shown with Assigns); the
         # control record gets its data offset, property flags and event
-        # binding, a version 2 record is left alone and makes no class. The
+        # binding, a version 2 record is left alone and makes no class; the
+        # plug-in connects two TCPSockets of its own and writes and reads
+        # through the socket services of the plug-in interface. The
         # plug-in's library lay in memory, QNPLUGINPATH read its bytes while
         # its main entry ran, and the application sees no QNPLUGINPATH.
         app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)])

@@ -50,6 +50,18 @@ static QUILobject* (*pPluginNewInstance)(const char*);
 static void (*pQUILUnlockObject)(QUILobject*);
 static char* (*pStringGetCString)(QUILstringStruct*);
 
+static void (*pPluginMarkSocketUsage)(void);
+static void (*psocketDirectConnect)(QUILobject*, QUILstringStruct*, int32_t);
+static void (*ppluginSocketListen)(QUILobject*);
+static void (*psocketPoll)(QUILobject*);
+static uint32_t (*psocketGetEvents)(QUILobject*);
+static void (*pSocketWrite)(QUILobject*, QUILstringStruct*);
+static QUILstringStruct* (*ppluginSocketRead)(QUILobject*, int32_t);
+static QUILstringStruct* (*ppluginSocketReadAll)(QUILobject*);
+static QUILstringStruct* (*ppluginSocketLookahead)(QUILobject*);
+static int32_t (*psocketLastErrorCode)(QUILobject*);
+static void (*psocketClose)(QUILobject*);
+
 static char gPathSeen[4096];
 static char gLibraryName[sizeof gPathSeen];
 
@@ -229,6 +241,64 @@ static void SelfTest(QUILobject* counter) {
   pQUILUnlockObject(c);
 }
 
+/* Polls both sockets until one of the events is seen on the second; the
+ * events seen so far are kept in *seen. */
+static int PollBoth(QUILobject* a, QUILobject* b, uint32_t wanted, uint32_t* seen) {
+  for (int i = 0; i < 20000 && !(*seen & wanted); i++) {
+    psocketPoll(a);
+    psocketPoll(b);
+    *seen |= psocketGetEvents(b);
+    if (!(*seen & wanted)) usleep(1000);
+  }
+  return (*seen & wanted) != 0;
+}
+
+static void PrintText(const char* label, QUILstringStruct* text) {
+  printf("plugin: %s \"%s\"\n", label, text ? pStringGetCString(text) : "");
+  pQUILUnlockString(text);
+}
+
+/* A connection between two TCPSocket objects over loopback, made, written
+ * and read only through the socket services of the plug-in interface. */
+static void SocketSelfTest(void) {
+  QUILobject* listener = pPluginNewInstance("TCPSocket");
+  QUILobject* client = pPluginNewInstance("TCPSocket");
+  pQUILSetPropValueInt(listener, "Port", 0);
+  ppluginSocketListen(listener);
+  int32_t port = 0;
+  pQUILGetPropValueInt(listener, "Port", &port);
+  printf("plugin: socket listens on a port of its own: %d\n", port > 0);
+  QUILstringStruct* address = pQUILBuildString("127.0.0.1", 9);
+  psocketDirectConnect(client, address, port);
+  pQUILUnlockString(address);
+  uint32_t clientEvents = 0, listenerEvents = 0;
+  int connected = PollBoth(listener, client, 1, &clientEvents);
+  connected = PollBoth(client, listener, 1, &listenerEvents) && connected;
+  printf("plugin: socket connected: %d\n", connected);
+  QUILstringStruct* hello = pQUILBuildString("hello plug-in", 13);
+  pSocketWrite(client, hello);
+  pQUILUnlockString(hello);
+  for (int i = 0; i < 20000; i++) {
+    psocketPoll(client);
+    psocketPoll(listener);
+    QUILstringStruct* all = ppluginSocketLookahead(listener);
+    int enough = all && strlen(pStringGetCString(all)) >= 13;
+    pQUILUnlockString(all);
+    if (enough) break;
+    usleep(1000);
+  }
+  printf("plugin: socket DataAvailable seen: %d\n", (psocketGetEvents(listener) & 4) != 0);
+  PrintText("socket lookahead", ppluginSocketLookahead(listener));
+  PrintText("socket read 5", ppluginSocketRead(listener, 5));
+  PrintText("socket read all", ppluginSocketReadAll(listener));
+  printf("plugin: socket errors %d %d\n", (int)psocketLastErrorCode(client),
+         (int)psocketLastErrorCode(listener));
+  psocketClose(client);
+  psocketClose(listener);
+  pQUILUnlockObject(client);
+  pQUILUnlockObject(listener);
+}
+
 static int32_t Twice(int32_t x) { return 2 * x; }
 
 static QUILmethodDefinition gMathMethods[] = {
@@ -244,6 +314,8 @@ static QUILstringStruct* Greeting(void) {
 static QUILmethodDefinition gGreeting = {(QUILproc)Greeting, 0, "PluginGreeting() As String", 0};
 static QUILmethodDefinition gSelfTest = {(QUILproc)SelfTest, 0, "PluginSelfTest(target As Object)",
                                          0};
+static QUILmethodDefinition gSocketSelfTest = {(QUILproc)SocketSelfTest, 0,
+                                               "PluginSocketSelfTest()", 0};
 
 #define RESOLVE(name) (p##name = (__typeof__(p##name))resolve(#name))
 
@@ -313,7 +385,11 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
       !RESOLVE(QUILLoadObjectMethod) || !RESOLVE(QUILLoadGlobalMethod) || !RESOLVE(QUILCountClassMethods) ||
       !RESOLVE(QUILGetClassMethod) || !RESOLVE(QUILCountClassProperties) ||
       !RESOLVE(QUILGetClassProperty) || !RESOLVE(pluginObjectType) ||
-      !RESOLVE(PluginNewInstance) || !RESOLVE(QUILUnlockObject) || !RESOLVE(StringGetCString)) {
+      !RESOLVE(PluginNewInstance) || !RESOLVE(QUILUnlockObject) || !RESOLVE(StringGetCString) ||
+      !RESOLVE(PluginMarkSocketUsage) || !RESOLVE(socketDirectConnect) ||
+      !RESOLVE(pluginSocketListen) || !RESOLVE(socketPoll) || !RESOLVE(socketGetEvents) ||
+      !RESOLVE(SocketWrite) || !RESOLVE(pluginSocketRead) || !RESOLVE(pluginSocketReadAll) ||
+      !RESOLVE(pluginSocketLookahead) || !RESOLVE(socketLastErrorCode) || !RESOLVE(socketClose)) {
     printf("plugin: an entry point is missing\n");
     return;
   }
@@ -331,6 +407,8 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
   pPluginRegisterModule(&gMathModule);
   pPluginRegisterMethod(&gGreeting);
   pPluginRegisterMethod(&gSelfTest);
+  pPluginRegisterMethod(&gSocketSelfTest);
+  pPluginMarkSocketUsage();
   pPluginRegisterClass(&gCClass);
   pPluginRegisterControl(&gGauge);
   pPluginRegisterControl(&gBroken);

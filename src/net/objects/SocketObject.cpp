@@ -29,11 +29,6 @@ void StartOver(TCPSocketPosix* socket) {
   socket->Reset(true);
 }
 
-stringStorage* Marked(string bytes, RuntimeObject* encoding) {
-  bytes.SetEncoding(GetEncodingFromTEObject(encoding));
-  return bytes.ExtractStringStorage();
-}
-
 // The IPv4 address (network order) written as text, most significant
 // byte first.
 string DottedAddress(uint32_t networkOrder) {
@@ -63,6 +58,11 @@ bool EqualsLocalhost(const string& text) {
 }
 
 }  // namespace
+
+stringStorage* SocketMarkedText(string bytes, RuntimeObject* encoding) {
+  bytes.SetEncoding(GetEncodingFromTEObject(encoding));
+  return bytes.ExtractStringStorage();
+}
 
 extern "C" void RuntimeSocketConstructor(RuntimeObject* self) {
   if (!self) return;
@@ -144,17 +144,33 @@ extern "C" void SocketWrite(RuntimeObject* self, stringStorage* data) {
 extern "C" stringStorage* socketRead(RuntimeObject* self, int32_t byteCount,
                                      RuntimeObject* encoding) {
   TCPSocketPosix* socket = SocketOf(self);
-  return socket ? Marked(socket->Read(byteCount), encoding) : nullptr;
+  return socket ? SocketMarkedText(socket->Read(byteCount), encoding) : nullptr;
 }
 
 extern "C" stringStorage* SocketReadAll(RuntimeObject* self, RuntimeObject* encoding) {
   TCPSocketPosix* socket = SocketOf(self);
-  return socket ? Marked(socket->ReadAll(), encoding) : nullptr;
+  return socket ? SocketMarkedText(socket->ReadAll(), encoding) : nullptr;
 }
 
 extern "C" stringStorage* socketLookahead(RuntimeObject* self, RuntimeObject* encoding) {
   TCPSocketPosix* socket = SocketOf(self);
-  return socket ? Marked(socket->Lookahead(), encoding) : nullptr;
+  return socket ? SocketMarkedText(socket->Lookahead(), encoding) : nullptr;
+}
+
+extern "C" void pluginSocketListen(RuntimeObject* self) {
+  if (IsTCPSocketObject(self)) SocketListen(self);
+}
+
+extern "C" stringStorage* pluginSocketRead(RuntimeObject* self, int32_t byteCount) {
+  return socketRead(self, byteCount, nullptr);
+}
+
+extern "C" stringStorage* pluginSocketReadAll(RuntimeObject* self) {
+  return SocketReadAll(self, nullptr);
+}
+
+extern "C" stringStorage* pluginSocketLookahead(RuntimeObject* self) {
+  return socketLookahead(self, nullptr);
 }
 
 extern "C" bool TCPSocketEof(RuntimeObject* self) {
@@ -166,13 +182,7 @@ extern "C" void TCPSocketFlush(RuntimeObject* self) {
   TCPSocketPosix* socket = SocketOf(self);
   if (!socket) return;
   ObjectRef hold(self);
-  // Spins on the poll until the bytes are out; a socket that is neither
-  // connected nor connecting (no descriptor, or off the poll list) would
-  // never send them, so the wait ends there too.
-  while (socket->lastError == 0 && socket->BytesLeftToSend() > 0 && socket->descriptor >= 0 &&
-         SocketPollListContains(socket))
-    socket->Poll();
-  socket->PurgeSendBuffer();
+  socket->Flush();
 }
 
 extern "C" uint32_t socketGetEvents(RuntimeObject* self) {

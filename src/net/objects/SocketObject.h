@@ -9,6 +9,7 @@
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
+#include "support/String.h"
 #include "support/StringRecord.h"
 
 class TCPSocketPosix;
@@ -56,6 +57,10 @@ inline Event<bool(RuntimeObject*, int32_t, int32_t)> TCPSocketSendProgressEvent{
 // The index of the object's NetworkInterface; false when it names none.
 bool SocketObjectInterfaceIndex(RuntimeObject* self, int32_t* index);
 
+// The bytes a socket read, as a string marked with the encoding of a
+// TextEncoding object (unknown for nil); a reference for the caller.
+stringStorage* SocketMarkedText(string bytes, RuntimeObject* encoding);
+
 // Lets the sockets reach their owners' fields and events.
 void RegisterSocketObjectOwners();
 
@@ -74,6 +79,12 @@ void SocketWrite(RuntimeObject* self, stringStorage* data);
 stringStorage* socketRead(RuntimeObject* self, int32_t byteCount, RuntimeObject* encoding);
 stringStorage* SocketReadAll(RuntimeObject* self, RuntimeObject* encoding);
 stringStorage* socketLookahead(RuntimeObject* self, RuntimeObject* encoding);
+// What plug-ins call: the same with no encoding (Listen only for a
+// TCPSocket).
+void pluginSocketListen(RuntimeObject* self);
+stringStorage* pluginSocketRead(RuntimeObject* self, int32_t byteCount);
+stringStorage* pluginSocketReadAll(RuntimeObject* self);
+stringStorage* pluginSocketLookahead(RuntimeObject* self);
 bool TCPSocketEof(RuntimeObject* self);
 void TCPSocketFlush(RuntimeObject* self);
 // The event bits delivered since the last call, cleared.

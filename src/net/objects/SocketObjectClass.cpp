@@ -1,7 +1,7 @@
 // The class descriptions of SocketCore, TCPSocket and Socket, bound to the
 // entry points of SocketObject.cpp.
-#include "builtins/encodings/TextEncoding.h"
 #include "net/objects/SocketObject.h"
+#include "net/objects/SocketStreamRows.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {
@@ -30,21 +30,15 @@ constexpr EventDecl* const kSocketCoreEvents[] = {
 constexpr Routine kDebuggerEntryPoints[] = {QN_ROUTINE(DebuggerSocketCount),
                                             QN_ROUTINE(DebuggerSocketLookup)};
 
-constexpr ParameterSpec kReadParameters[] = {
-    {"byteCount", gIntegerType}, Optional("encoding", TextEncodingClassDefinition)};
-constexpr ParameterSpec kEncodingParameter[] = {
-    Optional("encoding", TextEncodingClassDefinition)};
-constexpr ParameterSpec kWriteParameters[] = {{"Text", gStringType}};
-
 constexpr MethodSpec kTCPSocketMethods[] = {
     Sub("Listen", QN_ROUTINE(SocketListen)),
-    Function("Read", gStringType, kReadParameters, QN_ROUTINE(socketRead)),
-    Function("ReadAll", gStringType, kEncodingParameter, QN_ROUTINE(SocketReadAll)),
-    Sub("Write", kWriteParameters, QN_ROUTINE(SocketWrite)),
+    Function("Read", gStringType, kSocketReadParameters, QN_ROUTINE(socketRead)),
+    Function("ReadAll", gStringType, kSocketEncodingParameter, QN_ROUTINE(SocketReadAll)),
+    Sub("Write", kSocketWriteParameters, QN_ROUTINE(SocketWrite)),
     Sub("PPPConnect", QN_ROUTINE(socketPPPConnect)),
     Sub("PPPDisconnect", QN_ROUTINE(socketPPPDisconnect)),
     Sub("Disconnect", QN_ROUTINE(SocketDisconnect)),
-    Function("Lookahead", gStringType, kEncodingParameter, QN_ROUTINE(socketLookahead)),
+    Function("Lookahead", gStringType, kSocketEncodingParameter, QN_ROUTINE(socketLookahead)),
     Function("EOF", gBooleanType, QN_ROUTINE(TCPSocketEof)),
     // Both answer whether LastErrorCode is set.
     Function("ReadError", gBooleanType, QN_ROUTINE(socketLastErrorCode)),
@@ -64,8 +58,10 @@ constexpr EventDecl* const kTCPSocketEvents[] = {&TCPSocketConnectedEvent,
                                                  &TCPSocketSendProgressEvent};
 
 // Entry points that no row names.
-constexpr Routine kTCPSocketEntryPoints[] = {QN_ROUTINE(socketDirectConnect),
-                                             QN_ROUTINE(socketGetEvents)};
+constexpr Routine kTCPSocketEntryPoints[] = {
+    QN_ROUTINE(socketDirectConnect),  QN_ROUTINE(socketGetEvents),
+    QN_ROUTINE(pluginSocketListen),   QN_ROUTINE(pluginSocketRead),
+    QN_ROUTINE(pluginSocketReadAll),  QN_ROUTINE(pluginSocketLookahead)};
 
 }  // namespace
 

@@ -4,13 +4,39 @@
 #include "net/core/SocketOwner.h"
 #include "net/core/SocketPollList.h"
 #include "net/tcp/TCPSocketDelegate.h"
+#include "net/tcp/TCPSocketPool.h"
 #include "objects/ObjectRef.h"
 
+namespace {
+
+// One refill of a pool runs at a time, process-wide: the handlers it calls
+// may poll.
+bool gRefilling = false;
+
+}  // namespace
+
 TCPSocket::TCPSocket(RuntimeObject* owner) : SocketCore(owner) { TCPSocket::Reset(true); }
+
+TCPSocket::~TCPSocket() { ClosePool(false); }
+
+void TCPSocket::ClosePool(bool keep) {
+  TCPSocketPool* pool = serverPool;
+  if (!pool) return;
+  if (!keep) serverPool = nullptr;
+  TCPSocketPoolListenerClosed(pool, this, keep);
+}
 
 void TCPSocket::Listen(int32_t port) {
   SocketCore::Listen(port);
   listening = true;
+  if (serverPool) {
+    serverPool->minimumAvailable = ServerSockets().minimumAvailable(serverPool->server);
+    pending.poolRefill = true;
+  }
+}
+
+void TCPSocket::ReleaseAcceptedSocket(TCPSocket* socket) {
+  if (serverPool) TCPSocketPoolRelease(serverPool, this, socket);
 }
 
 void TCPSocket::Connect(const string& address, int32_t port) {
@@ -44,9 +70,19 @@ bool TCPSocket::SetError(int32_t code) {
 }
 
 void TCPSocket::Close(bool keepOwnerLocked) {
-  if (acceptingListener) {
-    acceptingListener->ReleaseAcceptedSocket(this);
+  // A socket closed while it waits in a pool leaves it: the pool's hold on
+  // its object goes with the close, and no connection may be handed to it.
+  if (waitingIn) {
+    TCPSocketPool* pool = waitingIn;
+    waitingIn = nullptr;
+    TCPSocketPoolForget(pool, this);
+  }
+  if (serverPool) {
+    ClosePool(keepOwnerLocked);
+  } else if (acceptingListener) {
+    TCPSocket* listener = acceptingListener;
     acceptingListener = nullptr;
+    listener->ReleaseAcceptedSocket(this);
   }
   SocketCore::Close(keepOwnerLocked);
 }
@@ -59,8 +95,42 @@ void TCPSocket::Reset(bool full) {
   listening = false;
   poolListener = false;
   bytesSent = 0;
-  serverPool = nullptr;
+  // A pool that an ordinary close did not end yet ends here, so that its
+  // waiting sockets do not stay on the poll list with nobody to use them.
+  ClosePool(false);
   acceptingListener = nullptr;
+  serverPool = TCPSocketPoolFor(owner);
+}
+
+bool TCPSocket::RefillPool() {
+  if (gRefilling) return false;
+  gRefilling = true;
+  eventBits |= kSocketEventPoolRefill;
+  if (!SocketEventsHeld()) {
+    SocketLifeGuard guard(this);
+    // Rounds go on while they bring sockets; a round that brings none
+    // (AddSocket keeps answering nil) leaves the refill pending for the
+    // next poll instead of asking again at once, for ever.
+    for (;;) {
+      int32_t added = 0;
+      TCPSocketPool* pool = serverPool;
+      bool done = TCPSocketPoolFill(pool, &added);
+      // A handler closed the listener (and maybe listened again, with a
+      // new pool whose own refill is pending) or destroyed it: this refill
+      // is over.
+      bool orphaned = pool->orphaned;
+      if (orphaned) TCPSocketPoolFree(pool);
+      if (guard.SocketDestroyed()) {
+        gRefilling = false;
+        return false;
+      }
+      if (orphaned) break;
+      if (done) pending.poolRefill = false;
+      if (done || added == 0) break;
+    }
+  }
+  gRefilling = false;
+  return true;
 }
 
 void TCPSocket::HandleEvents() {
@@ -97,6 +167,9 @@ void TCPSocket::HandleEvents() {
       else if (owner) owners.sendComplete(owner, aborted);
       if (guard.SocketDestroyed()) return;
     }
+    if (pending.poolRefill && serverPool) {
+      if (!RefillPool()) return;
+    }
     if (pending.sendProgress) {
       pending.sendProgress = false;
       eventBits |= kSocketEventSendProgress;
@@ -122,6 +195,7 @@ void TCPSocket::HandleEvents() {
       eventBits |= kSocketEventError;
       connected = false;
       if (delegate) delegate->Error(this, lastError);
+      else if (serverPool) ServerSockets().error(serverPool->server, lastError);
       else if (owner) owners.error(owner);
       if (guard.SocketDestroyed()) return;
     }

@@ -15,12 +15,15 @@ struct TCPSocketPool;  // a ServerSocket's pool of ready sockets
 class TCPSocket : public SocketCore {
  public:
   explicit TCPSocket(RuntimeObject* owner);
+  // A listener's pool goes with it (its waiting sockets close).
+  ~TCPSocket() override;
 
+  // With a pool, the pool is filled at the next poll.
   void Listen(int32_t port) override;
   // Delivers the pending events in a fixed order: Connected, DataAvailable,
-  // SendComplete, SendProgress, Error; then the core's step. Owner events
-  // wait while they are held; delegate events never do. The socket and its
-  // owner may be gone when this returns.
+  // SendComplete, the pool's refill, SendProgress, Error; then the core's
+  // step. Owner events wait while they are held; delegate events never do.
+  // The socket and its owner may be gone when this returns.
   void HandleEvents() override;
   bool HasBytesToSend() override { return !sendText.IsEmpty(); }
   void PurgeReceiveBuffer() override { receiveText = string(); }
@@ -40,7 +43,8 @@ class TCPSocket : public SocketCore {
   // errno value already translated). Answers whether an Error event was
   // raised; when it was, the socket and its owner may be gone on return.
   virtual bool SetError(int32_t code);
-  virtual void ReleaseAcceptedSocket(TCPSocket* socket) {}
+  // A socket this listener handed a connection closes.
+  virtual void ReleaseAcceptedSocket(TCPSocket* socket);
   virtual int32_t BytesAvailable() { return receiveText.Length(); }
   virtual int32_t BytesLeftToSend() { return sendText.Length(); }
   // All the bytes received, left in place.
@@ -55,8 +59,15 @@ class TCPSocket : public SocketCore {
   TCPSocketDelegate* delegate = nullptr;
   bool poolListener = false;
   bool listening = false;
-  TCPSocketPool* serverPool = nullptr;
-  TCPSocket* acceptingListener = nullptr;
+  TCPSocketPool* serverPool = nullptr;  // a ServerSocket's listener's pool
+  TCPSocket* acceptingListener = nullptr;  // the listener that handed the connection
+  TCPSocketPool* waitingIn = nullptr;      // the pool this socket waits in
   // The last SendProgress asked to stop sending; SendComplete reports it.
   bool userAborted = false;
+
+ private:
+  // The refill step of HandleEvents; false when HandleEvents must stop.
+  bool RefillPool();
+  // Drops the pool (after closing its waiting sockets).
+  void ClosePool(bool keep);
 };

@@ -59,8 +59,23 @@ void TCPSocketPosix::SetBlocking(bool blocking) {
   SocketSetBlocking(descriptor, blocking);
 }
 
+bool TCPSocketPosix::InUse() {
+  return descriptor >= 0 || ownerLocked || SocketPollListContains(this);
+}
+
+void TCPSocketPosix::Flush() {
+  SocketLifeGuard guard(this);
+  while (lastError == 0 && BytesLeftToSend() > 0 && descriptor >= 0 &&
+         SocketPollListContains(this)) {
+    Poll();
+    // A handler inside the poll may have destroyed the socket.
+    if (guard.SocketDestroyed()) return;
+  }
+  PurgeSendBuffer();
+}
+
 void TCPSocketPosix::CloseForReuse() {
-  if (descriptor < 0 && !ownerLocked && !SocketPollListContains(this)) return;
+  if (!InUse()) return;
   // The path is the one to use next; only the file at it goes.
   string keep = path;
   Close(false);

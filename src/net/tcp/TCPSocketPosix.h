@@ -41,6 +41,14 @@ class TCPSocketPosix : public TCPSocket {
   int32_t BytesLeftToSend() override { return (int32_t)sendQueue.total; }
   string Lookahead() override;
 
+  // Polls until the bytes written are out, an error ends the socket, or
+  // it is neither connected nor connecting (no descriptor, or off the poll
+  // list: nothing would ever send them); then drops what is left. Blocks
+  // the caller, spinning on the non-blocking poll.
+  void Flush();
+  // Has a descriptor, holds its owner or stands on the poll list.
+  bool InUse();
+
   // Local mode at a path (set before Connect or Listen).
   void SetLocalPath(const string& socketPath) {
     path = socketPath;

@@ -7,6 +7,7 @@
 #include "net/core/SocketDescriptors.h"
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketLibrary.h"
+#include "net/tcp/TCPSocketPool.h"
 #include "net/tcp/TCPSocketPosix.h"
 
 namespace {
@@ -141,6 +142,14 @@ bool TCPSocketPosix::Accept() {
     lib.close(fd);
     SetErrnoError(EMFILE);
     return false;
+  }
+  if (serverPool) {
+    // A ServerSocket's listener stays; a waiting socket of its pool takes
+    // the connection, or, with none waiting or the limit reached, the
+    // client is dropped.
+    SocketLifeGuard guard(this);
+    if (!TCPSocketPoolHandOff(serverPool, this, fd)) lib.close(fd);
+    return !guard.SocketDestroyed();
   }
   // A plain listening socket becomes the one connection it accepts.
   lib.close(descriptor);

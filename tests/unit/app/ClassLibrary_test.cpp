@@ -131,7 +131,7 @@ TEST(ClassLibrary, RegisteredClassesAreFoundByName) {
         "Random", "EndOfLine", "_Keyboard", "FolderItem", "TextEncoding", "_Encodings",
         "Runtime", "ObjectCursor", "_Blowfish", "RuntimeException", "NilObjectException",
         "AppleEvent", "AppleEventTarget", "_Cursors", "KeyChain", "Screen", "Application",
-        "SocketCore", "TCPSocket", "Socket"})
+        "SocketCore", "TCPSocket", "Socket", "ServerSocket", "IPCSocket"})
     EXPECT_NE(nullptr, FindIntrinsicClass(string(name))) << name;
   ObjectDefinition* bitwise = nullptr;
   ASSERT_NE(nullptr, IntrinsicModuleMap());

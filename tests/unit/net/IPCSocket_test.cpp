@@ -1,0 +1,140 @@
+// The runtime's inter-process socket: text both ways through a socket
+// file, the file's removal, a second Listen or Connect that closes the
+// first, and paths that do not fit a socket address.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "NetTestSupport.h"
+#include "net/core/SocketPollList.h"
+#include "net/ipc/IPCSocket.h"
+#include "net/tcp/TCPSocketPosix.h"
+
+namespace {
+
+class LoggingClient : public IPCSocketDelegate {
+ public:
+  void Connected(IPCSocket*) override { log.push_back("Connected"); }
+  void DataAvailable(IPCSocket*) override { log.push_back("DataAvailable"); }
+  void Error(IPCSocket*, int32_t code) override { log.push_back("Error " + std::to_string(code)); }
+  std::vector<std::string> log;
+};
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+int Entries(const std::string& folder) {
+  int n = 0;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (struct dirent* entry = readdir(dir)) n += entry->d_name[0] != '.';
+    closedir(dir);
+  }
+  return n;
+}
+
+int ListedTimes(const SocketCore* socket) {
+  int n = 0;
+  for (int32_t i = 0; i < SocketPollListCount(); ++i) n += SocketPollListAt(i) == socket;
+  return n;
+}
+
+std::string Text(const string& s) { return std::string(s.CString(), (size_t)s.Length()); }
+
+TEST(IPCSocket, TalksThroughASocketFileThatGoesWithClose) {
+  ScratchFolder folder;
+  string path(folder.Path("talk").c_str());
+  LoggingClient serverLog, clientLog;
+  IPCSocket server(&serverLog), client(&clientLog);
+  server.SetPath(path);
+  server.Listen();
+  EXPECT_TRUE(Exists(folder.Path("talk")));
+  client.SetPath(path);
+  client.Connect();
+  ASSERT_TRUE(PollUntil([&] { return Has(serverLog.log, "Connected") && client.IsConnected(); }));
+  client.Write(string("ping"));
+  ASSERT_TRUE(PollUntil([&] { return server.BytesAvailable() == 4; }));
+  EXPECT_EQ(Text(server.ReadAll()), "ping");
+  server.Write(string("pong"));
+  server.Flush();
+  ASSERT_TRUE(PollUntil([&] { return client.BytesAvailable() == 4; }));
+  EXPECT_EQ(Text(client.Lookahead()), "pong");
+  EXPECT_EQ(Text(client.Read(2)), "po");
+  client.Close();
+  EXPECT_FALSE(Exists(folder.Path("talk")));
+  ASSERT_TRUE(PollUntil([&] { return Has(serverLog.log, "Error 102"); }));
+  EXPECT_EQ(SocketPollListCount(), 0);
+}
+
+TEST(IPCSocket, ASecondListenOrConnectClosesTheFirst) {
+  ScratchFolder folder;
+  LoggingClient log;
+  IPCSocket socket(&log);
+  socket.SetPath(string(folder.Path("first").c_str()));
+  socket.Listen();
+  socket.SetPath(string(folder.Path("second").c_str()));
+  socket.Listen();
+  EXPECT_EQ(SocketPollListCount(), 1);
+  EXPECT_FALSE(Exists(folder.Path("first")));
+  EXPECT_TRUE(Exists(folder.Path("second")));
+
+  // A client that connects twice stands on the list once. (Its close of
+  // the first connection removes the first listener's socket file: a close
+  // on either side does.)
+  LoggingClient thirdLog, clientLog;
+  IPCSocket third(&thirdLog), client(&clientLog);
+  third.SetPath(string(folder.Path("third").c_str()));
+  third.Listen();
+  client.SetPath(string(folder.Path("second").c_str()));
+  client.Connect();
+  client.SetPath(string(folder.Path("third").c_str()));
+  client.Connect();
+  EXPECT_TRUE(client.IsConnected());
+  EXPECT_EQ(ListedTimes(client.implementation), 1);
+  EXPECT_EQ(SocketPollListCount(), 3);
+  EXPECT_FALSE(Exists(folder.Path("second")));
+  third.Close();
+  client.Close();
+  socket.Close();
+  EXPECT_EQ(SocketPollListCount(), 0);
+}
+
+TEST(IPCSocket, APathThatDoesNotFitIsAnErrorAndMakesNoFile) {
+  ScratchFolder folder;
+  LoggingClient log;
+  IPCSocket socket(&log);
+  for (size_t length : {107u, 108u, 150u}) {
+    std::string path = folder.Path("");
+    path += std::string(length - path.size(), 's');
+    log.log.clear();
+    socket.SetPath(string(path.c_str()));
+    socket.Listen();
+    if (length == 107) {
+      // 107 bytes and the terminating zero fill the address exactly.
+      EXPECT_TRUE(log.log.empty());
+      EXPECT_TRUE(Exists(path));
+    } else {
+      ASSERT_EQ(log.log.size(), 1u) << length;
+      EXPECT_EQ(log.log[0], "Error 36") << length;
+    }
+    socket.Close();
+    EXPECT_EQ(Entries(folder.Path("")), 0) << length;
+  }
+  EXPECT_EQ(SocketPollListCount(), 0);
+}
+
+TEST(IPCSocket, ConnectWithoutAListenerIsError103) {
+  ScratchFolder folder;
+  LoggingClient log;
+  IPCSocket socket(&log);
+  socket.SetPath(string(folder.Path("nobody").c_str()));
+  socket.Connect();
+  ASSERT_TRUE(PollUntil([&] { return !log.log.empty(); }));
+  EXPECT_EQ(log.log.back(), "Error 103");
+  EXPECT_EQ(socket.LastError(), 103);
+  EXPECT_FALSE(socket.IsConnected());
+  EXPECT_EQ(SocketPollListCount(), 0);
+}
+
+}  // namespace
