@@ -24,6 +24,9 @@
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
 #include "graphics/Picture.h"
+#include "graphics/media/Movie.h"
+#include "graphics/printing/PrinterSetup.h"
+#include "graphics/sound/Sound.h"
 #include "graphics/shapes/Object2D.h"
 #include "net/objects/IPCSocketObject.h"
 #include "net/objects/ServerSocketObject.h"
@@ -46,6 +49,7 @@
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
+#include "ui/media/MoviePlayer.h"
 
 namespace {
 
@@ -133,6 +137,11 @@ constexpr ClassRow kControlClasses[] = {
     // ContainerControl, EmbeddedWindowControl; GroupBox ... ProgressBar;
     // _PaneChild; PrinterSetup; MoviePlayer; the buttons, PopupMenu,
     // ComboBox; NotePlayer, Movie, Sound; StyledTextPrinter; TabPanel.
+    kPrinterSetupClass,
+    kMoviePlayerClass,
+    kNotePlayerClass,
+    kMovieClass,
+    kSoundClass,
     kMouseCursorClass,
     // DataControlAction, DataControl; TrayItem.
 };
@@ -143,6 +152,7 @@ constexpr ClassRow kUnnamedClasses[] = {
     kVariantIntegerClass, kVariantUIntegerClass, kVariantStringClass,
     kVariantDoubleClass,  kVariantBooleanClass,  kVariantColorClass,
     kPictureClass,
+    kMoviePlayerActionClass,
 };
 
 constexpr Rows<ClassRow> kLists[] = {kIntrinsicClasses, kControlClasses, kUnnamedClasses};

@@ -4,6 +4,8 @@
 #include "graphics/GraphicsStartup.h"
 #include "graphics/GraphicsState.h"
 #include "graphics/Picture.h"
+#include "graphics/sound/Sound.h"
+#include "graphics/sound/SoundDevice.h"
 #include "pane/PanePorts.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/resources/ResourceManager.h"
@@ -47,4 +49,6 @@ void RegisterGraphicsLayer() {
   RegisterPanePortHooks(ports);
 
   SetPictureResourceMaker(PictureFromBMP);
+  SetSoundResourceMaker(SoundNewFromPath);
+  SoundDevicesInitFromEnvironment();
 }

@@ -5,6 +5,7 @@
 #include "files/unix/SaveInfoFormat.h"
 #include "files/volumes/VolumeFormat.h"
 #include "graphics/BMPFormat.h"
+#include "graphics/printing/PrintLibrary.h"
 #include "objects/ObjectRecords.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "objects/exceptions/HandlerBlock.h"

@@ -1,0 +1,130 @@
+#include "ui/media/MoviePlayer.h"
+
+#include "graphics/media/MediaHooks.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "support/String.h"
+#include "ui/media/RuntimeMediaPane.h"
+
+namespace {
+
+ControlPaneHost gHost = {};
+int32_t gPlays = 0;
+int32_t gStops = 0;
+
+MoviePlayerInstance* Player(RuntimeObject* o) { return reinterpret_cast<MoviePlayerInstance*>(o); }
+
+SubPane* PaneOf(RuntimeObject* player) { return gHost.pane ? gHost.pane(player) : nullptr; }
+
+}  // namespace
+
+void RegisterControlPaneHost(const ControlPaneHost& host) { gHost = host; }
+
+int32_t MediaPlayRequests() { return gPlays; }
+int32_t MediaStopRequests() { return gStops; }
+
+extern "C" void MediaCreatePane(RuntimeObject* player) {
+  ControlPaneSite site = {};
+  if (!player || !gHost.site || !gHost.setPane || !gHost.site(player, &site) || !site.window)
+    return;
+  RuntimeMedia* pane =
+      new RuntimeMedia(site.window, site.panelIndex, site.bounds, player, site.visible);
+  gHost.setPane(player, pane);
+  if (site.initialParent) pane->SetParent(site.initialParent);
+}
+
+extern "C" void RuntimeMediaPlay(RuntimeObject* player) {
+  if (!player) return;
+  ++gPlays;
+  MediaPlayHook(PaneOf(player));
+}
+
+extern "C" void RuntimeMediaStop(RuntimeObject* player) {
+  if (!player) return;
+  ++gStops;
+  MediaStopHook(PaneOf(player));
+}
+
+extern "C" void RuntimeMediaDestructor(RuntimeObject* player) {
+  RuntimeObject* movie = Player(player)->movie;
+  Player(player)->movie = nullptr;
+  RuntimeUnlockObject(movie);
+}
+
+extern "C" void MediaControllerSetter(RuntimeObject* player, int32_t, int32_t value) {
+  if (player) Player(player)->controller = value;
+}
+
+extern "C" void mediaControllerLoopingSetter(RuntimeObject* player, int32_t, bool value) {
+  if (!player || Player(player)->looping == (uint8_t)value) return;
+  Player(player)->looping = value;
+  MediaRegistryFindPlayer(player);
+}
+
+extern "C" void mediaControllerPalindromeSetter(RuntimeObject* player, int32_t, bool value) {
+  if (!player || Player(player)->palindrome == (uint8_t)value) return;
+  Player(player)->palindrome = value;
+  MediaRegistryFindPlayer(player);
+}
+
+extern "C" int32_t mediaControllerWidthGetter(RuntimeObject* player, int32_t) {
+  MediaRegistryFindPlayer(player);
+  return 0;
+}
+
+extern "C" int32_t mediaControllerHeightGetter(RuntimeObject* player, int32_t) {
+  MediaRegistryFindPlayer(player);
+  return 0;
+}
+
+extern "C" int32_t mediaMovieControllerGetter(RuntimeObject* player, int32_t) {
+  MediaRegistryRecord* record = MediaRegistryFindPlayer(player);
+  return record ? (int32_t)record->platformValue : 0;
+}
+
+extern "C" void mediaMovieSetter(RuntimeObject* player, int32_t, RuntimeObject* movie) {
+  if (!player) return;
+  if (SubPane* pane = PaneOf(player)) MediaPlayerDetachHook(pane);
+  RuntimeObject* old = Player(player)->movie;
+  RuntimeLockObject(movie);
+  Player(player)->movie = movie;
+  RuntimeUnlockObject(old);
+}
+
+extern "C" RuntimeObject* mediaGetBoundPart(RuntimeObject* player, stringStorage* name) {
+  string text(name);
+  int32_t kind = text.CompareWithCase("getPlayAction") == 0   ? kMovieActionPlay
+                 : text.CompareWithCase("getStopAction") == 0 ? kMovieActionStop
+                                                              : 0;
+  if (!player || !kind) return nullptr;
+  RuntimeObject* o = DefinitionNewInstance(MoviePlayerActionClassDefinition());
+  if (!o) return nullptr;
+  MoviePlayerActionInstance* action = reinterpret_cast<MoviePlayerActionInstance*>(o);
+  RuntimeLockObject(player);
+  action->player = player;
+  action->kind = kind;
+  return o;
+}
+
+extern "C" void mediaActionPerformAction(RuntimeObject* o) {
+  if (!o) return;
+  MoviePlayerActionInstance* action = reinterpret_cast<MoviePlayerActionInstance*>(o);
+  if (action->kind == kMovieActionPlay)
+    RuntimeMediaPlay(action->player);
+  else if (action->kind == kMovieActionStop)
+    RuntimeMediaStop(action->player);
+}
+
+extern "C" void mediaActionDestructor(RuntimeObject* o) {
+  MoviePlayerActionInstance* action = reinterpret_cast<MoviePlayerActionInstance*>(o);
+  RuntimeObject* player = action->player;
+  action->player = nullptr;
+  RuntimeUnlockObject(player);
+}
+
+extern "C" void RuntimeNotePlayerConstructor(RuntimeObject*) {}
+extern "C" void RuntimeNotePlayerDestructor(RuntimeObject*) {}
+extern "C" void notePlayerPlayNote(RuntimeObject*, int32_t, int32_t) {}
+
+extern "C" void notePlayerInstrumentSetter(RuntimeObject* player, int32_t, int32_t value) {
+  if (player) reinterpret_cast<NotePlayerInstance*>(player)->instrument = value;
+}

@@ -1,0 +1,42 @@
+/* Printing as compiled code reaches it, in a console application:
+ *   by default: a PrinterSetup's properties, PageSetupDialog, OpenPrinter
+ *     and OpenPrinterDialog (run where no print library is installed: all
+ *     nil, 0 and False);
+ *   with PRINTING_DIALOG set: OpenPrinterDialog alone, whose dialog the
+ *     driver answers (tests/e2e/test_printing.py). */
+#include "QNRuntime.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+QN_LIBC(char*, getenv, (const char*));
+
+void* RuntimeOpenPrinter(void* setup);
+void* RuntimeOpenPrinterDialog(void* setup, void* parent);
+int8_t printerSetupPageSetup(void* setup, void* window);
+
+static const char* const kProperties[] = {
+    "VerticalResolution", "HorizontalResolution", "Left",      "Top",
+    "Width",              "Height",               "PageLeft",  "PageTop",
+    "PageWidth",          "PageHeight",           "MaxVerticalResolution",
+    "MaxHorizontalResolution"};
+
+static int32_t OnRun(void* app, void* args) {
+  if (lib_getenv("PRINTING_DIALOG")) {
+    void* job = RuntimeOpenPrinterDialog(0, 0);
+    lib_printf("OpenPrinterDialog: %s\n", job ? "a job" : "nil");
+    lib_fflush(0);
+    if (job) RuntimeUnlockObject(job);
+    return 0;
+  }
+  void* setup = RuntimeNewObject(RuntimeLookupClass(QN_STRING("PrinterSetup")));
+  for (int i = 0; i < 12; ++i)
+    lib_printf("%s %d\n", kProperties[i], QNGetIntProperty(setup, kProperties[i]));
+  lib_printf("PageSetupDialog %d\n", printerSetupPageSetup(setup, 0));
+  lib_printf("OpenPrinter: %s\n", RuntimeOpenPrinter(setup) ? "a job" : "nil");
+  lib_printf("OpenPrinter(nil): %s\n", RuntimeOpenPrinter(0) ? "a job" : "nil");
+  lib_printf("OpenPrinterDialog: %s\n", RuntimeOpenPrinterDialog(0, 0) ? "a job" : "nil");
+  RuntimeUnlockObject(setup);
+  return 0;
+}
+
+void AppMain(void) { QNRunConsoleApp(QN_STRING("PrintingApp"), (void*)OnRun); }
