@@ -30,6 +30,7 @@
 #include "graphics/Picture.h"
 #include "graphics/media/Movie.h"
 #include "graphics/printing/PrinterSetup.h"
+#include "graphics/shapes/Object2D.h"
 #include "graphics/sound/Sound.h"
 #include "net/interfaces/NetworkInterfaceObject.h"
 #include "graphics/RGBSurface.h"
@@ -122,6 +123,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kNetworkClass,
     Group(kAppleEventClasses),
     kCursorsClass,
+    Group(kObject2DClasses),
     // 9. The menu items, Clipboard, the folder-item dialogs, MDIWindow, the
     // menu classes, MessageDialog, the key chain classes, DockItem,
     // DragItem, Screen.

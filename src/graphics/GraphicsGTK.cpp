@@ -1,7 +1,7 @@
 // GraphicsGTK: the port's state on GDK, coordinates, rectangles, ovals,
 // lines, polygons, pixels, clipping and pictures. Text is in
-// GraphicsGTKText.cpp, icons in GraphicsIcons.cpp, round rectangles in
-// RoundRectPlot.cpp.
+// GraphicsGTKText.cpp, icons in GraphicsIcons.cpp; round rectangles are
+// plotted as shapes (graphics/shapes/ShapePlotter.h).
 #include "graphics/GraphicsGTK.h"
 
 #include <gdk/gdk.h>
@@ -11,7 +11,9 @@
 
 #include "graphics/Drawable.h"
 #include "graphics/DrawablePane.h"
-#include "graphics/RoundRectPlot.h"
+#include "graphics/shapes/ShapePlotter.h"
+#include "objects/ObjectRef.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "pane/Pane.h"
 #include "pane/PaneGdkMapping.h"
 
@@ -280,22 +282,28 @@ void GraphicsGTK::PlotRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32
   NormalizeRect(&given);
   uint32_t colour = (uint32_t)(mForeColor.red / 257) << 16 |
                     (uint32_t)(mForeColor.green / 257) << 8 | (uint32_t)(mForeColor.blue / 257);
-  RoundRectPlotShape shape = {};
-  shape.x = given.left - mPane->Left() + (w - 1) / 2;
-  shape.y = given.top - mPane->Top() + (h - 1) / 2;
-  shape.width = w - 1;
-  shape.height = h - 1;
-  shape.cornerWidth = cornerWidth;
-  shape.cornerHeight = cornerHeight;
+  ObjectRef made = ObjectRef::Adopt(DefinitionNewInstance(RoundRectShapeClassDefinition()));
+  if (!made) return;
+  RoundRectShapeObject* shape = made.As<RoundRectShapeObject>();
+  Object2DObject* base = &shape->rect.base;
+  base->x = given.left - mPane->Left() + (w - 1) / 2;
+  base->y = given.top - mPane->Top() + (h - 1) / 2;
+  shape->rect.width = w - 1;
+  shape->rect.height = h - 1;
+  shape->cornerWidth = cornerWidth;
+  shape->cornerHeight = cornerHeight;
   if (fill) {
-    shape.fill = 1;
-    shape.fillColor = colour;
+    base->fill = 1;
+    base->border = 0;
+    base->borderWidth = 0;
+    base->fillColor = colour;
   } else {
-    shape.border = 1;
-    shape.borderWidth = mPenWidth;
-    shape.borderColor = colour;
+    base->fill = 0;
+    base->border = 1;
+    base->borderWidth = mPenWidth;
+    base->borderColor = colour;
   }
-  RoundRectPlot(this, shape);
+  PlotShapeAt(this, made.Get(), 0, 0);
 }
 
 void GraphicsGTK::DrawRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) {

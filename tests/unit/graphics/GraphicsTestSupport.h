@@ -58,6 +58,26 @@ class Pixels {
   std::vector<uint32_t> values;
 };
 
+// The bounding box and number of the pane's pixels of a colour (or, with
+// other, of every other colour).
+struct PixelBox {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+inline PixelBox FindPixels(DrawablePane* pane, uint32_t colour, bool other = false) {
+  Pixels p(pane);
+  PixelBox b;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if ((p.at(x, y) == colour) != other) {
+        b.left = x < b.left ? x : b.left;
+        b.top = y < b.top ? y : b.top;
+        b.right = x > b.right ? x : b.right;
+        b.bottom = y > b.bottom ? y : b.bottom;
+        b.count++;
+      }
+  return b;
+}
+
 // An image to write as a BMP: palette indices (1, 4 and 8 bits) or
 // 0xRRGGBB colours (24 and 32 bits), top row first.
 struct BMPFixture {

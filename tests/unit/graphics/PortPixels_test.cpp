@@ -40,25 +40,9 @@ class PortPixels : public ::testing::Test {
     DisposeGraphics(port);
     DrawableRelease(pane);
   }
-  // The set of pixels of the colour, as "x,y" of the bounding box and count.
-  struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
-  };
+  using Box = PixelBox;
   // The pixels of the colour (or, with other, of any other colour).
-  Box Find(uint32_t colour, bool other = false) {
-    Pixels p(pane);
-    Box b;
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x)
-        if ((p.at(x, y) == colour) != other) {
-          b.left = std::min(b.left, x);
-          b.top = std::min(b.top, y);
-          b.right = std::max(b.right, x);
-          b.bottom = std::max(b.bottom, y);
-          b.count++;
-        }
-    return b;
-  }
+  Box Find(uint32_t colour, bool other = false) { return FindPixels(pane, colour, other); }
   DrawablePane* pane = nullptr;
   GraphicsGTK* port = nullptr;
 };

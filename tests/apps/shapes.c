@@ -1,0 +1,173 @@
+/* The 2D shapes as compiled code uses them: one shape of every kind made
+ * from its class, its properties read and written through the class's
+ * property rows, its methods called by their entry points; all of them
+ * gathered into one group that moves, scales and turns them together. */
+#include "QNRuntime.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+
+void RuntimeRegisterAppObject(void* app);
+void RuntimeLockObject(void* o);
+
+int32_t RectShapeContains(void* shape, double x, double y);
+void Group2DAppend(void* group, void* item);
+void Group2DInsert(void* group, int32_t index, void* item);
+void* Group2DGetItem(void* group, int32_t index);
+void Group2DRemoveByIndex(void* group, int32_t index);
+void FigureShapeAddLine(void* figure, float x1, float y1, float x2, float y2);
+void FigureShapeAddQuad(void* figure, float x1, float y1, float x2, float y2, float cx1, float cy1);
+void FigureShapeAddCubic(void* figure, float x1, float y1, float x2, float y2, float cx1,
+                         float cy1, float cx2, float cy2);
+void CurveSetControlX(void* curve, int32_t index, double value);
+double CurveGetControlX(void* curve, int32_t index);
+
+static double GetDouble(void* o, const char* name) {
+  PropertyEntry* p = QNFindProperty(o, name);
+  return p ? ((double (*)(void*, int32_t))p->getter)(o, p->parameter) : -99;
+}
+
+static void SetDouble(void* o, const char* name, double value) {
+  PropertyEntry* p = QNFindProperty(o, name);
+  if (p) ((void (*)(void*, int32_t, double))p->setter)(o, p->parameter, value);
+}
+
+static void SetText(void* o, const char* name, const QNString* value) {
+  PropertyEntry* p = QNFindProperty(o, name);
+  if (p) ((void (*)(void*, int32_t, const QNString*))p->setter)(o, p->parameter, value);
+}
+
+static void* New(const QNString* className) {
+  RuntimeClass* c = RuntimeLookupClass(className);
+  return c ? RuntimeNewObject(c) : 0;
+}
+
+/* A shape at (x, y) with its fill and border colours and opacities. */
+static void Place(void* shape, double x, double y, int32_t fill, int32_t border) {
+  SetDouble(shape, "X", x);
+  SetDouble(shape, "Y", y);
+  QNSetIntProperty(shape, "FillColor", fill);
+  QNSetIntProperty(shape, "BorderColor", border);
+  SetDouble(shape, "Border", 100);
+}
+
+static void Size(void* shape, double width, double height) {
+  SetDouble(shape, "Width", width);
+  SetDouble(shape, "Height", height);
+}
+
+static void PrintPlace(const char* what, void* shape) {
+  lib_printf("%s at %.1f,%.1f scale %.2f rotation %.4f\n", what, GetDouble(shape, "X"),
+             GetDouble(shape, "Y"), GetDouble(shape, "Scale"), GetDouble(shape, "Rotation"));
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  RuntimeRegisterAppObject(0);
+
+  void* rect = New(QN_STRING("RectShape"));
+  lib_printf("rect %.0fx%.0f fill %.0f border %.0f width %.0f\n", GetDouble(rect, "Width"),
+             GetDouble(rect, "Height"), GetDouble(rect, "Fill"), GetDouble(rect, "Border"),
+             GetDouble(rect, "BorderWidth"));
+  lib_printf("contains 50,0: %d; 49.9,0: %d\n", RectShapeContains(rect, 50, 0) & 1,
+             RectShapeContains(rect, 49.9, 0) & 1);
+  Place(rect, 60, 50, 0xCC3333, 0x000000);
+  Size(rect, 80, 50);
+
+  void* round = New(QN_STRING("RoundRectShape"));
+  Place(round, 160, 50, 0x33AA33, 0x003300);
+  Size(round, 80, 50);
+  SetDouble(round, "CornerWidth", 30);
+  SetDouble(round, "CornerHeight", 20);
+  SetDouble(round, "BorderWidth", 3);
+
+  void* oval = New(QN_STRING("OvalShape"));
+  Place(oval, 260, 50, 0x3355DD, 0x000066);
+  Size(oval, 80, 50);
+  SetDouble(oval, "Rotation", 0.3);
+
+  void* arc = New(QN_STRING("ArcShape"));
+  Place(arc, 60, 140, 0xEEAA00, 0x663300);
+  Size(arc, 80, 80);
+  SetDouble(arc, "StartAngle", -3.14159265358979323846 / 2);
+  SetDouble(arc, "ArcAngle", 4.5);
+  SetDouble(arc, "BorderWidth", 4);
+  lib_printf("start angle %.4f\n", GetDouble(arc, "StartAngle"));
+
+  void* pixmap = New(QN_STRING("PixmapShape"));
+  Place(pixmap, 160, 140, 0, 0x000000);
+  Size(pixmap, 60, 40);
+  lib_printf("pixmap source height %d\n", QNGetIntProperty(pixmap, "SourceHeight"));
+
+  void* text = New(QN_STRING("StringShape"));
+  Place(text, 260, 150, 0x000000, 0x000000);
+  SetText(text, "Text", QN_STRING("Shapes"));
+  SetDouble(text, "TextSize", 20);
+  QNSetIntProperty(text, "Bold", 1);
+
+  void* curve = New(QN_STRING("CurveShape"));
+  Place(curve, 20, 200, 0, 0x990099);
+  SetDouble(curve, "X2", 120);
+  SetDouble(curve, "Y2", 200);
+  QNSetIntProperty(curve, "Order", 2);
+  CurveSetControlX(curve, 0, 40);
+  CurveSetControlX(curve, 1, 100);
+  SetDouble(curve, "BorderWidth", 2);
+
+  void* figure = New(QN_STRING("FigureShape"));
+  Place(figure, 200, 220, 0x66CCCC, 0x006666);
+  FigureShapeAddLine(figure, 150, 200, 250, 200);
+  FigureShapeAddQuad(figure, 250, 200, 250, 250, 280, 225);
+  FigureShapeAddCubic(figure, 250, 250, 150, 200, 200, 280, 120, 260);
+  lib_printf("figure count %d\n", QNGetIntProperty(figure, "Count"));
+
+  void* plain = New(QN_STRING("Object2D"));
+
+  void* group = New(QN_STRING("Group2D"));
+  void* inner = New(QN_STRING("Group2D"));
+  Group2DAppend(group, rect);
+  Group2DAppend(group, round);
+  Group2DAppend(group, oval);
+  Group2DAppend(group, arc);
+  Group2DAppend(group, pixmap);
+  Group2DAppend(group, text);
+  Group2DAppend(inner, curve);
+  Group2DAppend(inner, figure);
+  Group2DInsert(group, 0, plain);
+  Group2DAppend(group, inner);
+  lib_printf("group count %d, inner count %d\n", QNGetIntProperty(group, "Count"),
+             QNGetIntProperty(inner, "Count"));
+
+  SetDouble(group, "X", 10);
+  SetDouble(group, "Y", 5);
+  PrintPlace("rect", rect);
+  PrintPlace("curve", curve);
+  lib_printf("curve end %.1f,%.1f control %.1f\n", GetDouble(curve, "X2"),
+             GetDouble(curve, "Y2"), CurveGetControlX(curve, 0));
+  SetDouble(group, "Scale", 0);
+  PrintPlace("group after scale 0", group);
+  SetDouble(group, "X", 0);
+  SetDouble(group, "Y", 0);
+  PrintPlace("rect back", rect);
+
+  void* first = Group2DGetItem(group, 0);
+  lib_printf("first item is the plain Object2D: %d\n", first == plain);
+  RuntimeUnlockObject(first);
+  Group2DRemoveByIndex(group, 0);
+  lib_printf("group count %d\n", QNGetIntProperty(group, "Count"));
+  lib_fflush(0);
+
+  RuntimeUnlockObject(plain);
+  RuntimeUnlockObject(rect);
+  RuntimeUnlockObject(round);
+  RuntimeUnlockObject(oval);
+  RuntimeUnlockObject(arc);
+  RuntimeUnlockObject(pixmap);
+  RuntimeUnlockObject(text);
+  RuntimeUnlockObject(curve);
+  RuntimeUnlockObject(figure);
+  RuntimeUnlockObject(inner);
+  RuntimeUnlockObject(group);
+  RuntimeExit();
+}
