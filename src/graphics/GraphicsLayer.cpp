@@ -4,7 +4,12 @@
 #include "graphics/GraphicsStartup.h"
 #include "graphics/GraphicsState.h"
 #include "graphics/Picture.h"
+#include "graphics/PixMapRotate.h"
 #include "graphics/RuntimeGraphics.h"
+#include "graphics/ShapeHooks.h"
+#include "graphics/shapes/Object2D.h"
+#include "graphics/shapes/ShapePlotter.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "graphics/printing/GTKPrintHelper.h"
 #include "graphics/SystemDrawWindow.h"
 #include "graphics/sound/Sound.h"
@@ -54,5 +59,9 @@ void RegisterGraphicsLayer() {
   SetPictureResourceMaker(PictureFromBMP);
   SetSoundResourceMaker(SoundNewFromPath);
   SetPrintJobGraphicsMaker(GraphicsObjectForPrintJob);
+  RegisterShapeHooks(ShapeHooks{PlotShape, PlotShapeAt,
+                      [](RuntimeObject* group) { return Group2DCount(group, 0); },
+                      [] { return DefinitionNewInstance(Group2DClassDefinition()); }});
+  ShapePlotterSetRotation(PixMapRotate);
   SoundDevicesInitFromEnvironment();
 }
