@@ -39,6 +39,7 @@ void* pictureGraphicsGetter(void* picture, int32_t parameter);
 void* pictureRGBSurfaceGetter(void* picture, int32_t parameter);
 int32_t rgbSurfaceGetPixel(void* s, int32_t x, int32_t y);
 void graphicsForeColorSetter(void* g, int32_t parameter, int32_t colour);
+int32_t graphicsForeColorGetter(void* g, int32_t parameter);
 void RuntimeGraphicsFillRect(void* g, int32_t x, int32_t y, int32_t w, int32_t h);
 
 static RuntimeClass *gWindow, *gControl, *gTimer;
@@ -104,6 +105,7 @@ static void MainAddMenuHandlers(void* self, void* source) {
 
 /* Paint: an orange rectangle at 20,20 of 60 x 40 on the blue back colour. */
 static int gPaints;
+static void* gMainGraphics;
 static void MainPaint(void* self, void* g) {
   if (gPaints++ == 0) Say("main: Paint");
   graphicsForeColorSetter(g, 0, 0xFF8000);
@@ -139,7 +141,7 @@ static void Ready(void* timer) {
   lib_printf("main: Graphics %s, cached %s\n", g ? "present" : "nil", g == again ? "yes" : "no");
   lib_fflush(0);
   RuntimeUnlockObject(again);
-  RuntimeUnlockObject(g);
+  gMainGraphics = g; /* kept past the window's close */
   DrawnInto("DrawInto", 0);
   DrawnInto("_DrawBackground", 1);
   Say("ready");
@@ -238,6 +240,13 @@ static void* NewWindow(const QNString* name, int32_t frame, void (*open)(void*),
 
 static void SecondPart(void* timer) {
   RuntimeUnlockObject(timer);
+  /* The closed window's Graphics object has no port left: its fore colour
+   * neither takes a value nor answers one. */
+  graphicsForeColorSetter(gMainGraphics, 0, 0x00FF00);
+  lib_printf("closed window's Graphics: fore colour %06X\n",
+             graphicsForeColorGetter(gMainGraphics, 0));
+  lib_fflush(0);
+  RuntimeUnlockObject(gMainGraphics);
   gModal = NewWindow(QN_STRING("ModalWindow"), 0, ModalOpen, 0, 0);
   StartTimer(QN_STRING("HideTimer"), HideModal, 300);
   RuntimeShowModal(gModal);

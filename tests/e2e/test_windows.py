@@ -159,7 +159,7 @@ def window_events(args, folder):
             if not wait_until(lambda: window not in visible_windows(display, TITLE)):
                 raise AssertionError("the window stayed on the screen")
 
-            for expected in ["modal: Open", "timer: hiding the modal window", "ShowModal returned",
+            for expected in ["closed window's Graphics: fore colour 000000", "modal: Open", "timer: hiding the modal window", "ShowModal returned",
                              "raising EndException", "after the raise", "loop ended"]:
                 lines.wait_for(re.escape(expected))
             status = process.wait(timeout=60)
