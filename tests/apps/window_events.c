@@ -9,7 +9,12 @@
  * CancelClose keeps it, the second lets it close. Then a modal window is
  * shown until a Timer hides it, two more windows are opened and an
  * unhandled EndException closes them through WindowCloseAll, without
- * asking CancelClose, and the application ends. */
+ * asking CancelClose, and the application ends.
+ * The window's Paint handler fills an orange rectangle on the blue back
+ * colour; the driver reads both colours from the screen. When ready, the
+ * window's Graphics property is read twice (one cached object), and the
+ * window is drawn into a picture through DrawInto and _DrawBackground, whose
+ * pixels are read back. */
 #include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -24,6 +29,18 @@ void RuntimeHideWindow(void* window);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 const QNString* windowTitleGetter(void* window, int32_t parameter);
 void RuntimeRaiseException(void* exception);
+
+void* windowGraphicsGetter(void* window, int32_t parameter);
+void formDrawInto(void* window, void* g, int32_t x, int32_t y, int32_t asActive);
+void formDrawBackground(void* window, void* g, int32_t x, int32_t y, int32_t width,
+                        int32_t height, int32_t srcLeft, int32_t srcTop);
+void* newPicture(int32_t width, int32_t height, int32_t depth);
+void* pictureGraphicsGetter(void* picture, int32_t parameter);
+void* pictureRGBSurfaceGetter(void* picture, int32_t parameter);
+int32_t rgbSurfaceGetPixel(void* s, int32_t x, int32_t y);
+void graphicsForeColorSetter(void* g, int32_t parameter, int32_t colour);
+int32_t graphicsForeColorGetter(void* g, int32_t parameter);
+void RuntimeGraphicsFillRect(void* g, int32_t x, int32_t y, int32_t w, int32_t h);
 
 static RuntimeClass *gWindow, *gControl, *gTimer;
 static void *gMain, *gModal;
@@ -86,7 +103,47 @@ static void MainAddMenuHandlers(void* self, void* source) {
   Say(source == self ? "main: AddMenuHandlers (itself)" : "main: AddMenuHandlers");
 }
 
+/* Paint: an orange rectangle at 20,20 of 60 x 40 on the blue back colour. */
+static int gPaints;
+static void* gMainGraphics;
+static void MainPaint(void* self, void* g) {
+  if (gPaints++ == 0) Say("main: Paint");
+  graphicsForeColorSetter(g, 0, 0xFF8000);
+  RuntimeGraphicsFillRect(g, 20, 20, 60, 40);
+}
+
+/* A white 100 x 80 picture with the window drawn into it by one of the two
+ * methods, the window's top left at the picture's 10,10; prints pixels at
+ * the picture's 5,5 (left white), 10,10 (back colour), 30,30 and 89,69 (the
+ * painted rectangle's corners) and 90,70 (back colour again). */
+static void DrawnInto(const char* how, int background) {
+  void* p = newPicture(100, 80, 32);
+  void* g = pictureGraphicsGetter(p, 0);
+  void* s = pictureRGBSurfaceGetter(p, 0);
+  graphicsForeColorSetter(g, 0, 0xFFFFFF);
+  RuntimeGraphicsFillRect(g, 0, 0, 100, 80);
+  if (background)
+    formDrawBackground(gMain, g, 0, 0, 100, 80, 10, 10);
+  else
+    formDrawInto(gMain, g, 10, 10, 0);
+  lib_printf("main: %s %06X %06X %06X %06X %06X\n", how, rgbSurfaceGetPixel(s, 5, 5),
+             rgbSurfaceGetPixel(s, 10, 10), rgbSurfaceGetPixel(s, 30, 30),
+             rgbSurfaceGetPixel(s, 89, 69), rgbSurfaceGetPixel(s, 90, 70));
+  lib_fflush(0);
+  RuntimeUnlockObject(s);
+  RuntimeUnlockObject(g);
+  RuntimeUnlockObject(p);
+}
+
 static void Ready(void* timer) {
+  void* g = windowGraphicsGetter(gMain, 0);
+  void* again = windowGraphicsGetter(gMain, 0);
+  lib_printf("main: Graphics %s, cached %s\n", g ? "present" : "nil", g == again ? "yes" : "no");
+  lib_fflush(0);
+  RuntimeUnlockObject(again);
+  gMainGraphics = g; /* kept past the window's close */
+  DrawnInto("DrawInto", 0);
+  DrawnInto("_DrawBackground", 1);
   Say("ready");
   RuntimeUnlockObject(timer);
 }
@@ -183,6 +240,13 @@ static void* NewWindow(const QNString* name, int32_t frame, void (*open)(void*),
 
 static void SecondPart(void* timer) {
   RuntimeUnlockObject(timer);
+  /* The closed window's Graphics object has no port left: its fore colour
+   * neither takes a value nor answers one. */
+  graphicsForeColorSetter(gMainGraphics, 0, 0x00FF00);
+  lib_printf("closed window's Graphics: fore colour %06X\n",
+             graphicsForeColorGetter(gMainGraphics, 0));
+  lib_fflush(0);
+  RuntimeUnlockObject(gMainGraphics);
   gModal = NewWindow(QN_STRING("ModalWindow"), 0, ModalOpen, 0, 0);
   StartTimer(QN_STRING("HideTimer"), HideModal, 300);
   RuntimeShowModal(gModal);
@@ -227,6 +291,7 @@ void AppMain(void) {
   QNSetEventHandler(main, "MouseDown", (void*)MainMouseDown);
   QNSetEventHandler(main, "CancelClose", (void*)MainCancelClose);
   QNSetEventHandler(main, "Close", (void*)MainClose);
+  QNSetEventHandler(main, "Paint", (void*)MainPaint);
   gMain = RuntimeNewObject(main);
   WindowDefaultConstructor(gMain);
 

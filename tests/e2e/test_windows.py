@@ -5,7 +5,10 @@ geometry set by the program as the window manager sees it and read back, a
 move and a resize by the user (Moved, then Resized, on the next loop turn),
 a close that CancelClose refuses and one it allows, ShowModal ended by a
 Timer hiding the window, and WindowCloseAll closing the rest without asking
-CancelClose. A screenshot of the window is saved for people to look at.
+CancelClose. The window's Paint handler draws on the screen, where its
+colours are read; its Graphics property is one cached object, and DrawInto
+and _DrawBackground draw the window into a picture whose pixels the program
+prints. A screenshot of the window is saved for people to look at.
 
     test_windows.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
 """
@@ -63,6 +66,16 @@ def client_geometry(display, window):
             value("Height"))
 
 
+def screen_pixel(display, x, y):
+    """The colour of a point of the screen as RRGGBB."""
+    return subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8",
+                           "txt:-"], env=dict(os.environ, **display.env()), stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, universal_newlines=True).stdout.split("#")[-1][:6]
+
+
+BLUE, ORANGE = "3366CC", "FF8000"
+
+
 def window_events(args, folder):
     program = os.path.join(args.apps, "window_events")
     with VirtualDisplay(window_manager=True) as display:
@@ -89,7 +102,25 @@ def window_events(args, folder):
             geometry = client_geometry(display, window)
             if geometry != (200, 150, 320, 240):
                 raise AssertionError("the window manager sees %r" % (geometry,))
+            # Paint drew the orange rectangle (20,20 of 60 x 40) on the blue
+            # back colour; the program drew the window into white pictures at
+            # 10,10: white left of it, back colour, both corners of the
+            # rectangle, back colour past it.
+            if "main: Paint" not in lines.lines:
+                lines.wait_for("main: Paint")
+            for expected in ["main: Graphics present, cached yes",
+                             "main: DrawInto FFFFFF %s %s %s %s" % (BLUE, ORANGE, ORANGE, BLUE),
+                             "main: _DrawBackground FFFFFF %s %s %s %s" % (BLUE, ORANGE, ORANGE, BLUE)]:
+                if expected not in lines.lines:
+                    raise AssertionError("expected %r among:\n%s" % (expected, "\n".join(lines.lines)))
+            points = {(5, 5): BLUE, (20, 20): ORANGE, (79, 59): ORANGE, (80, 60): BLUE,
+                      (19, 30): BLUE, (300, 200): BLUE}
+            seen = {}
+            wait_until(lambda: seen.update({p: screen_pixel(display, 200 + p[0], 150 + p[1])
+                                            for p in points}) or seen == points)
             screenshot(display, args.screenshots, "window_events")
+            if seen != points:
+                raise AssertionError("the painted window shows %r, not %r" % (seen, points))
 
             # A move and a resize by the user: Moved, then Resized.
             xdotool(display, "windowmove", "--sync", window, 300, 260)
@@ -128,7 +159,7 @@ def window_events(args, folder):
             if not wait_until(lambda: window not in visible_windows(display, TITLE)):
                 raise AssertionError("the window stayed on the screen")
 
-            for expected in ["modal: Open", "timer: hiding the modal window", "ShowModal returned",
+            for expected in ["closed window's Graphics: fore colour 000000", "modal: Open", "timer: hiding the modal window", "ShowModal returned",
                              "raising EndException", "after the raise", "loop ended"]:
                 lines.wait_for(re.escape(expected))
             status = process.wait(timeout=60)

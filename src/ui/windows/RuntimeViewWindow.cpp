@@ -281,6 +281,17 @@ void RuntimeViewWindow::Close() {
   if (w->menuHandlers) w->menuHandlers->clear();
   mObject = nullptr;
   if (w->nativeWindow == this) w->nativeWindow = nullptr;
+  // The Graphics object may outlive the window in application code: its
+  // port draws on this pane, so it is taken out and disposed of here, and
+  // the object draws nowhere afterwards.
+  if (w->graphics) {
+    const WindowGraphicsMaker& maker = WindowGraphics();
+    Graphics* port = maker.portOf ? maker.portOf(w->graphics) : nullptr;
+    if (maker.detachPort) maker.detachPort(w->graphics);
+    if (port) DisposeGraphics(port);
+    RuntimeUnlockObject(w->graphics);
+    w->graphics = nullptr;
+  }
   RuntimeUnlockObject(window);
   WindowPane::Close();
 }
