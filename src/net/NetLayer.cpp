@@ -5,6 +5,7 @@
 #include "net/interfaces/NetworkInterfaceObject.h"
 #include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
+#include "net/serial/SerialDevice.h"
 #include "net/serial/SerialPorts.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
@@ -19,6 +20,7 @@ void RegisterNetLayer() {
   RegisterNetLayerHooks(hooks);
   RegisterSocketObjectOwners();
   RegisterSystemNetworkMembers();
+  RegisterSystemSerialMembers();
   RegisterServerSocketObjects();
   RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
   RegisterDebuggerStopHold(SerialHoldPolls, SerialReleasePolls);

@@ -3,7 +3,10 @@
  *     and OpenPrinterDialog (run where no print library is installed: all
  *     nil, 0 and False);
  *   with PRINTING_DIALOG set: OpenPrinterDialog alone, whose dialog the
- *     driver answers (tests/e2e/test_printing.py). */
+ *     driver answers (tests/e2e/test_printing.py);
+ *   with PRINTING_TWO_PAGES set: a job from OpenPrinter whose Graphics
+ *     object fills a red rectangle, goes to the next page and fills a blue
+ *     one; letting the object go ends the job (the driver reads the PDF). */
 #include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -13,6 +16,21 @@ QN_LIBC(char*, getenv, (const char*));
 void* RuntimeOpenPrinter(void* setup);
 void* RuntimeOpenPrinterDialog(void* setup, void* parent);
 int8_t printerSetupPageSetup(void* setup, void* window);
+void RuntimeGraphicsFillRect(void* g, int32_t x, int32_t y, int32_t w, int32_t h);
+void RuntimeGraphicsNextPage(void* g);
+
+static void PrintTwoPages(void) {
+  void* job = RuntimeOpenPrinter(0);
+  lib_printf("OpenPrinter: %s\n", job ? "a job" : "nil");
+  if (!job) return;
+  QNSetIntProperty(job, "ForeColor", 0xFF0000);
+  RuntimeGraphicsFillRect(job, 10, 20, 100, 50);
+  RuntimeGraphicsNextPage(job);
+  QNSetIntProperty(job, "ForeColor", 0x0000FF);
+  RuntimeGraphicsFillRect(job, 200, 300, 60, 100);
+  RuntimeUnlockObject(job);
+  lib_printf("job ended\n");
+}
 
 static const char* const kProperties[] = {
     "VerticalResolution", "HorizontalResolution", "Left",      "Top",
@@ -26,6 +44,11 @@ static int32_t OnRun(void* app, void* args) {
     lib_printf("OpenPrinterDialog: %s\n", job ? "a job" : "nil");
     lib_fflush(0);
     if (job) RuntimeUnlockObject(job);
+    return 0;
+  }
+  if (lib_getenv("PRINTING_TWO_PAGES")) {
+    PrintTwoPages();
+    lib_fflush(0);
     return 0;
   }
   void* setup = RuntimeNewObject(RuntimeLookupClass(QN_STRING("PrinterSetup")));

@@ -26,7 +26,7 @@ QN_LIBC(int, unlockpt, (int));
 QN_LIBC(char*, ptsname, (int));
 
 
-void* getSerialPortByPath(const QNString* path);
+void* getSerialPortByPath(void* system, const QNString* path);
 int32_t serialOpen(void* serial);
 void serialClose(void* serial);
 void serialWrite(void* serial, const QNString* text);
@@ -80,7 +80,7 @@ static int32_t OnRun(void* app, void* args) {
   QNString* pathText = CopyText(path, lib_strlen(path));
 
   /* 1. */
-  void* port = getSerialPortByPath(pathText);
+  void* port = getSerialPortByPath(0, pathText);
   PropertyEntry* nameRow = QNFindProperty(port, "Name");
   const QNString* name =
       ((const QNString* (*)(void*, int32_t))nameRow->getter)(port, nameRow->parameter);

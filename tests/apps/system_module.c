@@ -4,7 +4,8 @@
  * other members by their link names). Covers the command line, the environment
  * (values tagged with the system encoding), Gestalt, the pen and key-script
  * stubs, the QuickTime status, the Network module, interface indexes out of
- * range (below -1 and at the count), DebugLog on standard error, the raw
+ * range (below -1 and at the count), the serial ports by index (out of
+ * range below 0 and at the count) and by path, DebugLog on standard error, the raw
  * string forms and the counted UTF-16 buffers. One line per check. */
 #include "QNRuntime.h"
 #include "QNTry.h"
@@ -30,6 +31,8 @@ void UnlockWString(uint16_t* text);
 void* StringToCFString(S s);
 void* GetNetworkInterfaceObject(void* system, int32_t index);
 int32_t NetworkSafeToConnect(void* network);
+void* getSerialPort(void* system, int32_t index);
+void* getSerialPortByPath(void* system, S path);
 
 static void* GetObjectProperty(void* object, const char* name) {
   PropertyEntry* p = QNFindProperty(object, name);
@@ -41,6 +44,11 @@ static int32_t gIndex;
 
 static void GetInterface(void* unused) {
   void* made = GetNetworkInterfaceObject(gSystem, gIndex);
+  RuntimeUnlockObject(made);
+}
+
+static void GetSerialPort(void* unused) {
+  void* made = getSerialPort(gSystem, gIndex);
   RuntimeUnlockObject(made);
 }
 
@@ -100,6 +108,23 @@ void AppMain(void) {
   lib_printf("interface count: %s\n", Outcome(TryCall(GetInterface, 0)));
   gIndex = -1;
   lib_printf("interface -1: %s\n", Outcome(TryCall(GetInterface, 0)));
+
+  count = QNGetIntProperty(system, "SerialPortCount");
+  lib_printf("serial port count not negative %d\n", count >= 0);
+  gIndex = -1;
+  lib_printf("serial port -1: %s\n", Outcome(TryCall(GetSerialPort, 0)));
+  gIndex = count;
+  lib_printf("serial port count: %s\n", Outcome(TryCall(GetSerialPort, 0)));
+  void* port = getSerialPortByPath(system, QN_STRING("/dev/ttyQN7"));
+  PropertyEntry* nameRow = QNFindProperty(port, "Name");
+  S portName = ((S(*)(void*, int32_t))nameRow->getter)(port, nameRow->parameter);
+  lib_printf("serial port by path: %s [%s] speeds %d %d\n", QN_TEXT(QNClassOf(port)->className),
+             QN_TEXT(portName), QNGetIntProperty(port, "RatedSpeed"),
+             QNGetIntProperty(port, "MaximumSpeed"));
+  RuntimeUnlockString(portName);
+  RuntimeUnlockObject(port);
+  lib_printf("serial port by empty path nil %d\n",
+             getSerialPortByPath(system, QN_STRING("")) == 0);
 
   lib_fflush(0);
   SystemDebugLogger(system, QN_STRING("a"));

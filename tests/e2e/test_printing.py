@@ -2,12 +2,14 @@
 """End-to-end tests of printing through the stand-in print library
 (tests/printlib), found through LD_LIBRARY_PATH as an installed library
 would be: the "printing" application asks for OpenPrinterDialog and the
-driver answers the dialog with the keyboard.
+driver answers the dialog with the keyboard; it prints a two-page job whose
+pages the driver renders with pdftoppm.
 
     test_printing.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
                      --printlib FOLDER [CASE...]
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -44,8 +46,71 @@ def dialog_cancelled(args, folder):
     assert "beginpage" not in calls, calls
 
 
+def ppm_pixels(path):
+    """The width, height and RGB bytes of a binary PPM (P6, maximum 255)."""
+    data = read_file(path)
+    fields = data.split(maxsplit=4)
+    assert fields[0] == b"P6" and fields[3] == b"255", fields[:4]
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, fields[4][:width * height * 3]
+
+
+def page_ink(pdf, number):
+    """A page rendered at 72 dpi (one pixel a point): its colours, and the
+    bounds (left, top, right, bottom) of the points that are not white."""
+    base = pdf + "-%d" % number
+    subprocess.run(["pdftoppm", "-r", "72", "-f", str(number), "-l", str(number),
+                    "-singlefile", pdf, base], check=True)
+    width, height, pixels = ppm_pixels(base + ".ppm")
+    colours, xs, ys = set(), [], []
+    for at in range(0, len(pixels), 3):
+        colour = pixels[at] << 16 | pixels[at + 1] << 8 | pixels[at + 2]
+        colours.add(colour)
+        if colour != 0xFFFFFF:
+            xs.append(at // 3 % width)
+            ys.append(at // 3 // width)
+    return colours, (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs else None
+
+
+def near(bounds, expected):
+    return bounds is not None and all(abs(a - b) <= 1 for a, b in zip(bounds, expected))
+
+
+def two_pages(args, folder):
+    """A job drawn by the application through its Graphics object: red on
+    the first page, NextPage, blue on the second; each page shows what was
+    drawn on it and nothing of the other (white elsewhere)."""
+    env = {"LD_LIBRARY_PATH": args.printlib, "QN_PRINT_TEST_FOLDER": folder,
+           "PRINTING_TWO_PAGES": "1"}
+    with VirtualDisplay() as display:
+        result = Runner(args.emulator).run(os.path.join(args.apps, "printing"), folder,
+                                           env=env, display=display)
+    expect_end(result, 0, exact_stdout="OpenPrinter: a job\njob ended\n")
+    calls = read_file(os.path.join(folder, "calls.txt")).decode()
+    assert calls.count("beginpage ") == 2, calls
+    pdf = os.path.join(folder, "job1.pdf")
+    info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True).stdout.decode()
+    assert re.search(r"^Pages:\s+2$", info, re.M), info
+    # The rendering blends the rectangles' edges with the white around
+    # them: every colour of page 1 is a tint of red, of page 2 a tint of
+    # blue, and the ink lies where the rectangle was drawn (the printable
+    # area starts at the 36-point margins).
+    colours, bounds = page_ink(pdf, 1)
+    assert 0xFF0000 in colours, sorted(map(hex, colours))
+    assert all(c >> 16 == 0xFF and c >> 8 & 0xFF == c & 0xFF for c in colours), \
+        sorted(map(hex, colours))
+    assert near(bounds, (36 + 10, 36 + 20, 36 + 110, 36 + 70)), bounds
+    colours, bounds = page_ink(pdf, 2)
+    assert 0x0000FF in colours, sorted(map(hex, colours))
+    assert all(c & 0xFF == 0xFF and c >> 16 == c >> 8 & 0xFF for c in colours), \
+        sorted(map(hex, colours))
+    assert near(bounds, (36 + 200, 36 + 300, 36 + 260, 36 + 400)), bounds
+
+
 if __name__ == "__main__":
     parser = driver_parser()
     parser.add_argument("--printlib", required=True)
-    sys.exit(driver_main(lambda args: [("dialog_cancelled",
-                                        lambda folder: dialog_cancelled(args, folder))], parser))
+    sys.exit(driver_main(lambda args: [
+        ("dialog_cancelled", lambda folder: dialog_cancelled(args, folder)),
+        ("two_pages", lambda folder: two_pages(args, folder)),
+    ], parser))

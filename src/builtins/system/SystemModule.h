@@ -7,7 +7,8 @@
 //
 // Some members are answered by higher layers: the pointer and the screen's
 // pixels (ui), the standard cursors (ui), the window picture (graphics),
-// the network interfaces, the Network module and the dial-up stubs (net).
+// the network interfaces, the Network module, the dial-up stubs and the
+// serial ports (net).
 // Those layers provide them at start-up (SetSystemProvided); until then, or
 // in tests of the lower layers alone, each answers 0, False or nil.
 #pragma once
@@ -42,6 +43,9 @@ enum SystemProvided {
   kSystemInterfaceCount,    // SystemGetNetworkInterfaceCount
   kSystemInterfaceObject,   // GetNetworkInterfaceObject
   kSystemNetwork,           // SystemGetNetwork
+  kSystemSerialPortCount,   // getSerialPortCount
+  kSystemSerialPort,        // getSerialPort
+  kSystemSerialPortByPath,  // getSerialPortByPath
   kSystemProvidedCount
 };
 void SetSystemProvided(SystemProvided member, void* code);

@@ -26,6 +26,7 @@ constexpr Routine Provided(const char* name) {
 
 constexpr TypeRef kNetworkInterface = TypeRef::Named("NetworkInterface");
 constexpr TypeRef kPicture = TypeRef::Named("Picture");
+constexpr TypeRef kSerialPort = TypeRef::Named("SerialPort");
 
 constexpr PropertySpec kSystemProperties[] = {
     Property("MouseX", gIntegerType, Provided<kSystemMouseX>("getMouseX")),
@@ -45,6 +46,8 @@ constexpr PropertySpec kSystemProperties[] = {
     Property("PenPressure", gSingleType, QN_ROUTINE(SystemGetPenPressure)),
     Property("PenType", gIntegerType, QN_ROUTINE(SystemGetPenType)),
     Property("Network", TypeRef::Named("Network"), Provided<kSystemNetwork>("SystemGetNetwork")),
+    Property("SerialPortCount", gIntegerType,
+             Provided<kSystemSerialPortCount>("getSerialPortCount")),
 };
 
 constexpr ParameterSpec kGestalt[] = {{"code", gStringType}, ByRef("result", gIntegerType)};
@@ -53,6 +56,7 @@ constexpr ParameterSpec kUserInteraction[] = {{"UserInteraction", gBooleanType}}
 constexpr ParameterSpec kIndex[] = {{"Index", gIntegerType}};
 constexpr ParameterSpec kButton[] = {{"button", gIntegerType}};
 constexpr ParameterSpec kName[] = {{"Name", gStringType}};
+constexpr ParameterSpec kPath[] = {{"path", gStringType}};
 constexpr ParameterSpec kLog[] = {{"level", gIntegerType}, {"message", gStringType}};
 constexpr ParameterSpec kMessage[] = {{"message", gStringType}};
 constexpr ParameterSpec kFunctionAvailable[] = {{"functionName", gStringType},
@@ -80,6 +84,9 @@ constexpr MethodSpec kSystemMethods[] = {
     Sub("PPPDisconnect", Provided<kSystemPPPDisconnect>("socketPPPDisconnect")),
     Function("GetNetworkInterface", kNetworkInterface, kIndex,
              Provided<kSystemInterfaceObject>("GetNetworkInterfaceObject")),
+    Function("SerialPort", kSerialPort, kIndex, Provided<kSystemSerialPort>("getSerialPort")),
+    Function("SerialPort", kSerialPort, kPath,
+             Provided<kSystemSerialPortByPath>("getSerialPortByPath")),
     Function("PenButtonPushed", gBooleanType, kButton, QN_ROUTINE(SystemGetPenButton)),
     Function("EnvironmentVariable", gStringType, kName, QN_ROUTINE(SystemGetEnvVariable))
         .Setter(QN_ROUTINE(SystemSetEnvVariable)),

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "builtins/system/SystemModule.h"
 #include "net/serial/SerialBuffers.h"
 #include "net/serial/SerialLibrary.h"
 #include "net/serial/SerialPorts.h"
@@ -170,26 +171,32 @@ void SerialReportErrno(SerialObject* serial, int32_t err) {
   SerialErrorEvent.Raise(&serial->header);
 }
 
-extern "C" int32_t getSerialPortCount() {
+extern "C" int32_t getSerialPortCount(RuntimeObject*, int32_t) {
   if (!SerialLayerAvailable()) return 0;
   int32_t count = 0;
   while (DeviceExists(DevicePath(count).CString())) ++count;
   return count;
 }
 
-extern "C" RuntimeObject* getSerialPort(int32_t index) {
+extern "C" RuntimeObject* getSerialPort(RuntimeObject*, int32_t index) {
   if (!SerialLayerAvailable()) return nullptr;
-  if (index < 0 || index >= getSerialPortCount()) {
+  if (index < 0 || index >= getSerialPortCount(nullptr, 0)) {
     RuntimeRaiseOutOfBoundsException();
     return nullptr;
   }
   return NewSerialPort(DevicePath(index));
 }
 
-extern "C" RuntimeObject* getSerialPortByPath(stringStorage* path) {
+extern "C" RuntimeObject* getSerialPortByPath(RuntimeObject*, stringStorage* path) {
   string text(path);
   if (text.Length() == 0) return nullptr;
   return NewSerialPort(text);
+}
+
+void RegisterSystemSerialMembers() {
+  SetSystemProvided(kSystemSerialPortCount, reinterpret_cast<void*>(getSerialPortCount));
+  SetSystemProvided(kSystemSerialPort, reinterpret_cast<void*>(getSerialPort));
+  SetSystemProvided(kSystemSerialPortByPath, reinterpret_cast<void*>(getSerialPortByPath));
 }
 
 extern "C" bool serialOpen(RuntimeObject* self) {

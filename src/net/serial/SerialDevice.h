@@ -32,9 +32,14 @@ int32_t SerialDeviceWrite(SerialObject* serial, const char* bytes, int32_t count
 void SerialSendSome(SerialObject* serial);
 
 extern "C" {
-int32_t getSerialPortCount();
-RuntimeObject* getSerialPort(int32_t index);
-RuntimeObject* getSerialPortByPath(stringStorage* path);
+// Gives the System module its serial members (below).
+void RegisterSystemSerialMembers();
+
+// Members of the System module: the first argument is the System object
+// that compiled code passes (unused; nil from the runtime's own callers).
+int32_t getSerialPortCount(RuntimeObject* system, int32_t parameter);
+RuntimeObject* getSerialPort(RuntimeObject* system, int32_t index);
+RuntimeObject* getSerialPortByPath(RuntimeObject* system, stringStorage* path);
 
 bool serialOpen(RuntimeObject* self);
 void serialReset(RuntimeObject* self);

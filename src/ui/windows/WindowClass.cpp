@@ -168,7 +168,8 @@ static_assert(sizeof(kEvents) / sizeof(kEvents[0]) == 28, "Window has 28 events"
 constexpr Routine kEntryPoints[] = {
     QN_ROUTINE(RuntimeGetImplicitWindow), QN_ROUTINE(WindowObjectOpen),
     QN_ROUTINE(WindowCancelClose),        QN_ROUTINE(WindowConstructContextualMenu),
-    QN_ROUTINE(WindowContextualMenuAction),
+    QN_ROUTINE(WindowContextualMenuAction), QN_ROUTINE(RuntimeControlFetch),
+    QN_ROUTINE(RuntimeControlReference),  QN_ROUTINE(RuntimeControlArrayItemReference),
 };
 
 }  // namespace

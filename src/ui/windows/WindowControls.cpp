@@ -149,6 +149,38 @@ extern "C" RuntimeObject* windowControl(RuntimeObject* window, int32_t index) {
   return nullptr;
 }
 
+namespace {
+
+// The object the window's control map holds under the key; not locked.
+RuntimeObject* ControlByKey(RuntimeObject* window, const std::string& key) {
+  WindowControlMap* map = window ? WindowFields(window)->controls : nullptr;
+  if (!map) return nullptr;
+  auto found = map->find(key);
+  return found == map->end() ? nullptr : found->second;
+}
+
+RuntimeObject* Locked(RuntimeObject* object) {
+  if (object) RuntimeLockObject(object);
+  return object;
+}
+
+}  // namespace
+
+extern "C" RuntimeObject* RuntimeControlFetch(RuntimeObject* window, stringStorage* name) {
+  return ControlByKey(window, Key(string(name), kControlNoIndex));
+}
+
+extern "C" RuntimeObject* RuntimeControlReference(RuntimeObject* window, stringStorage* name) {
+  return Locked(RuntimeControlFetch(window, name));
+}
+
+extern "C" RuntimeObject* RuntimeControlArrayItemReference(RuntimeObject* window,
+                                                           stringStorage* name, int32_t index) {
+  // A negative index names no element (Key would leave the plain name).
+  if (index < 0) return nullptr;
+  return Locked(ControlByKey(window, Key(string(name), index)));
+}
+
 void WindowReleaseControls(RuntimeObject* window) {
   WindowControlMap* map = WindowFields(window)->controls;
   if (!map) return;

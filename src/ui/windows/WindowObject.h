@@ -229,7 +229,16 @@ void formAcceptPictureDrop(RuntimeObject* window);
 void formAcceptFileDrop(RuntimeObject* window, stringStorage* type);
 void formAcceptMacDataDrop(RuntimeObject* window, stringStorage* type);
 RuntimeObject* windowControl(RuntimeObject* window, int32_t index);
+// For a window: the window's own pane becomes the focus view and its GTK
+// window has no focus widget.
 void formSetFocus(RuntimeObject* window);
+// The control the window keeps under the name (not locked, then locked),
+// and the element index of the control array of that name (locked); nil
+// when the window is nil, has no controls or none under that key.
+RuntimeObject* RuntimeControlFetch(RuntimeObject* window, stringStorage* name);
+RuntimeObject* RuntimeControlReference(RuntimeObject* window, stringStorage* name);
+RuntimeObject* RuntimeControlArrayItemReference(RuntimeObject* window, stringStorage* name,
+                                                int32_t index);
 void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int32_t y,
                   int32_t asActive);
 void formDrawBackground(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int32_t y,

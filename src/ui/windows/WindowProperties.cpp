@@ -5,6 +5,7 @@
 
 #include "graphics/Graphics.h"
 #include "pane/PanePorts.h"
+#include "runtime/loop/MainLoopViews.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
@@ -385,8 +386,14 @@ void formAcceptMacDataDrop(RuntimeObject* window, stringStorage* type) {
 }
 
 void formSetFocus(RuntimeObject* window) {
+  // Compiled code calls this for controls too; their focus belongs to the
+  // control base, which is not here yet: a control is left alone rather
+  // than read as a window.
+  if (window && WindowControls().isControl(window)) return;
   RuntimeViewWindow* view = View(window);
-  if (view && view->TopLevel()) gtk_window_present(GTK_WINDOW(view->TopLevel()));
+  if (!view) return;
+  RuntimeSetFocusView(view);
+  if (view->TopLevel()) gtk_window_set_focus(GTK_WINDOW(view->TopLevel()), nullptr);
 }
 
 void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int32_t y,

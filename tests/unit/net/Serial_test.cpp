@@ -133,7 +133,7 @@ class SerialTest : public ::testing::Test {
     RuntimeObject* o = RuntimeNewObject(HandlingClass());
     mObjects.push_back(o);
     string text(path.c_str());
-    SerialFields(o)->serialPort = getSerialPortByPath(text.Storage());
+    SerialFields(o)->serialPort = getSerialPortByPath(nullptr, text.Storage());
     return o;
   }
   RuntimeObject* NewSerial() { return NewSerial(mPath); }
@@ -457,7 +457,7 @@ TEST_F(SerialTest, TheDebuggerStopHoldsThePollsAndAnOpenPortKeepsTheLoopPolling)
 
 TEST_F(SerialTest, APollSurvivesAHandlerThatLetsTheObjectGo) {
   RuntimeObject* s = RuntimeNewObject(HandlingClass());
-  SerialFields(s)->serialPort = getSerialPortByPath(string(mPath.c_str()).Storage());
+  SerialFields(s)->serialPort = getSerialPortByPath(nullptr, string(mPath.c_str()).Storage());
   ASSERT_TRUE(serialOpen(s));
   // Another port on a pseudo-terminal of its own, made later: the poll
   // comes to it first, then to the one that goes.
@@ -481,9 +481,9 @@ TEST_F(SerialTest, APollSurvivesAHandlerThatLetsTheObjectGo) {
 }
 
 TEST_F(SerialTest, SerialPortsByPathAndIndex) {
-  EXPECT_EQ(nullptr, getSerialPortByPath(nullptr));
-  EXPECT_EQ(nullptr, getSerialPortByPath(string("").Storage()));
-  RuntimeObject* port = getSerialPortByPath(string("/dev/ttyUSB9").Storage());
+  EXPECT_EQ(nullptr, getSerialPortByPath(nullptr, nullptr));
+  EXPECT_EQ(nullptr, getSerialPortByPath(nullptr, string("").Storage()));
+  RuntimeObject* port = getSerialPortByPath(nullptr, string("/dev/ttyUSB9").Storage());
   ASSERT_NE(nullptr, port);
   SerialPortObject* f = reinterpret_cast<SerialPortObject*>(port);
   EXPECT_STREQ("/dev/ttyUSB9", stringStorage::CString(f->name));
@@ -493,16 +493,16 @@ TEST_F(SerialTest, SerialPortsByPathAndIndex) {
   EXPECT_EQ(230400, f->maximumSpeed);
   RuntimeUnlockObject(port);
 
-  int32_t count = getSerialPortCount();
+  int32_t count = getSerialPortCount(nullptr, 0);
   EXPECT_GE(count, 0);
   std::vector<RaisedException> raised = ExceptionsRaisedBy([&] {
-    EXPECT_EQ(nullptr, getSerialPort(count));
-    EXPECT_EQ(nullptr, getSerialPort(-1));
+    EXPECT_EQ(nullptr, getSerialPort(nullptr, count));
+    EXPECT_EQ(nullptr, getSerialPort(nullptr, -1));
   });
   ASSERT_EQ(2u, raised.size());
   EXPECT_EQ("OutOfBoundsException", raised[0].className);
   if (count > 0) {
-    RuntimeObject* first = getSerialPort(0);
+    RuntimeObject* first = getSerialPort(nullptr, 0);
     std::string expected = std::string(SerialDevicePrefix()) + "0";
     EXPECT_STREQ(expected.c_str(), stringStorage::CString(
                                         reinterpret_cast<SerialPortObject*>(first)->name));
