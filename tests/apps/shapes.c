@@ -1,7 +1,11 @@
 /* The 2D shapes as compiled code uses them: one shape of every kind made
  * from its class, its properties read and written through the class's
  * property rows, its methods called by their entry points; all of them
- * gathered into one group that moves, scales and turns them together. */
+ * gathered into one group that moves, scales and turns them together; the
+ * group drawn into a picture through its Graphics object (in place and
+ * moved), and a shape drawn through a vector picture's Objects. With
+ * QN_SHAPES_BMP set, the drawn picture is saved there (format 0) for people
+ * to look at. */
 #include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -9,6 +13,18 @@ QN_LIBC(int, fflush, (void*));
 
 void RuntimeRegisterAppObject(void* app);
 void RuntimeLockObject(void* o);
+QN_LIBC(char*, getenv, (const char*));
+
+void* newPicture(int32_t width, int32_t height, int32_t depth);
+void* pictureGraphicsGetter(void* picture, int32_t parameter);
+void* pictureGroup2DGetter(void* picture, int32_t parameter);
+int32_t graphicsPixelGetter(void* g, int32_t x, int32_t y);
+void RuntimeGraphicsDrawObject(void* g, void* shape);
+void RuntimeGraphicsDrawObjectXY(void* g, void* shape, int32_t dx, int32_t dy);
+void RuntimeGraphicsDrawPicture(void* g, void* image, int32_t x, int32_t y, int32_t w1, int32_t h1,
+                                int32_t sx, int32_t sy, int32_t w2, int32_t h2);
+void* FolderItemFromPath(const char* path);
+void FolderItemSaveAsPicture(void* item, void* picture, const QNString* format);
 
 int32_t RectShapeContains(void* shape, double x, double y);
 void Group2DAppend(void* group, void* item);
@@ -59,6 +75,68 @@ static void Size(void* shape, double width, double height) {
 static void PrintPlace(const char* what, void* shape) {
   lib_printf("%s at %.1f,%.1f scale %.2f rotation %.4f\n", what, GetDouble(shape, "X"),
              GetDouble(shape, "Y"), GetDouble(shape, "Scale"), GetDouble(shape, "Rotation"));
+}
+
+#define OMIT (-10000)
+
+/* Colours at points of a drawing, read through its Graphics object. */
+static void Probe(const char* what, void* g, const int32_t (*points)[2], int32_t count) {
+  lib_printf("%s:", what);
+  for (int32_t i = 0; i < count; ++i)
+    lib_printf(" %d,%d %06X", points[i][0], points[i][1],
+               graphicsPixelGetter(g, points[i][0], points[i][1]));
+  lib_printf("\n");
+}
+
+/* The rectangle (80 x 50 about 60,50: its border on x = 20 and 100, y = 25
+ * and 75, fill inside), the oval's centre, the arc's pie, and background. */
+static const int32_t kInPlace[][2] = {{60, 50}, {21, 50}, {20, 50}, {100, 50}, {60, 25},
+                                      {60, 75}, {101, 50}, {260, 50}, {70, 140}, {390, 290}};
+/* The same points 30 right and 20 down, and where the rectangle was. */
+static const int32_t kMoved[][2] = {{90, 70}, {51, 70}, {50, 70}, {130, 70}, {90, 45},
+                                    {90, 95}, {131, 70}, {290, 70}, {100, 160}, {30, 30}};
+
+static void Drawn(void* group, void* rect) {
+  void* p = newPicture(400, 300, 32);
+  void* g = pictureGraphicsGetter(p, 0);
+  RuntimeGraphicsDrawObject(g, group);
+  Probe("drawn", g, kInPlace, sizeof kInPlace / sizeof kInPlace[0]);
+
+  void* moved = newPicture(400, 300, 32);
+  void* mg = pictureGraphicsGetter(moved, 0);
+  RuntimeGraphicsDrawObjectXY(mg, group, 30, 20);
+  Probe("drawn moved", mg, kMoved, sizeof kMoved / sizeof kMoved[0]);
+  PrintPlace("group after drawing", group);
+  PrintPlace("rect after drawing", rect);
+
+  /* A vector picture's shapes drawn into a picture of pixels. */
+  void* vector = newPicture(100, 50, 0);
+  void* objects = pictureGroup2DGetter(vector, 0);
+  void* box = New(QN_STRING("RectShape"));
+  Place(box, 50, 25, 0x0000FF, 0x000000);
+  Size(box, 40, 20);
+  Group2DAppend(objects, box);
+  void* target = newPicture(100, 50, 32);
+  void* tg = pictureGraphicsGetter(target, 0);
+  RuntimeGraphicsDrawPicture(tg, vector, 0, 0, OMIT, OMIT, OMIT, OMIT, OMIT, OMIT);
+  static const int32_t kVector[][2] = {{50, 25}, {30, 25}, {5, 5}};
+  Probe("vector picture", tg, kVector, 3);
+
+  const char* path = lib_getenv("QN_SHAPES_BMP");
+  if (path) {
+    void* item = FolderItemFromPath(path);
+    FolderItemSaveAsPicture(item, p, QN_STRING(""));
+    RuntimeUnlockObject(item);
+  }
+  RuntimeUnlockObject(tg);
+  RuntimeUnlockObject(target);
+  RuntimeUnlockObject(box);
+  RuntimeUnlockObject(objects);
+  RuntimeUnlockObject(vector);
+  RuntimeUnlockObject(mg);
+  RuntimeUnlockObject(moved);
+  RuntimeUnlockObject(g);
+  RuntimeUnlockObject(p);
 }
 
 void AppMain(void) {
@@ -156,6 +234,7 @@ void AppMain(void) {
   RuntimeUnlockObject(first);
   Group2DRemoveByIndex(group, 0);
   lib_printf("group count %d\n", QNGetIntProperty(group, "Count"));
+  Drawn(group, rect);
   lib_fflush(0);
 
   RuntimeUnlockObject(plain);

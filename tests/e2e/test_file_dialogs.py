@@ -21,10 +21,10 @@ ABSTRACT = ("It looks like you're trying to use the abstract FolderItemDialog cl
 
 
 class Setup:
-    """The application in folder/app, documents in folder/docs, and an
-    empty working directory folder/elsewhere."""
+    """The application (file_dialogs unless named) in folder/app, documents
+    in folder/docs, and an empty working directory folder/elsewhere."""
 
-    def __init__(self, args, folder):
+    def __init__(self, args, folder, app="file_dialogs"):
         self.args = args
         self.folder = os.path.realpath(folder)
         self.app_folder = os.path.join(self.folder, "app")
@@ -32,18 +32,19 @@ class Setup:
         self.elsewhere = os.path.join(self.folder, "elsewhere")
         for path in (self.app_folder, self.docs, self.elsewhere):
             os.mkdir(path)
-        self.app = os.path.join(self.app_folder, "file_dialogs")
-        shutil.copy(os.path.join(args.apps, "file_dialogs"), self.app)
+        self.app = os.path.join(self.app_folder, app)
+        shutil.copy(os.path.join(args.apps, app), self.app)
         os.chmod(self.app, 0o755)
         for name in ("notes.txt", "draft.text", "photo.png", "other.dat"):
             write_file(os.path.join(self.docs, name), b"contents\n", 0o644)
 
-    def run(self, mode, answer, shot=None, timeout=120):
-        """Runs the application in mode; answer(display, window) answers the
-        first window it shows. Answers the run's Result."""
+    def run(self, mode, answer, shot=None, timeout=120, env=None):
+        """Runs the application in mode (with env added to its environment);
+        answer(display, window) answers the first window it shows. Answers
+        the run's Result."""
         out_path = os.path.join(self.folder, "out")
         err_path = os.path.join(self.folder, "err")
-        env = {"QN_DIALOG": mode, "QN_DIALOG_FOLDER": self.docs}
+        env = dict({"QN_DIALOG": mode, "QN_DIALOG_FOLDER": self.docs}, **(env or {}))
         with VirtualDisplay(window_manager=True) as display, open(out_path, "wb") as out, \
                 open(err_path, "wb") as err:
             process = Runner(self.args.emulator).start(self.app, self.elsewhere, env=env,
