@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DisplayCheck.h"
 #include "objects/ObjectTestSupport.h"
 #include "runtime/loop/ShutdownTask.h"
 #include "runtime/resources/ResourceManagerCursor.h"
@@ -120,7 +121,7 @@ TEST(CursorResource, AShortResourceGivesNilWithoutBeingRead) {
 
 // Needs a display: run the binary under xvfb-run to exercise it.
 TEST(CursorResource, AHotSpotOutsideTheCursorIsKeptInside) {
-  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  REQUIRE_DISPLAY();
   CursorBits bits = {};
   // The X server ends the program for a hot spot outside the 16 x 16 pixels.
   for (int16_t spot : {(int16_t)-3, (int16_t)16, (int16_t)300}) {

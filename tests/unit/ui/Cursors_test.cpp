@@ -3,18 +3,12 @@
 #include <gtk/gtk.h>
 #include <stdlib.h>
 
+#include "DisplayCheck.h"
 #include "ui/gtk/GTKCursor.h"
 #include "ui/input/CursorImages.h"
 #include "ui/input/MouseCursor.h"
 
 namespace {
-
-bool HaveDisplay() {
-  int argc = 0;
-  char** argv = nullptr;
-  static bool display = getenv("DISPLAY") && gtk_init_check(&argc, &argv);
-  return display;
-}
 
 TEST(Cursors, TheArrowHasNoGdkCursorAndLeavesNoCurrentCursor) {
   GTKCursor* arrow = GTKCursorNewFromGdk(GDK_LEFT_PTR);
@@ -28,7 +22,7 @@ TEST(Cursors, TheArrowHasNoGdkCursorAndLeavesNoCurrentCursor) {
 }
 
 TEST(Cursors, TheCurrentCursorIsACopyOfItsOwn) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  REQUIRE_DISPLAY();
   GTKCursor* watch = GTKCursorNewFromGdk(GDK_WATCH);
   ASSERT_NE(nullptr, watch->cursor);
   GTKCursorSetCurrent(watch);

@@ -4,16 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "DisplayCheck.h"
 #include "ui/desktop/DesktopFunctions.h"
 
 namespace {
-
-bool Display() {
-  static int argc = 0;
-  static char** argv = nullptr;
-  static bool display = getenv("DISPLAY") && gtk_init_check(&argc, &argv);
-  return display;
-}
 
 void Settle() {
   gdk_display_sync(gdk_display_get_default());
@@ -24,7 +18,7 @@ void Settle() {
 }
 
 TEST(DesktopFunctions, PixelReadsTheColourOfAWindowOnTheScreen) {
-  if (!Display()) GTEST_SKIP() << "no display";
+  REQUIRE_DISPLAY();
   const struct {
     guint16 r, g, b;
     uint32_t expected;
@@ -52,7 +46,7 @@ TEST(DesktopFunctions, PixelReadsTheColourOfAWindowOnTheScreen) {
 }
 
 TEST(DesktopFunctions, ThePointerIsWhereTheDisplaySaysAndNoButtonIsHeld) {
-  if (!Display()) GTEST_SKIP() << "no display";
+  REQUIRE_DISPLAY();
   GdkDisplay* display = gdk_display_get_default();
   gdk_display_warp_pointer(display, gdk_display_get_default_screen(display), 123, 77);
   gdk_display_sync(display);

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <stdlib.h>
 
+#include "DisplayCheck.h"
 #include "support/Toolbox.h"
 #include "ui/UILayer.h"
 
@@ -20,9 +21,7 @@ TEST(DoubleClickTime, WithoutDisplayIsGtksDefault) {
 // Run the binary under xvfb-run to exercise this one.
 TEST(DoubleClickTime, FromTheGtkSetting) {
   RegisterUILayer();
-  int argc = 0;
-  char** argv = nullptr;
-  if (!getenv("DISPLAY") || !gtk_init_check(&argc, &argv)) GTEST_SKIP() << "no display";
+  REQUIRE_DISPLAY();
   GtkSettings* settings = gtk_settings_get_default();
   ASSERT_NE(nullptr, settings);
   // ms * 0.06 truncated, exactly (x87 floating point would give 23).

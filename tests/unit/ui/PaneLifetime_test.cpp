@@ -104,7 +104,7 @@ class Box : public ContainerPane {
 class PaneLifetime : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    REQUIRE_DISPLAY();
     gComplaints = 0;
     gDeleted = 0;
     mOldHandler = g_log_set_default_handler(CountComplaint, nullptr);
