@@ -1,6 +1,6 @@
 #include "graphics/printing/GTKPrintLibrary.h"
 
-#include "graphics/RunTimeLibrary.h"
+#include "support/RunTimeLibrary.h"
 
 namespace {
 

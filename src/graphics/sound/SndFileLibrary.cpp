@@ -1,6 +1,6 @@
 #include "graphics/sound/SndFileLibrary.h"
 
-#include "graphics/RunTimeLibrary.h"
+#include "support/RunTimeLibrary.h"
 
 namespace {
 

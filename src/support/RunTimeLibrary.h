@@ -1,6 +1,7 @@
-// A shared library the graphics layer uses only where it is installed
-// (libsndfile, the print library): opened on first need from a list of
-// names, tried once, and kept open for the process when found.
+// A shared library used only where it is installed (libsndfile, the print
+// library, GTK functions newer than the oldest GTK served): opened on first
+// need from a list of names, tried once, and kept open for the process when
+// found.
 #pragma once
 #include <dlfcn.h>
 
@@ -15,10 +16,12 @@ class RunTimeLibrary {
       mHandle = dlopen(*name, RTLD_LAZY);
     return mHandle;
   }
+  // The symbol of that name, or null (also when no library opened).
+  void* Symbol(const char* name) const { return mHandle ? dlsym(mHandle, name) : nullptr; }
   // Fills slot with the function of that name; false when it is missing.
   template <typename F>
   bool Find(const char* name, F* slot) const {
-    *slot = mHandle ? reinterpret_cast<F>(dlsym(mHandle, name)) : nullptr;
+    *slot = reinterpret_cast<F>(Symbol(name));
     return *slot != nullptr;
   }
   // The next Open tries again (tests).
