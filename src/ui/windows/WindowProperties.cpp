@@ -386,10 +386,12 @@ void formAcceptMacDataDrop(RuntimeObject* window, stringStorage* type) {
 }
 
 void formSetFocus(RuntimeObject* window) {
-  // Compiled code calls this for controls too; their focus belongs to the
-  // control base, which is not here yet: a control is left alone rather
-  // than read as a window.
-  if (window && WindowControls().isControl(window)) return;
+  // Compiled code calls this for controls too: their focus belongs to the
+  // control base.
+  if (window && WindowControls().isControl(window)) {
+    WindowControls().setFocus(window);
+    return;
+  }
   RuntimeViewWindow* view = View(window);
   if (!view) return;
   RuntimeSetFocusView(view);
