@@ -21,12 +21,16 @@ constexpr uintptr_t kGenericSetter = 1;
 
 PropertyEntry* Table(RuntimeObject* object) { return object->runtimeClass->propertyTable; }
 
-// The type code is the second field of the row's text, "name%code%".
+// The type code is the second field of the row's text, "name%code%"; its
+// first letter picks the value's form. Class tables write a Double as
+// "f8" (a Single as "f4"): that is the 8-byte form of a 'd'.
 char TypeCode(int32_t index, void* context) {
   const PropertyEntry& row = Table(static_cast<RuntimeObject*>(context))[index];
   const char* text = stringStorage::CString(row.text);
   const char* mark = strchr(text, '%');
-  return mark ? mark[1] : 0;
+  if (!mark) return 0;
+  if (mark[1] == 'f' && mark[2] == '8') return 'd';
+  return mark[1];
 }
 
 void Apply(RuntimeObject* object, const PropertyEntry& row, const MassPropertyValue& v) {
