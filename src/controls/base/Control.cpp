@@ -107,9 +107,19 @@ void ControlPanelIndexSetter(RuntimeObject* control, int32_t parameter, int32_t 
 void ControlTabPanelIndexSetter(RuntimeObject* control, int32_t, int32_t value) {
   if (!control) return;
   ControlFieldsOf(control)->tabPanelIndex = value;
-  for (ObjectRef& inner : ControlsInside(control))
-    ControlTabPanelIndexSetter(inner.Get(), 0, value);
+  // The controls inside are found before any pane moves, and the control's
+  // own pane takes its page first: a pane whose page changes looks for its
+  // container again, and would leave a container still on the old page.
+  std::vector<ObjectRef> inside = ControlsInside(control);
   if (SubPane* pane = ControlPane(control)) pane->SetPanelIndex(value);
+  for (ObjectRef& inner : inside) {
+    if (IsEmbeddedWindowControl(inner.Get())) {
+      ControlTabPanelIndexSetter(inner.Get(), 0, value);
+      continue;
+    }
+    ControlFieldsOf(inner.Get())->tabPanelIndex = value;
+    if (SubPane* pane = ControlPane(inner.Get())) pane->SetPanelIndex(value);
+  }
 }
 
 int32_t controlMouseXGetter(RuntimeObject* control, int32_t) {
