@@ -94,6 +94,7 @@ void RegisterWindowLink() {
   link.mouseExit = MouseExit;
   link.mouseMove = MouseMove;
   link.setFocus = RuntimeSetFocus;
+  link.drawInto = RuntimeControlDrawInto;
   RegisterWindowControlLink(link);
 }
 

@@ -59,6 +59,8 @@ struct WindowControlLink {
   void (*mouseMove)(RuntimeObject* control, int32_t x, int32_t y);
   // Gives the control's pane the keyboard focus.
   void (*setFocus)(RuntimeObject* control);
+  // Draws the control's pane into a Graphics object at (left, top).
+  void (*drawInto)(RuntimeObject* control, RuntimeObject* graphics, int32_t left, int32_t top);
 };
 
 void RegisterWindowControlLink(const WindowControlLink& link);

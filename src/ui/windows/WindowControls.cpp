@@ -31,13 +31,14 @@ bool NoParent(RuntimeObject*, const string&) { return false; }
 void IgnoreMenuHandler(RuntimeObject*, const string&, void*) {}
 void IgnoreVisible(RuntimeObject*, bool) {}
 void IgnoreMove(RuntimeObject*, int32_t, int32_t) {}
+void IgnoreDrawInto(RuntimeObject*, RuntimeObject*, int32_t, int32_t) {}
 
 WindowControlLink gLink = {
     NoObject,      NoObject,      NoIndex,       IgnoreIndex,   NoName,        IgnoreName,
     NoWindow,      IgnoreWindow,  NoPane,        IgnoreControl, IgnoreControl, IgnoreControl,
     IgnoreControl, NoEmbedding,   NoBounds,      IgnoreBounds,  NoPage,        IgnoreIndex,
     NoObject,      NoPage,        NoParent,      IgnoreControl, IgnoreControl, IgnoreMenuHandler,
-    IgnoreVisible, NoObject,      IgnoreControl, IgnoreControl, IgnoreMove,    IgnoreControl};
+    IgnoreVisible, NoObject,      IgnoreControl, IgnoreControl, IgnoreMove,    IgnoreControl, IgnoreDrawInto};
 
 std::string Key(const string& name, int32_t index) {
   std::string key = name.IsEmpty() ? "" : name.CString();

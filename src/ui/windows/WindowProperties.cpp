@@ -401,6 +401,12 @@ void formSetFocus(RuntimeObject* window) {
 void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int32_t y,
                   int32_t) {
   RuntimeViewWindow* view = View(window);
+  if (!view && window && WindowFields(window)->embeddingControl &&
+      WindowFields(window)->parentWindow) {
+    // Embedded: the embedding control draws.
+    WindowControls().drawInto(WindowFields(window)->embeddingControl, graphics, x, y);
+    return;
+  }
   if (!view || !graphics) return;
   Graphics* port = (gGraphicsMaker.portOf ? gGraphicsMaker.portOf(graphics) : nullptr);
   if (!port) return;
