@@ -13,11 +13,7 @@
 
 namespace {
 
-std::string Key(const string& name, int32_t index) {
-  std::string key = name.IsEmpty() ? "" : name.CString();
-  if (index != QN_CONTROL_NO_INDEX) key += "$" + std::to_string(index);
-  return key;
-}
+std::string Key(const string& name, int32_t index) { return WindowControlKey(name, index); }
 
 void ClearFocusOf(SubPane* pane) {
   if (pane && RuntimeGetFocusView() == static_cast<LoopView*>(pane)) WindowClearKeyboardFocus();

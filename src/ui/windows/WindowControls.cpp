@@ -40,13 +40,15 @@ WindowControlLink gLink = {
     NoObject,      NoPage,        NoParent,      IgnoreControl, IgnoreControl, IgnoreMenuHandler,
     IgnoreVisible, NoObject,      IgnoreControl, IgnoreControl, IgnoreMove,    IgnoreControl, IgnoreDrawInto};
 
-std::string Key(const string& name, int32_t index) {
+std::string Key(const string& name, int32_t index) { return WindowControlKey(name, index); }
+
+}  // namespace
+
+std::string WindowControlKey(const string& name, int32_t index) {
   std::string key = name.IsEmpty() ? "" : name.CString();
   if (index >= 0) key += "$" + std::to_string(index);
   return key;
 }
-
-}  // namespace
 
 void RegisterWindowControlLink(const WindowControlLink& link) { gLink = link; }
 const WindowControlLink& WindowControls() { return gLink; }
