@@ -164,9 +164,11 @@ void AppMain(void) {
     k[i] = RuntimeControlArrayItemReference(w, QN_STRING("Item"), i);
   lib_printf("closed Item(1): Item(0) %d, Item(1) was 2 %d, Item(2) was 3 %d, Item(3) nil %d\n",
              k[0] == gItems[0], k[1] == gItems[2], k[2] == gItems[3], k[3] == 0);
-  lib_printf("indexes now %d %d, closed one has no pane %d\n",
+  void* closedWindow = GetObject(gItems[1], "Window");
+  lib_printf("indexes now %d %d, closed one has no pane %d and no window %d\n",
              QNGetIntProperty(gItems[2], "Index"), QNGetIntProperty(gItems[3], "Index"),
-             ((ControlObject*)gItems[1])->pane == 0);
+             ((ControlObject*)gItems[1])->pane == 0, closedWindow == 0);
+  if (closedWindow) RuntimeUnlockObject(closedWindow);
   for (int i = 0; i < 3; ++i)
     if (k[i]) RuntimeUnlockObject(k[i]);
   lib_fflush(0);

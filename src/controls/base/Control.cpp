@@ -72,8 +72,12 @@ void RuntimeControlFinalizer(RuntimeObject* control) {
   if (RuntimeObject* window = f->view) {
     if (WindowControlMap* map = WindowFields(window)->controls) {
       for (auto it = map->begin(); it != map->end();) {
+        // Neither reference is counted: a control that names this one
+        // must not keep the address once it is gone.
         if (IsControl(it->second) && ControlFieldsOf(it->second)->linkedControl == control)
           ControlFieldsOf(it->second)->linkedControl = nullptr;
+        if (IsControl(it->second) && ControlFieldsOf(it->second)->initialParent == control)
+          ControlFieldsOf(it->second)->initialParent = nullptr;
         // The map's own reference is gone already (this is the last one).
         it = it->second == control ? map->erase(it) : std::next(it);
       }

@@ -68,8 +68,6 @@ void RemoveFromWindow(RuntimeObject* control) {
         (*map)[Key(name, f->index + k)] = moved;
         if (IsControl(moved)) ControlFieldsOf(moved)->index = f->index + k;
       }
-    } else {
-      f->view = nullptr;
     }
   } else {
     for (auto it = map->begin(); it != map->end(); ++it)
@@ -79,6 +77,9 @@ void RemoveFromWindow(RuntimeObject* control) {
         break;
       }
   }
+  // A closed control belongs to no window any more, array element or not:
+  // the window does not hold it, so the field would outlive the window.
+  if (held) f->view = nullptr;
   // The map's reference.
   if (held) RuntimeUnlockObject(held);
 }
