@@ -91,6 +91,7 @@ void XMenuGTK::NewItemWidget(bool separator) {
   }
   GtkWidget* item = separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label("");
   mItem = GObjectRef<GtkWidget>::Sink(item);
+  mAccelMask = mAccelKeyval = 0;
   g_signal_connect(item, "activate", G_CALLBACK(OnActivate), this);
   g_signal_connect(item, "expose-event", G_CALLBACK(OnExpose), this);
   if (!separator && mHasSubmenu) gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), mSubmenu.Get());
@@ -101,7 +102,7 @@ void XMenuGTK::NewItemWidget(bool separator) {
   }
 }
 
-void XMenuGTK::Rebuild(const string& oldKey) {
+void XMenuGTK::Rebuild() {
   if (text.CompareWithCase("-") == 0) {
     if (!mIsSeparator) NewItemWidget(true);
     mIsSeparator = true;
@@ -117,13 +118,16 @@ void XMenuGTK::Rebuild(const string& oldKey) {
   if (child && GTK_IS_LABEL(child))
     gtk_label_set_text_with_mnemonic(GTK_LABEL(child), GTKMnemonicText(label).CString());
   MenuShortcutForget(this);
-  if (uint32_t oldMask = MenuShortcutMask(oldKey))
-    gtk_widget_remove_accelerator(mItem.Get(), MenuAccelGroup(),
-                                  MenuShortcutKeyval(MenuShortcutKey(oldKey)),
-                                  (GdkModifierType)oldMask);
+  // The accelerator the widget carries goes before the new one comes.
+  if (mAccelMask)
+    gtk_widget_remove_accelerator(mItem.Get(), MenuAccelGroup(), mAccelKeyval,
+                                  (GdkModifierType)mAccelMask);
+  mAccelMask = mAccelKeyval = 0;
   if (uint32_t mask = MenuShortcutMask(commandKey)) {
     char key = MenuShortcutKey(commandKey);
-    gtk_widget_add_accelerator(mItem.Get(), "activate", MenuAccelGroup(), MenuShortcutKeyval(key),
+    mAccelKeyval = MenuShortcutKeyval(key);
+    mAccelMask = mask;
+    gtk_widget_add_accelerator(mItem.Get(), "activate", MenuAccelGroup(), mAccelKeyval,
                                (GdkModifierType)mask, GTK_ACCEL_VISIBLE);
     MenuShortcutRemember(this, key, mask);
   }
@@ -163,7 +167,7 @@ void XMenuGTK::Disable() {
 
 void XMenuGTK::SetText(const string& value) {
   text = value;
-  Rebuild(commandKey);
+  Rebuild();
   ForMirrors([&](XMenuGTK* m) { m->SetText(value); });
 }
 
@@ -180,7 +184,7 @@ void XMenuGTK::SetTag(RuntimeObject* value) {
 void XMenuGTK::SetChecked(uint8_t value) {
   checked = value;
   if (!mIsSeparator) {
-    Rebuild(commandKey);
+    Rebuild();
     gtk_widget_queue_draw(mItem.Get());
   }
   ForMirrors([&](XMenuGTK* m) { m->SetChecked(value); });
@@ -196,9 +200,8 @@ void XMenuGTK::SetVisible(uint8_t value) {
 }
 
 void XMenuGTK::SetCommandKey(const string& value) {
-  string old = commandKey;
   commandKey = value;
-  Rebuild(old);
+  Rebuild();
   ForMirrors([&](XMenuGTK* m) { m->SetCommandKey(value); });
 }
 
@@ -227,9 +230,8 @@ void XMenuGTK::AddChildWidget(XMenuGTK* child, int32_t at) {
     mHasSubmenu = true;
     if (!commandKey.IsEmpty()) {
       // A title carries no shortcut.
-      string old = commandKey;
       commandKey = string();
-      Rebuild(old);
+      Rebuild();
     }
   }
   GtkWidget* shell = mIsMenuBar ? mMenuBar.Get() : mSubmenu.Get();

@@ -92,7 +92,7 @@ class XMenuGTK : public Menu {
 
  private:
   void NewItemWidget(bool separator);
-  void Rebuild(const string& oldKey);
+  void Rebuild();
   void ApplyFont();
   void AddChildWidget(XMenuGTK* child, int32_t at);
   template <typename F>
@@ -112,6 +112,9 @@ class XMenuGTK : public Menu {
   GObjectRef<GtkWidget> mMenuBar;
   GObjectRef<GtkWidget> mSubmenu;
   GObjectRef<GtkWidget> mItem;
+  // The accelerator the item widget carries (mask 0: none).
+  uint32_t mAccelKeyval = 0;
+  uint32_t mAccelMask = 0;
 };
 
 // The window's menu shortcut (key text, window modifiers 0x200 Shift,
