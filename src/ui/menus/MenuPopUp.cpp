@@ -43,6 +43,10 @@ void MenuPopUpAndWait(GtkWidget* menu, bool placed, int32_t x, int32_t y) {
   GdkEvent* event = gtk_get_current_event();
   guint button = event && event->type == GDK_BUTTON_PRESS ? event->button.button : 0;
   if (event) gdk_event_free(event);
+  // What an earlier pop-up left behind (its grab ending) must not close
+  // this one.
+  gdk_flush();
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
   Point point = {x, y};
   g_object_ref(menu);
   gtk_menu_popup(GTK_MENU(menu), nullptr, nullptr, placed ? PlaceAt : nullptr,

@@ -1,7 +1,7 @@
 // Menus on GTK without compiled code: the item tree and its indexes, the
 // shortcut grammar, separators and mirrors, the dispatch chain with
 // recording handlers, pop-ups chosen and dismissed from GLib timeouts, the
-// Quit item, and menu bar hiding with its shutdown task.
+// Quit item, menu bar hiding with its shutdown task, and contextual menus.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -19,6 +19,8 @@
 #include "runtime/loop/ShutdownTask.h"
 #include "support/String.h"
 #include "ui/gtk/GTKWidgets.h"
+#include "ui/menus/ContextualClick.h"
+#include "ui/menus/ContextualMenu.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuPopUp.h"
@@ -354,16 +356,21 @@ TEST_F(MenusTest, QuitItemQuitsUnlessItsActionHandlesItPrefsItemIsAlwaysHandled)
   EXPECT_FALSE(RuntimeQuitRequested());
 }
 
-// Pop-ups, ended from GLib timeouts while the nested loop runs.
+// Pop-ups, ended from GLib timeouts while the nested loop runs; each
+// timeout records that it ran, so a pop-up that ends by itself shows.
 XMenuGTK* gPopped = nullptr;
+std::vector<std::string> gTimeouts;
 
-gboolean ChooseSecond(gpointer) {
+gboolean ChooseRow(gpointer row) {
+  gTimeouts.push_back("choose " + std::to_string((intptr_t)row));
   GtkWidget* shell = gPopped->SubmenuWidget();
-  gtk_menu_shell_activate_item(GTK_MENU_SHELL(shell), gPopped->ChildMirror(1)->ItemWidget(), TRUE);
+  gtk_menu_shell_activate_item(GTK_MENU_SHELL(shell),
+                               gPopped->ChildMirror((int32_t)(intptr_t)row)->ItemWidget(), TRUE);
   return FALSE;
 }
 
 gboolean Dismiss(gpointer) {
+  gTimeouts.push_back("dismiss");
   gtk_menu_popdown(GTK_MENU(gPopped->SubmenuWidget()));
   return FALSE;
 }
@@ -379,17 +386,29 @@ TEST_F(MenusTest, PopUpAnswersTheChosenItemOrNilAndRestoresActivation) {
   RuntimeMenuItemAppend(menu, second);
   gPopped = XMenuOf(menu);
   gPopped->SetActivationCallback(EarlierCallback);
+  gTimeouts.clear();
 
-  g_timeout_add(200, ChooseSecond, nullptr);
-  RuntimeObject* chosen = RuntimeMenuItemPopUp(menu, 40, 40);
-  EXPECT_EQ(second, chosen);
-  if (chosen) RuntimeUnlockObject(chosen);
-  EXPECT_EQ(EarlierCallback, gPopped->ActivationCallback());
-  EXPECT_FALSE(MenuPopUpActive());
-
-  g_timeout_add(200, Dismiss, nullptr);
-  EXPECT_EQ(nullptr, RuntimeMenuItemPopUp(menu, 40, 40));
-  EXPECT_EQ(EarlierCallback, gPopped->ActivationCallback());
+  // The same menu twice: each pop-up answers its own choice.
+  struct {
+    GSourceFunc end;
+    intptr_t row;
+    RuntimeObject* expected;
+    const char* ran;
+  } cases[] = {
+      {ChooseRow, 1, second, "choose 1"},
+      {ChooseRow, 0, first, "choose 0"},
+      {Dismiss, 0, nullptr, "dismiss"},
+  };
+  for (auto& c : cases) {
+    gTimeouts.clear();
+    g_timeout_add(300, c.end, (gpointer)c.row);
+    RuntimeObject* chosen = RuntimeMenuItemPopUp(menu, 40, 40);
+    EXPECT_EQ(std::vector<std::string>{c.ran}, gTimeouts);
+    EXPECT_EQ(c.expected, chosen) << c.ran;
+    if (chosen) RuntimeUnlockObject(chosen);
+    EXPECT_EQ(EarlierCallback, gPopped->ActivationCallback());
+    EXPECT_FALSE(MenuPopUpActive());
+  }
   gPopped = nullptr;
 }
 
@@ -428,3 +447,85 @@ TEST_F(MenusTest, HidingTheMenuBarRegistersOneShutdownTaskThatShowsItAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Contextual menus: the window's ConstructContextualMenu builds the menu,
+// a GLib timeout chooses a row or dismisses the menu.
+int gSeparatorsOnly = 0;
+RuntimeObject* gActionItem = nullptr;
+GtkWidget* gShownMenu = nullptr;
+
+gboolean ChooseFirstShown(gpointer) {
+  // The pop-up shows the base item's menu: activate its first row.
+  for (GList* w = gtk_window_list_toplevels(); w; w = w->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+    if (child && GTK_IS_MENU(child) && GTK_WIDGET_VISIBLE(child)) {
+      gShownMenu = child;
+      GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+      gtk_menu_shell_activate_item(GTK_MENU_SHELL(child), GTK_WIDGET(items->data), TRUE);
+      g_list_free(items);
+      return FALSE;
+    }
+  }
+  return FALSE;
+}
+
+bool Construct(RuntimeObject*, RuntimeObject* base, int32_t, int32_t) {
+  RuntimeObject* row = NewItem(gSeparatorsOnly ? "-" : "Copy", "Copy");
+  RuntimeMenuItemAppend(base, row);
+  RuntimeUnlockObject(row);
+  return true;
+}
+
+bool ContextAction(RuntimeObject*, RuntimeObject* item) {
+  gActionItem = item;
+  RuntimeLockObject(item);
+  return true;
+}
+
+void RowChosen(RuntimeObject*, stringStorage* text) { gLog.push_back(string(text).CString()); }
+
+}  // namespace
+
+TEST_F(MenusTest, ContextualClicksPopUpWhatTheWindowBuildsButNotALoneSeparator) {
+  REQUIRE_DISPLAY();
+  RuntimeObject* app = DefinitionNewInstance(ApplicationClassDefinition());
+  ApplicationObjectAdopt(app);
+  RuntimeObject* window = Keep(DefinitionNewInstance(WindowClassDefinition()));
+  RuntimeInstallInstanceEventHandler(window, string("ConstructContextualMenu").Storage(),
+                                     (void*)Construct);
+  RuntimeInstallInstanceEventHandler(window, string("ContextualMenuAction").Storage(),
+                                     (void*)ContextAction);
+  // Only a separator: no menu, no action, False (a menu left on the
+  // screen would hang here without the timeout).
+  gSeparatorsOnly = 1;
+  guint guard = g_timeout_add(2000, ChooseFirstShown, nullptr);
+  EXPECT_FALSE(WindowContextualClick(window, 10, 10));
+  EXPECT_EQ(nullptr, gActionItem);
+  EXPECT_EQ(nullptr, gShownMenu);
+  g_source_remove(guard);
+  // A row: chosen, it reaches ContextualMenuAction.
+  gSeparatorsOnly = 0;
+  g_timeout_add(200, ChooseFirstShown, nullptr);
+  EXPECT_TRUE(WindowContextualClick(window, 10, 10));
+  ASSERT_NE(nullptr, gActionItem);
+  EXPECT_EQ("Copy", Name(gActionItem));
+  RuntimeUnlockObject(gActionItem);
+  gActionItem = nullptr;
+  gShownMenu = nullptr;
+  RuntimeCloseWindow(window);
+
+  // The ContextualMenu control: its rows, the chosen row's text to Action.
+  RuntimeObject* menu = Keep(DefinitionNewInstance(ContextualMenuClassDefinition()));
+  RuntimeInstallInstanceEventHandler(menu, string("Action").Storage(), (void*)RowChosen);
+  contextualMenuAddRow(menu, string("Undo").Storage());
+  contextualMenuAddSeparator(menu);
+  contextualMenuAddRow(menu, string("Redo").Storage());
+  g_timeout_add(200, ChooseFirstShown, nullptr);
+  contextualMenuOpen(menu);
+  EXPECT_EQ(std::vector<std::string>{"Undo"}, gLog);
+  EXPECT_FALSE(MenuPopUpActive());
+  contextualMenuResetContent(menu);
+  gShownMenu = nullptr;
+}
