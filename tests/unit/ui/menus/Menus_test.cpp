@@ -2,8 +2,12 @@
 // shortcut grammar, separators and mirrors, the dispatch chain with
 // recording handlers, pop-ups chosen and dismissed from GLib timeouts, the
 // Quit item, menu bar hiding with its shutdown task, and contextual menus.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -64,6 +68,24 @@ std::string Children(RuntimeObject* menu) {
   }
   return out;
 }
+
+// A pop-up grabs the pointer and the keyboard of the display, which the
+// unit tests (run in parallel) share: two pop-ups at once take the grab
+// from each other and close. Tests that pop up hold this for their run.
+class PopUpGrabLock {
+ public:
+  PopUpGrabLock() {
+    std::string path = std::string("/tmp/qn-popup-grab") + (getenv("DISPLAY") ? getenv("DISPLAY") : "");
+    fd_ = open(path.c_str(), O_CREAT | O_RDWR, 0666);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~PopUpGrabLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+ private:
+  int fd_;
+};
 
 std::string LabelOf(GtkWidget* item) {
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
@@ -379,6 +401,7 @@ RuntimeObject* EarlierCallback(XMenuGTK*) { return nullptr; }
 
 TEST_F(MenusTest, PopUpAnswersTheChosenItemOrNilAndRestoresActivation) {
   REQUIRE_DISPLAY();
+  PopUpGrabLock grab;
   RuntimeObject* menu = Keep(NewItem("menu", "Menu"));
   RuntimeObject* first = Keep(NewItem("First", "First"));
   RuntimeObject* second = Keep(NewItem("Second", "Second"));
@@ -490,6 +513,7 @@ void RowChosen(RuntimeObject*, stringStorage* text) { gLog.push_back(string(text
 
 TEST_F(MenusTest, ContextualClicksPopUpWhatTheWindowBuildsButNotALoneSeparator) {
   REQUIRE_DISPLAY();
+  PopUpGrabLock grab;
   RuntimeObject* app = DefinitionNewInstance(ApplicationClassDefinition());
   ApplicationObjectAdopt(app);
   RuntimeObject* window = Keep(DefinitionNewInstance(WindowClassDefinition()));
