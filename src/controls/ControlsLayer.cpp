@@ -127,6 +127,6 @@ void SetPane(RuntimeObject* c, SubPane* pane) { F(c)->pane = pane; }
 void RegisterControlsLayer() {
   RegisterWindowLink();
   RegisterPaneControlFields({LockFlags, StoreBounds});
-  RegisterControlPaneHost({PaneSite, ControlPane, SetPane, RectControlClassDefinition,
-                           ControlClassDefinition, NilCreatePane});
+  RegisterControlBaseClasses(ControlClassDefinition, RectControlClassDefinition);
+  RegisterControlPaneHost({PaneSite, ControlPane, SetPane, NilCreatePane});
 }
