@@ -1,6 +1,9 @@
 #include "controls/ControlsLayer.h"
 
 #include "controls/base/Control.h"
+#include "controls/base/ControlMenus.h"
+#include "ui/menus/ContextualClick.h"
+#include "ui/menus/MenuDispatch.h"
 #include "ui/media/MoviePlayer.h"
 #include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/SubPane.h"
@@ -128,5 +131,7 @@ void RegisterControlsLayer() {
   RegisterWindowLink();
   RegisterPaneControlFields({LockFlags, StoreBounds});
   RegisterControlBaseClasses(ControlClassDefinition, RectControlClassDefinition);
+  RegisterMenuControlHooks({ControlFocusMenuHandler, nullptr});
+  RegisterControlContextualClick(ControlContextualClickAt);
   RegisterControlPaneHost({PaneSite, ControlPane, SetPane, NilCreatePane});
 }
