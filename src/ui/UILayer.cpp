@@ -15,7 +15,6 @@
 #include "ui/input/MouseCursor.h"
 #include "ui/input/MouseCursorState.h"
 #include "ui/menus/MenuLayer.h"
-#include "ui/windows/ControlStandIn.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowGraphics.h"
 
@@ -54,7 +53,6 @@ void RegisterUILayer() {
   hooks.applicationCursorChanged = MouseCursorApplicationChanged;
   hooks.initSystemName = RuntimeInitSystemName;
   RegisterWindowLayerHooks(hooks);
-  RegisterControlStandIn();
   RegisterMenuLayer();
   RegisterWindowGraphicsMaker(
       {GraphicsObjectOnBorrowedPort, GraphicsObjectDetachPort, GraphicsObjectPort});

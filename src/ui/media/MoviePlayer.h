@@ -12,10 +12,10 @@
 #include "objects/classes/ObjectDefinition.h"
 #include "support/RecordLayout.h"
 #include "support/Toolbox.h"
+#include "ui/windows/WindowControlLink.h"
 
 class SubPane;
 
-constexpr size_t kControlFieldsSize = 100;  // Control and RectControl alike
 
 struct MoviePlayerInstance {
   RuntimeObject header;
@@ -78,8 +78,12 @@ struct ControlPaneHost {
   bool (*site)(RuntimeObject* control, ControlPaneSite* out);
   SubPane* (*pane)(RuntimeObject* control);
   void (*setPane)(RuntimeObject* control, SubPane* pane);
+  // The CreatePane of a control without a pane.
+  void (*nilCreatePane)(RuntimeObject* control);
 };
 void RegisterControlPaneHost(const ControlPaneHost& host);
+// The host's empty CreatePane, as a routine address (null without one).
+void* MediaNilCreatePaneCode();
 
 extern "C" {
 void MediaCreatePane(RuntimeObject* player);

@@ -11,7 +11,7 @@
 #include "objects/classes/ObjectDefinition.h"
 #include "support/RecordLayout.h"
 #include "support/String.h"
-#include "ui/windows/ControlStandIn.h"
+#include "ui/windows/WindowControlLink.h"
 
 class XMenuGTK;
 
@@ -21,11 +21,14 @@ struct ContextualMenuGTK {
 };
 
 struct ContextualMenuObject {
-  ControlStandInObject control;
+  RuntimeObject header;
+  uint8_t controlFields[kControlFieldsSize - sizeof(RuntimeObject)];
   uint8_t useCMM;
   uint8_t pad[3];
   ContextualMenuGTK* menu;
 };
+QN_ASSERT_OFFSET(ContextualMenuObject, useCMM, 100);
+QN_ASSERT_OFFSET(ContextualMenuObject, menu, 104);
 
 ContextualMenuGTK* ContextualMenuGTKNew();
 void ContextualMenuGTKDelete(ContextualMenuGTK* menu);

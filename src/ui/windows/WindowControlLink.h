@@ -1,12 +1,14 @@
 // What a window needs of its controls: which objects are controls, their
 // name and index, their window, their pane, attaching them (building the
-// pane) and their Open and Close events. The control base registers these
+// pane), their Open and Close events and the pointer's moves over them. The control base registers these
 // (RegisterWindowControlLink); until it does, no object is a control and a
 // window keeps its controls by name only.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
 #include "support/String.h"
 #include "support/Toolbox.h"
 
@@ -51,10 +53,31 @@ struct WindowControlLink {
   void (*addMenuHandler)(RuntimeObject* control, const string& name, void* handler);
   // The control's Visible.
   void (*setVisible)(RuntimeObject* control, bool visible);
+  // The pointer entered, left or moved over the control (x, y relative to
+  // its bounds); the control keeps its own mouse-inside flag.
+  bool (*mouseInside)(RuntimeObject* control);
+  void (*mouseEnter)(RuntimeObject* control);
+  void (*mouseExit)(RuntimeObject* control);
+  void (*mouseMove)(RuntimeObject* control, int32_t x, int32_t y);
+  // Gives the control's pane the keyboard focus.
+  void (*setFocus)(RuntimeObject* control);
+  // Draws the control's pane into a Graphics object at (left, top).
+  void (*drawInto)(RuntimeObject* control, RuntimeObject* graphics, int32_t left, int32_t top);
 };
 
 void RegisterWindowControlLink(const WindowControlLink& link);
 const WindowControlLink& WindowControls();
+
+// The control base's classes, the super classes of the control classes of
+// this layer (MoviePlayer, NotePlayer, ContextualMenu); the control base
+// registers them, and until it does they are Object.
+void RegisterControlBaseClasses(ObjectDefinition* (*control)(), ObjectDefinition* (*rectControl)());
+ObjectDefinition* ControlBaseClass();
+ObjectDefinition* RectControlBaseClass();
+
+// The fixed fields of every control object (object header included); a
+// control class's own fields follow them.
+constexpr size_t kControlFieldsSize = 100;
 
 // The index of a control that is no member of a control array.
 constexpr int32_t kControlNoIndex = (int32_t)0x80000000;
