@@ -14,6 +14,7 @@
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/MouseCursorState.h"
+#include "ui/plugins/PluginControlPanes.h"
 #include "ui/windows/ControlStandIn.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowGraphics.h"
@@ -54,6 +55,7 @@ void RegisterUILayer() {
   hooks.initSystemName = RuntimeInitSystemName;
   RegisterWindowLayerHooks(hooks);
   RegisterControlStandIn();
+  RegisterPluginControlPanes();
   RegisterWindowGraphicsMaker(
       {GraphicsObjectOnBorrowedPort, GraphicsObjectDetachPort, GraphicsObjectPort});
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);
