@@ -6,6 +6,8 @@
 #include "ClassPlaceholders.h"
 
 #include "builtins/data/Blowfish.h"
+#include "controls/base/Control.h"
+#include "controls/dock/DockItem.h"
 #include "builtins/data/Collection.h"
 #include "builtins/data/Dictionary.h"
 #include "builtins/data/MemoryBlock.h"
@@ -60,7 +62,6 @@
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
 #include "ui/media/MoviePlayer.h"
-#include "ui/windows/ControlStandIn.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {
@@ -138,6 +139,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kSelectFolderDialogClass,
     kKeyChainClass,
     kKeyChainItemClass,
+    kDockItemClass,
     kScreenClass,
     // 10. Application, last.
     kApplicationClass,
@@ -168,7 +170,7 @@ constexpr ClassRow kControlClasses[] = {
     kGraphicsClass,
     // 7. Control, RectControl.
     kControlClass,
-    kPlaceholderRectControl,
+    kRectControlClass,
     // 8. The list box classes.
     kPlaceholderlistSelectionProvider,
     kPlaceholderListColumn,
@@ -198,7 +200,7 @@ constexpr ClassRow kControlClasses[] = {
     kPlaceholderSysPopupRowTag,
     kPlaceholderProgressBar,
     // 14. _PaneChild; 15. PrinterSetup; 16. MoviePlayer and its action.
-    kPlaceholderPaneChild,
+    kPaneChildInterface,
     kPrinterSetupClass,
     kMoviePlayerClass,
     kMoviePlayerActionClass,
@@ -219,7 +221,7 @@ constexpr ClassRow kControlClasses[] = {
     // 22. DataControlAction, DataControl; 23. TrayItem.
     kPlaceholderDataControlAction,
     kPlaceholderDataControl,
-    kPlaceholderTrayItem,
+    kTrayItemClass,
 };
 
 // Classes that compiled code meets but finds by no name: the boxes of

@@ -2,7 +2,6 @@
 
 #include "ui/desktop/DesktopFunctions.h"
 #include "ui/dialogs/SelectColor.h"
-#include "ui/plugins/PluginControlAccess.h"
 #include "ui/plugins/PluginWindows.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/MenuEnabling.h"
@@ -13,25 +12,9 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(PaneRefreshRect),
     QN_ROUTINE(PaneInvalidate),
 
-    // Windows and controls as plug-ins reach them.
+    // Windows as plug-ins reach them.
     QN_ROUTINE(QUILGetWindowHandle),
     QN_ROUTINE(QUILIsHIViewWindow),
-    QN_ROUTINE(PluginGetControlBounds),
-    QN_ROUTINE(GetControlBounds),
-    QN_ROUTINE(GetControlVisible),
-    QN_ROUTINE(SetControlVisible),
-    QN_ROUTINE(GetTabPanelVisible),
-    QN_ROUTINE(QUILGetControlEnabled),
-    QN_ROUTINE(QUILGetControlFocus),
-    QN_ROUTINE(QUILSetControlFocus),
-    QN_ROUTINE(QUILGetControlGraphics),
-    QN_ROUTINE(QUILInvalidateControl),
-    QN_ROUTINE(QUILInvalidateControlRect),
-    QN_ROUTINE(QUILGetControlHandle),
-    QN_ROUTINE(QUILGetControlName),
-    QN_ROUTINE(QUILGetControlParent),
-    QN_ROUTINE(getControlWindow),
-    QN_ROUTINE(QUILSetAccelerator),
 
     // The global functions that ask the desktop.
     QN_ROUTINE(RuntimeBeep),

@@ -10,21 +10,6 @@
 #include "support/StringRecord.h"
 #include "support/Toolbox.h"
 
-class SubPane;
-
-// What the control base keeps of a control that the window's control link
-// (ui/windows/WindowControlLink.h) does not tell: its stored Visible and
-// Enabled, and the setting of its pane. The control base fills it; until
-// then a control is visible and enabled, and a pane made for a plug-in
-// control is kept by the control only through the link.
-struct PluginControlState {
-  bool (*visible)(RuntimeObject* control);
-  bool (*enabled)(RuntimeObject* control);
-  void (*setPane)(RuntimeObject* control, SubPane* pane);
-};
-void RegisterPluginControlState(const PluginControlState& state);
-const PluginControlState& PluginControlStates();
-
 extern "C" {
 void PluginGetControlBounds(RuntimeObject* ctl, QN::Rect* out);
 // The same function under the name older plug-ins link against.

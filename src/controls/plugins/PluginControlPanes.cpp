@@ -1,18 +1,16 @@
-#include "ui/plugins/PluginControlPanes.h"
+#include "controls/plugins/PluginControlPanes.h"
 
+#include "controls/base/Control.h"
 #include "runtime/plugins/PluginControls.h"
-#include "ui/plugins/PluginControlAccess.h"
 #include "ui/plugins/RuntimeCustomControlPane.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowControlLink.h"
-#include "ui/windows/WindowObject.h"
 
 namespace {
 
 RuntimeCustomControlPane* CustomPaneOf(RuntimeObject* control) {
-  SubPane* pane = WindowControls().pane ? WindowControls().pane(control) : nullptr;
-  return dynamic_cast<RuntimeCustomControlPane*>(pane);
+  return IsControl(control) ? dynamic_cast<RuntimeCustomControlPane*>(ControlPane(control))
+                            : nullptr;
 }
 
 void Invalidate(RuntimeObject* control) {
@@ -20,17 +18,18 @@ void Invalidate(RuntimeObject* control) {
     if (!pane->Closing()) pane->InvalidateBounds(true);
 }
 
+// The pane lies on the control's window when it has one (inside the
+// control named as its initial parent); the control base then links the
+// two (ControlAttach).
 void CreatePane(RuntimeObject* control, LoadedControl* loaded) {
-  const WindowControlLink& link = WindowControls();
-  QN::Rect bounds = {0, 0, 0, 0};
-  if (link.bounds) link.bounds(control, &bounds);
-  int32_t panel = link.panelIndex ? link.panelIndex(control) : 0;
-  RuntimeObject* window = link.window ? link.window(control) : nullptr;
-  SubPane* parent = window ? reinterpret_cast<WindowObject*>(window)->nativeWindow : nullptr;
-  RuntimeCustomControlPane* pane =
-      new RuntimeCustomControlPane(parent, panel, bounds, control, loaded);
-  pane->SetRunControl(control);
-  PluginControlStates().setPane(control, pane);
+  if (!IsControl(control)) return;
+  ControlObject* f = ControlFieldsOf(control);
+  SubPane* window = static_cast<RuntimeViewWindow*>(f->nativeWindow);
+  RuntimeCustomControlPane* pane = new RuntimeCustomControlPane(
+      window, f->tabPanelIndex, ControlBoundsOf(control), control, loaded);
+  f->pane = pane;
+  if (f->initialParent)
+    if (SubPane* parent = ControlPane(f->initialParent)) pane->SetParent(parent);
 }
 
 // The close callback still sees its control; a pane that outlives the
@@ -40,6 +39,7 @@ void ClosePane(RuntimeObject* control) {
   if (!pane || pane->Closing()) return;
   PaneRef alive(pane);
   pane->Close();
+  ControlFieldsOf(control)->pane = nullptr;
   if (alive && pane->Owner() == control) pane->DetachOwner();
 }
 
@@ -52,6 +52,8 @@ void DetachPane(RuntimeObject* control) {
 
 void RegisterPluginControlPanes() {
   PluginControlPaneHooks hooks = {};
+  hooks.controlClass = ControlClassDefinition;
+  hooks.rectControlClass = RectControlClassDefinition;
   hooks.invalidate = Invalidate;
   hooks.createPane = CreatePane;
   hooks.closePane = ClosePane;

@@ -1,55 +1,40 @@
-#include "ui/plugins/PluginControlAccess.h"
+#include "controls/plugins/PluginControlAccess.h"
+
+#include "controls/base/Control.h"
 
 #include "graphics/Graphics.h"
 #include "graphics/RuntimeGraphics.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {
 
-bool Yes(RuntimeObject*) { return true; }
-void NoPane(RuntimeObject*, SubPane*) {}
-
-PluginControlState gState = {Yes, Yes, NoPane};
-
-SubPane* PaneOf(RuntimeObject* ctl) {
-  return ctl && WindowControls().pane ? WindowControls().pane(ctl) : nullptr;
-}
+// Only controls have the fields read below.
+SubPane* PaneOf(RuntimeObject* ctl) { return IsControl(ctl) ? ControlPane(ctl) : nullptr; }
 
 }  // namespace
-
-void RegisterPluginControlState(const PluginControlState& state) {
-  if (state.visible) gState.visible = state.visible;
-  if (state.enabled) gState.enabled = state.enabled;
-  if (state.setPane) gState.setPane = state.setPane;
-}
-
-const PluginControlState& PluginControlStates() { return gState; }
 
 extern "C" {
 
 void PluginGetControlBounds(RuntimeObject* ctl, QN::Rect* out) {
-  if (!ctl || !out) return;
-  if (SubPane* pane = PaneOf(ctl))
-    *out = pane->Bounds();
-  else if (WindowControls().bounds)
-    WindowControls().bounds(ctl, out);
+  if (!IsControl(ctl) || !out) return;
+  SubPane* pane = PaneOf(ctl);
+  *out = pane ? pane->Bounds() : ControlBoundsOf(ctl);
 }
 
 void GetControlBounds(RuntimeObject* ctl, QN::Rect* out)
     __attribute__((alias("PluginGetControlBounds")));
 
 uint8_t GetControlVisible(RuntimeObject* ctl) {
-  if (!ctl) return 0;
+  if (!IsControl(ctl)) return 0;
   SubPane* pane = PaneOf(ctl);
-  return (pane ? pane->Visible() : gState.visible(ctl)) ? 1 : 0;
+  return (pane ? pane->Visible() : ControlFieldsOf(ctl)->visible != 0) ? 1 : 0;
 }
 
 void SetControlVisible(RuntimeObject* ctl, uint32_t visible) {
-  if (ctl && WindowControls().setVisible) WindowControls().setVisible(ctl, visible != 0);
+  if (IsControl(ctl)) ControlVisibleSetter(ctl, 0, visible != 0);
 }
 
 uint8_t GetTabPanelVisible(RuntimeObject* ctl) {
@@ -58,9 +43,9 @@ uint8_t GetTabPanelVisible(RuntimeObject* ctl) {
 }
 
 uint8_t QUILGetControlEnabled(RuntimeObject* ctl) {
-  if (!ctl) return 0;
+  if (!IsControl(ctl)) return 0;
   SubPane* pane = PaneOf(ctl);
-  return (pane ? pane->Enabled() : gState.enabled(ctl)) ? 1 : 0;
+  return (pane ? pane->Enabled() : ControlFieldsOf(ctl)->enabled != 0) ? 1 : 0;
 }
 
 uint8_t QUILGetControlFocus(RuntimeObject* ctl) {
@@ -100,13 +85,13 @@ GtkWidget* QUILGetControlHandle(RuntimeObject* ctl) {
 }
 
 stringStorage* QUILGetControlName(RuntimeObject* ctl) {
-  if (!ctl || !WindowControls().name) return nullptr;
-  return WindowControls().name(ctl).ExtractStringStorage();
+  if (!IsControl(ctl)) return nullptr;
+  return string(ControlFieldsOf(ctl)->name).ExtractStringStorage();
 }
 
 RuntimeObject* QUILGetControlParent(RuntimeObject* ctl) {
   SubPane* pane = PaneOf(ctl);
-  RuntimeObject* window = ctl && WindowControls().window ? WindowControls().window(ctl) : nullptr;
+  RuntimeObject* window = pane ? ControlFieldsOf(ctl)->view : nullptr;
   if (!pane || !window) return nullptr;
   SubPane* parent = pane->GetParent();
   if (!parent || parent->IsWindow()) return nullptr;
@@ -118,8 +103,8 @@ RuntimeObject* QUILGetControlParent(RuntimeObject* ctl) {
 }
 
 RuntimeObject* getControlWindow(RuntimeObject* ctl) {
-  if (!ctl || !WindowControls().window) return nullptr;
-  RuntimeObject* window = WindowControls().window(ctl);
+  if (!IsControl(ctl)) return nullptr;
+  RuntimeObject* window = ControlFieldsOf(ctl)->view;
   // A window embedded in another names it; the chain ends at a window of
   // its own (a bounded walk: a damaged chain must not hang the plug-in).
   for (int steps = 0; window && steps < 1000; steps++) {
