@@ -2,10 +2,13 @@
  * the window's Paint hands its Graphics object to the plug-in's global
  * method PluginPaint, which draws a band through the dialect's FillRect in
  * a colour it set through the plug-in style, and pictures it builds from
- * buffers of each pixel layout. Open asks the plug-in to report what the
- * runtime tells it of itself. A click in the window closes it, and the
- * application ends. The end-to-end test probes the screenshot. */
+ * buffers of each pixel layout. The window holds the plug-in's control
+ * PluginPad ("Pad"), which draws itself and counts clicks. Open asks the
+ * plug-in to report what the runtime tells it of itself and of the pad. A
+ * click in the window outside the pad closes it, and the application ends.
+ * The end-to-end test probes the screenshot. */
 #include "QNRuntime.h"
+#include "controls/base/ControlFields.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
@@ -16,21 +19,38 @@ void WindowDefaultConstructor(void* window);
 void RuntimeCloseWindow(void* window);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void* RuntimeLookupPluginEntrypoint(const QNString* name);
+void WindowAddControl(void* window, const QNString* name, void* control);
 
 static void (*gPaint)(void*);
 static void (*gQueries)(void);
+static void (*gPadCheck)(void*, void*);
+static void* gPad;
 
 static void PadLayout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Plug-in Pad"));
   QNSetIntProperty(self, "Width", 220);
-  QNSetIntProperty(self, "Height", 120);
+  QNSetIntProperty(self, "Height", 160);
   QNSetIntProperty(self, "HasBackColor", 1);
   QNSetIntProperty(self, "BackColor", 0xFFFFFF);
   QNSetIntProperty(self, "Visible", 1);
 }
 
+/* The pad at 20,100, 60 x 40. */
+static void PadCreateControls(void* self) {
+  gPad = RuntimeNewObject(RuntimeLookupClass(QN_STRING("PluginPad")));
+  ControlObject* f = (ControlObject*)gPad;
+  f->bounds.left = 20;
+  f->bounds.top = 100;
+  f->bounds.right = 80;
+  f->bounds.bottom = 140;
+  f->visible = 1;
+  f->enabled = 1;
+  WindowAddControl(self, QN_STRING("Pad"), gPad);
+}
+
 static void PadOpen(void* self) {
   gQueries();
+  gPadCheck(gPad, self);
   lib_printf("window: Open\n");
   lib_fflush(0);
 }
@@ -56,8 +76,10 @@ void AppMain(void) {
   RuntimeInitExternalClasses();
   gPaint = (void (*)(void*))RuntimeLookupPluginEntrypoint(QN_STRING("PluginPaint(g As Graphics)"));
   gQueries = (void (*)(void))RuntimeLookupPluginEntrypoint(QN_STRING("PluginQueries()"));
+  gPadCheck = (void (*)(void*, void*))RuntimeLookupPluginEntrypoint(
+      QN_STRING("PluginPadCheck(pad As Object, w As Object)"));
   RuntimeClass* window = RuntimeLookupClass(QN_STRING("Window"));
-  if (!gPaint || !gQueries || !window) {
+  if (!gPaint || !gQueries || !gPadCheck || !window || !RuntimeLookupClass(QN_STRING("PluginPad"))) {
     lib_printf("the plug-in's methods or the Window class are missing\n");
     RuntimeExit();
     return;
@@ -66,6 +88,7 @@ void AppMain(void) {
   QNSetIntProperty(getAppObject(), "AutoQuit", 1);
   RuntimeClass* pad = QNSubclass(window, QN_STRING("PadWindow"));
   QNSetEventHandler(pad, "Layout", (void*)PadLayout);
+  QNSetEventHandler(pad, "CreateControls", (void*)PadCreateControls);
   QNSetEventHandler(pad, "Open", (void*)PadOpen);
   QNSetEventHandler(pad, "Paint", (void*)PadPaint);
   QNSetEventHandler(pad, "MouseDown", (void*)PadMouseDown);

@@ -7,7 +7,12 @@ dialect's FillRect in the style's colour, and builds a picture from a
 buffer of each of the four pixel layouts and draws it; the test probes those
 pixels on a screenshot of the window. At Open the plug-in reports what the
 runtime tells it of itself (version 2005.01, the project folder) and which
-buffers give no picture. A click in the window closes it and ends the run.
+buffers give no picture. The window holds the plug-in's control PluginPad:
+the plug-in reads its bounds, name and window, hides and shows it and
+gets its Graphics object; the pad draws through its redraw slot (orange,
+then purple once clicked: the click reaches its mouseDown slot through the
+real pointer). A click in the window outside the pad closes it and ends
+the run.
 
     test_plugin_window.py --emulator QEMU_OR_EMPTY --apprunner PATH
                           --imagelink PATH --object PATH --plugin PATH
@@ -34,6 +39,11 @@ plugin: a world gives null
 plugin: mask before any is null
 plugin: mask made on request yes, then found the same
 plugin: locked 1: kind 6, 24 x 16, pixels given
+pad: Pad at 20,100 to 80,140, in its window yes, parent none, widget given
+pad: state changed 4
+pad: state changed 4
+pad: visible 0 after hiding, 1 after showing; enabled 1
+pad: its Graphics given, text size 12
 window: Open
 """.splitlines()
 
@@ -46,12 +56,15 @@ window: painted
 """.splitlines()
 
 
-def expected_pixels():
+def expected_pixels(pad):
     """Window points and their colours: the white back colour, the band,
-    and each picture's two halves (type t at x = 20 + 40 (t - 1), y = 60;
-    its left half FF, shade, 00; its right half shade, 20, FF)."""
+    each picture's two halves (type t at x = 20 + 40 (t - 1), y = 60; its
+    left half FF, shade, 00; its right half shade, 20, FF), and the pad
+    (20,100 to 80,140) in its colour with the type 2 picture's right half
+    in its corner."""
     points = {(10, 10): "FFFFFF", (25, 25): "00C000", (179, 39): "00C000", (181, 30): "FFFFFF",
-              (20, 50): "FFFFFF"}
+              (20, 50): "FFFFFF", (50, 130): pad, (79, 139): pad, (20, 139): pad,
+              (81, 130): "FFFFFF", (40, 101): "6020FF", (45, 120): pad}
     for t in range(1, 5):
         x, shade = 20 + 40 * (t - 1), 0x30 * t
         points[(x + 1, 61)] = "FF%02X00" % shade
@@ -75,6 +88,17 @@ def window_pixels(display, window, points):
             for p in points}
 
 
+def expect_pixels(display, window, points, folder, name):
+    """Waits until the window shows the colours at the points; saves a
+    screenshot of it either way."""
+    seen = {}
+    wait_until(lambda: seen.update(window_pixels(display, window, points)) or seen == points)
+    screenshot(display, folder, name, window)
+    if seen != points:
+        wrong = {p: (seen.get(p), c) for p, c in points.items() if seen.get(p) != c}
+        raise AssertionError("the window shows (seen, wanted) %r" % wrong)
+
+
 def draws_through_the_plugin(args, folder):
     name = "plugin.rsrc"
     write_file(os.path.join(folder, name),
@@ -92,13 +116,19 @@ def draws_through_the_plugin(args, folder):
             if not wait_until(lambda: windows.extend(visible_windows(display, TITLE)) or windows):
                 raise AssertionError("the window is not on the screen")
             window = windows[0]
-            points = expected_pixels()
-            seen = {}
-            wait_until(lambda: seen.update(window_pixels(display, window, points)) or seen == points)
-            screenshot(display, args.screenshots, "plugin_window", window)
-            if seen != points:
-                wrong = {p: (seen.get(p), c) for p, c in points.items() if seen.get(p) != c}
-                raise AssertionError("the window shows (seen, wanted) %r" % wrong)
+            expect_pixels(display, window, expected_pixels("FF8000"), args.screenshots,
+                          "plugin_window")
+            # A click on the pad reaches its mouseDown slot (window
+            # coordinates), which asks for tracking: mouseUp follows; the
+            # pad redraws itself purple.
+            xdotool(display, "mousemove", "--window", window, 50, 130)
+            xdotool(display, "click", 1)
+            lines.wait_for(r"pad: mouseDown at 50,130")
+            lines.wait_for(r"pad: mouseUp, 1 click\(s\)")
+            expect_pixels(display, window, expected_pixels("8000C0"), args.screenshots,
+                          "plugin_window_clicked")
+            if any(line.startswith("window: MouseDown") for line in lines.lines):
+                raise AssertionError("the window saw the pad's click")
             xdotool(display, "mousemove", "--window", window, 200, 100)
             xdotool(display, "click", 1)
             lines.wait_for(r"window: MouseDown at 200,100")

@@ -6,7 +6,9 @@
  * method PluginSelfTest exercises the plug-in interface's property access
  * by name, method lookup by declaration and class enumeration;
  * PluginPaint draws into a Graphics object through the graphics and picture
- * services, and PluginQueries asks the runtime about itself. It reaches
+ * services, PluginQueries asks the runtime about itself; the control
+ * PluginPad draws, takes clicks and reports state changes through its
+ * behaviour slots, and PluginPadCheck tries the control services on it. It reaches
  * the runtime only through the resolver its main entry receives. */
 #include <fcntl.h>
 #include <stdio.h>
@@ -424,6 +426,83 @@ static void PluginQueries(void) {
   fflush(stdout);
 }
 
+/* The control PluginPad: orange until clicked, then purple, with the
+ * type 2 picture in its top left corner. */
+typedef struct Pad {
+  int32_t clicks;
+} Pad;
+static QUILcontrol gPad;
+static void (*pPluginGetControlBounds)(void*, int16_t*);
+static unsigned char (*pGetControlVisible)(void*);
+static void (*pSetControlVisible)(void*, uint32_t);
+static unsigned char (*pQUILGetControlEnabled)(void*);
+static void* (*pQUILGetControlGraphics)(void*);
+static void (*pQUILInvalidateControl)(void*);
+static void* (*pQUILGetControlHandle)(void*);
+static QUILstringStruct* (*pQUILGetControlName)(void*);
+static void* (*pQUILGetControlParent)(void*);
+static void* (*pgetControlWindow)(void*);
+static Pad* PadData(void* ctl) { return (Pad*)((char*)ctl + gPad.dataOffset); }
+
+static void PadOpen(void* ctl) { printf("pad: open\n"); }
+static void PadRedraw(void* ctl, void* g) {
+  int16_t r[4] = {0};
+  pPluginGetControlBounds(ctl, r); /* top, left, bottom, right */
+  QUILfontStyle style = {0, 0, 12, PadData(ctl)->clicks ? 0x8000C0 : 0xFF8000, 0, 0, 0, 0};
+  pQUILSetGraphicsStyle(g, &style);
+  /* The dialect's drawing is in the control's own coordinates. */
+  pRuntimeGraphicsFillRect(g, 0, 0, r[3] - r[1], r[2] - r[0]);
+  void* picture = BuildPicture(2, 0x30 * 2);
+  /* A picture drawn by the port goes where the window's coordinates say. */
+  int16_t at[4] = {r[0], r[1], (int16_t)(r[0] + PAD_H), (int16_t)(r[1] + PAD_W)};
+  pQUILDrawPicturePrimitive(g, picture, at, 0);
+  pQUILUnlockObject(picture);
+}
+static unsigned char PadMouseDown(void* ctl, int32_t x, int32_t y, int32_t modifiers) {
+  printf("pad: mouseDown at %d,%d\n", (int)x, (int)y);
+  PadData(ctl)->clicks++;
+  pQUILInvalidateControl(ctl);
+  fflush(stdout);
+  return 1;
+}
+static void PadMouseUp(void* ctl, int32_t x, int32_t y) {
+  printf("pad: mouseUp, %d click(s)\n", (int)PadData(ctl)->clicks);
+  fflush(stdout);
+}
+static void PadStateChanged(void* ctl, int32_t what) { printf("pad: state changed %d\n", (int)what); }
+static QUILcontrolBehaviour gPadBehaviour = {
+    0, 0, PadRedraw, PadMouseDown, 0, PadMouseUp, 0, 0, 0, PadOpen, 0, 0, 0, 0, {0, 0},
+    0, 0, 0, PadStateChanged};
+static QUILcontrol gPad = {7, "PluginPad", sizeof(Pad), 0, 0, 0, 60, 40, 0, 0, 0, 0, 0, 0,
+                           &gPadBehaviour, 0};
+
+/* What the control services tell of the pad in its window. */
+static void PluginPadCheck(void* pad, void* window) {
+  int16_t r[4] = {0};
+  pPluginGetControlBounds(pad, r);
+  QUILstringStruct* name = pQUILGetControlName(pad);
+  printf("pad: %s at %d,%d to %d,%d, in its window %s, parent %s, widget %s\n",
+         name ? pStringGetCString(name) : "(no name)", r[1], r[0], r[3], r[2],
+         pgetControlWindow(pad) == window ? "yes" : "no",
+         pQUILGetControlParent(pad) ? "a control" : "none",
+         pQUILGetControlHandle(pad) ? "given" : "missing");
+  pQUILUnlockString(name);
+  pSetControlVisible(pad, 0);
+  int hidden = pGetControlVisible(pad);
+  pSetControlVisible(pad, 1);
+  printf("pad: visible %d after hiding, %d after showing; enabled %d\n", hidden,
+         pGetControlVisible(pad), pQUILGetControlEnabled(pad));
+  void* g = pQUILGetControlGraphics(pad);
+  QUILfontStyle style = {0};
+  pQUILGetGraphicsFontStyle(g, &style);
+  printf("pad: its Graphics %s, text size %d\n", g ? "given" : "missing", (int)style.size);
+  pQUILUnlockString(style.fontName);
+  pQUILUnlockObject(g);
+  fflush(stdout);
+}
+static QUILmethodDefinition gPadCheck = {(QUILproc)PluginPadCheck, 0,
+                                         "PluginPadCheck(pad As Object, w As Object)", 0};
+
 static QUILmethodDefinition gPaint = {(QUILproc)PluginPaint, 0, "PluginPaint(g As Graphics)", 0};
 static QUILmethodDefinition gQueries = {(QUILproc)PluginQueries, 0, "PluginQueries()", 0};
 
@@ -525,7 +604,12 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
       !RESOLVE(QUILLockPictureDescription) || !RESOLVE(unlockPictureDescription) ||
       !RESOLVE(RuntimeGraphicsFillRect) || !RESOLVE(QUILinRuntime) ||
       !RESOLVE(QUILGetQNVersion) || !RESOLVE(QUILGetProjectFolder) ||
-      !RESOLVE(QUILBuildPictureFromGWorld)) {
+      !RESOLVE(QUILBuildPictureFromGWorld) || !RESOLVE(PluginGetControlBounds) ||
+      !RESOLVE(GetControlVisible) || !RESOLVE(SetControlVisible) ||
+      !RESOLVE(QUILGetControlEnabled) || !RESOLVE(QUILGetControlGraphics) ||
+      !RESOLVE(QUILInvalidateControl) || !RESOLVE(QUILGetControlHandle) ||
+      !RESOLVE(QUILGetControlName) || !RESOLVE(QUILGetControlParent) ||
+      !RESOLVE(getControlWindow)) {
     printf("plugin: a graphics entry point is missing\n");
     return;
   }
@@ -537,10 +621,12 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
   pPluginRegisterMethod(&gSocketSelfTest);
   pPluginRegisterMethod(&gPaint);
   pPluginRegisterMethod(&gQueries);
+  pPluginRegisterMethod(&gPadCheck);
   pPluginMarkSocketUsage();
   pPluginRegisterClass(&gCClass);
   pPluginRegisterControl(&gGauge);
   pPluginRegisterControl(&gBroken);
+  pPluginRegisterControl(&gPad);
   printf("plugin: gauge record: data offset %d, Level flags 0x%x, Label flags 0x%x, event %s\n",
          (int)gGauge.dataOffset, (unsigned)gGaugeProperties[0].flags,
          (unsigned)gGaugeProperties[1].flags, gGaugeEvents[0].hook ? "bound" : "unbound");
