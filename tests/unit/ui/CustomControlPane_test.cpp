@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "GtkWindowPane.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/Picture.h"
 #include "graphics/RuntimeGraphics.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/plugins/RuntimeCustomControlPane.h"
-#include "ui/windows/WindowPane.h"
 
 namespace {
 
@@ -24,16 +24,6 @@ QN::Rect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   QN::SetRect(&r, left, top, right, bottom);
   return r;
 }
-
-class Window : public WindowPane {
- public:
-  Window() : WindowPane(Rect(0, 0, 200, 100)) {
-    GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWidget* fixed = gtk_fixed_new();
-    gtk_container_add(GTK_CONTAINER(top), fixed);
-    SetWindowWidgets(top, nullptr, fixed);
-  }
-};
 
 std::vector<std::string> gCalls;
 void* gLastCtl;
@@ -83,7 +73,7 @@ class CustomControlPane : public ::testing::Test {
     gDrawnPort = nullptr;
     gHandle = nullptr;
     owner = newPicture(1, 1, 32);  // any object: the pane locks it around calls
-    window = new Window;
+    window = new GtkWindowPane(Rect(0, 0, 200, 100));
   }
   void TearDown() override {
     if (window) window->Close();
@@ -96,7 +86,7 @@ class CustomControlPane : public ::testing::Test {
     return new RuntimeCustomControlPane(window, 0, Rect(20, 10, 80, 50), owner, &loaded);
   }
   RuntimeObject* owner = nullptr;
-  Window* window = nullptr;
+  GtkWindowPane* window = nullptr;
   // Fixture members: the window closes the panes (and calls them) after
   // the test's body.
   QUILcontrolBehaviour recorder = Recorder();
