@@ -7,19 +7,14 @@
  * plug-in to report what the runtime tells it of itself and of the pad. A
  * click in the window outside the pad closes it, and the application ends.
  * The end-to-end test probes the screenshot. */
-#include "QNRuntime.h"
-#include "controls/base/ControlFields.h"
+#include "QNWindows.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 
-void RuntimeRegisterAppObject(void* app);
 void* getAppObject(void);
-void WindowDefaultConstructor(void* window);
-void RuntimeCloseWindow(void* window);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void* RuntimeLookupPluginEntrypoint(const QNString* name);
-void WindowAddControl(void* window, const QNString* name, void* control);
 
 static void (*gPaint)(void*);
 static void (*gQueries)(void);
@@ -37,14 +32,7 @@ static void PadLayout(void* self) {
 
 /* The pad at 20,100, 60 x 40. */
 static void PadCreateControls(void* self) {
-  gPad = RuntimeNewObject(RuntimeLookupClass(QN_STRING("PluginPad")));
-  ControlObject* f = (ControlObject*)gPad;
-  f->bounds.left = 20;
-  f->bounds.top = 100;
-  f->bounds.right = 80;
-  f->bounds.bottom = 140;
-  f->visible = 1;
-  f->enabled = 1;
+  gPad = QNNewControl(RuntimeLookupClass(QN_STRING("PluginPad")), 20, 100, 60, 40, 1);
   WindowAddControl(self, QN_STRING("Pad"), gPad);
 }
 
