@@ -1,7 +1,10 @@
 #include "controls/ControlsLayer.h"
 
 #include "controls/base/Control.h"
+#include "controls/base/ControlMenus.h"
 #include "controls/plugins/PluginControlPanes.h"
+#include "ui/menus/ContextualClick.h"
+#include "ui/menus/MenuDispatch.h"
 #include "ui/media/MoviePlayer.h"
 #include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/SubPane.h"
@@ -128,7 +131,9 @@ void SetPane(RuntimeObject* c, SubPane* pane) { F(c)->pane = pane; }
 void RegisterControlsLayer() {
   RegisterWindowLink();
   RegisterPaneControlFields({LockFlags, StoreBounds});
-  RegisterControlPaneHost({PaneSite, ControlPane, SetPane, RectControlClassDefinition,
-                           ControlClassDefinition, NilCreatePane});
+  RegisterControlBaseClasses(ControlClassDefinition, RectControlClassDefinition);
+  RegisterMenuControlHooks({ControlFocusMenuHandler, nullptr});
+  RegisterControlContextualClick(ControlContextualClickAt);
+  RegisterControlPaneHost({PaneSite, ControlPane, SetPane, NilCreatePane});
   RegisterPluginControlPanes();
 }

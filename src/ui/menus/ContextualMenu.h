@@ -11,7 +11,7 @@
 #include "objects/classes/ObjectDefinition.h"
 #include "support/RecordLayout.h"
 #include "support/String.h"
-#include "ui/media/MoviePlayer.h"
+#include "ui/windows/WindowControlLink.h"
 
 class XMenuGTK;
 
@@ -20,7 +20,6 @@ struct ContextualMenuGTK {
   XMenuGTK* chosen;     // the element chosen in the last pop-up, or null
 };
 
-// A control: its first 100 bytes are the control base's fields.
 struct ContextualMenuObject {
   RuntimeObject header;
   uint8_t controlFields[kControlFieldsSize - sizeof(RuntimeObject)];
@@ -28,8 +27,8 @@ struct ContextualMenuObject {
   uint8_t pad[3];
   ContextualMenuGTK* menu;
 };
-
 QN_ASSERT_OFFSET(ContextualMenuObject, useCMM, 100);
+QN_ASSERT_OFFSET(ContextualMenuObject, menu, 104);
 
 ContextualMenuGTK* ContextualMenuGTKNew();
 void ContextualMenuGTKDelete(ContextualMenuGTK* menu);

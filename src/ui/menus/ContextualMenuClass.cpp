@@ -25,7 +25,7 @@ EventDecl* const kEvents[] = {&ContextualMenuActionEvent};
 
 constexpr ClassSpec kContextualMenuClass =
     ClassSpec("ContextualMenu", ContextualMenuClassDefinition, sizeof(ContextualMenuObject))
-        .Super(MediaControlSuper)
+        .Super(ControlBaseClass)
         .Finalizer(QN_ROUTINE(RuntimeContextualMenuDestructor))
         .Properties(kProperties)
         .Methods(kMethods)

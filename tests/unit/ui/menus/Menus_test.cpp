@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DisplayCheck.h"
+#include "PopUpGrabLock.h"
 #include "objects/ObjectRecords.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
@@ -68,24 +69,6 @@ std::string Children(RuntimeObject* menu) {
   }
   return out;
 }
-
-// A pop-up grabs the pointer and the keyboard of the display, which the
-// unit tests (run in parallel) share: two pop-ups at once take the grab
-// from each other and close. Tests that pop up hold this for their run.
-class PopUpGrabLock {
- public:
-  PopUpGrabLock() {
-    std::string path = std::string("/tmp/qn-popup-grab") + (getenv("DISPLAY") ? getenv("DISPLAY") : "");
-    fd_ = open(path.c_str(), O_CREAT | O_RDWR, 0666);
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
-  }
-  ~PopUpGrabLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-
- private:
-  int fd_;
-};
 
 std::string LabelOf(GtkWidget* item) {
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
