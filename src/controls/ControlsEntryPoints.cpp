@@ -2,6 +2,7 @@
 
 #include "controls/base/ControlEvents.h"
 #include "controls/base/PaneAccessors.h"
+#include "controls/plugins/PluginControlAccess.h"
 
 constexpr Routine kRows[] = {
     // Compiled event code and new objects.
@@ -9,6 +10,24 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(RuntimeExchangeSelfAndMeClass),
     QN_ROUTINE(RuntimeExchangeSelfAndMeObj),
     QN_ROUTINE(RuntimeMassPropertySetter),
+
+    // Controls as plug-ins reach them.
+    QN_ROUTINE(PluginGetControlBounds),
+    QN_ROUTINE(GetControlBounds),
+    QN_ROUTINE(GetControlVisible),
+    QN_ROUTINE(SetControlVisible),
+    QN_ROUTINE(GetTabPanelVisible),
+    QN_ROUTINE(QUILGetControlEnabled),
+    QN_ROUTINE(QUILGetControlFocus),
+    QN_ROUTINE(QUILSetControlFocus),
+    QN_ROUTINE(QUILGetControlGraphics),
+    QN_ROUTINE(QUILInvalidateControl),
+    QN_ROUTINE(QUILInvalidateControlRect),
+    QN_ROUTINE(QUILGetControlHandle),
+    QN_ROUTINE(QUILGetControlName),
+    QN_ROUTINE(QUILGetControlParent),
+    QN_ROUTINE(getControlWindow),
+    QN_ROUTINE(QUILSetAccelerator),
 
     // The accessors that control classes name in their rows.
     QN_ROUTINE(RuntimePaneAccessorMode),

@@ -2,6 +2,7 @@
 
 #include "controls/base/Control.h"
 #include "controls/base/ControlMenus.h"
+#include "controls/plugins/PluginControlPanes.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/media/MoviePlayer.h"
@@ -134,4 +135,5 @@ void RegisterControlsLayer() {
   RegisterMenuControlHooks({ControlFocusMenuHandler, nullptr});
   RegisterControlContextualClick(ControlContextualClickAt);
   RegisterControlPaneHost({PaneSite, ControlPane, SetPane, NilCreatePane});
+  RegisterPluginControlPanes();
 }

@@ -1,5 +1,6 @@
 #include "files/FilesEntryPoints.h"
 
+#include "files/FolderItem.h"
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/special/SpecialFolders.h"
 #include "files/types/FileTypeRegistry.h"
@@ -29,6 +30,8 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(RuntimeGetOpenFolderItem),
     QN_ROUTINE(RuntimeGetSaveFolderItem),
     QN_ROUTINE(RuntimeSelectFolder),
+    // The project folder as plug-ins ask for it.
+    QN_ROUTINE(QUILGetProjectFolder),
 };
 
 constexpr RoutineList kFilesEntryPoints = kRows;

@@ -79,6 +79,9 @@ void FolderItemPathCtorNoParams(RuntimeObject* self);
 void FolderItemPathCtor(RuntimeObject* self, stringStorage* path, int32_t pathMode);
 void FolderItemCopyCtor(RuntimeObject* self, RuntimeObject* source);
 RuntimeObject* RuntimeGetFolderItem(stringStorage* path, int32_t pathMode);
+// The folder an empty path names (the application's), for plug-ins; a new
+// object for the caller.
+RuntimeObject* QUILGetProjectFolder();
 RuntimeObject* RuntimeGetTrueFolderItem(stringStorage* path, int32_t pathMode);
 // The file-system side of a FolderItem (owned by the item); null for nil.
 FolderItemImp* FolderItemGetImp(RuntimeObject* item);

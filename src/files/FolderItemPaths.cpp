@@ -113,6 +113,8 @@ RuntimeObject* RuntimeGetTrueFolderItem(stringStorage* path, int32_t pathMode) {
   return GetFolderItem(path, pathMode, false);
 }
 
+RuntimeObject* QUILGetProjectFolder() { return RuntimeGetFolderItem(nullptr, kPathNative); }
+
 stringStorage* QUILpathFromFolderItem(RuntimeObject* item) {
   return fileAbsolutePathGetter(item, 0);
 }

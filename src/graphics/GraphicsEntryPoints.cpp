@@ -3,6 +3,7 @@
 #include "graphics/FontMapping.h"
 #include "graphics/SystemDrawWindow.h"
 #include "graphics/PictureExport.h"
+#include "graphics/plugins/PluginGraphics.h"
 
 constexpr Routine kRows[] = {
     // Fonts.
@@ -13,6 +14,23 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(SystemDrawWindow),
     // Pictures.
     QN_ROUTINE(exportPicture),
+
+    // Graphics objects and pictures as plug-ins reach them.
+    QN_ROUTINE(QUILGetGraphicsFontStyle),
+    QN_ROUTINE(QUILSetGraphicsStyle),
+    QN_ROUTINE(QUILGetGraphicsOrigin),
+    QN_ROUTINE(QUILSetGraphicsOrigin),
+    QN_ROUTINE(QUILGraphicsDC),
+    QN_ROUTINE(QUILGraphicsGdkDrawable),
+    QN_ROUTINE(QUILGetPictureMask),
+    QN_ROUTINE(QUILPictureClearCache),
+    QN_ROUTINE(lockPictureDescription),
+    QN_ROUTINE(QUILLockPictureDescription),
+    QN_ROUTINE(unlockPictureDescription),
+    QN_ROUTINE(QUILDrawPicturePrimitive),
+    QN_ROUTINE(QUILBuildPictureFromBuffer),
+    QN_ROUTINE(QUILBuildPictureFromPictureDescription),
+    QN_ROUTINE(QUILBuildPictureFromGWorld),
 };
 
 constexpr RoutineList kGraphicsEntryPoints = kRows;

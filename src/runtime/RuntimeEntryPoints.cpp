@@ -15,6 +15,7 @@
 #include "runtime/plugins/QUILClassMethods.h"
 #include "runtime/plugins/QUILObjects.h"
 #include "runtime/plugins/QUILPropertyAccess.h"
+#include "runtime/plugins/QUILRuntimeQueries.h"
 #include "runtime/plugins/QUILStrings.h"
 #include "runtime/resources/ResourceManager.h"
 #include "runtime/startup/RuntimeMain.h"
@@ -127,6 +128,9 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(QUILGetClassMethod),
     QN_ROUTINE(QUILCountClassProperties),
     QN_ROUTINE(QUILGetClassProperty),
+    QN_ROUTINE(QUILinRuntime),
+    QN_ROUTINE(QUILGetQNVersion),
+    QN_ROUTINE(QUILYieldToQN),
 
     // Soft declares.
     QN_ROUTINE(LoadFunctionPointerFromLibrary),

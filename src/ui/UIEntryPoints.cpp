@@ -2,6 +2,7 @@
 
 #include "ui/desktop/DesktopFunctions.h"
 #include "ui/dialogs/SelectColor.h"
+#include "ui/plugins/PluginWindows.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/MenuEnabling.h"
 #include "ui/windows/WindowEmbedding.h"
@@ -10,6 +11,10 @@ constexpr Routine kRows[] = {
     // Redrawing panes.
     QN_ROUTINE(PaneRefreshRect),
     QN_ROUTINE(PaneInvalidate),
+
+    // Windows as plug-ins reach them.
+    QN_ROUTINE(QUILGetWindowHandle),
+    QN_ROUTINE(QUILIsHIViewWindow),
 
     // The global functions that ask the desktop.
     QN_ROUTINE(RuntimeBeep),

@@ -4,7 +4,11 @@
  * method has a setter; a module PluginMath; global methods; a control
  * PluginGauge (and a record of a version no runtime reads). The global
  * method PluginSelfTest exercises the plug-in interface's property access
- * by name, method lookup by declaration and class enumeration. It reaches
+ * by name, method lookup by declaration and class enumeration;
+ * PluginPaint draws into a Graphics object through the graphics and picture
+ * services, PluginQueries asks the runtime about itself; the control
+ * PluginPad draws, takes clicks and reports state changes through its
+ * behaviour slots, and PluginPadCheck tries the control services on it. It reaches
  * the runtime only through the resolver its main entry receives. */
 #include <fcntl.h>
 #include <stdio.h>
@@ -311,6 +315,197 @@ static QUILstringStruct* Greeting(void) {
   return pQUILBuildString(text, (int32_t)sizeof text - 1);
 }
 
+/* Graphics, pictures and the runtime's own answers. */
+static void (*pQUILGetGraphicsFontStyle)(void*, QUILfontStyle*);
+static void (*pQUILSetGraphicsStyle)(void*, const QUILfontStyle*);
+static void (*pQUILGetGraphicsOrigin)(void*, int32_t*, int32_t*);
+static void* (*pQUILBuildPictureFromBuffer)(int32_t, int32_t, int32_t, const void*, int32_t);
+static unsigned char (*pQUILDrawPicturePrimitive)(void*, void*, const int16_t*, int32_t);
+static void* (*pQUILGetPictureMask)(void*, unsigned char);
+static unsigned char (*pQUILLockPictureDescription)(void*, QUILpictureDescription*, int32_t);
+static void (*punlockPictureDescription)(void*);
+static void (*pRuntimeGraphicsFillRect)(void*, int32_t, int32_t, int32_t, int32_t);
+static int32_t (*pQUILinRuntime)(void);
+static double (*pQUILGetQNVersion)(void);
+static void* (*pQUILGetProjectFolder)(void);
+static void* (*pQUILBuildPictureFromGWorld)(void*, unsigned char);
+static int gPainted;
+
+/* A 24 x 16 buffer of the pixel type: the left half red-ish, the right half
+ * blue-ish, each type its own shade so that a probe tells them apart; rows
+ * padded to rowBytes with bytes of 0x55. */
+#define PAD_W 24
+#define PAD_H 16
+static void* BuildPicture(int32_t type, int32_t shade) {
+  int32_t size = type <= 2 ? 3 : 4;
+  int32_t rowBytes = PAD_W * size + 5;
+  unsigned char* bytes = malloc((size_t)rowBytes * PAD_H);
+  memset(bytes, 0x55, (size_t)rowBytes * PAD_H);
+  for (int y = 0; y < PAD_H; y++)
+    for (int x = 0; x < PAD_W; x++) {
+      unsigned char r = x < PAD_W / 2 ? 0xFF : (unsigned char)shade;
+      unsigned char g = (unsigned char)(x < PAD_W / 2 ? shade : 0x20);
+      unsigned char b = x < PAD_W / 2 ? 0x00 : 0xFF;
+      unsigned char* p = bytes + y * rowBytes + x * size;
+      switch (type) {
+        case 1: p[0] = r, p[1] = g, p[2] = b; break;
+        case 2: p[0] = b, p[1] = g, p[2] = r; break;
+        case 3: p[0] = 0, p[1] = r, p[2] = g, p[3] = b; break;
+        case 4: p[0] = b, p[1] = g, p[2] = r, p[3] = 0; break;
+      }
+    }
+  void* picture = pQUILBuildPictureFromBuffer(PAD_W, PAD_H, type, bytes, rowBytes);
+  free(bytes);
+  return picture;
+}
+
+/* The window's Paint: a style set and read back, a green band drawn with
+ * the dialect's FillRect in the style's colour, and one picture of each
+ * pixel type at x = 20 + 40 (type - 1), y = 60. */
+static void PluginPaint(void* g) {
+  QUILfontStyle style = {0, pQUILBuildString("Sans", 4), 15, 0x00C000, 1, 0, 1, 0};
+  pQUILSetGraphicsStyle(g, &style);
+  QUILfontStyle seen = {0};
+  pQUILGetGraphicsFontStyle(g, &seen);
+  int32_t x = -1, y = -1;
+  pQUILGetGraphicsOrigin(g, &x, &y);
+  pRuntimeGraphicsFillRect(g, 20, 20, 160, 20);
+  for (int32_t type = 1; type <= 4; type++) {
+    void* picture = BuildPicture(type, 0x30 * type);
+    int16_t rect[4] = {60, (int16_t)(20 + 40 * (type - 1)), 60 + PAD_H,
+                       (int16_t)(20 + 40 * (type - 1) + PAD_W)};
+    unsigned char drawn = picture && pQUILDrawPicturePrimitive(g, picture, rect, 0);
+    if (!gPainted) printf("plugin: picture of type %d %s\n", (int)type, drawn ? "drawn" : "missing");
+    pQUILUnlockObject(picture);
+  }
+  if (!gPainted++)
+    printf("plugin: style %s %d 0x%06X bold %d italic %d underline %d, origin %d,%d\n",
+           seen.fontName ? pStringGetCString(seen.fontName) : "(none)", (int)seen.size,
+           (unsigned)seen.color, seen.bold, seen.italic, seen.underline, (int)x, (int)y);
+  fflush(stdout);
+  pQUILUnlockString(style.fontName);
+  pQUILUnlockString(seen.fontName);
+}
+
+/* What the runtime says of itself, and the buffers it refuses. */
+static void PluginQueries(void) {
+  printf("plugin: in runtime %d, version %.2f\n", (int)pQUILinRuntime(), pQUILGetQNVersion());
+  void* folder = pQUILGetProjectFolder();
+  printf("plugin: project folder %s\n", folder ? "given" : "missing");
+  pQUILUnlockObject(folder);
+  static unsigned char small[64];
+  struct {
+    const char* what;
+    int32_t width, height, type, rowBytes;
+  } refused[] = {
+      {"type 5", 4, 4, 5, 16},
+      {"width 0", 0, 4, 1, 16},
+      {"a short row length", 4, 4, 3, 15},
+      {"a huge width x height", 32767, 32767, 1, 32767 * 3},
+  };
+  for (int i = 0; i < 4; i++)
+    printf("plugin: %s gives %s\n", refused[i].what,
+           pQUILBuildPictureFromBuffer(refused[i].width, refused[i].height, refused[i].type,
+                                       small, refused[i].rowBytes)
+               ? "a picture" : "null");
+  printf("plugin: a world gives %s\n", pQUILBuildPictureFromGWorld(small, 0) ? "a picture" : "null");
+  void* picture = BuildPicture(1, 0x80);
+  printf("plugin: mask before any is %s\n", pQUILGetPictureMask(picture, 0) ? "there" : "null");
+  void* mask = pQUILGetPictureMask(picture, 1);
+  void* again = pQUILGetPictureMask(picture, 0);
+  printf("plugin: mask made on request %s, then found %s\n", mask ? "yes" : "no",
+         again == mask ? "the same" : "another");
+  pQUILUnlockObject(again);
+  pQUILUnlockObject(mask);
+  QUILpictureDescription d = {0};
+  unsigned char locked = pQUILLockPictureDescription(picture, &d, 0);
+  printf("plugin: locked %d: kind %d, %d x %d, pixels %s\n", locked, (int)d.kind, (int)d.width,
+         (int)d.height, d.handle ? "given" : "missing");
+  if (locked) punlockPictureDescription(picture);
+  pQUILUnlockObject(picture);
+  fflush(stdout);
+}
+
+/* The control PluginPad: orange until clicked, then purple, with the
+ * type 2 picture in its top left corner. */
+typedef struct Pad {
+  int32_t clicks;
+} Pad;
+static QUILcontrol gPad;
+static void (*pPluginGetControlBounds)(void*, int16_t*);
+static unsigned char (*pGetControlVisible)(void*);
+static void (*pSetControlVisible)(void*, uint32_t);
+static unsigned char (*pQUILGetControlEnabled)(void*);
+static void* (*pQUILGetControlGraphics)(void*);
+static void (*pQUILInvalidateControl)(void*);
+static void* (*pQUILGetControlHandle)(void*);
+static QUILstringStruct* (*pQUILGetControlName)(void*);
+static void* (*pQUILGetControlParent)(void*);
+static void* (*pgetControlWindow)(void*);
+static Pad* PadData(void* ctl) { return (Pad*)((char*)ctl + gPad.dataOffset); }
+
+static void PadOpen(void* ctl) { printf("pad: open\n"); }
+static void PadRedraw(void* ctl, void* g) {
+  int16_t r[4] = {0};
+  pPluginGetControlBounds(ctl, r); /* top, left, bottom, right */
+  QUILfontStyle style = {0, 0, 12, PadData(ctl)->clicks ? 0x8000C0 : 0xFF8000, 0, 0, 0, 0};
+  pQUILSetGraphicsStyle(g, &style);
+  /* The dialect's drawing is in the control's own coordinates. */
+  pRuntimeGraphicsFillRect(g, 0, 0, r[3] - r[1], r[2] - r[0]);
+  void* picture = BuildPicture(2, 0x30 * 2);
+  /* A picture drawn by the port goes where the window's coordinates say. */
+  int16_t at[4] = {r[0], r[1], (int16_t)(r[0] + PAD_H), (int16_t)(r[1] + PAD_W)};
+  pQUILDrawPicturePrimitive(g, picture, at, 0);
+  pQUILUnlockObject(picture);
+}
+static unsigned char PadMouseDown(void* ctl, int32_t x, int32_t y, int32_t modifiers) {
+  printf("pad: mouseDown at %d,%d\n", (int)x, (int)y);
+  PadData(ctl)->clicks++;
+  pQUILInvalidateControl(ctl);
+  fflush(stdout);
+  return 1;
+}
+static void PadMouseUp(void* ctl, int32_t x, int32_t y) {
+  printf("pad: mouseUp, %d click(s)\n", (int)PadData(ctl)->clicks);
+  fflush(stdout);
+}
+static void PadStateChanged(void* ctl, int32_t what) { printf("pad: state changed %d\n", (int)what); }
+static QUILcontrolBehaviour gPadBehaviour = {
+    0, 0, PadRedraw, PadMouseDown, 0, PadMouseUp, 0, 0, 0, PadOpen, 0, 0, 0, 0, {0, 0},
+    0, 0, 0, PadStateChanged};
+static QUILcontrol gPad = {7, "PluginPad", sizeof(Pad), 0, 0, 0, 60, 40, 0, 0, 0, 0, 0, 0,
+                           &gPadBehaviour, 0};
+
+/* What the control services tell of the pad in its window. */
+static void PluginPadCheck(void* pad, void* window) {
+  int16_t r[4] = {0};
+  pPluginGetControlBounds(pad, r);
+  QUILstringStruct* name = pQUILGetControlName(pad);
+  printf("pad: %s at %d,%d to %d,%d, in its window %s, parent %s, widget %s\n",
+         name ? pStringGetCString(name) : "(no name)", r[1], r[0], r[3], r[2],
+         pgetControlWindow(pad) == window ? "yes" : "no",
+         pQUILGetControlParent(pad) ? "a control" : "none",
+         pQUILGetControlHandle(pad) ? "given" : "missing");
+  pQUILUnlockString(name);
+  pSetControlVisible(pad, 0);
+  int hidden = pGetControlVisible(pad);
+  pSetControlVisible(pad, 1);
+  printf("pad: visible %d after hiding, %d after showing; enabled %d\n", hidden,
+         pGetControlVisible(pad), pQUILGetControlEnabled(pad));
+  void* g = pQUILGetControlGraphics(pad);
+  QUILfontStyle style = {0};
+  pQUILGetGraphicsFontStyle(g, &style);
+  printf("pad: its Graphics %s, text size %d\n", g ? "given" : "missing", (int)style.size);
+  pQUILUnlockString(style.fontName);
+  pQUILUnlockObject(g);
+  fflush(stdout);
+}
+static QUILmethodDefinition gPadCheck = {(QUILproc)PluginPadCheck, 0,
+                                         "PluginPadCheck(pad As Object, w As Object)", 0};
+
+static QUILmethodDefinition gPaint = {(QUILproc)PluginPaint, 0, "PluginPaint(g As Graphics)", 0};
+static QUILmethodDefinition gQueries = {(QUILproc)PluginQueries, 0, "PluginQueries()", 0};
+
 static QUILmethodDefinition gGreeting = {(QUILproc)Greeting, 0, "PluginGreeting() As String", 0};
 static QUILmethodDefinition gSelfTest = {(QUILproc)SelfTest, 0, "PluginSelfTest(target As Object)",
                                          0};
@@ -402,16 +597,36 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
   printf("plugin: GTK %s before a GUI entry point, %s after; %d screen(s)\n",
          gtkBefore ? "mapped" : "not mapped", gtkAfter ? "mapped" : "not mapped",
          screenCount ? (int)screenCount() : -1);
+  /* The graphics and picture services, once GTK is in. */
+  if (!RESOLVE(QUILGetGraphicsFontStyle) || !RESOLVE(QUILSetGraphicsStyle) ||
+      !RESOLVE(QUILGetGraphicsOrigin) || !RESOLVE(QUILBuildPictureFromBuffer) ||
+      !RESOLVE(QUILDrawPicturePrimitive) || !RESOLVE(QUILGetPictureMask) ||
+      !RESOLVE(QUILLockPictureDescription) || !RESOLVE(unlockPictureDescription) ||
+      !RESOLVE(RuntimeGraphicsFillRect) || !RESOLVE(QUILinRuntime) ||
+      !RESOLVE(QUILGetQNVersion) || !RESOLVE(QUILGetProjectFolder) ||
+      !RESOLVE(QUILBuildPictureFromGWorld) || !RESOLVE(PluginGetControlBounds) ||
+      !RESOLVE(GetControlVisible) || !RESOLVE(SetControlVisible) ||
+      !RESOLVE(QUILGetControlEnabled) || !RESOLVE(QUILGetControlGraphics) ||
+      !RESOLVE(QUILInvalidateControl) || !RESOLVE(QUILGetControlHandle) ||
+      !RESOLVE(QUILGetControlName) || !RESOLVE(QUILGetControlParent) ||
+      !RESOLVE(getControlWindow)) {
+    printf("plugin: a graphics entry point is missing\n");
+    return;
+  }
   pRegisterPluginVersion(7);
   pPluginRegisterClass(&gCounterClass);
   pPluginRegisterModule(&gMathModule);
   pPluginRegisterMethod(&gGreeting);
   pPluginRegisterMethod(&gSelfTest);
   pPluginRegisterMethod(&gSocketSelfTest);
+  pPluginRegisterMethod(&gPaint);
+  pPluginRegisterMethod(&gQueries);
+  pPluginRegisterMethod(&gPadCheck);
   pPluginMarkSocketUsage();
   pPluginRegisterClass(&gCClass);
   pPluginRegisterControl(&gGauge);
   pPluginRegisterControl(&gBroken);
+  pPluginRegisterControl(&gPad);
   printf("plugin: gauge record: data offset %d, Level flags 0x%x, Label flags 0x%x, event %s\n",
          (int)gGauge.dataOffset, (unsigned)gGaugeProperties[0].flags,
          (unsigned)gGaugeProperties[1].flags, gGaugeEvents[0].hook ? "bound" : "unbound");

@@ -34,7 +34,15 @@
  *   QUILcontrolBehaviour (100): 25 callbacks, null for "not handled"
  *   A control instance: the object and control fields, the LoadedControl at
  *     +100 (QUIL_CONTROL_LOADED_OFFSET), the plug-in data from +104
- *     (QUIL_CONTROL_DATA_OFFSET) on; its size is dataSize + 104. */
+ *     (QUIL_CONTROL_DATA_OFFSET) on; its size is dataSize + 104.
+ *   QUILfontStyle (20; the plug-in allocates it): +0 reserved, +4 fontName,
+ *     +8 size (points), +12 color (0xRRGGBB), +16 bold, +17 italic,
+ *     +18 underline, +19 extra (written as 0)
+ *   QUILpictureDescription (24; the plug-in allocates it): +0 the drawable's
+ *     lock record (kind, handle, width, height), +16 depth in bits,
+ *     +20 transparent, +21 pad[3]
+ *   QNPixelType: the layout of a pixel buffer handed to the runtime, see
+ *     the enumeration below. */
 #ifndef QN_RUNTIME_PLUGINS_QUILRECORDS_H
 #define QN_RUNTIME_PLUGINS_QUILRECORDS_H
 
@@ -240,7 +248,59 @@ struct QUILcontrolV1 {
   int32_t dataOffset; /* host */
 };
 
+/* Graphics and pictures. */
+
+/* The text style of a Graphics object as a plug-in reads and sets it. */
+typedef struct QUILfontStyle {
+  uint32_t reserved;           /* not used */
+  QUILstringStruct* fontName;  /* a reference the record holds, or null */
+  int32_t size;                /* points */
+  uint32_t color;              /* 0xRRGGBB */
+  uint8_t bold;
+  uint8_t italic;
+  uint8_t underline;
+  uint8_t extra; /* written as 0 */
+} QUILfontStyle;
+
+/* What locking a picture's pixels tells a plug-in: the drawable's lock
+ * record (kind 6 with a GdkPixmap for pixels, kind 0 and no handle
+ * otherwise; the size in pixels), its depth and the picture's Transparent. */
+typedef struct QUILpictureDescription {
+  int32_t kind;
+  void* handle;
+  int32_t width;
+  int32_t height;
+  int32_t depth;
+  uint8_t transparent;
+  uint8_t pad[3];
+} QUILpictureDescription;
+
+/* Pixel layouts of a buffer made into a picture; bytes in memory order. */
+typedef enum QNPixelType {
+  kQNPixelRGB = 1,  /* red, green, blue */
+  kQNPixelBGR = 2,  /* blue, green, red */
+  kQNPixelXRGB = 3, /* ignored, red, green, blue */
+  kQNPixelBGRX = 4  /* blue, green, red, ignored */
+} QNPixelType;
+
 QN_STATIC_ASSERT(sizeof(void*) == 4, "plug-in records are 32-bit");
+QN_ASSERT_SIZE(QUILfontStyle, 20);
+QN_ASSERT_OFFSET(QUILfontStyle, reserved, 0);
+QN_ASSERT_OFFSET(QUILfontStyle, fontName, 4);
+QN_ASSERT_OFFSET(QUILfontStyle, size, 8);
+QN_ASSERT_OFFSET(QUILfontStyle, color, 12);
+QN_ASSERT_OFFSET(QUILfontStyle, bold, 16);
+QN_ASSERT_OFFSET(QUILfontStyle, italic, 17);
+QN_ASSERT_OFFSET(QUILfontStyle, underline, 18);
+QN_ASSERT_OFFSET(QUILfontStyle, extra, 19);
+QN_ASSERT_SIZE(QUILpictureDescription, 24);
+QN_ASSERT_OFFSET(QUILpictureDescription, kind, 0);
+QN_ASSERT_OFFSET(QUILpictureDescription, handle, 4);
+QN_ASSERT_OFFSET(QUILpictureDescription, width, 8);
+QN_ASSERT_OFFSET(QUILpictureDescription, height, 12);
+QN_ASSERT_OFFSET(QUILpictureDescription, depth, 16);
+QN_ASSERT_OFFSET(QUILpictureDescription, transparent, 20);
+QN_STATIC_ASSERT(sizeof(QNPixelType) == 4, "a pixel type is passed as a 32-bit value");
 QN_ASSERT_SIZE(QUILproperty, 40);
 QN_ASSERT_OFFSET(QUILproperty, group, 0);
 QN_ASSERT_OFFSET(QUILproperty, name, 4);

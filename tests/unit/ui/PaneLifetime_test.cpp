@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "GtkWindowPane.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "pane/PaneDeath.h"
 #include "ui/gtk/GTKWidgets.h"
@@ -65,14 +66,9 @@ int gDeleted = 0;
 // A deleted pane is poisoned and kept: whatever touches it afterwards
 // reads garbage (and crashes on a virtual call) instead of what the
 // allocator left there.
-class Window : public WindowPane {
+class Window : public GtkWindowPane {
  public:
-  Window() : WindowPane(Rect(0, 0, 200, 100)) {
-    GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWidget* fixed = gtk_fixed_new();
-    gtk_container_add(GTK_CONTAINER(top), fixed);
-    SetWindowWidgets(top, nullptr, fixed);
-  }
+  Window() : GtkWindowPane(Rect(0, 0, 200, 100)) {}
   ~Window() override { ++gDeleted; }
   static void operator delete(void* p, size_t size) { memset(p, 0xFF, size); }
   bool MouseDown(int32_t, int32_t, int32_t) override {

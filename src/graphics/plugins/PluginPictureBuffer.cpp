@@ -1,0 +1,89 @@
+// Pictures made from a plug-in's pixel buffer. The buffer's size is not
+// given, only its shape: rows rowBytes apart, width pixels each. So every
+// size is worked out in 64 bits, rows shorter than their pixels are
+// refused, and nothing beyond the last row's last pixel is read.
+#include <gdk/gdk.h>
+#include <glib.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "graphics/DrawablePane.h"
+#include "graphics/Picture.h"
+#include "graphics/plugins/PluginGraphics.h"
+
+namespace {
+
+// A picture's side is a 16-bit coordinate.
+constexpr int64_t kMaxSide = 32767;
+// gdk_draw_rgb_image measures its buffer in int.
+constexpr int64_t kMaxRGBBytes = INT32_MAX;
+
+int32_t BytesPerPixel(int32_t type) {
+  switch (type) {
+    case kQNPixelRGB:
+    case kQNPixelBGR: return 3;
+    case kQNPixelXRGB:
+    case kQNPixelBGRX: return 4;
+    default: return 0;
+  }
+}
+
+// One row of the plug-in's pixels as red, green, blue.
+void ConvertRow(const uint8_t* from, uint8_t* to, int32_t width, int32_t type) {
+  switch (type) {
+    case kQNPixelRGB: memcpy(to, from, (size_t)width * 3); break;
+    case kQNPixelBGR:
+      for (int32_t x = 0; x < width; x++, from += 3, to += 3) {
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+      }
+      break;
+    case kQNPixelXRGB:
+      for (int32_t x = 0; x < width; x++, from += 4, to += 3) {
+        to[0] = from[1];
+        to[1] = from[2];
+        to[2] = from[3];
+      }
+      break;
+    case kQNPixelBGRX:
+      for (int32_t x = 0; x < width; x++, from += 4, to += 3) {
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" RuntimeObject* QUILBuildPictureFromBuffer(int32_t width, int32_t height, int32_t type,
+                                                     const void* buffer, int32_t rowBytes) {
+  int32_t pixelBytes = BytesPerPixel(type);
+  if (!buffer || !pixelBytes || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    return nullptr;
+  int64_t rowPixelBytes = (int64_t)width * pixelBytes;
+  if (rowPixelBytes > rowBytes) return nullptr;
+  // The rows must lie in the address space, from the buffer up.
+  uint64_t span = (uint64_t)(height - 1) * (uint64_t)rowBytes + (uint64_t)rowPixelBytes;
+  if (span > (uint64_t)UINTPTR_MAX - (uintptr_t)buffer) return nullptr;
+  int64_t rgbRowBytes = (int64_t)width * 3;
+  int64_t rgbBytes = rgbRowBytes * height;
+  if (rgbBytes > kMaxRGBBytes) return nullptr;
+  uint8_t* rgb = (uint8_t*)g_try_malloc((gsize)rgbBytes);
+  if (!rgb) return nullptr;
+  DrawablePane* pane = new DrawablePane(QN::Point{0, 0}, QN::Point{height, width}, 24);
+  if (!pane->Pixmap()) {
+    g_free(rgb);
+    DrawableRelease(pane);
+    return nullptr;
+  }
+  const uint8_t* source = (const uint8_t*)buffer;
+  for (int32_t y = 0; y < height; y++)
+    ConvertRow(source + (uint64_t)y * (uint32_t)rowBytes, rgb + y * rgbRowBytes, width, type);
+  gdk_draw_rgb_image(pane->Pixmap(), pane->GetGC(), 0, 0, width, height, GDK_RGB_DITHER_MAX, rgb,
+                     (gint)rgbRowBytes);
+  g_free(rgb);
+  return PictureNewWithDrawable(pane);
+}

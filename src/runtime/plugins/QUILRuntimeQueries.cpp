@@ -1,0 +1,13 @@
+#include "runtime/plugins/QUILRuntimeQueries.h"
+
+#include "runtime/loop/BackgroundTask.h"
+
+extern "C" {
+
+int32_t QUILinRuntime() { return 1; }
+
+double QUILGetQNVersion() { return kQNRuntimeVersion; }
+
+void QUILYieldToQN() { BackgroundTaskServeDue(false); }
+
+}  // extern "C"

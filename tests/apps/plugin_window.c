@@ -1,0 +1,89 @@
+/* A window whose drawing is done by the test plug-in its image carries:
+ * the window's Paint hands its Graphics object to the plug-in's global
+ * method PluginPaint, which draws a band through the dialect's FillRect in
+ * a colour it set through the plug-in style, and pictures it builds from
+ * buffers of each pixel layout. The window holds the plug-in's control
+ * PluginPad ("Pad"), which draws itself and counts clicks. Open asks the
+ * plug-in to report what the runtime tells it of itself and of the pad. A
+ * click in the window outside the pad closes it, and the application ends.
+ * The end-to-end test probes the screenshot. */
+#include "QNWindows.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+
+void* getAppObject(void);
+void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
+void* RuntimeLookupPluginEntrypoint(const QNString* name);
+
+static void (*gPaint)(void*);
+static void (*gQueries)(void);
+static void (*gPadCheck)(void*, void*);
+static void* gPad;
+
+static void PadLayout(void* self) {
+  windowTitleSetter(self, 0, QN_STRING("Plug-in Pad"));
+  QNSetIntProperty(self, "Width", 220);
+  QNSetIntProperty(self, "Height", 160);
+  QNSetIntProperty(self, "HasBackColor", 1);
+  QNSetIntProperty(self, "BackColor", 0xFFFFFF);
+  QNSetIntProperty(self, "Visible", 1);
+}
+
+/* The pad at 20,100, 60 x 40. */
+static void PadCreateControls(void* self) {
+  gPad = QNNewControl(RuntimeLookupClass(QN_STRING("PluginPad")), 20, 100, 60, 40, 1);
+  WindowAddControl(self, QN_STRING("Pad"), gPad);
+}
+
+static void PadOpen(void* self) {
+  gQueries();
+  gPadCheck(gPad, self);
+  lib_printf("window: Open\n");
+  lib_fflush(0);
+}
+
+static int gPaints;
+static void PadPaint(void* self, void* g) {
+  gPaint(g);
+  if (!gPaints++) {
+    lib_printf("window: painted\n");
+    lib_fflush(0);
+  }
+}
+
+static int PadMouseDown(void* self, int32_t x, int32_t y) {
+  lib_printf("window: MouseDown at %d,%d\n", x, y);
+  lib_fflush(0);
+  RuntimeCloseWindow(self);
+  return 1;
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  gPaint = (void (*)(void*))RuntimeLookupPluginEntrypoint(QN_STRING("PluginPaint(g As Graphics)"));
+  gQueries = (void (*)(void))RuntimeLookupPluginEntrypoint(QN_STRING("PluginQueries()"));
+  gPadCheck = (void (*)(void*, void*))RuntimeLookupPluginEntrypoint(
+      QN_STRING("PluginPadCheck(pad As Object, w As Object)"));
+  RuntimeClass* window = RuntimeLookupClass(QN_STRING("Window"));
+  if (!gPaint || !gQueries || !gPadCheck || !window || !RuntimeLookupClass(QN_STRING("PluginPad"))) {
+    lib_printf("the plug-in's methods or the Window class are missing\n");
+    RuntimeExit();
+    return;
+  }
+  RuntimeRegisterAppObject(0);
+  QNSetIntProperty(getAppObject(), "AutoQuit", 1);
+  RuntimeClass* pad = QNSubclass(window, QN_STRING("PadWindow"));
+  QNSetEventHandler(pad, "Layout", (void*)PadLayout);
+  QNSetEventHandler(pad, "CreateControls", (void*)PadCreateControls);
+  QNSetEventHandler(pad, "Open", (void*)PadOpen);
+  QNSetEventHandler(pad, "Paint", (void*)PadPaint);
+  QNSetEventHandler(pad, "MouseDown", (void*)PadMouseDown);
+  void* w = RuntimeNewObject(pad);
+  WindowDefaultConstructor(w);
+  RuntimeRun();
+  lib_printf("loop ended\n");
+  RuntimeUnlockObject(w);
+  RuntimeExit();
+}
