@@ -55,12 +55,15 @@
 #include "runtime/threads/Mutex.h"
 #include "runtime/threads/Semaphore.h"
 #include "runtime/threads/Thread.h"
+#include "ui/clipboard/Clipboard.h"
 #include "ui/dialogs/MessageDialog.h"
+#include "ui/drag/DragItem.h"
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
 #include "ui/media/MoviePlayer.h"
 #include "ui/windows/ControlStandIn.h"
+#include "ui/windows/MDIWindow.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {
@@ -132,12 +135,15 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kCancelButtonClass,
     kAlternateActionButtonClass,
     kMessageDialogClass,
+    kClipboardClass,
     kFolderItemDialogClass,
     kOpenDialogClass,
     kSaveAsDialogClass,
     kSelectFolderDialogClass,
+    kMDIWindowClass,
     kKeyChainClass,
     kKeyChainItemClass,
+    kDragItemClass,
     kScreenClass,
     // 10. Application, last.
     kApplicationClass,

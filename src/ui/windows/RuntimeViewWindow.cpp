@@ -10,6 +10,7 @@
 #include "pane/PanePorts.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/FailureReport.h"
+#include "ui/drag/DragDrop.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowGraphics.h"
@@ -134,6 +135,11 @@ void RuntimeViewWindow::MouseMove(int32_t x, int32_t y) {
     pane->MouseMove(x - pane->Left(), y - pane->Top());
   }
   if (!ViewClosing()) WindowMouseMoveEvent.Raise(mObject, x, y);
+}
+
+void RuntimeViewWindow::NotifyDelegate(int32_t, int32_t) {
+  RuntimeObject* item = CurrentDragItem();
+  if (item && !ViewClosing()) WindowDropObjectEvent.Raise(mObject, item);
 }
 
 void RuntimeViewWindow::MouseEnter() {

@@ -6,6 +6,7 @@
 #include "graphics/Graphics.h"
 #include "pane/PanePorts.h"
 #include "runtime/loop/MainLoopViews.h"
+#include "ui/drag/DragItem.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
@@ -362,8 +363,9 @@ void formRefreshRect(RuntimeObject* window, int32_t x, int32_t y, int32_t width,
   }
 }
 
-RuntimeObject* formNewDragItem(RuntimeObject*, int32_t, int32_t, int32_t, int32_t) {
-  return nullptr;
+RuntimeObject* formNewDragItem(RuntimeObject* window, int32_t x, int32_t y, int32_t width,
+                               int32_t height) {
+  return DragItemNew(window, x, y, width, height);
 }
 
 void formAcceptTextDrop(RuntimeObject* window) {
