@@ -6,6 +6,8 @@
 #include "ClassPlaceholders.h"
 
 #include "builtins/data/Blowfish.h"
+#include "controls/base/Control.h"
+#include "controls/dock/DockItem.h"
 #include "builtins/data/Collection.h"
 #include "builtins/data/Dictionary.h"
 #include "builtins/data/MemoryBlock.h"
@@ -62,7 +64,6 @@
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
 #include "ui/media/MoviePlayer.h"
-#include "ui/windows/ControlStandIn.h"
 #include "ui/windows/MDIWindow.h"
 #include "ui/windows/WindowObject.h"
 
@@ -143,6 +144,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kMDIWindowClass,
     kKeyChainClass,
     kKeyChainItemClass,
+    kDockItemClass,
     kDragItemClass,
     kScreenClass,
     // 10. Application, last.
@@ -174,7 +176,7 @@ constexpr ClassRow kControlClasses[] = {
     kGraphicsClass,
     // 7. Control, RectControl.
     kControlClass,
-    kPlaceholderRectControl,
+    kRectControlClass,
     // 8. The list box classes.
     kPlaceholderlistSelectionProvider,
     kPlaceholderListColumn,
@@ -204,7 +206,7 @@ constexpr ClassRow kControlClasses[] = {
     kPlaceholderSysPopupRowTag,
     kPlaceholderProgressBar,
     // 14. _PaneChild; 15. PrinterSetup; 16. MoviePlayer and its action.
-    kPlaceholderPaneChild,
+    kPaneChildInterface,
     kPrinterSetupClass,
     kMoviePlayerClass,
     kMoviePlayerActionClass,
@@ -225,7 +227,7 @@ constexpr ClassRow kControlClasses[] = {
     // 22. DataControlAction, DataControl; 23. TrayItem.
     kPlaceholderDataControlAction,
     kPlaceholderDataControl,
-    kPlaceholderTrayItem,
+    kTrayItemClass,
 };
 
 // Classes that compiled code meets but finds by no name: the boxes of

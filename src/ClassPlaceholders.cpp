@@ -1,6 +1,5 @@
 #include "ClassPlaceholders.h"
 
-#include "ui/windows/ControlStandIn.h"
 
 #define QN_PLACEHOLDER_CLASS(Id, Name)                                              \
   static ObjectDefinition* Placeholder##Id##Definition();                           \
@@ -10,11 +9,3 @@
   }
 #include "ClassPlaceholderList.h"
 #undef QN_PLACEHOLDER_CLASS
-
-static ObjectDefinition* PlaceholderRectControlDefinition();
-constexpr ClassSpec kPlaceholderRectControl =
-    ClassSpec("RectControl", PlaceholderRectControlDefinition, sizeof(ControlStandInObject))
-        .Super(ControlClassDefinition);
-static ObjectDefinition* PlaceholderRectControlDefinition() {
-  return DefinitionOf<kPlaceholderRectControl>();
-}

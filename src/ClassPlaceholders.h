@@ -9,6 +9,3 @@
 #define QN_PLACEHOLDER_CLASS(Id, Name) extern const ClassSpec kPlaceholder##Id;
 #include "ClassPlaceholderList.h"
 #undef QN_PLACEHOLDER_CLASS
-
-// RectControl names Control as its super class.
-extern const ClassSpec kPlaceholderRectControl;

@@ -6,6 +6,7 @@
 
 #include "ClassLibrary.h"
 #include "builtins/BuiltinsEntryPoints.h"
+#include "controls/ControlsEntryPoints.h"
 #include "files/FilesEntryPoints.h"
 #include "graphics/GraphicsEntryPoints.h"
 #include "net/NetEntryPoints.h"
@@ -24,7 +25,7 @@ constexpr const char* kFirst[] = {"RuntimeReraiseException", "RuntimeInit",
 constexpr const RoutineList* kLayerLists[] = {
     &kSupportEntryPoints,  &kObjectsEntryPoints, &kRuntimeEntryPoints,
     &kBuiltinsEntryPoints, &kPaneEntryPoints,    &kGraphicsEntryPoints,
-    &kUIEntryPoints,       &kFilesEntryPoints,   &kNetEntryPoints,
+    &kUIEntryPoints,       &kControlsEntryPoints, &kFilesEntryPoints,   &kNetEntryPoints,
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 //                         src/ClassLibrary.cpp)
 //   pane     -> support   the allocator ends the current pane on exhaustion
 //   ui       -> pane      where panes land on their GDK windows
+//   controls -> ui      what windows, panes and media players need of their
+//                         controls
 //   graphics, ui, files, net -> runtime   their start-up, windows, FolderItems,
 //                         socket polls (runtime/UpperLayers.h)
 // main.cpp then runs the start-up protocol.
@@ -20,6 +22,7 @@
 #include "ClassLibrary.h"
 #include "EntryPointTable.h"
 #include "builtins/BuiltinsLayer.h"
+#include "controls/ControlsLayer.h"
 #include "files/FilesLayer.h"
 #include "graphics/GraphicsLayer.h"
 #include "net/NetLayer.h"
@@ -39,6 +42,7 @@ void WireLayers() {
   RegisterPaneLayer();
   RegisterGraphicsLayer();
   RegisterUILayer();
+  RegisterControlsLayer();
   RegisterFilesLayer();
   RegisterNetLayer();
 }

@@ -14,7 +14,6 @@
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/MouseCursorState.h"
-#include "ui/windows/ControlStandIn.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowGraphics.h"
 
@@ -53,7 +52,6 @@ void RegisterUILayer() {
   hooks.applicationCursorChanged = MouseCursorApplicationChanged;
   hooks.initSystemName = RuntimeInitSystemName;
   RegisterWindowLayerHooks(hooks);
-  RegisterControlStandIn();
   RegisterWindowGraphicsMaker(
       {GraphicsObjectOnBorrowedPort, GraphicsObjectDetachPort, GraphicsObjectPort});
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/unix/FolderItemImpUnix.h"
-#include "files/unix/ProgramStart.h"
+#include "support/ProgramStart.h"
 #include "files/unix/UnixPaths.h"
 #include "support/DataFile.h"
 #include "support/FailureReport.h"

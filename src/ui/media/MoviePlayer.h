@@ -78,8 +78,19 @@ struct ControlPaneHost {
   bool (*site)(RuntimeObject* control, ControlPaneSite* out);
   SubPane* (*pane)(RuntimeObject* control);
   void (*setPane)(RuntimeObject* control, SubPane* pane);
+  // The players' super classes (RectControl for MoviePlayer, Control for
+  // NotePlayer) and the CreatePane of a control without a pane.
+  ObjectDefinition* (*rectControlClass)();
+  ObjectDefinition* (*controlClass)();
+  void (*nilCreatePane)(RuntimeObject* control);
 };
 void RegisterControlPaneHost(const ControlPaneHost& host);
+// The super classes as the host names them; Object while none is
+// registered.
+ObjectDefinition* MediaRectControlSuper();
+ObjectDefinition* MediaControlSuper();
+// The host's empty CreatePane, as a routine address (null without one).
+void* MediaNilCreatePaneCode();
 
 extern "C" {
 void MediaCreatePane(RuntimeObject* player);

@@ -38,6 +38,10 @@ constexpr HookInstanceSpec kPlayerHooks[] = {
     HookInstance("CreatePane", QN_ROUTINE(MediaCreatePane)),
 };
 
+constexpr HookInstanceSpec kNoteHooks[] = {
+    HookInstance("CreatePane", LateRoutine("NilCreatePane", MediaNilCreatePaneCode)),
+};
+
 constexpr MethodSpec kActionMethods[] = {
     Sub("PerformAction", QN_ROUTINE(mediaActionPerformAction)),
 };
@@ -55,11 +59,11 @@ constexpr MethodSpec kNoteMethods[] = {
 
 }  // namespace
 
-// The control base (RectControl, Control) becomes their super class when
-// it is built, and NotePlayer's CreatePane hook makes no pane then; until
-// then they derive from Object.
+// The control base registers their super classes (RectControl, Control)
+// and NotePlayer's empty CreatePane; without it they derive from Object.
 constexpr ClassSpec kMoviePlayerClass =
     ClassSpec("MoviePlayer", MoviePlayerClassDefinition, sizeof(MoviePlayerInstance))
+        .Super(MediaRectControlSuper)
         .Finalizer(QN_ROUTINE(RuntimeMediaDestructor))
         .Properties(kPlayerProperties)
         .Methods(kPlayerMethods)
@@ -73,10 +77,12 @@ constexpr ClassSpec kMoviePlayerActionClass =
 
 constexpr ClassSpec kNotePlayerClass =
     ClassSpec("NotePlayer", NotePlayerClassDefinition, sizeof(NotePlayerInstance))
+        .Super(MediaControlSuper)
         .Initializer(QN_ROUTINE(RuntimeNotePlayerConstructor))
         .Finalizer(QN_ROUTINE(RuntimeNotePlayerDestructor))
         .Properties(kNoteProperties)
-        .Methods(kNoteMethods);
+        .Methods(kNoteMethods)
+        .HookInstances(kNoteHooks);
 
 ObjectDefinition* MoviePlayerClassDefinition() { return DefinitionOf<kMoviePlayerClass>(); }
 ObjectDefinition* MoviePlayerActionClassDefinition() {

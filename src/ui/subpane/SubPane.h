@@ -29,6 +29,7 @@
 
 class WindowPane;
 struct GTKCursor;
+struct FontSpec;
 
 // Pane state codes of ChangeState.
 enum { kPaneStateEnable = 5, kPaneStateDisable = 6, kPaneStateShow = 7, kPaneStateHide = 8 };
@@ -147,6 +148,8 @@ class SubPane : public Pane {
   virtual void DrawInto(Graphics* port, bool draw);
   virtual void ScrollRect(const QN::Rect& rect, int32_t dx, int32_t dy);
   virtual void SetHelpTag(const string& text);
+  // The text font of a control's pane (controls with text override it).
+  virtual void SetFont(const FontSpec& font) {}
 
   GtkWidget* GetWidget() const { return mWidget.Get(); }
   int32_t LockCount() const { return mLockCount; }

@@ -12,6 +12,7 @@
 #include "support/FailureReport.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/subpane/PaneCall.h"
+#include "ui/subpane/PaneRef.h"
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowGraphics.h"
 #include "ui/windows/WindowObject.h"
@@ -118,21 +119,28 @@ void RuntimeViewWindow::MouseMove(int32_t x, int32_t y) {
   std::vector<ObjectRef> controls = CollectControls(mObject);
   QN::Point p = {y, x};
   auto inside = [&](SubPane* pane) { return pane && pane->Shown() && QN::PtInRect(p, &pane->Bounds()); };
+  const WindowControlLink& link = WindowControls();
   for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-    SubPane* pane = WindowControls().pane(it->Get());
-    if (pane && !inside(pane) && pane->MouseInside()) {
+    SubPane* pane = link.pane(it->Get());
+    if (inside(pane) || !link.mouseInside(it->Get())) continue;
+    if (pane) {
       pane->SetMouseInside(false);
       pane->MouseExit();
     }
+    link.mouseExit(it->Get());
   }
   for (auto it = controls.rbegin(); it != controls.rend() && !ViewClosing(); ++it) {
-    SubPane* pane = WindowControls().pane(it->Get());
-    if (!inside(pane)) continue;
-    if (!pane->MouseInside()) {
+    PaneRef pane(link.pane(it->Get()));
+    if (!inside(pane.Get())) continue;
+    QN::Rect bounds = pane->Bounds();
+    if (!link.mouseInside(it->Get())) {
       pane->SetMouseInside(true);
       pane->MouseEnter();
+      link.mouseEnter(it->Get());
+      if (ViewClosing() || !pane) continue;
     }
-    pane->MouseMove(x - pane->Left(), y - pane->Top());
+    pane->MouseMove(x - bounds.left, y - bounds.top);
+    link.mouseMove(it->Get(), x - bounds.left, y - bounds.top);
   }
   if (!ViewClosing()) WindowMouseMoveEvent.Raise(mObject, x, y);
 }

@@ -1,6 +1,6 @@
 // What a window needs of its controls: which objects are controls, their
 // name and index, their window, their pane, attaching them (building the
-// pane) and their Open and Close events. The control base registers these
+// pane), their Open and Close events and the pointer's moves over them. The control base registers these
 // (RegisterWindowControlLink); until it does, no object is a control and a
 // window keeps its controls by name only.
 #pragma once
@@ -51,6 +51,16 @@ struct WindowControlLink {
   void (*addMenuHandler)(RuntimeObject* control, const string& name, void* handler);
   // The control's Visible.
   void (*setVisible)(RuntimeObject* control, bool visible);
+  // The pointer entered, left or moved over the control (x, y relative to
+  // its bounds); the control keeps its own mouse-inside flag.
+  bool (*mouseInside)(RuntimeObject* control);
+  void (*mouseEnter)(RuntimeObject* control);
+  void (*mouseExit)(RuntimeObject* control);
+  void (*mouseMove)(RuntimeObject* control, int32_t x, int32_t y);
+  // Gives the control's pane the keyboard focus.
+  void (*setFocus)(RuntimeObject* control);
+  // Draws the control's pane into a Graphics object at (left, top).
+  void (*drawInto)(RuntimeObject* control, RuntimeObject* graphics, int32_t left, int32_t top);
 };
 
 void RegisterWindowControlLink(const WindowControlLink& link);

@@ -30,21 +30,25 @@ int32_t NoPage(RuntimeObject*) { return 0; }
 bool NoParent(RuntimeObject*, const string&) { return false; }
 void IgnoreMenuHandler(RuntimeObject*, const string&, void*) {}
 void IgnoreVisible(RuntimeObject*, bool) {}
+void IgnoreMove(RuntimeObject*, int32_t, int32_t) {}
+void IgnoreDrawInto(RuntimeObject*, RuntimeObject*, int32_t, int32_t) {}
 
 WindowControlLink gLink = {
     NoObject,      NoObject,      NoIndex,       IgnoreIndex,   NoName,        IgnoreName,
     NoWindow,      IgnoreWindow,  NoPane,        IgnoreControl, IgnoreControl, IgnoreControl,
     IgnoreControl, NoEmbedding,   NoBounds,      IgnoreBounds,  NoPage,        IgnoreIndex,
     NoObject,      NoPage,        NoParent,      IgnoreControl, IgnoreControl, IgnoreMenuHandler,
-    IgnoreVisible};
+    IgnoreVisible, NoObject,      IgnoreControl, IgnoreControl, IgnoreMove,    IgnoreControl, IgnoreDrawInto};
 
-std::string Key(const string& name, int32_t index) {
+std::string Key(const string& name, int32_t index) { return WindowControlKey(name, index); }
+
+}  // namespace
+
+std::string WindowControlKey(const string& name, int32_t index) {
   std::string key = name.IsEmpty() ? "" : name.CString();
   if (index >= 0) key += "$" + std::to_string(index);
   return key;
 }
-
-}  // namespace
 
 void RegisterWindowControlLink(const WindowControlLink& link) { gLink = link; }
 const WindowControlLink& WindowControls() { return gLink; }

@@ -24,6 +24,9 @@ class RuntimeViewWindow;
 // menu handlers by item name.
 typedef std::map<std::string, RuntimeObject*> WindowControlMap;
 typedef std::map<std::string, void*> WindowMenuHandlerMap;
+// The key of a control in the map: its name, and "$" and its index for an
+// element of a control array (index 0 or more).
+std::string WindowControlKey(const string& name, int32_t index);
 
 struct WindowObject {
   RuntimeObject header;

@@ -388,10 +388,12 @@ void formAcceptMacDataDrop(RuntimeObject* window, stringStorage* type) {
 }
 
 void formSetFocus(RuntimeObject* window) {
-  // Compiled code calls this for controls too; their focus belongs to the
-  // control base, which is not here yet: a control is left alone rather
-  // than read as a window.
-  if (window && WindowControls().isControl(window)) return;
+  // Compiled code calls this for controls too: their focus belongs to the
+  // control base.
+  if (window && WindowControls().isControl(window)) {
+    WindowControls().setFocus(window);
+    return;
+  }
   RuntimeViewWindow* view = View(window);
   if (!view) return;
   RuntimeSetFocusView(view);
@@ -401,6 +403,12 @@ void formSetFocus(RuntimeObject* window) {
 void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int32_t y,
                   int32_t) {
   RuntimeViewWindow* view = View(window);
+  if (!view && window && WindowFields(window)->embeddingControl &&
+      WindowFields(window)->parentWindow) {
+    // Embedded: the embedding control draws.
+    WindowControls().drawInto(WindowFields(window)->embeddingControl, graphics, x, y);
+    return;
+  }
   if (!view || !graphics) return;
   Graphics* port = (gGraphicsMaker.portOf ? gGraphicsMaker.portOf(graphics) : nullptr);
   if (!port) return;

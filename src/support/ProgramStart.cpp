@@ -1,4 +1,4 @@
-#include "files/unix/ProgramStart.h"
+#include "support/ProgramStart.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -19,8 +19,14 @@ std::vector<char*> ArgumentVector(const std::vector<std::string>& argv) {
 // In the child, between fork and exec: only calls that are safe there. The
 // program gets the default signal handling and none of our descriptors
 // beyond the standard three (a listening socket of ours must not outlive
-// us in a program we started).
-[[noreturn]] void ExecInChild(char* const* argv, int errorPipe) {
+// us in a program we started). With output >= 0 its standard output and
+// error go there.
+[[noreturn]] void ExecInChild(char* const* argv, int errorPipe, int output = -1) {
+  if (output >= 0) {
+    dup2(output, STDOUT_FILENO);
+    dup2(output, STDERR_FILENO);
+    if (output > STDERR_FILENO) close(output);
+  }
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -58,9 +64,34 @@ int32_t ReadExecError(int readEnd) {
   return n == (ssize_t)sizeof error ? error : 0;
 }
 
+// Forks and execs argv in the child, its output to `output` when >= 0, and
+// answers the child (-1 with *error set when the fork failed) and the exec's
+// errno (0 once the exec succeeded). The caller reaps the child.
+pid_t Spawn(const std::vector<std::string>& argv, int output, int32_t* execError,
+            int32_t* error) {
+  std::vector<char*> pointers = ArgumentVector(argv);
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    *error = errno;
+    return -1;
+  }
+  pid_t child = fork();
+  if (child < 0) {
+    *error = errno;
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return -1;
+  }
+  if (child == 0) ExecInChild(pointers.data(), pipeEnds[1], output);
+  close(pipeEnds[1]);
+  *execError = ReadExecError(pipeEnds[0]);
+  close(pipeEnds[0]);
+  return child;
+}
+
 }  // namespace
 
-bool StartDetached(const std::vector<std::string>& argv, int32_t* error) {
+bool StartDetached(const std::vector<std::string>& argv, int32_t* error, ProgramOutput output) {
   if (argv.empty() || argv[0].empty() || argv[0][0] != '/') {
     *error = ENOENT;
     return false;
@@ -80,8 +111,9 @@ bool StartDetached(const std::vector<std::string>& argv, int32_t* error) {
   }
   if (middle == 0) {
     close(pipeEnds[0]);
+    int devNull = output == ProgramOutput::Discarded ? open("/dev/null", O_RDWR) : -1;
     pid_t program = fork();
-    if (program == 0) ExecInChild(pointers.data(), pipeEnds[1]);
+    if (program == 0) ExecInChild(pointers.data(), pipeEnds[1], devNull);
     if (program < 0) {
       int failure = errno;
       ssize_t ignored = write(pipeEnds[1], &failure, sizeof failure);
@@ -106,23 +138,9 @@ int32_t RunAndWait(const std::vector<std::string>& argv, int32_t* error) {
     *error = EINVAL;
     return -1;
   }
-  std::vector<char*> pointers = ArgumentVector(argv);
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-    *error = errno;
-    return -1;
-  }
-  pid_t child = fork();
-  if (child < 0) {
-    *error = errno;
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    return -1;
-  }
-  if (child == 0) ExecInChild(pointers.data(), pipeEnds[1]);
-  close(pipeEnds[1]);
-  int32_t failure = ReadExecError(pipeEnds[0]);
-  close(pipeEnds[0]);
+  int32_t failure = 0;
+  pid_t child = Spawn(argv, -1, &failure, error);
+  if (child < 0) return -1;
   int status = 0;
   if (WaitFor(child, &status) < 0) {
     *error = errno;
@@ -137,4 +155,39 @@ int32_t RunAndWait(const std::vector<std::string>& argv, int32_t* error) {
     return -1;
   }
   return WEXITSTATUS(status);
+}
+
+bool RunCaptured(const std::vector<std::string>& argv, std::string* output, int32_t* error) {
+  output->clear();
+  if (argv.empty()) {
+    *error = EINVAL;
+    return false;
+  }
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    *error = errno;
+    return false;
+  }
+  int32_t failure = 0;
+  pid_t child = Spawn(argv, ends[1], &failure, error);
+  close(ends[1]);
+  if (child >= 0) {
+    char chunk[512];
+    for (;;) {
+      ssize_t n = read(ends[0], chunk, sizeof chunk);
+      if (n > 0)
+        output->append(chunk, (size_t)n);
+      else if (!(n < 0 && errno == EINTR))
+        break;
+    }
+  }
+  close(ends[0]);
+  if (child < 0) return false;
+  int status = 0;
+  WaitFor(child, &status);
+  if (failure) {
+    *error = failure;
+    return false;
+  }
+  return true;
 }

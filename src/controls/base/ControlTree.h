@@ -1,0 +1,31 @@
+// The controls inside a control: the other controls of its window whose
+// panes lie inside its pane at any depth (or, for an EmbeddedWindowControl,
+// every control of its embedded window), and the work passed on to them:
+// states, panel pages, moves.
+#pragma once
+#include <stdint.h>
+
+#include <vector>
+
+#include "objects/ObjectRef.h"
+#include "objects/RuntimeObject.h"
+
+// The objects of the window's control list, in its order, each held.
+std::vector<ObjectRef> WindowControlObjects(RuntimeObject* window);
+
+// The controls with a pane inside the control, each held; empty when the
+// control has no pane or no list.
+std::vector<ObjectRef> ControlsInside(RuntimeObject* control);
+
+// Sends state 5 to 8 to the controls inside, each after its own Enabled
+// or Visible (a disabled or hidden control stays so), into embedded
+// windows too.
+void ControlPassStateInside(RuntimeObject* control, int32_t state);
+// Moves the stored bounds of the controls inside (their panes move with
+// the control's pane).
+void ControlShiftInside(RuntimeObject* control, int32_t dh, int32_t dv);
+
+// Where an EmbeddedWindowControl finds the window it stands for; the class
+// that brings EmbeddedWindowControl registers it (nothing until then).
+void RegisterEmbeddedWindowOf(RuntimeObject* (*embeddedWindow)(RuntimeObject* control));
+RuntimeObject* EmbeddedWindowOf(RuntimeObject* control);

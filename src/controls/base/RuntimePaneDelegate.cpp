@@ -1,0 +1,52 @@
+#include "controls/base/RuntimePaneDelegate.h"
+
+#include "controls/base/Control.h"
+#include "ui/subpane/SubPane.h"
+
+namespace {
+
+RuntimeObject* (*gCurrentDragItem)(Pane*) = nullptr;
+
+}  // namespace
+
+void RegisterControlDragItemSource(RuntimeObject* (*currentDragItem)(Pane*)) {
+  gCurrentDragItem = currentDragItem;
+}
+
+void RuntimePaneDelegate::Detach(Pane* pane) {
+  if (pane->Delegate() != this) {
+    ControlReport(__LINE__, "ctl->mDelegate == this");
+    return;
+  }
+  pane->ClearDelegate();
+  delete this;
+}
+
+void RuntimePaneDelegate::Notify(Pane* pane, int32_t, int32_t) {
+  RuntimeObject* item = gCurrentDragItem ? gCurrentDragItem(pane) : nullptr;
+  if (item && ControlDropObjectEvent.IsHandled(Control()))
+    ControlDropObjectEvent.Raise(Control(), item);
+}
+
+bool RuntimePaneDelegate::PaneBecameCurrent() {
+  SubPane* pane = ControlPane(Control());
+  SubPane* parent = pane ? pane->GetParent() : nullptr;
+  if (!parent) return false;
+  parent->BecomeCurrent();
+  return true;
+}
+
+bool RuntimePaneDelegate::PaneStoppedBeingCurrent() {
+  SubPane* pane = ControlPane(Control());
+  SubPane* parent = pane ? pane->GetParent() : nullptr;
+  if (!parent) return false;
+  parent->StopBeingCurrent();
+  return true;
+}
+
+void RuntimePaneDelegate::AdjustRect(Pane* pane, QN::Rect* rect) {
+  SubPane* sub = static_cast<SubPane*>(pane);
+  SubPane* parent = sub->IsInWindow() ? sub->GetParent() : nullptr;
+  if (!parent || parent->IsWindow()) return;
+  QN::SectRect(rect, &parent->Bounds(), rect);
+}

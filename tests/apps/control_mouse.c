@@ -1,0 +1,74 @@
+/* The pointer over a control: a window with one control of its own class
+ * (a MoviePlayer subclass) prints the control's MouseEnter, MouseMove
+ * (relative to the control) and MouseExit; the exit closes the window and
+ * the application ends. tests/e2e/test_controls.py moves the pointer. */
+#include "QNRuntime.h"
+#include "controls/base/ControlFields.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+
+void RuntimeRegisterAppObject(void* app);
+void WindowDefaultConstructor(void* window);
+void WindowAddControl(void* window, const QNString* name, void* control);
+void RuntimeCloseWindow(void* window);
+void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
+
+static RuntimeClass* gControlClass;
+static void *gWindow, *gControl;
+
+static void Say(const char* text) {
+  lib_printf("%s\n", text);
+  lib_fflush(0);
+}
+
+static void Enter(void* self) { Say("enter"); }
+static void Move(void* self, int32_t x, int32_t y) {
+  lib_printf("move %d,%d\n", x, y);
+  lib_fflush(0);
+}
+static void Exit(void* self) {
+  Say("exit");
+  RuntimeCloseWindow(gWindow);
+}
+
+static void Layout(void* self) {
+  windowTitleSetter(self, 0, QN_STRING("Control Mouse"));
+  QNSetIntProperty(self, "Left", 100);
+  QNSetIntProperty(self, "Top", 100);
+  QNSetIntProperty(self, "Width", 200);
+  QNSetIntProperty(self, "Height", 150);
+  QNSetIntProperty(self, "Visible", 1);
+}
+
+static void CreateControls(void* self) {
+  gControl = RuntimeNewObject(gControlClass);
+  ControlObject* f = (ControlObject*)gControl;
+  f->bounds.left = 20, f->bounds.top = 20, f->bounds.right = 120, f->bounds.bottom = 80;
+  f->visible = f->enabled = 1;
+  WindowAddControl(self, QN_STRING("Target"), gControl);
+}
+
+static void Open(void* self) { Say("ready"); }
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  RuntimeRegisterAppObject(0);
+  gControlClass = QNSubclass(RuntimeLookupClass(QN_STRING("MoviePlayer")),
+                             QN_STRING("PointerControl"));
+  QNSetEventHandler(gControlClass, "MouseEnter", (void*)Enter);
+  QNSetEventHandler(gControlClass, "MouseMove", (void*)Move);
+  QNSetEventHandler(gControlClass, "MouseExit", (void*)Exit);
+  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("MouseWindow"));
+  QNSetEventHandler(c, "Layout", (void*)Layout);
+  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
+  QNSetEventHandler(c, "Open", (void*)Open);
+  gWindow = RuntimeNewObject(c);
+  WindowDefaultConstructor(gWindow);
+  RuntimeRun();
+  RuntimeUnlockObject(gControl);
+  RuntimeUnlockObject(gWindow);
+  Say("ended");
+  RuntimeExit();
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""End-to-end test of a control under the real pointer
+(tests/apps/control_mouse.c): moving onto the control sends MouseEnter once
+and MouseMove with points relative to the control, moving within it more
+MouseMove, moving off it MouseExit (which closes the window and ends the
+program). A screenshot of the window with its control is saved.
+
+    test_controls.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
+"""
+import os
+import sys
+import time
+
+from e2e import Runner, VirtualDisplay, driver_main, screenshot, visible_windows, wait_until, xdotool
+
+TITLE = "Control Mouse"
+
+
+def pointer_over_control(args, folder):
+    program = os.path.join(args.apps, "control_mouse")
+    with VirtualDisplay() as display:
+        process = Runner(args.emulator).start(program, folder, display=display)
+        try:
+            windows = []
+            if not wait_until(lambda: windows.extend(visible_windows(display, TITLE)) or windows,
+                              timeout=60):
+                raise AssertionError("the window is not on the screen")
+            window = windows[0]
+            time.sleep(1)
+            screenshot(display, args.screenshots, "control_mouse")
+            # Outside the control, onto it, within it, off it again; two
+            # steps at each place, as a hand on a mouse makes (the step that
+            # crosses into or out of the control's own X window may come as
+            # a crossing without a motion).
+            for x, y in [(5, 5), (50, 40), (60, 50), (150, 120)]:
+                for dy in (0, 1):
+                    xdotool(display, "mousemove", "--window", window, x, y + dy)
+                    time.sleep(0.4)
+            out, _ = process.communicate(timeout=60)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+    lines = out.decode("latin-1").splitlines()
+    events = [l for l in lines if l in ("enter", "exit") or l.startswith("move")]
+    moves = [l for l in events if l.startswith("move")]
+    # Points relative to the control (at 20,20 in the window).
+    inside = {"move 30,20", "move 30,21", "move 40,30", "move 40,31"}
+    ok = (events[:1] == ["enter"] and events[-1:] == ["exit"] and events.count("enter") == 1 and
+          events.count("exit") == 1 and set(moves) <= inside and
+          {"move 30,21", "move 40,30", "move 40,31"} <= set(moves))
+    if not ok or lines[-1:] != ["ended"] or process.returncode != 0:
+        raise AssertionError("expected enter, moves within the control, exit, the end; got "
+                             "(status %s):\n%s" % (process.returncode, "\n".join(lines)))
+
+
+if __name__ == "__main__":
+    sys.exit(driver_main(lambda args: [
+        ("pointer_over_control", lambda folder: pointer_over_control(args, folder)),
+    ]))
