@@ -20,6 +20,7 @@
 #include "builtins/platform/InertPlatform.h"
 #include "builtins/system/SystemModule.h"
 #include "builtins/text/EndOfLine.h"
+#include "controls/container/ContainerControl.h"
 #include "files/FolderItem.h"
 #include "files/Permissions.h"
 #include "files/ResourceFork.h"
@@ -192,7 +193,7 @@ constexpr ClassRow kControlClasses[] = {
     kPlaceholderSlider,
     // 12. Window, ContainerControl, EmbeddedWindowControl.
     kWindowClass,
-    kPlaceholderContainerControl,
+    kContainerControlClass,
     kPlaceholderEmbeddedWindowControl,
     // 13. GroupBox ... ProgressBar.
     kPlaceholderGroupBox,

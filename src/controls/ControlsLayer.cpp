@@ -3,6 +3,7 @@
 #include "controls/base/Control.h"
 #include "controls/base/ControlEvents.h"
 #include "controls/base/RuntimePaneDelegate.h"
+#include "controls/container/ContainerControl.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
 #include "ui/media/MoviePlayer.h"
@@ -10,6 +11,7 @@
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
+#include "ui/windows/WindowObject.h"
 
 namespace {
 
@@ -141,4 +143,5 @@ void RegisterControlsLayer() {
                            ControlClassDefinition, NilCreatePane});
   RegisterControlNewDragItem(NewDragItem);
   RegisterControlDragItemSource(DragItemOfPane);
+  RegisterContainerControlClass(ContainerControlClassDefinition);
 }
