@@ -2,14 +2,19 @@
 // one pane starts a drag of that pane's rectangle, the pointer moves onto a
 // second pane and releases there. Each pane logs what it is told.
 #include <gtest/gtest.h>
+#include <gdk/gdkx.h>
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
+#include <stdlib.h>
 #include <stdio.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "TestWindow.h"
 #include "objects/ObjectRef.h"
+#include "runtime/UpperLayers.h"
 #include "ui/UILayer.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
@@ -78,12 +83,18 @@ TEST(DragGui, ADragBetweenTwoPanesTellsEachAndDropsOnTheOneUnderThePointer) {
   window->ScreenPoint(50, 60, &x0, &y0);
   window->ScreenPoint(80, 70, &xm, &ym);
   window->ScreenPoint(300, 100, &x1, &y1);
-  char script[512];
+  // Halfway, the window is saved with the outline between the panes.
+  const char* folder = getenv("QN_SCREENSHOTS");
+  std::string shot = std::string(folder ? folder : ".") + "/drag_outline.png";
+  g_mkdir_with_parents(folder ? folder : ".", 0755);
+  g_unlink(shot.c_str());
+  char script[1024];
   snprintf(script, sizeof script,
            "sh -c 'xdotool mousemove %d %d; sleep 0.5; xdotool mousedown 1; sleep 1; "
-           "xdotool mousemove %d %d; sleep 1; xdotool mousemove %d %d; sleep 1; "
-           "xdotool mousemove %d %d; sleep 1; xdotool mouseup 1'",
-           x0, y0, xm, ym, (xm + x1) / 2, (ym + y1) / 2, x1, y1);
+           "xdotool mousemove %d %d; sleep 1; xdotool mousemove %d %d; sleep 1.5; "
+           "import -window %lu %s; xdotool mousemove %d %d; sleep 1; xdotool mouseup 1'",
+           x0, y0, xm, ym, (xm + x1) / 2, (ym + y1) / 2,
+           (unsigned long)GDK_WINDOW_XID(window->TopLevel()->window), shot.c_str(), x1, y1);
   GError* error = nullptr;
   gchar** args = nullptr;
   ASSERT_TRUE(g_shell_parse_argv(script, nullptr, &args, &error));
@@ -109,7 +120,88 @@ TEST(DragGui, ADragBetweenTwoPanesTellsEachAndDropsOnTheOneUnderThePointer) {
   GList* children = gtk_container_get_children(GTK_CONTAINER(window->Fixed()));
   EXPECT_EQ(2u, g_list_length(children));
   g_list_free(children);
+  EXPECT_TRUE(g_file_test(shot.c_str(), G_FILE_TEST_EXISTS));
   window->Close();
+}
+
+// What the files layer would make of each dropped path: any object stands
+// for the FolderItem, and the path is remembered.
+std::map<RuntimeObject*, std::string>& Folders() {
+  static std::map<RuntimeObject*, std::string> folders;
+  return folders;
+}
+
+void GiveURIs(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
+  static const char kList[] =
+      "file:///tmp/first%20file\r\nhttp://example.com/skipped\r\nfile:///tmp/second\r\n"
+      "file://localhost/tmp/third\r\n";
+  gtk_selection_data_set(data, data->target, 8, (const guchar*)kList, sizeof kList - 1);
+}
+
+// A frame that accepts file drops and reads every item of the drop.
+class FileDropPane : public TestPane {
+ public:
+  FileDropPane(SubPane* parent, const QN::Rect& bounds)
+      : TestPane(parent, bounds, kFrame, "files") {
+    AcceptFileDropType(string("????"));
+  }
+  void NotifyDelegate(int32_t, int32_t) override {
+    RuntimeObject* item = CurrentDragItem();
+    if (!item) return;
+    do {
+      ObjectRef folder = ObjectRef::Adopt(dragItemFolderItemGetter(item, 0));
+      paths.push_back(Folders()[folder.Get()]);
+    } while (DragItemNextItem(item));
+  }
+  std::vector<std::string> paths;
+};
+
+TEST(DragGui, AURIListDroppedFromAGtkDragSourceGivesOneItemAFile) {
+  FilesLayerHooks saved = FilesLayer();
+  FilesLayerHooks hooks = saved;
+  hooks.folderItemFromPath = [](const string& path) {
+    RuntimeObject* folder = DragItemNewUnowned(0, 0, 0, 0);
+    Folders()[folder] = std::string(path.CString(), (size_t)path.Length());
+    return folder;
+  };
+  RegisterFilesLayerHooks(hooks);
+  TestWindow* window = new TestWindow(400, 200);
+  FileDropPane* target = new FileDropPane(window, R(220, 30, 370, 170));
+  // The source: a labelled event box of plain GTK on the same window.
+  GtkWidget* source = gtk_event_box_new();
+  gtk_container_add(GTK_CONTAINER(source), gtk_label_new("source"));
+  gtk_widget_set_size_request(source, 100, 100);
+  gtk_fixed_put(GTK_FIXED(window->Fixed()), source, 20, 30);
+  static const GtkTargetEntry kURIs[] = {{(gchar*)"text/uri-list", 0, 0}};
+  gtk_drag_source_set(source, GDK_BUTTON1_MASK, kURIs, 1, GDK_ACTION_COPY);
+  g_signal_connect(source, "drag-data-get", G_CALLBACK(GiveURIs), nullptr);
+  window->Show();
+  gtk_widget_show_all(source);
+  PumpUntil([] { return false; }, 300);
+
+  int32_t x0, y0, x1, y1;
+  window->ScreenPoint(70, 80, &x0, &y0);
+  window->ScreenPoint(300, 100, &x1, &y1);
+  char script[512];
+  snprintf(script, sizeof script,
+           "sh -c 'xdotool mousemove %d %d; sleep 0.5; xdotool mousedown 1; sleep 0.5; "
+           "for step in 1 2 3 4 5 6; do xdotool mousemove_relative -- %d %d; sleep 0.3; done; "
+           "xdotool mousemove %d %d; sleep 1; xdotool mousemove %d %d; sleep 1; xdotool mouseup 1'",
+           x0, y0, (x1 - x0) / 7, (y1 - y0) / 7, x1, y1, x1 + 2, y1 + 1);
+  GError* error = nullptr;
+  gchar** args = nullptr;
+  ASSERT_TRUE(g_shell_parse_argv(script, nullptr, &args, &error));
+  GPid pid;
+  ASSERT_TRUE(g_spawn_async(nullptr, args, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid,
+                            &error));
+  g_strfreev(args);
+  EXPECT_TRUE(PumpUntil([&] { return !target->paths.empty(); }, 60000));
+  g_spawn_close_pid(pid);
+  std::vector<std::string> expected = {"/tmp/first file", "/tmp/second", "/tmp/third"};
+  EXPECT_EQ(expected, target->paths);
+  EXPECT_EQ(nullptr, CurrentDragItem());
+  window->Close();
+  RegisterFilesLayerHooks(saved);
 }
 
 }  // namespace
