@@ -3,9 +3,8 @@
  * control's Index and PanelIndex, the design-time property stream, panel
  * pages, hiding and showing a group, control-array renumbering on Close,
  * Parent, and a Parent in another window. One line per check. */
-#include "QNRuntime.h"
 #include "QNTry.h"
-#include "controls/base/ControlFields.h"
+#include "QNWindows.h"
 
 #define QN_GTK_FUNCTION(result, name, params) \
   extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
@@ -13,10 +12,6 @@ QN_GTK_FUNCTION(int, gtk_widget_get_visible, (void*));
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 
-void RuntimeRegisterAppObject(void* app);
-void WindowDefaultConstructor(void* window);
-void WindowAddControl(void* window, const QNString* name, void* control);
-void RuntimeCloseWindow(void* window);
 void* RuntimeControlArrayItemReference(void* window, const QNString* name, int32_t index);
 void ControlClose(void* control);
 void RuntimeMassPropertySetter(void* object, const QNString* data);
@@ -37,17 +32,6 @@ static void* GetObject(void* o, const char* name) {
   return ((void* (*)(void*, int32_t))p->getter)(o, p->parameter);
 }
 
-static void* NewControl(int32_t left, int32_t top, int32_t width, int32_t height) {
-  void* c = RuntimeNewObject(gTestControl);
-  ControlObject* f = (ControlObject*)c;
-  f->bounds.left = (int16_t)left;
-  f->bounds.top = (int16_t)top;
-  f->bounds.right = (int16_t)(left + width);
-  f->bounds.bottom = (int16_t)(top + height);
-  f->enabled = 1;
-  return c;
-}
-
 static int Visible(void* control) {
   return lib_gtk_widget_get_visible((void*)QNGetIntProperty(control, "Handle")) != 0;
 }
@@ -59,20 +43,17 @@ static void Layout(void* self) {
 }
 
 static void CreateControls(void* self) {
-  gGroup = NewControl(10, 10, 200, 100);
-  ((ControlObject*)gGroup)->visible = 1;
+  gGroup = QNNewControl(gTestControl, 10, 10, 200, 100, 1);
   WindowAddControl(self, QN_STRING("Group"), gGroup);
-  gShown = NewControl(20, 20, 30, 30);
-  ((ControlObject*)gShown)->visible = 1;
+  gShown = QNNewControl(gTestControl, 20, 20, 30, 30, 1);
   WindowAddControl(self, QN_STRING("Shown"), gShown);
-  gHidden = NewControl(60, 20, 30, 30);
+  gHidden = QNNewControl(gTestControl, 60, 20, 30, 30, 0);
   WindowAddControl(self, QN_STRING("Hidden"), gHidden);
   PropertyEntry* initial = Row(gShown, "InitialParent");
   ((void (*)(void*, int32_t, const QNString*))initial->setter)(gShown, 0, QN_STRING("Group"));
   ((void (*)(void*, int32_t, const QNString*))initial->setter)(gHidden, 0, QN_STRING("Group"));
   for (int32_t i = 0; i < 4; ++i) {
-    gItems[i] = NewControl(10 + 40 * i, 150, 30, 30);
-    ((ControlObject*)gItems[i])->visible = 1;
+    gItems[i] = QNNewControl(gTestControl, 10 + 40 * i, 150, 30, 30, 1);
     QNSetIntProperty(gItems[i], "Index", i);
     WindowAddControl(self, QN_STRING("Item"), gItems[i]);
   }
@@ -82,8 +63,7 @@ static void* gOtherControl;
 static void SetParentElsewhere(void* control) { SetObject(control, "Parent", gOtherControl); }
 
 static void OtherControls(void* self) {
-  gOtherControl = NewControl(5, 5, 50, 50);
-  ((ControlObject*)gOtherControl)->visible = 1;
+  gOtherControl = QNNewControl(gTestControl, 5, 5, 50, 50, 1);
   WindowAddControl(self, QN_STRING("Other"), gOtherControl);
 }
 

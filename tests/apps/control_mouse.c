@@ -2,16 +2,11 @@
  * (a MoviePlayer subclass) prints the control's MouseEnter, MouseMove
  * (relative to the control) and MouseExit; the exit closes the window and
  * the application ends. tests/e2e/test_controls.py moves the pointer. */
-#include "QNRuntime.h"
-#include "controls/base/ControlFields.h"
+#include "QNWindows.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 
-void RuntimeRegisterAppObject(void* app);
-void WindowDefaultConstructor(void* window);
-void WindowAddControl(void* window, const QNString* name, void* control);
-void RuntimeCloseWindow(void* window);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 
 static RuntimeClass* gControlClass;
@@ -42,10 +37,7 @@ static void Layout(void* self) {
 }
 
 static void CreateControls(void* self) {
-  gControl = RuntimeNewObject(gControlClass);
-  ControlObject* f = (ControlObject*)gControl;
-  f->bounds.left = 20, f->bounds.top = 20, f->bounds.right = 120, f->bounds.bottom = 80;
-  f->visible = f->enabled = 1;
+  gControl = QNNewControl(gControlClass, 20, 20, 100, 60, 1);
   WindowAddControl(self, QN_STRING("Target"), gControl);
 }
 

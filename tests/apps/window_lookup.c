@@ -3,7 +3,7 @@
  * found by name and as an element of a control array ("Name$index"); its
  * native handle and SetFocus; then it is closed: inside its own Close
  * event it is no longer counted, nor afterwards. One line per check. */
-#include "QNRuntime.h"
+#include "QNWindows.h"
 
 #define QN_GTK_FUNCTION(result, name, params) \
   extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
@@ -11,10 +11,6 @@ QN_GTK_FUNCTION(void*, gtk_window_get_focus, (void*));
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 
-void RuntimeRegisterAppObject(void* app);
-void WindowDefaultConstructor(void* window);
-void WindowAddControl(void* window, const QNString* name, void* control);
-void RuntimeCloseWindow(void* window);
 int32_t getWindowCount(void);
 void* getWindow(int32_t index);
 void* RuntimeControlFetch(void* window, const QNString* name);
