@@ -24,6 +24,18 @@ namespace {
 
 std::vector<std::string> gLog;
 
+// Runs the shell command line (xdotool steps) beside the test, which pumps
+// GTK meanwhile: the drag runs inside the application's own loop.
+bool StartPointerScript(const char* commandLine) {
+  gchar** args = nullptr;
+  if (!g_shell_parse_argv(commandLine, nullptr, &args, nullptr)) return false;
+  // GLib reaps the child when it ends.
+  bool started =
+      g_spawn_async(nullptr, args, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr);
+  g_strfreev(args);
+  return started;
+}
+
 // A frame that accepts text drops, logs the drag's calls, and starts a
 // drag of its own rectangle when pressed.
 class DragPane : public TestPane {
@@ -95,15 +107,8 @@ TEST(DragGui, ADragBetweenTwoPanesTellsEachAndDropsOnTheOneUnderThePointer) {
            "import -window %lu %s; xdotool mousemove %d %d; sleep 1; xdotool mouseup 1'",
            x0, y0, xm, ym, (xm + x1) / 2, (ym + y1) / 2,
            (unsigned long)GDK_WINDOW_XID(window->TopLevel()->window), shot.c_str(), x1, y1);
-  GError* error = nullptr;
-  gchar** args = nullptr;
-  ASSERT_TRUE(g_shell_parse_argv(script, nullptr, &args, &error));
-  GPid pid;
-  ASSERT_TRUE(g_spawn_async(nullptr, args, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid,
-                            &error));
-  g_strfreev(args);
+  ASSERT_TRUE(StartPointerScript(script));
   EXPECT_TRUE(PumpUntil([&] { return !b->dropText.empty(); }, 60000));
-  g_spawn_close_pid(pid);
 
   std::vector<std::string> expected = {"A enter", "A over", "A exit", "B enter", "B over", "B drop"};
   EXPECT_EQ(expected, gLog);
@@ -143,7 +148,10 @@ class FileDropPane : public TestPane {
  public:
   FileDropPane(SubPane* parent, const QN::Rect& bounds)
       : TestPane(parent, bounds, kFrame, "files") {
+    // More types on one widget: still one handler, one delivery a drop.
     AcceptFileDropType(string("????"));
+    AcceptFileDropType(string("TEXT"));
+    AcceptDropType(string("TEXT"));
   }
   void NotifyDelegate(int32_t, int32_t) override {
     RuntimeObject* item = CurrentDragItem();
@@ -188,15 +196,8 @@ TEST(DragGui, AURIListDroppedFromAGtkDragSourceGivesOneItemAFile) {
            "for step in 1 2 3 4 5 6; do xdotool mousemove_relative -- %d %d; sleep 0.3; done; "
            "xdotool mousemove %d %d; sleep 1; xdotool mousemove %d %d; sleep 1; xdotool mouseup 1'",
            x0, y0, (x1 - x0) / 7, (y1 - y0) / 7, x1, y1, x1 + 2, y1 + 1);
-  GError* error = nullptr;
-  gchar** args = nullptr;
-  ASSERT_TRUE(g_shell_parse_argv(script, nullptr, &args, &error));
-  GPid pid;
-  ASSERT_TRUE(g_spawn_async(nullptr, args, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid,
-                            &error));
-  g_strfreev(args);
+  ASSERT_TRUE(StartPointerScript(script));
   EXPECT_TRUE(PumpUntil([&] { return !target->paths.empty(); }, 60000));
-  g_spawn_close_pid(pid);
   std::vector<std::string> expected = {"/tmp/first file", "/tmp/second", "/tmp/third"};
   EXPECT_EQ(expected, target->paths);
   EXPECT_EQ(nullptr, CurrentDragItem());

@@ -1,5 +1,7 @@
 #include "ui/windows/MDIWindow.h"
 
+#include "ui/windows/WindowObject.h"
+
 namespace {
 
 MDIWindowObject* Fields(RuntimeObject* window) {
@@ -21,23 +23,15 @@ void MDIWindowConstructor(RuntimeObject* window) {
 void MDIWindowDestructor(RuntimeObject*) {}
 
 int32_t MDIWindowPosGetter(RuntimeObject* window, int32_t which) {
-  if (!window) return 0;
-  const QN::Rect& r = Fields(window)->bounds;
-  switch (which) {
-    case 0: return r.left;
-    case 1: return r.top;
-    case 2: return r.right - r.left;
-    case 3: return r.bottom - r.top;
-    default: return 0;
-  }
+  return window ? WindowRectPart(Fields(window)->bounds, which) : 0;
 }
 
 void MDIWindowPosSetter(RuntimeObject* window, int32_t which, int32_t value) {
   if (!window) return;
   QN::Rect& r = Fields(window)->bounds;
   switch (which) {
-    case 0: r.right = (int16_t)(r.right + value - r.left), r.left = (int16_t)value; break;
-    case 1: r.bottom = (int16_t)(r.bottom + value - r.top), r.top = (int16_t)value; break;
+    case 0: QN::OffsetRect(&r, value - r.left, 0); break;
+    case 1: QN::OffsetRect(&r, 0, value - r.top); break;
     case 2: r.right = (int16_t)(r.left + value); break;
     case 3: r.bottom = (int16_t)(r.top + value); break;
     default: break;

@@ -37,6 +37,16 @@ WindowGraphicsMaker gGraphicsMaker = {};
 void RegisterWindowGraphicsMaker(const WindowGraphicsMaker& maker) { gGraphicsMaker = maker; }
 const WindowGraphicsMaker& WindowGraphics() { return gGraphicsMaker; }
 
+int32_t WindowRectPart(const QN::Rect& r, int32_t which) {
+  switch (which) {
+    case 0: return r.left;
+    case 1: return r.top;
+    case 2: return r.right - r.left;
+    case 3: return r.bottom - r.top;
+    default: return 0;
+  }
+}
+
 extern "C" {
 
 int32_t WindowVisibleGetter(RuntimeObject* window, int32_t) {
@@ -69,13 +79,7 @@ int32_t windowPosGetter(RuntimeObject* window, int32_t which) {
     if (!w->embeddingControl || !w->parentWindow) return 0;
     WindowControls().bounds(w->embeddingControl, &r);
   }
-  switch (which) {
-    case 0: return r.left;
-    case 1: return r.top;
-    case 2: return r.right - r.left;
-    case 3: return r.bottom - r.top;
-    default: return 0;
-  }
+  return WindowRectPart(r, which);
 }
 
 void windowPosSetter(RuntimeObject* window, int32_t which, int32_t value) {
