@@ -65,6 +65,9 @@
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
 #include "ui/media/MoviePlayer.h"
+#include "ui/menus/ContextualMenu.h"
+#include "ui/menus/MenuLayer.h"
+#include "ui/menus/SpecialMenuItems.h"
 #include "ui/windows/MDIWindow.h"
 #include "ui/windows/WindowObject.h"
 
@@ -132,6 +135,10 @@ constexpr ClassRow kIntrinsicClasses[] = {
     // 9. The menu items, Clipboard, the folder-item dialogs, MDIWindow, the
     // menu classes, MessageDialog, the key chain classes, DockItem,
     // DragItem, Screen.
+    kQuitMenuItemClass,
+    kPrefsMenuItemClass,
+    kAppleMenuItemClass,
+    Group(kMenuClasses),
     kMessageDialogButtonClass,
     kActionButtonClass,
     kCancelButtonClass,
@@ -188,7 +195,7 @@ constexpr ClassRow kControlClasses[] = {
     // 9. Canvas, StaticText; 10. ContextualMenu; 11. ScrollBar, Slider.
     kPlaceholderCanvas,
     kPlaceholderStaticText,
-    kPlaceholderContextualMenu,
+    kContextualMenuClass,
     kPlaceholderScrollBar,
     kPlaceholderSlider,
     // 12. Window, ContainerControl, EmbeddedWindowControl.

@@ -2,10 +2,13 @@
 
 #include "controls/base/Control.h"
 #include "controls/base/ControlEvents.h"
+#include "controls/base/ControlMenus.h"
 #include "controls/base/RuntimePaneDelegate.h"
 #include "controls/container/ContainerControl.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
+#include "ui/menus/ContextualClick.h"
+#include "ui/menus/MenuDispatch.h"
 #include "ui/media/MoviePlayer.h"
 #include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/SubPane.h"
@@ -139,8 +142,10 @@ RuntimeObject* DragItemOfPane(Pane*) { return CurrentDragItem(); }
 void RegisterControlsLayer() {
   RegisterWindowLink();
   RegisterPaneControlFields({LockFlags, StoreBounds});
-  RegisterControlPaneHost({PaneSite, ControlPane, SetPane, RectControlClassDefinition,
-                           ControlClassDefinition, NilCreatePane});
+  RegisterControlBaseClasses(ControlClassDefinition, RectControlClassDefinition);
+  RegisterMenuControlHooks({ControlFocusMenuHandler, nullptr});
+  RegisterControlContextualClick(ControlContextualClickAt);
+  RegisterControlPaneHost({PaneSite, ControlPane, SetPane, NilCreatePane});
   RegisterControlNewDragItem(NewDragItem);
   RegisterControlDragItemSource(DragItemOfPane);
   RegisterContainerControlClass(ContainerControlClassDefinition);

@@ -25,6 +25,7 @@ typedef struct _GdkEventExpose GdkEventExpose;
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkTooltips GtkTooltips;
 typedef struct _GtkClipboard GtkClipboard;
+typedef struct _GtkAccelGroup GtkAccelGroup;
 
 // Pango
 typedef struct _PangoContext PangoContext;

@@ -14,6 +14,7 @@
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/MouseCursorState.h"
+#include "ui/menus/MenuLayer.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowGraphics.h"
 
@@ -52,6 +53,7 @@ void RegisterUILayer() {
   hooks.applicationCursorChanged = MouseCursorApplicationChanged;
   hooks.initSystemName = RuntimeInitSystemName;
   RegisterWindowLayerHooks(hooks);
+  RegisterMenuLayer();
   RegisterWindowGraphicsMaker(
       {GraphicsObjectOnBorrowedPort, GraphicsObjectDetachPort, GraphicsObjectPort});
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);

@@ -4,6 +4,7 @@ images, taking them apart and putting them together again, and the virtual
 display with its pointer, keyboard and screenshots."""
 import argparse
 import os
+import queue
 import re
 import select
 import shutil
@@ -11,6 +12,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
@@ -360,6 +362,38 @@ class VirtualDisplay:
         self.processes = []
         self.log.close()
         return False
+
+
+class Lines:
+    """The program's standard output, line by line, as it comes."""
+
+    def __init__(self, process):
+        self.lines = []
+        self.queue = queue.Queue()
+        threading.Thread(target=self.read, args=(process.stdout,), daemon=True).start()
+
+    def read(self, stream):
+        for line in iter(stream.readline, b""):
+            self.queue.put(line.decode("latin-1").rstrip("\n"))
+        self.queue.put(None)
+
+    def wait_for(self, pattern, timeout=60):
+        """Reads until a line matches; answers the match."""
+        deadline = time.time() + timeout
+        while True:
+            try:
+                line = self.queue.get(timeout=max(0.1, deadline - time.time()))
+            except queue.Empty:
+                line = None
+                if time.time() < deadline:
+                    continue
+            if line is None:
+                raise AssertionError("no line matching %r; output so far:\n%s" %
+                                     (pattern, "\n".join(self.lines)))
+            self.lines.append(line)
+            match = re.fullmatch(pattern, line)
+            if match:
+                return match
 
 
 def need(program):

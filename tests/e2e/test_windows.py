@@ -13,48 +13,14 @@ prints. A screenshot of the window is saved for people to look at.
     test_windows.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
 """
 import os
-import queue
 import re
 import subprocess
 import sys
-import threading
 import time
 
-from e2e import Runner, VirtualDisplay, driver_main, screenshot, visible_windows, wait_until, xdotool
+from e2e import Lines, Runner, VirtualDisplay, driver_main, screenshot, visible_windows, wait_until, xdotool
 
 TITLE = "Window Events"
-
-
-class Lines:
-    """The program's standard output, line by line, as it comes."""
-
-    def __init__(self, process):
-        self.lines = []
-        self.queue = queue.Queue()
-        threading.Thread(target=self.read, args=(process.stdout,), daemon=True).start()
-
-    def read(self, stream):
-        for line in iter(stream.readline, b""):
-            self.queue.put(line.decode("latin-1").rstrip("\n"))
-        self.queue.put(None)
-
-    def wait_for(self, pattern, timeout=60):
-        """Reads until a line matches; answers the match."""
-        deadline = time.time() + timeout
-        while True:
-            try:
-                line = self.queue.get(timeout=max(0.1, deadline - time.time()))
-            except queue.Empty:
-                line = None
-                if time.time() < deadline:
-                    continue
-            if line is None:
-                raise AssertionError("no line matching %r; output so far:\n%s" %
-                                     (pattern, "\n".join(self.lines)))
-            self.lines.append(line)
-            match = re.fullmatch(pattern, line)
-            if match:
-                return match
 
 
 def client_geometry(display, window):

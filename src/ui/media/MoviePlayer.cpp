@@ -19,14 +19,6 @@ SubPane* PaneOf(RuntimeObject* player) { return gHost.pane ? gHost.pane(player) 
 
 void RegisterControlPaneHost(const ControlPaneHost& host) { gHost = host; }
 
-ObjectDefinition* MediaRectControlSuper() {
-  return gHost.rectControlClass ? gHost.rectControlClass() : ObjectClassDefinition();
-}
-
-ObjectDefinition* MediaControlSuper() {
-  return gHost.controlClass ? gHost.controlClass() : ObjectClassDefinition();
-}
-
 void* MediaNilCreatePaneCode() { return reinterpret_cast<void*>(gHost.nilCreatePane); }
 
 int32_t MediaPlayRequests() { return gPlays; }

@@ -12,10 +12,10 @@
 #include "objects/classes/ObjectDefinition.h"
 #include "support/RecordLayout.h"
 #include "support/Toolbox.h"
+#include "ui/windows/WindowControlLink.h"
 
 class SubPane;
 
-constexpr size_t kControlFieldsSize = 100;  // Control and RectControl alike
 
 struct MoviePlayerInstance {
   RuntimeObject header;
@@ -78,17 +78,10 @@ struct ControlPaneHost {
   bool (*site)(RuntimeObject* control, ControlPaneSite* out);
   SubPane* (*pane)(RuntimeObject* control);
   void (*setPane)(RuntimeObject* control, SubPane* pane);
-  // The players' super classes (RectControl for MoviePlayer, Control for
-  // NotePlayer) and the CreatePane of a control without a pane.
-  ObjectDefinition* (*rectControlClass)();
-  ObjectDefinition* (*controlClass)();
+  // The CreatePane of a control without a pane.
   void (*nilCreatePane)(RuntimeObject* control);
 };
 void RegisterControlPaneHost(const ControlPaneHost& host);
-// The super classes as the host names them; Object while none is
-// registered.
-ObjectDefinition* MediaRectControlSuper();
-ObjectDefinition* MediaControlSuper();
 // The host's empty CreatePane, as a routine address (null without one).
 void* MediaNilCreatePaneCode();
 

@@ -63,7 +63,7 @@ constexpr MethodSpec kNoteMethods[] = {
 // and NotePlayer's empty CreatePane; without it they derive from Object.
 constexpr ClassSpec kMoviePlayerClass =
     ClassSpec("MoviePlayer", MoviePlayerClassDefinition, sizeof(MoviePlayerInstance))
-        .Super(MediaRectControlSuper)
+        .Super(RectControlBaseClass)
         .Finalizer(QN_ROUTINE(RuntimeMediaDestructor))
         .Properties(kPlayerProperties)
         .Methods(kPlayerMethods)
@@ -77,7 +77,7 @@ constexpr ClassSpec kMoviePlayerActionClass =
 
 constexpr ClassSpec kNotePlayerClass =
     ClassSpec("NotePlayer", NotePlayerClassDefinition, sizeof(NotePlayerInstance))
-        .Super(MediaControlSuper)
+        .Super(ControlBaseClass)
         .Initializer(QN_ROUTINE(RuntimeNotePlayerConstructor))
         .Finalizer(QN_ROUTINE(RuntimeNotePlayerDestructor))
         .Properties(kNoteProperties)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "objects/ObjectRef.h"
+#include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
@@ -29,9 +30,10 @@ extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
   RuntimeObject* object = view ? view->Object() : nullptr;
   RuntimeObject* app = ApplicationObject();
   ObjectRef holdWindow(object), holdApp(app);
-  RuntimeObject* menuBar = object ? WindowFields(object)->menuBar : nullptr;
+  RuntimeObject* menuBar = object ? WindowFields(object)->menuBar
+                                  : app ? ApplicationFields(app)->menuBar : nullptr;
   ObjectRef holdBar(menuBar);
-  if (menuBar && gMenuBarEnabling) gMenuBarEnabling(menuBar, skipDefault);
+  if (menuBar && gMenuBarEnabling) gMenuBarEnabling(menuBar, object, skipDefault);
   if (SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView())) focus->EnableMenuItems();
   if (object && WindowFields(object)->controls) {
     std::vector<ObjectRef> controls;

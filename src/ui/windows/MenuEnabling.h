@@ -12,8 +12,9 @@
 class WindowPane;
 
 // The menu bar's part of the pass: reset every item, then (unless
-// skipDefault) the default enabling and each item's own handler.
-typedef void (*MenuBarEnabling)(RuntimeObject* menuBar, bool skipDefault);
+// skipDefault) the default enabling and each item's own handler; window is
+// the window object of the pass (null without one).
+typedef void (*MenuBarEnabling)(RuntimeObject* menuBar, RuntimeObject* window, bool skipDefault);
 void RegisterMenuBarEnabling(MenuBarEnabling enabling);
 
 extern "C" {

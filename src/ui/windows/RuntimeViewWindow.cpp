@@ -11,6 +11,8 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "support/FailureReport.h"
 #include "ui/drag/DragDrop.h"
+#include "ui/menus/ContextualClick.h"
+#include "ui/menus/SpecialMenuItems.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/windows/WindowControlLink.h"
@@ -167,9 +169,23 @@ bool RuntimeViewWindow::MouseWheel(int32_t x, int32_t y, int32_t delta) {
 
 // Activation and keys
 
+bool RuntimeViewWindow::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
+  if (WindowPane::ContextClick(x, y, modifiers)) return true;
+  return !ViewClosing() && ContextualMenuKey(x, y);
+}
+
+bool RuntimeViewWindow::ContextualMenuKey(int32_t x, int32_t y) {
+  return !ViewClosing() && ViewContextualClick(this, x, y);
+}
+
 void RuntimeViewWindow::Activate() {
   WindowPane::Activate();
-  if (!ViewClosing()) WindowActivateEvent.Raise(mObject);
+  if (ViewClosing()) return;
+  if (WindowFields(mObject)->menuBarVisible)
+    ClearMenuBarHiddenFlag();
+  else
+    SetMenuBarHiddenFlag();
+  WindowActivateEvent.Raise(mObject);
 }
 
 void RuntimeViewWindow::Deactivate() {
@@ -293,6 +309,7 @@ void RuntimeViewWindow::Close() {
   WindowReleaseControls(window);
   WindowObject* w = WindowFields(window);
   if (w->menuHandlers) w->menuHandlers->clear();
+  WindowReleaseMenuBar(window);
   mObject = nullptr;
   if (w->nativeWindow == this) w->nativeWindow = nullptr;
   // The Graphics object may outlive the window in application code: its
@@ -333,6 +350,13 @@ bool WindowCloseWithControls(RuntimeObject* window, bool quitting) {
   }
   if (!view->Unlock()) view->Close();
   WindowFields(window)->nativeWindow = nullptr;
+  // The hidden flag follows the newest window left open.
+  RuntimeViewWindow* newest = RuntimeViewWindow::ChainHead();
+  while (newest && newest->ViewClosing()) newest = newest->NextView();
+  if (newest && newest->Object() && !WindowFields(newest->Object())->menuBarVisible)
+    SetMenuBarHiddenFlag();
+  else
+    ClearMenuBarHiddenFlag();
   return false;
 }
 

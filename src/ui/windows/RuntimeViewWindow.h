@@ -36,6 +36,8 @@ class RuntimeViewWindow : public WindowPane {
   // Window and pane operations that become the object's events.
   bool IsRuntimeWindow() override { return true; }
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
+  bool ContextClick(int32_t x, int32_t y, int32_t modifiers) override;
+  bool ContextualMenuKey(int32_t x, int32_t y) override;
   void MouseUp(int32_t x, int32_t y) override;
   int32_t MouseDrag(int32_t x, int32_t y) override;
   void MouseMove(int32_t x, int32_t y) override;

@@ -68,8 +68,6 @@ bool WindowIsContainerControl(RuntimeObject* window) {
          RuntimeObjectIsaDefinition(window, gContainerControlClass());
 }
 
-void WindowInstallMenuBar(RuntimeObject* window) {}
-
 void WindowForgetImplicit(RuntimeObject* window) {
   WindowObject* w = WindowFields(window);
   if (!w->implicit || !gImplicitWindows) return;

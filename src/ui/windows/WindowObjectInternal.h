@@ -2,9 +2,13 @@
 #pragma once
 #include "objects/RuntimeObject.h"
 
-// Installs the object's menu bar in its native window (through the menu
-// layer, when it registered; nothing until then).
+// Installs the object's menu bar in its native window: a mirror of the
+// bar packed above the content and serving the window's shortcuts (the
+// menu bar field then holds the mirror's own object); with no menu bar,
+// the window's bar is taken out.
 void WindowInstallMenuBar(RuntimeObject* window);
+// Lets the menu bar the window installed go (when the view closes).
+void WindowReleaseMenuBar(RuntimeObject* window);
 // The window leaves the map of implicit windows when it is its class's
 // implicit instance, and that reference is released.
 void WindowForgetImplicit(RuntimeObject* window);

@@ -5,12 +5,15 @@
 
 #include "graphics/Graphics.h"
 #include "pane/PanePorts.h"
+#include "runtime/app/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/drag/DragItem.h"
+#include "ui/menus/SpecialMenuItems.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowGraphics.h"
+#include "ui/windows/WindowList.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
 
@@ -185,7 +188,14 @@ int32_t windowMenusVisibleGetter(RuntimeObject* window, int32_t) {
   return window ? WindowFields(window)->menuBarVisible : 0;
 }
 void windowMenusVisibleSetter(RuntimeObject* window, int32_t, int32_t value) {
-  if (window) WindowFields(window)->menuBarVisible = value != 0;
+  if (!window || WindowFields(window)->menuBarVisible == (value != 0)) return;
+  WindowFields(window)->menuBarVisible = value != 0;
+  RuntimeViewWindow* view = View(window);
+  if (!view || WindowListFront() != view) return;
+  if (value)
+    ClearMenuBarHiddenFlag();
+  else
+    SetMenuBarHiddenFlag();
 }
 
 int32_t windowCloseBoxGetter(RuntimeObject* window, int32_t) {
@@ -346,8 +356,12 @@ RuntimeObject* WindowMenuBarGetter(RuntimeObject* window, int32_t) {
 
 void WindowMenuBarSetter(RuntimeObject* window, int32_t, RuntimeObject* menuBar) {
   if (!window) return;
+  if (!ApplicationObject())
+    WindowReport(__LINE__, "gApplicationObject",
+                 "You don't have an application object and we're expecting one");
   StoreObject(&WindowFields(window)->menuBar, menuBar);
-  if (menuBar && View(window)) WindowInstallMenuBar(window);
+  WindowFields(window)->menuBarInstalled = 0;
+  if (View(window)) WindowInstallMenuBar(window);
 }
 
 // Methods

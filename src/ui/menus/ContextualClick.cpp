@@ -1,0 +1,73 @@
+// Contextual clicks on windows: the menu the application builds, popped up
+// at the click.
+#include "ui/menus/ContextualClick.h"
+
+#include "objects/ObjectRef.h"
+#include "ui/menus/Menu.h"
+#include "ui/menus/MenuItem.h"
+#include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowObject.h"
+
+namespace {
+
+ControlContextualClick gControlClick = nullptr;
+
+// The control of the innermost shown pane under the point, or null.
+RuntimeObject* ControlAt(SubPane* pane, int32_t x, int32_t y) {
+  RuntimeObject* found = nullptr;
+  for (SubPane* child : pane->Children()) {
+    if (!child->Visible() || !child->PageShown()) continue;
+    const QN::Rect& r = child->Bounds();
+    if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
+    if (RuntimeObject* inner = ControlAt(child, x, y)) return inner;
+    found = child->RunControl() ? child->RunControl() : found;
+  }
+  return found;
+}
+
+}  // namespace
+
+void RegisterControlContextualClick(ControlContextualClick click) { gControlClick = click; }
+
+RuntimeObject* ContextualMenuPopUpBase(RuntimeObject* window, RuntimeObject* base, int32_t x,
+                                       int32_t y) {
+  Menu* menu = MenuOf(base, "base->mImp");
+  if (!menu || menu->Count() == 0) return nullptr;
+  Menu* last = MenuOf(menu->ChildObject(menu->Count() - 1), "last");
+  if (last && last->text.CompareWithCase("-") == 0) menu->RemoveAt(menu->Count() - 1);
+  if (menu->Count() == 0) return nullptr;
+  RuntimeViewWindow* view = WindowFields(window)->nativeWindow;
+  QN::Rect content = {0, 0, 0, 0};
+  if (view) WindowGetContentBounds(view, &content);
+  return RuntimeMenuItemPopUp(base, content.left + x, content.top + y);
+}
+
+bool WindowContextualClick(RuntimeObject* window, int32_t x, int32_t y) {
+  if (!window) {
+    MenuReport(__LINE__, "wnd", "../Common/runctl");
+    return false;
+  }
+  ObjectRef hold(window);
+  ObjectRef base = ObjectRef::Adopt(MenuItemNew());
+  if (!base) {
+    MenuReport(__LINE__, "sDisplay", "../Common/runctl");
+    return false;
+  }
+  // The event's answer only ends a walk through controls; the menu it
+  // built shows either way.
+  WindowConstructContextualMenuEvent.Raise(window, base.Get(), x, y);
+  ObjectRef chosen = ObjectRef::Adopt(ContextualMenuPopUpBase(window, base.Get(), x, y));
+  if (!chosen) return false;
+  return WindowContextualMenuActionEvent.Raise(window, chosen.Get());
+}
+
+bool ViewContextualClick(RuntimeViewWindow* view, int32_t x, int32_t y) {
+  RuntimeObject* window = view->Object();
+  if (!window) return false;
+  RuntimeObject* control = ControlAt(view, x, y);
+  if (control && gControlClick) {
+    ObjectRef hold(control);
+    return gControlClick(control, x, y);
+  }
+  return WindowContextualClick(window, x, y);
+}

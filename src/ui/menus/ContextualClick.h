@@ -1,0 +1,28 @@
+// The contextual click of a dialect window: the window builds a menu in
+// its ConstructContextualMenu event, the menu pops up at the click, and the
+// chosen item goes to ContextualMenuAction. Controls under the click take
+// part through the control base, which registers its own walk (its
+// controls, their parents, then the window through WindowContextualClick).
+#pragma once
+#include <stdint.h>
+
+#include "objects/RuntimeObject.h"
+
+class RuntimeViewWindow;
+
+// The control's contextual click (x, y in window content coordinates);
+// the answer is the click's result.
+typedef bool (*ControlContextualClick)(RuntimeObject* control, int32_t x, int32_t y);
+void RegisterControlContextualClick(ControlContextualClick click);
+
+// The window's variant: ConstructContextualMenu, the pop-up at the point,
+// ContextualMenuAction with the chosen item; false when nothing was chosen.
+bool WindowContextualClick(RuntimeObject* window, int32_t x, int32_t y);
+// Pops up base's items at the point of the window's content (a trailing
+// separator removed first; nothing when no item remains); the chosen item,
+// locked, or nil.
+RuntimeObject* ContextualMenuPopUpBase(RuntimeObject* window, RuntimeObject* base, int32_t x,
+                                       int32_t y);
+// The view's contextual click at a point of its content: the control under
+// it, else the window.
+bool ViewContextualClick(RuntimeViewWindow* view, int32_t x, int32_t y);

@@ -1,0 +1,98 @@
+// Menu dispatch: a chosen item goes to the focus control, the window and
+// the windows embedded in it (innermost first), the application, the item's
+// Action event and the focus pane's built-in command, until one handles it.
+#include <string>
+
+#include "objects/ObjectRef.h"
+#include "objects/exceptions/ExceptionRaise.h"
+#include "runtime/app/Application.h"
+#include "runtime/app/ApplicationObject.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "ui/menus/Menu.h"
+#include "ui/menus/MenuDispatch.h"
+#include "ui/menus/MenuItem.h"
+#include "ui/windows/MenuEnabling.h"
+#include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowList.h"
+#include "ui/windows/WindowObject.h"
+
+namespace {
+
+MenuControlHooks gHooks = {};
+
+typedef int32_t (*WindowMenuHandler)(RuntimeObject* window, int32_t index);
+typedef int32_t (*ApplicationMenuHandler)(RuntimeObject* app, int32_t index, RuntimeObject* item);
+
+// The window and the windows embedded in it, innermost last.
+std::vector<ObjectRef> Collect(RuntimeObject* window) {
+  std::vector<ObjectRef> windows;
+  windows.emplace_back(window);
+  if (gHooks.embeddedWindows) {
+    std::vector<RuntimeObject*> embedded;
+    gHooks.embeddedWindows(window, &embedded);
+    for (RuntimeObject* w : embedded) windows.emplace_back(w);
+  }
+  return windows;
+}
+
+bool TryWindows(RuntimeObject* window, const string& name, int32_t index) {
+  std::vector<ObjectRef> windows = Collect(window);
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (auto handler = (WindowMenuHandler)MenuWindowHandler(it->Get(), name))
+      if (handler(it->Get(), index)) return true;
+  return false;
+}
+
+}  // namespace
+
+void RegisterMenuControlHooks(const MenuControlHooks& hooks) { gHooks = hooks; }
+
+void* MenuWindowHandler(RuntimeObject* window, const string& name) {
+  WindowMenuHandlerMap* map = window ? WindowFields(window)->menuHandlers : nullptr;
+  if (!map || name.IsEmpty()) return nullptr;
+  auto it = map->find(std::string(name.CString()));
+  return it == map->end() ? nullptr : it->second;
+}
+
+void* MenuApplicationHandler(const string& name) {
+  RuntimeObject* app = ApplicationObject();
+  StringMap<void*>* map = app ? ApplicationFields(app)->menuHandlers : nullptr;
+  void* handler = nullptr;
+  if (map && !name.IsEmpty()) map->GetEntry(name, &handler);
+  return handler;
+}
+
+bool MenuDispatchItem(RuntimeObject* item, WindowPane* window) {
+  if (!item) {
+    RuntimeRaiseNilObjectException();
+    return false;
+  }
+  Menu* element = MenuOf(item);
+  if (!element) return false;
+  ObjectRef holdItem(item);
+  if (!window) window = WindowListFront();
+  LoopView* focus = RuntimeGetFocusView();
+  string name = element->name;
+  int32_t index = element->index;
+  bool handled = false;
+  int32_t isView = 0;
+  RuntimeViewWindow* view = nullptr;
+  if (window && window->GetNamedValue(string("RuntimeViewWindow"), &isView))
+    view = dynamic_cast<RuntimeViewWindow*>(window);
+  if (view && view->Object()) {
+    ObjectRef holdWindow(view->Object());
+    if (focus && gHooks.focusControl) handled = gHooks.focusControl(focus, name, index);
+    if (!handled) handled = TryWindows(holdWindow.Get(), name, index);
+  }
+  if (!handled) {
+    if (auto handler = (ApplicationMenuHandler)MenuApplicationHandler(name)) {
+      ObjectRef app(ApplicationObject());
+      handled = handler(app.Get(), index, item) != 0;
+    }
+  }
+  if (!handled) handled = MenuItemActionEvent.Raise(item);
+  if (!handled && focus && focus == RuntimeGetFocusView())
+    if (SubPane* pane = dynamic_cast<SubPane*>(focus)) handled = pane->HandleMenuCommand(item);
+  if (handled) enableMenuItems();
+  return handled;
+}

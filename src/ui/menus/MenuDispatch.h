@@ -1,0 +1,28 @@
+// What menu dispatch needs of controls, which the control base provides:
+// offering a chosen item to the focus view's control (or to the embedded
+// windows around it), and the windows embedded in a window. Until it
+// registers, no control takes a menu item and no window embeds another.
+#pragma once
+#include <stdint.h>
+
+#include <vector>
+
+#include "objects/RuntimeObject.h"
+#include "support/String.h"
+
+class LoopView;
+
+struct MenuControlHooks {
+  // The focus view's control (or the embedded windows around it) is offered
+  // the item's name and index; true when a menu handler took it.
+  bool (*focusControl)(LoopView* focus, const string& name, int32_t index);
+  // The windows embedded in window, innermost last (not window itself).
+  void (*embeddedWindows)(RuntimeObject* window, std::vector<RuntimeObject*>* out);
+};
+void RegisterMenuControlHooks(const MenuControlHooks& hooks);
+
+// A window's menu handler for the name, or null (used by the enabling pass
+// too).
+void* MenuWindowHandler(RuntimeObject* window, const string& name);
+// The application's menu handler for the name, or null.
+void* MenuApplicationHandler(const string& name);

@@ -1,0 +1,12 @@
+// The process's shortcut table: one record (element, key, modifier mask)
+// for every menu element whose command key gives an accelerator, scanned
+// in order by the window's key handling.
+#pragma once
+#include <stdint.h>
+
+class XMenuGTK;
+
+void MenuShortcutRemember(XMenuGTK* element, char key, uint32_t mask);
+void MenuShortcutForget(XMenuGTK* element);
+// The GDK key value of a shortcut key (lower case, as accelerators keep it).
+uint32_t MenuShortcutKeyval(char key);
