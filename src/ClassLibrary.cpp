@@ -20,6 +20,7 @@
 #include "builtins/platform/InertPlatform.h"
 #include "builtins/system/SystemModule.h"
 #include "builtins/text/EndOfLine.h"
+#include "controls/container/ContainerControl.h"
 #include "files/FolderItem.h"
 #include "files/Permissions.h"
 #include "files/ResourceFork.h"
@@ -57,7 +58,9 @@
 #include "runtime/threads/Mutex.h"
 #include "runtime/threads/Semaphore.h"
 #include "runtime/threads/Thread.h"
+#include "ui/clipboard/Clipboard.h"
 #include "ui/dialogs/MessageDialog.h"
+#include "ui/drag/DragItem.h"
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/Screen.h"
@@ -65,6 +68,7 @@
 #include "ui/menus/ContextualMenu.h"
 #include "ui/menus/MenuLayer.h"
 #include "ui/menus/SpecialMenuItems.h"
+#include "ui/windows/MDIWindow.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {
@@ -140,13 +144,16 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kCancelButtonClass,
     kAlternateActionButtonClass,
     kMessageDialogClass,
+    kClipboardClass,
     kFolderItemDialogClass,
     kOpenDialogClass,
     kSaveAsDialogClass,
     kSelectFolderDialogClass,
+    kMDIWindowClass,
     kKeyChainClass,
     kKeyChainItemClass,
     kDockItemClass,
+    kDragItemClass,
     kScreenClass,
     // 10. Application, last.
     kApplicationClass,
@@ -193,7 +200,7 @@ constexpr ClassRow kControlClasses[] = {
     kPlaceholderSlider,
     // 12. Window, ContainerControl, EmbeddedWindowControl.
     kWindowClass,
-    kPlaceholderContainerControl,
+    kContainerControlClass,
     kPlaceholderEmbeddedWindowControl,
     // 13. GroupBox ... ProgressBar.
     kPlaceholderGroupBox,

@@ -1,8 +1,13 @@
 #include "controls/ControlsLayer.h"
 
 #include "controls/base/Control.h"
+#include "controls/base/ControlEvents.h"
 #include "controls/base/ControlMenus.h"
+#include "controls/base/RuntimePaneDelegate.h"
+#include "controls/container/ContainerControl.h"
 #include "controls/plugins/PluginControlPanes.h"
+#include "ui/drag/DragDrop.h"
+#include "ui/drag/DragItem.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/media/MoviePlayer.h"
@@ -10,6 +15,7 @@
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
+#include "ui/windows/WindowObject.h"
 
 namespace {
 
@@ -126,6 +132,12 @@ bool PaneSite(RuntimeObject* c, ControlPaneSite* out) {
 
 void SetPane(RuntimeObject* c, SubPane* pane) { F(c)->pane = pane; }
 
+// A control's drag item is given in its window's coordinates.
+RuntimeObject* NewDragItem(RuntimeObject* c, int32_t x, int32_t y, int32_t width, int32_t height) {
+  return DragItemNew(F(c)->view, x, y, width, height);
+}
+RuntimeObject* DragItemOfPane(Pane*) { return CurrentDragItem(); }
+
 }  // namespace
 
 void RegisterControlsLayer() {
@@ -135,5 +147,8 @@ void RegisterControlsLayer() {
   RegisterMenuControlHooks({ControlFocusMenuHandler, nullptr});
   RegisterControlContextualClick(ControlContextualClickAt);
   RegisterControlPaneHost({PaneSite, ControlPane, SetPane, NilCreatePane});
+  RegisterControlNewDragItem(NewDragItem);
+  RegisterControlDragItemSource(DragItemOfPane);
+  RegisterContainerControlClass(ContainerControlClassDefinition);
   RegisterPluginControlPanes();
 }

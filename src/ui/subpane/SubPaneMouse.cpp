@@ -8,6 +8,7 @@
 #include "pane/PaneDelegate.h"
 #include "ui/gtk/GTKCursor.h"
 #include "ui/gtk/GTKWidgets.h"
+#include "ui/drag/DragDrop.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowPane.h"
 
@@ -120,12 +121,14 @@ void SubPane::AcceptDropType(const string& type) {
   for (const string& known : mDropTypes)
     if (known.Compare(type) == 0) return;
   mDropTypes.insert(mDropTypes.begin(), type);
+  if (type.Compare(string("TEXT")) == 0) PaneAcceptTextDrops(this);
 }
 
 void SubPane::AcceptFileDropType(const string& type) {
   for (const string& known : mFileDropTypes)
     if (known.Compare(type) == 0) return;
   mFileDropTypes.insert(mFileDropTypes.begin(), type);
+  PaneAcceptFileDrops(this);
 }
 
 bool SubPane::AcceptsDropType(SubPane* pane, const string& type) {

@@ -10,6 +10,7 @@
 #include "pane/PanePorts.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/FailureReport.h"
+#include "ui/drag/DragDrop.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/SpecialMenuItems.h"
 #include "ui/subpane/PaneCall.h"
@@ -144,6 +145,11 @@ void RuntimeViewWindow::MouseMove(int32_t x, int32_t y) {
     link.mouseMove(it->Get(), x - bounds.left, y - bounds.top);
   }
   if (!ViewClosing()) WindowMouseMoveEvent.Raise(mObject, x, y);
+}
+
+void RuntimeViewWindow::NotifyDelegate(int32_t, int32_t) {
+  RuntimeObject* item = CurrentDragItem();
+  if (item && !ViewClosing()) WindowDropObjectEvent.Raise(mObject, item);
 }
 
 void RuntimeViewWindow::MouseEnter() {

@@ -42,6 +42,8 @@ class RuntimeViewWindow : public WindowPane {
   int32_t MouseDrag(int32_t x, int32_t y) override;
   void MouseMove(int32_t x, int32_t y) override;
   void MouseEnter() override;
+  // A drop on the window: the drag item goes to DropObject.
+  void NotifyDelegate(int32_t what, int32_t value) override;
   void MouseExit() override;
   bool MouseWheel(int32_t x, int32_t y, int32_t delta) override;
   void Activate() override;

@@ -7,6 +7,7 @@
 #include "pane/PanePorts.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
+#include "ui/drag/DragItem.h"
 #include "ui/menus/SpecialMenuItems.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/RuntimeViewWindow.h"
@@ -38,6 +39,16 @@ WindowGraphicsMaker gGraphicsMaker = {};
 
 void RegisterWindowGraphicsMaker(const WindowGraphicsMaker& maker) { gGraphicsMaker = maker; }
 const WindowGraphicsMaker& WindowGraphics() { return gGraphicsMaker; }
+
+int32_t WindowRectPart(const QN::Rect& r, int32_t which) {
+  switch (which) {
+    case 0: return r.left;
+    case 1: return r.top;
+    case 2: return r.right - r.left;
+    case 3: return r.bottom - r.top;
+    default: return 0;
+  }
+}
 
 extern "C" {
 
@@ -71,13 +82,7 @@ int32_t windowPosGetter(RuntimeObject* window, int32_t which) {
     if (!w->embeddingControl || !w->parentWindow) return 0;
     WindowControls().bounds(w->embeddingControl, &r);
   }
-  switch (which) {
-    case 0: return r.left;
-    case 1: return r.top;
-    case 2: return r.right - r.left;
-    case 3: return r.bottom - r.top;
-    default: return 0;
-  }
+  return WindowRectPart(r, which);
 }
 
 void windowPosSetter(RuntimeObject* window, int32_t which, int32_t value) {
@@ -376,8 +381,9 @@ void formRefreshRect(RuntimeObject* window, int32_t x, int32_t y, int32_t width,
   }
 }
 
-RuntimeObject* formNewDragItem(RuntimeObject*, int32_t, int32_t, int32_t, int32_t) {
-  return nullptr;
+RuntimeObject* formNewDragItem(RuntimeObject* window, int32_t x, int32_t y, int32_t width,
+                               int32_t height) {
+  return DragItemNew(window, x, y, width, height);
 }
 
 void formAcceptTextDrop(RuntimeObject* window) {

@@ -8,6 +8,7 @@
 #include "pane/PaneDelegate.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
+#include "ui/drag/DragDrop.h"
 #include "ui/gtk/GTKCursor.h"
 #include "ui/gtk/GTKKeys.h"
 #include "ui/gtk/GTKWidgets.h"
@@ -38,6 +39,10 @@ GTKCursor* ChooseCursor(WindowPane* window, int32_t x, int32_t y) {
 }
 
 gboolean MotionSignal(GtkWidget*, GdkEventMotion*, WindowPane* window) {
+  if (DragInProgress()) {
+    DragMotion();
+    return FALSE;
+  }
   QN::Point where = WindowGetMouseLocation(window);
   GTKCursor* cursor = ChooseCursor(window, where.h, where.v);
   GdkCursor* gdk = cursor ? cursor->cursor : nullptr;
@@ -79,6 +84,7 @@ gboolean KeyPressSignal(GtkWidget*, GdkEventKey* event, WindowPane* window) {
 
 gboolean ButtonReleaseSignal(GtkWidget* widget, GdkEventButton* event, WindowPane* window) {
   if (RuntimeGetTrackingView()) PaneButtonReleaseSignal(widget, event, window);
+  DragEnd();
   return TRUE;
 }
 

@@ -1,0 +1,146 @@
+#include "ui/drag/DragDrop.h"
+
+#include <gtk/gtk.h>
+#include <string.h>
+
+#include "objects/ObjectRef.h"
+#include "runtime/UpperLayers.h"
+#include "support/TextEncoding.h"
+#include "ui/drag/DragItem.h"
+#include "ui/subpane/PaneCall.h"
+#include "ui/subpane/SubPane.h"
+
+namespace {
+
+RuntimeObject* gCurrentDragItem = nullptr;
+
+enum { kInfoURIList = 0, kInfoTextPlain = 1, kInfoString = 2 };
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string DecodeEscapes(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
+      out += (char)(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+void DropReceived(GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
+                  guint info, guint time, SubPane* pane) {
+  const char* bytes = data && data->length > 0 ? (const char*)data->data : nullptr;
+  size_t length = bytes ? (size_t)data->length : 0;
+  std::string text;
+  std::vector<std::string> paths;
+  bool isText = info == kInfoTextPlain || info == kInfoString;
+  if (bytes && isText) {
+    gchar* utf8 = (gchar*)gtk_selection_data_get_text(data);
+    text = utf8 ? utf8 : std::string(bytes, length);
+    g_free(utf8);
+  } else if (bytes && info == kInfoURIList) {
+    paths = DragFilePathsFromURIList(bytes, length);
+  }
+  ObjectRef item = ObjectRef::Adopt(DragItemForDrop(x, y, isText && bytes ? &text : nullptr,
+                                                    paths));
+  if (item.Get()) DragDeliverDrop(pane, item.Get(), x, y);
+  gtk_drag_finish(context, TRUE, FALSE, time);
+}
+
+void MakeDestination(SubPane* pane, const GtkTargetEntry* targets, int count) {
+  GtkWidget* widget = pane ? pane->GetWidget() : nullptr;
+  if (!widget) return;
+  // One handler a widget, whatever it accepts: the targets are merged.
+  GtkTargetList* list = gtk_drag_dest_get_target_list(widget);
+  if (list) {
+    for (int i = 0; i < count; i++) {
+      GdkAtom atom = gdk_atom_intern(targets[i].target, FALSE);
+      if (!gtk_target_list_find(list, atom, nullptr))
+        gtk_target_list_add(list, atom, targets[i].flags, targets[i].info);
+    }
+    return;
+  }
+  gtk_drag_dest_set(widget, GTK_DEST_DEFAULT_ALL, targets, count,
+                    (GdkDragAction)(GDK_ACTION_COPY | GDK_ACTION_MOVE));
+  g_signal_connect(widget, "drag-data-received", G_CALLBACK(DropReceived), pane);
+}
+
+}  // namespace
+
+RuntimeObject* CurrentDragItem() { return gCurrentDragItem; }
+void SetCurrentDragItem(RuntimeObject* item) { gCurrentDragItem = item; }
+
+std::vector<std::string> DragFilePathsFromURIList(const char* data, size_t length) {
+  std::vector<std::string> paths;
+  std::string all(data ? data : "", data ? length : 0);
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find("\r\n", start);
+    if (end == std::string::npos) end = all.size();
+    std::string line = all.substr(start, end - start);
+    start = end + 2;
+    if (line.size() < 5 || g_ascii_strncasecmp(line.c_str(), "file:", 5) != 0) continue;
+    // "file://host/path": the host (empty or localhost here) is no part of
+    // the path.
+    std::string rest = line.substr(5);
+    if (rest.compare(0, 2, "//") == 0) {
+      size_t slash = rest.find('/', 2);
+      rest = slash == std::string::npos ? std::string() : rest.substr(slash);
+    }
+    paths.push_back(DecodeEscapes(rest));
+  }
+  return paths;
+}
+
+RuntimeObject* DragItemForDrop(int32_t x, int32_t y, const std::string* text,
+                               const std::vector<std::string>& paths) {
+  RuntimeObject* item = DragItemNewUnowned(x, y, 0, 0);
+  if (!item) return nullptr;
+  DragItemFields(item)->dropLocationValid = 1;
+  if (text) {
+    string value(text->data(), (int32_t)text->size(), kEncodingUTF8);
+    dragItemTextSetter(item, 0, value.Storage());
+  }
+  for (size_t i = 0; i < paths.size(); i++) {
+    ObjectRef folder = ObjectRef::Adopt(FilesLayer().folderItemFromPath(string(
+        paths[i].data(), (int32_t)paths[i].size(), kEncodingUTF8)));
+    if (!folder.Get()) continue;
+    // The first file fills the item that every DragItem starts with.
+    if (DragItemFolderItemAvailable(item)) DragItemAddItem(item, x, y, 0, 0);
+    dragItemFolderItemSetter(item, 0, folder.Get());
+  }
+  DragItemFields(item)->currentItem = 0;
+  return item;
+}
+
+void DragDeliverDrop(SubPane* pane, RuntimeObject* item, int32_t x, int32_t y) {
+  RuntimeObject* previous = gCurrentDragItem;
+  gCurrentDragItem = item;
+  PaneCallApplication(pane, [&] { pane->NotifyDelegate(x, y); });
+  gCurrentDragItem = previous;
+}
+
+extern "C" {
+
+void PaneAcceptTextDrops(SubPane* pane) {
+  static const GtkTargetEntry kTargets[] = {{(gchar*)"text/plain", 0, kInfoTextPlain},
+                                            {(gchar*)"STRING", 0, kInfoString}};
+  MakeDestination(pane, kTargets, 2);
+}
+
+void PaneAcceptFileDrops(SubPane* pane) {
+  static const GtkTargetEntry kTargets[] = {{(gchar*)"text/uri-list", 0, kInfoURIList}};
+  MakeDestination(pane, kTargets, 1);
+}
+
+}  // extern "C"

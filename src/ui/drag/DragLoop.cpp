@@ -1,0 +1,265 @@
+// The drag inside the application: outlines of the DragItem's rectangles
+// follow the pointer over the application's windows, the pane under the
+// pointer that accepts drops is highlighted and told of the drag (enter,
+// over, exit), and the release delivers the drop to it.
+#include <gtk/gtk.h>
+
+#include <vector>
+
+#include "objects/ObjectRef.h"
+#include "ui/drag/DragDrop.h"
+#include "ui/drag/DragItem.h"
+#include "ui/gtk/GTKCursor.h"
+#include "ui/gtk/GTKWidgets.h"
+#include "ui/input/MouseCursor.h"
+#include "ui/subpane/PaneCall.h"
+#include "ui/subpane/PaneRef.h"
+#include "ui/windows/WindowPane.h"
+
+namespace {
+
+// The four edges of one item's rectangle in one window.
+struct Outline {
+  PaneRef window;
+  int32_t item;
+  GtkWidget* edges[4];  // left, top, right, bottom; one reference each
+};
+
+bool gInProgress = false;
+std::vector<Outline> gOutlines;
+PaneRef gTarget;
+PaneRef gHighlighted;
+QN::Point gLast = {0, 0};
+
+gboolean DrawEdgeSignal(GtkWidget* widget, GdkEventExpose*, gpointer edge);
+
+void DrawWidgetEdge(GtkWidget* widget, int32_t edge) {
+  GdkWindow* window = widget->window;
+  if (!window) return;
+  gint width = 0, height = 0;
+  gdk_drawable_get_size(window, &width, &height);
+  GdkGC* gc = gdk_gc_new(window);
+  switch (edge) {
+    case 0: gdk_draw_line(window, gc, 0, 0, 0, height); break;
+    case 1: gdk_draw_line(window, gc, 0, 0, width, 0); break;
+    case 2: gdk_draw_line(window, gc, width - 1, 0, width - 1, height); break;
+    case 3: gdk_draw_line(window, gc, 0, height - 1, width - 1, height - 1); break;
+    default: break;
+  }
+  g_object_unref(gc);
+}
+
+gboolean DrawEdgeSignal(GtkWidget* widget, GdkEventExpose*, gpointer edge) {
+  DrawWidgetEdge(widget, GPOINTER_TO_INT(edge));
+  return TRUE;
+}
+
+// Where each edge of the rectangle stands: x, y, width, height.
+void EdgeGeometry(const QN::Rect& r, int edge, int32_t out[4]) {
+  int32_t width = r.right - r.left > 1 ? r.right - r.left : 1;
+  int32_t height = r.bottom - r.top > 1 ? r.bottom - r.top : 1;
+  switch (edge) {
+    case 0: out[0] = r.left, out[1] = r.top, out[2] = 1, out[3] = height; break;
+    case 1: out[0] = r.left, out[1] = r.top, out[2] = width, out[3] = 1; break;
+    case 2: out[0] = r.left + width - 1, out[1] = r.top, out[2] = 1, out[3] = height; break;
+    default: out[0] = r.left, out[1] = r.top + height - 1, out[2] = width, out[3] = 1; break;
+  }
+}
+
+void AddOutline(WindowPane* window, const DragItemContents::ItemRect& r, bool show) {
+  GtkWidget* fixed = window->Fixed();
+  if (!fixed || !GTK_IS_FIXED(fixed)) return;
+  Outline outline = {PaneRef(window), r.item, {}};
+  for (int edge = 0; edge < 4; edge++) {
+    GtkWidget* area = gtk_drawing_area_new();
+    g_object_ref_sink(area);
+    int32_t g[4];
+    EdgeGeometry(r.bounds, edge, g);
+    gtk_widget_set_size_request(area, g[2], g[3]);
+    g_signal_connect(area, "expose-event", G_CALLBACK(DrawEdgeSignal), GINT_TO_POINTER(edge));
+    gtk_fixed_put(GTK_FIXED(fixed), area, g[0], g[1]);
+    if (show) gtk_widget_show(area);
+    outline.edges[edge] = area;
+  }
+  gOutlines.push_back(outline);
+}
+
+void DestroyOutlines() {
+  for (Outline& outline : gOutlines)
+    for (GtkWidget* edge : outline.edges) {
+      gtk_widget_destroy(edge);
+      g_object_unref(edge);
+    }
+  gOutlines.clear();
+}
+
+// The application's window whose GdkWindow is under the pointer, or null.
+WindowPane* WindowAtPointer() {
+  GdkWindow* under = gdk_window_at_pointer(nullptr, nullptr);
+  if (!under) return nullptr;
+  GdkWindow* top = gdk_window_get_toplevel(under);
+  for (WindowPane* w = WindowPane::FirstWindow(); w; w = w->NextWindow())
+    if (w->TopLevel() && w->TopLevel()->window == top && !w->Closing()) return w;
+  return nullptr;
+}
+
+WindowPane* WindowOfEvent(GdkEvent* event) {
+  GdkWindow* top = event->any.window ? gdk_window_get_toplevel(event->any.window) : nullptr;
+  for (WindowPane* w = WindowPane::FirstWindow(); w; w = w->NextWindow())
+    if (w->TopLevel() && w->TopLevel()->window == top) return w;
+  return nullptr;
+}
+
+void Unhighlight(RuntimeObject* item) {
+  SubPane* old = gHighlighted.Get();
+  gHighlighted = nullptr;
+  if (!old) return;
+  if (old->GetWidget()) gtk_drag_unhighlight(old->GetWidget());
+  PaneCallApplication(old, [&] { old->DragExit(item); });
+}
+
+void MoveOutlines(WindowPane* window, int32_t dh, int32_t dv, RuntimeObject* item) {
+  DragItemContents* contents = DragItemFields(item)->contents;
+  if (!contents) return;
+  if (dh || dv)
+    for (DragItemContents::ItemRect& r : contents->rects) {
+      r.previous = {r.bounds.top, r.bounds.left};
+      r.bounds.left += dh, r.bounds.right += dh;
+      r.bounds.top += dv, r.bounds.bottom += dv;
+    }
+  for (Outline& outline : gOutlines) {
+    if (outline.window.Get() != window) continue;
+    for (const DragItemContents::ItemRect& r : contents->rects) {
+      if (r.item != outline.item) continue;
+      for (int edge = 0; edge < 4; edge++) {
+        int32_t g[4];
+        EdgeGeometry(r.bounds, edge, g);
+        if (dh || dv) gtk_fixed_move(GTK_FIXED(window->Fixed()), outline.edges[edge], g[0], g[1]);
+        if (!GTK_WIDGET_VISIBLE(outline.edges[edge])) gtk_widget_show(outline.edges[edge]);
+      }
+    }
+  }
+}
+
+void HideOutlinesExcept(WindowPane* window) {
+  for (Outline& outline : gOutlines)
+    if (outline.window.Get() != window)
+      for (GtkWidget* edge : outline.edges)
+        if (GTK_WIDGET_VISIBLE(edge)) gtk_widget_hide(edge);
+}
+
+// Whether the mouse button that started the drag is still down: a release
+// that never reaches a window (it closed meanwhile) must not leave the
+// drag running for ever.
+bool ButtonStillDown(guint button) {
+  GdkModifierType mask = (GdkModifierType)0;
+  gdk_window_get_pointer(gdk_get_default_root_window(), nullptr, nullptr, &mask);
+  if (button < 1 || button > 5) return true;
+  return (mask & (GDK_BUTTON1_MASK << (button - 1))) != 0;
+}
+
+}  // namespace
+
+void DragMotion() {
+  RuntimeObject* item = CurrentDragItem();
+  if (!item) return;
+  WindowPane* window = WindowAtPointer();
+  QN::Point where = {0, 0};
+  if (window) {
+    where = WindowGetMouseLocation(window);
+    if (gTarget.Get() != window) {
+      if (!gTarget) gLast = where;
+      gTarget = window;
+    }
+  }
+  WindowPane* target = static_cast<WindowPane*>(gTarget.Get());
+  if (target) {
+    SubPane* pane = target->FindDropTarget(where.h, where.v);
+    if (!pane) {
+      Unhighlight(item);
+    } else {
+      PaneRef kept(pane);
+      if (gHighlighted.Get() != pane) {
+        Unhighlight(item);
+        if (kept) {
+          gHighlighted = pane;
+          if (pane->GetWidget()) gtk_drag_highlight(pane->GetWidget());
+          PaneCallApplication(pane, [&] { pane->DragEnter(item); });
+        }
+      }
+      if (kept) {
+        QN::Rect b = pane->Bounds();
+        PaneCallApplication(pane, [&] { pane->DragOver(where.h - b.left, where.v - b.top, item); });
+      }
+    }
+  }
+  target = static_cast<WindowPane*>(gTarget.Get());
+  if (target) {
+    MoveOutlines(target, where.h - gLast.h, where.v - gLast.v, item);
+    gLast = where;
+  }
+  HideOutlinesExcept(target);
+}
+
+extern "C" {
+
+bool DragInProgress() { return gInProgress; }
+void DragEnd() { gInProgress = false; }
+
+void DragItemDrag(RuntimeObject* item) {
+  if (!item || gInProgress) return;
+  GdkEvent* event = gtk_get_current_event();
+  if (!event) return;
+  if (event->type != GDK_BUTTON_PRESS) {
+    gdk_event_free(event);
+    return;
+  }
+  ObjectRef held(item);
+  WindowPane* pressed = WindowOfEvent(event);
+  guint button = event->button.button;
+  DragItemObject* fields = DragItemFields(item);
+  if (fields->contents)
+    for (WindowPane* w = WindowPane::FirstWindow(); w; w = w->NextWindow())
+      for (const DragItemContents::ItemRect& r : fields->contents->rects)
+        AddOutline(w, r, w == pressed);
+  if (GTKCursor* cursor = MouseCursorRecord(fields->mouseCursor))
+    for (WindowPane* w = WindowPane::FirstWindow(); w; w = w->NextWindow())
+      if (w->TopLevel() && w->TopLevel()->window)
+        gdk_window_set_cursor(w->TopLevel()->window, cursor->cursor);
+
+  RuntimeObject* previous = CurrentDragItem();
+  SetCurrentDragItem(item);
+  gInProgress = true;
+  gTarget = nullptr;
+  gHighlighted = nullptr;
+  DragMotion();
+  while (gInProgress) {
+    if (!gtk_events_pending()) {
+      if (!ButtonStillDown(button)) break;
+      g_usleep(2000);
+    }
+    gtk_main_iteration_do(FALSE);
+  }
+  gInProgress = false;
+  DestroyOutlines();
+
+  if (WindowPane* window = WindowAtPointer()) {
+    QN::Point where = WindowGetMouseLocation(window);
+    if (SubPane* pane = window->FindDropTarget(where.h, where.v)) {
+      QN::Rect b = pane->Bounds();
+      fields->dropLocationValid = 1;
+      fields->currentItem = 0;
+      fields->originH = -b.left;
+      fields->originV = -b.top;
+      PaneRef kept(pane);
+      PaneCallApplication(pane, [&] { pane->NotifyDelegate(where.h, where.v); });
+      if (kept && kept->GetWidget()) gtk_drag_unhighlight(kept->GetWidget());
+    }
+  }
+  gHighlighted = nullptr;
+  gTarget = nullptr;
+  SetCurrentDragItem(previous);
+  gdk_event_free(event);
+}
+
+}  // extern "C"
