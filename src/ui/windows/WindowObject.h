@@ -148,8 +148,8 @@ inline Event<bool(RuntimeObject*, RuntimeObject*, int32_t, int32_t)>
 inline Event<bool(RuntimeObject*, RuntimeObject*)> WindowContextualMenuActionEvent{
     WindowClassDefinition, "ContextualMenuAction", "hitItem as MenuItem", 0};
 
-// Part 0 to 3 of a rectangle as the Left, Top, Width and Height
-// properties give it; 0 for any other.
+// Left, Top, Width or Height (which = 0, 1, 2 or 3) of a rectangle, as
+// the properties of those names give it; 0 for any other which.
 int32_t WindowRectPart(const QN::Rect& r, int32_t which);
 
 // The window kind (WindowPane.h) and the default placement of a Frame.
