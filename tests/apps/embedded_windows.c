@@ -11,6 +11,7 @@
 QN_GTK_FUNCTION(void, gtk_container_child_get, (void*, void*, ...));
 QN_GTK_FUNCTION(void*, gtk_widget_get_parent, (void*));
 QN_GTK_FUNCTION(void, gtk_widget_get_size_request, (void*, int*, int*));
+QN_GTK_FUNCTION(int, gtk_widget_get_visible, (void*));
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 
@@ -41,9 +42,10 @@ static void Report(const char* name, void* control) {
   ControlObject* f = (ControlObject*)control;
   int x, y;
   WidgetPlace(control, &x, &y);
-  lib_printf("%s: Left %d Top %d, fields %d,%d, widget %d,%d\n", name,
+  void* widget = (void*)QNGetIntProperty(control, "Handle");
+  lib_printf("%s: Left %d Top %d, fields %d,%d, widget %d,%d, shown %d\n", name,
              QNGetIntProperty(control, "Left"), QNGetIntProperty(control, "Top"), f->bounds.left,
-             f->bounds.top, x, y);
+             f->bounds.top, x, y, widget && lib_gtk_widget_get_visible(widget));
 }
 
 static void ControlClosed(void* self) { ++gCloses; }
@@ -64,6 +66,7 @@ static void HostControls(void* self) {
 }
 
 static void PanelLayout(void* self) {
+  QNSetIntProperty(self, "Visible", 1);
   QNSetIntProperty(self, "Width", 200);
   QNSetIntProperty(self, "Height", 150);
 }
@@ -73,6 +76,7 @@ static void PanelControls(void* self) {
 }
 
 static void InnerLayout(void* self) {
+  QNSetIntProperty(self, "Visible", 1);
   QNSetIntProperty(self, "Width", 80);
   QNSetIntProperty(self, "Height", 50);
 }

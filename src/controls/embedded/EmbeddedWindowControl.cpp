@@ -34,8 +34,6 @@ RuntimeObject* EmbeddedWindowControlNew(RuntimeObject* window) {
   if (!control) return nullptr;
   RuntimeLockObject(window);
   EmbeddedFieldsOf(control)->mTemplateWindow = window;
-  // The control shows what the window would show.
-  ControlFieldsOf(control)->visible = WindowFields(window)->visible;
   return control;
 }
 
@@ -89,9 +87,11 @@ void EmbeddedWindowControlCreatePane(RuntimeObject* control) {
   if (!view) return;
   SubPane* parent = static_cast<SubPane*>(view);
   QN::Rect bounds = ControlBoundsOf(control);
-  // The pane is the embedded window's size.
-  if (RuntimeObject* window = f ? EmbeddedFieldsOf(control)->mTemplateWindow : nullptr) {
+  // The pane is the embedded window's size, and shown when the window is
+  // (its Visible was the window's own until it was embedded).
+  if (RuntimeObject* window = EmbeddedFieldsOf(control)->mTemplateWindow) {
     const QN::Rect& own = WindowFields(window)->bounds;
+    f->visible = WindowFields(window)->visible;
     if (own.right > own.left) bounds.right = (int16_t)(bounds.left + own.right - own.left);
     if (own.bottom > own.top) bounds.bottom = (int16_t)(bounds.top + own.bottom - own.top);
   }
