@@ -1,7 +1,8 @@
 /* ContainerControl windows embedded in a window, one of them two levels
  * deep: where their controls stand (the control fields, Left and Top as
- * the dialect reads them, and the widgets on the window), moving an
- * embedded window, TabPanelIndex through the embedding, the events its
+ * the dialect reads them, and the widgets on the window), what a hidden
+ * embedded window keeps hidden, moving an embedded window, TabPanelIndex
+ * through the embedding, the events its
  * control passes on, and closing the host: every control gets Close, and
  * afterwards only our own references are left. One line per check. */
 #include "QNWindows.h"
@@ -38,14 +39,23 @@ static void WidgetPlace(void* control, int* x, int* y) {
   if (widget) lib_gtk_container_child_get(lib_gtk_widget_get_parent(widget), widget, "x", x, "y", y, (void*)0);
 }
 
+static int Shown(void* control) {
+  void* widget = (void*)QNGetIntProperty(control, "Handle");
+  return widget && lib_gtk_widget_get_visible(widget);
+}
+
+static void ReportShown(const char* when, void* panelControl, void* innerControl) {
+  lib_printf("%s: shown panel %d, A %d, inner %d, B %d\n", when, Shown(panelControl), Shown(gA),
+             Shown(innerControl), Shown(gB));
+}
+
 static void Report(const char* name, void* control) {
   ControlObject* f = (ControlObject*)control;
   int x, y;
   WidgetPlace(control, &x, &y);
-  void* widget = (void*)QNGetIntProperty(control, "Handle");
-  lib_printf("%s: Left %d Top %d, fields %d,%d, widget %d,%d, shown %d\n", name,
+  lib_printf("%s: Left %d Top %d, fields %d,%d, widget %d,%d\n", name,
              QNGetIntProperty(control, "Left"), QNGetIntProperty(control, "Top"), f->bounds.left,
-             f->bounds.top, x, y, widget && lib_gtk_widget_get_visible(widget));
+             f->bounds.top, x, y);
 }
 
 static void ControlClosed(void* self) { ++gCloses; }
@@ -66,7 +76,7 @@ static void HostControls(void* self) {
 }
 
 static void PanelLayout(void* self) {
-  QNSetIntProperty(self, "Visible", 1);
+  QNSetIntProperty(self, "Visible", 0);
   QNSetIntProperty(self, "Width", 200);
   QNSetIntProperty(self, "Height", 150);
 }
@@ -133,6 +143,16 @@ void AppMain(void) {
   Report("inner control", innerControl);
   Report("A", gA);
   Report("B", gB);
+  /* The panel was hidden when embedded: so is everything inside it, also
+   * the window embedded in it afterwards. */
+  ReportShown("hidden panel", panelControl, innerControl);
+  QNSetIntProperty(panel, "Visible", 1);
+  ReportShown("panel shown", panelControl, innerControl);
+  QNSetIntProperty(inner, "Visible", 0);
+  QNSetIntProperty(panel, "Visible", 0);
+  QNSetIntProperty(panel, "Visible", 1);
+  ReportShown("inner hidden, panel hidden and shown again", panelControl, innerControl);
+  QNSetIntProperty(inner, "Visible", 1);
   lib_fflush(0);
 
   QNSetIntProperty(panel, "Left", 120);

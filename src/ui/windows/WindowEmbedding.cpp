@@ -90,6 +90,13 @@ void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t he
     link.setWindow(c.Get(), window, view);
   }
   link.refreshVisible(control);
+  // Inside an embedded host, the outermost embedded window decides what is
+  // shown: a hidden one keeps everything inside it hidden.
+  RuntimeObject* outer = nullptr;
+  for (RuntimeObject* h = host; WindowFields(h)->parentWindow && WindowFields(h)->embeddingControl;
+       h = WindowFields(h)->parentWindow)
+    outer = h;
+  if (outer) link.refreshVisible(WindowFields(outer)->embeddingControl);
   QN::Rect r;
   link.bounds(control, &r);
   SetSize(&r, width, height);
