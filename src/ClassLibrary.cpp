@@ -21,6 +21,7 @@
 #include "builtins/system/SystemModule.h"
 #include "builtins/text/EndOfLine.h"
 #include "controls/container/ContainerControl.h"
+#include "controls/embedded/EmbeddedWindowControl.h"
 #include "files/FolderItem.h"
 #include "files/Permissions.h"
 #include "files/ResourceFork.h"
@@ -201,7 +202,7 @@ constexpr ClassRow kControlClasses[] = {
     // 12. Window, ContainerControl, EmbeddedWindowControl.
     kWindowClass,
     kContainerControlClass,
-    kPlaceholderEmbeddedWindowControl,
+    kEmbeddedWindowControlClass,
     // 13. GroupBox ... ProgressBar.
     kPlaceholderGroupBox,
     kPlaceholderLine,

@@ -3,8 +3,10 @@
 #include "controls/base/Control.h"
 #include "controls/base/ControlEvents.h"
 #include "controls/base/ControlMenus.h"
+#include "controls/base/ControlTree.h"
 #include "controls/base/RuntimePaneDelegate.h"
 #include "controls/container/ContainerControl.h"
+#include "controls/embedded/EmbeddedWindowControl.h"
 #include "controls/plugins/PluginControlPanes.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
@@ -89,7 +91,7 @@ void RegisterWindowLink() {
   link.sendClose = SendClose;
   link.setCreatedByNew = CreatedByNew;
   link.bounds = Bounds;
-  link.setBounds = ControlStoreBounds;
+  link.setBounds = ControlMoveTo;
   link.panelIndex = PanelIndex;
   link.setPanelIndex = SetPanelIndex;
   link.isPagePanel = IsPagePanel;
@@ -105,6 +107,8 @@ void RegisterWindowLink() {
   link.mouseMove = MouseMove;
   link.setFocus = RuntimeSetFocus;
   link.drawInto = RuntimeControlDrawInto;
+  link.newEmbeddedWindowControl = EmbeddedWindowControlNew;
+  link.embeddedWindow = EmbeddedWindowControlWindow;
   RegisterWindowControlLink(link);
 }
 
@@ -150,5 +154,6 @@ void RegisterControlsLayer() {
   RegisterControlNewDragItem(NewDragItem);
   RegisterControlDragItemSource(DragItemOfPane);
   RegisterContainerControlClass(ContainerControlClassDefinition);
+  RegisterEmbeddedWindowOf(EmbeddedWindowControlWindow);
   RegisterPluginControlPanes();
 }

@@ -5,6 +5,7 @@
 #include "controls/base/Control.h"
 
 #include "controls/base/ControlTree.h"
+#include "controls/embedded/EmbeddedWindowControl.h"
 #include "graphics/RuntimeGraphics.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/classes/PropertyAccessors.h"
@@ -45,11 +46,7 @@ bool IsRectControl(RuntimeObject* object) {
 }
 
 bool IsEmbeddedWindowControl(RuntimeObject* object) {
-  if (!IsControl(object)) return false;
-  for (RuntimeClass* c = object->runtimeClass; c; c = c->superClass)
-    if (c->className && string(c->className).CompareWithCase("EmbeddedWindowControl") == 0)
-      return true;
-  return false;
+  return object && RuntimeObjectIsaDefinition(object, EmbeddedWindowControlClassDefinition());
 }
 
 QN::Rect ControlBoundsOf(RuntimeObject* control) {

@@ -55,6 +55,9 @@ inline SubPane* ControlPane(RuntimeObject* control) {
 }
 QN::Rect ControlBoundsOf(RuntimeObject* control);
 void ControlStoreBounds(RuntimeObject* control, const QN::Rect& bounds);
+// Moves and sizes the control (top-level window coordinates): its pane and
+// the controls inside go along.
+void ControlMoveTo(RuntimeObject* control, const QN::Rect& bounds);
 
 // Whether the object is a Control (a RectControl), or an
 // EmbeddedWindowControl. False for nil.

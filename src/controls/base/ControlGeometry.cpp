@@ -82,6 +82,17 @@ void RuntimeControlMove(RuntimeObject* control, int32_t left, int32_t top, int32
   ApplyBounds(control, old, r, sameSize, false);
 }
 
+}  // extern "C"
+
+void ControlMoveTo(RuntimeObject* control, const QN::Rect& r) {
+  if (!control) return;
+  QN::Rect old = ControlBoundsOf(control);
+  bool sameSize = r.right - r.left == old.right - old.left && r.bottom - r.top == old.bottom - old.top;
+  ApplyBounds(control, old, r, sameSize, true);
+}
+
+extern "C" {
+
 RuntimeObject* ControlParentGetter(RuntimeObject* control, int32_t) {
   SubPane* pane = ControlPane(control);
   RuntimeObject* window = control ? ControlFieldsOf(control)->view : nullptr;

@@ -63,7 +63,8 @@ void ControlPassStateInside(RuntimeObject* control, int32_t state) {
     if (state <= 6 && !f->enabled) own = 6;
     if (state >= 7 && !f->visible) own = 8;
     if (SubPane* pane = ControlPane(inner)) pane->ChangeState(own);
-    if (IsEmbeddedWindowControl(inner)) ControlPassStateInside(inner, state);
+    // What is inside a hidden or disabled embedded window stays so.
+    if (IsEmbeddedWindowControl(inner)) ControlPassStateInside(inner, own);
   });
 }
 

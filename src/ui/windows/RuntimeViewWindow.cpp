@@ -28,13 +28,22 @@ QN::Rect ContentSize(const QN::Rect& r) {
   return QN::Rect{0, 0, (int16_t)(r.bottom - r.top), (int16_t)(r.right - r.left)};
 }
 
-// The controls of the window, in the map's order, each held for the walk.
-std::vector<ObjectRef> CollectControls(RuntimeObject* window) {
+// The controls of the window and, after each embedding control, those of
+// the window it stands for, in the map's order, each held for the walk.
+void CollectInto(RuntimeObject* window, std::vector<ObjectRef>* controls, int depth, bool inner) {
+  WindowControlMap* map = window ? WindowFields(window)->controls : nullptr;
+  if (!map || depth > 64) return;
+  for (auto& entry : *map) {
+    if (!WindowControls().isControl(entry.second)) continue;
+    controls->emplace_back(entry.second);
+    RuntimeObject* embedded = inner ? WindowControls().embeddedWindow(entry.second) : nullptr;
+    if (embedded && embedded != window) CollectInto(embedded, controls, depth + 1, true);
+  }
+}
+
+std::vector<ObjectRef> CollectControls(RuntimeObject* window, bool inner = true) {
   std::vector<ObjectRef> controls;
-  WindowControlMap* map = WindowFields(window)->controls;
-  if (!map) return controls;
-  for (auto& entry : *map)
-    if (WindowControls().isControl(entry.second)) controls.emplace_back(entry.second);
+  CollectInto(window, &controls, 0, inner);
   return controls;
 }
 
@@ -80,7 +89,7 @@ void RuntimeViewWindow::Open() {
     w->controlsCreated = 1;
   }
   WindowAddMenuHandlersEvent.Raise(window, window);
-  for (ObjectRef& control : CollectControls(window)) {
+  for (ObjectRef& control : CollectControls(window, false)) {
     if (ViewClosing()) return;
     if (WindowControls().pane(control.Get())) continue;
     WindowControls().setWindow(control.Get(), window, this);

@@ -42,6 +42,7 @@ struct WindowControlLink {
   // visibility refreshed, and its menu handlers.
   RuntimeObject* (*newEmbeddedWindowControl)(RuntimeObject* window);
   void (*bounds)(RuntimeObject* control, QN::Rect* out);
+  // Moves and sizes the control; its pane and the controls inside go along.
   void (*setBounds)(RuntimeObject* control, const QN::Rect& bounds);
   int32_t (*panelIndex)(RuntimeObject* control);
   void (*setPanelIndex)(RuntimeObject* control, int32_t index);
@@ -63,6 +64,8 @@ struct WindowControlLink {
   void (*setFocus)(RuntimeObject* control);
   // Draws the control's pane into a Graphics object at (left, top).
   void (*drawInto)(RuntimeObject* control, RuntimeObject* graphics, int32_t left, int32_t top);
+  // The window an EmbeddedWindowControl stands for (not locked), else null.
+  RuntimeObject* (*embeddedWindow)(RuntimeObject* control);
 };
 
 void RegisterWindowControlLink(const WindowControlLink& link);

@@ -69,18 +69,34 @@ void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t he
   std::vector<ObjectRef> controls;
   if (w->controls)
     for (auto& entry : *w->controls) controls.emplace_back(entry.second);
+  // The controls' own places are relative to the embedded window, which
+  // stands where its control stands in the top-level window.
+  QN::Rect origin;
+  link.bounds(control, &origin);
   for (ObjectRef& c : controls) {
     if (WindowIsContainerControl(c.Get())) {
-      if (!WindowFields(c.Get())->parentWindow) EmbedWithin(c.Get(), window, 0, 0, -1, -1);
+      const QN::Rect& own = WindowFields(c.Get())->bounds;
+      if (!WindowFields(c.Get())->parentWindow) EmbedWithin(c.Get(), window, own.left, own.top, -1, -1);
       continue;
     }
     if (!link.isControl(c.Get()) || link.pane(c.Get())) continue;
+    QN::Rect placed;
+    link.bounds(c.Get(), &placed);
+    QN::OffsetRect(&placed, origin.left, origin.top);
+    link.setBounds(c.Get(), placed);
     if (!link.panelIndex(c.Get())) link.setPanelIndex(c.Get(), link.panelIndex(control));
     link.setWindow(c.Get(), top, view);
     link.attach(c.Get());
     link.setWindow(c.Get(), window, view);
   }
   link.refreshVisible(control);
+  // Inside an embedded host, the outermost embedded window decides what is
+  // shown: a hidden one keeps everything inside it hidden.
+  RuntimeObject* outer = nullptr;
+  for (RuntimeObject* h = host; WindowFields(h)->parentWindow && WindowFields(h)->embeddingControl;
+       h = WindowFields(h)->parentWindow)
+    outer = h;
+  if (outer) link.refreshVisible(WindowFields(outer)->embeddingControl);
   QN::Rect r;
   link.bounds(control, &r);
   SetSize(&r, width, height);
@@ -88,6 +104,14 @@ void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t he
 }
 
 }  // namespace
+
+QN::Point WindowEmbeddedOrigin(RuntimeObject* window) {
+  RuntimeObject* control = window ? WindowFields(window)->embeddingControl : nullptr;
+  if (!control || !WindowFields(window)->parentWindow) return QN::Point{0, 0};
+  QN::Rect at;
+  WindowControls().bounds(control, &at);
+  return QN::Point{at.top, at.left};
+}
 
 extern "C" void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t left, int32_t top,
                             int32_t width, int32_t height) {
@@ -110,12 +134,17 @@ extern "C" void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t 
   // embedded.
   QN::Rect& bounds = WindowFields(window)->bounds;
   QN::OffsetRect(&bounds, left - bounds.left, top - bounds.top);
+  // The control's bounds are in the coordinates of the top-level window:
+  // inside an embedded host, they start where the host's control stands.
+  QN::Point origin = WindowEmbeddedOrigin(host);
+  int32_t dh = origin.h, dv = origin.v;
   QN::Rect r;
   link.bounds(control, &r);
-  QN::OffsetRect(&r, left - r.left, top - r.top);
+  QN::OffsetRect(&r, left + dh - r.left, top + dv - r.top);
   if (r.right == r.left && r.bottom == r.top)
-    r = QN::Rect{(int16_t)top, (int16_t)left, (int16_t)(top + bounds.bottom - bounds.top),
-                 (int16_t)(left + bounds.right - bounds.left)};
+    r = QN::Rect{(int16_t)(top + dv), (int16_t)(left + dh),
+                 (int16_t)(top + dv + bounds.bottom - bounds.top),
+                 (int16_t)(left + dh + bounds.right - bounds.left)};
   link.setBounds(control, r);
   Embed(window, host, width, height);
 }

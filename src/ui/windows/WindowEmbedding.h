@@ -5,6 +5,12 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
+#include "support/Toolbox.h"
+
+// Where a window's content starts in the coordinates of its top-level
+// window: the place of its embedding control when it is embedded, else
+// the origin.
+QN::Point WindowEmbeddedOrigin(RuntimeObject* window);
 
 extern "C" {
 void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t left, int32_t top,

@@ -12,6 +12,7 @@
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
+#include "ui/windows/WindowEmbedding.h"
 #include "ui/windows/WindowGraphics.h"
 #include "ui/windows/WindowList.h"
 #include "ui/windows/WindowObject.h"
@@ -81,6 +82,8 @@ int32_t windowPosGetter(RuntimeObject* window, int32_t which) {
     // Embedded: where the embedding control stands.
     if (!w->embeddingControl || !w->parentWindow) return 0;
     WindowControls().bounds(w->embeddingControl, &r);
+    QN::Point origin = WindowEmbeddedOrigin(w->parentWindow);
+    QN::OffsetRect(&r, -origin.h, -origin.v);
   }
   return WindowRectPart(r, which);
 }
@@ -121,8 +124,9 @@ void windowPosSetter(RuntimeObject* window, int32_t which, int32_t value) {
   if (which == 3 && !w->embeddedHeightSet) w->embeddedHeight = value, w->embeddedHeightSet = 1;
   QN::Rect c;
   WindowControls().bounds(w->embeddingControl, &c);
-  if (which == 0) QN::OffsetRect(&c, value - c.left, 0);
-  if (which == 1) QN::OffsetRect(&c, 0, value - c.top);
+  QN::Point origin = WindowEmbeddedOrigin(w->parentWindow);
+  if (which == 0) QN::OffsetRect(&c, value + origin.h - c.left, 0);
+  if (which == 1) QN::OffsetRect(&c, 0, value + origin.v - c.top);
   if (which == 2) c.right = (int16_t)(c.left + value);
   if (which == 3) c.bottom = (int16_t)(c.top + value);
   WindowControls().setBounds(w->embeddingControl, c);

@@ -1,0 +1,175 @@
+// The entry points of EmbeddedWindowControl: making one for a window,
+// the initializer and finalizer, the pane, and the events that it passes
+// on to the embedded window.
+#include "controls/embedded/EmbeddedWindowControl.h"
+
+#include <vector>
+
+#include "controls/base/Control.h"
+#include "controls/container/ContainerControl.h"
+#include "controls/embedded/EmbeddedWindowPane.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/DefinitionQueries.h"
+#include "support/FailureReport.h"
+#include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowObject.h"
+
+namespace {
+
+// The embedded window, or null after a failure report: the user may go
+// on, and the event then does nothing.
+RuntimeObject* TemplateWindow(RuntimeObject* control, int line) {
+  RuntimeObject* window = control ? EmbeddedFieldsOf(control)->mTemplateWindow : nullptr;
+  if (!window)
+    RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "../Common/Canvas", line,
+                         "embeddedWindowControl->mTemplateWindow", nullptr);
+  return window;
+}
+
+}  // namespace
+
+RuntimeObject* EmbeddedWindowControlNew(RuntimeObject* window) {
+  if (!window) return nullptr;
+  RuntimeObject* control = DefinitionNewInstance(EmbeddedWindowControlClassDefinition());
+  if (!control) return nullptr;
+  RuntimeLockObject(window);
+  EmbeddedFieldsOf(control)->mTemplateWindow = window;
+  return control;
+}
+
+RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control) {
+  if (!control || !RuntimeObjectIsaDefinition(control, EmbeddedWindowControlClassDefinition()))
+    return nullptr;
+  return EmbeddedFieldsOf(control)->mTemplateWindow;
+}
+
+void EmbeddedReleaseWindowControls(RuntimeObject* window) {
+  WindowControlMap* map = window ? WindowFields(window)->controls : nullptr;
+  if (!map) return;
+  // Every entry leaves the list with the list's reference, also a control
+  // still held elsewhere: an entry left behind without its reference would
+  // be released a second time when the window goes. Such a control no
+  // longer belongs to the window.
+  std::vector<RuntimeObject*> objects;
+  for (auto& entry : *map) objects.push_back(entry.second);
+  map->clear();
+  for (RuntimeObject* object : objects) {
+    if (IsControl(object) && ControlFieldsOf(object)->view == window) {
+      ControlFieldsOf(object)->view = nullptr;
+      ControlFieldsOf(object)->nativeWindow = nullptr;
+    }
+    RuntimeUnlockObject(object);
+  }
+}
+
+extern "C" {
+
+void EmbeddedWindowControlInitializer(RuntimeObject* control) {
+  if (!control) return;
+  ControlFieldsOf(control)->enabled = 1;
+  ControlFieldsOf(control)->autoDeactivate = 1;
+}
+
+void EmbeddedWindowControlFinalizer(RuntimeObject* control) {
+  EmbeddedWindowControlObject* f = EmbeddedFieldsOf(control);
+  RuntimeObject* window = f->mTemplateWindow;
+  if (!window) return;
+  f->mTemplateWindow = nullptr;
+  EmbeddedReleaseWindowControls(window);
+  if (WindowFields(window)->embeddingControl == control)
+    WindowFields(window)->embeddingControl = nullptr;
+  RuntimeUnlockObject(window);
+}
+
+void EmbeddedWindowControlCreatePane(RuntimeObject* control) {
+  ControlObject* f = ControlFieldsOf(control);
+  RuntimeViewWindow* view = static_cast<RuntimeViewWindow*>(f->nativeWindow);
+  if (!view) return;
+  SubPane* parent = static_cast<SubPane*>(view);
+  QN::Rect bounds = ControlBoundsOf(control);
+  // The pane is the embedded window's size, and shown when the window is
+  // (its Visible was the window's own until it was embedded).
+  if (RuntimeObject* window = EmbeddedFieldsOf(control)->mTemplateWindow) {
+    const QN::Rect& own = WindowFields(window)->bounds;
+    f->visible = WindowFields(window)->visible;
+    if (own.right > own.left) bounds.right = (int16_t)(bounds.left + own.right - own.left);
+    if (own.bottom > own.top) bounds.bottom = (int16_t)(bounds.top + own.bottom - own.top);
+  }
+  EmbeddedWindowPane* pane =
+      new EmbeddedWindowPane(parent, f->tabPanelIndex, bounds, control, f->visible != 0);
+  f->pane = pane;
+  if (f->initialParent)
+    if (SubPane* outer = ControlPane(f->initialParent)) pane->SetParent(outer);
+}
+
+// The control's own Open is not the window's: the window opened when it
+// was created.
+void ewcOpen(RuntimeObject*) {}
+
+void ewcClose(RuntimeObject* control) {
+  RuntimeObject* window = TemplateWindow(control, __LINE__);
+  if (!window) return;
+  WindowCloseEvent.Raise(window);
+  // A closed control stands for its window no more; the window's reference
+  // to it goes, so that the two do not keep each other alive.
+  WindowObject* w = WindowFields(window);
+  if (w->embeddingControl == control) {
+    w->embeddingControl = nullptr;
+    RuntimeUnlockObject(control);
+  }
+}
+
+void ewcMouseMove(RuntimeObject* control, int32_t x, int32_t y) {
+  if (RuntimeObject* window = TemplateWindow(control, __LINE__))
+    WindowMouseMoveEvent.Raise(window, x, y);
+}
+
+void ewcMouseEnter(RuntimeObject* control) {
+  if (RuntimeObject* window = TemplateWindow(control, __LINE__)) WindowMouseEnterEvent.Raise(window);
+}
+
+void ewcMouseExit(RuntimeObject* control) {
+  if (RuntimeObject* window = TemplateWindow(control, __LINE__)) WindowMouseExitEvent.Raise(window);
+}
+
+void ewcDropObject(RuntimeObject* control, RuntimeObject* item) {
+  if (RuntimeObject* window = TemplateWindow(control, __LINE__))
+    WindowDropObjectEvent.Raise(window, item);
+}
+
+bool ewcMouseWheel(RuntimeObject* control, int32_t x, int32_t y, int32_t delta) {
+  RuntimeObject* window = TemplateWindow(control, __LINE__);
+  return window && WindowMouseWheelEvent.Raise(window, x, y, delta);
+}
+
+bool ewcMouseDown(RuntimeObject* control, int32_t x, int32_t y) {
+  RuntimeObject* window = TemplateWindow(control, __LINE__);
+  return window && WindowMouseDownEvent.Raise(window, x, y);
+}
+
+void ewcMouseDrag(RuntimeObject* control, int32_t x, int32_t y) {
+  if (RuntimeObject* window = TemplateWindow(control, __LINE__))
+    WindowMouseDragEvent.Raise(window, x, y);
+}
+
+void ewcMouseUp(RuntimeObject* control, int32_t x, int32_t y) {
+  if (RuntimeObject* window = TemplateWindow(control, __LINE__))
+    WindowMouseUpEvent.Raise(window, x, y);
+}
+
+void ewcPaint(RuntimeObject* control, RuntimeObject* graphics) {
+  if (RuntimeObject* window = TemplateWindow(control, __LINE__))
+    WindowPaintEvent.Raise(window, graphics);
+}
+
+void ewcGotFocus(RuntimeObject* control) {
+  if (RuntimeObject* window = TemplateWindow(control, __LINE__))
+    ContainerControlGotFocusEvent.Raise(window);
+}
+
+void ewcLostFocus(RuntimeObject* control) {
+  if (RuntimeObject* window = TemplateWindow(control, __LINE__))
+    ContainerControlLostFocusEvent.Raise(window);
+}
+
+}  // extern "C"

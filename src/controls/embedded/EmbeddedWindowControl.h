@@ -1,0 +1,75 @@
+/* EmbeddedWindowControl: the control that stands for a ContainerControl
+ * window placed inside another window. Creating such a window makes one
+ * (the window's embeddingControl and the control's mTemplateWindow then
+ * refer to each other, the window locked once for the control); embedding
+ * the window attaches it, and the embedded window's controls go into its
+ * pane. The control passes its mouse, drop and close events on to the
+ * embedded window's handlers of the same name.
+ *
+ * Record (after the control base's 100 bytes):
+ *   100 acceptFocus, 101 acceptTabs, 102 useFocusRing, 103 eraseBackground
+ *       (8 bits each; ContainerControl reads and writes them by position)
+ *   104 mTemplateWindow  the embedded window (locked)
+ */
+#pragma once
+#include <stdint.h>
+
+#include "controls/base/ControlFields.h"
+#include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "support/RecordLayout.h"
+
+struct ClassSpec;
+
+struct EmbeddedWindowControlObject {
+  ControlObject control;
+  uint8_t acceptFocus;
+  uint8_t acceptTabs;
+  uint8_t useFocusRing;
+  uint8_t eraseBackground;
+  RuntimeObject* mTemplateWindow;
+};
+QN_ASSERT_OFFSET(EmbeddedWindowControlObject, acceptFocus, 100);
+QN_ASSERT_OFFSET(EmbeddedWindowControlObject, acceptTabs, 101);
+QN_ASSERT_OFFSET(EmbeddedWindowControlObject, useFocusRing, 102);
+QN_ASSERT_OFFSET(EmbeddedWindowControlObject, eraseBackground, 103);
+QN_ASSERT_OFFSET(EmbeddedWindowControlObject, mTemplateWindow, 104);
+QN_ASSERT_SIZE(EmbeddedWindowControlObject, 108);
+
+inline EmbeddedWindowControlObject* EmbeddedFieldsOf(RuntimeObject* control) {
+  return reinterpret_cast<EmbeddedWindowControlObject*>(control);
+}
+
+ObjectDefinition* EmbeddedWindowControlClassDefinition();
+extern const ClassSpec kEmbeddedWindowControlClass;
+
+// A new EmbeddedWindowControl for a ContainerControl window: the two refer
+// to each other, the window locked for the control. The caller owns the
+// returned reference. Null for a nil window.
+RuntimeObject* EmbeddedWindowControlNew(RuntimeObject* window);
+// The embedded window of an EmbeddedWindowControl (not locked), else null.
+RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control);
+// Lets go of the entries of a window's control list when the embedding
+// control goes: each entry is released once and leaves the list unless it
+// is a control still held elsewhere.
+void EmbeddedReleaseWindowControls(RuntimeObject* window);
+
+extern "C" {
+void EmbeddedWindowControlInitializer(RuntimeObject* control);
+void EmbeddedWindowControlFinalizer(RuntimeObject* control);
+void EmbeddedWindowControlCreatePane(RuntimeObject* control);
+
+void ewcOpen(RuntimeObject* control);
+void ewcClose(RuntimeObject* control);
+void ewcMouseMove(RuntimeObject* control, int32_t x, int32_t y);
+void ewcMouseEnter(RuntimeObject* control);
+void ewcMouseExit(RuntimeObject* control);
+void ewcDropObject(RuntimeObject* control, RuntimeObject* item);
+bool ewcMouseWheel(RuntimeObject* control, int32_t x, int32_t y, int32_t delta);
+bool ewcMouseDown(RuntimeObject* control, int32_t x, int32_t y);
+void ewcMouseDrag(RuntimeObject* control, int32_t x, int32_t y);
+void ewcMouseUp(RuntimeObject* control, int32_t x, int32_t y);
+void ewcPaint(RuntimeObject* control, RuntimeObject* graphics);
+void ewcGotFocus(RuntimeObject* control);
+void ewcLostFocus(RuntimeObject* control);
+}

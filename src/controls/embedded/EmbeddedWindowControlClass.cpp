@@ -1,0 +1,38 @@
+// The class description of EmbeddedWindowControl: a RectControl with no
+// members of its own, whose pane and events are its own.
+#include "controls/base/Control.h"
+#include "controls/embedded/EmbeddedWindowControl.h"
+#include "objects/classes/ClassSpec.h"
+
+namespace {
+
+constexpr HookInstanceSpec kHooks[] = {
+    HookInstance("CreatePane", QN_ROUTINE(EmbeddedWindowControlCreatePane)),
+    HookInstance("Open", QN_ROUTINE(ewcOpen)),
+    HookInstance("Close", QN_ROUTINE(ewcClose)),
+    HookInstance("MouseMove", QN_ROUTINE(ewcMouseMove)),
+    HookInstance("MouseEnter", QN_ROUTINE(ewcMouseEnter)),
+    HookInstance("MouseExit", QN_ROUTINE(ewcMouseExit)),
+    HookInstance("DropObject", QN_ROUTINE(ewcDropObject)),
+    HookInstance("MouseWheel", QN_ROUTINE(ewcMouseWheel)),
+    HookInstance("Paint", QN_ROUTINE(ewcPaint)),
+    HookInstance("MouseDown", QN_ROUTINE(ewcMouseDown)),
+    HookInstance("MouseDrag", QN_ROUTINE(ewcMouseDrag)),
+    HookInstance("MouseUp", QN_ROUTINE(ewcMouseUp)),
+    HookInstance("GotFocus", QN_ROUTINE(ewcGotFocus)),
+    HookInstance("LostFocus", QN_ROUTINE(ewcLostFocus)),
+};
+
+}  // namespace
+
+constexpr ClassSpec kEmbeddedWindowControlClass =
+    ClassSpec("EmbeddedWindowControl", EmbeddedWindowControlClassDefinition,
+              sizeof(EmbeddedWindowControlObject))
+        .Super(RectControlClassDefinition)
+        .Initializer(QN_ROUTINE(EmbeddedWindowControlInitializer))
+        .Finalizer(QN_ROUTINE(EmbeddedWindowControlFinalizer))
+        .HookInstances(kHooks);
+
+ObjectDefinition* EmbeddedWindowControlClassDefinition() {
+  return DefinitionOf<kEmbeddedWindowControlClass>();
+}
