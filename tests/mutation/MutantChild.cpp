@@ -102,7 +102,10 @@ void ClassifySignals() {
   struct sigaction action = {};
   action.sa_sigaction = OnSignal;
   action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGALRM}) sigaction(sig, &action, nullptr);
+  // SIGTRAP too: damaged code that runs into int3 padding traps, as it
+  // would fault on any other byte it cannot execute.
+  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGALRM})
+    sigaction(sig, &action, nullptr);
 }
 
 // The child's standard streams and working folder.
