@@ -3,6 +3,7 @@
 // on to the embedded window.
 #include "controls/embedded/EmbeddedWindowControl.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "controls/base/Control.h"
@@ -173,3 +174,17 @@ void ewcLostFocus(RuntimeObject* control) {
 }
 
 }  // extern "C"
+
+void EmbeddedWindowsOf(RuntimeObject* window, std::vector<RuntimeObject*>* out) {
+  WindowControlMap* controls = window ? WindowFields(window)->controls : nullptr;
+  if (!controls) return;
+  for (const auto& entry : *controls) {
+    RuntimeObject* inner = EmbeddedWindowControlWindow(entry.second);
+    // A window listed already (or the window itself) would make the walk
+    // endless: each is listed once.
+    if (!inner || inner == window || std::find(out->begin(), out->end(), inner) != out->end())
+      continue;
+    out->push_back(inner);
+    EmbeddedWindowsOf(inner, out);
+  }
+}

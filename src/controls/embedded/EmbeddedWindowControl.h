@@ -14,6 +14,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <vector>
+
 #include "controls/base/ControlFields.h"
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
@@ -53,6 +55,10 @@ RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control);
 // control goes: each entry is released once and leaves the list unless it
 // is a control still held elsewhere.
 void EmbeddedReleaseWindowControls(RuntimeObject* window);
+// The windows embedded in window at any depth, each after the window it is
+// embedded in (so the innermost last); window itself is not listed. Menu
+// dispatch offers an item to them, innermost first.
+void EmbeddedWindowsOf(RuntimeObject* window, std::vector<RuntimeObject*>* out);
 
 extern "C" {
 void EmbeddedWindowControlInitializer(RuntimeObject* control);

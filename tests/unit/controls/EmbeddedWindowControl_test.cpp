@@ -57,3 +57,58 @@ TEST(EmbeddedWindowControl, WithoutAWindowThereIsNothingToHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window whose control list is its own, held elsewhere (never destroyed
+// here), and the embedding control that stands for it in its host.
+struct FakeWindow {
+  WindowObject window = {};
+  RuntimeObject* embedding = nullptr;
+  FakeWindow() {
+    window.header.refCount = 5;
+    window.controls = new WindowControlMap();
+  }
+  ~FakeWindow() {
+    if (embedding) RuntimeUnlockObject(embedding);
+    delete window.controls;
+  }
+  RuntimeObject* Object() { return &window.header; }
+  void Embed(FakeWindow* inner, const char* key) {
+    inner->embedding = EmbeddedWindowControlNew(inner->Object());
+    inner->window.embeddingControl = inner->embedding;
+    (*window.controls)[key] = inner->embedding;
+  }
+};
+
+// Menu dispatch offers an item to these windows, innermost first.
+TEST(EmbeddedWindowControl, EmbeddedWindowsAreListedEachAfterItsHostAtAnyDepth) {
+  FakeWindow host, left, right, deep;
+  host.Embed(&left, "_Left");
+  host.Embed(&right, "_Right");
+  left.Embed(&deep, "_Deep");
+  ObjectRef plain = ObjectRef::Adopt(DefinitionNewInstance(RectControlClassDefinition()));
+  (*host.window.controls)["Plain"] = plain.Get();
+
+  std::vector<RuntimeObject*> found;
+  EmbeddedWindowsOf(host.Object(), &found);
+  std::vector<RuntimeObject*> expected = {left.Object(), deep.Object(), right.Object()};
+  EXPECT_EQ(expected, found);
+
+  // A list that names a window already collected does not make the walk endless.
+  (*deep.window.controls)["_Back"] = left.embedding;
+  found.clear();
+  EmbeddedWindowsOf(host.Object(), &found);
+  EXPECT_EQ(expected, found);
+  deep.window.controls->clear();
+  host.window.controls->erase("Plain");
+
+  found.clear();
+  EmbeddedWindowsOf(nullptr, &found);
+  EXPECT_TRUE(found.empty());
+  // The host's list does not own these entries here: the fakes release them.
+  host.window.controls->clear();
+  left.window.controls->clear();
+}
+
+}  // namespace
