@@ -5,6 +5,7 @@
 
 #include "objects/ObjectRef.h"
 #include "runtime/UpperLayers.h"
+#include "support/StringUtils.h"
 #include "support/TextEncoding.h"
 #include "ui/drag/DragItem.h"
 #include "ui/subpane/PaneCall.h"
@@ -16,25 +17,11 @@ RuntimeObject* gCurrentDragItem = nullptr;
 
 enum { kInfoURIList = 0, kInfoTextPlain = 1, kInfoString = 2 };
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
+// The path of a "file:" line, "%XX" escapes decoded (bytes, NUL included).
 std::string DecodeEscapes(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); i++) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      out += (char)(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  string decoded = URLDecodeString(string(text.data(), (int32_t)text.size(), kEncodingUTF8),
+                                   kEncodingUTF8);
+  return decoded.IsEmpty() ? std::string() : std::string(decoded.CString(), decoded.Length());
 }
 
 void DropReceived(GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
