@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "builtins/text/EndOfLine.h"
 #include "graphics/DrawablePane.h"
 #include "graphics/Picture.h"
 #include "objects/ObjectRef.h"
@@ -104,18 +105,8 @@ string TextOf(const std::string& bytes, uint32_t encoding) {
 }  // namespace
 
 string ClipboardConvertLineEnds(const string& text) {
-  string utf8 = text.GetUTF8String();
-  const char* p = utf8.Length() > 0 ? utf8.CString() : "";
-  std::string out;
-  for (int32_t i = 0; i < utf8.Length(); i++) {
-    if (p[i] == '\r') {
-      out += '\n';
-      if (i + 1 < utf8.Length() && p[i + 1] == '\n') i++;
-    } else {
-      out += p[i];
-    }
-  }
-  return TextOf(out, kEncodingUTF8);
+  static const string kLinefeed("\n");
+  return ReplaceLineEndings(text.GetUTF8String(), kLinefeed);
 }
 
 extern "C" {
