@@ -223,10 +223,12 @@ ThreadRecord* ThreadChooseNext() {
   for (;;) {
     LazyClock clock;
     int32_t chosen = -1, fallback = -1, early = -1;
+    bool anyAsleep = false;
     for (uint32_t i = 0; i < sThreadSlots.Count(); ++i) {
       const ThreadSlot& slot = sThreadSlots[i];
       ThreadRecord* t = slot.mThread;
       if (t->mSuspendCount != 0) continue;
+      anyAsleep = anyAsleep || clock.Asleep(t);
       if (!clock.Asleep(t)) {
         if (!slot.mServed) {
           chosen = (int32_t)i;
@@ -253,7 +255,12 @@ ThreadRecord* ThreadChooseNext() {
       return t;
     }
     uint32_t ms = ThreadMsUntilNextWake();
-    if (ms == 0) ReportDeadlock();
+    if (ms == 0) {
+      // The wait reads the clock again: a sleeper seen above whose sleep
+      // has ended since is ready now, not a deadlock.
+      if (anyAsleep) continue;
+      ReportDeadlock();
+    }
     ThreadSleepMs(ms);
   }
 }
