@@ -1,11 +1,16 @@
 #include "ForeignSelectionOwner.h"
 
 #include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 pid_t ForeignOwner(const std::vector<const char*>& selections) {
   pid_t pid = fork();
   if (pid != 0) return pid;
+  // Dies with the test even when a failed assertion skips the kill: an
+  // orphan would keep the selections and the test's display lock.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   Display* display = XOpenDisplay(nullptr);
   if (!display) _exit(1);
   Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
