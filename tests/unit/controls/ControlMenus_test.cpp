@@ -10,7 +10,7 @@
 
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
-#include "PopUpGrabLock.h"
+#include "DisplayLock.h"
 #include "controls/base/Control.h"
 #include "controls/base/ControlMenus.h"
 #include "objects/classes/DefinitionConverter.h"
@@ -99,7 +99,7 @@ class ControlMenusTest : public ::testing::Test {
 
 TEST_F(ControlMenusTest, AContextualClickGoesFromTheControlToItsWindow) {
   REQUIRE_DISPLAY();
-  PopUpGrabLock grab;
+  DisplayLock grab("popup-grab");
   // Without handlers of its own the control leaves the click to its window.
   g_timeout_add(200, ChooseFirstShown, nullptr);
   EXPECT_TRUE(ControlContextualClickAt(control, 10, 10));

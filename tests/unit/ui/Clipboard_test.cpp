@@ -6,16 +6,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "DisplayCheck.h"
+#include "DisplayLock.h"
 #include "ForeignSelectionOwner.h"
 #include "graphics/Picture.h"
 #include "graphics/RGBSurface.h"
@@ -55,27 +55,18 @@ std::string Output(const std::string& command) {
 
 bool HaveXclip() { return system("command -v xclip >/dev/null 2>&1") == 0; }
 
-// The selections belong to the display, and the tests of this file run as
-// separate processes side by side on one display: each holds a lock named
-// after the display while it runs, or one test's picture or foreign owner
-// would take the selection from under another.
+// Selections belong to the display, which tests in other processes share.
 class ClipboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveDisplay() && !getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ASSERT_TRUE(HaveDisplay());
     if (!HaveXclip()) GTEST_SKIP() << "xclip is missing";
-    std::string name = std::string("/tmp/qn-clipboard-tests") + (getenv("DISPLAY") ? getenv("DISPLAY") : "") + ".lock";
-    lock_ = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    ASSERT_GE(lock_, 0) << name;
-    ASSERT_EQ(0, flock(lock_, LOCK_EX));
-  }
-  void TearDown() override {
-    if (lock_ >= 0) close(lock_);
+    lock_ = std::make_unique<DisplayLock>("clipboard");
   }
 
  private:
-  int lock_ = -1;
+  std::unique_ptr<DisplayLock> lock_;
 };
 
 TEST(ClipboardText, LineEndsBecomeLinefeedsAndEmptyLinesStay) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "DisplayCheck.h"
-#include "PopUpGrabLock.h"
+#include "DisplayLock.h"
 #include "objects/ObjectRecords.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
@@ -384,7 +384,7 @@ RuntimeObject* EarlierCallback(XMenuGTK*) { return nullptr; }
 
 TEST_F(MenusTest, PopUpAnswersTheChosenItemOrNilAndRestoresActivation) {
   REQUIRE_DISPLAY();
-  PopUpGrabLock grab;
+  DisplayLock grab("popup-grab");
   RuntimeObject* menu = Keep(NewItem("menu", "Menu"));
   RuntimeObject* first = Keep(NewItem("First", "First"));
   RuntimeObject* second = Keep(NewItem("Second", "Second"));
@@ -496,7 +496,7 @@ void RowChosen(RuntimeObject*, stringStorage* text) { gLog.push_back(string(text
 
 TEST_F(MenusTest, ContextualClicksPopUpWhatTheWindowBuildsButNotALoneSeparator) {
   REQUIRE_DISPLAY();
-  PopUpGrabLock grab;
+  DisplayLock grab("popup-grab");
   RuntimeObject* app = DefinitionNewInstance(ApplicationClassDefinition());
   ApplicationObjectAdopt(app);
   RuntimeObject* window = Keep(DefinitionNewInstance(WindowClassDefinition()));
