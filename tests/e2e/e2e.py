@@ -402,6 +402,13 @@ def need(program):
         raise Skipped("no %s on this machine" % program)
 
 
+def stop_if_running(process, timeout=60):
+    """Kills a process that a failed step left running, and reaps it."""
+    if process is not None and process.poll() is None:
+        process.kill()
+        process.wait(timeout=timeout)
+
+
 def wait_until(condition, timeout=30, step=0.1):
     """Polls the condition until it holds (True) or the time is up (False)."""
     deadline = time.time() + timeout

@@ -15,7 +15,7 @@ import sys
 import time
 
 from e2e import (Result, Runner, VirtualDisplay, driver_main, expect_end, press_key_in, screenshot,
-                 visible_windows)
+                 stop_if_running, visible_windows)
 
 UNHANDLED = "An exception of class NilObjectException was not handled.  The application must shut down."
 
@@ -120,9 +120,7 @@ def unhandled_exception(args, folder):
             dismiss_dialog(display, process, err_path, UNHANDLED, args.screenshots)
             process.wait(timeout=30)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            stop_if_running(process)
     result = Result(subprocess.CompletedProcess(process.args, process.returncode,
                                                 open(out_path, "rb").read(),
                                                 open(err_path, "rb").read()))

@@ -15,7 +15,8 @@ import os
 import sys
 import time
 
-from e2e import Runner, VirtualDisplay, driver_main, screenshot, visible_windows, wait_until, xdotool
+from e2e import (Runner, VirtualDisplay, driver_main, screenshot, stop_if_running, visible_windows,
+                 wait_until, xdotool)
 
 TITLE = "Control Mouse"
 
@@ -37,9 +38,7 @@ def drive(args, folder, name, title, act):
             act(display, windows[0])
             out, _ = process.communicate(timeout=60)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            stop_if_running(process)
     return out.decode("latin-1").splitlines(), process
 
 

@@ -13,8 +13,8 @@ import subprocess
 import sys
 import time
 
-from e2e import (Result, Runner, VirtualDisplay, driver_main, expect_end, screenshot, wait_until,
-                 write_file, xdotool)
+from e2e import (Result, Runner, VirtualDisplay, driver_main, expect_end, screenshot,
+                 stop_if_running, wait_until, write_file, xdotool)
 
 ABSTRACT = ("It looks like you're trying to use the abstract FolderItemDialog class instead of a "
             "concrete class")
@@ -70,9 +70,7 @@ class Setup:
                 answer(display, window)
                 process.wait(timeout=timeout)
             finally:
-                if process.poll() is None:
-                    process.kill()
-                    process.wait()
+                stop_if_running(process)
         return Result(subprocess.CompletedProcess(process.args, process.returncode,
                                                   open(out_path, "rb").read(),
                                                   open(err_path, "rb").read()))

@@ -15,7 +15,8 @@ import os
 import sys
 import time
 
-from e2e import Lines, Runner, VirtualDisplay, driver_main, screenshot, visible_windows, wait_until, xdotool
+from e2e import (Lines, Runner, VirtualDisplay, driver_main, screenshot, stop_if_running,
+                 visible_windows, wait_until, xdotool)
 
 # GDK's Shift, Control and Mod1 bits.
 SHIFT_CONTROL_MOD1 = 1 | 4 | 8
@@ -111,9 +112,7 @@ def menus(args, folder):
             lines.wait_for("loop ended")
             status = process.wait(timeout=60)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            stop_if_running(process)
     if status != 0:
         raise AssertionError("ended with status %s" % status)
     ran = [l for l in lines.lines if "must not" in l]

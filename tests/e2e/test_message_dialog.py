@@ -22,8 +22,8 @@ import select
 import sys
 import time
 
-from e2e import (Runner, VirtualDisplay, driver_main, screenshot, visible_windows, wait_until,
-                 xdotool)
+from e2e import (Runner, VirtualDisplay, driver_main, screenshot, stop_if_running, visible_windows,
+                 wait_until, xdotool)
 
 DIALOG = re.compile(r"dialog (.*): (\d+)x(\d+)((?: \[[^\]]*\])*)$")
 BUTTON = re.compile(r"\[(.*?) (-?\d+),(-?\d+) (\d+)x(\d+)( default)?\]")
@@ -123,9 +123,7 @@ def dialogs(args, folder):
             assert reader.line() == "done"
             assert process.wait(timeout=60) == 0
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            stop_if_running(process)
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ import subprocess
 import sys
 
 from e2e import (Runner, VirtualDisplay, driver_main, driver_parser, link_image, read_file,
-                 screenshot, visible_windows, wait_until, write_file, xdotool)
+                 screenshot, stop_if_running, visible_windows, wait_until, write_file, xdotool)
 from test_windows import Lines, client_geometry
 
 PLUGIN_NAME = b"libQN_testplugin.so"
@@ -137,9 +137,7 @@ def draws_through_the_plugin(args, folder):
             if status != 0:
                 raise AssertionError("exit status %d" % status)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait(timeout=60)
+            stop_if_running(process)
 
 
 def cases(args):

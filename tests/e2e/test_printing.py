@@ -15,7 +15,7 @@ import sys
 import time
 
 from e2e import (Runner, VirtualDisplay, driver_main, driver_parser, expect_end, press_key_in,
-                 read_file, screenshot, visible_windows, wait_until)
+                 read_file, screenshot, stop_if_running, visible_windows, wait_until)
 
 
 def dialog_cancelled(args, folder):
@@ -35,9 +35,7 @@ def dialog_cancelled(args, folder):
             press_key_in(display, windows[0], "alt+c")
             process.wait(timeout=60)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            stop_if_running(process)
     output = read_file(out_path).decode()
     assert process.returncode == 0, "exit status %s" % process.returncode
     assert output == "OpenPrinterDialog: nil\n", output

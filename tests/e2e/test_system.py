@@ -20,7 +20,7 @@ import socket
 import sys
 import time
 
-from e2e import Runner, Skipped, driver_main, expect_end, wait_until
+from e2e import Runner, Skipped, driver_main, expect_end, stop_if_running, wait_until
 
 LOG_PATH = "/dev/log"
 URL = 'http://example.invalid/?q="quoted" $(touch made-by-dollar) `touch made-by-backquote`;x'
@@ -97,9 +97,7 @@ def run_showing(args, folder, env):
         zombies = zombie_children(process.pid)
         out, _ = process.communicate(timeout=60)
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        stop_if_running(process)
     assert out == b"done\n", out
     assert process.returncode == 0, process.returncode
     return zombies

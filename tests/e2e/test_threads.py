@@ -15,7 +15,7 @@ import subprocess
 import sys
 import time
 
-from e2e import Runner, VirtualDisplay, driver_main, expect_end
+from e2e import Runner, VirtualDisplay, driver_main, expect_end, stop_if_running
 
 # A new thread runs before its creator continues: the priority-5 thread's
 # five turns, then the priority-10 thread's ten; from then on (the main
@@ -175,9 +175,7 @@ def mutex_between_processes(runner, apps, folder):
         p.touch("end")
         finish(holder)
     finally:
-        if holder.poll() is None:
-            holder.kill()
-            holder.wait()
+        stop_if_running(holder)
     if os.path.exists(p.lock_path()):
         raise AssertionError("the last Mutex did not delete its lock file")
 
@@ -210,9 +208,7 @@ def mutex_enter_waits(runner, apps, folder):
         finish(holder)
     finally:
         for process in (holder, enterer):
-            if process and process.poll() is None:
-                process.kill()
-                process.wait()
+            stop_if_running(process)
 
 
 def temporary_files_go_at_quit(runner, apps, folder):
@@ -233,9 +229,7 @@ def temporary_files_go_at_quit(runner, apps, folder):
         expect_line(holder, "done")
         finish(holder)
     finally:
-        if holder.poll() is None:
-            holder.kill()
-            holder.wait()
+        stop_if_running(holder)
     if os.listdir(tmp):
         raise AssertionError("temporary files stayed after the end: %r" % os.listdir(tmp))
 

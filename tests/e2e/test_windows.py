@@ -18,7 +18,8 @@ import subprocess
 import sys
 import time
 
-from e2e import Lines, Runner, VirtualDisplay, driver_main, screenshot, visible_windows, wait_until, xdotool
+from e2e import (Lines, Runner, VirtualDisplay, driver_main, screenshot, stop_if_running,
+                 visible_windows, wait_until, xdotool)
 
 TITLE = "Window Events"
 
@@ -130,9 +131,7 @@ def window_events(args, folder):
                 lines.wait_for(re.escape(expected))
             status = process.wait(timeout=60)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+            stop_if_running(process)
         if status != 0:
             raise AssertionError("ended with status %s" % status)
         if lines.lines.count("other: Close") != 2:
