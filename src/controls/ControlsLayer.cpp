@@ -148,7 +148,7 @@ void RegisterControlsLayer() {
   RegisterWindowLink();
   RegisterPaneControlFields({LockFlags, StoreBounds});
   RegisterControlBaseClasses(ControlClassDefinition, RectControlClassDefinition);
-  RegisterMenuControlHooks({ControlFocusMenuHandler, EmbeddedWindowsOf});
+  RegisterMenuControlHooks({ControlFocusMenuHandler, EmbeddedWindowsOf, EmbeddedWindowOfFocus});
   RegisterControlContextualClick(ControlContextualClickAt);
   RegisterControlPaneHost({PaneSite, ControlPane, SetPane, NilCreatePane});
   RegisterControlNewDragItem(NewDragItem);

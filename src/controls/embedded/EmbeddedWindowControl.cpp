@@ -12,6 +12,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "support/FailureReport.h"
+#include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"
 
@@ -187,4 +188,9 @@ void EmbeddedWindowsOf(RuntimeObject* window, std::vector<RuntimeObject*>* out) 
     out->push_back(inner);
     EmbeddedWindowsOf(inner, out);
   }
+}
+
+RuntimeObject* EmbeddedWindowOfFocus(LoopView* focus) {
+  SubPane* pane = dynamic_cast<SubPane*>(focus);
+  return pane ? EmbeddedWindowControlWindow(pane->RunControl()) : nullptr;
 }

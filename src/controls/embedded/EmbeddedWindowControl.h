@@ -22,6 +22,7 @@
 #include "support/RecordLayout.h"
 
 struct ClassSpec;
+class LoopView;
 
 struct EmbeddedWindowControlObject {
   ControlObject control;
@@ -59,6 +60,9 @@ void EmbeddedReleaseWindowControls(RuntimeObject* window);
 // embedded in (so the innermost last); window itself is not listed. Menu
 // dispatch offers an item to them, innermost first.
 void EmbeddedWindowsOf(RuntimeObject* window, std::vector<RuntimeObject*>* out);
+// The embedded window of the focus view's control (not locked), when that
+// control is an EmbeddedWindowControl; else null.
+RuntimeObject* EmbeddedWindowOfFocus(LoopView* focus);
 
 extern "C" {
 void EmbeddedWindowControlInitializer(RuntimeObject* control);

@@ -43,6 +43,17 @@ bool TryWindows(RuntimeObject* window, const string& name, int32_t index) {
   return false;
 }
 
+// The focus control takes the item; a control standing for an embedded
+// window has no menu handlers of its own, so that window and the windows
+// inside it are asked instead, innermost first.
+bool TryFocus(LoopView* focus, const string& name, int32_t index) {
+  if (RuntimeObject* inner = gHooks.focusEmbeddedWindow ? gHooks.focusEmbeddedWindow(focus) : nullptr) {
+    ObjectRef hold(inner);
+    return TryWindows(inner, name, index);
+  }
+  return gHooks.focusControl && gHooks.focusControl(focus, name, index);
+}
+
 }  // namespace
 
 void RegisterMenuControlHooks(const MenuControlHooks& hooks) { gHooks = hooks; }
@@ -81,7 +92,7 @@ bool MenuDispatchItem(RuntimeObject* item, WindowPane* window) {
     view = dynamic_cast<RuntimeViewWindow*>(window);
   if (view && view->Object()) {
     ObjectRef holdWindow(view->Object());
-    if (focus && gHooks.focusControl) handled = gHooks.focusControl(focus, name, index);
+    if (focus) handled = TryFocus(focus, name, index);
     if (!handled) handled = TryWindows(holdWindow.Get(), name, index);
   }
   if (!handled) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "DisplayCheck.h"
-#include "PaneFixtures.h"
 #include "DisplayLock.h"
+#include "PaneFixtures.h"
 #include "controls/base/Control.h"
 #include "controls/base/ControlMenus.h"
 #include "objects/classes/DefinitionConverter.h"

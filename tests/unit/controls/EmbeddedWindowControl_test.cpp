@@ -4,11 +4,15 @@
 // names the window), the window forgets it and is released.
 #include <gtest/gtest.h>
 
+#include "DisplayCheck.h"
+#include "PaneFixtures.h"
 #include "controls/base/Control.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
+#include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
+#include "ui/windows/WindowPane.h"
 
 namespace {
 
@@ -109,6 +113,24 @@ TEST(EmbeddedWindowControl, EmbeddedWindowsAreListedEachAfterItsHostAtAnyDepth) 
   // The host's list does not own these entries here: the fakes release them.
   host.window.controls->clear();
   left.window.controls->clear();
+}
+
+// Menu dispatch asks the focus view for the window its control stands for.
+TEST(EmbeddedWindowControl, AFocusedEmbeddingControlGivesItsWindow) {
+  REQUIRE_DISPLAY();
+  FakeWindow host, inner;
+  host.Embed(&inner, "_Inner");
+  ObjectRef plain = ObjectRef::Adopt(DefinitionNewInstance(RectControlClassDefinition()));
+  WindowPane pane(R(0, 0, 300, 200));
+  ContainerPane* embedding = new ContainerPane(&pane, 0, R(10, 10, 50, 30));
+  embedding->SetRunControl(inner.embedding);
+  ContainerPane* other = new ContainerPane(&pane, 0, R(70, 10, 50, 30));
+  other->SetRunControl(plain.Get());
+  EXPECT_EQ(inner.Object(), EmbeddedWindowOfFocus(embedding));
+  EXPECT_EQ(nullptr, EmbeddedWindowOfFocus(other));
+  EXPECT_EQ(nullptr, EmbeddedWindowOfFocus(&pane));
+  EXPECT_EQ(nullptr, EmbeddedWindowOfFocus(nullptr));
+  host.window.controls->clear();
 }
 
 }  // namespace

@@ -21,12 +21,14 @@
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/loop/MainLoop.h"
+#include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/ShutdownTask.h"
 #include "support/String.h"
 #include "ui/gtk/GTKWidgets.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/ContextualMenu.h"
 #include "ui/menus/Menu.h"
+#include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuPopUp.h"
 #include "ui/menus/SpecialMenuItems.h"
@@ -329,6 +331,74 @@ TEST_F(MenusTest, DispatchTriesWindowApplicationActionInOrder) {
   // A nil item raises NilObjectException and answers False.
   EXPECT_FALSE(MenuDispatchItem(nullptr, nullptr));
   EXPECT_EQ(std::vector<std::string>{"NilObjectException"}, gRaised);
+}
+
+// The focus step: the focus control, or, when the control stands for an
+// embedded window, that window and the windows inside it (innermost first)
+// in its place; the window's own step follows.
+RuntimeObject* gInner = nullptr;
+RuntimeObject* gDeeper = nullptr;
+int gInnerAnswer = 0;
+
+bool FocusControlAnswer(LoopView*, const string&, int32_t index) {
+  gLog.push_back("focus control " + std::to_string(index));
+  return false;
+}
+RuntimeObject* FocusEmbedded(LoopView*) { return gInner; }
+void InsideInner(RuntimeObject* window, std::vector<RuntimeObject*>* out) {
+  if (window == gInner && gDeeper) out->push_back(gDeeper);
+}
+int32_t InnerHandler(RuntimeObject*, int32_t index) {
+  gLog.push_back("inner " + std::to_string(index));
+  return gInnerAnswer;
+}
+int32_t DeeperHandler(RuntimeObject*, int32_t index) {
+  gLog.push_back("deeper " + std::to_string(index));
+  return 0;
+}
+
+TEST_F(MenusTest, AFocusedEmbeddingControlHandsTheItemToItsWindows) {
+  REQUIRE_DISPLAY();
+  const struct {
+    bool embedded, deeper;
+    int innerAnswer;
+    const char* log;
+  } rows[] = {
+      {false, false, 0, "focus control 4, window 4"},
+      {true, false, 1, "inner 4"},
+      {true, false, 0, "inner 4, window 4"},
+      {true, true, 0, "deeper 4, inner 4, window 4"},
+  };
+  RegisterMenuControlHooks({FocusControlAnswer, InsideInner, FocusEmbedded});
+  RuntimeObject* window = DefinitionNewInstance(WindowClassDefinition());
+  WindowAddMenuHandler(window, string("FileSave").Storage(), (void*)WindowHandler);
+  RuntimeObject* inner = DefinitionNewInstance(WindowClassDefinition());
+  WindowAddMenuHandler(inner, string("FileSave").Storage(), (void*)InnerHandler);
+  RuntimeObject* deeper = DefinitionNewInstance(WindowClassDefinition());
+  WindowAddMenuHandler(deeper, string("FileSave").Storage(), (void*)DeeperHandler);
+  WindowPane* view = WindowFields(window)->nativeWindow;
+  ASSERT_NE(nullptr, view);
+  const DispatchRow windowSaysNo = {true, 0, -1, -1, "", false, 0};
+  gRow = &windowSaysNo;
+  RuntimeObject* item = NewItem("Save", "FileSave");
+  RuntimeMenuItemIndexSetter(item, 0, 4);
+  RuntimeSetFocusView(view);
+  for (const auto& row : rows) {
+    gLog.clear();
+    gInner = row.embedded ? inner : nullptr;
+    gDeeper = row.deeper ? deeper : nullptr;
+    gInnerAnswer = row.innerAnswer;
+    EXPECT_EQ(row.innerAnswer != 0, MenuDispatchItem(item, view)) << row.log;
+    EXPECT_EQ(row.log, Joined());
+  }
+  RuntimeSetFocusView(nullptr);
+  RegisterMenuControlHooks({});
+  gRow = nullptr;
+  RuntimeUnlockObject(item);
+  for (RuntimeObject* w : {deeper, inner, window}) {
+    RuntimeCloseWindow(w);
+    RuntimeUnlockObject(w);
+  }
 }
 
 bool QuitAnswer(RuntimeObject*) {
