@@ -1,6 +1,8 @@
 // A Picture as plug-ins see it: its mask, its drawable's pixels through a
 // description record, drawing it into a port, and the builders this
 // platform has no source for.
+#include <unordered_map>
+
 #include "graphics/Drawable.h"
 #include "graphics/Picture.h"
 #include "graphics/RuntimeGraphics.h"
@@ -19,6 +21,15 @@ void Describe(RuntimeObject* pic, const DrawableLockRecord& lock, QUILpictureDes
   desc->height = lock.height;
   desc->depth = AsPicture(pic)->drawable->GetDepth();
   desc->transparent = (uint8_t)AsPicture(pic)->transparent;
+}
+
+// The pixel locks plug-ins hold, by drawable. An unlock without its lock
+// (a misbehaving plug-in) is ignored: it would give back a reference the
+// picture itself, or an RGBSurface, still counts on, and free the pixels
+// under them.
+std::unordered_map<Drawable*, int32_t>& PluginLocks() {
+  static auto* locks = new std::unordered_map<Drawable*, int32_t>();
+  return *locks;
 }
 
 }  // namespace
@@ -42,6 +53,7 @@ void lockPictureDescription(RuntimeObject* pic, QUILpictureDescription* desc) {
   if (!drawable || !desc) return;
   DrawableLockRecord lock;
   drawable->Lock(&lock);
+  ++PluginLocks()[drawable];
   Describe(pic, lock, desc);
 }
 
@@ -56,12 +68,17 @@ uint8_t QUILLockPictureDescription(RuntimeObject* pic, QUILpictureDescription* d
     // the reference the plug-in gives back on unlocking was taken.
     drawable->Lock(&lock);
   }
+  ++PluginLocks()[drawable];
   Describe(pic, lock, desc);
   return 1;
 }
 
 void unlockPictureDescription(RuntimeObject* pic) {
-  if (Drawable* drawable = DrawableOf(pic)) drawable->Unlock();
+  Drawable* drawable = DrawableOf(pic);
+  auto held = PluginLocks().find(drawable);
+  if (!drawable || held == PluginLocks().end()) return;
+  if (--held->second == 0) PluginLocks().erase(held);
+  drawable->Unlock();
 }
 
 uint8_t QUILDrawPicturePrimitive(RuntimeObject* g, RuntimeObject* pic, const QN::Rect* rect,

@@ -157,6 +157,17 @@ TEST_F(PluginPictures, DescriptionsDescribeAndLocksBalance) {
     EXPECT_EQ(drawable->RefCount(), before) << mode;
   }
   EXPECT_FALSE(QUILLockPictureDescription(nullptr, &d, 0));
+
+  // Unlocks beyond the locks taken give back nothing: two locks, three
+  // unlocks, and the picture's own references stay.
+  lockPictureDescription(pic, &d);
+  EXPECT_TRUE(QUILLockPictureDescription(pic, &d, 6));
+  EXPECT_EQ(drawable->RefCount(), before + 2);
+  for (int i = 0; i < 3; i++) unlockPictureDescription(pic);
+  EXPECT_EQ(drawable->RefCount(), before);
+  unlockPictureDescription(pic);
+  EXPECT_EQ(drawable->RefCount(), before);
+  unlockPictureDescription(nullptr);
 }
 
 TEST_F(PluginPictures, DrawsAPictureIntoAPort) {
