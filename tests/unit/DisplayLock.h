@@ -15,7 +15,8 @@
 class DisplayLock {
  public:
   explicit DisplayLock(const char* what) {
-    std::string path = std::string("/tmp/qn-") + what + (getenv("DISPLAY") ? getenv("DISPLAY") : "");
+    const char* display = getenv("DISPLAY");
+    std::string path = std::string("/tmp/qn-") + what + (display ? display : "");
     fd_ = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
     if (fd_ >= 0) flock(fd_, LOCK_EX);
   }

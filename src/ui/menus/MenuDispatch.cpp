@@ -47,7 +47,8 @@ bool TryWindows(RuntimeObject* window, const string& name, int32_t index) {
 // window has no menu handlers of its own, so that window and the windows
 // inside it are asked instead, innermost first.
 bool TryFocus(LoopView* focus, const string& name, int32_t index) {
-  if (RuntimeObject* inner = gHooks.focusEmbeddedWindow ? gHooks.focusEmbeddedWindow(focus) : nullptr) {
+  RuntimeObject* inner = gHooks.focusEmbeddedWindow ? gHooks.focusEmbeddedWindow(focus) : nullptr;
+  if (inner) {
     ObjectRef hold(inner);
     return TryWindows(inner, name, index);
   }
