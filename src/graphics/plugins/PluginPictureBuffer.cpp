@@ -5,7 +5,6 @@
 #include <gdk/gdk.h>
 #include <glib.h>
 #include <stdint.h>
-#include <string.h>
 
 #include "graphics/DrawablePane.h"
 #include "graphics/Picture.h"
@@ -18,41 +17,29 @@ constexpr int64_t kMaxSide = 32767;
 // gdk_draw_rgb_image measures its buffer in int.
 constexpr int64_t kMaxRGBBytes = INT32_MAX;
 
-int32_t BytesPerPixel(int32_t type) {
+// Where a pixel's red, green and blue bytes stand in each pixel type.
+struct PixelLayout {
+  int32_t bytes, red, green, blue;
+};
+
+const PixelLayout* LayoutOf(int32_t type) {
+  static constexpr PixelLayout kRGB = {3, 0, 1, 2}, kBGR = {3, 2, 1, 0}, kXRGB = {4, 1, 2, 3},
+                               kBGRX = {4, 2, 1, 0};
   switch (type) {
-    case kQNPixelRGB:
-    case kQNPixelBGR: return 3;
-    case kQNPixelXRGB:
-    case kQNPixelBGRX: return 4;
-    default: return 0;
+    case kQNPixelRGB: return &kRGB;
+    case kQNPixelBGR: return &kBGR;
+    case kQNPixelXRGB: return &kXRGB;
+    case kQNPixelBGRX: return &kBGRX;
+    default: return nullptr;
   }
 }
 
 // One row of the plug-in's pixels as red, green, blue.
-void ConvertRow(const uint8_t* from, uint8_t* to, int32_t width, int32_t type) {
-  switch (type) {
-    case kQNPixelRGB: memcpy(to, from, (size_t)width * 3); break;
-    case kQNPixelBGR:
-      for (int32_t x = 0; x < width; x++, from += 3, to += 3) {
-        to[0] = from[2];
-        to[1] = from[1];
-        to[2] = from[0];
-      }
-      break;
-    case kQNPixelXRGB:
-      for (int32_t x = 0; x < width; x++, from += 4, to += 3) {
-        to[0] = from[1];
-        to[1] = from[2];
-        to[2] = from[3];
-      }
-      break;
-    case kQNPixelBGRX:
-      for (int32_t x = 0; x < width; x++, from += 4, to += 3) {
-        to[0] = from[2];
-        to[1] = from[1];
-        to[2] = from[0];
-      }
-      break;
+void ConvertRow(const uint8_t* from, uint8_t* to, int32_t width, const PixelLayout& layout) {
+  for (int32_t x = 0; x < width; x++, from += layout.bytes, to += 3) {
+    to[0] = from[layout.red];
+    to[1] = from[layout.green];
+    to[2] = from[layout.blue];
   }
 }
 
@@ -60,10 +47,10 @@ void ConvertRow(const uint8_t* from, uint8_t* to, int32_t width, int32_t type) {
 
 extern "C" RuntimeObject* QUILBuildPictureFromBuffer(int32_t width, int32_t height, int32_t type,
                                                      const void* buffer, int32_t rowBytes) {
-  int32_t pixelBytes = BytesPerPixel(type);
-  if (!buffer || !pixelBytes || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+  const PixelLayout* layout = LayoutOf(type);
+  if (!buffer || !layout || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
     return nullptr;
-  int64_t rowPixelBytes = (int64_t)width * pixelBytes;
+  int64_t rowPixelBytes = (int64_t)width * layout->bytes;
   if (rowPixelBytes > rowBytes) return nullptr;
   // The rows must lie in the address space, from the buffer up.
   uint64_t span = (uint64_t)(height - 1) * (uint64_t)rowBytes + (uint64_t)rowPixelBytes;
@@ -81,7 +68,7 @@ extern "C" RuntimeObject* QUILBuildPictureFromBuffer(int32_t width, int32_t heig
   }
   const uint8_t* source = (const uint8_t*)buffer;
   for (int32_t y = 0; y < height; y++)
-    ConvertRow(source + (uint64_t)y * (uint32_t)rowBytes, rgb + y * rgbRowBytes, width, type);
+    ConvertRow(source + (uint64_t)y * (uint32_t)rowBytes, rgb + y * rgbRowBytes, width, *layout);
   gdk_draw_rgb_image(pane->Pixmap(), pane->GetGC(), 0, 0, width, height, GDK_RGB_DITHER_MAX, rgb,
                      (gint)rgbRowBytes);
   g_free(rgb);
