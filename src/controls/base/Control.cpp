@@ -238,10 +238,7 @@ void RuntimeSetFocus(RuntimeObject* control) {
 }
 
 void controlAcceptTextDrop(RuntimeObject* control) {
-  if (SubPane* pane = ControlPane(control)) {
-    pane->AcceptDropType(string("utxt"));
-    pane->AcceptDropType(string("TEXT"));
-  }
+  if (SubPane* pane = ControlPane(control)) pane->AcceptTextDropTypes();
 }
 
 void controlAcceptPictureDrop(RuntimeObject* control) {

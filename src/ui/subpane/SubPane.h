@@ -133,6 +133,9 @@ class SubPane : public Pane {
   // Drops
   virtual void AcceptDropType(const string& type);
   virtual void AcceptFileDropType(const string& type);
+  // Both text types, the Unicode one ("utxt") and the plain one ("TEXT"):
+  // what AcceptTextDrop of a control or window asks for.
+  void AcceptTextDropTypes();
   virtual SubPane* FindDropTarget(int32_t x, int32_t y);
   virtual bool DragOver(int32_t x, int32_t y, RuntimeObject* dragItem) { return true; }
   virtual void DragEnter(RuntimeObject* dragItem) {}

@@ -124,6 +124,11 @@ void SubPane::AcceptDropType(const string& type) {
   if (type.Compare(string("TEXT")) == 0) PaneAcceptTextDrops(this);
 }
 
+void SubPane::AcceptTextDropTypes() {
+  AcceptDropType(string("utxt"));
+  AcceptDropType(string("TEXT"));
+}
+
 void SubPane::AcceptFileDropType(const string& type) {
   for (const string& known : mFileDropTypes)
     if (known.Compare(type) == 0) return;

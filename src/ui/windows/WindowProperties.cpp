@@ -391,10 +391,7 @@ RuntimeObject* formNewDragItem(RuntimeObject* window, int32_t x, int32_t y, int3
 }
 
 void formAcceptTextDrop(RuntimeObject* window) {
-  if (RuntimeViewWindow* view = View(window)) {
-    view->AcceptDropType(string("utxt"));
-    view->AcceptDropType(string("TEXT"));
-  }
+  if (RuntimeViewWindow* view = View(window)) view->AcceptTextDropTypes();
 }
 
 void formAcceptPictureDrop(RuntimeObject* window) {
