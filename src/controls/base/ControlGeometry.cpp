@@ -7,29 +7,23 @@
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/windows/WindowEmbedding.h"
 #include "ui/windows/WindowObject.h"
+#include "ui/windows/WindowPane.h"
 
 namespace {
 
 // Bounds are kept in the coordinates of the top-level window; a control of
 // an embedded window is seen relative to that window, which stands where
-// its embedding control stands (also in top-level coordinates).
+// its embedding control stands.
 QN::Point WindowOffset(RuntimeObject* control) {
-  RuntimeObject* window = ControlFieldsOf(control)->view;
-  if (!window) return QN::Point{0, 0};
-  WindowObject* w = WindowFields(window);
-  if (!w->parentWindow || !w->embeddingControl || !IsControl(w->embeddingControl))
-    return QN::Point{0, 0};
-  QN::Rect r = ControlBoundsOf(w->embeddingControl);
-  return QN::Point{r.top, r.left};
+  return WindowEmbeddedOrigin(ControlFieldsOf(control)->view);
 }
 
 void ApplyBounds(RuntimeObject* control, const QN::Rect& old, const QN::Rect& r, bool moveOnly,
                  bool redraw) {
   ControlStoreBounds(control, r);
-  ControlShiftInside(control, r.left - old.left, 0);
-  ControlShiftInside(control, 0, r.top - old.top);
+  ControlShiftInside(control, r.left - old.left, r.top - old.top);
   if (QN::EqualRect(&old, &r)) return;
   SubPane* pane = ControlPane(control);
   if (!pane) return;
