@@ -33,6 +33,12 @@ void SetRect(Rect* r, int32_t left, int32_t top, int32_t right, int32_t bottom) 
   r->bottom = (int16_t)bottom;
 }
 
+Rect RectFromSize(int32_t left, int32_t top, int32_t width, int32_t height) {
+  Rect r;
+  SetRect(&r, left, top, left + width, top + height);
+  return r;
+}
+
 void OffsetRect(Rect* r, int32_t dh, int32_t dv) {
   r->left = (int16_t)(r->left + dh);
   r->right = (int16_t)(r->right + dh);

@@ -41,6 +41,8 @@ void BlockMoveData(const void* source, void* destination, int32_t n);
 
 // Rectangles. Values are cut to 16 bits.
 void SetRect(Rect* r, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// The rectangle at left, top of the given width and height.
+Rect RectFromSize(int32_t left, int32_t top, int32_t width, int32_t height);
 void OffsetRect(Rect* r, int32_t dh, int32_t dv);
 bool EqualRect(const Rect* a, const Rect* b);
 // left <= h < right and top <= v < bottom.

@@ -72,12 +72,6 @@ void ClipSource(int32_t* start, int32_t* length, int32_t* position, int32_t* siz
   }
 }
 
-QN::Rect RectOf(int32_t left, int32_t top, int32_t width, int32_t height) {
-  QN::Rect r;
-  QN::SetRect(&r, left, top, left + width, top + height);
-  return r;
-}
-
 }  // namespace
 
 void ShapePlotterSetRotation(ShapeRotateRoutine rotate) { gRotate = rotate; }
@@ -111,7 +105,7 @@ void ShapePlotter::PlotRotatedString(RuntimeObject* shape, double r) {
   if (!image) return;
   Graphics* port = image->NewGraphics();
   ApplyFont(port, s);
-  port->PaintRect(RectOf(0, 0, size, size));
+  port->PaintRect(QN::RectFromSize(0, 0, size, size));
   DisposeGraphics(port);
   DrawablePane* mask = DrawableGetOffscreenPane(image);
   DrawablePane* lettering = NewSquare(size);
@@ -200,7 +194,7 @@ void ShapePlotter::PlotRotatedPixmap(RuntimeObject* shape, int32_t, int32_t, int
       if (pictureMask)
         port->DrawPicture(ox, oy, w, h, pictureMask, sl, st, sw, sh, false);
       else
-        port->PaintRect(RectOf(ox, oy, w, h));
+        port->PaintRect(QN::RectFromSize(ox, oy, w, h));
       DisposeGraphics(port);
       gRotate(fromMask, toMask, rotation, 1);
       Box box = RotatedBox(ox, oy, w, h, rotation);

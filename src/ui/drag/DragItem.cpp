@@ -17,10 +17,6 @@ DragItemContents& Contents(RuntimeObject* item) {
   return *fields->contents;
 }
 
-QN::Rect MakeRect(int32_t left, int32_t top, int32_t width, int32_t height) {
-  return QN::Rect{(int16_t)top, (int16_t)left, (int16_t)(top + height), (int16_t)(left + width)};
-}
-
 // The first four characters of a typed-data entry name its type.
 bool SameType(const string& entryText, const string& type) {
   int32_t n = type.Length() < 4 ? type.Length() : 4;
@@ -53,7 +49,7 @@ RuntimeObject* DragItemNew(RuntimeObject* owner, int32_t left, int32_t top, int3
     dh += WindowFields(window)->bounds.left;
     dv += WindowFields(window)->bounds.top;
   }
-  QN::Rect r = MakeRect(left + dh, top + dv, width, height);
+  QN::Rect r = QN::RectFromSize(left + dh, top + dv, width, height);
   DragItemContents& contents = Contents(item);
   contents.rects.clear();
   contents.rects.push_back({0, r, {r.top, r.left}});
@@ -226,7 +222,7 @@ void DragItemAddItem(RuntimeObject* item, int32_t left, int32_t top, int32_t wid
                      int32_t height) {
   if (!item) return;
   DragItemObject* fields = DragItemFields(item);
-  QN::Rect r = MakeRect(left + fields->originH, top + fields->originV, width, height);
+  QN::Rect r = QN::RectFromSize(left + fields->originH, top + fields->originV, width, height);
   int32_t index = fields->itemCount;
   Contents(item).rects.push_back({index, r, {r.top, r.left}});
   fields->currentItem = index;

@@ -9,14 +9,6 @@
 #include "ui/gtk/GTKWidgets.h"
 #include "ui/windows/WindowPane.h"
 
-namespace {
-
-QN::Rect MakeRect(int32_t left, int32_t top, int32_t width, int32_t height) {
-  return QN::Rect{(int16_t)top, (int16_t)left, (int16_t)(top + height), (int16_t)(left + width)};
-}
-
-}  // namespace
-
 void WindowGetContentBounds(WindowPane* window, QN::Rect* out) {
   GtkWidget* top = window->TopLevel();
   if (!top || !top->window) {
@@ -31,7 +23,7 @@ void WindowGetContentBounds(WindowPane* window, QN::Rect* out) {
     width = top->allocation.width;
     height = top->allocation.height - bar;
   }
-  *out = MakeRect(x, y + bar, width, height);
+  *out = QN::RectFromSize(x, y + bar, width, height);
 }
 
 void WindowPane::MoveContent(int32_t x, int32_t y, bool byProgram) {
@@ -51,7 +43,7 @@ void WindowPane::MoveContent(int32_t x, int32_t y, bool byProgram) {
 
 void WindowPane::ResizeContent(int32_t width, int32_t height, bool byProgram) {
   GtkWidget* top = TopLevel();
-  QN::Rect bounds = MakeRect(0, 0, width, height);
+  QN::Rect bounds = QN::RectFromSize(0, 0, width, height);
   if (top && top->window) {
     gint x = 0, y = 0;
     gdk_window_get_origin(top->window, &x, &y);
