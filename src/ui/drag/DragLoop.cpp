@@ -252,7 +252,7 @@ void DragItemDrag(RuntimeObject* item) {
       fields->originH = -b.left;
       fields->originV = -b.top;
       PaneRef kept(pane);
-      PaneCallApplication(pane, [&] { pane->NotifyDelegate(where.h, where.v); });
+      DragDeliverDrop(pane, item, where.h, where.v);
       if (kept && kept->GetWidget()) gtk_drag_unhighlight(kept->GetWidget());
     }
   }
