@@ -11,10 +11,12 @@
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"
+#include "ui/subpane/SubPane.h"
 #include "ui/windows/MenuEnabling.h"
-#include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowList.h"
 #include "ui/windows/WindowObject.h"
+#include "ui/windows/WindowPane.h"
 
 namespace {
 
@@ -87,12 +89,8 @@ bool MenuDispatchItem(RuntimeObject* item, WindowPane* window) {
   string name = element->name;
   int32_t index = element->index;
   bool handled = false;
-  int32_t isView = 0;
-  RuntimeViewWindow* view = nullptr;
-  if (window && window->GetNamedValue(string("RuntimeViewWindow"), &isView))
-    view = dynamic_cast<RuntimeViewWindow*>(window);
-  if (view && view->Object()) {
-    ObjectRef holdWindow(view->Object());
+  if (RuntimeObject* windowObject = WindowPaneObject(window)) {
+    ObjectRef holdWindow(windowObject);
     if (focus) handled = TryFocus(focus, name, index);
     if (!handled) handled = TryWindows(holdWindow.Get(), name, index);
   }
