@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string Key(const string& name, int32_t index) { return WindowControlKey(name, index); }
-
 void ClearFocusOf(SubPane* pane) {
   if (pane && RuntimeGetFocusView() == static_cast<LoopView*>(pane)) WindowClearKeyboardFocus();
 }
@@ -55,17 +53,17 @@ void RemoveFromWindow(RuntimeObject* control) {
   if (!map) return;
   string name(f->name);
   RuntimeObject* held = nullptr;
-  auto found = map->find(Key(name, f->index));
+  auto found = map->find(WindowControlKey(name, f->index));
   if (found != map->end() && found->second == control) {
     held = found->second;
     map->erase(found);
     if (f->index != QN_CONTROL_NO_INDEX) {
       for (int32_t k = 0;; ++k) {
-        auto next = map->find(Key(name, f->index + 1 + k));
+        auto next = map->find(WindowControlKey(name, f->index + 1 + k));
         if (next == map->end()) break;
         RuntimeObject* moved = next->second;
         map->erase(next);
-        (*map)[Key(name, f->index + k)] = moved;
+        (*map)[WindowControlKey(name, f->index + k)] = moved;
         if (IsControl(moved)) ControlFieldsOf(moved)->index = f->index + k;
       }
     }

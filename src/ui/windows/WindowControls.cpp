@@ -41,8 +41,6 @@ WindowControlLink gLink = {
     IgnoreVisible, NoObject,      IgnoreControl, IgnoreControl, IgnoreMove,    IgnoreControl, IgnoreDrawInto,
     NoEmbedding};
 
-std::string Key(const string& name, int32_t index) { return WindowControlKey(name, index); }
-
 }  // namespace
 
 std::string WindowControlKey(const string& name, int32_t index) {
@@ -86,7 +84,7 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
   int32_t index = isControl ? gLink.index(control) : kControlNoIndex;
   if (w->controlsCreated) {
     // A control made while the window is open takes the first free index.
-    for (index = 0; w->controls->count(Key(name, index)); ++index) {
+    for (index = 0; w->controls->count(WindowControlKey(name, index)); ++index) {
     }
     if (isControl) gLink.setIndex(control, index);
   }
@@ -97,7 +95,7 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
     gLink.setWindow(control, window, view);
     if (gLink.name(control).IsEmpty()) gLink.setName(control, name);
   }
-  std::string key = Key(name, index);
+  std::string key = WindowControlKey(name, index);
   RuntimeObject*& slot = (*w->controls)[key];
   if (slot != control) {
     RuntimeLockObject(control);
@@ -190,7 +188,7 @@ RuntimeObject* Locked(RuntimeObject* object) {
 }  // namespace
 
 extern "C" RuntimeObject* RuntimeControlFetch(RuntimeObject* window, stringStorage* name) {
-  return ControlByKey(window, Key(string(name), kControlNoIndex));
+  return ControlByKey(window, WindowControlKey(string(name), kControlNoIndex));
 }
 
 extern "C" RuntimeObject* RuntimeControlReference(RuntimeObject* window, stringStorage* name) {
@@ -199,9 +197,9 @@ extern "C" RuntimeObject* RuntimeControlReference(RuntimeObject* window, stringS
 
 extern "C" RuntimeObject* RuntimeControlArrayItemReference(RuntimeObject* window,
                                                            stringStorage* name, int32_t index) {
-  // A negative index names no element (Key would leave the plain name).
+  // A negative index names no element (the key would be the plain name).
   if (index < 0) return nullptr;
-  return Locked(ControlByKey(window, Key(string(name), index)));
+  return Locked(ControlByKey(window, WindowControlKey(string(name), index)));
 }
 
 void WindowReleaseControls(RuntimeObject* window) {
