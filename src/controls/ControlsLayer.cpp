@@ -19,6 +19,12 @@
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowObject.h"
 
+// The window layer lays out records that start as controls (movie players,
+// contextual menus) and names unindexed controls without seeing this
+// layer's header: its two constants must be this header's.
+static_assert(kControlFieldsSize == QN_CONTROL_SIZE, "one control record size");
+static_assert(kControlNoIndex == QN_CONTROL_NO_INDEX, "one unindexed control mark");
+
 namespace {
 
 ControlObject* F(RuntimeObject* control) { return ControlFieldsOf(control); }
