@@ -176,8 +176,9 @@ ThreadRecord* ThreadSlotAt(int32_t index) {
                                                               : nullptr;
 }
 
-uint32_t ThreadMsUntilNextWake() {
-  uint32_t now = RuntimeTickCountMs();
+uint32_t ThreadMsUntilNextWake() { return ThreadMsUntilNextWakeAt(RuntimeTickCountMs()); }
+
+uint32_t ThreadMsUntilNextWakeAt(uint32_t now) {
   uint32_t best = 0x7FFFFFFFu;
   bool found = false;
   // Only a record that is asleep now and could run when it wakes counts: a
@@ -223,12 +224,10 @@ ThreadRecord* ThreadChooseNext() {
   for (;;) {
     LazyClock clock;
     int32_t chosen = -1, fallback = -1, early = -1;
-    bool anyAsleep = false;
     for (uint32_t i = 0; i < sThreadSlots.Count(); ++i) {
       const ThreadSlot& slot = sThreadSlots[i];
       ThreadRecord* t = slot.mThread;
       if (t->mSuspendCount != 0) continue;
-      anyAsleep = anyAsleep || clock.Asleep(t);
       if (!clock.Asleep(t)) {
         if (!slot.mServed) {
           chosen = (int32_t)i;
@@ -254,13 +253,11 @@ ThreadRecord* ThreadChooseNext() {
       if (!clock.Asleep(t)) t->mWakeTime = t->mSleepStart = 0;
       return t;
     }
-    uint32_t ms = ThreadMsUntilNextWake();
-    if (ms == 0) {
-      // The wait reads the clock again: a sleeper seen above whose sleep
-      // has ended since is ready now, not a deadlock.
-      if (anyAsleep) continue;
-      ReportDeadlock();
-    }
+    // The wait is measured from the clock reading that judged the sleepers:
+    // read again, a sleep that ended in between would leave no sleeper and
+    // look like a deadlock.
+    uint32_t ms = ThreadMsUntilNextWakeAt(clock.Now());
+    if (ms == 0) ReportDeadlock();
     ThreadSleepMs(ms);
   }
 }

@@ -70,6 +70,8 @@ ThreadRecord* ThreadChooseNext();
 // Milliseconds until the nearest wake of a thread that really sleeps and
 // could run then; 0 when there is none.
 uint32_t ThreadMsUntilNextWake();
+// The same, with the clock reading given.
+uint32_t ThreadMsUntilNextWakeAt(uint32_t now);
 // Gives up the baton; returns when it is the calling thread's turn again.
 void ThreadYield();
 // Sleeps the calling OS thread, keeping the baton.
