@@ -171,9 +171,12 @@ extern "C" void EmbedWithinControl(RuntimeObject* window, RuntimeObject* control
   string name = link.name(control);
   string old = string::Adopt(WindowFields(window)->initialParent);
   WindowFields(window)->initialParent = name.ExtractStringStorage();
+  // The control's bounds are in top-level coordinates; EmbedWithin takes
+  // a place in the host window, which may itself be embedded.
   QN::Rect r;
   link.bounds(control, &r);
-  EmbedWithin(window, host, left + r.left, top + r.top, width, height);
+  QN::Point origin = WindowEmbeddedOrigin(host);
+  EmbedWithin(window, host, left + r.left - origin.h, top + r.top - origin.v, width, height);
 }
 
 extern "C" void EmbedWithinPanel(RuntimeObject* window, RuntimeObject* panel, int32_t panelIndex,

@@ -1,0 +1,94 @@
+/* A ContainerControl embedded within a control that stands in a window
+ * embedded in another: its place is given relative to that control, so it
+ * stands at the control's place plus the offset, in the control's window
+ * and (through that window's own place) in the top-level window. */
+#include "QNWindows.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+
+void EmbedWithin(void* window, void* host, int32_t left, int32_t top, int32_t width,
+                 int32_t height);
+void EmbedWithinControl(void* window, void* control, int32_t left, int32_t top, int32_t width,
+                        int32_t height);
+
+static RuntimeClass* gTestControl;
+static void* gA;
+
+static void* GetObject(void* o, const char* name) {
+  PropertyEntry* p = QNFindProperty(o, name);
+  return ((void* (*)(void*, int32_t))p->getter)(o, p->parameter);
+}
+
+static void Report(const char* name, void* window, void* control) {
+  ControlObject* f = (ControlObject*)control;
+  lib_printf("%s: Left %d Top %d, its control's fields %d,%d\n", name,
+             QNGetIntProperty(window, "Left"), QNGetIntProperty(window, "Top"), f->bounds.left,
+             f->bounds.top);
+}
+
+static void HostLayout(void* self) {
+  QNSetIntProperty(self, "Width", 400);
+  QNSetIntProperty(self, "Height", 300);
+  QNSetIntProperty(self, "Visible", 1);
+}
+static void NoControls(void* self) {}
+
+static void PanelLayout(void* self) {
+  QNSetIntProperty(self, "Width", 200);
+  QNSetIntProperty(self, "Height", 150);
+  QNSetIntProperty(self, "Visible", 1);
+}
+static void PanelControls(void* self) {
+  gA = QNNewControl(gTestControl, 10, 20, 60, 60, 1);
+  WindowAddControl(self, QN_STRING("A"), gA);
+}
+
+static void SmallLayout(void* self) {
+  QNSetIntProperty(self, "Width", 30);
+  QNSetIntProperty(self, "Height", 20);
+  QNSetIntProperty(self, "Visible", 1);
+}
+
+static RuntimeClass* Window(RuntimeClass* base, const QNString* name, void* layout,
+                            void* controls) {
+  RuntimeClass* c = QNSubclass(base, name);
+  QNSetEventHandler(c, "Layout", layout);
+  QNSetEventHandler(c, "CreateControls", controls);
+  return c;
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  RuntimeClass* window = RuntimeLookupClass(QN_STRING("Window"));
+  RuntimeClass* container = RuntimeLookupClass(QN_STRING("ContainerControl"));
+  RuntimeClass* player = RuntimeLookupClass(QN_STRING("MoviePlayer"));
+  if (!window || !container || !player) {
+    lib_printf("a class is missing\n");
+    return;
+  }
+  RuntimeRegisterAppObject(0);
+  gTestControl = QNSubclass(player, QN_STRING("TestControl"));
+
+  void* host = RuntimeNewObject(Window(window, QN_STRING("Host"), HostLayout, NoControls));
+  WindowDefaultConstructor(host);
+  void* panel = RuntimeNewObject(Window(container, QN_STRING("Panel"), PanelLayout, PanelControls));
+  void* small = RuntimeNewObject(Window(container, QN_STRING("Small"), SmallLayout, NoControls));
+  void* smallControl = GetObject(small, "_Control");
+
+  EmbedWithin(panel, host, 100, 50, -1, -1);
+  /* In the top-level window A stands at 110,70. */
+  EmbedWithinControl(small, gA, 3, 4, -1, -1);
+  Report("within A at 3,4", small, smallControl);
+  lib_fflush(0);
+
+  RuntimeUnlockObject(smallControl);
+  RuntimeCloseWindow(host);
+  RuntimeUnlockObject(small);
+  RuntimeUnlockObject(panel);
+  RuntimeUnlockObject(host);
+  lib_printf("done\n");
+  lib_fflush(0);
+  RuntimeExit();
+}
