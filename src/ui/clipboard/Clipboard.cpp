@@ -81,8 +81,7 @@ void ClearSelection(GtkClipboard*, gpointer owner) {
 // Offers the selection's contents under one target; the record is this
 // process's until GTK clears it.
 void Offer(OwnedSelection* s, GdkAtom target) {
-  GtkClipboard* clipboard =
-      HaveDisplay() ? gtk_clipboard_get(gdk_atom_intern(s->name.c_str(), FALSE)) : nullptr;
+  GtkClipboard* clipboard = GTKGetNamedClipboard(string(s->name.c_str()));
   if (!clipboard) {
     delete s;
     return;
@@ -120,7 +119,7 @@ void ClipboardFinalizer(RuntimeObject* clipboard) { clipboardClose(clipboard); }
 void clipboardClose(RuntimeObject*) {}
 
 void clipboardSetText(RuntimeObject*, stringStorage* text) {
-  GtkClipboard* clipboard = HaveDisplay() ? GTKGetClipboard() : nullptr;
+  GtkClipboard* clipboard = GTKGetClipboard();
   if (!clipboard) return;
   string utf8 = string(text).GetUTF8String();
   gtk_clipboard_set_text(clipboard, utf8.Length() > 0 ? utf8.CString() : "", utf8.Length());
@@ -131,7 +130,7 @@ void clipboardTextSetter(RuntimeObject* clipboard, int32_t, stringStorage* text)
 }
 
 stringStorage* clipboardTextGetter(RuntimeObject*, int32_t) {
-  GtkClipboard* clipboard = HaveDisplay() ? GTKGetClipboard() : nullptr;
+  GtkClipboard* clipboard = GTKGetClipboard();
   if (!clipboard) return nullptr;
   gchar* text = gtk_clipboard_wait_for_text(clipboard);
   if (!text) return nullptr;
@@ -141,7 +140,7 @@ stringStorage* clipboardTextGetter(RuntimeObject*, int32_t) {
 }
 
 bool clipboardTextAvailable(RuntimeObject*) {
-  GtkClipboard* clipboard = HaveDisplay() ? GTKGetClipboard() : nullptr;
+  GtkClipboard* clipboard = GTKGetClipboard();
   return clipboard && gtk_clipboard_wait_is_text_available(clipboard);
 }
 

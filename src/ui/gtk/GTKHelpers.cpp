@@ -20,11 +20,13 @@ int32_t PointLineDistanceSquared(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
 
 GtkClipboard* GTKGetClipboard() {
   static GtkClipboard* clipboard = nullptr;
-  if (!clipboard) clipboard = gtk_clipboard_get(gdk_atom_intern("CLIPBOARD", FALSE));
+  if (!clipboard && gdk_display_get_default())
+    clipboard = gtk_clipboard_get(gdk_atom_intern("CLIPBOARD", FALSE));
   return clipboard;
 }
 
 GtkClipboard* GTKGetNamedClipboard(const string& name) {
+  if (!gdk_display_get_default()) return nullptr;
   GdkAtom atom = gdk_atom_intern(name.GetUTF8String().CString(), FALSE);
   return atom == GDK_NONE ? nullptr : gtk_clipboard_get(atom);
 }

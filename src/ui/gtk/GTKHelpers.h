@@ -12,6 +12,6 @@ void ByteFlagClear(uint8_t* flag);
 int32_t PointLineDistanceSquared(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px,
                                  int32_t py);
 // The "CLIPBOARD" selection (fetched once), and a selection by name (null
-// when its atom cannot be made).
+// when its atom cannot be made); both null without a display.
 GtkClipboard* GTKGetClipboard();
 GtkClipboard* GTKGetNamedClipboard(const string& name);
