@@ -45,6 +45,13 @@ class SimpleVector {
     mData[mCount++] = std::move(taken);
   }
 
+  // Puts v at index at (at most Count(): then it is appended); the later
+  // elements move up one.
+  void InsertAt(uint32_t at, T v) {
+    Append(std::move(v));
+    for (uint32_t j = mCount - 1; j > at; --j) std::swap(mData[j], mData[j - 1]);
+  }
+
   // Exactly n slots; elements beyond n are dropped.
   void SetCapacity(uint32_t n) {
     if (n == mCapacity) return;

@@ -28,9 +28,7 @@ void Menu::Insert(RuntimeObject* item, int32_t at) {
   if (at < 0) at = 0;
   if (at > Count()) at = Count();
   RuntimeLockObject(item);
-  children.Append(item);
-  for (int32_t i = Count() - 1; i > at; --i) children[(uint32_t)i] = children[(uint32_t)i - 1];
-  children[(uint32_t)at] = item;
+  children.InsertAt((uint32_t)at, item);
 }
 
 void Menu::Remove(RuntimeObject* item) {

@@ -31,14 +31,6 @@ bool TreeHolds(XMenuGTK* element, XMenuGTK* target) {
 }
 
 template <typename T>
-void InsertAt(SimpleVector<T>& vector, T value, int32_t at) {
-  vector.Append(value);
-  for (int32_t i = (int32_t)vector.Count() - 1; i > at; --i)
-    vector[(uint32_t)i] = vector[(uint32_t)i - 1];
-  vector[(uint32_t)at] = value;
-}
-
-template <typename T>
 void RemoveValue(SimpleVector<T>& vector, T value) {
   for (int32_t i = (int32_t)vector.Count() - 1; i >= 0; --i)
     if (vector[(uint32_t)i] == value) vector.RemoveAt((uint32_t)i);
@@ -258,7 +250,7 @@ void XMenuGTK::Insert(RuntimeObject* item, int32_t at) {
   if (at > Count()) at = Count();
   Menu::Insert(item, at);
   XMenuGTK* mirror = child->Primary()->Clone();
-  InsertAt(mChildren, mirror, at);
+  mChildren.InsertAt((uint32_t)at, mirror);
   AddChildWidget(mirror, at);
   ForMirrors([&](XMenuGTK* m) { m->Insert(item, at); });
 }

@@ -27,6 +27,18 @@ TEST(SimpleVector, GrowsByItsStepOrItsCapacityAndAtLeastSixteen) {
   EXPECT_EQ((std::vector<uint32_t>{20, 40, 60}), CapacitiesWhileAppending(20, 41));
 }
 
+TEST(SimpleVector, InsertAtMovesTheLaterElementsUpAndAppendsBeyondTheEnd) {
+  SimpleVector<std::string> v(0);
+  for (const char* s : {"b", "d"}) v.Append(s);
+  v.InsertAt(0, "a");
+  v.InsertAt(2, "c");
+  v.InsertAt(4, "e");
+  v.InsertAt(99, "f");
+  std::vector<std::string> got;
+  for (uint32_t i = 0; i < v.Count(); ++i) got.push_back(v[i]);
+  EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d", "e", "f"}), got);
+}
+
 TEST(SimpleVector, RemoveAtKeepsOrderAndShrinksWhenMuchStandsFree) {
   SimpleVector<uint32_t> v(0);
   for (uint32_t i = 0; i < 64; ++i) v.Append(i);
