@@ -18,6 +18,7 @@
 #include "ui/UILayer.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
+#include "ui/input/MouseCursor.h"
 #include "ui/subpane/PaneControlLink.h"
 
 namespace {
@@ -50,6 +51,8 @@ class DragPane : public TestPane {
         DragItemNewUnowned(b.left, b.top, b.right - b.left, b.bottom - b.top));
     string text("dragged");
     dragItemTextSetter(item.Get(), 0, text.Storage());
+    ObjectRef cursor = ObjectRef::Adopt(MouseCursorNew(GDK_FLEUR));
+    DragItemFields(item.Get())->mouseCursor = cursor.Extract();
     DragItemDrag(item.Get());
     return true;
   }
@@ -116,6 +119,9 @@ TEST(DragGui, ADragBetweenTwoPanesTellsEachAndDropsOnTheOneUnderThePointer) {
   EXPECT_EQ("", a->dropText);
   EXPECT_FALSE(DragInProgress());
   EXPECT_EQ(nullptr, CurrentDragItem());
+  // The drag's own cursor is gone with the drag: the window shows the
+  // application's (the default arrow) again.
+  EXPECT_EQ(nullptr, gdk_window_get_cursor(window->TopLevel()->window));
   // The rectangle followed the pointer (250, 40) and is given relative to
   // B: A's left 20 + 250 - 220, top 20 + 40 - 30.
   EXPECT_EQ(50, b->dropLeft);

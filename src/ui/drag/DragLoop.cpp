@@ -93,22 +93,26 @@ void DestroyOutlines() {
   gOutlines.clear();
 }
 
-// The application's window whose GdkWindow is under the pointer, or null.
-WindowPane* WindowAtPointer() {
-  GdkWindow* under = gdk_window_at_pointer(nullptr, nullptr);
-  if (!under) return nullptr;
-  GdkWindow* top = gdk_window_get_toplevel(under);
+// The application's window whose top-level GdkWindow holds the given one,
+// or null; a closing window is skipped when asked.
+WindowPane* WindowHolding(GdkWindow* any, bool skipClosing) {
+  GdkWindow* top = any ? gdk_window_get_toplevel(any) : nullptr;
+  if (!top) return nullptr;
   for (WindowPane* w = WindowPane::FirstWindow(); w; w = w->NextWindow())
-    if (w->TopLevel() && w->TopLevel()->window == top && !w->Closing()) return w;
+    if (w->TopLevel() && w->TopLevel()->window == top && !(skipClosing && w->Closing())) return w;
   return nullptr;
 }
 
-WindowPane* WindowOfEvent(GdkEvent* event) {
-  GdkWindow* top = event->any.window ? gdk_window_get_toplevel(event->any.window) : nullptr;
+// Shows the cursor (null: the default arrow) on every window.
+void ShowCursor(GdkCursor* cursor) {
   for (WindowPane* w = WindowPane::FirstWindow(); w; w = w->NextWindow())
-    if (w->TopLevel() && w->TopLevel()->window == top) return w;
-  return nullptr;
+    if (w->TopLevel() && w->TopLevel()->window) gdk_window_set_cursor(w->TopLevel()->window, cursor);
 }
+
+// The application's window under the pointer, or null.
+WindowPane* WindowAtPointer() { return WindowHolding(gdk_window_at_pointer(nullptr, nullptr), true); }
+
+WindowPane* WindowOfEvent(GdkEvent* event) { return WindowHolding(event->any.window, false); }
 
 void Unhighlight(RuntimeObject* item) {
   SubPane* old = gHighlighted.Get();
@@ -222,10 +226,8 @@ void DragItemDrag(RuntimeObject* item) {
     for (WindowPane* w = WindowPane::FirstWindow(); w; w = w->NextWindow())
       for (const DragItemContents::ItemRect& r : fields->contents->rects)
         AddOutline(w, r, w == pressed);
-  if (GTKCursor* cursor = MouseCursorRecord(fields->mouseCursor))
-    for (WindowPane* w = WindowPane::FirstWindow(); w; w = w->NextWindow())
-      if (w->TopLevel() && w->TopLevel()->window)
-        gdk_window_set_cursor(w->TopLevel()->window, cursor->cursor);
+  GTKCursor* dragCursor = MouseCursorRecord(fields->mouseCursor);
+  if (dragCursor) ShowCursor(dragCursor->cursor);
 
   RuntimeObject* previous = CurrentDragItem();
   SetCurrentDragItem(item);
@@ -242,6 +244,11 @@ void DragItemDrag(RuntimeObject* item) {
   }
   gInProgress = false;
   DestroyOutlines();
+  // The windows show the application's cursor again.
+  if (dragCursor) {
+    GTKCursor* current = GTKCursorGetCurrent();
+    ShowCursor(current ? current->cursor : nullptr);
+  }
 
   if (WindowPane* window = WindowAtPointer()) {
     QN::Point where = WindowGetMouseLocation(window);
