@@ -12,16 +12,13 @@ namespace {
 
 ControlContextualClick gControlClick = nullptr;
 
-// The control of the innermost shown pane under the point, or null.
-RuntimeObject* ControlAt(SubPane* pane, int32_t x, int32_t y) {
+// Descending from the window through the topmost shown pane under the
+// point at each level: the control of the innermost pane that has one, or
+// null.
+RuntimeObject* ControlAt(SubPane* window, int32_t x, int32_t y) {
   RuntimeObject* found = nullptr;
-  for (SubPane* child : pane->Children()) {
-    if (!child->Visible() || !child->PageShown()) continue;
-    const QN::Rect& r = child->Bounds();
-    if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
-    if (RuntimeObject* inner = ControlAt(child, x, y)) return inner;
-    found = child->RunControl() ? child->RunControl() : found;
-  }
+  for (SubPane* pane = window->ShownChildAt(x, y); pane; pane = pane->ShownChildAt(x, y))
+    if (pane->RunControl()) found = pane->RunControl();
   return found;
 }
 

@@ -133,6 +133,9 @@ class SubPane : public Pane {
   // Drops
   virtual void AcceptDropType(const string& type);
   virtual void AcceptFileDropType(const string& type);
+  // The topmost shown child whose bounds (as its delegate adjusts them)
+  // hold the point in window-content coordinates, or null.
+  SubPane* ShownChildAt(int32_t x, int32_t y);
   // Both text types, the Unicode one ("utxt") and the plain one ("TEXT"):
   // what AcceptTextDrop of a control or window asks for.
   void AcceptTextDropTypes();

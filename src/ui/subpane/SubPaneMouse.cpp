@@ -45,6 +45,12 @@ bool SubPane::MouseWheel(int32_t x, int32_t y, int32_t delta) {
   return target && target != this && target->MouseWheel(x, y, delta);
 }
 
+SubPane* SubPane::ShownChildAt(int32_t x, int32_t y) {
+  for (auto it = mChildren.rbegin(); it != mChildren.rend(); ++it)
+    if (ShownChildHolds(*it, x, y)) return *it;
+  return nullptr;
+}
+
 bool SubPane::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
   std::vector<SubPane*> children = mChildren;
   for (auto it = children.rbegin(); it != children.rend(); ++it)

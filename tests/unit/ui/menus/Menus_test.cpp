@@ -14,6 +14,7 @@
 
 #include "DisplayCheck.h"
 #include "DisplayLock.h"
+#include "PaneFixtures.h"
 #include "objects/ObjectRecords.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
@@ -33,6 +34,7 @@
 #include "ui/menus/MenuPopUp.h"
 #include "ui/menus/SpecialMenuItems.h"
 #include "ui/menus/XMenuGTK.h"
+#include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"
 
@@ -563,6 +565,55 @@ bool ContextAction(RuntimeObject*, RuntimeObject* item) {
 void RowChosen(RuntimeObject*, stringStorage* text) { gLog.push_back(string(text).CString()); }
 
 }  // namespace
+
+// A contextual click on a window asks the control of the topmost shown
+// pane under the point, descending into it; a pane without a control of
+// its own leaves the click to the pane it stands in.
+RuntimeObject* gAsked = nullptr;
+bool RecordAsked(RuntimeObject* control, int32_t, int32_t) {
+  gAsked = control;
+  return true;
+}
+
+TEST_F(MenusTest, AContextualClickAsksTheTopmostShownControlUnderThePoint) {
+  REQUIRE_DISPLAY();
+  RuntimeObject* window = Keep(DefinitionNewInstance(WindowClassDefinition()));
+  RuntimeViewWindow* view = WindowFields(window)->nativeWindow;
+  ASSERT_NE(nullptr, view);
+  RuntimeObject* lower = Keep(NewItem("lower"));
+  RuntimeObject* lowerInner = Keep(NewItem("lower inner"));
+  RuntimeObject* upper = Keep(NewItem("upper"));
+  RuntimeObject* upperInner = Keep(NewItem("upper inner"));
+  ContainerPane* below = new ContainerPane(view, 0, R(10, 10, 100, 100));
+  below->SetRunControl(lower);
+  (new ContainerPane(below, 0, R(52, 52, 58, 58)))->SetRunControl(lowerInner);
+  ContainerPane* above = new ContainerPane(view, 0, R(50, 50, 150, 150));
+  above->SetRunControl(upper);
+  (new ContainerPane(above, 0, R(60, 60, 80, 80)))->SetRunControl(upperInner);
+  new ContainerPane(above, 0, R(100, 100, 120, 120));
+  RegisterControlContextualClick(RecordAsked);
+  const struct {
+    int32_t x, y;
+    RuntimeObject* asked;
+  } rows[] = {
+      {70, 70, upperInner},  // inside the upper pane's child
+      {55, 55, upper},       // the lower pane's child lies under the upper pane
+      {20, 20, lower},
+      {110, 110, upper},     // a child without a control
+  };
+  for (const auto& row : rows) {
+    gAsked = nullptr;
+    EXPECT_TRUE(ViewContextualClick(view, row.x, row.y)) << row.x << "," << row.y;
+    EXPECT_EQ(row.asked, gAsked) << row.x << "," << row.y;
+  }
+  // A hidden pane is passed over.
+  above->SetVisible(false);
+  gAsked = nullptr;
+  ViewContextualClick(view, 55, 55);
+  EXPECT_EQ(lowerInner, gAsked);
+  RegisterControlContextualClick(nullptr);
+  RuntimeCloseWindow(window);
+}
 
 TEST_F(MenusTest, ContextualClicksPopUpWhatTheWindowBuildsButNotALoneSeparator) {
   REQUIRE_DISPLAY();
