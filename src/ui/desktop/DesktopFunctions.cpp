@@ -8,7 +8,6 @@
 #include "ui/input/MouseCursor.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowList.h"
 #include "ui/windows/WindowPane.h"
 
@@ -37,22 +36,15 @@ bool Pointer(gint* x, gint* y, GdkModifierType* state) {
   return true;
 }
 
-// Whether the pane is a dialect window on the window chain that is not
-// closing: a window whose Close event is running is no longer counted.
-bool OpenOnChain(WindowPane* pane) {
-  for (RuntimeViewWindow* view = RuntimeViewWindow::ChainHead(); view; view = view->NextView())
-    if (view == pane) return !view->ViewClosing();
-  return false;
-}
-
 // Calls found for each of the dialect's open windows, front first, while
 // it answers true.
 template <typename Found>
 void ForEachOpenWindow(Found found) {
   for (int32_t i = 0; i < WindowListCount(); ++i) {
-    WindowPane* pane = WindowListAt(i);
-    if (!pane || !WindowPaneIsRuntimeViewWindow(pane) || !OpenOnChain(pane)) continue;
-    RuntimeObject* window = WindowPaneObject(pane);
+    // A dialect window whose Close event is running is no longer counted.
+    auto* view = dynamic_cast<RuntimeViewWindow*>(WindowListAt(i));
+    if (!view || view->ViewClosing()) continue;
+    RuntimeObject* window = view->Object();
     if (window && !found(window)) return;
   }
 }
