@@ -8,8 +8,6 @@
 #include "controls/container/ContainerControl.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "controls/plugins/PluginControlPanes.h"
-#include "ui/drag/DragDrop.h"
-#include "ui/drag/DragItem.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/media/MoviePlayer.h"
@@ -142,12 +140,6 @@ bool PaneSite(RuntimeObject* c, ControlPaneSite* out) {
 
 void SetPane(RuntimeObject* c, SubPane* pane) { F(c)->pane = pane; }
 
-// A control's drag item is given in its window's coordinates.
-RuntimeObject* NewDragItem(RuntimeObject* c, int32_t x, int32_t y, int32_t width, int32_t height) {
-  return DragItemNew(F(c)->view, x, y, width, height);
-}
-RuntimeObject* DragItemOfPane(Pane*) { return CurrentDragItem(); }
-
 }  // namespace
 
 void RegisterControlsLayer() {
@@ -157,9 +149,6 @@ void RegisterControlsLayer() {
   RegisterMenuControlHooks({ControlFocusMenuHandler, EmbeddedWindowsOf, EmbeddedWindowOfFocus});
   RegisterControlContextualClick(ControlContextualClickAt);
   RegisterControlPaneHost({PaneSite, ControlPane, SetPane, NilCreatePane});
-  RegisterControlNewDragItem(NewDragItem);
-  RegisterControlDragItemSource(DragItemOfPane);
   RegisterContainerControlClass(ContainerControlClassDefinition);
-  RegisterEmbeddedWindowOf(EmbeddedWindowControlWindow);
   RegisterPluginControlPanes();
 }

@@ -7,6 +7,7 @@
 
 #include "controls/base/Control.h"
 #include "controls/base/ControlTree.h"
+#include "controls/embedded/EmbeddedWindowControl.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
@@ -103,7 +104,7 @@ extern "C" void ControlClose(RuntimeObject* control) {
   ClearFocusOf(ControlPane(control));
   std::vector<ObjectRef> collected;
   if (IsEmbeddedWindowControl(control)) {
-    RuntimeObject* embedded = EmbeddedWindowOf(control);
+    RuntimeObject* embedded = EmbeddedWindowControlWindow(control);
     if (!embedded) ControlReport(__LINE__, "templateWindow");
     for (ObjectRef& object : WindowControlObjects(embedded))
       if (IsControl(object.Get())) Collect(object.Get(), &collected);

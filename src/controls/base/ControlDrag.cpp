@@ -1,19 +1,10 @@
-// NewDragItem of a control: drag and drop makes the item once it has
-// registered how; nil until then.
+// NewDragItem of a control: a drag item placed in the control's window's
+// coordinates.
+#include "controls/base/Control.h"
 #include "controls/base/ControlEvents.h"
-
-namespace {
-
-RuntimeObject* (*gNewDragItem)(RuntimeObject*, int32_t, int32_t, int32_t, int32_t) = nullptr;
-
-}  // namespace
-
-void RegisterControlNewDragItem(RuntimeObject* (*make)(RuntimeObject*, int32_t, int32_t, int32_t,
-                                                       int32_t)) {
-  gNewDragItem = make;
-}
+#include "ui/drag/DragItem.h"
 
 extern "C" RuntimeObject* controlNewDragItem(RuntimeObject* control, int32_t x, int32_t y,
                                              int32_t width, int32_t height) {
-  return gNewDragItem && control ? gNewDragItem(control, x, y, width, height) : nullptr;
+  return control ? DragItemNew(ControlFieldsOf(control)->view, x, y, width, height) : nullptr;
 }

@@ -17,9 +17,3 @@ void RuntimeMassPropertySetter(RuntimeObject* object, stringStorage* data);
 RuntimeObject* controlNewDragItem(RuntimeObject* control, int32_t x, int32_t y, int32_t width,
                                   int32_t height);
 }
-
-// Drag and drop makes the drag items of NewDragItem; nil until it
-// registers.
-void RegisterControlNewDragItem(RuntimeObject* (*make)(RuntimeObject* control, int32_t x,
-                                                       int32_t y, int32_t width,
-                                                       int32_t height));

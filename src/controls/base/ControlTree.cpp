@@ -3,12 +3,11 @@
 #include <string>
 
 #include "controls/base/Control.h"
+#include "controls/embedded/EmbeddedWindowControl.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {
-
-RuntimeObject* (*gEmbeddedWindowOf)(RuntimeObject*) = nullptr;
 
 std::string StateText(int32_t state) { return std::to_string(state); }
 
@@ -20,7 +19,7 @@ void ForEachInside(RuntimeObject* control, Visit visit) {
   SubPane* pane = ControlPane(control);
   if (!pane) return;
   bool embedded = IsEmbeddedWindowControl(control);
-  RuntimeObject* window = embedded ? EmbeddedWindowOf(control) : ControlFieldsOf(control)->view;
+  RuntimeObject* window = embedded ? EmbeddedWindowControlWindow(control) : ControlFieldsOf(control)->view;
   if (!window) {
     if (!embedded) ControlReport(__LINE__, "ctl->m_view");
     return;
@@ -80,10 +79,3 @@ void ControlShiftInside(RuntimeObject* control, int32_t dh, int32_t dv) {
   });
 }
 
-void RegisterEmbeddedWindowOf(RuntimeObject* (*embeddedWindow)(RuntimeObject*)) {
-  gEmbeddedWindowOf = embeddedWindow;
-}
-
-RuntimeObject* EmbeddedWindowOf(RuntimeObject* control) {
-  return gEmbeddedWindowOf && control ? gEmbeddedWindowOf(control) : nullptr;
-}

@@ -25,7 +25,3 @@ void ControlPassStateInside(RuntimeObject* control, int32_t state);
 // the control's pane).
 void ControlShiftInside(RuntimeObject* control, int32_t dh, int32_t dv);
 
-// Where an EmbeddedWindowControl finds the window it stands for; the class
-// that brings EmbeddedWindowControl registers it (nothing until then).
-void RegisterEmbeddedWindowOf(RuntimeObject* (*embeddedWindow)(RuntimeObject* control));
-RuntimeObject* EmbeddedWindowOf(RuntimeObject* control);

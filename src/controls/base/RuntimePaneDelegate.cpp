@@ -1,17 +1,8 @@
 #include "controls/base/RuntimePaneDelegate.h"
 
 #include "controls/base/Control.h"
+#include "ui/drag/DragDrop.h"
 #include "ui/subpane/SubPane.h"
-
-namespace {
-
-RuntimeObject* (*gCurrentDragItem)(Pane*) = nullptr;
-
-}  // namespace
-
-void RegisterControlDragItemSource(RuntimeObject* (*currentDragItem)(Pane*)) {
-  gCurrentDragItem = currentDragItem;
-}
 
 void RuntimePaneDelegate::Detach(Pane* pane) {
   if (pane->Delegate() != this) {
@@ -23,7 +14,7 @@ void RuntimePaneDelegate::Detach(Pane* pane) {
 }
 
 void RuntimePaneDelegate::Notify(Pane* pane, int32_t, int32_t) {
-  RuntimeObject* item = gCurrentDragItem ? gCurrentDragItem(pane) : nullptr;
+  RuntimeObject* item = CurrentDragItem();
   if (item && ControlDropObjectEvent.IsHandled(Control()))
     ControlDropObjectEvent.Raise(Control(), item);
 }

@@ -21,7 +21,3 @@ class RuntimePaneDelegate : public PaneDelegate {
  private:
   ObjectRef mControl;
 };
-
-// Where a pane finds the drag item of the drag in progress; drag and drop
-// registers it (no drag until then).
-void RegisterControlDragItemSource(RuntimeObject* (*currentDragItem)(Pane* pane));
