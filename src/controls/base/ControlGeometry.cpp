@@ -44,9 +44,7 @@ int32_t ctlPosGetter(RuntimeObject* control, int32_t which) {
   switch (which) {
     case 0: return r.left - offset.h;
     case 1: return r.top - offset.v;
-    case 2: return r.right - r.left;
-    case 3: return r.bottom - r.top;
-    default: return 0;
+    default: return WindowRectPart(r, which);
   }
 }
 
@@ -54,13 +52,11 @@ void ctlPosSetter(RuntimeObject* control, int32_t which, int32_t value) {
   if (!control || which < 0 || which > 3) return;
   QN::Rect old = ControlBoundsOf(control);
   QN::Rect r = old;
+  // The part is set as the control's own window sees it.
   QN::Point offset = WindowOffset(control);
-  switch (which) {
-    case 0: QN::OffsetRect(&r, value + offset.h - r.left, 0); break;
-    case 1: QN::OffsetRect(&r, 0, value + offset.v - r.top); break;
-    case 2: r.right = (int16_t)(r.left + value); break;
-    case 3: r.bottom = (int16_t)(r.top + value); break;
-  }
+  QN::OffsetRect(&r, -offset.h, -offset.v);
+  WindowSetRectPart(&r, which, value);
+  QN::OffsetRect(&r, offset.h, offset.v);
   ApplyBounds(control, old, r, which < 2, true);
 }
 

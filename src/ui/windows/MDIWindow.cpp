@@ -28,14 +28,7 @@ int32_t MDIWindowPosGetter(RuntimeObject* window, int32_t which) {
 
 void MDIWindowPosSetter(RuntimeObject* window, int32_t which, int32_t value) {
   if (!window) return;
-  QN::Rect& r = Fields(window)->bounds;
-  switch (which) {
-    case 0: QN::OffsetRect(&r, value - r.left, 0); break;
-    case 1: QN::OffsetRect(&r, 0, value - r.top); break;
-    case 2: r.right = (int16_t)(r.left + value); break;
-    case 3: r.bottom = (int16_t)(r.top + value); break;
-    default: break;
-  }
+  WindowSetRectPart(&Fields(window)->bounds, which, value);
 }
 
 stringStorage* MDIWindowTitleGetter(RuntimeObject*, int32_t) { return nullptr; }

@@ -151,6 +151,9 @@ inline Event<bool(RuntimeObject*, RuntimeObject*)> WindowContextualMenuActionEve
 // Left, Top, Width or Height (which = 0, 1, 2 or 3) of a rectangle, as
 // the properties of those names give it; 0 for any other which.
 int32_t WindowRectPart(const QN::Rect& r, int32_t which);
+// Sets that part: Left and Top move the rectangle, Width and Height move
+// its right or bottom side; other parts change nothing.
+void WindowSetRectPart(QN::Rect* r, int32_t which, int32_t value);
 
 // The window kind (WindowPane.h) and the default placement of a Frame.
 struct WindowFrameKind {

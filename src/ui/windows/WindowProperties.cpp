@@ -51,6 +51,16 @@ int32_t WindowRectPart(const QN::Rect& r, int32_t which) {
   }
 }
 
+void WindowSetRectPart(QN::Rect* r, int32_t which, int32_t value) {
+  switch (which) {
+    case 0: QN::OffsetRect(r, value - r->left, 0); break;
+    case 1: QN::OffsetRect(r, 0, value - r->top); break;
+    case 2: r->right = (int16_t)(r->left + value); break;
+    case 3: r->bottom = (int16_t)(r->top + value); break;
+    default: break;
+  }
+}
+
 extern "C" {
 
 int32_t WindowVisibleGetter(RuntimeObject* window, int32_t) {
@@ -125,10 +135,10 @@ void windowPosSetter(RuntimeObject* window, int32_t which, int32_t value) {
   QN::Rect c;
   WindowControls().bounds(w->embeddingControl, &c);
   QN::Point origin = WindowEmbeddedOrigin(w->parentWindow);
-  if (which == 0) QN::OffsetRect(&c, value + origin.h - c.left, 0);
-  if (which == 1) QN::OffsetRect(&c, 0, value + origin.v - c.top);
-  if (which == 2) c.right = (int16_t)(c.left + value);
-  if (which == 3) c.bottom = (int16_t)(c.top + value);
+  // The part is set as the host sees it.
+  QN::OffsetRect(&c, -origin.h, -origin.v);
+  WindowSetRectPart(&c, which, value);
+  QN::OffsetRect(&c, origin.h, origin.v);
   WindowControls().setBounds(w->embeddingControl, c);
 }
 
