@@ -6,6 +6,7 @@
 #include "controls/base/RuntimePaneDelegate.h"
 #include "pane/Pane.h"
 #include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowObject.h"
 
 void ControlAttach(RuntimeObject* control) {
   if (!control) {

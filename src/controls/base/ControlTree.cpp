@@ -36,14 +36,6 @@ void ForEachInside(RuntimeObject* control, Visit visit) {
 
 }  // namespace
 
-std::vector<ObjectRef> WindowControlObjects(RuntimeObject* window) {
-  std::vector<ObjectRef> objects;
-  WindowControlMap* map = window ? WindowFields(window)->controls : nullptr;
-  if (!map) return objects;
-  for (auto& entry : *map) objects.emplace_back(entry.second);
-  return objects;
-}
-
 std::vector<ObjectRef> ControlsInside(RuntimeObject* control) {
   std::vector<ObjectRef> inside;
   ForEachInside(control, [&](RuntimeObject* inner) { inside.emplace_back(inner); });

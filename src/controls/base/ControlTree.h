@@ -10,9 +10,6 @@
 #include "objects/ObjectRef.h"
 #include "objects/RuntimeObject.h"
 
-// The objects of the window's control list, in its order, each held.
-std::vector<ObjectRef> WindowControlObjects(RuntimeObject* window);
-
 // The controls with a pane inside the control, each held; empty when the
 // control has no pane or no list.
 std::vector<ObjectRef> ControlsInside(RuntimeObject* control);

@@ -49,6 +49,14 @@ std::string WindowControlKey(const string& name, int32_t index) {
   return key;
 }
 
+std::vector<ObjectRef> WindowControlObjects(RuntimeObject* window) {
+  std::vector<ObjectRef> objects;
+  WindowControlMap* map = window ? WindowFields(window)->controls : nullptr;
+  if (!map) return objects;
+  for (auto& entry : *map) objects.emplace_back(entry.second);
+  return objects;
+}
+
 void RegisterWindowControlLink(const WindowControlLink& link) { gLink = link; }
 const WindowControlLink& WindowControls() { return gLink; }
 

@@ -66,9 +66,7 @@ void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t he
     for (auto& entry : *w->menuHandlers)
       link.addMenuHandler(control, string(entry.first.c_str()), entry.second);
 
-  std::vector<ObjectRef> controls;
-  if (w->controls)
-    for (auto& entry : *w->controls) controls.emplace_back(entry.second);
+  std::vector<ObjectRef> controls = WindowControlObjects(window);
   // The controls' own places are relative to the embedded window, which
   // stands where its control stands in the top-level window.
   QN::Rect origin;

@@ -144,17 +144,12 @@ extern "C" void WindowObjectOpen(RuntimeObject* window, int32_t defaultPlacement
 }
 
 void WindowSendOpenEvents(RuntimeObject* window) {
-  WindowObject* w = WindowFields(window);
-  if (w->controls) {
-    std::vector<ObjectRef> controls;
-    for (auto& entry : *w->controls) controls.emplace_back(entry.second);
-    for (ObjectRef& control : controls) {
-      if (WindowIsContainerControl(control.Get())) {
-        WindowSendOpenEvents(control.Get());
-        continue;
-      }
-      if (WindowControls().isControl(control.Get())) WindowControls().sendOpen(control.Get());
+  for (ObjectRef& control : WindowControlObjects(window)) {
+    if (WindowIsContainerControl(control.Get())) {
+      WindowSendOpenEvents(control.Get());
+      continue;
     }
+    if (WindowControls().isControl(control.Get())) WindowControls().sendOpen(control.Get());
   }
   WindowOpenEvent.Raise(window);
 }

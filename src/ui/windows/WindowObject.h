@@ -9,7 +9,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "objects/ObjectRef.h"
 #include "objects/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
@@ -27,6 +29,10 @@ typedef std::map<std::string, void*> WindowMenuHandlerMap;
 // The key of a control in the map: its name, and "$" and its index for an
 // element of a control array (index 0 or more).
 std::string WindowControlKey(const string& name, int32_t index);
+// The objects of the window's control list, in its order, each held (so
+// that a walk survives an application handler closing one); empty for a
+// nil window or one without a list.
+std::vector<ObjectRef> WindowControlObjects(RuntimeObject* window);
 
 struct WindowObject {
   RuntimeObject header;
