@@ -76,15 +76,36 @@ void DrawablePane::Draw(Graphics* port, const QN::Rect& destination, bool masked
 
 Graphics* DrawablePane::NewGraphics() { return GraphicsNewForPane(this); }
 
-GdkPixbuf* DrawablePane::CachedPixbuf() {
-  if (mPixbuf || !mPixmap) return mPixbuf.Get();
+GObjectRef<GdkPixbuf> DrawablePane::RGBPixbuf() {
+  if (!mPixmap) return GObjectRef<GdkPixbuf>();
   int32_t width = 0, height = 0;
   gdk_drawable_get_size(mPixmap.Get(), &width, &height);
-  GObjectRef<GdkPixbuf> rgb = GObjectRef<GdkPixbuf>::Adopt(
+  return GObjectRef<GdkPixbuf>::Adopt(
       gdk_pixbuf_get_from_drawable(nullptr, mPixmap.Get(), nullptr, 0, 0, 0, 0, width, height));
+}
+
+GdkPixbuf* DrawablePane::CachedPixbuf() {
+  if (mPixbuf || !mPixmap) return mPixbuf.Get();
+  GObjectRef<GdkPixbuf> rgb = RGBPixbuf();
   if (!rgb) return nullptr;
   mPixbuf = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_add_alpha(rgb.Get(), FALSE, 0, 0, 0));
   return mPixbuf.Get();
+}
+
+DrawablePane* DrawablePaneNew24(int32_t width, int32_t height) {
+  DrawablePane* pane = new DrawablePane(QN::Point{0, 0}, QN::Point{height, width}, 24);
+  if (pane->Pixmap()) return pane;
+  DrawableRelease(pane);
+  return nullptr;
+}
+
+DrawablePane* DrawablePaneFromRGBRows(int32_t width, int32_t height, const uint8_t* rgb,
+                                      int32_t stride) {
+  DrawablePane* pane = DrawablePaneNew24(width, height);
+  if (pane)
+    gdk_draw_rgb_image(pane->Pixmap(), pane->GetGC(), 0, 0, width, height, GDK_RGB_DITHER_MAX,
+                       rgb, stride);
+  return pane;
 }
 
 bool DrawablePaneHasPixmap(DrawablePane* pane) { return pane && pane->Pixmap(); }

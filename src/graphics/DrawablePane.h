@@ -49,6 +49,9 @@ class DrawablePane : public Drawable, public Pane {
   // The cached copy of the whole pixmap (RGBA, 8 bits), made on first
   // request; the pane keeps it. Null without a pixmap.
   GdkPixbuf* CachedPixbuf();
+  // A new copy of the whole pixmap as RGB (8 bits, no alpha); null without
+  // a pixmap or memory.
+  GObjectRef<GdkPixbuf> RGBPixbuf();
 
  private:
   GObjectRef<GdkPixmap> mPixmap;
@@ -59,6 +62,12 @@ class DrawablePane : public Drawable, public Pane {
   int32_t mPixelHeight;
 };
 
+// A new 24-bit off-screen pane of the size, or null when its pixmap cannot
+// be made.
+DrawablePane* DrawablePaneNew24(int32_t width, int32_t height);
+// The same, holding rows of red, green, blue bytes, stride apart.
+DrawablePane* DrawablePaneFromRGBRows(int32_t width, int32_t height, const uint8_t* rgb,
+                                      int32_t stride);
 // Whether the off-screen pane has its pixmap.
 bool DrawablePaneHasPixmap(DrawablePane* pane);
 // DrawablePane::CachedPixbuf.

@@ -22,12 +22,8 @@ DrawablePane* DrawablePaneFromBMP(const uint8_t* bmp, uint32_t size) {
       return nullptr;
     default: return nullptr;
   }
-  DrawablePane* pane =
-      new DrawablePane(QN::Point{0, 0}, QN::Point{image.height, image.width}, 24);
-  if (!pane->Pixmap()) {
-    DrawableRelease(pane);
-    return nullptr;
-  }
+  DrawablePane* pane = DrawablePaneNew24(image.width, image.height);
+  if (!pane) return nullptr;
   int32_t rowBytes = image.width * 3;
   int32_t bandRows = kBandBytes / rowBytes;
   if (bandRows < 1) bandRows = 1;

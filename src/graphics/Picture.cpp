@@ -32,6 +32,12 @@ RuntimeObject* PictureNewWithDrawable(Drawable* drawable) {
   return o;
 }
 
+RuntimeObject* PictureFromRGBRows(int32_t width, int32_t height, const uint8_t* rgb,
+                                  int32_t stride) {
+  DrawablePane* pane = DrawablePaneFromRGBRows(width, height, rgb, stride);
+  return pane ? PictureNewWithDrawable(pane) : nullptr;
+}
+
 RuntimeObject* PictureFromBMP(const uint8_t* bmp, uint32_t size) {
   DrawablePane* pane = DrawablePaneFromBMP(bmp, size);
   return pane ? PictureNewWithDrawable(pane) : nullptr;

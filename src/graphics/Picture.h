@@ -40,6 +40,11 @@ RuntimeObject* PictureNewWithDrawable(Drawable* drawable);
 // not a readable BMP.
 RuntimeObject* PictureFromBMP(const uint8_t* bmp, uint32_t size);
 
+// A new 24-bit picture of rows of red, green, blue bytes, stride apart;
+// null when its pixmap cannot be made.
+RuntimeObject* PictureFromRGBRows(int32_t width, int32_t height, const uint8_t* rgb,
+                                  int32_t stride);
+
 // The picture's off-screen pane, or null (no drawable, or not a pane).
 DrawablePane* PictureGetPane(RuntimeObject* picture);
 

@@ -18,13 +18,6 @@ namespace {
 // that large (graphics/BMPDecode.h allows 2^26 pixels of at most 4 bytes).
 constexpr int32_t kMaxBitmapFileBytes = (1 << 28) + (1 << 20);
 
-DrawablePane* NewPane(int32_t width, int32_t height) {
-  DrawablePane* pane = new DrawablePane(QN::Point{0, 0}, QN::Point{height, width}, 24);
-  if (pane->Pixmap()) return pane;
-  DrawableRelease(pane);
-  return nullptr;
-}
-
 RuntimeObject* FromBitmap(FolderItemImp& item) {
   std::unique_ptr<RandomAccessMechanism> stream(item.OpenStream(true, false));
   if (!stream) return nullptr;
@@ -50,7 +43,7 @@ RuntimeObject* FromBitmap(FolderItemImp& item) {
 
 RuntimeObject* FromXPM(const string& path) {
   // The pixmap is made for the screen of an auxiliary pane's pixmap.
-  DrawablePane* helper = NewPane(1, 1);
+  DrawablePane* helper = DrawablePaneNew24(1, 1);
   if (!helper) return nullptr;
   GdkBitmap* mask = nullptr;
   GdkPixmap* pixmap = gdk_pixmap_create_from_xpm(helper->Pixmap(), &mask, nullptr, path.CString());
@@ -59,7 +52,7 @@ RuntimeObject* FromXPM(const string& path) {
   if (!pixmap) return nullptr;
   gint width = 0, height = 0;
   gdk_drawable_get_size(pixmap, &width, &height);
-  DrawablePane* pane = NewPane(width, height);
+  DrawablePane* pane = DrawablePaneNew24(width, height);
   if (pane) gdk_draw_drawable(pane->Pixmap(), pane->GetGC(), pixmap, 0, 0, 0, 0, width, height);
   g_object_unref(pixmap);
   return pane ? PictureNewWithDrawable(pane) : nullptr;
@@ -69,7 +62,7 @@ RuntimeObject* FromPixbufFile(const string& path) {
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.CString(), nullptr);
   if (!pixbuf) return nullptr;
   int32_t width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
-  DrawablePane* pane = NewPane(width, height);
+  DrawablePane* pane = DrawablePaneNew24(width, height);
   // Transparent pixels show the pane's white.
   if (pane)
     gdk_draw_pixbuf(pane->Pixmap(), pane->GetGC(), pixbuf, 0, 0, 0, 0, width, height,

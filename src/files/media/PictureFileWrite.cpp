@@ -56,13 +56,9 @@ bool PictureHasPixels(RuntimeObject* picture) { return PixelsOf(picture) != null
 bool PictureWriteBMP(RuntimeObject* picture, RandomAccessMechanism* stream) {
   DrawablePane* pane = PixelsOf(picture);
   if (!pane || !stream) return false;
-  gint width = 0, height = 0;
-  gdk_drawable_get_size(pane->Pixmap(), &width, &height);
-  GObjectRef<GdkPixbuf> pixbuf = GObjectRef<GdkPixbuf>::Adopt(
-      gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height));
-  if (!pixbuf || !gdk_pixbuf_get_from_drawable(pixbuf.Get(), pane->Pixmap(), nullptr, 0, 0, 0, 0,
-                                               width, height))
-    return false;
+  GObjectRef<GdkPixbuf> pixbuf = pane->RGBPixbuf();
+  if (!pixbuf) return false;
+  gint width = gdk_pixbuf_get_width(pixbuf.Get()), height = gdk_pixbuf_get_height(pixbuf.Get());
   const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf.Get());
   int32_t stride = gdk_pixbuf_get_rowstride(pixbuf.Get());
   int32_t channels = gdk_pixbuf_get_n_channels(pixbuf.Get());

@@ -2,11 +2,9 @@
 // given, only its shape: rows rowBytes apart, width pixels each. So every
 // size is worked out in 64 bits, rows shorter than their pixels are
 // refused, and nothing beyond the last row's last pixel is read.
-#include <gdk/gdk.h>
 #include <glib.h>
 #include <stdint.h>
 
-#include "graphics/DrawablePane.h"
 #include "graphics/Picture.h"
 #include "graphics/plugins/PluginGraphics.h"
 
@@ -60,17 +58,10 @@ extern "C" RuntimeObject* QUILBuildPictureFromBuffer(int32_t width, int32_t heig
   if (rgbBytes > kMaxRGBBytes) return nullptr;
   uint8_t* rgb = (uint8_t*)g_try_malloc((gsize)rgbBytes);
   if (!rgb) return nullptr;
-  DrawablePane* pane = new DrawablePane(QN::Point{0, 0}, QN::Point{height, width}, 24);
-  if (!pane->Pixmap()) {
-    g_free(rgb);
-    DrawableRelease(pane);
-    return nullptr;
-  }
   const uint8_t* source = (const uint8_t*)buffer;
   for (int32_t y = 0; y < height; y++)
     ConvertRow(source + (uint64_t)y * (uint32_t)rowBytes, rgb + y * rgbRowBytes, width, *layout);
-  gdk_draw_rgb_image(pane->Pixmap(), pane->GetGC(), 0, 0, width, height, GDK_RGB_DITHER_MAX, rgb,
-                     (gint)rgbRowBytes);
+  RuntimeObject* picture = PictureFromRGBRows(width, height, rgb, (int32_t)rgbRowBytes);
   g_free(rgb);
-  return PictureNewWithDrawable(pane);
+  return picture;
 }

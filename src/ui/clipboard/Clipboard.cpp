@@ -36,8 +36,6 @@ std::map<std::string, OwnedSelection*>& Owned() {
 
 const char kPictureSelection[] = "_PictureClipboard";
 
-bool HaveDisplay() { return gdk_display_get_default() != nullptr; }
-
 std::string SelectionName(const string& type) {
   string utf8 = type.GetUTF8String();
   return "_" + std::string(utf8.Length() > 0 ? utf8.CString() : "", (size_t)utf8.Length());
@@ -166,46 +164,28 @@ void clipboardAddMacData(RuntimeObject*, stringStorage* type, stringStorage* dat
 
 void clipboardPictureSetter(RuntimeObject*, int32_t, RuntimeObject* picture) {
   DrawablePane* pane = picture ? PictureGetPane(picture) : nullptr;
-  GdkPixmap* pixmap = pane ? pane->Pixmap() : nullptr;
-  if (!pixmap || !HaveDisplay()) return;
-  gint width = 0, height = 0;
-  gdk_drawable_get_size(pixmap, &width, &height);
-  if (width <= 0 || height <= 0) return;
-  GdkColormap* colormap = gdk_drawable_get_colormap(pixmap);
-  if (!colormap) colormap = gdk_rgb_get_colormap();
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+  GObjectRef<GdkPixbuf> pixbuf = pane ? pane->RGBPixbuf() : GObjectRef<GdkPixbuf>();
   if (!pixbuf) return;
-  if (!gdk_pixbuf_get_from_drawable(pixbuf, pixmap, colormap, 0, 0, 0, 0, width, height)) {
-    g_object_unref(pixbuf);
-    return;
-  }
+  gint width = gdk_pixbuf_get_width(pixbuf.Get()), height = gdk_pixbuf_get_height(pixbuf.Get());
+  if (width <= 0 || height <= 0) return;
   OwnedSelection* s = new OwnedSelection;
   s->name = kPictureSelection;
   s->width = width;
   s->height = height;
   s->stride = width * 3;
   s->pixels.resize((size_t)s->stride * (size_t)height);
-  const guchar* rows = gdk_pixbuf_get_pixels(pixbuf);
-  int rowStride = gdk_pixbuf_get_rowstride(pixbuf);
+  const guchar* rows = gdk_pixbuf_get_pixels(pixbuf.Get());
+  int rowStride = gdk_pixbuf_get_rowstride(pixbuf.Get());
   for (gint y = 0; y < height; y++)
     memcpy(&s->pixels[(size_t)y * (size_t)s->stride], rows + (size_t)y * (size_t)rowStride,
            (size_t)s->stride);
-  g_object_unref(pixbuf);
   Offer(s, GDK_TARGET_PIXMAP);
 }
 
 RuntimeObject* clipboardPictureGetter(RuntimeObject*, int32_t) {
   OwnedSelection* s = FindOwned(kPictureSelection);
   if (!s || s->pixels.empty()) return nullptr;
-  ObjectRef picture = ObjectRef::Adopt(newPicture(s->width, s->height, 24));
-  DrawablePane* pane = picture.Get() ? PictureGetPane(picture.Get()) : nullptr;
-  GdkPixmap* pixmap = pane ? pane->Pixmap() : nullptr;
-  if (!pixmap) return nullptr;
-  GdkGC* gc = gdk_gc_new(pixmap);
-  gdk_draw_rgb_image(pixmap, gc, 0, 0, s->width, s->height, GDK_RGB_DITHER_MAX, s->pixels.data(),
-                     s->stride);
-  g_object_unref(gc);
-  return picture.Release();
+  return PictureFromRGBRows(s->width, s->height, s->pixels.data(), s->stride);
 }
 
 bool clipboardPictureAvailable(RuntimeObject*) {
