@@ -43,8 +43,12 @@ RuntimeObject* PictureFromBMP(const uint8_t* bmp, uint32_t size) {
   return pane ? PictureNewWithDrawable(pane) : nullptr;
 }
 
+Drawable* PictureGetDrawable(RuntimeObject* picture) {
+  return picture ? AsPicture(picture)->drawable : nullptr;
+}
+
 DrawablePane* PictureGetPane(RuntimeObject* o) {
-  Drawable* drawable = o ? AsPicture(o)->drawable : nullptr;
+  Drawable* drawable = PictureGetDrawable(o);
   return drawable && drawable->IsPane() ? static_cast<DrawablePane*>(drawable) : nullptr;
 }
 

@@ -45,6 +45,9 @@ RuntimeObject* PictureFromBMP(const uint8_t* bmp, uint32_t size);
 RuntimeObject* PictureFromRGBRows(int32_t width, int32_t height, const uint8_t* rgb,
                                   int32_t stride);
 
+// The picture's drawable (no reference added), or null (a nil picture or a
+// vector picture).
+Drawable* PictureGetDrawable(RuntimeObject* picture);
 // The picture's off-screen pane, or null (no drawable, or not a pane).
 DrawablePane* PictureGetPane(RuntimeObject* picture);
 

@@ -18,10 +18,8 @@ namespace {
 constexpr double kInchesPerMetre = 39.37007874015748;
 
 DrawablePane* PixelsOf(RuntimeObject* picture) {
-  Drawable* drawable = picture ? reinterpret_cast<PictureObject*>(picture)->drawable : nullptr;
-  if (!drawable || !drawable->IsPane()) return nullptr;
-  DrawablePane* pane = static_cast<DrawablePane*>(drawable);
-  return pane->Pixmap() ? pane : nullptr;
+  DrawablePane* pane = PictureGetPane(picture);
+  return pane && pane->Pixmap() ? pane : nullptr;
 }
 
 struct BMPHeaders {

@@ -12,8 +12,6 @@ namespace {
 
 PictureObject* AsPicture(RuntimeObject* pic) { return reinterpret_cast<PictureObject*>(pic); }
 
-Drawable* DrawableOf(RuntimeObject* pic) { return pic ? AsPicture(pic)->drawable : nullptr; }
-
 void Describe(RuntimeObject* pic, const DrawableLockRecord& lock, QUILpictureDescription* desc) {
   desc->kind = lock.kind;
   desc->handle = lock.handle;
@@ -45,11 +43,11 @@ RuntimeObject* QUILGetPictureMask(RuntimeObject* pic, uint8_t create) {
 }
 
 void QUILPictureClearCache(RuntimeObject* pic) {
-  if (Drawable* drawable = DrawableOf(pic)) DrawableClearCache(drawable);
+  if (Drawable* drawable = PictureGetDrawable(pic)) DrawableClearCache(drawable);
 }
 
 void lockPictureDescription(RuntimeObject* pic, QUILpictureDescription* desc) {
-  Drawable* drawable = DrawableOf(pic);
+  Drawable* drawable = PictureGetDrawable(pic);
   if (!drawable || !desc) return;
   DrawableLockRecord lock;
   drawable->Lock(&lock);
@@ -59,7 +57,7 @@ void lockPictureDescription(RuntimeObject* pic, QUILpictureDescription* desc) {
 
 uint8_t QUILLockPictureDescription(RuntimeObject* pic, QUILpictureDescription* desc,
                                    int32_t mode) {
-  Drawable* drawable = DrawableOf(pic);
+  Drawable* drawable = PictureGetDrawable(pic);
   if (!drawable || !desc) return 0;
   DrawableLockRecord lock = {};
   if (!drawable->LockAs(&lock, mode)) {
@@ -74,7 +72,7 @@ uint8_t QUILLockPictureDescription(RuntimeObject* pic, QUILpictureDescription* d
 }
 
 void unlockPictureDescription(RuntimeObject* pic) {
-  Drawable* drawable = DrawableOf(pic);
+  Drawable* drawable = PictureGetDrawable(pic);
   auto held = PluginLocks().find(drawable);
   if (!drawable || held == PluginLocks().end()) return;
   if (--held->second == 0) PluginLocks().erase(held);
@@ -84,7 +82,7 @@ void unlockPictureDescription(RuntimeObject* pic) {
 uint8_t QUILDrawPicturePrimitive(RuntimeObject* g, RuntimeObject* pic, const QN::Rect* rect,
                                  int32_t flag) {
   Graphics* port = GraphicsObjectPort(g);
-  Drawable* drawable = DrawableOf(pic);
+  Drawable* drawable = PictureGetDrawable(pic);
   if (!port || !drawable || !rect) return 0;
   bool masked = flag != 0 || AsPicture(pic)->transparent != 0 ||
                 DrawableGetMaskPane(drawable) != nullptr;

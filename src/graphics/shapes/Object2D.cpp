@@ -89,7 +89,7 @@ void PixmapShapeImageCtor(RuntimeObject* o, RuntimeObject* image) {
   if (!o) return;
   PixmapShapeObject* p = As<PixmapShapeObject>(o);
   p->rect.base.kind = kShapePixmap;
-  Drawable* drawable = image ? reinterpret_cast<PictureObject*>(image)->drawable : nullptr;
+  Drawable* drawable = PictureGetDrawable(image);
   if (!drawable) {
     p->rect.width = p->rect.height = 0;
     return;

@@ -124,7 +124,7 @@ RuntimeObject* dragItemPictureGetter(RuntimeObject* item, int32_t) {
 
 void dragItemPictureSetter(RuntimeObject* item, int32_t, RuntimeObject* picture) {
   // A picture without pixels cannot be dragged.
-  if (!picture || !reinterpret_cast<PictureObject*>(picture)->drawable) return;
+  if (!PictureGetDrawable(picture)) return;
   if (DragItemContents::Entry* entry = DragItemFindData(item, kDragKindPicture, true))
     entry->object = ObjectRef(picture);
 }
