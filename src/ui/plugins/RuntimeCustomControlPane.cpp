@@ -213,11 +213,9 @@ bool RuntimeCustomControlPane::AdjustCursor(int32_t x, int32_t y) {
   return SubPane::AdjustCursor(x, y);
 }
 
-void RuntimeCustomControlPane::InvalidateBounds(bool) {
+void RuntimeCustomControlPane::InvalidateBounds(bool flag) {
   PaneSetCurrent(this);
-  QN::Rect r = Bounds();
-  AdjustInvalidRect(&r);
-  PaneInvalidateRect(this, r);
+  SubPane::InvalidateBounds(flag);
 }
 
 bool RuntimeCustomControlPane::AdjustInvalidRect(QN::Rect* rect) {
