@@ -64,13 +64,10 @@ int32_t ReadExecError(int readEnd) {
   return n == (ssize_t)sizeof error ? error : 0;
 }
 
-// Forks and execs argv in the child, its output to `output` when >= 0, and
-// answers the child (-1 with *error set when the fork failed) and the exec's
-// errno (0 once the exec succeeded). The caller reaps the child.
-pid_t Spawn(const std::vector<std::string>& argv, int output, int32_t* execError,
-            int32_t* error) {
-  std::vector<char*> pointers = ArgumentVector(argv);
-  int pipeEnds[2];
+// Makes the pipe through which a child reports a failed exec (both ends
+// closed on exec) and forks: 0 in the child, the child in the parent, -1
+// with *error set (and the pipe closed) when either failed.
+pid_t ForkWithErrorPipe(int pipeEnds[2], int32_t* error) {
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
     *error = errno;
     return -1;
@@ -80,8 +77,19 @@ pid_t Spawn(const std::vector<std::string>& argv, int output, int32_t* execError
     *error = errno;
     close(pipeEnds[0]);
     close(pipeEnds[1]);
-    return -1;
   }
+  return child;
+}
+
+// Forks and execs argv in the child, its output to `output` when >= 0, and
+// answers the child (-1 with *error set when the fork failed) and the exec's
+// errno (0 once the exec succeeded). The caller reaps the child.
+pid_t Spawn(const std::vector<std::string>& argv, int output, int32_t* execError,
+            int32_t* error) {
+  std::vector<char*> pointers = ArgumentVector(argv);
+  int pipeEnds[2];
+  pid_t child = ForkWithErrorPipe(pipeEnds, error);
+  if (child < 0) return -1;
   if (child == 0) ExecInChild(pointers.data(), pipeEnds[1], output);
   close(pipeEnds[1]);
   *execError = ReadExecError(pipeEnds[0]);
@@ -98,17 +106,8 @@ bool StartDetached(const std::vector<std::string>& argv, int32_t* error, Program
   }
   std::vector<char*> pointers = ArgumentVector(argv);
   int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-    *error = errno;
-    return false;
-  }
-  pid_t middle = fork();
-  if (middle < 0) {
-    *error = errno;
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    return false;
-  }
+  pid_t middle = ForkWithErrorPipe(pipeEnds, error);
+  if (middle < 0) return false;
   if (middle == 0) {
     close(pipeEnds[0]);
     int devNull = output == ProgramOutput::Discarded ? open("/dev/null", O_RDWR) : -1;
