@@ -7,6 +7,7 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowEmbedding.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {
@@ -104,15 +105,7 @@ RuntimeObject* QUILGetControlParent(RuntimeObject* ctl) {
 
 RuntimeObject* getControlWindow(RuntimeObject* ctl) {
   if (!IsControl(ctl)) return nullptr;
-  RuntimeObject* window = ControlFieldsOf(ctl)->view;
-  // A window embedded in another names it; the chain ends at a window of
-  // its own (a bounded walk: a damaged chain must not hang the plug-in).
-  for (int steps = 0; window && steps < 1000; steps++) {
-    RuntimeObject* outer = reinterpret_cast<WindowObject*>(window)->parentWindow;
-    if (!outer || outer == window) break;
-    window = outer;
-  }
-  return window;
+  return WindowTopLevel(ControlFieldsOf(ctl)->view);
 }
 
 void QUILSetAccelerator(RuntimeObject*, stringStorage*) {}

@@ -25,11 +25,6 @@ std::string ClassName(RuntimeObject* object) {
   return c && c->className ? std::string(string(c->className).CString()) : std::string();
 }
 
-RuntimeObject* TopLevel(RuntimeObject* window) {
-  while (WindowFields(window)->parentWindow) window = WindowFields(window)->parentWindow;
-  return window;
-}
-
 void SetSize(QN::Rect* r, int32_t width, int32_t height) {
   if (width != -1) r->right = (int16_t)(r->left + width);
   if (height != -1) r->bottom = (int16_t)(r->top + height);
@@ -42,7 +37,7 @@ void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t he
   RuntimeLockUnlockObjects(host, w->parentWindow);
   w->parentWindow = host;
   SetSize(&w->bounds, width, height);
-  RuntimeObject* top = TopLevel(host);
+  RuntimeObject* top = WindowTopLevel(host);
   RuntimeViewWindow* view = WindowFields(top)->nativeWindow;
 
   std::string key = "_" + ClassName(window);
@@ -102,6 +97,15 @@ void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t he
 }
 
 }  // namespace
+
+RuntimeObject* WindowTopLevel(RuntimeObject* window) {
+  for (int steps = 0; window && steps < 1000; steps++) {
+    RuntimeObject* outer = WindowFields(window)->parentWindow;
+    if (!outer || outer == window) break;
+    window = outer;
+  }
+  return window;
+}
 
 QN::Point WindowEmbeddedOrigin(RuntimeObject* window) {
   RuntimeObject* control = window ? WindowFields(window)->embeddingControl : nullptr;

@@ -11,6 +11,10 @@
 // window: the place of its embedding control when it is embedded, else
 // the origin.
 QN::Point WindowEmbeddedOrigin(RuntimeObject* window);
+// The window a window is embedded in at any depth, or the window itself
+// when it is not embedded (nil for nil). The walk is bounded: a damaged
+// chain does not hang the caller.
+RuntimeObject* WindowTopLevel(RuntimeObject* window);
 
 extern "C" {
 void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t left, int32_t top,
