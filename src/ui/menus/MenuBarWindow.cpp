@@ -37,15 +37,12 @@ void WindowInstallMenuBar(RuntimeObject* window) {
   if (!box) return;
   GtkWidget* old = GTKFindMenuBar(view);
   if (!w->menuBar) {
+    view->SetHasMenuBar(false);
     if (old) {
-      if (view->MenuBarSpaceAdded()) {
-        view->SetHasMenuBar(false);
-        ResizeToCurrent(view, 0);
-      }
+      if (view->MenuBarSpaceAdded()) ResizeToCurrent(view, 0);
       gtk_container_remove(GTK_CONTAINER(box), old);
     }
     w->menuBarInstalled = 0;
-    view->SetHasMenuBar(false);
     return;
   }
   XMenuGTK* bar = XMenuOf(w->menuBar, "menuBar->mImp");

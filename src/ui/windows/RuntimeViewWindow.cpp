@@ -180,7 +180,7 @@ bool RuntimeViewWindow::MouseWheel(int32_t x, int32_t y, int32_t delta) {
 
 bool RuntimeViewWindow::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
   if (WindowPane::ContextClick(x, y, modifiers)) return true;
-  return !ViewClosing() && ContextualMenuKey(x, y);
+  return ContextualMenuKey(x, y);
 }
 
 bool RuntimeViewWindow::ContextualMenuKey(int32_t x, int32_t y) {
