@@ -467,6 +467,11 @@ string UnicodeChar(uint32_t code, uint32_t encoding) {
   return ConvertEncoding(UnicodeChar(code, kEncodingUTF8), encoding);
 }
 
+void StoreStringField(stringStorage** field, stringStorage* value) {
+  string old = string::Adopt(*field);
+  *field = string(value).ExtractStringStorage();
+}
+
 // ---- entry points ---------------------------------------------------------
 
 extern "C" stringStorage* RuntimeLockString(stringStorage* s) {

@@ -113,6 +113,9 @@ string rtrim(const string& s);
 string trim(const string& s);
 // A one-character string of the code point in the given encoding.
 string UnicodeChar(uint32_t code, uint32_t encoding);
+// Stores value in a string field of a record, one more reference (an empty
+// string stored as nil), and releases what the field held.
+void StoreStringField(stringStorage** field, stringStorage* value);
 
 // Entry points of the runtime's entry-point table.
 extern "C" {

@@ -25,11 +25,6 @@ ControlMenuHandlers* MenuHandlers(RuntimeObject* control) {
   return static_cast<ControlMenuHandlers*>(ControlFieldsOf(control)->menuHandlers);
 }
 
-void StoreText(RuntimeObject* control, stringStorage** field, stringStorage* text) {
-  string old = string::Adopt(*field);
-  *field = string(text).ExtractStringStorage();
-}
-
 }  // namespace
 
 void ControlReport(int line, const char* condition, const char* message) {
@@ -153,19 +148,19 @@ int32_t controlMacControlHandleGetter(RuntimeObject* control, int32_t) {
 
 void controlHelpTagSetter(RuntimeObject* control, int32_t, stringStorage* text) {
   if (!control) return;
-  StoreText(control, &ControlFieldsOf(control)->helpTag, text);
+  StoreStringField(&ControlFieldsOf(control)->helpTag, text);
   if (SubPane* pane = ControlPane(control)) pane->SetHelpTag(string(text));
 }
 
 void controlBalloonHelpSetter(RuntimeObject* control, int32_t, stringStorage* text) {
   if (!control) return;
-  StoreText(control, &ControlFieldsOf(control)->balloonHelp, text);
+  StoreStringField(&ControlFieldsOf(control)->balloonHelp, text);
   if (SubPane* pane = ControlPane(control)) pane->SetBalloonHelp(string(text));
 }
 
 void controlDisabledBalloonHelpSetter(RuntimeObject* control, int32_t, stringStorage* text) {
   if (!control) return;
-  StoreText(control, &ControlFieldsOf(control)->disabledBalloonHelp, text);
+  StoreStringField(&ControlFieldsOf(control)->disabledBalloonHelp, text);
   if (SubPane* pane = ControlPane(control)) pane->SetDisabledBalloonHelp(string(text));
 }
 

@@ -34,9 +34,7 @@ extern "C" {
 
 void eWindowInitialParentSetter(RuntimeObject* window, int32_t, stringStorage* name) {
   if (!window) return;
-  WindowObject* w = WindowFields(window);
-  string old = string::Adopt(w->initialParent);
-  w->initialParent = string(name).ExtractStringStorage();
+  StoreStringField(&WindowFields(window)->initialParent, name);
 }
 
 void eWindowTabPanelIndexSetter(RuntimeObject* window, int32_t, int32_t value) {

@@ -58,8 +58,7 @@ void TrayItemSetPicture(RuntimeObject* item, int32_t, RuntimeObject* picture) {
 
 void TrayItemSetHelpTag(RuntimeObject* item, int32_t, stringStorage* text) {
   if (!item) return;
-  string old = string::Adopt(Tray(item)->helpTag);
-  Tray(item)->helpTag = string(text).ExtractStringStorage();
+  StoreStringField(&Tray(item)->helpTag, text);
 }
 
 void AddTrayItem(RuntimeObject*, RuntimeObject* item) {

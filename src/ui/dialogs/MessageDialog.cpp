@@ -183,9 +183,7 @@ stringStorage* MDBCaptionGetter(RuntimeObject* button, int32_t) {
 void MDBCaptionSetter(RuntimeObject* button, int32_t, stringStorage* caption) {
   MessageDialogObject* dialog = button ? Button(button)->dialog : nullptr;
   if (!dialog) return;
-  stringStorage** field = CaptionField(dialog, MessageDialogButtonCode(button));
-  string old = string::Adopt(*field);
-  *field = string(caption).ExtractStringStorage();
+  StoreStringField(CaptionField(dialog, MessageDialogButtonCode(button)), caption);
 }
 
 }  // extern "C"

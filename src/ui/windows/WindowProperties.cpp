@@ -29,11 +29,6 @@ void StoreObject(RuntimeObject** field, RuntimeObject* value) {
   *field = value;
 }
 
-void StoreString(stringStorage** field, stringStorage* value) {
-  string old = string::Adopt(*field);
-  *field = string(value).ExtractStringStorage();
-}
-
 WindowGraphicsMaker gGraphicsMaker = {};
 
 }  // namespace
@@ -165,7 +160,7 @@ void windowTitleSetter(RuntimeObject* window, int32_t, stringStorage* title) {
     WindowReport(__LINE__, "view", "Trying to set the window's title, but there was no window");
     return;
   }
-  StoreString(&WindowFields(window)->title, title);
+  StoreStringField(&WindowFields(window)->title, title);
   if (RuntimeViewWindow* view = View(window)) view->SetTitle(string(title));
 }
 
@@ -297,7 +292,7 @@ void windowBackColorSetter(RuntimeObject* window, int32_t, int32_t colour) {
 
 void windowBalloonHelpSetter(RuntimeObject* window, int32_t, stringStorage* text) {
   if (!window) return;
-  StoreString(&WindowFields(window)->balloonHelp, text);
+  StoreStringField(&WindowFields(window)->balloonHelp, text);
   if (RuntimeViewWindow* view = View(window)) view->SetBalloonHelp(string(text));
 }
 
