@@ -76,6 +76,13 @@ static inline int32_t QNGetIntProperty(void* object, const char* name) {
   return p ? ((int32_t(*)(void*, int32_t))p->getter)(object, p->parameter) : -99;
 }
 
+/* An object property read through its getter row (the caller owns the
+ * reference); 0 when the class has no such property. */
+static inline void* QNGetObjectProperty(void* object, const char* name) {
+  PropertyEntry* p = QNFindProperty(object, name);
+  return p ? ((void* (*)(void*, int32_t))p->getter)(object, p->parameter) : 0;
+}
+
 /* An Integer (or Boolean) property set through its setter row, if any. */
 static inline void QNSetIntProperty(void* object, const char* name, int32_t value) {
   PropertyEntry* p = QNFindProperty(object, name);

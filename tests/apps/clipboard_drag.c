@@ -29,11 +29,6 @@ static const char* FileText(const char* path) {
   return text;
 }
 
-static void* GetObject(void* o, const char* name) {
-  PropertyEntry* p = QNFindProperty(o, name);
-  return ((void* (*)(void*, int32_t))p->getter)(o, p->parameter);
-}
-
 static QNString* GetString(void* o, const char* name) {
   PropertyEntry* p = QNFindProperty(o, name);
   return ((QNString * (*)(void*, int32_t)) p->getter)(o, p->parameter);
@@ -100,8 +95,8 @@ void AppMain(void) {
   QNSetIntProperty(panel, "TabPanelIndex", 2);
   lib_printf("unembedded: TabPanelIndex %d LockLeft %d Enabled %d Parent %s Window %s\n",
              QNGetIntProperty(panel, "TabPanelIndex"), QNGetIntProperty(panel, "LockLeft"),
-             QNGetIntProperty(panel, "Enabled"), GetObject(panel, "Parent") ? "object" : "nil",
-             GetObject(panel, "Window") ? "object" : "nil");
+             QNGetIntProperty(panel, "Enabled"), QNGetObjectProperty(panel, "Parent") ? "object" : "nil",
+             QNGetObjectProperty(panel, "Window") ? "object" : "nil");
   RuntimeUnlockObject(panel);
   lib_fflush(0);
   RuntimeExit();

@@ -27,11 +27,6 @@ static void SetObject(void* o, const char* name, void* value) {
   ((void (*)(void*, int32_t, void*))p->setter)(o, p->parameter, value);
 }
 
-static void* GetObject(void* o, const char* name) {
-  PropertyEntry* p = Row(o, name);
-  return ((void* (*)(void*, int32_t))p->getter)(o, p->parameter);
-}
-
 static int Visible(void* control) {
   return lib_gtk_widget_get_visible((void*)QNGetIntProperty(control, "Handle")) != 0;
 }
@@ -115,9 +110,9 @@ void AppMain(void) {
   void* w = RuntimeNewObject(c);
   WindowDefaultConstructor(w);
 
-  void* parent = GetObject(gShown, "Parent");
+  void* parent = QNGetObjectProperty(gShown, "Parent");
   lib_printf("Parent of Shown is Group %d, Group has none %d\n", parent == gGroup,
-             GetObject(gGroup, "Parent") == 0);
+             QNGetObjectProperty(gGroup, "Parent") == 0);
   if (parent) RuntimeUnlockObject(parent);
 
   QNSetIntProperty(gGroup, "PanelIndex", 2);
@@ -144,7 +139,7 @@ void AppMain(void) {
     k[i] = RuntimeControlArrayItemReference(w, QN_STRING("Item"), i);
   lib_printf("closed Item(1): Item(0) %d, Item(1) was 2 %d, Item(2) was 3 %d, Item(3) nil %d\n",
              k[0] == gItems[0], k[1] == gItems[2], k[2] == gItems[3], k[3] == 0);
-  void* closedWindow = GetObject(gItems[1], "Window");
+  void* closedWindow = QNGetObjectProperty(gItems[1], "Window");
   lib_printf("indexes now %d %d, closed one has no pane %d and no window %d\n",
              QNGetIntProperty(gItems[2], "Index"), QNGetIntProperty(gItems[3], "Index"),
              ((ControlObject*)gItems[1])->pane == 0, closedWindow == 0);
@@ -160,12 +155,12 @@ void AppMain(void) {
   WindowDefaultConstructor(w2);
   void* raised = TryCall(SetParentElsewhere, gShown);
   const char* name = raised ? QN_TEXT(QNClassOf(raised)->className) : "nothing";
-  parent = GetObject(gShown, "Parent");
+  parent = QNGetObjectProperty(gShown, "Parent");
   lib_printf("Parent in another window: %s, Parent still Group %d\n", name, parent == gGroup);
   if (parent) RuntimeUnlockObject(parent);
   if (raised) RuntimeUnlockObject(raised);
   SetObject(gShown, "Parent", 0);
-  parent = GetObject(gShown, "Parent");
+  parent = QNGetObjectProperty(gShown, "Parent");
   lib_printf("Parent nil: now at the window %d\n", parent == 0);
   lib_fflush(0);
 

@@ -15,11 +15,6 @@ void EmbedWithinControl(void* window, void* control, int32_t left, int32_t top, 
 static RuntimeClass* gTestControl;
 static void* gA;
 
-static void* GetObject(void* o, const char* name) {
-  PropertyEntry* p = QNFindProperty(o, name);
-  return ((void* (*)(void*, int32_t))p->getter)(o, p->parameter);
-}
-
 static void Report(const char* name, void* window, void* control) {
   ControlObject* f = (ControlObject*)control;
   lib_printf("%s: Left %d Top %d, its control's fields %d,%d\n", name,
@@ -75,7 +70,7 @@ void AppMain(void) {
   WindowDefaultConstructor(host);
   void* panel = RuntimeNewObject(Window(container, QN_STRING("Panel"), PanelLayout, PanelControls));
   void* small = RuntimeNewObject(Window(container, QN_STRING("Small"), SmallLayout, NoControls));
-  void* smallControl = GetObject(small, "_Control");
+  void* smallControl = QNGetObjectProperty(small, "_Control");
 
   EmbedWithin(panel, host, 100, 50, -1, -1);
   /* In the top-level window A stands at 110,70. */

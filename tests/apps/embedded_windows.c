@@ -25,11 +25,6 @@ static RuntimeClass* gTestControl;
 static void *gPlain, *gA, *gB;
 static int gCloses, gWindowCloses, gMouseMoves;
 
-static void* GetObject(void* o, const char* name) {
-  PropertyEntry* p = QNFindProperty(o, name);
-  return ((void* (*)(void*, int32_t))p->getter)(o, p->parameter);
-}
-
 static int32_t Refs(void* o) { return ((RuntimeObject*)o)->refCount; }
 
 /* Where the control's widget stands on its window's GtkFixed. */
@@ -125,8 +120,8 @@ void AppMain(void) {
   QNSetEventHandler(panelClass, "MouseMove", (void*)WindowMouseMove);
   void* panel = RuntimeNewObject(panelClass);
   void* inner = RuntimeNewObject(Window(container, QN_STRING("Inner"), InnerLayout, InnerControls));
-  void* panelControl = GetObject(panel, "_Control");
-  void* innerControl = GetObject(inner, "_Control");
+  void* panelControl = QNGetObjectProperty(panel, "_Control");
+  void* innerControl = QNGetObjectProperty(inner, "_Control");
   lib_printf("made: embedding controls %d %d, window locked by its control %d, A has no pane %d\n",
              panelControl != 0, innerControl != 0, Refs(panel) == 2,
              ((ControlObject*)gA)->pane == 0);
@@ -182,8 +177,8 @@ void AppMain(void) {
   /* Our two references: the one from making it, and the one taken for
    * the close. */
   lib_printf("left: A %d, B %d, Plain %d, inner %d, embedding controls gone %d %d\n", Refs(gA),
-             Refs(gB), Refs(gPlain), Refs(inner), GetObject(panel, "_Control") == 0,
-             GetObject(inner, "_Control") == 0);
+             Refs(gB), Refs(gPlain), Refs(inner), QNGetObjectProperty(panel, "_Control") == 0,
+             QNGetObjectProperty(inner, "_Control") == 0);
   /* The inner window holds its host until it goes. */
   RuntimeUnlockObject(inner);
   lib_printf("left of panel: %d\n", Refs(panel));

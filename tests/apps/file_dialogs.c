@@ -30,11 +30,6 @@ static void SetProperty(void* object, const char* name, const void* value) {
   if (p) ((void (*)(void*, int32_t, const void*))p->setter)(object, p->parameter, value);
 }
 
-static void* GetObjectProperty(void* object, const char* name) {
-  PropertyEntry* p = QNFindProperty(object, name);
-  return p ? ((void* (*)(void*, int32_t))p->getter)(object, p->parameter) : 0;
-}
-
 /* Prints the chosen item's path (or nil) and releases it. */
 static void PrintChosen(const char* label, void* item) {
   if (!item) {
@@ -62,7 +57,7 @@ static void OpenDialog(void) {
   lib_printf("Left %d Top %d\n", QNGetIntProperty(dialog, "Left"), QNGetIntProperty(dialog, "Top"));
   lib_fflush(0);
   void* chosen = FolderItemDialogShowModal(dialog);
-  void* result = GetObjectProperty(dialog, "Result");
+  void* result = QNGetObjectProperty(dialog, "Result");
   lib_printf("Result holds it %d\n", result == chosen);
   RuntimeUnlockObject(result);
   PrintChosen("chosen", chosen);

@@ -75,11 +75,6 @@ static void SetStringProperty(void* object, const char* name, const QNString* va
   if (p) ((void (*)(void*, int32_t, const QNString*))p->setter)(object, p->parameter, value);
 }
 
-static void* GetObjectProperty(void* object, const char* name) {
-  PropertyEntry* p = QNFindProperty(object, name);
-  return p ? ((void* (*)(void*, int32_t))p->getter)(object, p->parameter) : 0;
-}
-
 static void TextFiles(void) {
   void* docs = RuntimeGetFolderItem(QN_STRING("docs"), 0);
   FolderItemCreateAsFolder(docs);
@@ -203,10 +198,10 @@ static void Permissions(void) {
 
 static void SpecialFolders(void) {
   void* module = systemGetSpecialFoldersClass();
-  void* home = GetObjectProperty(module, "UserHome");
+  void* home = QNGetObjectProperty(module, "UserHome");
   PrintText("user home", home ? fileAbsolutePathGetter(home, 0) : 0);
   RuntimeUnlockObject(home);
-  void* desktop = GetObjectProperty(module, "Desktop");
+  void* desktop = QNGetObjectProperty(module, "Desktop");
   lib_printf("desktop nil %d\n", desktop == 0);
   void* byCode = GetSpecialFolderFromCode(module, QN_STRING_IN("\x12\x04\0\0", 4, QN_ENCODING_UNKNOWN));
   PrintText("by code", byCode ? fileAbsolutePathGetter(byCode, 0) : 0);

@@ -34,11 +34,6 @@ int32_t NetworkSafeToConnect(void* network);
 void* getSerialPort(void* system, int32_t index);
 void* getSerialPortByPath(void* system, S path);
 
-static void* GetObjectProperty(void* object, const char* name) {
-  PropertyEntry* p = QNFindProperty(object, name);
-  return p ? ((void* (*)(void*, int32_t))p->getter)(object, p->parameter) : 0;
-}
-
 static void* gSystem;
 static int32_t gIndex;
 
@@ -90,12 +85,12 @@ void AppMain(void) {
              QNGetIntProperty(system, "PPPStatus"));
   lib_printf("key chains %d\n", QNGetIntProperty(system, "KeyChainCount"));
 
-  void* quicktime = GetObjectProperty(system, "Quicktime");
+  void* quicktime = QNGetObjectProperty(system, "Quicktime");
   lib_printf("quicktime %s installed %d\n", QN_TEXT(QNClassOf(quicktime)->className),
              QNGetIntProperty(quicktime, "Installed"));
   RuntimeUnlockObject(quicktime);
 
-  void* network = GetObjectProperty(system, "Network");
+  void* network = QNGetObjectProperty(system, "Network");
   lib_printf("network %s connected %d\n", QN_TEXT(QNClassOf(network)->className),
              NetworkSafeToConnect(network));
   RuntimeUnlockObject(network);

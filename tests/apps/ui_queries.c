@@ -24,11 +24,6 @@ static void PrintKeyName(void* keyboard, int32_t code) {
 }
 
 /* An object property read through the class's getter row. */
-static void* GetObjectProperty(void* object, const char* name) {
-  PropertyEntry* p = QNFindProperty(object, name);
-  return p ? ((void* (*)(void*, int32_t))p->getter)(object, p->parameter) : 0;
-}
-
 void AppMain(void) {
   RuntimeInit();
   void* screen = getScreen(0);
@@ -52,8 +47,8 @@ void AppMain(void) {
   RuntimeUnlockString(first);
 
   void* cursors = GetCursorsClass();
-  void* hand = GetObjectProperty(cursors, "HandOpen");
-  void* handAgain = GetObjectProperty(cursors, "HandOpen");
+  void* hand = QNGetObjectProperty(cursors, "HandOpen");
+  void* handAgain = QNGetObjectProperty(cursors, "HandOpen");
   void* arrow = getArrowCursor();
   lib_printf("hand cursor kept %d, arrow class [%s]\n", hand && hand == handAgain,
              QN_TEXT(QNClassOf(arrow)->className));
