@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "support/Hook.h"
+
 namespace {
 
 const char* OrEmpty(const char* s) { return s ? s : ""; }
@@ -20,13 +22,13 @@ void WriteReportToStandardError(int32_t dialogNumber, int16_t errorNumber,
   g_free(text);
 }
 
-FailureReporterFunction gReporter = WriteReportToStandardError;
+QN_HOOK(FailureReporterFunction, gReporter, "SetFailureReporter", WriteReportToStandardError);
 
 }  // namespace
 
 FailureReporterFunction SetFailureReporter(FailureReporterFunction reporter) {
-  FailureReporterFunction previous = gReporter;
-  gReporter = reporter ? reporter : WriteReportToStandardError;
+  FailureReporterFunction previous = *gReporter;
+  gReporter.Set(reporter);
   return previous;
 }
 
@@ -59,7 +61,7 @@ char* FormatFailureReport(int16_t errorNumber, const char* sourcePath, int32_t l
 extern "C" void RuntimeReportFailure(int32_t dialogNumber, int16_t errorNumber,
                                      const char* sourcePath, int32_t line, const char* condition,
                                      const char* extraText) {
-  gReporter(dialogNumber, errorNumber, sourcePath, line, condition, extraText);
+  (*gReporter)(dialogNumber, errorNumber, sourcePath, line, condition, extraText);
 }
 
 void QNReportAssertion(const char* sourceFile, int line, const char* condition,
