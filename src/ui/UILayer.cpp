@@ -5,6 +5,7 @@
 #include "graphics/RuntimeGraphics.h"
 #include "pane/PaneGdkMapping.h"
 #include "runtime/UpperLayers.h"
+#include "runtime/glue/RuntimeGlue.h"
 #include "runtime/resources/ResourceManager.h"
 #include "support/Toolbox.h"
 #include "ui/desktop/DesktopFunctions.h"
@@ -14,6 +15,7 @@
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/MouseCursorState.h"
+#include "ui/menus/Menu.h"
 #include "ui/menus/MenuLayer.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowGraphics.h"
@@ -54,6 +56,7 @@ void RegisterUILayer() {
   hooks.initSystemName = RuntimeInitSystemName;
   RegisterWindowLayerHooks(hooks);
   RegisterMenuLayer();
+  SetMenuItemFinder(MenuItemInCurrentBar);
   RegisterWindowGraphicsMaker(
       {GraphicsObjectOnBorrowedPort, GraphicsObjectDetachPort, GraphicsObjectPort});
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);
