@@ -34,6 +34,7 @@ QN_HOOK(WindowLayerHooks, gWindows, "RegisterWindowLayerHooks", {
     [](int32_t) { return false; },
     [](RuntimeObject*) {},
     [] {},
+    [] { return (RuntimeObject*)nullptr; },
 });
 
 QN_HOOK(FilesLayerHooks, gFiles, "RegisterFilesLayerHooks", {
@@ -75,6 +76,7 @@ void RegisterWindowLayerHooks(const WindowLayerHooks& h) {
   Keep(&t.keyIsDown, h.keyIsDown);
   Keep(&t.applicationCursorChanged, h.applicationCursorChanged);
   Keep(&t.initSystemName, h.initSystemName);
+  Keep(&t.newMDIWindow, h.newMDIWindow);
   gWindows.Fill(t);
 }
 

@@ -17,6 +17,7 @@
 #include "ui/input/MouseCursorState.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuLayer.h"
+#include "ui/windows/MDIWindow.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowGraphics.h"
 
@@ -54,6 +55,7 @@ void RegisterUILayer() {
   hooks.keyIsDown = KeyIsDownByCode;
   hooks.applicationCursorChanged = MouseCursorApplicationChanged;
   hooks.initSystemName = RuntimeInitSystemName;
+  hooks.newMDIWindow = MDIWindowNew;
   RegisterWindowLayerHooks(hooks);
   RegisterMenuLayer();
   SetMenuItemFinder(MenuItemInCurrentBar);
