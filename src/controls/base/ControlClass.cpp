@@ -35,7 +35,7 @@ EventDecl* const kControlEvents[] = {&ControlCreatePaneEvent, &ControlOpenEvent,
 // is linked under a second name too.
 constexpr Routine kControlEntryPoints[] = {
     QN_ROUTINE(NilCreatePane),
-    Routine{"CreatePane", &RoutineAddress<&NilCreatePane>, false},
+    QN_ROUTINE_AS("CreatePane", NilCreatePane),
 };
 
 constexpr PropertySpec kRectControlProperties[] = {
