@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "support/GLibOwners.h"
 #include "support/Hook.h"
 
 namespace {
@@ -16,10 +17,9 @@ void WriteReportToStandardError(int32_t dialogNumber, int16_t errorNumber,
                                 const char* sourcePath, int32_t line, const char* condition,
                                 const char* extraText) {
   (void)dialogNumber;
-  char* text = FormatFailureReport(errorNumber, sourcePath, line, condition, extraText);
-  fprintf(stderr, "%s\n", text);
+  GCharPtr text(FormatFailureReport(errorNumber, sourcePath, line, condition, extraText));
+  fprintf(stderr, "%s\n", text.get());
   fflush(stderr);
-  g_free(text);
 }
 
 QN_HOOK(FailureReporterFunction, gReporter, "SetFailureReporter", WriteReportToStandardError);

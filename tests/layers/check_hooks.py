@@ -33,9 +33,6 @@ NOT_START_UP_HOOKS = {
     "RegisterWindowGraphicsMaker": "filled inside the ui layer",
     "RegisterSocketOwnerHooks": "filled inside the net layer",
     "RegisterServerSocketHooks": "filled inside the net layer",
-    # Going away with the controls that need them.
-    "RegisterControlPaneHost": "the media players' hosts, moving to the controls layer",
-    "RegisterControlBaseClasses": "the media players' super classes, moving to the controls layer",
 }
 
 FUNCTION_POINTER_TYPEDEF = re.compile(r"typedef [^;()]*\(\s*\*\s*(\w+)\s*\)\s*\(")
