@@ -8,6 +8,11 @@
 #include "builtins/data/Blowfish.h"
 #include "controls/base/Control.h"
 #include "controls/dock/DockItem.h"
+#include "database/classes/Database.h"
+#include "database/classes/DatabaseCursor.h"
+#include "database/classes/DatabaseField.h"
+#include "database/classes/DatabaseRecord.h"
+#include "database/classes/ScrollableCursor.h"
 #include "builtins/data/Collection.h"
 #include "builtins/data/Dictionary.h"
 #include "builtins/data/MemoryBlock.h"
@@ -99,6 +104,13 @@ constexpr ClassRow kIntrinsicClasses[] = {
     kCollectionClass,
     kDateClass,
     // 4. The database classes, the data-binding classes.
+    kDatabaseClass,
+    kDatabaseCursorClass,
+    kDatabaseCursorFieldClass,
+    kRecordSetClass,
+    kDatabaseFieldClass,
+    kDatabaseRecordClass,
+    kScrollableCursorClass,
     // 5. MemoryBlock, Variant, Dictionary, the virtual volume class.
     kMemoryBlockClass,
     kVariantClass,
