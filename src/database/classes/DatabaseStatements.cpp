@@ -47,9 +47,10 @@ void databaseSQLExecute(RuntimeObject* object, stringStorage* statement) {
   DatabaseObject* db = AsDatabase(object);
   if (!db) return;
   db->errorCode = 0;
-  if (!DatabaseEnsureConnected(object)) return;
-  if (db->engine->DirectExecute) {
-    db->engine->DirectExecute(db->engineHandle, statement);
+  DatabaseCallbackTable* engine = DatabaseEnsureConnected(object) ? db->engine : nullptr;
+  if (!engine) return;
+  if (engine->DirectExecute) {
+    engine->DirectExecute(db->engineHandle, statement);
     return;
   }
   SqlExecuteStatement(object, string(statement));
@@ -59,9 +60,10 @@ RuntimeObject* databaseSQLSelect(RuntimeObject* object, stringStorage* statement
   DatabaseObject* db = AsDatabase(object);
   if (!db) return nullptr;
   db->errorCode = 0;
-  if (!DatabaseEnsureConnected(object)) return nullptr;
-  if (db->engine->DirectSelect) {
-    RuntimeObject* result = db->engine->DirectSelect(db->engineHandle, statement);
+  DatabaseCallbackTable* engine = DatabaseEnsureConnected(object) ? db->engine : nullptr;
+  if (!engine) return nullptr;
+  if (engine->DirectSelect) {
+    RuntimeObject* result = engine->DirectSelect(db->engineHandle, statement);
     if (!AsCursor(result)) {
       RuntimeUnlockObject(result);
       return nullptr;
@@ -69,7 +71,7 @@ RuntimeObject* databaseSQLSelect(RuntimeObject* object, stringStorage* statement
     CursorSetOrigin(result, object, string(statement));
     return result;
   }
-  if (!db->engine->OpenTableCursor) return nullptr;
+  if (!engine->OpenTableCursor) return nullptr;
   return SqlSelectStatement(object, string(statement));
 }
 

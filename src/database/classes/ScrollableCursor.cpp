@@ -109,7 +109,6 @@ bool ReadText(DataFile* in, string* text) {
   int32_t actual = 0;
   if (length > 0 && (!in->Read(bytes.data(), length, &actual) || actual != length)) return false;
   *text = string(bytes.data(), length, (uint32_t)encoding);
-  if (length == 0) *text = string();
   return true;
 }
 

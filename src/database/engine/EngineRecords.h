@@ -70,7 +70,6 @@ enum {
   kDbTypeBlob = 14,         /* a DatabaseRecord's BlobColumn */
   kDbTypeLongVarChar = 15,
   kDbTypeLongVarBinary = 16,
-  kDbTypePictureLast = 17,  /* 14 to 17 hold picture data */
   kDbTypeStringRecord = 18  /* the data is a stringStorage* */
 };
 

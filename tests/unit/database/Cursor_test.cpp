@@ -134,6 +134,29 @@ TEST_F(CursorTest, ClosedCursorIsAtItsEndAndCallsNothing) {
   cursorClose(plain);
 }
 
+// A cursor table with nothing but Close: no row to stand on, nothing to read.
+TEST_F(CursorTest, CursorOfferingNothingIsEmpty) {
+  CursorCallbackTable closeOnly = {};
+  closeOnly.Close = table.Close;
+  RuntimeObject* rs = Hold(NewRecordSet(&people, &closeOnly));
+  EXPECT_TRUE(cursorEOFGetter(rs, 0));
+  EXPECT_TRUE(cursorBOFGetter(rs, 0));
+  EXPECT_EQ(0, cursorFieldCount(rs, 0));
+  EXPECT_EQ(nullptr, Field(rs, "field1"));
+  EXPECT_EQ(-1, RecordSetRecordCount(rs));
+  EXPECT_EQ(-1, RecordSetColumnType(rs, 0));
+  RuntimeObject* field = Hold(DatabaseFieldNew(rs, 0));
+  EXPECT_EQ("", Value(field));
+  EXPECT_EQ("field1", Take(cursorFieldNameGetter(field, 0)));
+  cursorEdit(rs);
+  cursorFieldStringValueSetter(field, 0, string("x").Storage());
+  cursorUpdate(rs);
+  CursorMoveFirst(rs);
+  cursorDeleteRecord(rs);
+  cursorClose(rs);
+  EXPECT_EQ("people: Close", FakeLogText());
+}
+
 TEST_F(CursorTest, DestroyingAnOpenCursorClosesItOnce) {
   RuntimeObject* rs = NewRecordSet(&people, &table);
   RuntimeObject* field = cursorGetFieldByName(rs, string("id").Storage());

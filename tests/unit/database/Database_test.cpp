@@ -92,6 +92,33 @@ TEST_F(DatabaseTest, TransactionsFallBackToStatementText) {
   EXPECT_EQ(nullptr, getDatabaseProperty(plain, string("x").Storage()));
 }
 
+// An engine that offers nothing but Close, and one without any table: every
+// operation answers its empty result.
+TEST_F(DatabaseTest, EnginesOfferingNothingAnswerEmptyResults) {
+  DatabaseCallbackTable closeOnly = {};
+  closeOnly.Close = FullDatabaseTable().Close;
+  RuntimeObject* bare = Hold(NewDatabase(&shop, &closeOnly));
+  RuntimeObject* tableless = Hold(DEZEvaDatabaseFromDBDatabase(&shop, nullptr));
+  RuntimeObject* record = Hold(DatabaseRecordNew());
+  setDatabaseRecordIntegerColumn(record, string("id").Storage(), 1);
+  string text("t");
+  for (RuntimeObject* db : {bare, tableless}) {
+    databaseSQLExecute(db, text.Storage());
+    EXPECT_EQ(nullptr, databaseSQLSelect(db, text.Storage()));
+    databaseInsertRecord(db, text.Storage(), record);
+    EXPECT_EQ(nullptr, databaseTableSchema(db));
+    EXPECT_EQ(nullptr, databaseFieldSchema(db, text.Storage()));
+    EXPECT_EQ(nullptr, databaseIndexSchema(db, text.Storage()));
+    EXPECT_EQ(nullptr, getDatabaseProperty(db, text.Storage()));
+    databaseCommit(db);
+    databaseRollback(db);
+    EXPECT_FALSE(databaseErrorGetter(db, 0));
+    EXPECT_EQ("", Take(databaseErrorStringGetter(db, 0)));
+    databaseClose(db);
+  }
+  EXPECT_EQ("shop: Close", FakeLogText());
+}
+
 TEST_F(DatabaseTest, InsertRecordWritesAStatementWhenTheEngineTakesNoRecords) {
   RuntimeObject* db = Open(&shop);
   RuntimeObject* record = Hold(DatabaseRecordNew());
