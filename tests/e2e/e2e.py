@@ -45,6 +45,16 @@ for _key, _index in IMAGE.items():
 assert None not in BLOCK_NAMES, "ImageFormat.h names every block"
 
 
+# Every wait of the tests is scaled by QN_TIMEOUT_SCALE (a number, 1 by
+# default) for machines slower than the ones the limits were chosen on.
+TIMEOUT_SCALE = float(os.environ.get("QN_TIMEOUT_SCALE") or 1)
+
+
+def scaled(seconds):
+    """A time limit of the tests, scaled for slow machines."""
+    return seconds * TIMEOUT_SCALE
+
+
 class Result:
     def __init__(self, completed):
         self.status = completed.returncode
@@ -379,7 +389,7 @@ class Lines:
 
     def wait_for(self, pattern, timeout=60):
         """Reads until a line matches; answers the match."""
-        deadline = time.time() + timeout
+        deadline = time.time() + scaled(timeout)
         while True:
             try:
                 line = self.queue.get(timeout=max(0.1, deadline - time.time()))
@@ -410,8 +420,9 @@ def stop_if_running(process, timeout=60):
 
 
 def wait_until(condition, timeout=30, step=0.1):
-    """Polls the condition until it holds (True) or the time is up (False)."""
-    deadline = time.time() + timeout
+    """Polls the condition until it holds (True) or the (scaled) time is up
+    (False)."""
+    deadline = time.time() + scaled(timeout)
     while time.time() < deadline:
         if condition():
             return True
