@@ -349,9 +349,10 @@ def inspection(context, folder):
                    "the watched object and array went, each told once")
 
         # A break request while the loop runs stops it where no statement
-        # is; the environment then ends the loop by writing the flag.
+        # is; the environment then ends the loop by writing the flag. The
+        # request may follow the run at once: the link reads it in the
+        # loop's background work.
         e.send("RUN")
-        time.sleep(0.5)
         e.send("BREAK")
         must_equal(e.expect("BREAK"), "", "the break request's stop")
         e.send("SW %s 00000001" % hex32(v["done"]))
