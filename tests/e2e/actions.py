@@ -4,6 +4,7 @@ each step waiting for a condition (a window, a line of output, a colour,
 the X server having taken the input) rather than for a fixed time.
 tests/e2e/test_apps.py describes the language; this module parses and plays
 it."""
+import inspect
 import os
 import re
 import subprocess
@@ -55,13 +56,16 @@ def tokens(line):
 
 
 def parse(path):
-    """The actions of the file, one a non-empty line."""
+    """The actions of the file, one a non-empty line; an unknown action
+    fails here, before the program runs."""
     actions = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             words = tokens(line.rstrip("\n"))
             if words:
-                actions.append(Action(path, number, line.strip(), words))
+                action = Action(path, number, line.strip(), words)
+                Player.handler(action)
+                actions.append(action)
     return actions
 
 
@@ -102,13 +106,24 @@ class Player:
         self.window = None
         self.read_to = 0  # where in stdout the next 'wait line' looks
 
+    @classmethod
+    def handler(cls, action):
+        """The method that does the action and the words it takes."""
+        kind = 2 if action.words[0] == "wait" else 1
+        method = getattr(cls, "do_" + "_".join(action.words[:kind]), None)
+        if method is None:
+            action.fail("no such action")
+        parameters = list(inspect.signature(method).parameters.values())[2:]
+        given = len(action.words) - kind
+        if not any(p.kind == p.VAR_POSITIONAL for p in parameters) and not \
+                sum(p.default is p.empty for p in parameters) <= given <= len(parameters):
+            action.fail("wrong number of words")
+        return method, action.words[kind:]
+
     def play(self, actions):
         for action in actions:
-            handler = getattr(self, "do_" + "_".join(action.words[:2]), None) \
-                if action.words[0] == "wait" else getattr(self, "do_" + action.words[0], None)
-            if handler is None:
-                action.fail("no such action")
-            handler(action, *action.words[2 if action.words[0] == "wait" else 1:])
+            method, words = self.handler(action)
+            method(self, action, *words)
 
     # --- helpers
 

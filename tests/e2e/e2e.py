@@ -213,9 +213,13 @@ SKIPPED_STATUS = 77
 
 def run_cases(cases, selected):
     """Runs the named cases (all when selected is empty), each in a
-    temporary folder of its own; exit status 1 when one fails, SKIPPED_STATUS
-    when none failed and one was skipped."""
+    temporary folder of its own; exit status 1 when one fails or a name
+    names no case, SKIPPED_STATUS when none failed and one was skipped."""
     failures = skips = 0
+    unknown = set(selected or ()) - {name for name, _ in cases}
+    if unknown:
+        print("FAIL no such cases: %s" % ", ".join(sorted(unknown)))
+        return 1
     for name, case in cases:
         if selected and name not in selected:
             continue

@@ -34,10 +34,11 @@ the line and the action in its message; nothing waits for a fixed time.
                           after the line the last such wait found
     wait gone             until the window is no longer shown
     wait exit             until the program has ended (implied at the end)
-    move X Y              the real pointer to X,Y (the mouse moves from one
-                          place to the next: a control entered may see the
-                          crossing without a motion, so move twice where a
-                          motion at that spot matters, as a hand does)
+    move X Y              the real pointer to X,Y (it jumps there: a step
+                          into or out of a control's own X window may come
+                          as a crossing without a motion, so move twice,
+                          a pixel apart, where a motion there matters, as a
+                          hand on a mouse does)
     click [BUTTON]        press and release (button 1 unless named)
     press [BUTTON] / release [BUTTON]
     drag X1 Y1 X2 Y2      press at X1,Y1, move in five steps, release at X2,Y2
@@ -46,17 +47,19 @@ the line and the action in its message; nothing waits for a fixed time.
     key KEY...            press keys as xdotool names them: ctrl+s, Return
     type "text"           type the text
     probe X Y #rrggbb [TOLERANCE]
-                          until the window's pixel at X,Y has that colour
-                          (each channel within TOLERANCE, 0 unless given);
-                          fails with the colour it saw
-    screenshot NAME       the window as NAME.png in the screenshots folder
+                          until the screen at the window's X,Y shows that
+                          colour (each channel within TOLERANCE, 0 unless
+                          given); fails with the colour it saw
+    screenshot NAME       what the screen shows where the window is (a menu
+                          open over it included) as NAME.png in the
+                          screenshots folder
 
 Each pointer and key action returns once the X server has taken the input
 and queued its events to the program (xdotool's --sync, or a question to
-the server on the same connection). Whether the program has acted on it shows
-in its output: follow the action with 'wait line' where the next one depends
-on it. The output is checked as without actions, once the program has
-ended.
+the server on the same connection). Whether the program has acted on it
+shows in its output: follow the action with 'wait line' where the next one
+depends on it. The output is checked as without actions, once the program
+has ended.
 
     test_apps.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER NAME
 """

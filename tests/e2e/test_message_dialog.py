@@ -73,7 +73,7 @@ def check_geometry(width, height, buttons):
     assert abs(row_left - (width // 2 - gaps // 2)) <= 1, (width, row_left, gaps)
 
 
-def answer(display, title, key, shot=None):
+def answer_dialog(display, title, key, shot=None):
     """Waits until the dialog titled title is on the screen, saves it as the
     screenshot shot when given, gives it the keyboard and presses the key in
     it."""
@@ -95,7 +95,7 @@ def dialogs(args, folder):
             assert title == "Yes No", title
             assert [(b[0], b[5]) for b in buttons] == [("Yes", False), ("No", True)], buttons
             check_geometry(width, height, buttons)
-            answer(display, title, "Return", (args.screenshots, "msgbox_yes_no"))
+            answer_dialog(display, title, "Return", (args.screenshots, "msgbox_yes_no"))
             assert reader.line() == "yes/no answered 7"
 
             for default, answer in (("Abort", 3), ("Retry", 4), ("Ignore", 5)):
@@ -104,8 +104,9 @@ def dialogs(args, folder):
                 assert [b[0] for b in buttons] == ["Retry", "Ignore", "Abort"], buttons
                 assert [b[0] for b in buttons if b[5]] == [default], buttons
                 check_geometry(width, height, buttons)
-                answer(display, title, "Return", (args.screenshots, "msgbox_abort_retry_ignore")
-                       if default == "Abort" else None)
+                answer_dialog(display, title, "Return",
+                              (args.screenshots, "msgbox_abort_retry_ignore")
+                              if default == "Abort" else None)
                 assert reader.line() == "abort/retry/ignore answered %d" % answer
 
             assert reader.line() == ("icon 5: OutOfBoundsException: The integer value 5 is not "
@@ -119,11 +120,12 @@ def dialogs(args, folder):
             assert buttons[1][3] > 69, "a long caption widens its button"
             assert buttons[0][3] == 69, "a short caption keeps 69 pixels: %r" % (buttons,)
             # The window manager's close.
-            answer(display, title, "alt+F4", (args.screenshots, "message_dialog_three_buttons"))
+            answer_dialog(display, title, "alt+F4",
+                          (args.screenshots, "message_dialog_three_buttons"))
             assert reader.line() == "closed: cancel button"
             assert reader.line() == "captions after [OK] [Cancel] [Alternate Action]"
             # The colour dialog, answered by Escape: False, the colour kept.
-            answer(display, "Pick a colour", "Escape", (args.screenshots, "select_color"))
+            answer_dialog(display, "Pick a colour", "Escape", (args.screenshots, "select_color"))
             assert reader.line() == "select color answered 0, colour 123456"
             assert reader.line() == "done"
             assert process.wait(timeout=60) == 0
