@@ -271,6 +271,17 @@ def driver_main(make_cases, parser=None):
     return run_cases(make_cases(args), args.cases)
 
 
+def machine_lock(name):
+    """Holds the machine-wide lock of that name until the process ends (or
+    the answered file is closed): CTest's resource locks keep tests of one
+    run apart, this keeps apart the runs of several build folders on one
+    machine that use one fixed path or port."""
+    import fcntl
+    lock = open(os.path.join(tempfile.gettempdir(), "qn-%s.lock" % name), "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    return lock
+
+
 def run_imagelink(emulator, imagelink, arguments, cwd, check=True):
     """Runs tools/imagelink (through the emulator when the build needs one);
     with check, a failure of the tool fails the test."""

@@ -18,7 +18,8 @@ import subprocess
 import sys
 import time
 
-from e2e import Result, Runner, driver_main, driver_parser, expect_end, link_image, read_format
+from e2e import (Result, Runner, driver_main, driver_parser, expect_end, link_image, machine_lock,
+                 read_format)
 
 PROTOCOL = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
                                     "runtime", "debugger", "DebuggerProtocol.h"))
@@ -496,4 +497,6 @@ def cases(args):
 
 
 if __name__ == "__main__":
+    # The socket path and the port are the machine's: one run at a time.
+    held = machine_lock("debugger-link")
     sys.exit(driver_main(cases, driver_parser(imagelink=True)))

@@ -19,7 +19,8 @@ import os
 import socket
 import sys
 
-from e2e import Runner, Skipped, driver_main, expect_end, stop_if_running, wait_until
+from e2e import (Runner, Skipped, driver_main, expect_end, machine_lock, stop_if_running,
+                 wait_until)
 
 LOG_PATH = "/dev/log"
 URL = 'http://example.invalid/?q="quoted" $(touch made-by-dollar) `touch made-by-backquote`;x'
@@ -155,6 +156,7 @@ def bare_browser_is_passed_over(args, folder):
 
 
 if __name__ == "__main__":
+    held = machine_lock("dev-log")  # /dev/log is the machine's: one run at a time
     sys.exit(driver_main(lambda args: [
         ("log_levels", lambda folder: log_levels(args, folder)),
         ("browser_gets_one_argument", lambda folder: browser_gets_one_argument(args, folder)),
