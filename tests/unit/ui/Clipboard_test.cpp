@@ -119,7 +119,13 @@ TEST_F(ClipboardTest, TextGoesToOtherApplicationsAndComesBackMarkedUTF8) {
   EXPECT_EQ("gr\xC3\xBC\xC3\x9F dich", seen);
 
   ASSERT_EQ(0, system("printf 'from\\r\\nxclip \\303\\251' | xclip -i -selection clipboard"));
-  EXPECT_TRUE(PumpUntil([] { return OwnsNone({"CLIPBOARD"}); })) << "xclip did not take it";
+  // Until the clipboard holds xclip's text (its background process takes
+  // the selection when it gets to it).
+  PumpUntil([] {
+    string text = string::Adopt(clipboardTextGetter(nullptr, 0));
+    return !text.IsEmpty() && std::string(text.CString(), (size_t)text.Length()) ==
+                                  "from\r\nxclip \xC3\xA9";
+  });
   EXPECT_TRUE(ClipboardHasText());
   string got = string::Adopt(clipboardTextGetter(nullptr, 0));
   EXPECT_EQ("from\r\nxclip \xC3\xA9", std::string(got.CString(), (size_t)got.Length()));
