@@ -184,6 +184,9 @@ TEST(DragGui, ADragBetweenTwoPanesTellsEachAndDropsOnTheOneUnderThePointer) {
   script.Command(w.MoveTo(80, 70), [&] { return w.a->Over(60, 50); });
   script.Command(w.MoveTo(190, 85), [] { return !gLog.empty() && gLog.back() == "A exit"; });
   script.Action("screenshot", [&] {
+    // The outline's move is laid out and drawn by idle work of GTK's: all
+    // of it is done before the picture.
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     gdk_window_process_all_updates();
     gdk_flush();
     return RunCommand(capture);
