@@ -29,9 +29,11 @@ gboolean KeyReleaseSignal(GtkWidget*, GdkEventKey*, EditControlGTK* pane) {
   return FALSE;
 }
 
-// GTK newer than 2.3 wraps between characters where a word is too long.
+// GTK from 2.4 on wraps between characters where a word is too long. The
+// library is asked through a function: its version variables are data, which
+// the runtime's late-bound calls into the GUI libraries cannot reach.
 GtkWrapMode WrapMode() {
-  bool charWrap = gtk_major_version > 2 || (gtk_major_version == 2 && gtk_minor_version > 3);
+  bool charWrap = gtk_check_version(2, 4, 0) == nullptr;
   return charWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_WORD;
 }
 
