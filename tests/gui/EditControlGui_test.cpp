@@ -68,6 +68,14 @@ bool Keys(const std::string& xdotoolArguments) {
   return RunCommand("xdotool " + xdotoolArguments);
 }
 
+// Sends Escape, which changes nothing, and waits for its report: the keys
+// sent before it have then been handled in full, and what they did not do
+// can be checked.
+bool KeysHandled(RecordingDelegate& delegate) {
+  int before = delegate.Count("KeyDown 27");
+  return Keys("key Escape") && PumpUntil([&] { return delegate.Count("KeyDown 27") > before; });
+}
+
 class EditGui : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -130,7 +138,7 @@ TEST_F(EditGui, TypingInAOneLinePaneReportsEachKeyAndEachChange) {
   delegate.calls.clear();
   ASSERT_TRUE(Keys("key Return"));
   ASSERT_TRUE(PumpUntil([&] { return delegate.Count("KeyDown 13") == 1; }));
-  PumpUntil([] { return false; }, 300);
+  ASSERT_TRUE(KeysHandled(delegate));
   EXPECT_EQ(0, delegate.Count("Allow"));
   EXPECT_EQ(0, delegate.Count("TextChanged"));
   EXPECT_EQ("a", Bytes(pane->GetText(kEncodingUTF8)));
@@ -138,7 +146,7 @@ TEST_F(EditGui, TypingInAOneLinePaneReportsEachKeyAndEachChange) {
   // Back to the start: Backspace there asks about nothing.
   ASSERT_TRUE(Keys("key Home BackSpace"));
   ASSERT_TRUE(PumpUntil([&] { return delegate.Count("KeyDown 8") == 1; }));
-  PumpUntil([] { return false; }, 300);
+  ASSERT_TRUE(KeysHandled(delegate));
   EXPECT_EQ(0, delegate.Count("Allow"));
   EXPECT_EQ("a", Bytes(pane->GetText(kEncodingUTF8)));
 
@@ -146,7 +154,7 @@ TEST_F(EditGui, TypingInAOneLinePaneReportsEachKeyAndEachChange) {
   delegate.allow = true;
   ASSERT_TRUE(Keys("type z"));
   ASSERT_TRUE(PumpUntil([&] { return delegate.Count("Allow 0,0,0,\"z\"") == 1; }));
-  PumpUntil([] { return false; }, 300);
+  ASSERT_TRUE(KeysHandled(delegate));
   EXPECT_EQ("a", Bytes(pane->GetText(kEncodingUTF8)));
 }
 
