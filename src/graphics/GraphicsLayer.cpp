@@ -6,11 +6,7 @@
 #include "graphics/Picture.h"
 #include "graphics/PixMapRotate.h"
 #include "graphics/RuntimeGraphics.h"
-#include "graphics/ShapeHooks.h"
-#include "graphics/shapes/Object2D.h"
 #include "graphics/shapes/ShapePlotter.h"
-#include "objects/classes/DefinitionConverter.h"
-#include "graphics/printing/GTKPrintHelper.h"
 #include "graphics/SystemDrawWindow.h"
 #include "graphics/sound/Sound.h"
 #include "graphics/sound/SoundDevice.h"
@@ -58,10 +54,6 @@ void RegisterGraphicsLayer() {
 
   SetPictureResourceMaker(PictureFromBMP);
   SetSoundResourceMaker(SoundNewFromPath);
-  SetPrintJobGraphicsMaker(GraphicsObjectForPrintJob);
-  RegisterShapeHooks(ShapeHooks{PlotShape, PlotShapeAt,
-                      [](RuntimeObject* group) { return Group2DCount(group, 0); },
-                      [] { return DefinitionNewInstance(Group2DClassDefinition()); }});
   ShapePlotterSetRotation(PixMapRotate);
   SoundDevicesInitFromEnvironment();
 }

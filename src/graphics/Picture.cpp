@@ -5,7 +5,7 @@
 #include "graphics/DrawablePane.h"
 #include "graphics/RGBSurface.h"
 #include "graphics/RuntimeGraphics.h"
-#include "graphics/ShapeHooks.h"
+#include "graphics/shapes/Object2D.h"
 #include "objects/classes/DefinitionConverter.h"
 
 namespace {
@@ -72,7 +72,7 @@ void PictureConstructor(RuntimeObject* o, int32_t width, int32_t height, int32_t
   picture->width = width;
   picture->height = height;
   if (depth < 1)
-    picture->objects = ShapeNewGroup();
+    picture->objects = DefinitionNewInstance(Group2DClassDefinition());
   else
     picture->drawable = new DrawablePane(QN::Point{0, 0}, QN::Point{height, width}, depth);
 }

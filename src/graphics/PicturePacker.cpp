@@ -8,7 +8,7 @@
 #include "graphics/Picture.h"
 #include "graphics/RGBSurface.h"
 #include "graphics/RuntimeGraphics.h"
-#include "graphics/ShapeHooks.h"
+#include "graphics/shapes/Object2D.h"
 #include "support/ByteOrder.h"
 #include "support/FailureReport.h"
 
@@ -49,7 +49,7 @@ extern "C" stringStorage* PicturePacker(RuntimeObject* o) {
   if (height < 0) height = 0;
   DrawablePane* pane = PictureGetPane(o);
   RuntimeObject* flat = nullptr;
-  if (!pane || picture->mask || ShapeGroupCount(picture->objects) > 0) {
+  if (!pane || picture->mask || Group2DCount(picture->objects, 0) > 0) {
     flat = PictureFlatten(o);
     pane = PictureGetPane(flat);
   }

@@ -3,7 +3,7 @@
 #include "graphics/DrawablePane.h"
 #include "graphics/GraphicsState.h"
 #include "graphics/Picture.h"
-#include "graphics/ShapeHooks.h"
+#include "graphics/shapes/ShapePlotter.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "pane/Pane.h"
 #include "support/FailureReport.h"
@@ -109,8 +109,8 @@ void DrawVectorPicture(const Target& t, PictureObject* picture, int32_t x, int32
   if (w1 >= 1 && h1 >= 1) {
     QN::Rect clip = t.Rect(x, y, w1, h1);
     GraphicsSetClipRect(t.port, &clip);
-    ShapePlotObjectAt(t.port, picture->objects, (double)w2 * x / w1 - sx,
-                      (double)h2 * y / h1 - sy);
+    if (picture->objects)
+      PlotShapeAt(t.port, picture->objects, (double)w2 * x / w1 - sx, (double)h2 * y / h1 - sy);
   }
   RestoreGraphicsClip(&saved);
 }
@@ -148,8 +148,9 @@ void GraphicsObjectDetachPort(RuntimeObject* g) {
 
 RuntimeObject* GraphicsObjectForPrintJob(Graphics* port, int32_t copies, int32_t firstPage,
                                          int32_t lastPage) {
-  RuntimeObject* o = GraphicsObjectNew(port);
-  if (!o) return nullptr;
+  RuntimeObject* o = DefinitionNewInstance(GraphicsClassDefinition());
+  if (!o) return nullptr;  // the port stays the caller's
+  AsGraphics(o)->port = port;
   AsGraphics(o)->copies = copies;
   AsGraphics(o)->firstPage = firstPage;
   AsGraphics(o)->lastPage = lastPage;
@@ -338,13 +339,13 @@ void RuntimeGraphicsDrawObjectXY(RuntimeObject* g, RuntimeObject* shape, int32_t
                                  int32_t dy) {
   if (!shape) return;
   Target t(g);
-  if (t) ShapePlotObjectAt(t.port, shape, dx, dy);
+  if (t) PlotShapeAt(t.port, shape, dx, dy);
 }
 
 void RuntimeGraphicsDrawObject(RuntimeObject* g, RuntimeObject* shape) {
   if (!shape) return;
   Target t(g);
-  if (t) ShapePlotObject(t.port, shape, 128);
+  if (t) PlotShape(t.port, shape, 128);
 }
 
 int32_t RuntimeGraphicsStringWidth(RuntimeObject* g, stringStorage* record) {

@@ -43,7 +43,8 @@ RuntimeObject* GraphicsObjectNew(Graphics* port);
 RuntimeObject* GraphicsObjectOnBorrowedPort(Graphics* port);
 void GraphicsObjectDetachPort(RuntimeObject* graphics);
 // A printer job's Graphics object: owns the port, with the job's copies
-// and page range.
+// and page range. Null when the object cannot be made; the port then stays
+// the caller's (the job abandons its page pane before the port goes).
 RuntimeObject* GraphicsObjectForPrintJob(Graphics* port, int32_t copies, int32_t firstPage,
                                          int32_t lastPage);
 // The object's port, or null (also for a null object).

@@ -3,7 +3,6 @@
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
 #include "net/interfaces/NetworkInterfaceObject.h"
-#include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
 #include "net/serial/SerialDevice.h"
 #include "net/serial/SerialPorts.h"
@@ -18,10 +17,8 @@ void RegisterNetLayer() {
   hooks.pollSerialPorts = SerialPollAll;
   hooks.anyOpen = [] { return SocketAnyOpen() || SerialAnyOpen(); };
   RegisterNetLayerHooks(hooks);
-  RegisterSocketObjectOwners();
   RegisterSystemNetworkMembers();
   RegisterSystemSerialMembers();
-  RegisterServerSocketObjects();
   RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
   RegisterDebuggerStopHold(SerialHoldPolls, SerialReleasePolls);
 }

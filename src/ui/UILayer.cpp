@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include "graphics/RuntimeGraphics.h"
 #include "pane/PaneGdkMapping.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/resources/ResourceManager.h"
@@ -16,7 +15,6 @@
 #include "ui/input/MouseCursorState.h"
 #include "ui/menus/MenuLayer.h"
 #include "ui/windows/WindowChain.h"
-#include "ui/windows/WindowGraphics.h"
 
 namespace {
 
@@ -53,9 +51,6 @@ void RegisterUILayer() {
   hooks.applicationCursorChanged = MouseCursorApplicationChanged;
   hooks.initSystemName = RuntimeInitSystemName;
   RegisterWindowLayerHooks(hooks);
-  RegisterMenuLayer();
-  RegisterWindowGraphicsMaker(
-      {GraphicsObjectOnBorrowedPort, GraphicsObjectDetachPort, GraphicsObjectPort});
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);
   SetCursorResourceMaker(MouseCursorFromResource);
   RegisterSystemDesktopMembers();

@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "graphics/Graphics.h"
+#include "graphics/RuntimeGraphics.h"
 #include "graphics/printing/GTKPrintLibrary.h"
 #include "graphics/printing/PrintPane.h"
 #include "graphics/printing/PrinterSetup.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-PrintJobGraphicsMaker gGraphicsMaker = nullptr;
 int32_t gPageCounter = 1;  // names the pages of every job of the process
 
 const char kMarginLeft[] = "Settings.Document.Page.Margins.Left";
@@ -46,8 +46,6 @@ void ReportFailure(int line, const char* condition) {
 }
 
 }  // namespace
-
-void SetPrintJobGraphicsMaker(PrintJobGraphicsMaker maker) { gGraphicsMaker = maker; }
 
 GTKPrintHelper::~GTKPrintHelper() {
   if (mPrintPane) mPrintPane->Abandon();
@@ -169,7 +167,9 @@ RuntimeObject* GTKPrintHelper::Begin(RuntimeObject* setup, bool dialog) {
   if (port) {
     port->SetPrinter(true);
     port->SetOwnsPane(true);
-    if (gGraphicsMaker) graphics = gGraphicsMaker(port, copies, first, last);
+    // The job's Graphics object owns the port from here on; without one
+    // the port is still ours.
+    graphics = GraphicsObjectForPrintJob(port, copies, first, last);
   }
   if (window) gtk_widget_destroy(window);
   if (!graphics) {

@@ -25,7 +25,7 @@ void SocketCore::LockOwner() {
 }
 
 void SocketCore::Listen(int32_t port) {
-  if (owner && SocketOwners().isTCPSocket(owner)) LockOwner();
+  if (owner && SocketOwnerIsTCPSocket(owner)) LockOwner();
   SocketPollListAdd(this);
   this->port = port;
 }

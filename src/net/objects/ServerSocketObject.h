@@ -50,10 +50,6 @@ inline Event<RuntimeObject*(RuntimeObject*)> ServerSocketAddSocketEvent = [] {
 inline Event<void(RuntimeObject*, int32_t)> ServerSocketErrorEvent{
     ServerSocketClassDefinition, "Error", "ErrorCode as Integer", kRowConsoleSafe};
 
-// Lets the listeners reach their ServerSocket objects and the pooled
-// TCPSocket objects.
-void RegisterServerSocketObjects();
-
 extern "C" {
 void RuntimeServerSocketConstructor(RuntimeObject* self);
 void RuntimeServerSocketDestructor(RuntimeObject* self);

@@ -66,9 +66,6 @@ bool SocketObjectInterfaceIndex(RuntimeObject* self, int32_t* index);
 // TextEncoding object (unknown for nil); a reference for the caller.
 stringStorage* SocketMarkedText(string bytes, RuntimeObject* encoding);
 
-// Lets the sockets reach their owners' fields and events.
-void RegisterSocketObjectOwners();
-
 extern "C" {
 void RuntimeSocketConstructor(RuntimeObject* self);
 void RuntimeSocketDestructor(RuntimeObject* self);

@@ -50,10 +50,6 @@ ObjectDefinition* PluginFindClass(const string& name);
 // The plug-in class alone (no old names, no built-in classes).
 LoadedClass* FindLoadedClass(const string& name);
 
-// Plug-in controls join the class lookup through this finder.
-typedef ObjectDefinition* (*PluginControlFinder)(const string& name);
-void SetPluginControlFinder(PluginControlFinder finder);
-
 // Links every plug-in class registered after stop (all of them for null) to
 // its super class, sizes it and adds its members. A super class chain that
 // runs in a circle is reported; the class that closes it gets no super.

@@ -11,6 +11,7 @@
 #include "ui/gtk/PaneSignals.h"
 #include "ui/menus/XMenuGTK.h"
 #include "ui/windows/MenuEnabling.h"
+#include "ui/windows/WindowKeys.h"
 #include "ui/windows/WindowPane.h"
 
 namespace {

@@ -13,14 +13,6 @@
 #include "ui/windows/WindowList.h"
 #include "ui/windows/WindowObject.h"
 
-namespace {
-
-MenuBarEnabling gMenuBarEnabling = nullptr;
-
-}  // namespace
-
-void RegisterMenuBarEnabling(MenuBarEnabling enabling) { gMenuBarEnabling = enabling; }
-
 extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
   if (!window) {
     WindowPane* front = WindowListFront();
@@ -33,7 +25,7 @@ extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
   RuntimeObject* menuBar = object ? WindowFields(object)->menuBar
                                   : app ? ApplicationFields(app)->menuBar : nullptr;
   ObjectRef holdBar(menuBar);
-  if (menuBar && gMenuBarEnabling) gMenuBarEnabling(menuBar, object, skipDefault);
+  if (menuBar) EnableMenuBar(menuBar, object, skipDefault);
   if (SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView())) focus->EnableMenuItems();
   if (object && WindowFields(object)->controls) {
     std::vector<ObjectRef> controls;

@@ -1,9 +1,7 @@
-// The menu enabling pass, as far as windows take part in it: the window
-// (the front dialect window when none is given), the keyboard-focus view's
-// enabling, the window's controls, and the Application's EnableMenuItems.
-// The menu bar's own items are reset and enabled by the menu layer, which
-// registers that part (RegisterMenuBarEnabling); until it does there is no
-// menu bar to walk.
+// The menu enabling pass: the menu bar of the window (the front dialect
+// window when none is given) or of the application, the keyboard-focus
+// view's enabling, the window's controls, and the Application's
+// EnableMenuItems.
 #pragma once
 #include <stdint.h>
 
@@ -14,8 +12,7 @@ class WindowPane;
 // The menu bar's part of the pass: reset every item, then (unless
 // skipDefault) the default enabling and each item's own handler; window is
 // the window object of the pass (null without one).
-typedef void (*MenuBarEnabling)(RuntimeObject* menuBar, RuntimeObject* window, bool skipDefault);
-void RegisterMenuBarEnabling(MenuBarEnabling enabling);
+void EnableMenuBar(RuntimeObject* menuBar, RuntimeObject* window, bool skipDefault);
 
 extern "C" {
 void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window);

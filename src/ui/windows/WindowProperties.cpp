@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "graphics/Graphics.h"
+#include "graphics/RuntimeGraphics.h"
 #include "pane/PanePorts.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
@@ -13,7 +14,6 @@
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowEmbedding.h"
-#include "ui/windows/WindowGraphics.h"
 #include "ui/windows/WindowList.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
@@ -29,12 +29,7 @@ void StoreObject(RuntimeObject** field, RuntimeObject* value) {
   *field = value;
 }
 
-WindowGraphicsMaker gGraphicsMaker = {};
-
 }  // namespace
-
-void RegisterWindowGraphicsMaker(const WindowGraphicsMaker& maker) { gGraphicsMaker = maker; }
-const WindowGraphicsMaker& WindowGraphics() { return gGraphicsMaker; }
 
 int32_t WindowRectPart(const QN::Rect& r, int32_t which) {
   switch (which) {
@@ -257,8 +252,8 @@ RuntimeObject* windowGraphicsGetter(RuntimeObject* window, int32_t) {
   RuntimeViewWindow* view = View(window);
   if (!view) return nullptr;
   WindowObject* w = WindowFields(window);
-  if (!w->graphics && gGraphicsMaker.newOnPort) {
-    if (Graphics* port = view->NewGraphics()) w->graphics = gGraphicsMaker.newOnPort(port);
+  if (!w->graphics) {
+    if (Graphics* port = view->NewGraphics()) w->graphics = GraphicsObjectOnBorrowedPort(port);
   }
   if (w->graphics) RuntimeLockObject(w->graphics);
   return w->graphics;
@@ -434,7 +429,7 @@ void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int
     return;
   }
   if (!view || !graphics) return;
-  Graphics* port = (gGraphicsMaker.portOf ? gGraphicsMaker.portOf(graphics) : nullptr);
+  Graphics* port = GraphicsObjectPort(graphics);
   if (!port) return;
   PanePorts().setOrigin(port, -x, -y);
   view->DrawChildren(port);
@@ -444,7 +439,7 @@ void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int
 void formDrawBackground(RuntimeObject* window, RuntimeObject* graphics, int32_t, int32_t,
                         int32_t, int32_t, int32_t srcLeft, int32_t srcTop) {
   RuntimeViewWindow* view = View(window);
-  Graphics* port = graphics ? (gGraphicsMaker.portOf ? gGraphicsMaker.portOf(graphics) : nullptr) : nullptr;
+  Graphics* port = GraphicsObjectPort(graphics);
   if (!view || !port) return;
   PanePorts().setOrigin(port, -srcLeft, -srcTop);
   view->PaintBackground(port);

@@ -172,7 +172,6 @@ TEST(PollingTask, ServesPollablesSocketsAndSerialPorts) {
 }
 
 TEST(SocketCore, CloseKeepsOrLetsGoTheOwnersLock) {
-  InstallTestOwnerHooks();
   TestOwner* owner = NewTestOwner();
   ScriptedSocket socket(&owner->header);
   socket.Listen(80);  // an owner of the TCPSocket class is held while listening
