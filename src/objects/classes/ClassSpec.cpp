@@ -3,7 +3,6 @@
 #include <map>
 
 #include "objects/EntryPointHooks.h"
-#include "objects/functions/IntrinsicFunctionSpec.h"
 
 namespace {
 

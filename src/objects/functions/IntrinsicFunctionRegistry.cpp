@@ -1,6 +1,7 @@
 #include "objects/functions/IntrinsicFunctionRegistry.h"
 
 #include "objects/EntryPointHooks.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "objects/functions/IntrinsicFunctionSpec.h"
 #include "support/CString.h"
 #include "support/FailureReport.h"
