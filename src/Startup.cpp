@@ -29,6 +29,7 @@
 #include "objects/FailureReporter.h"
 #include "pane/PaneLayer.h"
 #include "runtime/UpperLayers.h"
+#include "runtime/RuntimeLayer.h"
 #include "runtime/linking/RelocEntry.h"
 #include "ui/UILayer.h"
 

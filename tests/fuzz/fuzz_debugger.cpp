@@ -27,6 +27,7 @@
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerProtocol.h"
 #include "runtime/debugger/DebuggerSession.h"
+#include "runtime/RuntimeLayer.h"
 #include "runtime/linking/RelocEntry.h"
 #include "runtime/loop/Pollable.h"
 #include "support/CString.h"

@@ -54,3 +54,13 @@ extern "C" void QN_ApplicationQuit(RuntimeObject* self) {
                          nullptr);
   ApplicationQuit(self, true);
 }
+
+bool ApplicationAutomaticQuitDue() {
+  if (WindowLayer().chainHead() || !RuntimeLoopRunning()) return false;
+  RuntimeObject* app = ApplicationObject();
+  return app && ApplicationAutoQuit(app);
+}
+
+void ApplicationAutomaticQuit() {
+  if (ApplicationAutomaticQuitDue()) ApplicationQuit(nullptr, false);
+}

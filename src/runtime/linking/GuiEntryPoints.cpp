@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/startup/RuntimeStartup.h"
+#include "runtime/startup/RuntimeMain.h"
 #include "support/GuiLibraries.h"
 
 namespace {

@@ -23,6 +23,13 @@ bool RuntimeQuitRequested();
 void RuntimeSetLoopRunning(bool running);
 bool RuntimeLoopRunning();
 
+// The application's automatic quit, which each iteration runs: due when the
+// loop runs, no window is open and the application object asks for it.
+// Defined with the application (runtime/app/ApplicationQuit.cpp), which
+// sits above the loop.
+bool ApplicationAutomaticQuitDue();
+void ApplicationAutomaticQuit();
+
 extern "C" {
 // DoEvents: one non-blocking iteration, then a sleep of the given
 // milliseconds when they are 0 or more.

@@ -3,6 +3,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "objects/RuntimeObject.h"
+
 // The argument vector as the process received it (before GTK took its own
 // options out of it).
 void RuntimeSetArguments(int argc, char** argv);
@@ -20,7 +22,29 @@ bool RuntimeHasDisplay();
 void RuntimeSetExitStatus(int32_t status);
 int32_t RuntimeExitStatus();
 
+// The image's start-up protocol. RuntimeInit and RuntimeExit are defined
+// with this state; the others with the start-up
+// (runtime/startup/RuntimeStartupProtocol.cpp), which sits above the
+// sub-folders that read this state.
 extern "C" {
 void RuntimeInit();
 int32_t RuntimeExit();
+void RuntimeInitExternalClasses();
+// Registers the application object (a new Application when null) and sends
+// the opening events. A GUI application cannot run without a display: it
+// ends here, before any event, with a message and exit status 1.
+void RuntimeRegisterAppObject(RuntimeObject* app);
+// The console variant: registers the console application object (a new
+// ConsoleApplication, or ServiceApplication when service is set), sends the
+// opening events and then Run, whose result becomes the exit status; the
+// application ends when Run returns.
+void RuntimeRegisterConsoleAppObject(RuntimeObject* app, bool service);
+// Runs the main loop, once per process, then shuts the socket layer down.
+// Without a display it ends the process like a GUI registration does,
+// unless a console application is registered. When nothing could ever wake
+// the loop (no application object, window, timer, socket, thread, pollable
+// or background task), it reports that and returns at once, the quit flag
+// set and the exit status kNothingToWaitForExitStatus.
+void RuntimeRun();
 }
+
