@@ -111,6 +111,8 @@ class GraphicsGTK : public Graphics {
   // pixels dropped: they are about to change).
   GdkDrawable* OffscreenTarget(GdkGC** gc);
   void ApplyForeColor(GdkGC* gc, GdkDrawable* drawable, const RGBColor& colour);
+  // Plots a rounded rectangle as a shape: defined with the shapes
+  // (graphics/shapes/RoundRectPlotting.cpp), which sit above the port.
   void PlotRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight, bool fill);
 
   PangoFontDescription* mFontDescription = nullptr;

@@ -43,15 +43,6 @@ RuntimeObject* PictureFromBMP(const uint8_t* bmp, uint32_t size) {
   return pane ? PictureNewWithDrawable(pane) : nullptr;
 }
 
-Drawable* PictureGetDrawable(RuntimeObject* picture) {
-  return picture ? AsPicture(picture)->drawable : nullptr;
-}
-
-DrawablePane* PictureGetPane(RuntimeObject* o) {
-  Drawable* drawable = PictureGetDrawable(o);
-  return drawable && drawable->IsPane() ? static_cast<DrawablePane*>(drawable) : nullptr;
-}
-
 extern "C" {
 
 RuntimeObject* newPicture(int32_t width, int32_t height, int32_t depth) {

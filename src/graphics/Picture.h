@@ -6,31 +6,11 @@
 #pragma once
 #include <stdint.h>
 
-#include "graphics/Drawable.h"
+#include "graphics/PictureObject.h"
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/RecordLayout.h"
 
-class DrawablePane;
-
-struct PictureObject {
-  RuntimeObject header;
-  int32_t transparent;     // non-zero: drawn masked
-  Drawable* drawable;      // one reference; null for a picture of vector objects
-  RuntimeObject* graphics; // the cached Graphics object, or null
-  RuntimeObject* mask;     // the cached mask picture, or null
-  int32_t width, height;   // as made; the pixel size comes from the drawable
-  RuntimeObject* objects;  // the vector objects, or null
-};
-QN_ASSERT_OFFSET(PictureObject, transparent, 24);
-QN_ASSERT_OFFSET(PictureObject, drawable, 28);
-QN_ASSERT_OFFSET(PictureObject, graphics, 32);
-QN_ASSERT_OFFSET(PictureObject, mask, 36);
-QN_ASSERT_OFFSET(PictureObject, width, 40);
-QN_ASSERT_OFFSET(PictureObject, height, 44);
-QN_ASSERT_OFFSET(PictureObject, objects, 48);
-
-ObjectDefinition* PictureClassDefinition();
 extern const ClassSpec kPictureClass;
 // A new Picture holding the drawable (it takes over the caller's
 // reference); null when the object cannot be made (the drawable is then
@@ -44,12 +24,6 @@ RuntimeObject* PictureFromBMP(const uint8_t* bmp, uint32_t size);
 // null when its pixmap cannot be made.
 RuntimeObject* PictureFromRGBRows(int32_t width, int32_t height, const uint8_t* rgb,
                                   int32_t stride);
-
-// The picture's drawable (no reference added), or null (a nil picture or a
-// vector picture).
-Drawable* PictureGetDrawable(RuntimeObject* picture);
-// The picture's off-screen pane, or null (no drawable, or not a pane).
-DrawablePane* PictureGetPane(RuntimeObject* picture);
 
 // What PackPicture needs of a combo box's list of rows.
 class PictureRowList {

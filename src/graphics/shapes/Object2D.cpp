@@ -6,7 +6,7 @@
 #include <math.h>
 
 #include "graphics/DrawablePane.h"
-#include "graphics/Picture.h"
+#include "graphics/PictureObject.h"
 #include "objects/exceptions/RuntimeExceptionRaise.h"
 #include "support/String.h"
 

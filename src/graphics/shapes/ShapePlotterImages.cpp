@@ -4,7 +4,7 @@
 #include <math.h>
 
 #include "graphics/DrawablePane.h"
-#include "graphics/Picture.h"
+#include "graphics/PictureObject.h"
 #include "graphics/shapes/ShapePlotSupport.h"
 #include "graphics/shapes/ShapePlotter.h"
 #include "support/FailureReport.h"
