@@ -11,6 +11,7 @@
 #include "support/GuiLibraries.h"
 #include "support/Memory.h"
 #include "ui/gtk/SystemFont.h"
+#include "ui/input/KeySnooper.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void StartGui() {
   RuntimeSetHasDisplay(hasDisplay);
   if (!hasDisplay) return;
   GTKInitSystemFont();
+  KeySnooperInstall();
   ApplyDefaultWindowIcons();
 }
 

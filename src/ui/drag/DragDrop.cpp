@@ -131,3 +131,17 @@ void PaneAcceptFileDrops(SubPane* pane) {
 }
 
 }  // extern "C"
+
+void SubPane::AcceptDropType(const string& type) {
+  for (const string& known : mDropTypes)
+    if (known.Compare(type) == 0) return;
+  mDropTypes.insert(mDropTypes.begin(), type);
+  if (type.Compare(string("TEXT")) == 0) PaneAcceptTextDrops(this);
+}
+
+void SubPane::AcceptFileDropType(const string& type) {
+  for (const string& known : mFileDropTypes)
+    if (known.Compare(type) == 0) return;
+  mFileDropTypes.insert(mFileDropTypes.begin(), type);
+  PaneAcceptFileDrops(this);
+}

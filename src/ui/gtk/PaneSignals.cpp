@@ -10,7 +10,6 @@
 
 namespace {
 
-int32_t gModifierMask = 0;
 guint32 gLastPressTime = 0;
 bool gPressSeen = false;
 
@@ -23,17 +22,6 @@ SubPane* FindInSubtree(SubPane* pane, LoopView* view) {
 }
 
 }  // namespace
-
-int32_t GTKModifierMask() { return gModifierMask; }
-
-int32_t GTKSetModifierMask(guint state) {
-  int32_t mask = 0;
-  if (state & GDK_SHIFT_MASK) mask |= kModifierShift;
-  if (state & GDK_CONTROL_MASK) mask |= kModifierControl;
-  if (state & GDK_MOD1_MASK) mask |= kModifierOption;
-  gModifierMask = mask;
-  return mask;
-}
 
 void PaneConnectSignals(GtkWidget* widget, SubPane* pane, bool expose) {
   if (!GTK_WIDGET_NO_WINDOW(widget))

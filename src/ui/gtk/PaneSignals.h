@@ -1,15 +1,12 @@
-// The generic GTK signal handlers of every pane widget, and the modifier
-// mask of the last mouse press or key press.
+// The generic GTK signal handlers of every pane widget. A press or key
+// records its modifier mask (ui/gtk/GTKKeys.h).
 #pragma once
 #include <stdint.h>
 
 #include "support/GtkForward.h"
+#include "ui/gtk/GTKKeys.h"
 
 class SubPane;
-
-// The modifier mask: Shift 0x0200, Option (GDK Mod1) 0x0800, Control 0x1000.
-enum { kModifierCommand = 0x0100, kModifierShift = 0x0200, kModifierOption = 0x0800,
-       kModifierControl = 0x1000 };
 
 // Connects the four handlers to the widget with the pane as their data
 // (without "expose-event" when expose is false: a GtkWindow whose content
@@ -25,8 +22,3 @@ gboolean PaneButtonPressSignal(GtkWidget* widget, GdkEventButton* event, SubPane
 gboolean PaneButtonReleaseSignal(GtkWidget* widget, GdkEventButton* event, SubPane* pane);
 void PaneGrabFocusSignal(GtkWidget* widget, SubPane* pane);
 gboolean PaneExposeSignal(GtkWidget* widget, GdkEventExpose* event, SubPane* pane);
-
-// The mask of the last press or key (0 when none was held).
-int32_t GTKModifierMask();
-// Sets the mask from a GDK modifier state and answers it.
-int32_t GTKSetModifierMask(guint state);

@@ -4,11 +4,9 @@
 
 #include "graphics/FontMapping.h"
 #include "ui/gtk/SystemColors.h"
-#include "ui/input/KeySnooper.h"
 
 void GTKInitSystemFont() {
   GTKReadSystemFont();
-  KeySnooperInstall();
   if (gdk_display_get_default()) GTKReadSystemColors();
 }
 

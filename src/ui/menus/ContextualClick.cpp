@@ -68,3 +68,9 @@ bool ViewContextualClick(RuntimeViewWindow* view, int32_t x, int32_t y) {
   }
   return WindowContextualClick(window, x, y);
 }
+
+// A dialect window's contextual menu sits above the windows, with the
+// menus it pops up.
+bool RuntimeViewWindow::ContextualMenuKey(int32_t x, int32_t y) {
+  return !ViewClosing() && ViewContextualClick(this, x, y);
+}

@@ -8,7 +8,7 @@
 
 #include "builtins/text/StringFunctions.h"
 #include "objects/ObjectRef.h"
-#include "ui/gtk/PaneSignals.h"
+#include "ui/gtk/GTKKeys.h"
 #include "ui/menus/XMenuGTK.h"
 #include "ui/windows/MenuEnabling.h"
 #include "ui/windows/WindowKeys.h"

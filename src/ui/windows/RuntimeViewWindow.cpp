@@ -12,8 +12,7 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "support/FailureReport.h"
 #include "ui/drag/DragDrop.h"
-#include "ui/menus/ContextualClick.h"
-#include "ui/menus/SpecialMenuItems.h"
+#include "ui/windows/MenuBarHiding.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/windows/WindowControlLink.h"
@@ -181,10 +180,6 @@ bool RuntimeViewWindow::MouseWheel(int32_t x, int32_t y, int32_t delta) {
 bool RuntimeViewWindow::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
   if (WindowPane::ContextClick(x, y, modifiers)) return true;
   return ContextualMenuKey(x, y);
-}
-
-bool RuntimeViewWindow::ContextualMenuKey(int32_t x, int32_t y) {
-  return !ViewClosing() && ViewContextualClick(this, x, y);
 }
 
 void RuntimeViewWindow::Activate() {

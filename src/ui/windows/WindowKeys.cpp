@@ -6,7 +6,6 @@
 
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKKeys.h"
-#include "ui/gtk/PaneSignals.h"
 #include "ui/windows/WindowPane.h"
 
 namespace {

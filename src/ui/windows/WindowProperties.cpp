@@ -9,7 +9,7 @@
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/drag/DragItem.h"
-#include "ui/menus/SpecialMenuItems.h"
+#include "ui/windows/MenuBarHiding.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
@@ -387,7 +387,8 @@ void formRefreshRect(RuntimeObject* window, int32_t x, int32_t y, int32_t width,
 
 RuntimeObject* formNewDragItem(RuntimeObject* window, int32_t x, int32_t y, int32_t width,
                                int32_t height) {
-  return DragItemNew(window, x, y, width, height);
+  QN::Point origin = WindowDragOrigin(window);
+  return DragItemNew(x + origin.h, y + origin.v, width, height);
 }
 
 void formAcceptTextDrop(RuntimeObject* window) {

@@ -33,6 +33,7 @@
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuPopUp.h"
 #include "ui/menus/SpecialMenuItems.h"
+#include "ui/windows/MenuBarHiding.h"
 #include "ui/menus/XMenuGTK.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
