@@ -1,5 +1,6 @@
 #include "net/NetLayer.h"
 
+#include "builtins/system/SystemModule.h"
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
 #include "net/interfaces/NetworkInterfaceObject.h"
@@ -8,6 +9,20 @@
 #include "net/serial/SerialPorts.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
+
+namespace {
+
+// The System module's network members.
+void RegisterSystemNetworkMembers() {
+  SetSystemProvided(kSystemInterfaceCount, reinterpret_cast<void*>(SystemGetNetworkInterfaceCount));
+  SetSystemProvided(kSystemInterfaceObject, reinterpret_cast<void*>(GetNetworkInterfaceObject));
+  SetSystemProvided(kSystemNetwork, reinterpret_cast<void*>(SystemGetNetwork));
+  SetSystemProvided(kSystemPPPStatus, reinterpret_cast<void*>(socketPPPStatus));
+  SetSystemProvided(kSystemPPPConnect, reinterpret_cast<void*>(socketPPPConnect));
+  SetSystemProvided(kSystemPPPDisconnect, reinterpret_cast<void*>(socketPPPDisconnect));
+}
+
+}  // namespace
 
 void RegisterNetLayer() {
   NetLayerHooks hooks = {};

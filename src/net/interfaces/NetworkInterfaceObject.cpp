@@ -6,7 +6,6 @@
 #include "builtins/system/SystemModule.h"
 #include "net/interfaces/NetworkInterfaces.h"
 #include "net/interfaces/NetworkLookups.h"
-#include "net/objects/SocketObject.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "support/FailureReport.h"
@@ -87,12 +86,3 @@ stringStorage* NetworkLookupDNSAddress(RuntimeObject*, stringStorage* address) {
 }
 
 }  // extern "C"
-
-void RegisterSystemNetworkMembers() {
-  SetSystemProvided(kSystemInterfaceCount, reinterpret_cast<void*>(SystemGetNetworkInterfaceCount));
-  SetSystemProvided(kSystemInterfaceObject, reinterpret_cast<void*>(GetNetworkInterfaceObject));
-  SetSystemProvided(kSystemNetwork, reinterpret_cast<void*>(SystemGetNetwork));
-  SetSystemProvided(kSystemPPPStatus, reinterpret_cast<void*>(socketPPPStatus));
-  SetSystemProvided(kSystemPPPConnect, reinterpret_cast<void*>(socketPPPConnect));
-  SetSystemProvided(kSystemPPPDisconnect, reinterpret_cast<void*>(socketPPPDisconnect));
-}
