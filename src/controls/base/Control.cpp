@@ -5,7 +5,6 @@
 #include "controls/base/Control.h"
 
 #include "controls/base/ControlTree.h"
-#include "controls/embedded/EmbeddedWindowControl.h"
 #include "graphics/RuntimeGraphics.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/classes/PropertyAccessors.h"
@@ -38,10 +37,6 @@ bool IsControl(RuntimeObject* object) {
 
 bool IsRectControl(RuntimeObject* object) {
   return object && RuntimeObjectIsaDefinition(object, RectControlClassDefinition());
-}
-
-bool IsEmbeddedWindowControl(RuntimeObject* object) {
-  return object && RuntimeObjectIsaDefinition(object, EmbeddedWindowControlClassDefinition());
 }
 
 QN::Rect ControlBoundsOf(RuntimeObject* control) {

@@ -63,7 +63,11 @@ void ControlMoveTo(RuntimeObject* control, const QN::Rect& bounds);
 // EmbeddedWindowControl. False for nil.
 bool IsControl(RuntimeObject* object);
 bool IsRectControl(RuntimeObject* object);
+// These two are defined with the EmbeddedWindowControl
+// (controls/embedded/EmbeddedWindowControl.cpp), above the control base.
 bool IsEmbeddedWindowControl(RuntimeObject* object);
+// The embedded window of an EmbeddedWindowControl (not locked), else null.
+RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control);
 
 // A failure report of the control base (the user may continue).
 void ControlReport(int line, const char* condition, const char* message = nullptr);

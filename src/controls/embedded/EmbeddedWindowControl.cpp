@@ -39,6 +39,10 @@ RuntimeObject* EmbeddedWindowControlNew(RuntimeObject* window) {
   return control;
 }
 
+bool IsEmbeddedWindowControl(RuntimeObject* object) {
+  return object && RuntimeObjectIsaDefinition(object, EmbeddedWindowControlClassDefinition());
+}
+
 RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control) {
   if (!control || !RuntimeObjectIsaDefinition(control, EmbeddedWindowControlClassDefinition()))
     return nullptr;
