@@ -16,7 +16,7 @@
 #include "builtins/BuiltinsLayer.h"
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/arrays/RuntimeArray.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

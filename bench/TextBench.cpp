@@ -15,7 +15,7 @@
 #include "BenchClock.h"
 #include "builtins/text/StringFunctions.h"
 #include "objects/arrays/RuntimeArray.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "runtime/resources/WindowIcons.h"
 #include "runtime/startup/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
-#include "support/GuiLibraries.h"
-#include "support/Memory.h"
+#include "support/platform/GuiLibraries.h"
+#include "support/memory/Memory.h"
 #include "ui/gtk/SystemFont.h"
 #include "ui/input/KeySnooper.h"
 

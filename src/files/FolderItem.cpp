@@ -3,7 +3,7 @@
 
 #include "files/unix/FolderItemImpUnix.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

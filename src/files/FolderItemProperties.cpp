@@ -6,8 +6,8 @@
 #include "files/FolderItem.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/ByteOrder.h"
-#include "support/EncodingConversion.h"
+#include "support/records/ByteOrder.h"
+#include "support/strings/EncodingConversion.h"
 
 namespace {
 

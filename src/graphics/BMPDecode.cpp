@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "graphics/BMPFormat.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 
 #include <stdint.h>
 
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 #define QN_BMP_MAGIC_0 'B'
 #define QN_BMP_MAGIC_1 'M'

@@ -5,8 +5,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/PurgeableObject.h"
-#include "support/Toolbox.h"
+#include "support/memory/PurgeableObject.h"
+#include "support/memory/Toolbox.h"
 
 class DrawablePane;
 class Graphics;

@@ -8,8 +8,8 @@
 
 #include "graphics/Drawable.h"
 #include "pane/Pane.h"
-#include "support/GObjectRef.h"
-#include "support/GtkForward.h"
+#include "support/platform/GObjectRef.h"
+#include "support/platform/GtkForward.h"
 
 class DrawablePane : public Drawable, public Pane {
  public:

@@ -3,7 +3,7 @@
 
 #include "graphics/BMPDecode.h"
 #include "graphics/DrawablePane.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string.h>
 
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/GObjectRef.h"
-#include "support/TextEncoding.h"
+#include "support/platform/GObjectRef.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

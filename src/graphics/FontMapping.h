@@ -7,9 +7,9 @@
 #include <stdint.h>
 
 #include "graphics/FontSpec.h"
-#include "support/GtkForward.h"
-#include "support/String.h"
-#include "support/StringRecord.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/String.h"
+#include "support/strings/StringRecord.h"
 
 // Reads GTK's "gtk-font-name" setting as a Pango font description: its
 // family and size become the system font ("Sans" and 10 take the place of

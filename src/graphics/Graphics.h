@@ -14,8 +14,8 @@
 
 #include "graphics/FontSpec.h"
 #include "objects/arrays/RuntimeArray.h"
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 
 class Drawable;
 class Pane;

@@ -11,8 +11,8 @@
 // StringHeight then measure 0.
 #pragma once
 #include "graphics/Graphics.h"
-#include "support/GObjectRef.h"
-#include "support/GtkForward.h"
+#include "support/platform/GObjectRef.h"
+#include "support/platform/GtkForward.h"
 
 class GraphicsGTK : public Graphics {
  public:

@@ -9,7 +9,7 @@
 #include "graphics/PictureObject.h"
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 extern const ClassSpec kPictureClass;
 // A new Picture holding the drawable (it takes over the caller's

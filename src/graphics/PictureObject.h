@@ -8,7 +8,7 @@
 #include "graphics/Drawable.h"
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 class DrawablePane;
 

@@ -9,8 +9,8 @@
 #include "graphics/RGBSurface.h"
 #include "graphics/RuntimeGraphics.h"
 #include "graphics/shapes/Object2D.h"
-#include "support/ByteOrder.h"
-#include "support/FailureReport.h"
+#include "support/records/ByteOrder.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

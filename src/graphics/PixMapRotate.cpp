@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "graphics/DrawablePane.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

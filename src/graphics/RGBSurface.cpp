@@ -9,7 +9,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/StringNumbers.h"
+#include "support/strings/StringNumbers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "graphics/shapes/ShapePlotter.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "pane/Pane.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

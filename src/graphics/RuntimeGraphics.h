@@ -11,7 +11,7 @@
 #include "objects/RuntimeObject.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 struct ClassSpec;
 

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 // Hands the System module the member answered here.
 void RegisterSystemGraphicsMembers();

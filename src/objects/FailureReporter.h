@@ -1,8 +1,8 @@
 // The object model's failure reporter: the report on standard error, then
 // the failure dialog, which may end the process. Installed into the support
-// layer's report (support/FailureReport.h) at start-up.
+// layer's report (support/report/FailureReport.h) at start-up.
 #pragma once
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 // Makes every failure report go through the dialog from now on.
 void InstallFailureReporter();

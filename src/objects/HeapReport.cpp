@@ -5,8 +5,8 @@
 #include <string.h>
 
 #include "objects/RuntimeObject.h"
-#include "support/FailureReport.h"
-#include "support/Memory.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Memory.h"
 
 extern "C" void debugDumpObjects(stringStorage* path) {
   string name(path);

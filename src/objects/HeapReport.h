@@ -1,6 +1,6 @@
 // The heap report that compiled code can ask for while hunting leaks.
 #pragma once
-#include "support/String.h"
+#include "support/strings/String.h"
 
 extern "C" {
 // Writes to a new file at path: the pooled byte count + " used in heap1",

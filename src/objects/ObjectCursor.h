@@ -7,7 +7,7 @@
 #include "objects/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/SimpleVector.h"
+#include "support/containers/SimpleVector.h"
 
 struct ObjectCursorInstance {
   RuntimeObject header;

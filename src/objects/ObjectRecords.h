@@ -29,8 +29,8 @@
 
 #include <stdint.h>
 
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
 
 typedef struct RuntimeClass RuntimeClass;
 typedef struct RuntimeObject RuntimeObject;

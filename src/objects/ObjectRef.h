@@ -1,6 +1,6 @@
 // An owning reference to a runtime object, as `string` is to a text record:
 // it holds one reference (the object's refCount) for as long as it lives
-// (support/CountedRef.h: copies add a reference, moves do not, Reset and the
+// (support/memory/CountedRef.h: copies add a reference, moves do not, Reset and the
 // destructor let it go).
 //
 //   ObjectRef held(o);                  // shares o: one reference more
@@ -15,7 +15,7 @@
 #include <cstddef>
 
 #include "objects/RuntimeObject.h"
-#include "support/CountedRef.h"
+#include "support/memory/CountedRef.h"
 
 struct ObjectCounting {
   static void Add(RuntimeObject* object) { RuntimeLockObject(object); }

@@ -6,8 +6,8 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/exceptions/RuntimeExceptionRaise.h"
-#include "support/FailureReport.h"
-#include "support/Memory.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

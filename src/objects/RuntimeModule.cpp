@@ -1,8 +1,8 @@
 #include "objects/RuntimeModule.h"
 
 #include "objects/classes/DefinitionConverter.h"
-#include "support/FailureReport.h"
-#include "support/Memory.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

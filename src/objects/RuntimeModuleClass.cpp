@@ -2,7 +2,7 @@
 // RuntimeModule.cpp.
 #include "objects/RuntimeModule.h"
 #include "objects/classes/ClassSpec.h"
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include "objects/ObjectRecords.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 constexpr int32_t kRuntimeClassFixedSize = QN_RUNTIME_CLASS_FIXED_SIZE;
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 struct TextServices {
   // Number text: mode -1 automatic, 0 exponent, 1 fixed; digits.

@@ -15,9 +15,9 @@
 
 #include "objects/RuntimeObject.h"
 #include "runtime/loop/LoopView.h"
-#include "support/GtkForward.h"
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 
 class Graphics;  // the drawing port (pane/PanePorts.h)
 class PaneDelegate;

@@ -12,7 +12,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 class LoopView;
 

@@ -5,7 +5,7 @@
 #include "pane/PaneGdkMapping.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/resources/ResourceManager.h"
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 #include "ui/desktop/DesktopFunctions.h"
 #include "ui/dialogs/MessageAlert.h"
 #include "ui/gtk/GTKWidgets.h"

@@ -30,7 +30,7 @@
 #include "runtime/RuntimeLayer.h"
 #include "runtime/linking/RelocEntry.h"
 #include "runtime/loop/Pollable.h"
-#include "support/CString.h"
+#include "support/memory/CString.h"
 
 namespace {
 

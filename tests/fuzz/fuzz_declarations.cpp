@@ -17,7 +17,7 @@
 #include "runtime/RuntimeLayer.h"
 #include "runtime/linking/RelocEntry.h"
 #include "runtime/plugins/PluginDeclarationParser.h"
-#include "support/DeclarationTokenizer.h"
+#include "support/strings/DeclarationTokenizer.h"
 
 namespace {
 

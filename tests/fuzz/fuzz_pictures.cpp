@@ -14,7 +14,7 @@
 #include "graphics/BMPDecode.h"
 #include "graphics/BMPFormat.h"
 #include "runtime/resources/ResourceManagerCursor.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

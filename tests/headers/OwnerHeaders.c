@@ -14,9 +14,9 @@
 #include "runtime/debugger/DebuggerProtocol.h"
 #include "runtime/image/ImageFormat.h"
 #include "runtime/plugins/QUILRecords.h"
-#include "support/EncodingValues.h"
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
+#include "support/strings/EncodingValues.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
 
 QN_STATIC_ASSERT(sizeof(QN_IMAGE_MAGIC) == QN_IMAGE_MAGIC_LENGTH + 1, "trailer magic length");
 QN_STATIC_ASSERT(QN_IMAGE_TRAILER_LENGTH == QN_IMAGE_LENGTH_FIELD + QN_IMAGE_MAGIC_LENGTH,

@@ -2,7 +2,7 @@
 
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/RuntimeExceptionRaise.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/DynamicArray.h"
+#include "support/containers/DynamicArray.h"
 
 struct CollectionObject {
   RuntimeObject header;

@@ -7,7 +7,7 @@
 
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/RuntimeExceptionRaise.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/SimpleVector.h"
+#include "support/containers/SimpleVector.h"
 
 struct DictionaryEntry {
   RuntimeObject* key;    // one reference

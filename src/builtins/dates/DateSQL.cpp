@@ -5,8 +5,8 @@
 #include "builtins/text/StringFunctions.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/RuntimeExceptionRaise.h"
-#include "support/CString.h"
-#include "support/FailureReport.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/ProgramStart.h"
-#include "support/TextEncoding.h"
+#include "support/platform/ProgramStart.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

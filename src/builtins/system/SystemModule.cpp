@@ -10,8 +10,8 @@
 
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/startup/RuntimeMain.h"
-#include "support/String.h"
-#include "support/TextEncoding.h"
+#include "support/strings/String.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

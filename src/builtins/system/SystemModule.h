@@ -16,8 +16,8 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
 
 struct SystemObject {
   RuntimeObject header;

@@ -5,7 +5,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // The class "EndOfLine", built once on first request.
 ObjectDefinition* EndOfLineClassDefinition();

@@ -9,8 +9,8 @@
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/Pollable.h"
-#include "support/StringUtils.h"
-#include "support/Toolbox.h"
+#include "support/strings/StringUtils.h"
+#include "support/memory/Toolbox.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // points and the element slots of the array's table.
 #pragma once
 #include "objects/arrays/RuntimeArray.h"
-#include "support/SimpleVector.h"
-#include "support/String.h"
+#include "support/containers/SimpleVector.h"
+#include "support/strings/String.h"
 
 // A new String array holding the strings (each element one reference of
 // its own), one reference for the caller; null when memory ran out.

@@ -10,8 +10,8 @@
 #include "objects/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 
 class SubPane;
 class RuntimeViewWindow;

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 class LoopView;
 

@@ -9,8 +9,8 @@
 #include "controls/base/MassPropertyStream.h"
 #include "objects/ObjectRef.h"
 #include "objects/classes/PropertyAccessors.h"
-#include "support/EncodingValues.h"
-#include "support/String.h"
+#include "support/strings/EncodingValues.h"
+#include "support/strings/String.h"
 
 namespace {
 

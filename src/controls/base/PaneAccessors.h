@@ -18,8 +18,8 @@
 
 #include "graphics/FontSpec.h"
 #include "objects/RuntimeObject.h"
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
 
 struct ControlFontGroup {
   stringStorage* textFont;  // locked

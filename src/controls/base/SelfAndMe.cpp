@@ -6,7 +6,7 @@
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 #include <string>
 

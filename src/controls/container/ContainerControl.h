@@ -14,7 +14,7 @@
 #include "objects/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 ObjectDefinition* ContainerControlClassDefinition();
 extern const ClassSpec kContainerControlClass;

@@ -11,7 +11,7 @@
 #include "controls/embedded/EmbeddedWindowPane.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"

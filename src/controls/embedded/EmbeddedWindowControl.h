@@ -19,7 +19,7 @@
 #include "controls/base/ControlFields.h"
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 struct ClassSpec;
 class LoopView;

@@ -6,9 +6,9 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "support/GtkForward.h"
-#include "support/StringRecord.h"
-#include "support/Toolbox.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/StringRecord.h"
+#include "support/memory/Toolbox.h"
 
 extern "C" {
 void PluginGetControlBounds(RuntimeObject* ctl, QN::Rect* out);

@@ -8,7 +8,7 @@
 
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/types/FileTypeRegistry.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/gtk/GTKSymbol.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/FileTypeList.h"
+#include "support/streams/FileTypeList.h"
 
 // What a dialog asks for; the abstract class has none.
 enum FolderItemDialogKind : int32_t {

@@ -9,8 +9,8 @@
 #include "graphics/BMPFormat.h"
 #include "graphics/DrawablePane.h"
 #include "graphics/Picture.h"
-#include "support/ByteOrder.h"
-#include "support/RandomAccessMechanism.h"
+#include "support/records/ByteOrder.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "graphics/BMPFormat.h"
 #include "graphics/DrawablePane.h"
 #include "graphics/Picture.h"
-#include "support/ByteOrder.h"
-#include "support/GObjectRef.h"
-#include "support/RandomAccessMechanism.h"
+#include "support/records/ByteOrder.h"
+#include "support/platform/GObjectRef.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 class FolderItemImp;
 class RandomAccessMechanism;

@@ -6,7 +6,7 @@
 #include "files/FolderItem.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 extern "C" {
 

@@ -6,7 +6,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RandomAccessMechanism.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 struct TextOutputStreamObject {
   RuntimeObject header;

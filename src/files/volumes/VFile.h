@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "objects/ObjectRef.h"
-#include "support/RandomAccessMechanism.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 class VFSVolume;
 

@@ -6,7 +6,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 // A platform object a movie may own; destroyed with the movie.
 class MoviePlatformObject {

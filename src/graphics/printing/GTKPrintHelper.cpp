@@ -9,7 +9,7 @@
 #include "graphics/printing/GTKPrintLibrary.h"
 #include "graphics/printing/PrintPane.h"
 #include "graphics/printing/PrinterSetup.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

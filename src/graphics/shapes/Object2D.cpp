@@ -8,7 +8,7 @@
 #include "graphics/DrawablePane.h"
 #include "graphics/PictureObject.h"
 #include "objects/exceptions/RuntimeExceptionRaise.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 /* Four characters, the first in the most significant byte. */
 #define QN_SHAPE_KIND(a, b, c, d) \

@@ -9,7 +9,7 @@
 #include "graphics/GraphicsState.h"
 #include "graphics/shapes/ShapePlotSupport.h"
 #include "pane/Pane.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

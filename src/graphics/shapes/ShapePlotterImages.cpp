@@ -7,7 +7,7 @@
 #include "graphics/PictureObject.h"
 #include "graphics/shapes/ShapePlotSupport.h"
 #include "graphics/shapes/ShapePlotter.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

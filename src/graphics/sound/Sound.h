@@ -8,7 +8,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 class SoundImp;
 class SoundSource;

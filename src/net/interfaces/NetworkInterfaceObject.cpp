@@ -8,8 +8,8 @@
 #include "net/interfaces/NetworkLookups.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/FailureReport.h"
-#include "support/String.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/String.h"
 
 namespace {
 

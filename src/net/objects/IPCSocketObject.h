@@ -9,7 +9,7 @@
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 class IPCSocket;
 class IPCSocketEventManager;

@@ -12,7 +12,7 @@
 #include "net/tcp/TCPSocketPosix.h"
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
-#include "support/String.h"
-#include "support/StringRecord.h"
+#include "support/strings/String.h"
+#include "support/strings/StringRecord.h"
 
 class SocketCore;
 

@@ -6,7 +6,7 @@
 #include "net/udp/UDPSocketPosix.h"
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "net/objects/SocketObject.h"
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 struct UDPSocketObject {
   RuntimeObject header;

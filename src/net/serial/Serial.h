@@ -13,8 +13,8 @@
 #include "objects/arrays/RuntimeArray.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
-#include "support/IntMap.h"
-#include "support/StringRecord.h"
+#include "support/containers/IntMap.h"
+#include "support/strings/StringRecord.h"
 
 // The class's constants.
 enum : int32_t {

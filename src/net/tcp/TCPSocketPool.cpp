@@ -4,7 +4,7 @@
 #include "net/core/SocketPollList.h"
 #include "net/tcp/TCPSocketPosix.h"
 #include "objects/ObjectRef.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

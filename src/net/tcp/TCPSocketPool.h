@@ -9,7 +9,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "support/SimpleVector.h"
+#include "support/containers/SimpleVector.h"
 
 class TCPSocket;
 class TCPSocketPosix;

@@ -44,7 +44,7 @@
 #include <stdint.h>
 
 #include "objects/ObjectRecords.h"
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "objects/classes/ObjectDefinition.h"
-#include "support/Routine.h"
+#include "support/records/Routine.h"
 
 struct ClassRow {
   enum Kind : uint8_t { kClass, kModule, kGroup };

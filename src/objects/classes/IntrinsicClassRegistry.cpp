@@ -5,7 +5,7 @@
 #include "objects/classes/MemberDeclarations.h"
 #include <string.h>
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/StringMap.h"
+#include "support/strings/StringMap.h"
 
 void RegisterIntrinsicClass(ObjectDefinition* definition);
 void RegisterIntrinsicModule(ObjectDefinition* definition);

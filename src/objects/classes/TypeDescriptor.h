@@ -4,7 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 enum TypeKind : int32_t {
   kTypeBuiltIn = 0,    // BuiltInType

@@ -6,7 +6,7 @@
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "objects/classes/TypeDescriptor.h"
-#include "support/CString.h"
+#include "support/memory/CString.h"
 
 namespace {
 

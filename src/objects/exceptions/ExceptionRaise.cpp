@@ -6,7 +6,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/FrameReturnSlot.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "objects/EntryPointHooks.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "objects/exceptions/RuntimeExceptionRaise.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantDateServices.h"
-#include "support/FailureReport.h"
-#include "support/IntMap.h"
+#include "support/report/FailureReport.h"
+#include "support/containers/IntMap.h"
 
 namespace {
 

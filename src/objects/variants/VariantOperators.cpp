@@ -5,8 +5,8 @@
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantDateServices.h"
 #include "objects/variants/VariantText.h"
-#include "support/FailureReport.h"
-#include "support/IntMap.h"
+#include "support/report/FailureReport.h"
+#include "support/containers/IntMap.h"
 
 namespace {
 

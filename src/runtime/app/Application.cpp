@@ -11,7 +11,7 @@
 #include "runtime/loop/MainLoop.h"
 #include "runtime/resources/ResourceManagerVersion.h"
 #include "runtime/startup/RuntimeMain.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

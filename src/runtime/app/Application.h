@@ -6,7 +6,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/StringMap.h"
+#include "support/strings/StringMap.h"
 
 struct ApplicationInstance {
   RuntimeObject header;

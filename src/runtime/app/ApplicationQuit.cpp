@@ -8,7 +8,7 @@
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/loop/MainLoop.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

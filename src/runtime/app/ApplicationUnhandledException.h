@@ -3,7 +3,7 @@
 // and the application ends.
 #pragma once
 #include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // Installed at start-up as the unhandled-exception handler.
 void RuntimeUnhandledExceptionHook(RuntimeObject* exception);

@@ -11,7 +11,7 @@
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/startup/RuntimeMain.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

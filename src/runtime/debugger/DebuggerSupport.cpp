@@ -13,8 +13,8 @@
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/startup/RuntimeMain.h"
 #include "runtime/threads/ThreadScheduler.h"
-#include "support/FailureReport.h"
-#include "support/Toolbox.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Toolbox.h"
 
 DebuggerSession gDebugger;
 

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "objects/classes/TypeDescriptor.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 struct BasicValueConverter {
   const BuiltInType* type;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/startup/RuntimeMain.h"
-#include "support/GuiLibraries.h"
+#include "support/platform/GuiLibraries.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // add at run time, the index space over both, and the name map.
 #include "runtime/linking/RelocEntry.h"
 
-#include "support/FailureReport.h"
-#include "support/Memory.h"
-#include "support/SimpleVector.h"
-#include "support/StringMap.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Memory.h"
+#include "support/containers/SimpleVector.h"
+#include "support/strings/StringMap.h"
 
 namespace {
 

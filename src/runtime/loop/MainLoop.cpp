@@ -11,7 +11,7 @@
 #include "runtime/loop/Pollable.h"
 #include "runtime/startup/RuntimeMain.h"
 #include "runtime/threads/ThreadScheduler.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

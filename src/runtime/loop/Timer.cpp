@@ -3,8 +3,8 @@
 #include <glib.h>
 
 #include "objects/ObjectRef.h"
-#include "support/FailureReport.h"
-#include "support/Toolbox.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Toolbox.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/plugins/QUILRecords.h"
-#include "support/Registry.h"
-#include "support/StringMap.h"
+#include "support/containers/Registry.h"
+#include "support/strings/StringMap.h"
 
-// Registries are never freed (support/Registry.h).
+// Registries are never freed (support/containers/Registry.h).
 struct LoadedClass {
   ObjectDefinition* definition;
   LoadedPlugin* plugin;

@@ -13,8 +13,8 @@
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/plugins/QUILRecords.h"
-#include "support/Registry.h"
-#include "support/StringMap.h"
+#include "support/containers/Registry.h"
+#include "support/strings/StringMap.h"
 
 // One registered control; never freed.
 class PluginEntryTableBuilder;

@@ -6,7 +6,7 @@
 #include "runtime/linking/RelocEntry.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginControls.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "runtime/plugins/QUILRecords.h"
-#include "support/StringMap.h"
+#include "support/strings/StringMap.h"
 
 // Adds the keys of one class, control, extension or module.
 class PluginEntryTableBuilder {

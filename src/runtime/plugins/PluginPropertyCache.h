@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 struct PluginPropertyEntry {
   string typeName;  // as the declaration gives it: "Integer", "Double", a class name

@@ -6,7 +6,7 @@
 
 #include "objects/RuntimeObject.h"
 #include "runtime/plugins/QUILRecords.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 typedef RuntimeObject QUILobjectStruct;
 typedef RuntimeObject QUILcontrolInstanceStruct;

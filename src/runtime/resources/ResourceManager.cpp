@@ -6,9 +6,9 @@
 #include "runtime/resources/ResourceManagerCursor.h"
 #include "runtime/resources/ResourceManagerSound.h"
 #include "runtime/startup/RuntimeMain.h"
-#include "support/ByteOrder.h"
-#include "support/FailureReport.h"
-#include "support/TextEncoding.h"
+#include "support/records/ByteOrder.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gdk/gdk.h>
 
-#include "support/GObjectRef.h"
+#include "support/platform/GObjectRef.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "runtime/image/ImageFormat.h"
 #include "runtime/resources/ResourceManager.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 struct VersionRecord {
   int32_t major = 0;

@@ -15,8 +15,8 @@
 #include "runtime/loop/ShutdownTask.h"
 #include "runtime/startup/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
-#include "support/FailureReport.h"
-#include "support/GuiLibraries.h"
+#include "support/report/FailureReport.h"
+#include "support/platform/GuiLibraries.h"
 
 namespace {
 

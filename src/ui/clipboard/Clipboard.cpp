@@ -12,7 +12,7 @@
 #include "graphics/Picture.h"
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/TextEncoding.h"
+#include "support/strings/TextEncoding.h"
 #include "ui/gtk/GTKHelpers.h"
 
 namespace {

@@ -4,6 +4,6 @@
 #pragma once
 #include <stdint.h>
 #include "runtime/UpperLayers.h"  // the kMessageAlert... icons
-#include "support/String.h"
+#include "support/strings/String.h"
 
 void MessageAlertShow(int32_t icon, const string& message, const string& explanation);

@@ -9,8 +9,8 @@
 #include "builtins/text/CaptionAccelerators.h"
 #include "pane/CurrentPane.h"
 #include "runtime/loop/MainLoop.h"
-#include "support/FailureReport.h"
-#include "support/String.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/String.h"
 #include "ui/dialogs/MessageDialog.h"
 #include "ui/dialogs/PushButtonPane.h"
 

@@ -5,10 +5,10 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GObjectRef.h"
-#include "support/GtkForward.h"
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "support/platform/GObjectRef.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 
 class PushButtonPane;
 

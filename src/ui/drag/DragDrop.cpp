@@ -5,8 +5,8 @@
 
 #include "objects/ObjectRef.h"
 #include "runtime/UpperLayers.h"
-#include "support/StringUtils.h"
-#include "support/TextEncoding.h"
+#include "support/strings/StringUtils.h"
+#include "support/strings/TextEncoding.h"
 #include "ui/drag/DragItem.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/SubPane.h"

@@ -2,7 +2,7 @@
 
 #include "graphics/Picture.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 #include <string.h>
 

@@ -12,10 +12,10 @@
 #include "objects/ObjectRef.h"
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
-#include "support/String.h"
-#include "support/StringRecord.h"
-#include "support/Toolbox.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/String.h"
+#include "support/strings/StringRecord.h"
+#include "support/memory/Toolbox.h"
 
 // Entry kinds: four-character codes as 32-bit big-endian values.
 enum : uint32_t {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graphics/FontMapping.h"
-#include "support/TextEncoding.h"
+#include "support/strings/TextEncoding.h"
 
 void GTKSetPaneFont(GtkWidget* widget, const FontSpec& font) {
   PangoFontDescription* description = GTKMakeFontDescription(font);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowPane.h"
 

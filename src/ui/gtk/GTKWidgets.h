@@ -1,8 +1,8 @@
 // Panes on GTK: where the pointer is, the menu-bar height, and the placing
 // of control widgets on a window's GtkFixed.
 #pragma once
-#include "support/GtkForward.h"
-#include "support/Toolbox.h"
+#include "support/platform/GtkForward.h"
+#include "support/memory/Toolbox.h"
 
 class Pane;
 class SubPane;

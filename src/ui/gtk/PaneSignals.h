@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GtkForward.h"
+#include "support/platform/GtkForward.h"
 #include "ui/gtk/GTKKeys.h"
 
 class SubPane;

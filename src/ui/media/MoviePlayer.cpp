@@ -2,7 +2,7 @@
 
 #include "graphics/media/MediaHooks.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/media/RuntimeMediaPane.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
-#include "support/Toolbox.h"
+#include "support/records/RecordLayout.h"
+#include "support/memory/Toolbox.h"
 #include "ui/windows/WindowControlLink.h"
 
 class SubPane;

@@ -9,8 +9,8 @@
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
-#include "support/String.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/String.h"
 #include "ui/windows/WindowControlLink.h"
 
 class XMenuGTK;

@@ -9,8 +9,8 @@
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
 
 class Menu;
 class XMenuGTK;

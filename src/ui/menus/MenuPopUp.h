@@ -2,7 +2,7 @@
 // MenuItem (answers the chosen item) and the GtkMenu loop both share.
 #pragma once
 #include "objects/RuntimeObject.h"
-#include "support/GtkForward.h"
+#include "support/platform/GtkForward.h"
 
 // Whether a contextual menu or a pop-up is on the screen.
 bool MenuPopUpActive();

@@ -17,8 +17,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GObjectRef.h"
-#include "support/GtkForward.h"
+#include "support/platform/GObjectRef.h"
+#include "support/platform/GtkForward.h"
 #include "ui/menus/Menu.h"
 
 class XMenuGTK;

@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "support/GtkForward.h"
+#include "support/platform/GtkForward.h"
 
 extern "C" {
 // The GTK widget of the window's pane; null when the window has none.

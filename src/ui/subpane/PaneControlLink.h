@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 
 enum { kLockLeft = 1, kLockTop = 2, kLockRight = 4, kLockBottom = 8 };
 

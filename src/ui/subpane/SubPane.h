@@ -23,9 +23,9 @@
 
 #include "objects/RuntimeObject.h"
 #include "pane/Pane.h"
-#include "support/GObjectRef.h"
-#include "support/GtkForward.h"
-#include "support/String.h"
+#include "support/platform/GObjectRef.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/String.h"
 
 class WindowPane;
 struct GTKCursor;

@@ -10,7 +10,7 @@
 #include "objects/ObjectRef.h"
 #include "pane/PanePorts.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/windows/MenuBarHiding.h"
 #include "ui/subpane/PaneCall.h"

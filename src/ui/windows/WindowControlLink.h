@@ -9,8 +9,8 @@
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 
 class RuntimeViewWindow;
 class SubPane;

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 
 // Where a window's content starts in the coordinates of its top-level
 // window: the place of its embedding control when it is embedded, else

@@ -8,7 +8,7 @@
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "runtime/loop/MainLoop.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowObjectInternal.h"

@@ -13,7 +13,7 @@
 #include "pane/PanePorts.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/gtk/PaneSignals.h"
 #include "ui/windows/WindowList.h"
 

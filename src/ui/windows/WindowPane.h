@@ -15,9 +15,9 @@
 
 #include <vector>
 
-#include "support/GObjectRef.h"
-#include "support/GtkForward.h"
-#include "support/String.h"
+#include "support/platform/GObjectRef.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"
 
 enum { kWindowProcIdUndecorated = 1040 };

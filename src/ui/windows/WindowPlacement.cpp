@@ -5,7 +5,7 @@
 #include <gtk/gtk.h>
 #include <math.h>
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowPane.h"
 

@@ -8,7 +8,7 @@
 
 #include "builtins/encodings/TextEncoding.h"
 #include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // Owns one reference to an object (nil allowed).
 class Ref {

@@ -16,7 +16,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"

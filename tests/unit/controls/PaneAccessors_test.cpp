@@ -12,7 +12,7 @@
 #include "controls/base/PaneAccessors.h"
 #include "graphics/FontSpec.h"
 #include "objects/classes/PropertyAccessors.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowPane.h"
 

@@ -19,7 +19,7 @@
 #include "graphics/Picture.h"
 #include "graphics/sound/Sound.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

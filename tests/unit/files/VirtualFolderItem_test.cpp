@@ -12,7 +12,7 @@
 #include "files/volumes/FolderItemImpVirtual.h"
 #include "files/volumes/VirtualVolume.h"
 #include "objects/RuntimeObject.h"
-#include "support/MemoryMechanisms.h"
+#include "support/streams/MemoryMechanisms.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "DisplayCheck.h"
 #include "graphics/BMPFormat.h"
 #include "graphics/DrawablePane.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 // A new off-screen pane of width x height (the caller releases it).
 inline DrawablePane* NewPane(int32_t width, int32_t height) {

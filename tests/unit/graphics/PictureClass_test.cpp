@@ -24,7 +24,7 @@
 #include "objects/ObjectRef.h"
 #include "objects/arrays/RuntimeArray.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

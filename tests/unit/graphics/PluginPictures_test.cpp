@@ -12,7 +12,7 @@
 #include "graphics/Picture.h"
 #include "graphics/RuntimeGraphics.h"
 #include "graphics/plugins/PluginGraphics.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

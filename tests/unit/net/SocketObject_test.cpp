@@ -9,7 +9,7 @@
 #include "net/objects/SocketObject.h"
 #include "net/tcp/TCPSocketPosix.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

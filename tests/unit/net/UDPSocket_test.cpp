@@ -20,7 +20,7 @@
 #include "net/objects/UDPSocketObject.h"
 #include "net/udp/UDPSocketPosix.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

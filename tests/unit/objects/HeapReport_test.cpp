@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ObjectTestSupport.h"
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

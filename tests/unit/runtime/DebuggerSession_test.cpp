@@ -17,7 +17,7 @@
 #include "runtime/debugger/DebuggerSession.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 #include "runtime/threads/ThreadScheduler.h"
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

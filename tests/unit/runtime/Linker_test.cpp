@@ -7,8 +7,8 @@
 #include "runtime/image/ImageLinker.h"
 #include "runtime/linking/RelocEntry.h"
 #include "runtime/startup/RuntimeMain.h"
-#include "support/EncodingValues.h"
-#include "support/StringRecord.h"
+#include "support/strings/EncodingValues.h"
+#include "support/strings/StringRecord.h"
 
 using namespace linkertest;
 

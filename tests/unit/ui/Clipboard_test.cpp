@@ -20,8 +20,8 @@
 #include "graphics/Picture.h"
 #include "graphics/RGBSurface.h"
 #include "objects/ObjectRef.h"
-#include "support/String.h"
-#include "support/TextEncoding.h"
+#include "support/strings/String.h"
+#include "support/strings/TextEncoding.h"
 #include "ui/clipboard/Clipboard.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/UpperLayers.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
 #include "ui/subpane/SubPane.h"

@@ -7,7 +7,7 @@
 #include "graphics/media/MediaHooks.h"
 #include "graphics/media/Movie.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/media/MoviePlayer.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/ShutdownTask.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/gtk/GTKWidgets.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/ContextualMenu.h"
