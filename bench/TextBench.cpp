@@ -14,7 +14,7 @@
 
 #include "BenchClock.h"
 #include "builtins/text/StringFunctions.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "support/strings/String.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "files/FilesLayer.h"
 #include "graphics/GraphicsLayer.h"
 #include "net/NetLayer.h"
-#include "objects/FailureReporter.h"
+#include "objects/core/FailureReporter.h"
 #include "pane/PaneLayer.h"
 #include "runtime/UpperLayers.h"
 #include "runtime/RuntimeLayer.h"

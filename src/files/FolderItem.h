@@ -8,7 +8,7 @@
 #include <stddef.h>
 
 #include "files/imp/FolderItemImp.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 
 struct FolderItemObject {

@@ -13,7 +13,7 @@
 #include <stdint.h>
 
 #include "graphics/FontSpec.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "support/strings/String.h"
 #include "support/memory/Toolbox.h"
 

@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "graphics/PictureObject.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"
 

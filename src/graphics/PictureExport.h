@@ -7,7 +7,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 extern "C" {
 // True when the picture was written. Nil raises NilObjectException.

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "graphics/Drawable.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"
 

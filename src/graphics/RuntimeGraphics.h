@@ -8,8 +8,8 @@
 #include <stdint.h>
 
 #include "graphics/Graphics.h"
-#include "objects/RuntimeObject.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeObject.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"
 

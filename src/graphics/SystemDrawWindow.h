@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "support/strings/StringRecord.h"
 
 // Hands the System module the member answered here.

@@ -13,7 +13,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/loop/LoopView.h"
 #include "support/platform/GtkForward.h"
 #include "support/strings/String.h"

@@ -1,6 +1,6 @@
 #include "runtime/RuntimeLayer.h"
 
-#include "objects/EntryPointHooks.h"
+#include "objects/core/EntryPointHooks.h"
 #include "runtime/image/ImageLinker.h"
 #include "runtime/linking/RelocEntry.h"
 

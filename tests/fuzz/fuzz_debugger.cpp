@@ -20,7 +20,7 @@
 
 #include "FuzzEngine.h"
 #include "FuzzText.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/debugger/DebuggerCommands.h"

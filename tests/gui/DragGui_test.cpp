@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TestWindow.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "runtime/UpperLayers.h"
 #include "ui/UILayer.h"
 #include "ui/drag/DragDrop.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 #include "support/memory/Toolbox.h"
 
 // A rectangle from its left, top, right and bottom edges.

@@ -1,7 +1,7 @@
 #include "builtins/data/Collection.h"
 
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/exceptions/RuntimeExceptionRaise.h"
+#include "objects/core/RuntimeExceptionRaise.h"
 #include "support/strings/String.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "builtins/data/Dictionary.h"
 
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/exceptions/RuntimeExceptionRaise.h"
+#include "objects/core/RuntimeExceptionRaise.h"
 #include "support/report/FailureReport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // one-dimensional arrays of kind String, reached through its own entry
 // points and the element slots of the array's table.
 #pragma once
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "support/containers/SimpleVector.h"
 #include "support/strings/String.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "support/containers/SimpleVector.h"
 #include "support/strings/String.h"
 

@@ -27,7 +27,7 @@
 
 #include <stdint.h>
 
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 #include "support/records/RecordLayout.h"
 
 #define QN_CONTROL_NO_INDEX ((int32_t)0x80000000)

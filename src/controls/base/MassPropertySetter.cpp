@@ -7,7 +7,7 @@
 #include "controls/base/Control.h"
 #include "controls/base/ControlEvents.h"
 #include "controls/base/MassPropertyStream.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/PropertyAccessors.h"
 #include "support/strings/EncodingValues.h"
 #include "support/strings/String.h"

@@ -17,7 +17,7 @@
 #include <stdint.h>
 
 #include "graphics/FontSpec.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "support/records/RecordLayout.h"
 #include "support/strings/StringRecord.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "controls/base/ControlFields.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"
 

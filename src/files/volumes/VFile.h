@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "support/streams/RandomAccessMechanism.h"
 
 class VFSVolume;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "files/volumes/VHFSVolume.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 
 struct VirtualVolumeObject {

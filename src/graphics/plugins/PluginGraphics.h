@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/plugins/QUILRecords.h"
 #include "support/platform/GtkForward.h"
 #include "support/memory/Toolbox.h"

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "graphics/DrawablePane.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 class GTKPrintHelper;
 

@@ -7,7 +7,7 @@
 
 #include "graphics/DrawablePane.h"
 #include "graphics/PictureObject.h"
-#include "objects/exceptions/RuntimeExceptionRaise.h"
+#include "objects/core/RuntimeExceptionRaise.h"
 #include "support/strings/String.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "graphics/GraphicsGTK.h"
 #include "graphics/shapes/Object2D.h"
 #include "graphics/shapes/ShapePlotter.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "pane/Pane.h"
 

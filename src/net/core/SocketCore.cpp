@@ -4,7 +4,7 @@
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketOwner.h"
 #include "net/core/SocketPollList.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 SocketCore::SocketCore(RuntimeObject* owner) : owner(owner) {
   SocketStartup();

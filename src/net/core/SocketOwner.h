@@ -7,7 +7,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // The owner is an instance of the dialect's TCPSocket class (or of a
 // subclass).

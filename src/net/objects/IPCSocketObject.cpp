@@ -5,7 +5,7 @@
 #include "net/core/SocketLayer.h"
 #include "net/ipc/IPCSocket.h"
 #include "net/objects/SocketObject.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "support/report/FailureReport.h"
 #include "support/strings/String.h"
 

@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
 #include "support/strings/StringRecord.h"

@@ -5,7 +5,7 @@
 #include "net/objects/SocketObject.h"
 #include "net/tcp/TCPSocketPool.h"
 #include "net/tcp/TCPSocketPosix.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/exceptions/ExceptionRaise.h"
 

@@ -8,8 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeObject.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
 

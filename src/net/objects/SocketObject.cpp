@@ -10,7 +10,7 @@
 #include "net/interfaces/NetworkLookups.h"
 #include "net/objects/UDPSocketObject.h"
 #include "net/tcp/TCPSocketPosix.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "support/strings/String.h"
 

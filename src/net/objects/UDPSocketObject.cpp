@@ -4,7 +4,7 @@
 #include "net/objects/UDPSocketObject.h"
 
 #include "net/udp/UDPSocketPosix.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/strings/String.h"
 

@@ -8,7 +8,7 @@
 #include <stdint.h>
 
 #include "net/objects/SocketObject.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
 #include "support/strings/StringRecord.h"
 

@@ -9,8 +9,8 @@
 #include <stdint.h>
 #include <termios.h>
 
-#include "objects/RuntimeObject.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeObject.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
 #include "support/containers/IntMap.h"

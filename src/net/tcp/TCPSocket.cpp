@@ -5,7 +5,7 @@
 #include "net/core/SocketPollList.h"
 #include "net/tcp/TCPSocketDelegate.h"
 #include "net/tcp/TCPSocketPool.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 namespace {
 

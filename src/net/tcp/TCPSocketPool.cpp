@@ -3,7 +3,7 @@
 #include "net/core/SocketDescriptors.h"
 #include "net/core/SocketPollList.h"
 #include "net/tcp/TCPSocketPosix.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "support/report/FailureReport.h"
 
 namespace {

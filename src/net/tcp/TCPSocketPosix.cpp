@@ -10,7 +10,7 @@
 #include "net/core/SocketOwner.h"
 #include "net/core/SocketPollList.h"
 #include "net/interfaces/NetworkInterfaces.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 TCPSocketPosix::TCPSocketPosix(RuntimeObject* owner, TCPSocketDelegate* delegate)
     : TCPSocket(owner) {

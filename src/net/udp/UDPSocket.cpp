@@ -2,7 +2,7 @@
 
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketOwner.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 namespace {
 

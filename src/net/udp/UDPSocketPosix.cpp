@@ -15,7 +15,7 @@
 #include "net/core/SocketLibrary.h"
 #include "net/core/SocketOwner.h"
 #include "net/interfaces/NetworkInterfaces.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 namespace {
 

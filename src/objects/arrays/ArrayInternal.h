@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 #include "objects/arrays/ArrayRandomSource.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "support/strings/String.h"
 
 // The table of a shape and kind: dimensions 1 and 2 have their own, every

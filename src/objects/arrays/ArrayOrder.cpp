@@ -2,7 +2,7 @@
 // and equality, the random source, and the guards.
 #include <glib.h>
 
-#include "objects/TextServices.h"
+#include "objects/core/TextServices.h"
 #include "objects/arrays/ArrayOrderOps.h"
 
 namespace {

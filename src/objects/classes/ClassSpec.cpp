@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "objects/EntryPointHooks.h"
+#include "objects/core/EntryPointHooks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "objects/classes/IntrinsicClassRegistry.h"
 
-#include "objects/EntryPointHooks.h"
+#include "objects/core/EntryPointHooks.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/MemberDeclarations.h"
 #include <string.h>

@@ -1,7 +1,7 @@
 // The registries of the runtime's built-in classes and modules, and the
 // lookup of run-time classes by name.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/strings/StringMap.h"
 

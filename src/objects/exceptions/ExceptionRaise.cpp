@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/FrameReturnSlot.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "objects/EntryPointHooks.h"
+#include "objects/core/EntryPointHooks.h"
 #include "support/records/ByteOrder.h"
 
 namespace {

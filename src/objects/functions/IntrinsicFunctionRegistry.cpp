@@ -1,6 +1,6 @@
 #include "objects/functions/IntrinsicFunctionRegistry.h"
 
-#include "objects/EntryPointHooks.h"
+#include "objects/core/EntryPointHooks.h"
 #include "objects/classes/TypeDescriptor.h"
 #include "objects/functions/IntrinsicFunctionSpec.h"
 #include "support/memory/CString.h"

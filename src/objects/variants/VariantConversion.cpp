@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "objects/exceptions/RuntimeExceptionRaise.h"
+#include "objects/core/RuntimeExceptionRaise.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantDateServices.h"
 #include "support/report/FailureReport.h"

@@ -1,6 +1,6 @@
 #include "objects/variants/VariantOperators.h"
 
-#include "objects/exceptions/RuntimeExceptionRaise.h"
+#include "objects/core/RuntimeExceptionRaise.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantDateServices.h"

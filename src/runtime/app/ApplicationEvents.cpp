@@ -1,6 +1,6 @@
 #include "runtime/app/ApplicationEvents.h"
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/UpperLayers.h"

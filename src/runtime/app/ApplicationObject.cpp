@@ -1,6 +1,6 @@
 #include "runtime/app/ApplicationObject.h"
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The registered application object and the console application object:
 // one reference each, held by the runtime for the life of the application.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // The registered application object (no reference added), or null.
 RuntimeObject* ApplicationObject();

@@ -1,6 +1,6 @@
 #include "runtime/app/ApplicationQuit.h"
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/UpperLayers.h"

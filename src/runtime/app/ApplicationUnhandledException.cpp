@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/UpperLayers.h"

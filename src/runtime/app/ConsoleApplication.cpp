@@ -7,7 +7,7 @@
 
 #include <glib.h>
 
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationObject.h"
 #include "runtime/startup/RuntimeMain.h"

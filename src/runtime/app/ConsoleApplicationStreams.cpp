@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/report/FailureReport.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/exceptions/FrameWalk.h"
 #include "runtime/debugger/DebuggerConnection.h"
 #include "support/memory/SmartRef.h"

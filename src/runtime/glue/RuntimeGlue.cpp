@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
 
 namespace {

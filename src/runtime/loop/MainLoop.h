@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // Iterations until the quit flag is set, then the windows are closed and
 // the application object is let go.

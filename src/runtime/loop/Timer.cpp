@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "support/report/FailureReport.h"
 #include "support/memory/Toolbox.h"
 

@@ -9,7 +9,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/plugins/QUILRecords.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "support/containers/Registry.h"
 #include "support/strings/String.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "support/strings/String.h"
 
 // Four-character resource types, as their characters read big-endian.

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // The argument vector as the process received it (before GTK took its own
 // options out of it).

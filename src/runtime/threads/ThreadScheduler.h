@@ -11,7 +11,7 @@
 #include <semaphore.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 enum ThreadStateBits : uint32_t {
   kThreadSuspendedBit = 1,

@@ -10,7 +10,7 @@
 #include "builtins/text/EndOfLine.h"
 #include "graphics/DrawablePane.h"
 #include "graphics/Picture.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/strings/TextEncoding.h"
 #include "ui/gtk/GTKHelpers.h"

@@ -10,7 +10,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"
 #include "support/strings/String.h"

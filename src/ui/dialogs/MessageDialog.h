@@ -9,7 +9,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
 #include "support/records/RecordLayout.h"
 #include "support/strings/StringRecord.h"

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 #include <string.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "runtime/UpperLayers.h"
 #include "support/strings/StringUtils.h"
 #include "support/strings/TextEncoding.h"

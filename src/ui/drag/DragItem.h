@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "objects/ObjectRef.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"
 #include "support/strings/String.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
 #include "ui/gtk/GTKCursor.h"

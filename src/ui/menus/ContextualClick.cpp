@@ -2,7 +2,7 @@
 // at the click.
 #include "ui/menus/ContextualClick.h"
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/windows/RuntimeViewWindow.h"

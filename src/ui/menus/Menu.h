@@ -8,7 +8,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "support/containers/SimpleVector.h"
 #include "support/strings/String.h"
 

@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "objects/classes/IntrinsicClassRegistry.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"

@@ -3,7 +3,7 @@
 // enabling pass before GTK opens a menu.
 #include <gtk/gtk.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "ui/gtk/GTKWidgets.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/XMenuGTK.h"

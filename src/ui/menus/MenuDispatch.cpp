@@ -3,7 +3,7 @@
 // Action event and the focus pane's built-in command, until one handles it.
 #include <string>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationObject.h"

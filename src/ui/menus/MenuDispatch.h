@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "support/strings/String.h"
 
 class LoopView;

@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/XMenuGTK.h"
 #include "ui/windows/MenuEnabling.h"

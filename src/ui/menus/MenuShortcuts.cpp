@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "builtins/text/StringFunctions.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "ui/gtk/GTKKeys.h"
 #include "ui/menus/XMenuGTK.h"
 #include "ui/windows/MenuEnabling.h"

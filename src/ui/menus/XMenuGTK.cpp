@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "ui/gtk/GTKLabels.h"
 #include "ui/menus/MenuItem.h"

@@ -21,7 +21,7 @@
 
 #include <vector>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "pane/Pane.h"
 #include "support/platform/GObjectRef.h"
 #include "support/platform/GtkForward.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationObject.h"

@@ -7,7 +7,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Picture.h"
 #include "graphics/RuntimeGraphics.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "pane/PanePorts.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/report/FailureReport.h"

@@ -10,7 +10,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "ui/windows/WindowPane.h"
 
 class RuntimeViewWindow : public WindowPane {

@@ -1,7 +1,7 @@
 // The runtime's open windows as the main loop, the quit and the start-up
 // need them (the functions the UI layer registers as the window hooks).
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/UpperLayers.h"
 
 // The head of the chain of dialect windows; null when none is open.

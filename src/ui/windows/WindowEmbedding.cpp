@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "ui/windows/RuntimeViewWindow.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "support/memory/Toolbox.h"
 
 // Where a window's content starts in the coordinates of its top-level

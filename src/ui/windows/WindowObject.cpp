@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "runtime/loop/MainLoop.h"
 #include "support/report/FailureReport.h"

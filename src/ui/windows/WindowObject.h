@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/ObjectRef.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"

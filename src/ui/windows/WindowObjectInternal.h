@@ -1,6 +1,6 @@
 // What the Window object's files share among themselves and with the view.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // Installs the object's menu bar in its native window: a mirror of the
 // bar packed above the content and serving the window's shortcuts (the

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "builtins/text/VariantAccess.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "support/strings/EncodingConversion.h"
 #include "support/strings/String.h"
 

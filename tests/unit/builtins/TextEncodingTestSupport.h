@@ -7,7 +7,7 @@
 #include <string>
 
 #include "builtins/encodings/TextEncoding.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "support/strings/String.h"
 
 // Owns one reference to an object (nil allowed).

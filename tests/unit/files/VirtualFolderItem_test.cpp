@@ -11,7 +11,7 @@
 #include "files/FolderItem.h"
 #include "files/volumes/FolderItemImpVirtual.h"
 #include "files/volumes/VirtualVolume.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "support/streams/MemoryMechanisms.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "graphics/SeedFill.h"
 #include "graphics/GraphicsGTK.h"
 #include "graphics/shapes/Object2D.h"
-#include "objects/ObjectRef.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/records/ByteOrder.h"
 

@@ -19,7 +19,7 @@
 #include "net/objects/SocketObject.h"
 #include "net/tcp/TCPSocketDelegate.h"
 #include "net/tcp/TCPSocketPosix.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // An owner: an object of a TCPSocket subclass whose event handlers log,
 // as compiled code makes one. Its fields are those of every socket object.

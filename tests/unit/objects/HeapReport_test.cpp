@@ -1,4 +1,4 @@
-#include "objects/HeapReport.h"
+#include "objects/introspection/HeapReport.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"

@@ -19,7 +19,7 @@
 #include "ForeignSelectionOwner.h"
 #include "graphics/Picture.h"
 #include "graphics/RGBSurface.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "support/strings/String.h"
 #include "support/strings/TextEncoding.h"
 #include "ui/clipboard/Clipboard.h"

@@ -8,7 +8,7 @@
 
 #include "PaneFixtures.h"
 #include "graphics/Picture.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/UpperLayers.h"
 #include "support/strings/String.h"

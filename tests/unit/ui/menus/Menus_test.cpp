@@ -15,7 +15,7 @@
 #include "DisplayCheck.h"
 #include "DisplayLock.h"
 #include "PaneFixtures.h"
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
 #include "objects/exceptions/ExceptionRaise.h"

@@ -1,6 +1,6 @@
 // The class description of ObjectCursor, bound to the entry points of
 // ObjectCursor.cpp.
-#include "objects/ObjectCursor.h"
+#include "objects/introspection/ObjectCursor.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {

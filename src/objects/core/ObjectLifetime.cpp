@@ -4,8 +4,8 @@
 #include <string.h>
 #include <vector>
 
-#include "objects/RuntimeObject.h"
-#include "objects/exceptions/RuntimeExceptionRaise.h"
+#include "objects/core/RuntimeObject.h"
+#include "objects/core/RuntimeExceptionRaise.h"
 #include "support/report/FailureReport.h"
 #include "support/memory/Memory.h"
 

@@ -1,4 +1,4 @@
-#include "objects/EntryPointHooks.h"
+#include "objects/core/EntryPointHooks.h"
 
 namespace {
 EntryPointHooks gHooks;

@@ -1,4 +1,4 @@
-#include "objects/ObjectCursor.h"
+#include "objects/introspection/ObjectCursor.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 
 #include <stdint.h>
 
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 #include "support/records/RecordLayout.h"
 
 #ifdef __cplusplus

@@ -1,6 +1,6 @@
 // The class description of the Runtime module, bound to the entry points of
 // RuntimeModule.cpp.
-#include "objects/RuntimeModule.h"
+#include "objects/introspection/RuntimeModule.h"
 #include "objects/classes/ClassSpec.h"
 #include "support/memory/Memory.h"
 

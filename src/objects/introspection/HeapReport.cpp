@@ -1,10 +1,10 @@
-#include "objects/HeapReport.h"
+#include "objects/introspection/HeapReport.h"
 
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "support/report/FailureReport.h"
 #include "support/memory/Memory.h"
 

@@ -1,10 +1,10 @@
 // The operations compiled code calls on objects and run-time classes; the
 // records themselves (fixed layouts shared with compiled code) are in
-// objects/ObjectRecords.h.
+// objects/core/ObjectRecords.h.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 #include "support/strings/String.h"
 
 constexpr int32_t kRuntimeClassFixedSize = QN_RUNTIME_CLASS_FIXED_SIZE;

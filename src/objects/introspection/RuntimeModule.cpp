@@ -1,4 +1,4 @@
-#include "objects/RuntimeModule.h"
+#include "objects/introspection/RuntimeModule.h"
 
 #include "objects/classes/DefinitionConverter.h"
 #include "support/report/FailureReport.h"

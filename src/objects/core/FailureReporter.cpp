@@ -1,4 +1,4 @@
-#include "objects/FailureReporter.h"
+#include "objects/core/FailureReporter.h"
 
 #include <gtk/gtk.h>
 #include <stdio.h>

@@ -1,4 +1,4 @@
-#include "objects/TextServices.h"
+#include "objects/core/TextServices.h"
 
 namespace {
 TextServices gServices;

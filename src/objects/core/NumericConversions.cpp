@@ -4,7 +4,7 @@
 // that do not fit, without relying on undefined behaviour.
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 extern "C" double RuntimeUIntToFloat(uint32_t v) { return (double)(uint64_t)v; }
 

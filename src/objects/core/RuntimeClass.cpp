@@ -4,8 +4,8 @@
 
 #include <unordered_set>
 
-#include "objects/RuntimeObject.h"
-#include "objects/exceptions/RuntimeExceptionRaise.h"
+#include "objects/core/RuntimeObject.h"
+#include "objects/core/RuntimeExceptionRaise.h"
 #include "support/report/FailureReport.h"
 #include "support/memory/Memory.h"
 

@@ -14,7 +14,7 @@
 #pragma once
 #include <cstddef>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "support/memory/CountedRef.h"
 
 struct ObjectCounting {
