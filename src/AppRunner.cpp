@@ -6,7 +6,7 @@
 #include "Startup.h"
 #include "runtime/image/ApplicationImage.h"
 #include "runtime/resources/WindowIcons.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
 #include "support/platform/GuiLibraries.h"
 #include "support/memory/Memory.h"

@@ -9,7 +9,7 @@
 #include "files/ResourceFork.h"
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/unix/FolderItemImpUnix.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 
 namespace {
 

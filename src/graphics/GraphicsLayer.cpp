@@ -11,7 +11,7 @@
 #include "graphics/sound/Sound.h"
 #include "graphics/sound/SoundDevice.h"
 #include "pane/PanePorts.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/resources/ResourceManager.h"
 
 namespace {

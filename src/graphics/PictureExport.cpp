@@ -1,7 +1,7 @@
 #include "graphics/PictureExport.h"
 
 #include "objects/exceptions/ExceptionRaise.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 
 extern "C" int32_t exportPicture(RuntimeObject* picture) {
   if (!picture) {

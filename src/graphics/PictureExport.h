@@ -2,7 +2,7 @@
 // (titled "Export Image As:", suggesting "Untitled Image.bmp"), then the
 // picture written there as a bitmap (format 0). Both belong to the files
 // layer, above this one, which offers them through its hooks
-// (runtime/UpperLayers.h); without it every export is answered as
+// (runtime/core/UpperLayers.h); without it every export is answered as
 // cancelled.
 #pragma once
 #include <stdint.h>

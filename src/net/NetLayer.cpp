@@ -7,7 +7,7 @@
 #include "net/objects/SocketObject.h"
 #include "net/serial/SerialDevice.h"
 #include "net/serial/SerialPorts.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "pane/PaneGdkMapping.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/resources/ResourceManager.h"
 #include "support/memory/Toolbox.h"
 #include "ui/desktop/DesktopFunctions.h"

@@ -14,7 +14,7 @@
 
 #include "TestWindow.h"
 #include "objects/core/ObjectRef.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "ui/UILayer.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "support/strings/String.h"
 #include "support/strings/TextEncoding.h"
 

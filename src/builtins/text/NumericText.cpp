@@ -5,7 +5,7 @@
 
 #include "builtins/text/NumberText.h"
 #include "builtins/text/VariantAccess.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/Pollable.h"

@@ -3,10 +3,10 @@
 #include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoop.h"
 #include "support/report/FailureReport.h"
 

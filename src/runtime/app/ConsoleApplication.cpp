@@ -9,8 +9,8 @@
 
 #include "objects/core/RuntimeArray.h"
 #include "runtime/app/Application.h"
-#include "runtime/app/ApplicationObject.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/ApplicationObject.h"
+#include "runtime/core/RuntimeMain.h"
 #include "support/report/FailureReport.h"
 
 namespace {

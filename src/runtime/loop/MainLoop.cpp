@@ -3,13 +3,13 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 
-#include "runtime/UpperLayers.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/UpperLayers.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/LoopView.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/Pollable.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "runtime/threads/ThreadScheduler.h"
 #include "support/report/FailureReport.h"
 

@@ -5,7 +5,7 @@
 
 #include "runtime/resources/ResourceManagerCursor.h"
 #include "runtime/resources/ResourceManagerSound.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "support/records/ByteOrder.h"
 #include "support/report/FailureReport.h"
 #include "support/strings/TextEncoding.h"

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 
 GObjectRef<GdkPixbuf> PixbufFromIconPixels(uint8_t width, uint8_t height, const uint8_t* rgba) {
   if (width == 0 || height == 0) return nullptr;

@@ -2,7 +2,7 @@
 
 #include "objects/exceptions/ExceptionRaise.h"
 #include "objects/functions/IntrinsicFunctionRegistry.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/app/ApplicationUnhandledException.h"
 #include "runtime/loop/ShutdownTask.h"
 #include "runtime/plugins/PluginLoader.h"

@@ -1,13 +1,13 @@
 // The runtime's start-up before the image runs. The entry points of the
 // image's start-up protocol (RuntimeInit, RuntimeInitExternalClasses, the
 // registration of the application object, RuntimeRun, RuntimeExit) are
-// declared with the process state (runtime/startup/RuntimeMain.h), where
+// declared with the process state (runtime/core/RuntimeMain.h), where
 // the linker finds the registration as an entry point that needs the GUI.
 #pragma once
 #include <stdint.h>
 
 #include "objects/core/RuntimeObject.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 
 // Graphics globals, the unhandled-exception handler, the dialogs' font, the
 // main thread's stack window and the socket layer; the socket layer's

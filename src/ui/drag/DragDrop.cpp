@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "objects/core/ObjectRef.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "support/strings/StringUtils.h"
 #include "support/strings/TextEncoding.h"
 #include "ui/drag/DragItem.h"

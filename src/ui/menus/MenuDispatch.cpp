@@ -6,7 +6,7 @@
 #include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/app/Application.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuDispatch.h"

@@ -1,7 +1,7 @@
 // Quit and Preferences items.
 #include "ui/menus/SpecialMenuItems.h"
 
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/app/ApplicationQuit.h"
 #include "ui/menus/MenuItem.h"
 

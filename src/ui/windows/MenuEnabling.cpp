@@ -5,7 +5,7 @@
 #include "objects/core/ObjectRef.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowChain.h"

@@ -2,7 +2,7 @@
 // need them (the functions the UI layer registers as the window hooks).
 #pragma once
 #include "objects/core/RuntimeObject.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 
 // The head of the chain of dialect windows; null when none is open.
 LoopView* WindowChainHead();

@@ -6,7 +6,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/RuntimeGraphics.h"
 #include "pane/PanePorts.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/drag/DragItem.h"
 #include "ui/windows/MenuBarHiding.h"

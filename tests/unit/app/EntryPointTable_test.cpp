@@ -6,7 +6,7 @@
 
 #include "EntryPointTable.h"
 #include "FailureCapture.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "support/memory/CString.h"
 #include "support/strings/StringMap.h"
 

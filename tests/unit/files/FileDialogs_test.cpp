@@ -21,7 +21,7 @@
 #include "files/types/FileTypeRegistry.h"
 #include "graphics/Picture.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 
 namespace {
 

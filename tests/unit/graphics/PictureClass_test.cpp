@@ -15,7 +15,7 @@
 #include "graphics/BMPDecode.h"
 #include "graphics/Picture.h"
 #include "graphics/PictureExport.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "graphics/RGBSurface.h"
 #include "graphics/RuntimeGraphics.h"
 #include "graphics/SeedFill.h"

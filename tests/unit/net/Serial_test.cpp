@@ -22,7 +22,7 @@
 #include "net/serial/SerialLibrary.h"
 #include "net/serial/SerialPorts.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 #include "support/strings/String.h"
 

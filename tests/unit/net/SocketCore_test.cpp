@@ -10,7 +10,7 @@
 #include "net/core/SocketCore.h"
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 
 namespace {

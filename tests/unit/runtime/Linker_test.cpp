@@ -6,7 +6,7 @@
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/image/ImageLinker.h"
 #include "runtime/linking/RelocEntry.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "support/strings/EncodingValues.h"
 #include "support/strings/StringRecord.h"
 

@@ -4,7 +4,7 @@
 // (the real table, with rows of every layer, is tested in unit_app).
 #include "runtime/RuntimeLayer.h"
 #include "runtime/linking/EntryPointAssembly.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "graphics/Picture.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "support/strings/String.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"

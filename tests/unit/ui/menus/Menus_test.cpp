@@ -20,7 +20,7 @@
 #include "objects/classes/EventHandlers.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/app/Application.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/ShutdownTask.h"

@@ -1,4 +1,4 @@
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 
 #include <vector>
 

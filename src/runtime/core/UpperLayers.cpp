@@ -1,4 +1,4 @@
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 
 #include <stdio.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 
 #include "objects/core/ObjectRef.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/resources/ResourceManagerVersion.h"
+#include "runtime/image/ResourceManagerVersion.h"
 
 #include "runtime/image/ImageFormat.h"
 #include "runtime/resources/ResourceManager.h"
