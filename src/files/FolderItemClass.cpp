@@ -9,7 +9,7 @@
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
 #include "files/volumes/VirtualVolume.h"
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "graphics/media/Movie.h"
 #include "graphics/sound/Sound.h"
 #include "objects/classes/ClassSpec.h"

@@ -1,7 +1,7 @@
 // The class description of ResourceFork, bound to the entry points of
 // ResourceFork.cpp.
 #include "files/ResourceFork.h"
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/classes/ClassSpec.h"
 #include "ui/input/MouseCursor.h"
 

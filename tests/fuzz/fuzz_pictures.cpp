@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FuzzEngine.h"
-#include "graphics/BMPDecode.h"
-#include "graphics/BMPFormat.h"
+#include "graphics/bmp/BMPDecode.h"
+#include "graphics/bmp/BMPFormat.h"
 #include "runtime/resources/ResourceManagerCursor.h"
 #include "support/records/ByteOrder.h"
 

@@ -5,7 +5,7 @@
 #include "files/imp/FolderItemImpRecord.h"
 #include "files/unix/SaveInfoFormat.h"
 #include "files/volumes/VolumeFormat.h"
-#include "graphics/BMPFormat.h"
+#include "graphics/bmp/BMPFormat.h"
 #include "graphics/printing/PrintLibrary.h"
 #include "objects/core/ObjectRecords.h"
 #include "objects/core/RuntimeArray.h"

@@ -5,7 +5,7 @@
 #include "controls/base/Control.h"
 
 #include "controls/base/ControlTree.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/classes/PropertyAccessors.h"
 #include "pane/Pane.h"

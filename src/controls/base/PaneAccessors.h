@@ -16,7 +16,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "graphics/FontSpec.h"
+#include "graphics/fonts/FontSpec.h"
 #include "objects/core/RuntimeObject.h"
 #include "support/records/RecordLayout.h"
 #include "support/strings/StringRecord.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "files/media/PictureFiles.h"
-#include "graphics/BMPFormat.h"
-#include "graphics/DrawablePane.h"
-#include "graphics/Picture.h"
+#include "graphics/bmp/BMPFormat.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/pictures/Picture.h"
 #include "support/records/ByteOrder.h"
 #include "support/platform/GObjectRef.h"
 #include "support/streams/RandomAccessMechanism.h"

@@ -5,7 +5,7 @@
 #include <glib.h>
 #include <stdint.h>
 
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "graphics/plugins/PluginGraphics.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <gtk/gtk.h>
 #include <stdio.h>
 
-#include "graphics/Graphics.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "graphics/printing/GTKPrintLibrary.h"
 #include "graphics/printing/PrintPane.h"
 #include "graphics/printing/PrinterSetup.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "graphics/DrawablePane.h"
+#include "graphics/port/DrawablePane.h"
 #include "objects/core/RuntimeObject.h"
 
 class GTKPrintHelper;

@@ -5,8 +5,8 @@
 
 #include <math.h>
 
-#include "graphics/DrawablePane.h"
-#include "graphics/PictureObject.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/port/PictureObject.h"
 #include "objects/core/RuntimeExceptionRaise.h"
 #include "support/strings/String.h"
 

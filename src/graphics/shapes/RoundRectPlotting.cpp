@@ -1,7 +1,7 @@
 // The drawing port's rounded rectangles: GraphicsGTK draws them as shapes,
 // so this member of the port is defined here, above the port, with the
 // shapes it makes and plots.
-#include "graphics/GraphicsGTK.h"
+#include "graphics/port/GraphicsGTK.h"
 #include "graphics/shapes/Object2D.h"
 #include "graphics/shapes/ShapePlotter.h"
 #include "objects/core/ObjectRef.h"

@@ -5,8 +5,8 @@
 
 #include <math.h>
 
-#include "graphics/Graphics.h"
-#include "graphics/GraphicsState.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/port/GraphicsState.h"
 #include "graphics/shapes/ShapePlotSupport.h"
 #include "pane/Pane.h"
 #include "support/report/FailureReport.h"

@@ -3,8 +3,8 @@
 // and the turned square's visible box is drawn into the port.
 #include <math.h>
 
-#include "graphics/DrawablePane.h"
-#include "graphics/PictureObject.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/port/PictureObject.h"
 #include "graphics/shapes/ShapePlotSupport.h"
 #include "graphics/shapes/ShapePlotter.h"
 #include "support/report/FailureReport.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "builtins/text/EndOfLine.h"
-#include "graphics/DrawablePane.h"
-#include "graphics/Picture.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/strings/TextEncoding.h"

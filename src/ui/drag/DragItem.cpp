@@ -1,6 +1,6 @@
 #include "ui/drag/DragItem.h"
 
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/report/FailureReport.h"
 

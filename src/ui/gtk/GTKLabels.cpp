@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "graphics/FontMapping.h"
+#include "graphics/fonts/FontMapping.h"
 #include "support/strings/TextEncoding.h"
 
 void GTKSetPaneFont(GtkWidget* widget, const FontSpec& font) {

@@ -1,6 +1,6 @@
 // Fonts and mnemonic captions on GTK widgets.
 #pragma once
-#include "graphics/FontSpec.h"
+#include "graphics/fonts/FontSpec.h"
 #include "support/platform/GtkForward.h"
 #include "support/strings/String.h"
 

@@ -2,7 +2,7 @@
 
 #include <gdk/gdk.h>
 
-#include "graphics/FontMapping.h"
+#include "graphics/fonts/FontMapping.h"
 #include "ui/gtk/SystemColors.h"
 
 void GTKInitSystemFont() {

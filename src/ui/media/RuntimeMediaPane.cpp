@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "graphics/Graphics.h"
+#include "graphics/port/Graphics.h"
 #include "graphics/media/MediaHooks.h"
 #include "pane/CurrentPane.h"
 #include "ui/gtk/GTKWidgets.h"

@@ -2,8 +2,8 @@
 
 #include <gtk/gtk.h>
 
-#include "graphics/Graphics.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "pane/CurrentPane.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/MainLoopViews.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "graphics/Graphics.h"
-#include "graphics/Picture.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/Picture.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "objects/core/ObjectRef.h"
 #include "pane/PanePorts.h"
 #include "runtime/loop/MainLoopViews.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "graphics/Graphics.h"
+#include "graphics/port/Graphics.h"
 #include "pane/CurrentPane.h"
 #include "pane/PaneDelegate.h"
 #include "pane/PanePorts.h"

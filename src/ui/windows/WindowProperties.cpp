@@ -3,8 +3,8 @@
 // native window; while it is open they reach the native window at once.
 #include <gtk/gtk.h>
 
-#include "graphics/Graphics.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "pane/PanePorts.h"
 #include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"

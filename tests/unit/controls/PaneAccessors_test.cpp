@@ -10,7 +10,7 @@
 #include "PaneFixtures.h"
 #include "controls/base/Control.h"
 #include "controls/base/PaneAccessors.h"
-#include "graphics/FontSpec.h"
+#include "graphics/fonts/FontSpec.h"
 #include "objects/classes/PropertyAccessors.h"
 #include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"

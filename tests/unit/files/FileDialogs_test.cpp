@@ -19,7 +19,7 @@
 #include "files/dialogs/FileChooser.h"
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/types/FileTypeRegistry.h"
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/core/UpperLayers.h"
 

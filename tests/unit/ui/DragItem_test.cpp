@@ -7,7 +7,7 @@
 #include <string>
 
 #include "PaneFixtures.h"
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/core/UpperLayers.h"

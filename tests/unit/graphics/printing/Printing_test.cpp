@@ -10,9 +10,9 @@
 #include <string>
 
 #include "../GraphicsTestSupport.h"
-#include "graphics/Graphics.h"
+#include "graphics/port/Graphics.h"
 #include "graphics/GraphicsLayer.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "graphics/printing/GTKPrintHelper.h"
 #include "graphics/printing/GTKPrintLibrary.h"
 #include "graphics/printing/PrintPane.h"

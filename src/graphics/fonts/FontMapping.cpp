@@ -1,0 +1,134 @@
+#include "graphics/fonts/FontMapping.h"
+
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+#include <pango/pangocairo.h>
+
+#include <string.h>
+
+#include "objects/exceptions/ExceptionRaise.h"
+#include "support/platform/GObjectRef.h"
+#include "support/strings/TextEncoding.h"
+
+namespace {
+
+string gSystemFamily;
+int32_t gSystemSize = 0;
+
+// The installed families, listed once.
+struct FamilyList {
+  PangoFontFamily** families = nullptr;
+  int count = 0;
+};
+
+const FamilyList& Families() {
+  static FamilyList list = [] {
+    FamilyList l;
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &l.families, &l.count);
+    return l;
+  }();
+  return list;
+}
+
+string FromUTF8(const char* text) {
+  return text ? string(text, (int32_t)strlen(text), kEncodingUTF8) : string();
+}
+
+PangoFontDescription* Parse(const string& family, int32_t size) {
+  char* text = g_strdup_printf("%s %d", family.GetUTF8String().CString(), (int)size);
+  PangoFontDescription* d = pango_font_description_from_string(text);
+  g_free(text);
+  return d;
+}
+
+bool Loads(const PangoFontDescription* description) {
+  auto context = GObjectRef<PangoContext>::Adopt(
+      gdk_display_get_default()
+          ? gdk_pango_context_get()
+          : pango_font_map_create_context(pango_cairo_font_map_get_default()));
+  auto font = GObjectRef<PangoFont>::Adopt(pango_context_load_font(context.Get(), description));
+  return font.Get() != nullptr;
+}
+
+}  // namespace
+
+void GTKSetSystemFontFromSetting(const char* setting) {
+  if (!setting) {
+    gSystemFamily = string();
+    gSystemSize = 0;
+    return;
+  }
+  PangoFontDescription* d = pango_font_description_from_string(setting);
+  const char* family = pango_font_description_get_family(d);
+  gSystemFamily = family && *family ? FromUTF8(family) : string("Sans");
+  gSystemSize = pango_font_description_get_size(d) / PANGO_SCALE;
+  if (gSystemSize <= 0) gSystemSize = 10;
+  pango_font_description_free(d);
+}
+
+void GTKReadSystemFont() {
+  GtkSettings* settings = gdk_display_get_default() ? gtk_settings_get_default() : nullptr;
+  gchar* name = nullptr;
+  if (settings) g_object_get(settings, "gtk-font-name", &name, nullptr);
+  GTKSetSystemFontFromSetting(name);
+  g_free(name);
+}
+
+const string& GTKSystemFontFamily() { return gSystemFamily; }
+int32_t GTKSystemFontSize() { return gSystemSize; }
+
+string GTKMapFontName(const string& name, bool toGTK) {
+  if (toGTK) return name.IsEmpty() || name.Compare(string("System")) == 0 ? gSystemFamily : name;
+  return !gSystemFamily.IsEmpty() && name.CompareWithCase(gSystemFamily) == 0 ? string("System")
+                                                                               : name;
+}
+
+int32_t GTKMapFontSize(int32_t size, bool toGTK) {
+  if (!toGTK) return size + 2;
+  return size < 1 ? gSystemSize : size - 2;
+}
+
+PangoFontDescription* GTKMakeFontDescription(const FontSpec& font) {
+  string family = GTKMapFontName(font.name, true);
+  int32_t size = GTKMapFontSize(font.size, true);
+  PangoFontDescription* d = nullptr;
+  const FamilyList& list = Families();
+  for (int i = 0; i < list.count && !d; ++i) {
+    if (GTKFontFamilyName(i + 1).CompareWithCase(family) != 0) continue;
+    PangoFontFace** faces = nullptr;
+    int faceCount = 0;
+    pango_font_family_list_faces(list.families[i], &faces, &faceCount);
+    if (faceCount > 0) {
+      d = pango_font_face_describe(faces[0]);
+      pango_font_description_set_size(d, size * PANGO_SCALE);
+    }
+    g_free(faces);
+  }
+  if (!d) d = Parse(family, size);
+  if (!d) d = Parse(gSystemFamily, size);
+  if (!Loads(d)) {
+    pango_font_description_free(d);
+    d = Parse(gSystemFamily, size);
+  }
+  pango_font_description_set_style(d, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_weight(d, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  return d;
+}
+
+int32_t GTKFontFamilyCount() { return Families().count + 1; }
+
+string GTKFontFamilyName(int32_t n) {
+  if (n == 0) return string("System");
+  if (n < 1 || n > Families().count) return string();
+  return FromUTF8(pango_font_family_get_name(Families().families[n - 1]));
+}
+
+extern "C" int32_t getFontCount() { return GTKFontFamilyCount(); }
+
+extern "C" stringStorage* getFontName(int32_t index) {
+  if (index < 0 || index >= getFontCount()) {
+    RuntimeRaiseOutOfBoundsException();
+    return nullptr;
+  }
+  return GTKFontFamilyName(index).ExtractStringStorage();
+}
