@@ -8,11 +8,11 @@
 #include "support/memory/Toolbox.h"
 #include "ui/desktop/DesktopFunctions.h"
 #include "ui/dialogs/MessageAlert.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/gtk/SystemFont.h"
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
-#include "ui/input/MouseCursorState.h"
+#include "ui/windows/MouseCursorState.h"
 #include "ui/menus/MenuLayer.h"
 #include "ui/windows/WindowChain.h"
 

@@ -10,11 +10,11 @@
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
 #include "ui/gtk/GTKCursor.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

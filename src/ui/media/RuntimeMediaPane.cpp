@@ -5,7 +5,7 @@
 #include "graphics/port/Graphics.h"
 #include "graphics/media/MediaHooks.h"
 #include "pane/CurrentPane.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/media/MoviePlayer.h"
 #include "ui/subpane/PaneControlLink.h"
 

@@ -10,7 +10,7 @@
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuLayer.h"
 #include "ui/menus/XMenuGTK.h"
-#include "ui/windows/MenuEnabling.h"
+#include "ui/menus/MenuEnabling.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/MenuEnabling.h"
+#include "ui/menus/MenuEnabling.h"
 #include "ui/windows/WindowChain.h"
-#include "ui/windows/WindowList.h"
+#include "ui/subpane/WindowList.h"
 #include "ui/windows/WindowObject.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "objects/core/ObjectRef.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/XMenuGTK.h"
-#include "ui/windows/MenuEnabling.h"
+#include "ui/menus/MenuEnabling.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "objects/core/ObjectRef.h"
 #include "ui/gtk/GTKKeys.h"
 #include "ui/menus/XMenuGTK.h"
-#include "ui/windows/MenuEnabling.h"
+#include "ui/menus/MenuEnabling.h"
 #include "ui/windows/WindowKeys.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "ui/gtk/GTKLabels.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuShortcuts.h"
-#include "ui/windows/WindowList.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowList.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "pane/PaneDelegate.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/report/FailureReport.h"
-#include "ui/gtk/PaneSignals.h"
+#include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/PaneRef.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

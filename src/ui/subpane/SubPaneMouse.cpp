@@ -8,9 +8,9 @@
 
 #include "pane/PaneDelegate.h"
 #include "ui/gtk/GTKCursor.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

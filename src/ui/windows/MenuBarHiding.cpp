@@ -3,9 +3,9 @@
 #include <gtk/gtk.h>
 
 #include "runtime/loop/ShutdownTask.h"
-#include "ui/gtk/GTKWidgets.h"
-#include "ui/windows/WindowList.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/WindowList.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <stdint.h>
 
 #include "objects/core/RuntimeObject.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 class RuntimeViewWindow : public WindowPane {
  public:

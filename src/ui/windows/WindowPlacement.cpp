@@ -7,7 +7,7 @@
 
 #include "support/report/FailureReport.h"
 #include "ui/windows/WindowChain.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

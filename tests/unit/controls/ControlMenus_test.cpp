@@ -20,7 +20,7 @@
 #include "ui/menus/MenuItem.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

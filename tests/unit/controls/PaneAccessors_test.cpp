@@ -14,7 +14,7 @@
 #include "objects/classes/PropertyAccessors.h"
 #include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/ShutdownTask.h"
 #include "support/strings/String.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/ContextualMenu.h"
 #include "ui/menus/Menu.h"

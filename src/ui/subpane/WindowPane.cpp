@@ -1,7 +1,7 @@
 // The window pane: construction, destruction, the global list, showing and
 // hiding, title, state, back colour, named values and the pane operations
 // that route to the children.
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 #include <gtk/gtk.h>
 
@@ -14,8 +14,8 @@
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/report/FailureReport.h"
-#include "ui/gtk/PaneSignals.h"
-#include "ui/windows/WindowList.h"
+#include "ui/subpane/PaneSignals.h"
+#include "ui/subpane/WindowList.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "ui/gtk/PaneSignals.h"
+#include "ui/subpane/PaneSignals.h"
 
 #include <gtk/gtk.h>
 
 #include "runtime/loop/MainLoopViews.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ui/input/MouseCursorState.h"
+#include "ui/windows/MouseCursorState.h"
 
 #include <gtk/gtk.h>
 
 #include "ui/gtk/GTKCursor.h"
 #include "ui/input/MouseCursor.h"
-#include "ui/windows/WindowList.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowList.h"
+#include "ui/subpane/WindowPane.h"
 
 void MouseCursorApplicationChanged(RuntimeObject* cursor) {
   GTKCursorSetCurrent(MouseCursorRecord(cursor));

@@ -1,4 +1,4 @@
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 
 #include <gtk/gtk.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/report/FailureReport.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

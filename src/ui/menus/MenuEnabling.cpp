@@ -1,4 +1,4 @@
-#include "ui/windows/MenuEnabling.h"
+#include "ui/menus/MenuEnabling.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowControlLink.h"
-#include "ui/windows/WindowList.h"
+#include "ui/subpane/WindowList.h"
 #include "ui/windows/WindowObject.h"
 
 extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {

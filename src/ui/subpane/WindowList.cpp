@@ -1,4 +1,4 @@
-#include "ui/windows/WindowList.h"
+#include "ui/subpane/WindowList.h"
 
 #include <algorithm>
 #include <vector>

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "ui/gtk/GTKWidgets.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/WindowPane.h"
 
 void WindowGetContentBounds(WindowPane* window, QN::Rect* out) {
   GtkWidget* top = window->TopLevel();
