@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "files/FolderItem.h"
-#include "files/ResourceFork.h"
+#include "files/folderitem/FolderItem.h"
+#include "files/folderitem/ResourceFork.h"
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "runtime/core/UpperLayers.h"

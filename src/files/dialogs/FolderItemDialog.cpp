@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/dialogs/FileChooser.h"
 #include "files/types/FileTypeRegistry.h"
 #include "files/unix/FolderItemImpUnix.h"

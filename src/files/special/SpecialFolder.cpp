@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/records/ByteOrder.h"

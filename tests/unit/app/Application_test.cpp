@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "objects/ObjectTestSupport.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"

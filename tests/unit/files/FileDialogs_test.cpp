@@ -15,7 +15,7 @@
 #include "graphics/GraphicsTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
 #include "files/FilesLayer.h"
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/dialogs/FileChooser.h"
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/types/FileTypeRegistry.h"

@@ -8,7 +8,7 @@
 #include "FailureCapture.h"
 #include "FilesTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/volumes/FolderItemImpVirtual.h"
 #include "files/volumes/VirtualVolume.h"
 #include "objects/core/RuntimeObject.h"

@@ -2,9 +2,9 @@
 // FolderItemProperties.cpp, FolderItemPaths.cpp, FolderItemMembers.cpp and
 // FolderItemStreams.cpp.
 #include "builtins/dates/Date.h"
-#include "files/FolderItem.h"
-#include "files/Permissions.h"
-#include "files/ResourceFork.h"
+#include "files/folderitem/FolderItem.h"
+#include "files/folderitem/Permissions.h"
+#include "files/folderitem/ResourceFork.h"
 #include "files/streams/BinaryStream.h"
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"

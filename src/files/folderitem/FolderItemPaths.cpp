@@ -3,7 +3,7 @@
 // between paths and FolderItems, and save information.
 #include <string.h>
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "files/unix/SaveInfoFormat.h"
 #include "objects/exceptions/ExceptionClasses.h"

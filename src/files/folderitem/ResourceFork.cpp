@@ -1,5 +1,5 @@
 // The ResourceFork entry points: nothing to read and nowhere to write.
-#include "files/ResourceFork.h"
+#include "files/folderitem/ResourceFork.h"
 
 extern "C" {
 

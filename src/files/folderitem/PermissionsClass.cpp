@@ -1,6 +1,6 @@
 // The class description of Permissions: one Boolean property per mode bit,
 // the bit being the row's parameter.
-#include "files/Permissions.h"
+#include "files/folderitem/Permissions.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Turning a FolderItem on disk into a virtual volume, the volume that holds
 // an item, and a volume's root. The volume's values are big-endian whatever
 // the host.
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/volumes/FolderItemImpVirtual.h"
 #include "files/volumes/VirtualVolume.h"
 

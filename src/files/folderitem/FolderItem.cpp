@@ -1,5 +1,5 @@
 // The FolderItem's lifetime and the helpers its members share.
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 
 #include "files/unix/FolderItemImpUnix.h"
 #include "objects/classes/DefinitionConverter.h"

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "builtins/dates/Date.h"
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "support/records/ByteOrder.h"

@@ -1,7 +1,7 @@
 // The FolderItem members that open and create files as text and binary
 // streams. A failed open or create answers nil and leaves the error in the
 // item's LastErrorCode; a locked file is neither created nor appended to.
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/streams/BinaryStream.h"
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"

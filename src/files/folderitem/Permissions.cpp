@@ -1,5 +1,5 @@
 // The Permissions entry points.
-#include "files/Permissions.h"
+#include "files/folderitem/Permissions.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The FolderItem members that name other items and act on the file: items
 // of a folder, delete, create, launch, copy, move, permissions, and the
 // resource forks this platform has none of.
-#include "files/FolderItem.h"
-#include "files/Permissions.h"
+#include "files/folderitem/FolderItem.h"
+#include "files/folderitem/Permissions.h"
 #include "objects/exceptions/ExceptionRaise.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 

@@ -1,6 +1,6 @@
 // The class description of ResourceFork, bound to the entry points of
 // ResourceFork.cpp.
-#include "files/ResourceFork.h"
+#include "files/folderitem/ResourceFork.h"
 #include "graphics/pictures/Picture.h"
 #include "objects/classes/ClassSpec.h"
 #include "ui/input/MouseCursor.h"
