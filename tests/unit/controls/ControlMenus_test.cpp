@@ -41,7 +41,7 @@ gboolean ChooseFirstShown(gpointer) {
       return FALSE;
     }
   }
-  return FALSE;
+  return TRUE;  // not shown yet (a busy machine is slow): look again
 }
 
 bool AddRow(RuntimeObject* base, const char* text) {

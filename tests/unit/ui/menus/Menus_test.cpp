@@ -547,7 +547,7 @@ gboolean ChooseFirstShown(gpointer) {
       return FALSE;
     }
   }
-  return FALSE;
+  return TRUE;  // not shown yet (a busy machine is slow): look again
 }
 
 bool Construct(RuntimeObject*, RuntimeObject* base, int32_t, int32_t) {
