@@ -9,7 +9,7 @@
 #include "graphics/port/DrawablePane.h"
 #include "graphics/pictures/Picture.h"
 #include "support/records/ByteOrder.h"
-#include "support/platform/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 #include "support/streams/RandomAccessMechanism.h"
 
 namespace {

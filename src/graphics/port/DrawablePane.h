@@ -8,7 +8,7 @@
 
 #include "graphics/port/Drawable.h"
 #include "pane/Pane.h"
-#include "support/platform/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 #include "support/platform/GtkForward.h"
 
 class DrawablePane : public Drawable, public Pane {

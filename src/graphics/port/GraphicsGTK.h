@@ -11,7 +11,8 @@
 // StringHeight then measure 0.
 #pragma once
 #include "graphics/port/Graphics.h"
-#include "support/platform/GObjectRef.h"
+#include "support/platform/GLibOwners.h"
+#include "support/memory/GObjectRef.h"
 #include "support/platform/GtkForward.h"
 
 class GraphicsGTK : public Graphics {
@@ -115,7 +116,7 @@ class GraphicsGTK : public Graphics {
   // (graphics/shapes/RoundRectPlotting.cpp), which sit above the port.
   void PlotRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight, bool fill);
 
-  PangoFontDescription* mFontDescription = nullptr;
+  PangoFontDescriptionPtr mFontDescription;
   QN::Rect* mClip = nullptr;
   uint8_t mOffscreen;  // the pane is an off-screen pane
   uint8_t mForegroundSet = 0;

@@ -2,7 +2,7 @@
 
 #include <gdk/gdk.h>
 
-#include "support/platform/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "support/platform/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 #include "support/platform/GtkForward.h"
 
 // One icon: rows of red, green, blue, alpha bytes.

@@ -17,7 +17,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/platform/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 #include "support/platform/GtkForward.h"
 #include "ui/menus/Menu.h"
 

@@ -23,7 +23,7 @@
 
 #include "objects/core/RuntimeObject.h"
 #include "pane/Pane.h"
-#include "support/platform/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 #include "support/platform/GtkForward.h"
 #include "support/strings/String.h"
 

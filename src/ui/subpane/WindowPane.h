@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "support/platform/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 #include "support/platform/GtkForward.h"
 #include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"

@@ -1,4 +1,4 @@
-#include "support/platform/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 
 #include <glib-object.h>
 
