@@ -205,5 +205,7 @@ int32_t WindowScreenIndexForRect(const QN::Rect& rect);
 // The screen's available area (the work area), and its whole area.
 void WindowScreenAvailableBounds(int32_t screen, QN::Rect* out);
 void WindowScreenBounds(int32_t screen, QN::Rect* out);
-// Connects the window's signal handlers (WindowSignals.cpp).
+// Connects the window's signal handlers: defined with them
+// (ui/windows/WindowSignals.cpp), above the panes, since they reach the
+// drag in progress and the window's keys.
 void WindowConnectSignals(WindowPane* window);
