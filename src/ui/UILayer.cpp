@@ -4,6 +4,7 @@
 
 #include "pane/PaneGdkMapping.h"
 #include "runtime/core/UpperLayers.h"
+#include "runtime/glue/RuntimeGlue.h"
 #include "runtime/resources/ResourceManager.h"
 #include "support/memory/Toolbox.h"
 #include "ui/desktop/DesktopFunctions.h"
@@ -12,8 +13,10 @@
 #include "ui/gtk/SystemFont.h"
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
+#include "ui/menus/Menu.h"
 #include "ui/windows/MouseCursorState.h"
 #include "ui/menus/MenuLayer.h"
+#include "ui/windows/MDIWindow.h"
 #include "ui/windows/WindowChain.h"
 
 namespace {
@@ -50,7 +53,9 @@ void RegisterUILayer() {
   hooks.keyIsDown = KeyIsDownByCode;
   hooks.applicationCursorChanged = MouseCursorApplicationChanged;
   hooks.initSystemName = RuntimeInitSystemName;
+  hooks.newMDIWindow = MDIWindowNew;
   RegisterWindowLayerHooks(hooks);
+  SetMenuItemFinder(MenuItemInCurrentBar);
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);
   SetCursorResourceMaker(MouseCursorFromResource);
   RegisterSystemDesktopMembers();

@@ -2,9 +2,11 @@
 // add at run time, the index space over both, and the name map.
 #include "runtime/linking/RelocEntry.h"
 
-#include "support/report/FailureReport.h"
-#include "support/memory/Memory.h"
+#include "objects/core/EntryPointHooks.h"
 #include "support/containers/SimpleVector.h"
+#include "support/memory/Memory.h"
+#include "support/records/Hook.h"
+#include "support/report/FailureReport.h"
 #include "support/strings/StringMap.h"
 
 namespace {
@@ -19,8 +21,12 @@ SimpleVector<RelocEntry*>& AddedEntries() {
   return entries;
 }
 
-const RelocEntry* gStaticRows;
-int32_t gStaticCount;
+// The static rows, from the top of the tree.
+struct StaticRows {
+  const RelocEntry* rows;
+  int32_t count;
+};
+QN_HOOK(StaticRows, gStatic, "RegisterEntryPointTable");
 StringMap<RelocEntry*>* gMap;
 
 // Only the first entry under a name goes into the map, so that a lookup
@@ -34,19 +40,18 @@ void InsertFirst(StringMap<RelocEntry*>* map, RelocEntry* entry) {
 }  // namespace
 
 void RegisterEntryPointTable(const RelocEntry* rows, int32_t count) {
-  gStaticRows = rows;
-  gStaticCount = rows && count > 0 ? count : 0;
+  gStatic.Fill({rows, rows && count > 0 ? count : 0});
   delete gMap;
   gMap = nullptr;
 }
 
-int32_t StaticRelocEntryCount() { return gStaticCount; }
+int32_t StaticRelocEntryCount() { return gStatic->count; }
 
 StringMap<RelocEntry*>* RelocEntryMap() {
   if (!gMap) {
     gMap = new StringMap<RelocEntry*>(256);
-    for (int32_t i = 0; i < gStaticCount; ++i)
-      InsertFirst(gMap, const_cast<RelocEntry*>(&gStaticRows[i]));
+    for (int32_t i = 0; i < gStatic->count; ++i)
+      InsertFirst(gMap, const_cast<RelocEntry*>(&gStatic->rows[i]));
     SimpleVector<RelocEntry*>& added = AddedEntries();
     for (uint32_t i = 0; i < added.Count(); ++i) InsertFirst(gMap, added[i]);
   }
@@ -59,12 +64,12 @@ RelocEntry* FindRelocEntry(const char* name) {
   return entry;
 }
 
-int32_t CountRelocEntries() { return gStaticCount + (int32_t)AddedEntries().Count(); }
+int32_t CountRelocEntries() { return gStatic->count + (int32_t)AddedEntries().Count(); }
 
 RelocEntry* GetRelocEntry(int32_t index) {
   if (index < 0 || index >= CountRelocEntries()) return nullptr;
-  if (index < gStaticCount) return const_cast<RelocEntry*>(&gStaticRows[index]);
-  return AddedEntries()[(uint32_t)(index - gStaticCount)];
+  if (index < gStatic->count) return const_cast<RelocEntry*>(&gStatic->rows[index]);
+  return AddedEntries()[(uint32_t)(index - gStatic->count)];
 }
 
 void AddRelocEntry(const char* name, void* code) {

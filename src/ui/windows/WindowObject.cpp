@@ -8,6 +8,7 @@
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "runtime/loop/MainLoop.h"
+#include "support/records/Hook.h"
 #include "support/report/FailureReport.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-ObjectDefinition* (*gContainerControlClass)() = nullptr;
+typedef ObjectDefinition* (*ClassGetter)();
+QN_HOOK(ClassGetter, gContainerControlClass, "RegisterContainerControlClass");
 
 // Class name to its implicit window (null until one is made).
 std::map<std::string, RuntimeObject*>* gImplicitWindows = nullptr;
@@ -60,7 +62,7 @@ void WindowReport(int line, const char* condition, const char* message) {
 }
 
 void RegisterContainerControlClass(ObjectDefinition* (*getter)()) {
-  gContainerControlClass = getter;
+  gContainerControlClass.Set(getter);
 }
 
 bool WindowIsContainerControl(RuntimeObject* window) {
