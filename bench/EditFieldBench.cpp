@@ -28,9 +28,9 @@
 #include "controls/editcontrol/EditControlDelegate.h"
 #include "controls/editcontrol/EditControlGTK.h"
 #include "graphics/GraphicsLayer.h"
-#include "support/DataFile.h"
+#include "support/streams/DataFile.h"
 #include "ui/UILayer.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

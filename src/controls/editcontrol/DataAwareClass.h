@@ -2,8 +2,8 @@
 // name of the field's data control and the data control it is bound to,
 // and binds and unbinds itself by that name.
 #pragma once
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 class DataAwareClass {
  public:

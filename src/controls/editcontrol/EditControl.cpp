@@ -6,9 +6,9 @@
 #include <string>
 
 #include "builtins/text/StringFunctions.h"
-#include "support/EncodingConversion.h"
-#include "support/GLibOwners.h"
-#include "support/TextEncoding.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/platform/GLibOwners.h"
+#include "support/strings/TextEncoding.h"
 
 EditControl::EditControl(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds)
     : ContainerPane(parent, panelIndex, bounds) {

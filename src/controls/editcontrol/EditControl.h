@@ -14,8 +14,8 @@
 
 #include "controls/editcontrol/DataAwareClass.h"
 #include "controls/editcontrol/StyledTextDelegate.h"
-#include "graphics/FontSpec.h"
-#include "graphics/Graphics.h"
+#include "graphics/fonts/FontSpec.h"
+#include "graphics/port/Graphics.h"
 #include "ui/subpane/SubPane.h"
 
 class EditControlDelegate;

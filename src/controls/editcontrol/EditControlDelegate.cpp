@@ -1,6 +1,6 @@
 #include "controls/editcontrol/EditControlDelegate.h"
 
-#include "support/EncodingConversion.h"
+#include "support/strings/EncodingConversion.h"
 
 bool EditControlDelegate::KeyDownString(EditControl* pane, const string& key, uint8_t modifiers,
                                         uint16_t extra) {

@@ -7,8 +7,8 @@
 #include "controls/editcontrol/EditControlDelegate.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKLabels.h"
-#include "ui/gtk/GTKWidgets.h"
-#include "ui/gtk/PaneSignals.h"
+#include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/PaneCall.h"
 
 namespace {

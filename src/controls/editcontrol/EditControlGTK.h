@@ -13,7 +13,7 @@
 #include <stdint.h>
 
 #include "controls/editcontrol/EditControl.h"
-#include "support/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 
 // What a new pane is: one-line or multi-line, styled or not, and (for a
 // multi-line pane) which scroll bars it shows.

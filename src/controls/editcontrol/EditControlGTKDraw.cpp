@@ -7,7 +7,7 @@
 #include <string>
 
 #include "controls/editcontrol/EditControlGTK.h"
-#include "graphics/GraphicsGTK.h"
+#include "graphics/port/GraphicsGTK.h"
 #include "pane/PanePorts.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "controls/editcontrol/EditControlGTK.h"
-#include "support/RandomAccessMechanism.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "controls/editcontrol/EditControlDelegate.h"
 #include "controls/editcontrol/EditControlGTK.h"
-#include "support/Utf8.h"
+#include "support/unicode/Utf8.h"
 #include "ui/subpane/PaneCall.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtk/gtk.h>
 
 #include "controls/editcontrol/EditControlGTK.h"
-#include "support/EncodingConversion.h"
-#include "support/GLibOwners.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/platform/GLibOwners.h"
 #include "ui/gtk/GTKHelpers.h"
 #include "ui/gtk/GTKSymbol.h"
 

@@ -3,7 +3,7 @@
  * are read in place (the runtime writes only the fields marked host), so
  * every layout is fixed: 32-bit fields, 32-bit pointers, zero-terminated
  * ASCII texts. Text records reach plug-ins as QUILstringStruct
- * (support/StringRecord.h). C-compatible: the test plug-in and
+ * (support/strings/StringRecord.h). C-compatible: the test plug-in and
  * libQNControlKit build against this header.
  *
  *   QUILproperty (40 bytes): +0 group, +4 name, +8 type, +12 flags,
@@ -48,8 +48,8 @@
 
 #include <stdint.h>
 
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
 
 #ifdef __cplusplus
 class ObjectHook;

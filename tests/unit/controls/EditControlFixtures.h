@@ -11,8 +11,8 @@
 #include "PaneFixtures.h"
 #include "controls/editcontrol/EditControlDelegate.h"
 #include "controls/editcontrol/EditControlGTK.h"
-#include "support/RandomAccessMechanism.h"
-#include "ui/windows/WindowPane.h"
+#include "support/streams/RandomAccessMechanism.h"
+#include "ui/subpane/WindowPane.h"
 
 // A window pane whose content is a GtkFixed inside a GtkWindow (not shown
 // unless a test shows it). Close() it: it goes with its panes.

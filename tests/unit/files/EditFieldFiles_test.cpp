@@ -10,8 +10,8 @@
 #include "FilesTestSupport.h"
 #include "controls/EditControlFixtures.h"
 #include "controls/base/Control.h"
-#include "files/FolderItem.h"
-#include "objects/RuntimeObject.h"
+#include "files/folderitem/FolderItem.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/DefinitionConverter.h"
 
 namespace {
