@@ -1,0 +1,163 @@
+// The routines the controls share: property rows, bounds, mouse events, the
+// shared behaviour slots, and the canvas.
+#include <gtk/gtk.h>
+
+#include "ControlKit.h"
+
+static_assert((int)StyleState::kNormal == GTK_STATE_NORMAL, "GTK's state numbers");
+static_assert((int)StyleState::kActive == GTK_STATE_ACTIVE, "GTK's state numbers");
+static_assert((int)StyleState::kPrelight == GTK_STATE_PRELIGHT, "GTK's state numbers");
+static_assert((int)StyleState::kInsensitive == GTK_STATE_INSENSITIVE, "GTK's state numbers");
+
+QUILcontrol ControlRecord(const char* name, int32_t dataSize, uint32_t flags, int32_t toolbarPicture,
+                          int32_t downPicture, int32_t width, int32_t height,
+                          QUILproperty* properties, int32_t propertyCount,
+                          QUILmethodDefinition* methods, int32_t methodCount, QUILevent* events,
+                          int32_t eventCount, QUILcontrolBehaviour* behaviour,
+                          const char* interfaceName, const char** bindings,
+                          int32_t bindingCount) {
+  return QUILcontrol{kControlRecordVersion,
+                     name,
+                     dataSize,
+                     flags,
+                     toolbarPicture,
+                     downPicture,
+                     width,
+                     height,
+                     properties,
+                     propertyCount,
+                     methods,
+                     methodCount,
+                     events,
+                     eventCount,
+                     behaviour,
+                     0,  // data offset: the runtime's
+                     nullptr,
+                     0,
+                     interfaceName,
+                     bindings,
+                     bindingCount,
+                     nullptr,
+                     0};
+}
+
+QUILproperty PropertyRow(const char* group, const char* name, const char* type, uint32_t flags,
+                         void* getter, void* setter, int32_t offset, const char* const* labels,
+                         int32_t labelCount) {
+  return QUILproperty{group, name,  type,  flags, getter, setter, offset,
+                      {0, (uint32_t)labelCount, (uint32_t)(uintptr_t)labels}};
+}
+
+QN::Rect ControlBounds(void* instance) {
+  QN::Rect bounds = {0, 0, 0, 0};
+  QUILGetControlBounds(instance, &bounds);
+  return bounds;
+}
+
+bool FireMouseDown(void* instance, QUILevent* events, int32_t x, int32_t y) {
+  typedef unsigned char (*Handler)(void*, int32_t, int32_t);
+  Handler handler = reinterpret_cast<Handler>(QUILGetEventInstance(instance, &events[kMouseDownRow]));
+  if (!handler) return false;
+  QN::Rect bounds = ControlBounds(instance);
+  return handler(instance, x - bounds.left, y - bounds.top) != 0;
+}
+
+namespace {
+
+void FireMouseEvent(void* instance, QUILevent* event, int32_t x, int32_t y) {
+  typedef void (*Handler)(void*, int32_t, int32_t);
+  Handler handler = reinterpret_cast<Handler>(QUILGetEventInstance(instance, event));
+  if (!handler) return;
+  QN::Rect bounds = ControlBounds(instance);
+  handler(instance, x - bounds.left, y - bounds.top);
+}
+
+}  // namespace
+
+void FireMouseDrag(void* instance, QUILevent* events, int32_t x, int32_t y) {
+  FireMouseEvent(instance, &events[kMouseDragRow], x, y);
+}
+
+void FireMouseUp(void* instance, QUILevent* events, int32_t x, int32_t y) {
+  FireMouseEvent(instance, &events[kMouseUpRow], x, y);
+}
+
+extern "C" {
+
+void commonClose(void* instance) { (void)QUILGetControlData(instance, &gPlacardControl); }
+
+void CommonControlStateChanged(void*, int32_t) {}
+
+void commonCreateControl(void*) {}
+
+void commonRedraw(void* instance) { (void)ControlBounds(instance); }
+
+void commonDrawOffscreen(void* instance) { (void)ControlBounds(instance); }
+
+void commonSetEnabled(void*, int32_t) {}
+
+}  // extern "C"
+
+ControlCanvas::ControlCanvas(void* instance, QUILobjectStruct* graphics)
+    : mInstance(instance), mGraphics(graphics), mOwnsGraphics(graphics == nullptr) {
+  if (mOwnsGraphics) mGraphics = QUILGetControlGraphics(instance);
+  if (!mGraphics) return;
+  mDrawable = QUILGraphicsGdkDrawable(mGraphics);
+  GdkGC* port = QUILGraphicsDC(mGraphics);
+  if (!mDrawable || !port) return;
+  mGC = gdk_gc_new(mDrawable);
+  if (mGC) gdk_gc_copy(mGC, port);
+}
+
+ControlCanvas::~ControlCanvas() {
+  if (mGC) g_object_unref(mGC);
+  if (mOwnsGraphics) QUILUnlockObject(mGraphics);
+}
+
+void ControlCanvas::SetColour(const ControlColour& colour) {
+  if (!mGC) return;
+  GdkColor c = {0, colour.red, colour.green, colour.blue};
+  gdk_gc_set_rgb_fg_color(mGC, &c);
+}
+
+namespace {
+
+GtkStyle* StyleOf(void* instance) {
+  GtkWidget* widget = QUILGetControlHandle(instance);
+  GtkStyle* style = widget ? gtk_widget_get_style(widget) : nullptr;
+  return style ? style : gtk_widget_get_default_style();
+}
+
+}  // namespace
+
+void ControlCanvas::SetStyleBackground(StyleState state) {
+  if (!mGC) return;
+  gdk_gc_set_rgb_fg_color(mGC, &StyleOf(mInstance)->bg[(int)state]);
+}
+
+void ControlCanvas::SetStyleForeground(StyleState state) {
+  if (!mGC) return;
+  gdk_gc_set_rgb_fg_color(mGC, &StyleOf(mInstance)->fg[(int)state]);
+}
+
+// GDK takes a negative size for the whole drawable: a control smaller than
+// its frame must not paint its window.
+void ControlCanvas::FillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (mGC && width > 0 && height > 0) gdk_draw_rectangle(mDrawable, mGC, TRUE, x, y, width, height);
+}
+
+void ControlCanvas::FrameRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (mGC && width >= 0 && height >= 0)
+    gdk_draw_rectangle(mDrawable, mGC, FALSE, x, y, width, height);
+}
+
+void ControlCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (mGC) gdk_draw_line(mDrawable, mGC, x1, y1, x2, y2);
+}
+
+void ControlCanvas::FillTriangle(const int32_t (&points)[6]) {
+  if (!mGC) return;
+  GdkPoint corners[3];
+  for (int i = 0; i < 3; i++) corners[i] = {points[2 * i], points[2 * i + 1]};
+  gdk_draw_polygon(mDrawable, mGC, TRUE, corners, 3);
+}
