@@ -114,6 +114,13 @@ ControlCanvas::~ControlCanvas() {
   if (mOwnsGraphics) QUILUnlockObject(mGraphics);
 }
 
+void ControlCanvas::MapWindowPoint(int32_t* x, int32_t* y) const {
+  int32_t originX = 0, originY = 0;
+  if (mGraphics) QUILGetGraphicsOrigin(mGraphics, &originX, &originY);
+  *x -= originX;
+  *y -= originY;
+}
+
 void ControlCanvas::SetColour(const ControlColour& colour) {
   if (!mGC) return;
   GdkColor c = {0, colour.red, colour.green, colour.blue};
@@ -160,4 +167,27 @@ void ControlCanvas::FillTriangle(const int32_t (&points)[6]) {
   GdkPoint corners[3];
   for (int i = 0; i < 3; i++) corners[i] = {points[2 * i], points[2 * i + 1]};
   gdk_draw_polygon(mDrawable, mGC, TRUE, corners, 3);
+}
+
+// The port's own graphics context draws the picture: it is cut there for
+// the call, then given back its values, clip included. The picture is
+// placed where the window point lies on the Graphics object, like the
+// rest of the control.
+void ControlCanvas::DrawPicture(QUILobjectStruct* picture, const QN::Rect& at, int32_t x,
+                                int32_t y, int32_t width, int32_t height) {
+  GdkGC* port = mGC ? QUILGraphicsDC(mGraphics) : nullptr;
+  if (!port || !picture || width <= 0 || height <= 0) return;
+  GdkGC* saved = gdk_gc_new(mDrawable);
+  if (!saved) return;
+  gdk_gc_copy(saved, port);
+  GdkRectangle within = {x, y, width, height};
+  gdk_gc_set_clip_rectangle(port, &within);
+  // The runtime places the rectangle as given, whatever the origin.
+  int32_t left = at.left, top = at.top;
+  MapWindowPoint(&left, &top);
+  QN::Rect placed = at;
+  QN::OffsetRect(&placed, left - at.left, top - at.top);
+  QUILDrawPicturePrimitive(mGraphics, picture, &placed, 0);
+  gdk_gc_copy(port, saved);
+  g_object_unref(saved);
 }

@@ -5,7 +5,10 @@
 // QUILGetControlData(instance, its record), all zero when slot 0 runs. In
 // its own window (slot 2) it draws on the GDK drawable of the Graphics
 // object it is given, or of the control's own one, at the widget's origin;
-// into a Graphics object (slot 12) it draws at its bounds. Mouse events
+// into a Graphics object (slot 12) it draws at its bounds less the Graphics
+// object's origin, where the runtime's own drawing on that object places
+// them (a window drawn into a picture at an offset moves its origin).
+// Mouse events
 // reach the application with coordinates relative to the control's top
 // left corner.
 #pragma once
@@ -94,7 +97,7 @@ class ControlCanvas;
 // directions at half the size; another facing draws nothing. Black when
 // the control is enabled, the style's insensitive foreground otherwise.
 // The rectangle is in window coordinates; the canvas is the control's own
-// window, or a Graphics object (intoGraphics) drawn in window coordinates.
+// window, or a Graphics object (intoGraphics).
 void drawNonAppearancePopupArrow(void* instance, ControlCanvas& canvas, const QN::Rect& rect,
                                  int32_t facing, bool intoGraphics);
 
@@ -123,6 +126,9 @@ class ControlCanvas {
 
   bool Ready() const { return mGC != nullptr; }
   QUILobjectStruct* Graphics() const { return mGraphics; }
+  // Where the window point x, y lies on the Graphics object (drawing into
+  // it): less the object's origin.
+  void MapWindowPoint(int32_t* x, int32_t* y) const;
 
   void SetColour(const ControlColour& colour);
   // A colour of the style of the control's widget (GTK's default style
@@ -136,6 +142,11 @@ class ControlCanvas {
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   // A filled triangle.
   void FillTriangle(const int32_t (&points)[6]);
+  // The picture drawn through the Graphics object at `at` (window
+  // coordinates), only where it falls within the rectangle x, y, width,
+  // height of the drawable: a Graphics object of a picture clips nothing.
+  void DrawPicture(QUILobjectStruct* picture, const QN::Rect& at, int32_t x, int32_t y,
+                   int32_t width, int32_t height);
 
  private:
   void* mInstance;

@@ -66,7 +66,9 @@ void Draw(void* instance, ControlCanvas& canvas, int32_t ox, int32_t oy) {
     int32_t top = Place(inner.top, inner.bottom - inner.top, ph);
     QN::Rect at;
     QN::SetRect(&at, left, top, left + pw, top + ph);
-    QUILDrawPicturePrimitive(canvas.Graphics(), data->image, &at, 0);
+    // A larger picture stays inside the frame when drawn into a Graphics
+    // object too, where nothing else would cut it.
+    canvas.DrawPicture(data->image, at, ox + 2, oy + 2, w - 4, h - 4);
   }
   canvas.SetColour(kBlack);
   canvas.FrameRect(ox + 1, oy + 1, w - 3, h - 3);
@@ -86,7 +88,9 @@ void ImageWellDrawInto(void* instance, void* graphics) {
   if (!graphics) return;
   ControlCanvas canvas(instance, static_cast<QUILobjectStruct*>(graphics));
   QN::Rect bounds = ControlBounds(instance);
-  Draw(instance, canvas, bounds.left, bounds.top);
+  int32_t x = bounds.left, y = bounds.top;
+  canvas.MapWindowPoint(&x, &y);
+  Draw(instance, canvas, x, y);
 }
 
 QUILevent gEvents[] = {QUIL_MOUSE_EVENT_ROWS};

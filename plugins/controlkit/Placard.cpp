@@ -62,7 +62,9 @@ void PlacardDrawInto(void* instance, void* graphics) {
   if (!graphics) return;
   ControlCanvas canvas(instance, static_cast<QUILobjectStruct*>(graphics));
   QN::Rect bounds = ControlBounds(instance);
-  Draw(instance, canvas, bounds.left, bounds.top);
+  int32_t x = bounds.left, y = bounds.top;
+  canvas.MapWindowPoint(&x, &y);
+  Draw(instance, canvas, x, y);
 }
 
 QUILevent gEvents[] = {QUIL_MOUSE_EVENT_ROWS};

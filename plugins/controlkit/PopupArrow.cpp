@@ -34,9 +34,13 @@ constexpr int32_t kTriangles[8][6] = {
 void drawNonAppearancePopupArrow(void* instance, ControlCanvas& canvas, const QN::Rect& rect,
                                  int32_t facing, bool intoGraphics) {
   if (!canvas.Ready() || facing < 0 || facing > 7) return;
-  QN::Rect bounds = ControlBounds(instance);
-  int32_t d = rect.left - bounds.left, e = rect.top - bounds.top;
-  if (intoGraphics) d += rect.left, e += rect.top;
+  int32_t d = rect.left, e = rect.top;
+  if (intoGraphics) {
+    canvas.MapWindowPoint(&d, &e);
+  } else {
+    QN::Rect bounds = ControlBounds(instance);
+    d -= bounds.left, e -= bounds.top;
+  }
   int32_t points[6];
   for (int i = 0; i < 6; i += 2) {
     points[i] = d + kTriangles[facing][i];

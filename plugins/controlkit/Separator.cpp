@@ -34,7 +34,9 @@ void SeparatorDrawInto(void* instance, void* graphics) {
   if (!graphics) return;
   ControlCanvas canvas(instance, static_cast<QUILobjectStruct*>(graphics));
   QN::Rect bounds = ControlBounds(instance);
-  Draw(instance, canvas, bounds.left, bounds.top);
+  int32_t x = bounds.left, y = bounds.top;
+  canvas.MapWindowPoint(&x, &y);
+  Draw(instance, canvas, x, y);
 }
 
 void SeparatorNothing(void*) {}

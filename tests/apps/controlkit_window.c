@@ -5,8 +5,10 @@
  * and a square and a wide separator. The large picture has a red corner
  * and is blue elsewhere; the small one is green. The wells and the first
  * placard report their mouse events with the coordinates they were given.
- * A click in the window outside the controls closes it, and the
- * application ends. The end-to-end test probes the screenshot. */
+ * At Open the window is drawn into two pictures, at 0,0 and at 20,10, and
+ * their pixels printed ("picture X row Y: RRGGBB..."). A click in the
+ * window outside the controls closes it, and the application ends. The
+ * end-to-end test probes the screenshot and the pictures. */
 #include "QNWindows.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -19,6 +21,13 @@ void* newPicture(int32_t width, int32_t height, int32_t depth);
 void* pictureGraphicsGetter(void* picture, int32_t parameter);
 void graphicsForeColorSetter(void* g, int32_t parameter, int32_t colour);
 void RuntimeGraphicsFillRect(void* g, int32_t x, int32_t y, int32_t w, int32_t h);
+void formDrawInto(void* window, void* graphics, int32_t x, int32_t y, int32_t unused);
+void* pictureRGBSurfaceGetter(void* picture, int32_t parameter);
+int32_t rgbSurfaceGetPixel(void* surface, int32_t x, int32_t y);
+
+/* The part of the window the controls lie in. */
+#define DRAWN_WIDTH 200
+#define DRAWN_HEIGHT 160
 
 /* A picture of width x height in one colour, with a corner of another. */
 static void* Picture(int32_t width, int32_t height, int32_t colour, int32_t corner,
@@ -102,8 +111,26 @@ static void KitCreateControls(void* self) {
   Control(self, QN_STRING("Separator"), QN_STRING("WideSeparator"), 120, 130, 64, 4, 1);
 }
 
+/* The window drawn into a white picture at x, y, printed row by row. */
+static void DrawnIntoPicture(void* window, const char* name, int32_t x, int32_t y) {
+  void* picture = Picture(DRAWN_WIDTH + x, DRAWN_HEIGHT + y, 0xFFFFFF, 0xFFFFFF, 0);
+  void* g = pictureGraphicsGetter(picture, 0);
+  formDrawInto(window, g, x, y, 0);
+  void* surface = pictureRGBSurfaceGetter(picture, 0);
+  for (int32_t row = 0; row < DRAWN_HEIGHT; row++) {
+    lib_printf("picture %s row %d: ", name, row);
+    for (int32_t column = 0; column < DRAWN_WIDTH; column++)
+      lib_printf("%06X", rgbSurfaceGetPixel(surface, column + x, row + y) & 0xFFFFFF);
+    lib_printf("\n");
+  }
+  RuntimeUnlockObject(surface);
+  RuntimeUnlockObject(g);
+  RuntimeUnlockObject(picture);
+}
+
 static void KitOpen(void* self) {
-  (void)self;
+  DrawnIntoPicture(self, "at 0,0", 0, 0);
+  DrawnIntoPicture(self, "at 20,10", 20, 10);
   lib_printf("window: Open\n");
   lib_fflush(0);
 }

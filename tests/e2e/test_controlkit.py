@@ -12,6 +12,10 @@ colour; a square separator drawn vertical and a wide one horizontal. Then
 the real pointer clicks a well and a placard, whose MouseDown and MouseUp
 reach the application relative to the control, and a click beside the
 controls closes the window. Screenshots are saved for people to look at.
+At Open the application draws the window into two pictures, at 0,0 and
+moved by 20,10 (Window.DrawInto), and prints their pixels: the controls'
+drawing into a Graphics object must show the same, where the window's own
+drawing lies.
 
     test_controlkit.py --emulator QEMU_OR_EMPTY --apprunner PATH
                        --imagelink PATH --object PATH --plugin PATH
@@ -37,6 +41,8 @@ EXACT = {
     # The well's frame: grey top and left, white right and bottom, black within.
     (20, 30): MID_GREY, (30, 20): MID_GREY, (59, 30): WHITE, (30, 59): WHITE,
     (21, 30): BLACK, (30, 21): BLACK, (58, 30): BLACK, (30, 58): BLACK,
+    # The large picture stays inside its well.
+    (62, 30): WHITE, (40, 62): WHITE, (70, 70): WHITE,
     # The small picture (10 x 10 in the well at 80,20) centred: 95..104, 35..44.
     (95, 35): GREEN, (104, 44): GREEN, (94, 40): WHITE, (105, 40): WHITE,
     (100, 34): WHITE, (100, 45): WHITE,
@@ -89,6 +95,18 @@ def problems(pixels):
     return found
 
 
+def picture_pixels(lines, name):
+    """The pixels the application printed of one picture, by point."""
+    pixels = {}
+    prefix = "picture %s row " % name
+    for line in lines:
+        if line.startswith(prefix):
+            row, colours = line[len(prefix):].split(": ")
+            for x in range(len(colours) // 6):
+                pixels[(x, int(row))] = colours[6 * x:6 * x + 6]
+    return pixels
+
+
 def draws_and_reports(args, folder):
     name = "plugin.rsrc"
     write_file(os.path.join(folder, name),
@@ -100,6 +118,11 @@ def draws_and_reports(args, folder):
         try:
             lines = Lines(process)
             lines.wait_for("window: Open")
+            for name in ("at 0,0", "at 20,10"):
+                wrong = problems(picture_pixels(lines.lines, name))
+                if wrong:
+                    raise AssertionError("the picture drawn %s shows:\n%s" %
+                                         (name, "\n".join(wrong)))
             windows = []
             if not wait_until(lambda: windows.extend(visible_windows(display, TITLE)) or windows):
                 raise AssertionError("the window is not on the screen")
