@@ -62,11 +62,10 @@ QUILproperty PropertyRow(const char* group, const char* name, const char* type, 
 
 // The mouse events of the image well, the placard and the popup arrow, in
 // the order of their rows.
-#define QUIL_MOUSE_EVENT_ROWS                                       \
-  {"MouseDown(X As Integer, Y As Integer) As Boolean", nullptr},    \
-      {"MouseDrag(X As Integer, Y As Integer)", nullptr}, {         \
-    "MouseUp(X As Integer, Y As Integer)", nullptr                  \
-  }
+#define QUIL_MOUSE_EVENT_ROWS                                    \
+  {"MouseDown(X As Integer, Y As Integer) As Boolean", nullptr}, \
+  {"MouseDrag(X As Integer, Y As Integer)", nullptr},            \
+  {"MouseUp(X As Integer, Y As Integer)", nullptr}
 enum MouseEventRow { kMouseDownRow = 0, kMouseDragRow = 1, kMouseUpRow = 2 };
 
 // The control's bounds in its window (top, left, bottom, right); all zero

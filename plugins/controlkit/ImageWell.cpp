@@ -53,8 +53,7 @@ void Draw(void* instance, ControlCanvas& canvas, int32_t ox, int32_t oy) {
   ImageWellData* data = Data(instance);
   QN::Rect bounds = ControlBounds(instance);
   int32_t w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
-  // The whole inside of the black frame: one pixel narrower, and a stripe
-  // of the widget's background showed along its right and bottom edges.
+  // The whole inside of the frame, which takes two pixels on each side.
   canvas.SetColour(kWhite);
   canvas.FillRect(ox + 2, oy + 2, w - 4, h - 4);
   if (data->image) {

@@ -2,7 +2,8 @@
  * that uses the plug-in lays them out: three image wells (a picture larger
  * than the well, a smaller one, none), three placards (raised, pressed,
  * disabled), popup arrows facing left (small) and down (large, disabled),
- * and a square and a wide separator. The large picture has a red corner
+ * a square and a wide separator, and a well of 3 x 3 pixels, too small for
+ * any inside, drawn last. The large picture has a red corner
  * and is blue elsewhere; the small one is green. The wells and the first
  * placard report their mouse events with the coordinates they were given.
  * At Open the window is drawn into two pictures, at 0,0 and at 20,10, and
@@ -109,6 +110,9 @@ static void KitCreateControls(void* self) {
 
   Control(self, QN_STRING("Separator"), QN_STRING("SquareSeparator"), 80, 130, 20, 20, 1);
   Control(self, QN_STRING("Separator"), QN_STRING("WideSeparator"), 120, 130, 64, 4, 1);
+
+  /* A well too small for its inside, drawn last, near the top left corner. */
+  Control(self, QN_STRING("ImageWell"), QN_STRING("TinyWell"), 4, 4, 3, 3, 1);
 }
 
 /* The window drawn into a white picture at x, y, printed row by row. */

@@ -15,7 +15,8 @@ controls closes the window. Screenshots are saved for people to look at.
 At Open the application draws the window into two pictures, at 0,0 and
 moved by 20,10 (Window.DrawInto), and prints their pixels: the controls'
 drawing into a Graphics object must show the same, where the window's own
-drawing lies.
+drawing lies. A well too small for any inside, drawn last, paints nothing
+of the rest (GDK takes a negative size for the whole drawable).
 
     test_controlkit.py --emulator QEMU_OR_EMPTY --apprunner PATH
                        --imagelink PATH --object PATH --plugin PATH
@@ -65,6 +66,8 @@ EXACT = {
     (90, 131): MID_GREY, (90, 148): MID_GREY, (91, 131): WHITE, (91, 148): WHITE,
     # The wide one at 120,130 (64 x 4): horizontal, at y 132.
     (121, 132): MID_GREY, (182, 132): MID_GREY, (121, 133): WHITE, (182, 133): WHITE,
+    # The 3 x 3 well at 4,4 is all frame, and paints nothing else.
+    (4, 5): MID_GREY, (5, 4): MID_GREY, (6, 6): WHITE,
 }
 # Points of the arrows and separators that nothing draws on.
 UNDRAWN = [(20, 130), (21, 130), (20, 131), (20, 133), (22, 132), (21, 134), (89, 140), (92, 140),
