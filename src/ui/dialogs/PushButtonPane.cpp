@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "builtins/text/CaptionAccelerators.h"
+#include "support/GLibOwners.h"
 
 PushButtonPane::PushButtonPane(const QN::Rect& bounds, GtkWidget* fixed, const string& caption,
                                const char* font, PushButtonDelegate* delegate)
@@ -11,10 +12,9 @@ PushButtonPane::PushButtonPane(const QN::Rect& bounds, GtkWidget* fixed, const s
   GtkWidget* button = gtk_button_new_with_label(shown.IsEmpty() ? "" : shown.CString());
   mButton = GObjectRef<GtkWidget>::Sink(button);
   if (font) {
-    PangoFontDescription* description = pango_font_description_from_string(font);
+    PangoFontDescriptionPtr description(pango_font_description_from_string(font));
     GtkWidget* label = gtk_bin_get_child(GTK_BIN(button));
-    if (label) gtk_widget_modify_font(label, description);
-    pango_font_description_free(description);
+    if (label) gtk_widget_modify_font(label, description.get());
   }
   gtk_widget_set_size_request(button, bounds.right - bounds.left, bounds.bottom - bounds.top);
   gtk_fixed_put(GTK_FIXED(fixed), button, bounds.left, bounds.top);
