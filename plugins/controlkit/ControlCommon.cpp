@@ -105,12 +105,11 @@ ControlCanvas::ControlCanvas(void* instance, QUILobjectStruct* graphics)
   mDrawable = QUILGraphicsGdkDrawable(mGraphics);
   GdkGC* port = QUILGraphicsDC(mGraphics);
   if (!mDrawable || !port) return;
-  mGC = gdk_gc_new(mDrawable);
-  if (mGC) gdk_gc_copy(mGC, port);
+  mGC = GObjectRef<GdkGC>::Adopt(gdk_gc_new(mDrawable));
+  if (mGC) gdk_gc_copy(mGC.Get(), port);
 }
 
 ControlCanvas::~ControlCanvas() {
-  if (mGC) g_object_unref(mGC);
   if (mOwnsGraphics) QUILUnlockObject(mGraphics);
 }
 
@@ -124,7 +123,7 @@ void ControlCanvas::MapWindowPoint(int32_t* x, int32_t* y) const {
 void ControlCanvas::SetColour(const ControlColour& colour) {
   if (!mGC) return;
   GdkColor c = {0, colour.red, colour.green, colour.blue};
-  gdk_gc_set_rgb_fg_color(mGC, &c);
+  gdk_gc_set_rgb_fg_color(mGC.Get(), &c);
 }
 
 namespace {
@@ -139,34 +138,35 @@ GtkStyle* StyleOf(void* instance) {
 
 void ControlCanvas::SetStyleBackground(StyleState state) {
   if (!mGC) return;
-  gdk_gc_set_rgb_fg_color(mGC, &StyleOf(mInstance)->bg[(int)state]);
+  gdk_gc_set_rgb_fg_color(mGC.Get(), &StyleOf(mInstance)->bg[(int)state]);
 }
 
 void ControlCanvas::SetStyleForeground(StyleState state) {
   if (!mGC) return;
-  gdk_gc_set_rgb_fg_color(mGC, &StyleOf(mInstance)->fg[(int)state]);
+  gdk_gc_set_rgb_fg_color(mGC.Get(), &StyleOf(mInstance)->fg[(int)state]);
 }
 
 // GDK takes a negative size for the whole drawable: a control smaller than
 // its frame must not paint its window.
 void ControlCanvas::FillRect(int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (mGC && width > 0 && height > 0) gdk_draw_rectangle(mDrawable, mGC, TRUE, x, y, width, height);
+  if (mGC && width > 0 && height > 0)
+    gdk_draw_rectangle(mDrawable, mGC.Get(), TRUE, x, y, width, height);
 }
 
 void ControlCanvas::FrameRect(int32_t x, int32_t y, int32_t width, int32_t height) {
   if (mGC && width >= 0 && height >= 0)
-    gdk_draw_rectangle(mDrawable, mGC, FALSE, x, y, width, height);
+    gdk_draw_rectangle(mDrawable, mGC.Get(), FALSE, x, y, width, height);
 }
 
 void ControlCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (mGC) gdk_draw_line(mDrawable, mGC, x1, y1, x2, y2);
+  if (mGC) gdk_draw_line(mDrawable, mGC.Get(), x1, y1, x2, y2);
 }
 
 void ControlCanvas::FillTriangle(const int32_t (&points)[6]) {
   if (!mGC) return;
   GdkPoint corners[3];
   for (int i = 0; i < 3; i++) corners[i] = {points[2 * i], points[2 * i + 1]};
-  gdk_draw_polygon(mDrawable, mGC, TRUE, corners, 3);
+  gdk_draw_polygon(mDrawable, mGC.Get(), TRUE, corners, 3);
 }
 
 // The port's own graphics context draws the picture: it is cut there for
@@ -177,9 +177,9 @@ void ControlCanvas::DrawPicture(QUILobjectStruct* picture, const QN::Rect& at, i
                                 int32_t y, int32_t width, int32_t height) {
   GdkGC* port = mGC ? QUILGraphicsDC(mGraphics) : nullptr;
   if (!port || !picture || width <= 0 || height <= 0) return;
-  GdkGC* saved = gdk_gc_new(mDrawable);
+  auto saved = GObjectRef<GdkGC>::Adopt(gdk_gc_new(mDrawable));
   if (!saved) return;
-  gdk_gc_copy(saved, port);
+  gdk_gc_copy(saved.Get(), port);
   GdkRectangle within = {x, y, width, height};
   gdk_gc_set_clip_rectangle(port, &within);
   // The runtime places the rectangle as given, whatever the origin.
@@ -188,6 +188,5 @@ void ControlCanvas::DrawPicture(QUILobjectStruct* picture, const QN::Rect& at, i
   QN::Rect placed = at;
   QN::OffsetRect(&placed, left - at.left, top - at.top);
   QUILDrawPicturePrimitive(mGraphics, picture, &placed, 0);
-  gdk_gc_copy(port, saved);
-  g_object_unref(saved);
+  gdk_gc_copy(port, saved.Get());
 }

@@ -15,6 +15,7 @@
 #include <stdint.h>
 
 #include "QUILServices.h"
+#include "support/GObjectRef.h"
 
 // The records, in the order they are registered.
 extern QUILcontrol gBevelButtonControl;
@@ -123,7 +124,7 @@ class ControlCanvas {
   ControlCanvas(const ControlCanvas&) = delete;
   ControlCanvas& operator=(const ControlCanvas&) = delete;
 
-  bool Ready() const { return mGC != nullptr; }
+  bool Ready() const { return static_cast<bool>(mGC); }
   QUILobjectStruct* Graphics() const { return mGraphics; }
   // Where the window point x, y lies on the Graphics object (drawing into
   // it): less the object's origin.
@@ -152,5 +153,5 @@ class ControlCanvas {
   QUILobjectStruct* mGraphics;
   bool mOwnsGraphics;
   GdkDrawable* mDrawable = nullptr;
-  GdkGC* mGC = nullptr;
+  GObjectRef<GdkGC> mGC;
 };
