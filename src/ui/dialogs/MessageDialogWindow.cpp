@@ -14,7 +14,7 @@
 #include "support/GObjectRef.h"
 #include "support/String.h"
 #include "ui/dialogs/MessageDialog.h"
-#include "ui/dialogs/PushButtonPane.h"
+#include "ui/dialogs/DialogButtonPane.h"
 
 namespace {
 
@@ -41,13 +41,13 @@ PangoFontDescriptionPtr DesktopFont(bool small) {
   return font;
 }
 
-class MessageDialogWindow : public PushButtonDelegate {
+class MessageDialogWindow : public DialogButtonDelegate {
  public:
   explicit MessageDialogWindow(MessageDialogObject* dialog);
   ~MessageDialogWindow() override;
   int32_t Run();
 
-  void PushButtonAction(PushButtonPane* button) override;
+  void DialogButtonAction(DialogButtonPane* button) override;
 
  private:
   void SetDefaultCaptions();
@@ -59,7 +59,7 @@ class MessageDialogWindow : public PushButtonDelegate {
   void LayoutSize(const string& text, const PangoFontDescriptionPtr& font, int32_t wrap,
                   int* width, int* height);
   int32_t ButtonWidth(stringStorage* caption);
-  PushButtonPane* PaneOfCode(int32_t code);
+  DialogButtonPane* PaneOfCode(int32_t code);
   void Report(int32_t code);
   void Paint();
   static gboolean Expose(GtkWidget*, GdkEventExpose*, gpointer self);
@@ -69,7 +69,7 @@ class MessageDialogWindow : public PushButtonDelegate {
   MessageDialogObject* mDialog;
   GtkWidget* mWindow = nullptr;
   GtkWidget* mFixed = nullptr;
-  PushButtonPane* mButtons[3] = {};  // by code: cancel, action, alternate
+  DialogButtonPane* mButtons[3] = {};  // by code: cancel, action, alternate
   int32_t mWidths[3] = {};
   PangoFontDescriptionPtr mMessageFont;
   PangoFontDescriptionPtr mExplanationFont;
@@ -86,7 +86,7 @@ MessageDialogWindow::MessageDialogWindow(MessageDialogObject* dialog)
 }
 
 MessageDialogWindow::~MessageDialogWindow() {
-  for (PushButtonPane*& button : mButtons) {
+  for (DialogButtonPane*& button : mButtons) {
     delete button;
     button = nullptr;
   }
@@ -191,7 +191,7 @@ void MessageDialogWindow::Build() {
     RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, __LINE__, "",
                          "The MessageDialog's default button behavior was assigned to an "
                          "invalid button index");
-  } else if (PushButtonPane* button = PaneOfCode(defaultCode)) {
+  } else if (DialogButtonPane* button = PaneOfCode(defaultCode)) {
     button->MakeDefault();
     button->TakeFocus();
   }
@@ -200,7 +200,7 @@ void MessageDialogWindow::Build() {
     RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, __LINE__, "",
                          "The MessageDialog's cancel button behavior was assigned to an "
                          "invalid button index");
-  } else if (PushButtonPane* button = PaneOfCode(cancelCode)) {
+  } else if (DialogButtonPane* button = PaneOfCode(cancelCode)) {
     button->MakeCancel();
   }
 }
@@ -215,7 +215,7 @@ void MessageDialogWindow::PlaceButtons(int32_t width, int32_t height) {
                                                             : mDialog->alternateCaption;
     QN::Rect bounds = {(int16_t)top, (int16_t)left, (int16_t)(top + kButtonHeight),
                        (int16_t)(left + mWidths[code])};
-    mButtons[code] = PushButtonNew(bounds, mFixed, string(caption), font, this);
+    mButtons[code] = DialogButtonNew(bounds, mFixed, string(caption), font, this);
   };
   bool cancel = mDialog->cancelVisible, alternate = mDialog->alternateVisible;
   if (mDialog->layoutTheme == 0) {
@@ -245,7 +245,7 @@ void MessageDialogWindow::PlaceButtons(int32_t width, int32_t height) {
   }
 }
 
-PushButtonPane* MessageDialogWindow::PaneOfCode(int32_t code) {
+DialogButtonPane* MessageDialogWindow::PaneOfCode(int32_t code) {
   return code >= 0 && code <= 2 ? mButtons[code] : nullptr;
 }
 
@@ -254,7 +254,7 @@ void MessageDialogWindow::Report(int32_t code) {
   mEnded = true;
 }
 
-void MessageDialogWindow::PushButtonAction(PushButtonPane* button) {
+void MessageDialogWindow::DialogButtonAction(DialogButtonPane* button) {
   for (int32_t code = 0; code < 3; ++code)
     if (mButtons[code] == button) Report(code);
 }

@@ -1,12 +1,12 @@
-#include "ui/dialogs/PushButtonPane.h"
+#include "ui/dialogs/DialogButtonPane.h"
 
 #include <gtk/gtk.h>
 
 #include "builtins/text/CaptionAccelerators.h"
 #include "support/GLibOwners.h"
 
-PushButtonPane::PushButtonPane(const QN::Rect& bounds, GtkWidget* fixed, const string& caption,
-                               const char* font, PushButtonDelegate* delegate)
+DialogButtonPane::DialogButtonPane(const QN::Rect& bounds, GtkWidget* fixed, const string& caption,
+                               const char* font, DialogButtonDelegate* delegate)
     : mDelegate(delegate) {
   string shown = CaptionStripAmpersandCopy(caption, nullptr).GetUTF8String();
   GtkWidget* button = gtk_button_new_with_label(shown.IsEmpty() ? "" : shown.CString());
@@ -22,24 +22,26 @@ PushButtonPane::PushButtonPane(const QN::Rect& bounds, GtkWidget* fixed, const s
   gtk_widget_show(button);
 }
 
-PushButtonPane::~PushButtonPane() {
+DialogButtonPane::~DialogButtonPane() {
   if (mButton) g_signal_handlers_disconnect_by_data(mButton.Get(), this);
 }
 
-void PushButtonPane::MakeDefault() {
+void DialogButtonPane::MakeDefault() {
   GTK_WIDGET_SET_FLAGS(mButton.Get(), GTK_CAN_DEFAULT);
   gtk_widget_grab_default(mButton.Get());
 }
 
-void PushButtonPane::TakeFocus() { gtk_widget_grab_focus(mButton.Get()); }
+void DialogButtonPane::TakeFocus() { gtk_widget_grab_focus(mButton.Get()); }
 
-void PushButtonPane::Press() {
-  if (mDelegate) mDelegate->PushButtonAction(this);
+void DialogButtonPane::Press() {
+  if (mDelegate) mDelegate->DialogButtonAction(this);
 }
 
-void PushButtonPane::Clicked(GtkWidget*, void* self) { static_cast<PushButtonPane*>(self)->Press(); }
+void DialogButtonPane::Clicked(GtkWidget*, void* self) {
+  static_cast<DialogButtonPane*>(self)->Press();
+}
 
-PushButtonPane* PushButtonNew(const QN::Rect& bounds, GtkWidget* fixed, const string& caption,
-                              const char* font, PushButtonDelegate* delegate) {
-  return new PushButtonPane(bounds, fixed, caption, font, delegate);
+DialogButtonPane* DialogButtonNew(const QN::Rect& bounds, GtkWidget* fixed, const string& caption,
+                              const char* font, DialogButtonDelegate* delegate) {
+  return new DialogButtonPane(bounds, fixed, caption, font, delegate);
 }
