@@ -43,7 +43,8 @@ gboolean ChooseFirstShown(gpointer) {
       return FALSE;
     }
   }
-  return FALSE;
+  // Not shown yet (a loaded machine may take a while): look again.
+  return TRUE;
 }
 
 bool AddRow(RuntimeObject* base, const char* text) {

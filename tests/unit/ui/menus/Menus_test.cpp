@@ -546,7 +546,8 @@ gboolean ChooseFirstShown(gpointer) {
       return FALSE;
     }
   }
-  return FALSE;
+  // Not shown yet (a loaded machine may take a while): look again.
+  return TRUE;
 }
 
 bool Construct(RuntimeObject*, RuntimeObject* base, int32_t, int32_t) {
