@@ -36,14 +36,14 @@ QUIL_SERVICE("DEZEvaDatabaseFromDBDatabase", QUILobjectStruct*, DEZEvaDatabaseFr
              (void* handle, void* table), (handle, table))
 QUIL_SERVICE("DEZEvaCursorFromDBCursor", QUILobjectStruct*, DEZEvaCursorFromDBCursor,
              (void* handle, void* table), (handle, table))
-QUIL_SERVICE("QUILConstructDBDatabase", void, QUILConstructDBDatabase,
+QUIL_SERVICE("QUILConstructDBDatabase", int32_t, QUILConstructDBDatabase,
              (QUILobjectStruct * database, void* handle, void* table), (database, handle, table))
 QUIL_SERVICE("QUILGetDBFromDEZEvaDatabase", void*, QUILGetDBFromDEZEvaDatabase,
              (QUILobjectStruct * database), (database))
 QUIL_SERVICE("QUILGetCursorFromDEZEvaCursor", void*, QUILGetCursorFromDEZEvaCursor,
              (QUILobjectStruct * cursor), (cursor))
 QUIL_SERVICE("QUILSetDBIsConnected", void, QUILSetDBIsConnected,
-             (QUILobjectStruct * database, int32_t connected), (database, connected))
+             (QUILobjectStruct * database, uint8_t connected), (database, connected))
 QUIL_SERVICE("QUILGetDBHost", QUILstringStruct*, QUILGetDBHost, (QUILobjectStruct * database),
              (database))
 QUIL_SERVICE("QUILGetDBDatabaseName", QUILstringStruct*, QUILGetDBDatabaseName,

@@ -188,10 +188,11 @@ QUIL_EXPORT uint32_t QUILSocketGetEvents(QUILobjectStruct* socket);
 QUIL_EXPORT void QUILSocketListen(QUILobjectStruct* socket);
 QUIL_EXPORT QUILobjectStruct* DEZEvaDatabaseFromDBDatabase(void* handle, void* table);
 QUIL_EXPORT QUILobjectStruct* DEZEvaCursorFromDBCursor(void* handle, void* table);
-QUIL_EXPORT void QUILConstructDBDatabase(QUILobjectStruct* database, void* handle, void* table);
+QUIL_EXPORT int32_t QUILConstructDBDatabase(QUILobjectStruct* database, void* handle,
+                                            void* table);
 QUIL_EXPORT void* QUILGetDBFromDEZEvaDatabase(QUILobjectStruct* database);
 QUIL_EXPORT void* QUILGetCursorFromDEZEvaCursor(QUILobjectStruct* cursor);
-QUIL_EXPORT void QUILSetDBIsConnected(QUILobjectStruct* database, int32_t connected);
+QUIL_EXPORT void QUILSetDBIsConnected(QUILobjectStruct* database, uint8_t connected);
 QUIL_EXPORT QUILstringStruct* QUILGetDBHost(QUILobjectStruct* database);
 QUIL_EXPORT QUILstringStruct* QUILGetDBDatabaseName(QUILobjectStruct* database);
 QUIL_EXPORT QUILstringStruct* QUILGetDBPassword(QUILobjectStruct* database);
