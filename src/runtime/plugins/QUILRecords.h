@@ -7,7 +7,8 @@
  * libQNControlKit build against this header.
  *
  *   QUILproperty (40 bytes): +0 group, +4 name, +8 type, +12 flags,
- *     +16 getter, +20 setter, +24 param, +28 designTool[3]
+ *     +16 getter, +20 setter, +24 param, +28 designTool[3] (for design
+ *     tools, not read: reserved, number of enumeration labels, labels)
  *   QUILmethodDefinition (16 bytes; 12 before record version 7):
  *     +0 function, +4 setter, +8 declaration, +12 reserved
  *   QUILevent (8): +0 declaration, +4 hook      QUILeventInstance (8): +0 name, +4 handler

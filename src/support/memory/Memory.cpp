@@ -166,7 +166,10 @@ void OSfreelen(void* p, int32_t size) {
 extern "C" uint32_t RuntimeDebugMemoryUsed() { return gPools.bytesUsed; }
 
 // The program's own allocator: exported, so the standard library's array
-// forms and plug-ins allocate through it as well.
+// forms and plug-ins allocate through it as well. A plug-in's own build of
+// this library (QN_SUPPORT_IN_PLUGIN) leaves it out: the plug-in allocates
+// through the process's operator new, like the code it shares blocks with.
+#ifndef QN_SUPPORT_IN_PLUGIN
 void* operator new(size_t n) {
   // The block size must fit OSalloclen's signed 32-bit size: anything larger
   // cannot be served, which is exhaustion.
@@ -198,3 +201,4 @@ void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 void* operator new(size_t n, const std::nothrow_t&) noexcept { return operator new(n); }
 void* operator new[](size_t n, const std::nothrow_t&) noexcept { return operator new(n); }
+#endif
