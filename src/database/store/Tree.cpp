@@ -161,6 +161,7 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
       if (!pin) return Fail();
       bool index = pin.tag == QN_DB_TAG_INDEX;
       int64_t lastSmaller = -1, stop = -1, last = -1;
+      bool same = false;
       for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
         const uint8_t* record = pin.data + at;
         last = at;
@@ -171,7 +172,7 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         int c = CompareKeys(key, recordKey);
         if (c <= 0) {
           stop = at;
-          *equal = c == 0;
+          same = c == 0;
           break;
         }
         lastSmaller = at;
@@ -179,6 +180,7 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
       if (!index) {
         stack->back().offset = stop >= 0 ? (uint32_t)stop : pin.used;
         *stopped = stop >= 0;
+        *equal = same;  // only a leaf's records count
         return true;
       }
       if (last < 0) {

@@ -204,6 +204,17 @@ TEST_F(TreeTest, ARollbackAfterSplitsLeavesEveryCommittedRowReachable) {
   ASSERT_TRUE(CommitTransaction(file));
   Reopen();
   EXPECT_EQ(Ints("t", keyColumns).size(), committed.size() + 1);
+
+  // Deleted rows leave their keys free, also those that index records
+  // still name.
+  tree = Table("t", keyColumns);
+  while (tree->StepMatching()) ASSERT_TRUE(tree->DeleteCurrent());
+  for (int32_t k : committed) {
+    bool duplicate = true;
+    ASSERT_TRUE(tree->Seek(KeyOf(row(k)), &duplicate));
+    ASSERT_FALSE(duplicate) << k;
+  }
+  delete tree;
 }
 
 TEST_F(TreeTest, AnUpdateThatCannotBeMadeLeavesTheRowUntouched) {
