@@ -57,7 +57,7 @@ bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
 
   std::string journalPath = JournalPath(file->path);
   Journal journal;
-  JournalState state = ReadJournal(journalPath, &journal);
+  JournalState state = ReadJournal(journalPath, file->blockCount, &journal);
   if (state == JournalState::kUnreadable) return Refuse(file, "its journal cannot be read", errno);
   if (state == JournalState::kComplete && journal.transaction == transaction) {
     if (journal.blockCount > file->blockCount) return Refuse(file, "its journal does not fit it");

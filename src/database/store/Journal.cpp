@@ -82,14 +82,16 @@ bool WriteJournal(const std::string& path, const Journal& journal, int* error) {
   return true;
 }
 
-JournalState ReadJournal(const std::string& path, Journal* journal) {
+JournalState ReadJournal(const std::string& path, uint32_t blockCount, Journal* journal) {
   if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) return JournalState::kAbsent;
   Stream stream(NewDataFile());
   if (!stream || !stream->Open(path.c_str(), kDataFileReadPermission))
     return JournalState::kUnreadable;
   int32_t length = stream->GetLength();
   if (length < 0) return JournalState::kUnreadable;
-  if ((uint32_t)length < kJournalHead + kDigestLength) return JournalState::kIncomplete;
+  uint64_t longest = kJournalHead + (uint64_t)blockCount * (4 + QN_DB_BLOCK_SIZE) + kDigestLength;
+  if ((uint32_t)length < kJournalHead + kDigestLength || (uint64_t)length > longest)
+    return JournalState::kIncomplete;
   std::string bytes((size_t)length, '\0');
   if (!ReadAt(stream.get(), 0, &bytes[0], length)) return JournalState::kUnreadable;
   const uint8_t* b = (const uint8_t*)bytes.data();

@@ -39,9 +39,10 @@ bool WriteJournal(const std::string& path, const Journal& journal, int* error);
 enum class JournalState { kAbsent, kComplete, kIncomplete, kUnreadable };
 
 // kAbsent when there is no file; kIncomplete when the file is short, of
-// another format or its checksum does not match; kUnreadable when it
-// exists but cannot be read.
-JournalState ReadJournal(const std::string& path, Journal* journal);
+// another format, longer than a journal of a file of blockCount blocks can
+// be, or its checksum does not match; kUnreadable when it exists but cannot
+// be read.
+JournalState ReadJournal(const std::string& path, uint32_t blockCount, Journal* journal);
 
 // Removes the journal; true when it is gone.
 bool RemoveJournal(const std::string& path);
