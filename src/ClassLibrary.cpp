@@ -1,254 +1,187 @@
-// The class lists, one row per class. Adding a class is adding its row
-// here (and including its header): its description and entry points come
-// with it. Classes of layers not built yet have no row yet.
+// The class lists, one row per class, in registration order. A row names
+// the class's description and declares it (objects/classes/ClassList.h),
+// so adding a class is adding its row here, or turning its placeholder's
+// row into the class's own: its description and entry points come with it,
+// and nothing is included. The lists stand at global scope, where the rows
+// declare the descriptions they name.
 #include "ClassLibrary.h"
 
-#include "ClassPlaceholders.h"
-
-#include "builtins/data/Blowfish.h"
-#include "controls/base/Control.h"
-#include "controls/dock/DockItem.h"
-#include "builtins/data/Collection.h"
-#include "builtins/data/Dictionary.h"
-#include "builtins/data/MemoryBlock.h"
-#include "builtins/dates/Date.h"
-#include "builtins/encodings/EncodingsModule.h"
-#include "builtins/encodings/TextConverter.h"
-#include "builtins/encodings/TextEncoding.h"
-#include "builtins/math/Bitwise.h"
-#include "builtins/math/Random.h"
-#include "builtins/platform/InertPlatform.h"
-#include "builtins/system/SystemModule.h"
-#include "builtins/text/EndOfLine.h"
-#include "controls/container/ContainerControl.h"
-#include "controls/embedded/EmbeddedWindowControl.h"
-#include "files/FolderItem.h"
-#include "files/Permissions.h"
-#include "files/ResourceFork.h"
-#include "files/dialogs/FolderItemDialog.h"
-#include "files/volumes/VirtualVolume.h"
-#include "files/special/SpecialFolder.h"
-#include "files/streams/BinaryStream.h"
-#include "files/streams/TextInputStream.h"
-#include "files/streams/TextOutputStream.h"
-#include "graphics/Picture.h"
-#include "graphics/media/Movie.h"
-#include "graphics/printing/PrinterSetup.h"
-#include "graphics/shapes/Object2D.h"
-#include "graphics/sound/Sound.h"
-#include "net/interfaces/NetworkInterfaceObject.h"
-#include "graphics/RGBSurface.h"
-#include "graphics/RuntimeGraphics.h"
-#include "net/objects/IPCSocketObject.h"
-#include "net/objects/ServerSocketObject.h"
-#include "net/objects/SocketObject.h"
-#include "net/objects/UDPSocketObject.h"
-#include "net/serial/Serial.h"
-#include "objects/ObjectCursor.h"
-#include "objects/RuntimeModule.h"
 #include "objects/classes/ClassList.h"
-#include "objects/exceptions/ExceptionClasses.h"
-#include "objects/variants/VariantBoxes.h"
-#include "objects/variants/VariantClass.h"
-#include "runtime/app/Application.h"
-#include "runtime/app/ApplicationInterfaces.h"
-#include "runtime/app/ConsoleApplication.h"
-#include "runtime/app/ConsoleApplicationStreams.h"
-#include "runtime/loop/Timer.h"
-#include "runtime/threads/CriticalSection.h"
-#include "runtime/threads/Mutex.h"
-#include "runtime/threads/Semaphore.h"
-#include "runtime/threads/Thread.h"
-#include "ui/clipboard/Clipboard.h"
-#include "ui/dialogs/MessageDialog.h"
-#include "ui/drag/DragItem.h"
-#include "ui/input/Keyboard.h"
-#include "ui/input/MouseCursor.h"
-#include "ui/input/Screen.h"
-#include "ui/media/MoviePlayer.h"
-#include "ui/menus/ContextualMenu.h"
-#include "ui/menus/MenuLayer.h"
-#include "ui/menus/SpecialMenuItems.h"
-#include "ui/windows/MDIWindow.h"
-#include "ui/windows/WindowObject.h"
-
-namespace {
 
 // The intrinsic classes that are not controls, in exactly this order.
 constexpr ClassRow kIntrinsicClasses[] = {
     // 1. NetworkInterface, _QuicktimeInstallStatus, the system module, the
     // shared interfaces.
-    kNetworkInterfaceClass,
-    kQuickTimeInstallStatusClass,
-    kSystemClass,
-    kReadableInterface,
-    kWriteableInterface,
-    kPollableInterface,
+    QN_CLASS(kNetworkInterfaceClass),
+    QN_CLASS(kQuickTimeInstallStatusClass),
+    QN_CLASS(kSystemClass),
+    QN_CLASS(kReadableInterface),
+    QN_CLASS(kWriteableInterface),
+    QN_CLASS(kPollableInterface),
     // 2. Console applications.
-    kConsoleApplicationClass,
-    kStandardInputStreamClass,
-    kStandardOutputStreamClass,
-    kServiceApplicationClass,
+    QN_CLASS(kConsoleApplicationClass),
+    QN_CLASS(kStandardInputStreamClass),
+    QN_CLASS(kStandardOutputStreamClass),
+    QN_CLASS(kServiceApplicationClass),
     // 3. RegistryItem, the threads, the value classes.
-    kRegistryItemClass,
-    kThreadClass,
-    kSemaphoreClass,
-    kCriticalSectionClass,
-    kMutexClass,
-    kCollectionElementClass,
-    kCollectionClass,
-    kDateClass,
+    QN_CLASS(kRegistryItemClass),
+    QN_CLASS(kThreadClass),
+    QN_CLASS(kSemaphoreClass),
+    QN_CLASS(kCriticalSectionClass),
+    QN_CLASS(kMutexClass),
+    QN_CLASS(kCollectionElementClass),
+    QN_CLASS(kCollectionClass),
+    QN_CLASS(kDateClass),
     // 4. The database classes, the data-binding classes.
     // 5. MemoryBlock, Variant, Dictionary, the virtual volume class.
-    kMemoryBlockClass,
-    kVariantClass,
-    kDictionaryClass,
+    QN_CLASS(kMemoryBlockClass),
+    QN_CLASS(kVariantClass),
+    QN_CLASS(kDictionaryClass),
     // 6. The text and binary streams, ResourceFork, Bitwise, Random,
     // EndOfLine, _Keyboard, FolderItem, Permissions, VirtualVolume.
-    kTextInputStreamClass,
-    kTextOutputStreamClass,
-    kBinaryStreamClass,
-    kResourceForkClass,
-    Module(kBitwiseModule),
-    kRandomClass,
-    kEndOfLineClass,
-    kKeyboardClass,
-    kFolderItemClass,
-    kPermissionsClass,
-    kVirtualVolumeClass,
+    QN_CLASS(kTextInputStreamClass),
+    QN_CLASS(kTextOutputStreamClass),
+    QN_CLASS(kBinaryStreamClass),
+    QN_CLASS(kResourceForkClass),
+    QN_MODULE(kBitwiseModule),
+    QN_CLASS(kRandomClass),
+    QN_CLASS(kEndOfLineClass),
+    QN_CLASS(kKeyboardClass),
+    QN_CLASS(kFolderItemClass),
+    QN_CLASS(kPermissionsClass),
+    QN_CLASS(kVirtualVolumeClass),
     // 7. TextEncoding, TextConverter, _Encodings, the runtime module,
     // ObjectCursor, _Blowfish.
-    kTextEncodingClass,
-    kTextConverterClass,
-    kEncodingsModule,
-    kRuntimeModuleClass,
-    kObjectCursorClass,
-    kBlowfishClass,
+    QN_CLASS(kTextEncodingClass),
+    QN_CLASS(kTextConverterClass),
+    QN_CLASS(kEncodingsModule),
+    QN_CLASS(kRuntimeModuleClass),
+    QN_CLASS(kObjectCursorClass),
+    QN_CLASS(kBlowfishClass),
     // 8. The styled-text classes, the exception classes, SpecialFolder,
     // the network module, OLEObject, OLEParameter, the Apple event
     // classes, _Cursors, the 2D object classes.
-    Group(kExceptionClasses),
-    kSpecialFolderClass,
-    kNetworkClass,
-    Group(kAppleEventClasses),
-    kCursorsClass,
-    Group(kObject2DClasses),
+    QN_GROUP(kExceptionClasses),
+    QN_CLASS(kSpecialFolderClass),
+    QN_CLASS(kNetworkClass),
+    QN_GROUP(kAppleEventClasses),
+    QN_CLASS(kCursorsClass),
+    QN_GROUP(kObject2DClasses),
     // 9. The menu items, Clipboard, the folder-item dialogs, MDIWindow, the
     // menu classes, MessageDialog, the key chain classes, DockItem,
     // DragItem, Screen.
-    kQuitMenuItemClass,
-    kPrefsMenuItemClass,
-    kAppleMenuItemClass,
-    Group(kMenuClasses),
-    kMessageDialogButtonClass,
-    kActionButtonClass,
-    kCancelButtonClass,
-    kAlternateActionButtonClass,
-    kMessageDialogClass,
-    kClipboardClass,
-    kFolderItemDialogClass,
-    kOpenDialogClass,
-    kSaveAsDialogClass,
-    kSelectFolderDialogClass,
-    kMDIWindowClass,
-    kKeyChainClass,
-    kKeyChainItemClass,
-    kDockItemClass,
-    kDragItemClass,
-    kScreenClass,
+    QN_CLASS(kQuitMenuItemClass),
+    QN_CLASS(kPrefsMenuItemClass),
+    QN_CLASS(kAppleMenuItemClass),
+    QN_GROUP(kMenuClasses),
+    QN_CLASS(kMessageDialogButtonClass),
+    QN_CLASS(kActionButtonClass),
+    QN_CLASS(kCancelButtonClass),
+    QN_CLASS(kAlternateActionButtonClass),
+    QN_CLASS(kMessageDialogClass),
+    QN_CLASS(kClipboardClass),
+    QN_CLASS(kFolderItemDialogClass),
+    QN_CLASS(kOpenDialogClass),
+    QN_CLASS(kSaveAsDialogClass),
+    QN_CLASS(kSelectFolderDialogClass),
+    QN_CLASS(kMDIWindowClass),
+    QN_CLASS(kKeyChainClass),
+    QN_CLASS(kKeyChainItemClass),
+    QN_CLASS(kDockItemClass),
+    QN_CLASS(kDragItemClass),
+    QN_CLASS(kScreenClass),
     // 10. Application, last.
-    kApplicationClass,
+    QN_CLASS(kApplicationClass),
 };
 
 // The control classes, and the classes of other layers that register with
 // them, in exactly this order.
 constexpr ClassRow kControlClasses[] = {
     // 1. The sockets.
-    kSocketCoreClass,
-    kTCPSocketClass,
-    kUDPSocketClass,
-    kDatagramClass,
-    kServerSocketClass,
-    kSocketClass,
-    kIPCSocketClass,
+    QN_CLASS(kSocketCoreClass),
+    QN_CLASS(kTCPSocketClass),
+    QN_CLASS(kUDPSocketClass),
+    QN_CLASS(kDatagramClass),
+    QN_CLASS(kServerSocketClass),
+    QN_CLASS(kSocketClass),
+    QN_CLASS(kIPCSocketClass),
     // 2. Object; 3. Timer.
-    kObjectClass,
-    kTimerClass,
+    QN_CLASS(kObjectClass),
+    QN_CLASS(kTimerClass),
     // 4. Serial ports; 5. DatabaseQuery.
-    kSerialClass,
-    kSerialPortClass,
-    kPlaceholderDatabaseQuery,
+    QN_CLASS(kSerialClass),
+    QN_CLASS(kSerialPortClass),
+    QN_PLACEHOLDER("DatabaseQuery"),
     // 6. RGBSurface, PicturePacker (it registers itself too), Graphics.
-    kRGBSurfaceClass,
-    kPictureClass,
-    kPlaceholderPicturePacker,
-    kGraphicsClass,
+    QN_CLASS(kRGBSurfaceClass),
+    QN_CLASS(kPictureClass),
+    QN_PLACEHOLDER("PicturePacker"),
+    QN_CLASS(kGraphicsClass),
     // 7. Control, RectControl.
-    kControlClass,
-    kRectControlClass,
+    QN_CLASS(kControlClass),
+    QN_CLASS(kRectControlClass),
     // 8. The list box classes.
-    kPlaceholderlistSelectionProvider,
-    kPlaceholderListColumn,
-    kPlaceholderListbox,
-    kPlaceholderOldListbox,
-    kPlaceholderSysListboxAction,
-    kPlaceholderlistColumnValueProvider,
+    QN_PLACEHOLDER("listSelectionProvider"),
+    QN_PLACEHOLDER("ListColumn"),
+    QN_PLACEHOLDER("Listbox"),
+    QN_PLACEHOLDER("OldListbox"),
+    QN_PLACEHOLDER("Sys$ListboxAction"),
+    QN_PLACEHOLDER("listColumnValueProvider"),
     // 9. Canvas, StaticText; 10. ContextualMenu; 11. ScrollBar, Slider.
-    kPlaceholderCanvas,
-    kPlaceholderStaticText,
-    kContextualMenuClass,
-    kPlaceholderScrollBar,
-    kPlaceholderSlider,
+    QN_PLACEHOLDER("Canvas"),
+    QN_PLACEHOLDER("StaticText"),
+    QN_CLASS(kContextualMenuClass),
+    QN_PLACEHOLDER("ScrollBar"),
+    QN_PLACEHOLDER("Slider"),
     // 12. Window, ContainerControl, EmbeddedWindowControl.
-    kWindowClass,
-    kContainerControlClass,
-    kEmbeddedWindowControlClass,
+    QN_CLASS(kWindowClass),
+    QN_CLASS(kContainerControlClass),
+    QN_CLASS(kEmbeddedWindowControlClass),
     // 13. GroupBox ... ProgressBar.
-    kPlaceholderGroupBox,
-    kPlaceholderLine,
-    kPlaceholderOval,
-    kPlaceholderRoundRectangle,
-    kPlaceholderRectangle,
-    kPlaceholderEditField,
-    kPlaceholderPagePanel,
-    kPlaceholderOLEContainer,
-    kPlaceholderSysPopupRowTag,
-    kPlaceholderProgressBar,
+    QN_PLACEHOLDER("GroupBox"),
+    QN_PLACEHOLDER("Line"),
+    QN_PLACEHOLDER("Oval"),
+    QN_PLACEHOLDER("RoundRectangle"),
+    QN_PLACEHOLDER("Rectangle"),
+    QN_PLACEHOLDER("EditField"),
+    QN_PLACEHOLDER("PagePanel"),
+    QN_PLACEHOLDER("OLEContainer"),
+    QN_PLACEHOLDER("sys$popupRowTag"),
+    QN_PLACEHOLDER("ProgressBar"),
     // 14. _PaneChild; 15. PrinterSetup; 16. MoviePlayer and its action.
-    kPaneChildInterface,
-    kPrinterSetupClass,
-    kMoviePlayerClass,
-    kMoviePlayerActionClass,
+    QN_CLASS(kPaneChildInterface),
+    QN_CLASS(kPrinterSetupClass),
+    QN_CLASS(kMoviePlayerClass),
+    QN_CLASS(kMoviePlayerActionClass),
     // 17. The buttons, PopupMenu, ComboBox.
-    kPlaceholderPushButton,
-    kPlaceholderCheckBox,
-    kPlaceholderRadioButton,
-    kPlaceholderPopupMenu,
-    kPlaceholderComboBox,
+    QN_PLACEHOLDER("PushButton"),
+    QN_PLACEHOLDER("CheckBox"),
+    QN_PLACEHOLDER("RadioButton"),
+    QN_PLACEHOLDER("PopupMenu"),
+    QN_PLACEHOLDER("ComboBox"),
     // 18. NotePlayer, Movie, Sound; 19. StyledTextPrinter; 20. TabPanel.
-    kNotePlayerClass,
-    kMovieClass,
-    kSoundClass,
-    kPlaceholderStyledTextPrinter,
-    kPlaceholderTabPanel,
+    QN_CLASS(kNotePlayerClass),
+    QN_CLASS(kMovieClass),
+    QN_CLASS(kSoundClass),
+    QN_PLACEHOLDER("StyledTextPrinter"),
+    QN_PLACEHOLDER("TabPanel"),
     // 21. MouseCursor.
-    kMouseCursorClass,
+    QN_CLASS(kMouseCursorClass),
     // 22. DataControlAction, DataControl; 23. TrayItem.
-    kPlaceholderDataControlAction,
-    kPlaceholderDataControl,
-    kTrayItemClass,
+    QN_PLACEHOLDER("DataControlAction"),
+    QN_PLACEHOLDER("DataControl"),
+    QN_CLASS(kTrayItemClass),
 };
 
 // Classes that compiled code meets but finds by no name: the boxes of
 // variants.
 constexpr ClassRow kUnnamedClasses[] = {
-    kVariantIntegerClass, kVariantUIntegerClass, kVariantStringClass,
-    kVariantDoubleClass,  kVariantBooleanClass,  kVariantColorClass,
+    QN_CLASS(kVariantIntegerClass), QN_CLASS(kVariantUIntegerClass),
+    QN_CLASS(kVariantStringClass),  QN_CLASS(kVariantDoubleClass),
+    QN_CLASS(kVariantBooleanClass), QN_CLASS(kVariantColorClass),
 };
 
 constexpr Rows<ClassRow> kLists[] = {kIntrinsicClasses, kControlClasses, kUnnamedClasses};
-
-}  // namespace
 
 void RegisterIntrinsicClasses() { RegisterClassRows(kIntrinsicClasses); }
 

@@ -10,17 +10,14 @@
 #include "controls/plugins/PluginControlPanes.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/MenuDispatch.h"
-#include "ui/media/MoviePlayer.h"
 #include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowObject.h"
 
-// The window layer lays out records that start as controls (movie players,
-// contextual menus) and names unindexed controls without seeing this
-// layer's header: its two constants must be this header's.
-static_assert(kControlFieldsSize == QN_CONTROL_SIZE, "one control record size");
+// The window layer names unindexed controls without seeing this layer's
+// header: its mark must be this header's.
 static_assert(kControlNoIndex == QN_CONTROL_NO_INDEX, "one unindexed control mark");
 
 namespace {
@@ -127,28 +124,13 @@ void StoreBounds(RuntimeObject* c, const QN::Rect& bounds) {
   if (IsControl(c)) ControlStoreBounds(c, bounds);
 }
 
-bool PaneSite(RuntimeObject* c, ControlPaneSite* out) {
-  if (!IsControl(c)) return false;
-  ControlObject* f = F(c);
-  out->window = static_cast<SubPane*>(static_cast<RuntimeViewWindow*>(f->nativeWindow));
-  out->panelIndex = f->tabPanelIndex;
-  out->bounds = ControlBoundsOf(c);
-  out->visible = f->visible;
-  out->initialParent = f->initialParent ? ControlPane(f->initialParent) : nullptr;
-  return true;
-}
-
-void SetPane(RuntimeObject* c, SubPane* pane) { F(c)->pane = pane; }
-
 }  // namespace
 
 void RegisterControlsLayer() {
   RegisterWindowLink();
   RegisterPaneControlFields({LockFlags, StoreBounds});
-  RegisterControlBaseClasses(ControlClassDefinition, RectControlClassDefinition);
   RegisterMenuControlHooks({ControlFocusMenuHandler, EmbeddedWindowsOf, EmbeddedWindowOfFocus});
   RegisterControlContextualClick(ControlContextualClickAt);
-  RegisterControlPaneHost({PaneSite, ControlPane, SetPane, NilCreatePane});
   RegisterContainerControlClass(ContainerControlClassDefinition);
   RegisterPluginControlPanes();
 }

@@ -4,6 +4,7 @@
 #include "graphics/BMPDecode.h"
 #include "graphics/DrawablePane.h"
 #include "support/FailureReport.h"
+#include "support/GLibOwners.h"
 
 namespace {
 
@@ -28,17 +29,16 @@ DrawablePane* DrawablePaneFromBMP(const uint8_t* bmp, uint32_t size) {
   int32_t bandRows = kBandBytes / rowBytes;
   if (bandRows < 1) bandRows = 1;
   if (bandRows > image.height) bandRows = image.height;
-  uint8_t* band = (uint8_t*)g_try_malloc((gsize)bandRows * rowBytes);
+  GMemoryPtr<uint8_t> band(static_cast<uint8_t*>(g_try_malloc((gsize)bandRows * rowBytes)));
   bool ok = band != nullptr;
   for (int32_t top = 0; ok && top < image.height; top += bandRows) {
     int32_t rows = image.height - top < bandRows ? image.height - top : bandRows;
     for (int32_t r = 0; ok && r < rows; ++r)
-      ok = BMPDecodeRow(image, top + r, band + (size_t)r * rowBytes);
+      ok = BMPDecodeRow(image, top + r, band.get() + (size_t)r * rowBytes);
     if (ok)
       gdk_draw_rgb_image(pane->Pixmap(), pane->GetGC(), 0, top, image.width, rows,
-                         GDK_RGB_DITHER_MAX, band, rowBytes);
+                         GDK_RGB_DITHER_MAX, band.get(), rowBytes);
   }
-  g_free(band);
   if (!ok) {
     DrawableRelease(pane);
     return nullptr;

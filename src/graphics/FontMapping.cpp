@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "objects/exceptions/ExceptionRaise.h"
+#include "support/GLibOwners.h"
 #include "support/GObjectRef.h"
 #include "support/TextEncoding.h"
 
@@ -34,19 +35,18 @@ string FromUTF8(const char* text) {
   return text ? string(text, (int32_t)strlen(text), kEncodingUTF8) : string();
 }
 
-PangoFontDescription* Parse(const string& family, int32_t size) {
-  char* text = g_strdup_printf("%s %d", family.GetUTF8String().CString(), (int)size);
-  PangoFontDescription* d = pango_font_description_from_string(text);
-  g_free(text);
-  return d;
+PangoFontDescriptionPtr Parse(const string& family, int32_t size) {
+  GCharPtr text(g_strdup_printf("%s %d", family.GetUTF8String().CString(), (int)size));
+  return PangoFontDescriptionPtr(pango_font_description_from_string(text.get()));
 }
 
-bool Loads(const PangoFontDescription* description) {
+bool Loads(const PangoFontDescriptionPtr& description) {
   auto context = GObjectRef<PangoContext>::Adopt(
       gdk_display_get_default()
           ? gdk_pango_context_get()
           : pango_font_map_create_context(pango_cairo_font_map_get_default()));
-  auto font = GObjectRef<PangoFont>::Adopt(pango_context_load_font(context.Get(), description));
+  auto font =
+      GObjectRef<PangoFont>::Adopt(pango_context_load_font(context.Get(), description.get()));
   return font.Get() != nullptr;
 }
 
@@ -58,20 +58,19 @@ void GTKSetSystemFontFromSetting(const char* setting) {
     gSystemSize = 0;
     return;
   }
-  PangoFontDescription* d = pango_font_description_from_string(setting);
-  const char* family = pango_font_description_get_family(d);
+  PangoFontDescriptionPtr d(pango_font_description_from_string(setting));
+  const char* family = pango_font_description_get_family(d.get());
   gSystemFamily = family && *family ? FromUTF8(family) : string("Sans");
-  gSystemSize = pango_font_description_get_size(d) / PANGO_SCALE;
+  gSystemSize = pango_font_description_get_size(d.get()) / PANGO_SCALE;
   if (gSystemSize <= 0) gSystemSize = 10;
-  pango_font_description_free(d);
 }
 
 void GTKReadSystemFont() {
   GtkSettings* settings = gdk_display_get_default() ? gtk_settings_get_default() : nullptr;
-  gchar* name = nullptr;
-  if (settings) g_object_get(settings, "gtk-font-name", &name, nullptr);
-  GTKSetSystemFontFromSetting(name);
-  g_free(name);
+  gchar* filled = nullptr;
+  if (settings) g_object_get(settings, "gtk-font-name", &filled, nullptr);
+  GCharPtr name(filled);
+  GTKSetSystemFontFromSetting(name.get());
 }
 
 const string& GTKSystemFontFamily() { return gSystemFamily; }
@@ -91,28 +90,25 @@ int32_t GTKMapFontSize(int32_t size, bool toGTK) {
 PangoFontDescription* GTKMakeFontDescription(const FontSpec& font) {
   string family = GTKMapFontName(font.name, true);
   int32_t size = GTKMapFontSize(font.size, true);
-  PangoFontDescription* d = nullptr;
+  PangoFontDescriptionPtr d;
   const FamilyList& list = Families();
   for (int i = 0; i < list.count && !d; ++i) {
     if (GTKFontFamilyName(i + 1).CompareWithCase(family) != 0) continue;
-    PangoFontFace** faces = nullptr;
+    PangoFontFace** filled = nullptr;
     int faceCount = 0;
-    pango_font_family_list_faces(list.families[i], &faces, &faceCount);
+    pango_font_family_list_faces(list.families[i], &filled, &faceCount);
+    GMemoryPtr<PangoFontFace*> faces(filled);  // the array only: the family owns the faces
     if (faceCount > 0) {
-      d = pango_font_face_describe(faces[0]);
-      pango_font_description_set_size(d, size * PANGO_SCALE);
+      d.reset(pango_font_face_describe(faces.get()[0]));
+      pango_font_description_set_size(d.get(), size * PANGO_SCALE);
     }
-    g_free(faces);
   }
   if (!d) d = Parse(family, size);
   if (!d) d = Parse(gSystemFamily, size);
-  if (!Loads(d)) {
-    pango_font_description_free(d);
-    d = Parse(gSystemFamily, size);
-  }
-  pango_font_description_set_style(d, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_font_description_set_weight(d, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  return d;
+  if (!Loads(d)) d = Parse(gSystemFamily, size);
+  pango_font_description_set_style(d.get(), font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_weight(d.get(), font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  return d.release();  // the caller's
 }
 
 int32_t GTKFontFamilyCount() { return Families().count + 1; }

@@ -23,7 +23,8 @@ int32_t GTKSystemFontSize();
 
 string GTKMapFontName(const string& name, bool toGTK);
 int32_t GTKMapFontSize(int32_t size, bool toGTK);
-// A Pango description of the font value (the caller frees it).
+// A Pango description of the font value, the caller's (hold it in a
+// PangoFontDescriptionPtr).
 PangoFontDescription* GTKMakeFontDescription(const FontSpec& font);
 
 int32_t GTKFontFamilyCount();

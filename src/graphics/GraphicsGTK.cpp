@@ -36,7 +36,6 @@ GraphicsGTK::GraphicsGTK(Pane* pane)
     : Graphics(pane), mOffscreen(pane && pane->IsDrawablePane() ? 1 : 0) {}
 
 GraphicsGTK::~GraphicsGTK() {
-  if (mFontDescription) pango_font_description_free(mFontDescription);
   delete mClip;
 }
 

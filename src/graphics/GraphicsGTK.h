@@ -11,6 +11,7 @@
 // StringHeight then measure 0.
 #pragma once
 #include "graphics/Graphics.h"
+#include "support/GLibOwners.h"
 #include "support/GObjectRef.h"
 #include "support/GtkForward.h"
 
@@ -113,7 +114,7 @@ class GraphicsGTK : public Graphics {
   void ApplyForeColor(GdkGC* gc, GdkDrawable* drawable, const RGBColor& colour);
   void PlotRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight, bool fill);
 
-  PangoFontDescription* mFontDescription = nullptr;
+  PangoFontDescriptionPtr mFontDescription;
   QN::Rect* mClip = nullptr;
   uint8_t mOffscreen;  // the pane is an off-screen pane
   uint8_t mForegroundSet = 0;

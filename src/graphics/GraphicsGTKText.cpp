@@ -54,11 +54,9 @@ void GraphicsGTK::UpdateFont() {
   font.name = mTextFont;
   font.size = (uint16_t)mTextSize;
   FontSpecSetStyleBits(&font, mTextStyle);
-  PangoFontDescription* description = GTKMakeFontDescription(font);
-  if (mFontDescription) pango_font_description_free(mFontDescription);
-  mFontDescription = description;
+  mFontDescription.reset(GTKMakeFontDescription(font));
   mLayout = GObjectRef<PangoLayout>::Adopt(pango_layout_new(mContext.Get()));
-  pango_layout_set_font_description(mLayout.Get(), mFontDescription);
+  pango_layout_set_font_description(mLayout.Get(), mFontDescription.get());
   mLayoutWrapped = 0;
   mFontApplied = 1;
   mMetricsValid = 0;
@@ -146,18 +144,17 @@ int32_t GraphicsGTK::StringHeight(const string& text, int32_t wrapWidth) {
 void GraphicsGTK::LoadMetrics() {
   UpdateFont();
   if (mMetricsValid || !mContext || !mFontDescription) return;
-  pango_context_set_font_description(mContext.Get(), mFontDescription);
-  auto font =
-      GObjectRef<PangoFont>::Adopt(pango_context_load_font(mContext.Get(), mFontDescription));
+  pango_context_set_font_description(mContext.Get(), mFontDescription.get());
+  auto font = GObjectRef<PangoFont>::Adopt(
+      pango_context_load_font(mContext.Get(), mFontDescription.get()));
   if (!font) {
     mAscent = mDescent = mLineHeight = -1;
     return;
   }
-  PangoFontMetrics* metrics = pango_font_get_metrics(font.Get(), nullptr);
-  mAscent = PangoPixels(pango_font_metrics_get_ascent(metrics)) - 1;
-  mDescent = PangoPixels(pango_font_metrics_get_descent(metrics));
+  PangoFontMetricsPtr metrics(pango_font_get_metrics(font.Get(), nullptr));
+  mAscent = PangoPixels(pango_font_metrics_get_ascent(metrics.get())) - 1;
+  mDescent = PangoPixels(pango_font_metrics_get_descent(metrics.get()));
   mLineHeight = mAscent + mDescent;
-  pango_font_metrics_unref(metrics);
   mMetricsValid = 1;
 }
 

@@ -14,6 +14,7 @@
 
 #include "graphics/DrawablePane.h"
 #include "support/FailureReport.h"
+#include "support/GObjectRef.h"
 
 namespace {
 
@@ -199,12 +200,11 @@ int32_t PixMapRotate(DrawablePane* source, DrawablePane* destination, double ang
   // source's pixels.
   source->DropCachedPixbuf();
   // The pixmap has no alpha: transparent pixels show white, as they read.
-  GdkGC* gc = gdk_gc_new(destination->Pixmap());
+  auto gc = GObjectRef<GdkGC>::Adopt(gdk_gc_new(destination->Pixmap()));
   GdkColor white = {0, 0xFFFF, 0xFFFF, 0xFFFF};
-  gdk_gc_set_rgb_fg_color(gc, &white);
-  gdk_draw_rectangle(destination->Pixmap(), gc, TRUE, 0, 0, width, height);
-  gdk_draw_pixbuf(destination->Pixmap(), gc, to, 0, 0, 0, 0, width, height, GDK_RGB_DITHER_NONE,
-                  0, 0);
-  g_object_unref(gc);
+  gdk_gc_set_rgb_fg_color(gc.Get(), &white);
+  gdk_draw_rectangle(destination->Pixmap(), gc.Get(), TRUE, 0, 0, width, height);
+  gdk_draw_pixbuf(destination->Pixmap(), gc.Get(), to, 0, 0, 0, 0, width, height,
+                  GDK_RGB_DITHER_NONE, 0, 0);
   return result;
 }

@@ -9,6 +9,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
+#include "support/GObjectRef.h"
 #include "support/StringNumbers.h"
 
 namespace {
@@ -124,15 +125,12 @@ void rgbSurfaceSeedFill(RuntimeObject* o, int32_t x, int32_t y, int32_t colour) 
                      width, height, x, y, (uint32_t)colour);
   if (change.right <= change.left) return;
   // The copy is held while its rows are drawn; drawing drops the pane's.
-  GdkPixbuf* held = (GdkPixbuf*)g_object_ref(pixels);
-  {
-    PaneWriter writer(pane);
-    if (writer.GC())
-      gdk_draw_pixbuf(pane->Pixmap(), writer.GC(), held, change.left, change.top, change.left,
-                      change.top, change.right - change.left, change.bottom - change.top,
-                      GDK_RGB_DITHER_NONE, 0, 0);
-  }
-  g_object_unref(held);
+  auto held = GObjectRef<GdkPixbuf>::Share(pixels);
+  PaneWriter writer(pane);
+  if (writer.GC())
+    gdk_draw_pixbuf(pane->Pixmap(), writer.GC(), held.Get(), change.left, change.top,
+                    change.left, change.top, change.right - change.left,
+                    change.bottom - change.top, GDK_RGB_DITHER_NONE, 0, 0);
 }
 
 void rgbSurfaceTransform(RuntimeObject* o, RuntimeArray* map) {
@@ -164,17 +162,17 @@ void rgbSurfaceTransformRGB(RuntimeObject* o, RuntimeArray* redMap, RuntimeArray
   DrawablePane* pane = PaneOf(o);
   if (!pane) return;
   int32_t width = AsSurface(o)->width, height = AsSurface(o)->height;
-  GdkPixbuf* rgb =
-      gdk_pixbuf_get_from_drawable(nullptr, pane->Pixmap(), nullptr, 0, 0, 0, 0, width, height);
+  auto rgb = GObjectRef<GdkPixbuf>::Adopt(
+      gdk_pixbuf_get_from_drawable(nullptr, pane->Pixmap(), nullptr, 0, 0, 0, 0, width, height));
   if (!rgb) return;
-  GdkPixbuf* pixels = gdk_pixbuf_add_alpha(rgb, FALSE, 0, 0, 0);
-  g_object_unref(rgb);
+  auto pixels = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_add_alpha(rgb.Get(), FALSE, 0, 0, 0));
+  rgb.Reset();
   if (!pixels) return;
   const int32_t* red = (const int32_t*)redMap->data;
   const int32_t* green = (const int32_t*)greenMap->data;
   const int32_t* blue = (const int32_t*)blueMap->data;
-  int stride = gdk_pixbuf_get_rowstride(pixels);
-  guchar* bytes = gdk_pixbuf_get_pixels(pixels);
+  int stride = gdk_pixbuf_get_rowstride(pixels.Get());
+  guchar* bytes = gdk_pixbuf_get_pixels(pixels.Get());
   for (int32_t y = 0; y < height; ++y) {
     guchar* p = bytes + y * stride;
     for (int32_t x = 0; x < width; ++x, p += 4) {
@@ -183,13 +181,10 @@ void rgbSurfaceTransformRGB(RuntimeObject* o, RuntimeArray* redMap, RuntimeArray
       p[2] = (guchar)blue[p[2]];
     }
   }
-  {
-    PaneWriter writer(pane);
-    if (writer.GC())
-      gdk_draw_pixbuf(pane->Pixmap(), writer.GC(), pixels, 0, 0, 0, 0, width, height,
-                      GDK_RGB_DITHER_NONE, 0, 0);
-  }
-  g_object_unref(pixels);
+  PaneWriter writer(pane);
+  if (writer.GC())
+    gdk_draw_pixbuf(pane->Pixmap(), writer.GC(), pixels.Get(), 0, 0, 0, 0, width, height,
+                    GDK_RGB_DITHER_NONE, 0, 0);
 }
 
 }  // extern "C"

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "support/GLibOwners.h"
+
 namespace {
 
 FailurePresenter gPresenter = nullptr;
@@ -23,11 +25,11 @@ FailureAnswer ShowFailureDialog(const char* text) {
 void ReportWithDialog(int32_t dialogNumber, int16_t errorNumber, const char* sourcePath,
                       int32_t line, const char* condition, const char* extraText) {
   (void)dialogNumber;  // names the dialog's layout only
-  char* text = FormatFailureReport(errorNumber, sourcePath, line, condition, extraText);
-  fprintf(stderr, "%s\n", text);
+  GCharPtr text(FormatFailureReport(errorNumber, sourcePath, line, condition, extraText));
+  fprintf(stderr, "%s\n", text.get());
   fflush(stderr);
-  FailureAnswer answer = gPresenter ? gPresenter(text) : ShowFailureDialog(text);
-  g_free(text);
+  FailureAnswer answer = gPresenter ? gPresenter(text.get()) : ShowFailureDialog(text.get());
+  text.reset();  // before exit, which does not unwind
   // Quitting here is a failure end, not a normal one: say so in the status.
   if (answer == kFailureQuit) exit(1);
 }

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "support/GLibOwners.h"
+
 namespace {
 
 const char* OrEmpty(const char* s) { return s ? s : ""; }
@@ -14,10 +16,9 @@ void WriteReportToStandardError(int32_t dialogNumber, int16_t errorNumber,
                                 const char* sourcePath, int32_t line, const char* condition,
                                 const char* extraText) {
   (void)dialogNumber;
-  char* text = FormatFailureReport(errorNumber, sourcePath, line, condition, extraText);
-  fprintf(stderr, "%s\n", text);
+  GCharPtr text(FormatFailureReport(errorNumber, sourcePath, line, condition, extraText));
+  fprintf(stderr, "%s\n", text.get());
   fflush(stderr);
-  g_free(text);
 }
 
 FailureReporterFunction gReporter = WriteReportToStandardError;

@@ -23,9 +23,10 @@ typedef void (*FailureReporterFunction)(int32_t dialogNumber, int16_t errorNumbe
 // installed before; null restores the default (standard error only).
 FailureReporterFunction SetFailureReporter(FailureReporterFunction reporter);
 
-// The exact text of a failure report.
+// The exact text of a failure report, the caller's to free (hold it in a
+// GCharPtr, support/GLibOwners.h).
 char* FormatFailureReport(int16_t errorNumber, const char* sourcePath, int32_t line,
-                          const char* condition, const char* extraText);  // g_free it
+                          const char* condition, const char* extraText);
 
 // Dialog number and error number of every internal check.
 enum { kFailureDialog = 131, kDebuggerFailureDialog = 132, kErrorFailedAssertion = 4,

@@ -20,6 +20,8 @@ typedef struct _GdkCursor GdkCursor;
 typedef struct _GdkPixbuf GdkPixbuf;
 typedef struct _GdkEventButton GdkEventButton;
 typedef struct _GdkEventExpose GdkEventExpose;
+typedef union _GdkEvent GdkEvent;
+typedef struct _GdkRegion GdkRegion;
 
 // GTK
 typedef struct _GtkWidget GtkWidget;
@@ -31,3 +33,4 @@ typedef struct _GtkAccelGroup GtkAccelGroup;
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoFontMetrics PangoFontMetrics;

@@ -12,12 +12,11 @@
 #include <string>
 
 #include "TestWindow.h"
+#include "controls/media/MoviePlayerPane.h"
 #include "graphics/GraphicsLayer.h"
 #include "pane/CurrentPane.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/UILayer.h"
-#include "ui/media/MoviePlayer.h"
-#include "ui/media/RuntimeMediaPane.h"
 
 namespace {
 

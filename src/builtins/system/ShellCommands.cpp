@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/GLibOwners.h"
 #include "support/ProgramStart.h"
 #include "support/TextEncoding.h"
 
@@ -17,9 +18,8 @@ const std::string& BrowserPath() {
     std::string chosen = fromEnvironment && fromEnvironment[0] == '/' ? fromEnvironment : "";
     for (const char* name : {"galeon", "konqueror", "mozilla", "opera"}) {
       if (!chosen.empty()) break;
-      gchar* found = g_find_program_in_path(name);
-      if (found && found[0] == '/') chosen = found;
-      g_free(found);
+      GCharPtr found(g_find_program_in_path(name));
+      if (found && found.get()[0] == '/') chosen = found.get();
     }
     std::string cleaned;
     for (char c : chosen)

@@ -130,3 +130,18 @@ void* ControlMenuHandler(RuntimeObject* control, const string& name);
 // panel page, states, help texts and the delegate. Controls without a
 // pane stay without one.
 void ControlAttach(RuntimeObject* control);
+
+// Where a control's new pane goes, for its class's CreatePane: the window
+// pane that shows the control (null while the control is on no window),
+// its panel page (TabPanelIndex), its bounds and its Visible.
+struct ControlPaneSite {
+  SubPane* window;
+  int32_t panelIndex;
+  QN::Rect bounds;
+  bool visible;
+};
+ControlPaneSite ControlPaneSiteOf(RuntimeObject* control);
+// Stores the new pane in the control's pane field and puts it inside the
+// pane of the control's initial parent when that has one. The control
+// base links the two afterwards (ControlAttach).
+void ControlPlacePane(RuntimeObject* control, SubPane* pane);

@@ -6,6 +6,7 @@
 #include "controls/base/RuntimePaneDelegate.h"
 #include "pane/Pane.h"
 #include "ui/subpane/SubPane.h"
+#include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"
 
 void ControlAttach(RuntimeObject* control) {
@@ -36,4 +37,17 @@ void ControlAttach(RuntimeObject* control) {
   if (f->disabledBalloonHelp) pane->SetDisabledBalloonHelp(string(f->disabledBalloonHelp));
   if (f->helpTag) pane->SetHelpTag(string(f->helpTag));
   PaneSetDelegate(pane, new RuntimePaneDelegate(control));
+}
+
+ControlPaneSite ControlPaneSiteOf(RuntimeObject* control) {
+  ControlObject* f = ControlFieldsOf(control);
+  SubPane* window = static_cast<RuntimeViewWindow*>(f->nativeWindow);
+  return ControlPaneSite{window, f->tabPanelIndex, ControlBoundsOf(control), f->visible != 0};
+}
+
+void ControlPlacePane(RuntimeObject* control, SubPane* pane) {
+  ControlObject* f = ControlFieldsOf(control);
+  f->pane = pane;
+  if (f->initialParent)
+    if (SubPane* outer = ControlPane(f->initialParent)) pane->SetParent(outer);
 }

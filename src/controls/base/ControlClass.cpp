@@ -10,18 +10,24 @@
 namespace {
 
 constexpr PropertySpec kControlProperties[] = {
-    FieldProperty("Name", gStringType, offsetof(ControlObject, name)).Flags(132),
-    FieldProperty("Index", gIntegerType, offsetof(ControlObject, index)).Flags(132),
+    FieldProperty("Name", gStringType, offsetof(ControlObject, name))
+        .Flags(kRowFlag0x80Carried | kRowConsoleSafe),
+    FieldProperty("Index", gIntegerType, offsetof(ControlObject, index))
+        .Flags(kRowFlag0x80Carried | kRowConsoleSafe),
     FieldProperty("TabPanelIndex", gIntegerType, offsetof(ControlObject, tabPanelIndex))
         .Setter(QN_ROUTINE(ControlTabPanelIndexSetter))
-        .Flags(65),
+        .Flags(kRowHidden | kRowFlag0x1Carried),
     Property("PanelIndex", gIntegerType, QN_ROUTINE(ControlPanelIndexGetter),
              QN_ROUTINE(ControlPanelIndexSetter))
-        .Flags(1),
-    Property("MouseX", gIntegerType, QN_ROUTINE(controlMouseXGetter)).Flags(1),
-    Property("MouseY", gIntegerType, QN_ROUTINE(controlMouseYGetter)).Flags(1),
-    Property("Window", WindowClassDefinition, QN_ROUTINE(controlWindowGetter)).Flags(1),
-    Property("Handle", gIntegerType, QN_ROUTINE(controlMacControlHandleGetter)).Flags(1),
+        .Flags(kRowFlag0x1Carried),
+    Property("MouseX", gIntegerType, QN_ROUTINE(controlMouseXGetter))
+        .Flags(kRowFlag0x1Carried),
+    Property("MouseY", gIntegerType, QN_ROUTINE(controlMouseYGetter))
+        .Flags(kRowFlag0x1Carried),
+    Property("Window", WindowClassDefinition, QN_ROUTINE(controlWindowGetter))
+        .Flags(kRowFlag0x1Carried),
+    Property("Handle", gIntegerType, QN_ROUTINE(controlMacControlHandleGetter))
+        .Flags(kRowFlag0x1Carried),
 };
 
 constexpr MethodSpec kControlMethods[] = {
@@ -35,60 +41,61 @@ EventDecl* const kControlEvents[] = {&ControlCreatePaneEvent, &ControlOpenEvent,
 // is linked under a second name too.
 constexpr Routine kControlEntryPoints[] = {
     QN_ROUTINE(NilCreatePane),
-    Routine{"CreatePane", &RoutineAddress<&NilCreatePane>, false},
+    QN_ROUTINE_AS("CreatePane", NilCreatePane),
 };
 
 constexpr PropertySpec kRectControlProperties[] = {
     FieldProperty("HelpTag", gStringType, offsetof(ControlObject, helpTag))
         .Setter(QN_ROUTINE(controlHelpTagSetter))
-        .Flags(0),
+        .Flags(kRowNoFlags),
     FieldProperty("BalloonHelp", gStringType, offsetof(ControlObject, balloonHelp))
         .Setter(QN_ROUTINE(controlBalloonHelpSetter))
-        .Flags(0),
+        .Flags(kRowNoFlags),
     FieldProperty("DisabledBalloonHelp", gStringType,
                   offsetof(ControlObject, disabledBalloonHelp))
         .Setter(QN_ROUTINE(controlDisabledBalloonHelpSetter))
-        .Flags(0),
+        .Flags(kRowNoFlags),
     FieldProperty("MouseCursor", MouseCursorClassDefinition, offsetof(ControlObject, mouseCursor))
         .Setter(QN_ROUTINE(controlMouseCursorSetter))
-        .Flags(1),
+        .Flags(kRowFlag0x1Carried),
     Property("Visible", gBooleanType, QN_ROUTINE(controlVisibleGetter),
              QN_ROUTINE(ControlVisibleSetter))
-        .Flags(0),
-    Property("Left", gIntegerType, QN_ROUTINE(ctlPosGetter), QN_ROUTINE(ctlPosSetter)).Flags(0),
+        .Flags(kRowNoFlags),
+    Property("Left", gIntegerType, QN_ROUTINE(ctlPosGetter), QN_ROUTINE(ctlPosSetter))
+        .Flags(kRowNoFlags),
     Property("Top", gIntegerType, QN_ROUTINE(ctlPosGetter), QN_ROUTINE(ctlPosSetter))
         .Parameter(1)
-        .Flags(0),
+        .Flags(kRowNoFlags),
     Property("Width", gIntegerType, QN_ROUTINE(ctlPosGetter), QN_ROUTINE(ctlPosSetter))
         .Parameter(2)
-        .Flags(0),
+        .Flags(kRowNoFlags),
     Property("Height", gIntegerType, QN_ROUTINE(ctlPosGetter), QN_ROUTINE(ctlPosSetter))
         .Parameter(3)
-        .Flags(0),
+        .Flags(kRowNoFlags),
     Property("Enabled", gBooleanType, QN_ROUTINE(controlEnabledGetter),
              QN_ROUTINE(controlEnabledSetter))
-        .Flags(0),
-    Property("Active", gBooleanType, QN_ROUTINE(controlActiveGetter)).Flags(0),
+        .Flags(kRowNoFlags),
+    Property("Active", gBooleanType, QN_ROUTINE(controlActiveGetter)).Flags(kRowNoFlags),
     Property("AutoDeactivate", gBooleanType, QN_ROUTINE(controlAutoDeactivateGetter),
              QN_ROUTINE(controlAutoDeactivateSetter))
-        .Flags(0),
+        .Flags(kRowNoFlags),
     Property("LockLeft", gBooleanType, QN_ROUTINE(controlLockLeftGetter),
              QN_ROUTINE(controlLockLeftSetter))
-        .Flags(0),
+        .Flags(kRowNoFlags),
     Property("LockTop", gBooleanType, QN_ROUTINE(controlLockTopGetter),
              QN_ROUTINE(controlLockTopSetter))
-        .Flags(0),
+        .Flags(kRowNoFlags),
     Property("LockRight", gBooleanType, QN_ROUTINE(controlLockRightGetter),
              QN_ROUTINE(controlLockRightSetter))
-        .Flags(0),
+        .Flags(kRowNoFlags),
     Property("LockBottom", gBooleanType, QN_ROUTINE(controlLockBottomGetter),
              QN_ROUTINE(controlLockBottomSetter))
-        .Flags(0),
+        .Flags(kRowNoFlags),
     Property("Parent", RectControlClassDefinition, QN_ROUTINE(ControlParentGetter),
              QN_ROUTINE(ControlParentSetter))
-        .Flags(1),
+        .Flags(kRowFlag0x1Carried),
     Property("InitialParent", gStringType, Routine(), QN_ROUTINE(ControlInitialParentSetter))
-        .Flags(64),
+        .Flags(kRowHidden),
 };
 
 constexpr ParameterSpec kDrawInto[] = {

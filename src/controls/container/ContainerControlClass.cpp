@@ -32,23 +32,24 @@ constexpr PropertySpec Hidden(const char* name, TypeRef type, uint32_t flags) {
   return Property(name, type, Routine()).Flags(flags);
 }
 
-constexpr uint32_t kHiddenWindowMember = 0x14040;
-constexpr uint32_t kHiddenPlatformMember = 0x1C040;
+constexpr uint32_t kHiddenWindowMember = kRowPrivateToo | kRowPrivate | kRowHidden;
+constexpr uint32_t kHiddenPlatformMember =
+    kRowPrivateToo | kRowFlag0x8000Carried | kRowPrivate | kRowHidden;
 
 constexpr PropertySpec kProperties[] = {
     Property("InitialParent", gStringType, Routine(), QN_ROUTINE(eWindowInitialParentSetter))
-        .Flags(0x40),
+        .Flags(kRowHidden),
     Property("TabPanelIndex", gIntegerType, QN_ROUTINE(eWindowIntPassThroughGetter),
              QN_ROUTINE(eWindowTabPanelIndexSetter))
         .Parameter(Field(offsetof(ControlObject, tabPanelIndex)))
-        .Flags(0x41),
+        .Flags(kRowHidden | kRowFlag0x1Carried),
     Property("Parent", RectControlClassDefinition, QN_ROUTINE(eWindowParentGetter),
              QN_ROUTINE(eWindowParentSetter))
-        .Flags(0x1),
+        .Flags(kRowFlag0x1Carried),
     Property("Window", WindowClassDefinition, QN_ROUTINE(eWindowContainingWindowGettter))
-        .Flags(0x1),
+        .Flags(kRowFlag0x1Carried),
     Property("_Control", RectControlClassDefinition, QN_ROUTINE(eWindowControlGetter))
-        .Flags(0x41),
+        .Flags(kRowHidden | kRowFlag0x1Carried),
     BoolPassThrough("LockLeft", Field(offsetof(ControlObject, lockLeft))),
     BoolPassThrough("LockTop", Field(offsetof(ControlObject, lockTop))),
     BoolPassThrough("LockRight", Field(offsetof(ControlObject, lockRight))),
@@ -82,8 +83,8 @@ constexpr PropertySpec kProperties[] = {
     Hidden("ZoomIcon", gBooleanType, kHiddenPlatformMember),
     Hidden("MacWindowPtr", gIntegerType, kHiddenPlatformMember),
     Hidden("WinHWND", gIntegerType, kHiddenPlatformMember),
-    Hidden("Composite", gBooleanType, 0x14042),
-    Hidden("DockItem", TypeRef::Named("DockItem"), 0x14041),
+    Hidden("Composite", gBooleanType, kHiddenWindowMember | kRowFlag0x2Carried),
+    Hidden("DockItem", TypeRef::Named("DockItem"), kHiddenWindowMember | kRowFlag0x1Carried),
 };
 static_assert(sizeof(kProperties) / sizeof(kProperties[0]) == 36,
               "ContainerControl has 36 properties");
@@ -112,7 +113,7 @@ constexpr ParameterSpec kDrawInto[] = {{"g", TypeRef::Named("Graphics")},
                                        {"y", gIntegerType},
                                        Optional("_asActive", gBooleanType)};
 
-constexpr uint32_t kHiddenMethod = 0x14000;
+constexpr uint32_t kHiddenMethod = kRowPrivateToo | kRowPrivate;
 
 constexpr MethodSpec kMethods[] = {
     Sub("EmbedWithin", kEmbedWithin, QN_ROUTINE(EmbedWithin)),

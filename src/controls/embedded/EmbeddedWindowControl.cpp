@@ -84,24 +84,20 @@ void EmbeddedWindowControlFinalizer(RuntimeObject* control) {
 }
 
 void EmbeddedWindowControlCreatePane(RuntimeObject* control) {
-  ControlObject* f = ControlFieldsOf(control);
-  RuntimeViewWindow* view = static_cast<RuntimeViewWindow*>(f->nativeWindow);
-  if (!view) return;
-  SubPane* parent = static_cast<SubPane*>(view);
-  QN::Rect bounds = ControlBoundsOf(control);
+  ControlPaneSite site = ControlPaneSiteOf(control);
+  if (!site.window) return;
   // The pane is the embedded window's size, and shown when the window is
   // (its Visible was the window's own until it was embedded).
   if (RuntimeObject* window = EmbeddedFieldsOf(control)->mTemplateWindow) {
     const QN::Rect& own = WindowFields(window)->bounds;
-    f->visible = WindowFields(window)->visible;
+    ControlFieldsOf(control)->visible = WindowFields(window)->visible;
+    site.visible = WindowFields(window)->visible != 0;
+    QN::Rect& bounds = site.bounds;
     if (own.right > own.left) bounds.right = (int16_t)(bounds.left + own.right - own.left);
     if (own.bottom > own.top) bounds.bottom = (int16_t)(bounds.top + own.bottom - own.top);
   }
-  EmbeddedWindowPane* pane =
-      new EmbeddedWindowPane(parent, f->tabPanelIndex, bounds, control, f->visible != 0);
-  f->pane = pane;
-  if (f->initialParent)
-    if (SubPane* outer = ControlPane(f->initialParent)) pane->SetParent(outer);
+  ControlPlacePane(control, new EmbeddedWindowPane(site.window, site.panelIndex, site.bounds,
+                                                   control, site.visible));
 }
 
 // The control's own Open is not the window's: the window opened when it

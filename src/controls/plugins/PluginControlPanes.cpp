@@ -23,13 +23,9 @@ void Invalidate(RuntimeObject* control) {
 // two (ControlAttach).
 void CreatePane(RuntimeObject* control, LoadedControl* loaded) {
   if (!IsControl(control)) return;
-  ControlObject* f = ControlFieldsOf(control);
-  SubPane* window = static_cast<RuntimeViewWindow*>(f->nativeWindow);
-  RuntimeCustomControlPane* pane = new RuntimeCustomControlPane(
-      window, f->tabPanelIndex, ControlBoundsOf(control), control, loaded);
-  f->pane = pane;
-  if (f->initialParent)
-    if (SubPane* parent = ControlPane(f->initialParent)) pane->SetParent(parent);
+  ControlPaneSite site = ControlPaneSiteOf(control);
+  ControlPlacePane(control, new RuntimeCustomControlPane(site.window, site.panelIndex,
+                                                         site.bounds, control, loaded));
 }
 
 // The close callback still sees its control; a pane that outlives the

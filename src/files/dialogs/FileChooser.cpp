@@ -9,6 +9,7 @@
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/types/FileTypeRegistry.h"
 #include "support/FailureReport.h"
+#include "support/GLibOwners.h"
 #include "ui/gtk/GTKSymbol.h"
 
 namespace {
@@ -77,9 +78,8 @@ GtkWidget* NewChooser(const ChooserFunctions& f, const FileChooserRequest& reque
   // The dialog opens in the working directory (which an initial directory
   // set), rather than wherever GTK would start.
   if (f.setCurrentFolder) {
-    gchar* cwd = g_get_current_dir();
-    f.setCurrentFolder(GTK_FILE_CHOOSER(dialog), cwd);
-    g_free(cwd);
+    GCharPtr cwd(g_get_current_dir());
+    f.setCurrentFolder(GTK_FILE_CHOOSER(dialog), cwd.get());
   }
   if (request.kind != kDialogSelectFolder && !request.filters.empty()) {
     if (!f.HaveFilters()) {
@@ -98,11 +98,10 @@ GtkWidget* NewChooser(const ChooserFunctions& f, const FileChooserRequest& reque
   }
   if (request.kind == kDialogSave) {
     std::string name = Utf8(request.suggestedName);
-    gchar* native = g_filename_from_utf8(name.c_str(), -1, nullptr, nullptr, nullptr);
+    GCharPtr native(g_filename_from_utf8(name.c_str(), -1, nullptr, nullptr, nullptr));
     // The chooser takes the name in UTF-8; the conversion only proves that
     // the name can stand in the file system.
     if (native) f.setCurrentName(GTK_FILE_CHOOSER(dialog), name.c_str());
-    g_free(native);
   }
   return dialog;
 }
@@ -112,9 +111,8 @@ GtkWidget* NewFileSelection(const FileChooserRequest& request) {
   GtkWidget* dialog = gtk_file_selection_new(title.c_str());
   if (request.kind == kDialogSave) {
     std::string name = Utf8(request.suggestedName);
-    gchar* native = g_filename_from_utf8(name.c_str(), -1, nullptr, nullptr, nullptr);
-    if (native) gtk_file_selection_set_filename(GTK_FILE_SELECTION(dialog), native);
-    g_free(native);
+    GCharPtr native(g_filename_from_utf8(name.c_str(), -1, nullptr, nullptr, nullptr));
+    if (native) gtk_file_selection_set_filename(GTK_FILE_SELECTION(dialog), native.get());
   }
   return dialog;
 }
@@ -144,10 +142,7 @@ bool FileChooserRun(const FileChooserRequest& request, std::string* path) {
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   if (response == kResponseAccept) {
     if (chooser) {
-      if (gchar* name = f.getFilename(GTK_FILE_CHOOSER(dialog))) {
-        *path = name;
-        g_free(name);
-      }
+      if (GCharPtr name{f.getFilename(GTK_FILE_CHOOSER(dialog))}) *path = name.get();
     } else if (const gchar* name = gtk_file_selection_get_filename(GTK_FILE_SELECTION(dialog))) {
       *path = name;
     }

@@ -10,6 +10,8 @@
 #include "graphics/DrawablePane.h"
 #include "graphics/Picture.h"
 #include "support/ByteOrder.h"
+#include "support/GLibOwners.h"
+#include "support/GObjectRef.h"
 #include "support/RandomAccessMechanism.h"
 
 namespace {
@@ -26,48 +28,46 @@ RuntimeObject* FromBitmap(FolderItemImp& item) {
     stream->Close();
     return nullptr;
   }
-  uint8_t* bytes = (uint8_t*)g_try_malloc((gsize)length);
+  GMemoryPtr<uint8_t> bytes(static_cast<uint8_t*>(g_try_malloc((gsize)length)));
   int32_t read = 0;
-  bool whole = bytes && stream->Read(bytes, length, &read) && read == length;
+  bool whole = bytes && stream->Read(bytes.get(), length, &read) && read == length;
   stream->Close();
   // A bitmap header the decoder does not know is a file it cannot read,
   // not a fault of the program to report.
   if (whole && length >= QN_BMP_FILE_HEADER_LENGTH + 4) {
-    uint32_t headerSize = LoadLittle32(bytes + QN_BMP_FILE_HEADER_LENGTH);
+    uint32_t headerSize = LoadLittle32(bytes.get() + QN_BMP_FILE_HEADER_LENGTH);
     whole = headerSize == QN_BMP_CORE_HEADER_LENGTH || headerSize == QN_BMP_INFO_HEADER_LENGTH;
   }
-  RuntimeObject* picture = whole ? PictureFromBMP(bytes, (uint32_t)length) : nullptr;
-  g_free(bytes);
-  return picture;
+  return whole ? PictureFromBMP(bytes.get(), (uint32_t)length) : nullptr;
 }
 
 RuntimeObject* FromXPM(const string& path) {
   // The pixmap is made for the screen of an auxiliary pane's pixmap.
   DrawablePane* helper = DrawablePaneNew24(1, 1);
   if (!helper) return nullptr;
-  GdkBitmap* mask = nullptr;
-  GdkPixmap* pixmap = gdk_pixmap_create_from_xpm(helper->Pixmap(), &mask, nullptr, path.CString());
+  GdkBitmap* filledMask = nullptr;
+  auto pixmap = GObjectRef<GdkPixmap>::Adopt(
+      gdk_pixmap_create_from_xpm(helper->Pixmap(), &filledMask, nullptr, path.CString()));
+  auto mask = GObjectRef<GdkBitmap>::Adopt(filledMask);  // the picture keeps no mask
   DrawableRelease(helper);
-  if (mask) g_object_unref(mask);
   if (!pixmap) return nullptr;
   gint width = 0, height = 0;
-  gdk_drawable_get_size(pixmap, &width, &height);
+  gdk_drawable_get_size(pixmap.Get(), &width, &height);
   DrawablePane* pane = DrawablePaneNew24(width, height);
-  if (pane) gdk_draw_drawable(pane->Pixmap(), pane->GetGC(), pixmap, 0, 0, 0, 0, width, height);
-  g_object_unref(pixmap);
+  if (pane)
+    gdk_draw_drawable(pane->Pixmap(), pane->GetGC(), pixmap.Get(), 0, 0, 0, 0, width, height);
   return pane ? PictureNewWithDrawable(pane) : nullptr;
 }
 
 RuntimeObject* FromPixbufFile(const string& path) {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.CString(), nullptr);
+  auto pixbuf = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new_from_file(path.CString(), nullptr));
   if (!pixbuf) return nullptr;
-  int32_t width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+  int32_t width = gdk_pixbuf_get_width(pixbuf.Get()), height = gdk_pixbuf_get_height(pixbuf.Get());
   DrawablePane* pane = DrawablePaneNew24(width, height);
   // Transparent pixels show the pane's white.
   if (pane)
-    gdk_draw_pixbuf(pane->Pixmap(), pane->GetGC(), pixbuf, 0, 0, 0, 0, width, height,
+    gdk_draw_pixbuf(pane->Pixmap(), pane->GetGC(), pixbuf.Get(), 0, 0, 0, 0, width, height,
                     GDK_RGB_DITHER_NONE, 0, 0);
-  g_object_unref(pixbuf);
   return pane ? PictureNewWithDrawable(pane) : nullptr;
 }
 

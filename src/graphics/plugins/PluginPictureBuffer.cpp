@@ -7,6 +7,7 @@
 
 #include "graphics/Picture.h"
 #include "graphics/plugins/PluginGraphics.h"
+#include "support/GLibOwners.h"
 
 namespace {
 
@@ -56,12 +57,11 @@ extern "C" RuntimeObject* QUILBuildPictureFromBuffer(int32_t width, int32_t heig
   int64_t rgbRowBytes = (int64_t)width * 3;
   int64_t rgbBytes = rgbRowBytes * height;
   if (rgbBytes > kMaxRGBBytes) return nullptr;
-  uint8_t* rgb = (uint8_t*)g_try_malloc((gsize)rgbBytes);
+  GMemoryPtr<uint8_t> rgb(static_cast<uint8_t*>(g_try_malloc((gsize)rgbBytes)));
   if (!rgb) return nullptr;
   const uint8_t* source = (const uint8_t*)buffer;
   for (int32_t y = 0; y < height; y++)
-    ConvertRow(source + (uint64_t)y * (uint32_t)rowBytes, rgb + y * rgbRowBytes, width, *layout);
-  RuntimeObject* picture = PictureFromRGBRows(width, height, rgb, (int32_t)rgbRowBytes);
-  g_free(rgb);
-  return picture;
+    ConvertRow(source + (uint64_t)y * (uint32_t)rowBytes, rgb.get() + y * rgbRowBytes, width,
+               *layout);
+  return PictureFromRGBRows(width, height, rgb.get(), (int32_t)rgbRowBytes);
 }

@@ -9,6 +9,7 @@
 #include "graphics/printing/PrintPane.h"
 #include "graphics/printing/PrinterSetup.h"
 #include "support/FailureReport.h"
+#include "support/GObjectRef.h"
 
 namespace {
 
@@ -205,10 +206,10 @@ void GTKPrintHelper::ShowPage() {
   if (!library || !mContext) return;
   GdkPixmap* pixmap = mPrintPane->Pixmap();
   int32_t width = mPrintPane->PixelWidth(), height = mPrintPane->PixelHeight();
-  GdkPixbuf* pixels = nullptr;
+  GObjectRef<GdkPixbuf> pixels;
   if (pixmap && width > 0 && height > 0)
-    pixels = gdk_pixbuf_get_from_drawable(nullptr, pixmap, gdk_colormap_get_system(), 0, 0, 0,
-                                          0, width, height);
+    pixels = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_get_from_drawable(
+        nullptr, pixmap, gdk_colormap_get_system(), 0, 0, 0, 0, width, height));
   if (!pixels && pixmap) ReportFailure(__LINE__, "gfx");
   if (pixels) {
     // The printable area in points: the pane's pixels at the job's
@@ -221,10 +222,9 @@ void GTKPrintHelper::ShowPage() {
     library->gnome_print_gsave(mContext);
     library->gnome_print_concat(mContext, matrix);
     library->gnome_print_moveto(mContext, 0.0, 0.0);
-    library->gnome_print_rgbimage(mContext, gdk_pixbuf_get_pixels(pixels), width, height,
-                                  gdk_pixbuf_get_rowstride(pixels));
+    library->gnome_print_rgbimage(mContext, gdk_pixbuf_get_pixels(pixels.Get()), width, height,
+                                  gdk_pixbuf_get_rowstride(pixels.Get()));
     library->gnome_print_grestore(mContext);
-    g_object_unref(pixels);
   }
   library->gnome_print_showpage(mContext);
 }

@@ -5,6 +5,7 @@
 #include "graphics/printing/GTKPrintHelper.h"
 #include "pane/CurrentPane.h"
 #include "support/FailureReport.h"
+#include "support/GObjectRef.h"
 
 PrintPane::PrintPane(int32_t width, int32_t height, int32_t horizontalResolution,
                      int32_t verticalResolution, GTKPrintHelper* helper, RuntimeObject* setup)
@@ -47,11 +48,10 @@ void PrintPane::Erase() {
 void PrintPane::ClearToWhite() {
   GdkPixmap* pixmap = Pixmap();
   if (!pixmap) return;
-  GdkGC* gc = gdk_gc_new(pixmap);
+  auto gc = GObjectRef<GdkGC>::Adopt(gdk_gc_new(pixmap));
   GdkColor white = {0, 0xFFFF, 0xFFFF, 0xFFFF};
-  gdk_gc_set_rgb_fg_color(gc, &white);
-  gdk_draw_rectangle(pixmap, gc, TRUE, 0, 0, PixelWidth() > 0 ? PixelWidth() : 1,
+  gdk_gc_set_rgb_fg_color(gc.Get(), &white);
+  gdk_draw_rectangle(pixmap, gc.Get(), TRUE, 0, 0, PixelWidth() > 0 ? PixelWidth() : 1,
                      PixelHeight() > 0 ? PixelHeight() : 1);
-  g_object_unref(gc);
   DropCachedPixbuf();
 }

@@ -335,13 +335,35 @@ void ClassSpecRoutines(const ClassSpec& spec, std::vector<Routine>* routines);
 // built.
 constexpr Routine LateRoutine(const char* name, void* (*code)()) { return Routine{name, code, true}; }
 
-// Two row arrays one after the other: rows that several classes share,
-// followed by a class's own.
-template <typename T, size_t A, size_t B>
-constexpr std::array<T, A + B> JoinRows(const std::array<T, A>& first,
-                                        const std::array<T, B>& second) {
-  std::array<T, A + B> rows{};
-  for (size_t i = 0; i < A; ++i) rows[i] = first[i];
-  for (size_t i = 0; i < B; ++i) rows[A + i] = second[i];
+namespace join_rows {
+// The row type and count of a constant array or a std::array of rows.
+template <typename Array>
+struct Source;
+template <typename T, size_t N>
+struct Source<T[N]> {
+  using Row = T;
+  static constexpr size_t kCount = N;
+};
+template <typename T, size_t N>
+struct Source<std::array<T, N>> {
+  using Row = T;
+  static constexpr size_t kCount = N;
+};
+}  // namespace join_rows
+
+// Row arrays one after the other, each a constant array or a std::array
+// (made by a builder): rows that several classes share and a class's own,
+// or a class's rows around a builder's.
+template <typename First, typename... More>
+constexpr auto JoinRows(const First& first, const More&... more) {
+  using Row = typename join_rows::Source<First>::Row;
+  constexpr size_t kCount =
+      (join_rows::Source<First>::kCount + ... + join_rows::Source<More>::kCount);
+  std::array<Row, kCount> rows{};
+  size_t next = 0;
+  for (const Row& row : first) rows[next++] = row;
+  ((void)[&] {
+    for (const Row& row : more) rows[next++] = row;
+  }(), ...);
   return rows;
 }

@@ -7,13 +7,35 @@
 
 class ObjectHook;
 
-// Row flag bits.
+// Row flag bits (the first word of a property or event row, the last but
+// one of a member row). The builders read kRowConsoleSafe, kRowThirdFlag,
+// kRowConsoleOnly, kRowPropertyFlag10 and the two private bits; the other
+// bits are carried in the row for whoever reads the rows (the development
+// environment's compiler) and named here by their value where their
+// meaning is not known.
 enum : uint32_t {
+  // No flags: a row that gives this, rather than the class's row flags.
+  kRowNoFlags = 0,
+  // Carried only (a control's PanelIndex, MouseX, Window and Parent, a
+  // FolderItem's properties).
+  kRowFlag0x1Carried = 0x1,
+  // Carried only (a Window's Composite).
+  kRowFlag0x2Carried = 0x2,
   kRowConsoleSafe = 0x4,
   kRowThirdFlag = 0x8,
+  // Hidden: on an event row, a hidden event (a Window's Layout and
+  // CreateControls); property rows carry it too (a control's InitialParent
+  // and TabPanelIndex, a ContainerControl's window members).
+  kRowHidden = 0x40,
+  // Carried only (a control's Name and Index, an EditField's Border).
+  kRowFlag0x80Carried = 0x80,
   kRowConsoleOnly = 0x800,  // only together with kRowConsoleSafe
   kRowPropertyFlag10 = 0x2000,
   kRowPrivate = 0x4000,
+  // Carried only: members of other platforms (CommandKey, AppleMenuFolder)
+  // and the older names of a member (a Window's CloseBox beside
+  // CloseButton).
+  kRowFlag0x8000Carried = 0x8000,
   kRowPrivateToo = 0x10000,
 };
 

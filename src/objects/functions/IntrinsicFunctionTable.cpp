@@ -8,11 +8,11 @@ namespace {
 // Flags: usable without a graphical interface, only without one, and the
 // marker of functions that belong to other platforms.
 enum : uint32_t {
-  kGui = 0,
-  kAny = 0x4,
-  kConsole = 0x804,
-  kOtherPlatform = 0x8000,
-  kOtherPlatformAny = 0x8004,
+  kGui = kRowNoFlags,
+  kAny = kRowConsoleSafe,
+  kConsole = kRowConsoleOnly | kRowConsoleSafe,
+  kOtherPlatform = kRowFlag0x8000Carried,
+  kOtherPlatformAny = kRowFlag0x8000Carried | kRowConsoleSafe,
 };
 
 constexpr IntrinsicFunctionSpec Fn(const char* name, const char* result, const char* parameters,

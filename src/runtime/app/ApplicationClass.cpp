@@ -81,7 +81,7 @@ constexpr Routine kEntryPoints[] = {
 constexpr ClassSpec kApplicationClass =
     ClassSpec("Application", ApplicationClassDefinition, sizeof(ApplicationInstance))
         .ConsoleSafe()
-        .RowFlags(0)
+        .RowFlags(kRowNoFlags)
         .Initializer(QN_ROUTINE(ApplicationInitializer))
         .Finalizer(QN_ROUTINE(ApplicationFinalizer))
         .Properties(kProperties)

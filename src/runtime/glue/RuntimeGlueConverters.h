@@ -17,5 +17,6 @@ struct BasicValueConverter {
 // The row of the built-in type, or null when the type has none here.
 const BasicValueConverter* FindBasicValueConverter(const void* type);
 
-// The String row's C-string side: a copy of the record's text, g_free it.
+// The String row's C-string side: a copy of the record's text, the caller's to
+// free (hold it in a GCharPtr, support/GLibOwners.h).
 char* BasicStringToCString(stringStorage* value);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/startup/RuntimeMain.h"
+#include "support/GLibOwners.h"
 
 GObjectRef<GdkPixbuf> PixbufFromIconPixels(uint8_t width, uint8_t height, const uint8_t* rgba) {
   if (width == 0 || height == 0) return nullptr;
@@ -43,8 +44,8 @@ void ApplyDefaultWindowIcons() {
   icons.clear();
   if (pixbufs.empty()) return;
   // The list only lends the pixbufs: GTK takes references of its own.
-  GList* list = nullptr;
-  for (const GObjectRef<GdkPixbuf>& pixbuf : pixbufs) list = g_list_prepend(list, pixbuf.Get());
-  gtk_window_set_default_icon_list(list);
-  g_list_free(list);
+  GListPtr list;
+  for (const GObjectRef<GdkPixbuf>& pixbuf : pixbufs)
+    list.reset(g_list_prepend(list.release(), pixbuf.Get()));
+  gtk_window_set_default_icon_list(list.get());
 }

@@ -12,6 +12,7 @@
 #include "graphics/Picture.h"
 #include "objects/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
+#include "support/GLibOwners.h"
 #include "support/TextEncoding.h"
 #include "ui/gtk/GTKHelpers.h"
 
@@ -84,10 +85,9 @@ void Offer(OwnedSelection* s, GdkAtom target) {
     delete s;
     return;
   }
-  gchar* targetName = gdk_atom_name(target);
-  GtkTargetEntry entry = {targetName, 0, 0};
+  GCharPtr targetName(gdk_atom_name(target));
+  GtkTargetEntry entry = {targetName.get(), 0, 0};
   bool set = gtk_clipboard_set_with_data(clipboard, &entry, 1, GetSelection, ClearSelection, s);
-  g_free(targetName);
   if (!set) {
     delete s;
     return;
@@ -130,11 +130,9 @@ void clipboardTextSetter(RuntimeObject* clipboard, int32_t, stringStorage* text)
 stringStorage* clipboardTextGetter(RuntimeObject*, int32_t) {
   GtkClipboard* clipboard = GTKGetClipboard();
   if (!clipboard) return nullptr;
-  gchar* text = gtk_clipboard_wait_for_text(clipboard);
+  GCharPtr text(gtk_clipboard_wait_for_text(clipboard));
   if (!text) return nullptr;
-  string value = TextOf(text, kEncodingUTF8);
-  g_free(text);
-  return value.ExtractStringStorage();
+  return TextOf(text.get(), kEncodingUTF8).ExtractStringStorage();
 }
 
 bool clipboardTextAvailable(RuntimeObject*) {

@@ -4,6 +4,8 @@
 
 #include "builtins/system/SystemModule.h"
 #include "runtime/loop/BackgroundTask.h"
+#include "support/GLibOwners.h"
+#include "support/GObjectRef.h"
 #include "ui/gtk/SystemColors.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/subpane/SubPane.h"
@@ -72,11 +74,8 @@ uint32_t GetDisabledTextColor() { return StyleColor(6); }
 uint32_t getHilightColor() { return StyleColor(0); }
 
 bool IsCMMClick() {
-  GdkEvent* event = gdk_display_get_default() ? gtk_get_current_event() : nullptr;
-  if (!event) return false;
-  bool contextual = event->type == GDK_BUTTON_PRESS && event->button.button == 3;
-  gdk_event_free(event);
-  return contextual;
+  GdkEventPtr event(gdk_display_get_default() ? gtk_get_current_event() : nullptr);
+  return event && event->type == GDK_BUTTON_PRESS && event->button.button == 3;
 }
 
 void clearFocus() { WindowClearKeyboardFocus(); }
@@ -120,14 +119,13 @@ bool getMouseDown(RuntimeObject*, int32_t) {
 uint32_t systemPixel(RuntimeObject*, int32_t x, int32_t y) {
   GdkWindow* root = RootWindow();
   if (!root) return 0;
-  GdkPixbuf* pixel = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1, 1);
+  auto pixel = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1, 1));
   if (!pixel) return 0;
   uint32_t color = 0;
-  if (gdk_pixbuf_get_from_drawable(pixel, root, nullptr, x, y, 0, 0, 1, 1)) {
-    const guchar* p = gdk_pixbuf_get_pixels(pixel);
+  if (gdk_pixbuf_get_from_drawable(pixel.Get(), root, nullptr, x, y, 0, 0, 1, 1)) {
+    const guchar* p = gdk_pixbuf_get_pixels(pixel.Get());
     color = (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
   }
-  g_object_unref(pixel);
   return color;
 }
 

@@ -10,9 +10,11 @@
 #include "pane/CurrentPane.h"
 #include "runtime/loop/MainLoop.h"
 #include "support/FailureReport.h"
+#include "support/GLibOwners.h"
+#include "support/GObjectRef.h"
 #include "support/String.h"
 #include "ui/dialogs/MessageDialog.h"
-#include "ui/dialogs/PushButtonPane.h"
+#include "ui/dialogs/DialogButtonPane.h"
 
 namespace {
 
@@ -25,34 +27,39 @@ const char* Text(const string& s) { return s.IsEmpty() ? "" : s.CString(); }
 
 // "System" and "SmallSystem": the desktop's font, and the same two points
 // smaller.
-PangoFontDescription* DesktopFont(bool small) {
-  gchar* name = nullptr;
+PangoFontDescriptionPtr DesktopFont(bool small) {
+  gchar* filled = nullptr;
   GtkSettings* settings = gtk_settings_get_default();
-  if (settings) g_object_get(settings, "gtk-font-name", &name, NULL);
-  PangoFontDescription* font = pango_font_description_from_string(name ? name : "Sans 10");
-  g_free(name);
+  if (settings) g_object_get(settings, "gtk-font-name", &filled, NULL);
+  GCharPtr name(filled);
+  PangoFontDescriptionPtr font(pango_font_description_from_string(name ? name.get() : "Sans 10"));
   if (small) {
-    int size = pango_font_description_get_size(font);
-    pango_font_description_set_size(font, std::max(6 * PANGO_SCALE, size - 2 * PANGO_SCALE));
+    int size = pango_font_description_get_size(font.get());
+    pango_font_description_set_size(font.get(),
+                                    std::max(6 * PANGO_SCALE, size - 2 * PANGO_SCALE));
   }
   return font;
 }
 
-class MessageDialogWindow : public PushButtonDelegate {
+class MessageDialogWindow : public DialogButtonDelegate {
  public:
   explicit MessageDialogWindow(MessageDialogObject* dialog);
   ~MessageDialogWindow() override;
   int32_t Run();
 
-  void PushButtonAction(PushButtonPane* button) override;
+  void DialogButtonAction(DialogButtonPane* button) override;
 
  private:
   void SetDefaultCaptions();
   void Build();
   void PlaceButtons(int32_t windowWidth, int32_t windowHeight);
-  PangoLayout* Layout(const string& text, PangoFontDescription* font, int32_t wrap);
+  GObjectRef<PangoLayout> Layout(const string& text, const PangoFontDescriptionPtr& font,
+                                 int32_t wrap);
+  // The size in pixels of the text laid out so.
+  void LayoutSize(const string& text, const PangoFontDescriptionPtr& font, int32_t wrap,
+                  int* width, int* height);
   int32_t ButtonWidth(stringStorage* caption);
-  PushButtonPane* PaneOfCode(int32_t code);
+  DialogButtonPane* PaneOfCode(int32_t code);
   void Report(int32_t code);
   void Paint();
   static gboolean Expose(GtkWidget*, GdkEventExpose*, gpointer self);
@@ -62,10 +69,10 @@ class MessageDialogWindow : public PushButtonDelegate {
   MessageDialogObject* mDialog;
   GtkWidget* mWindow = nullptr;
   GtkWidget* mFixed = nullptr;
-  PushButtonPane* mButtons[3] = {};  // by code: cancel, action, alternate
+  DialogButtonPane* mButtons[3] = {};  // by code: cancel, action, alternate
   int32_t mWidths[3] = {};
-  PangoFontDescription* mMessageFont;
-  PangoFontDescription* mExplanationFont;
+  PangoFontDescriptionPtr mMessageFont;
+  PangoFontDescriptionPtr mExplanationFont;
   string mMessage, mExplanation;
   GdkRectangle mMessageRect = {}, mExplanationRect = {};
   int32_t mReported = kMessageDialogNone;
@@ -79,7 +86,7 @@ MessageDialogWindow::MessageDialogWindow(MessageDialogObject* dialog)
 }
 
 MessageDialogWindow::~MessageDialogWindow() {
-  for (PushButtonPane*& button : mButtons) {
+  for (DialogButtonPane*& button : mButtons) {
     delete button;
     button = nullptr;
   }
@@ -88,8 +95,6 @@ MessageDialogWindow::~MessageDialogWindow() {
     g_signal_handlers_disconnect_by_data(mFixed, this);
     gtk_widget_destroy(mWindow);
   }
-  pango_font_description_free(mMessageFont);
-  pango_font_description_free(mExplanationFont);
 }
 
 void MessageDialogWindow::SetDefaultCaptions() {
@@ -106,23 +111,28 @@ void MessageDialogWindow::SetDefaultCaptions() {
     }
 }
 
-PangoLayout* MessageDialogWindow::Layout(const string& text, PangoFontDescription* font,
-                                         int32_t wrap) {
-  PangoLayout* layout = gtk_widget_create_pango_layout(mWindow, Text(text));
-  pango_layout_set_font_description(layout, font);
+GObjectRef<PangoLayout> MessageDialogWindow::Layout(const string& text,
+                                                    const PangoFontDescriptionPtr& font,
+                                                    int32_t wrap) {
+  auto layout =
+      GObjectRef<PangoLayout>::Adopt(gtk_widget_create_pango_layout(mWindow, Text(text)));
+  pango_layout_set_font_description(layout.Get(), font.get());
   if (wrap > 0) {
-    pango_layout_set_width(layout, wrap * PANGO_SCALE);
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(layout.Get(), wrap * PANGO_SCALE);
+    pango_layout_set_wrap(layout.Get(), PANGO_WRAP_WORD_CHAR);
   }
   return layout;
 }
 
+void MessageDialogWindow::LayoutSize(const string& text, const PangoFontDescriptionPtr& font,
+                                     int32_t wrap, int* width, int* height) {
+  pango_layout_get_pixel_size(Layout(text, font, wrap).Get(), width, height);
+}
+
 int32_t MessageDialogWindow::ButtonWidth(stringStorage* caption) {
   string shown = CaptionStripAmpersandCopy(string(caption), nullptr).GetUTF8String();
-  PangoLayout* layout = Layout(shown, mMessageFont, 0);
   int width = 0, height = 0;
-  pango_layout_get_pixel_size(layout, &width, &height);
-  g_object_unref(layout);
+  LayoutSize(shown, mMessageFont, 0, &width, &height);
   return std::max(kMinButtonWidth, width + 28);
 }
 
@@ -149,12 +159,8 @@ void MessageDialogWindow::Build() {
   if (mDialog->alternateVisible) row += kButtonGap + mWidths[kMessageDialogAlternate];
 
   int messageWidth = 0, explanationWidth = 0, h = 0;
-  PangoLayout* one = Layout(mMessage, mMessageFont, 0);
-  pango_layout_get_pixel_size(one, &messageWidth, &h);
-  g_object_unref(one);
-  one = Layout(mExplanation, mExplanationFont, 0);
-  pango_layout_get_pixel_size(one, &explanationWidth, &h);
-  g_object_unref(one);
+  LayoutSize(mMessage, mMessageFont, 0, &messageWidth, &h);
+  LayoutSize(mExplanation, mExplanationFont, 0, &explanationWidth, &h);
   int32_t textWidth = std::max(messageWidth, explanationWidth) + kIconSize + 36;
   GdkScreen* screen = gdk_screen_get_default();
   if (screen && textWidth > 0.8 * gdk_screen_get_width(screen))
@@ -163,14 +169,9 @@ void MessageDialogWindow::Build() {
 
   int32_t wrap = width - kIconSize - 36;
   int messageHeight = 0, explanationHeight = 0, w = 0;
-  PangoLayout* wrapped = Layout(mMessage, mMessageFont, wrap);
-  pango_layout_get_pixel_size(wrapped, &w, &messageHeight);
-  g_object_unref(wrapped);
-  if (!mExplanation.IsEmpty()) {
-    wrapped = Layout(mExplanation, mExplanationFont, wrap);
-    pango_layout_get_pixel_size(wrapped, &w, &explanationHeight);
-    g_object_unref(wrapped);
-  }
+  LayoutSize(mMessage, mMessageFont, wrap, &w, &messageHeight);
+  if (!mExplanation.IsEmpty())
+    LayoutSize(mExplanation, mExplanationFont, wrap, &w, &explanationHeight);
   int32_t block = messageHeight + (explanationHeight ? kButtonGap + explanationHeight : 0);
   int32_t height = std::max(block, kIconSize) + 68;
 
@@ -190,7 +191,7 @@ void MessageDialogWindow::Build() {
     RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, __LINE__, "",
                          "The MessageDialog's default button behavior was assigned to an "
                          "invalid button index");
-  } else if (PushButtonPane* button = PaneOfCode(defaultCode)) {
+  } else if (DialogButtonPane* button = PaneOfCode(defaultCode)) {
     button->MakeDefault();
     button->TakeFocus();
   }
@@ -199,15 +200,14 @@ void MessageDialogWindow::Build() {
     RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, __LINE__, "",
                          "The MessageDialog's cancel button behavior was assigned to an "
                          "invalid button index");
-  } else if (PushButtonPane* button = PaneOfCode(cancelCode)) {
+  } else if (DialogButtonPane* button = PaneOfCode(cancelCode)) {
     button->MakeCancel();
   }
 }
 
 void MessageDialogWindow::PlaceButtons(int32_t width, int32_t height) {
-  const char* font = nullptr;
-  gchar* fontName = pango_font_description_to_string(mMessageFont);
-  font = fontName;
+  GCharPtr fontName(pango_font_description_to_string(mMessageFont.get()));
+  const char* font = fontName.get();
   int32_t top = height - 41;
   auto make = [&](int32_t code, int32_t left) {
     stringStorage* caption = code == kMessageDialogAction   ? mDialog->actionCaption
@@ -215,7 +215,7 @@ void MessageDialogWindow::PlaceButtons(int32_t width, int32_t height) {
                                                             : mDialog->alternateCaption;
     QN::Rect bounds = {(int16_t)top, (int16_t)left, (int16_t)(top + kButtonHeight),
                        (int16_t)(left + mWidths[code])};
-    mButtons[code] = PushButtonNew(bounds, mFixed, string(caption), font, this);
+    mButtons[code] = DialogButtonNew(bounds, mFixed, string(caption), font, this);
   };
   bool cancel = mDialog->cancelVisible, alternate = mDialog->alternateVisible;
   if (mDialog->layoutTheme == 0) {
@@ -243,10 +243,9 @@ void MessageDialogWindow::PlaceButtons(int32_t width, int32_t height) {
     if (cancel) make(kMessageDialogCancel, 0);
     if (alternate) make(kMessageDialogAlternate, 0);
   }
-  g_free(fontName);
 }
 
-PushButtonPane* MessageDialogWindow::PaneOfCode(int32_t code) {
+DialogButtonPane* MessageDialogWindow::PaneOfCode(int32_t code) {
   return code >= 0 && code <= 2 ? mButtons[code] : nullptr;
 }
 
@@ -255,7 +254,7 @@ void MessageDialogWindow::Report(int32_t code) {
   mEnded = true;
 }
 
-void MessageDialogWindow::PushButtonAction(PushButtonPane* button) {
+void MessageDialogWindow::DialogButtonAction(DialogButtonPane* button) {
   for (int32_t code = 0; code < 3; ++code)
     if (mButtons[code] == button) Report(code);
 }
@@ -266,28 +265,21 @@ void MessageDialogWindow::Paint() {
   GdkWindow* window = mFixed->window;
   GtkStyle* style = gtk_widget_get_style(mFixed);
   if (mDialog->icon >= 0 && mDialog->icon <= 3) {
-    GdkPixbuf* icon =
-        gtk_widget_render_icon(mFixed, kStock[mDialog->icon], GTK_ICON_SIZE_DIALOG, nullptr);
-    if (icon) {
-      GdkPixbuf* sized =
-          gdk_pixbuf_scale_simple(icon, kIconSize, kIconSize, GDK_INTERP_BILINEAR);
-      if (sized) {
-        gdk_draw_pixbuf(window, nullptr, sized, 0, 0, kLeftMargin, kTopMargin, kIconSize,
-                        kIconSize, GDK_RGB_DITHER_NORMAL, 0, 0);
-        g_object_unref(sized);
-      }
-      g_object_unref(icon);
-    }
+    auto icon = GObjectRef<GdkPixbuf>::Adopt(
+        gtk_widget_render_icon(mFixed, kStock[mDialog->icon], GTK_ICON_SIZE_DIALOG, nullptr));
+    auto sized = GObjectRef<GdkPixbuf>::Adopt(
+        icon ? gdk_pixbuf_scale_simple(icon.Get(), kIconSize, kIconSize, GDK_INTERP_BILINEAR)
+             : nullptr);
+    if (sized)
+      gdk_draw_pixbuf(window, nullptr, sized.Get(), 0, 0, kLeftMargin, kTopMargin, kIconSize,
+                      kIconSize, GDK_RGB_DITHER_NORMAL, 0, 0);
   }
   GdkGC* gc = style->text_gc[GTK_STATE_NORMAL];
-  PangoLayout* layout = Layout(mMessage, mMessageFont, mMessageRect.width);
-  gdk_draw_layout(window, gc, mMessageRect.x, mMessageRect.y, layout);
-  g_object_unref(layout);
-  if (!mExplanation.IsEmpty()) {
-    layout = Layout(mExplanation, mExplanationFont, mExplanationRect.width);
-    gdk_draw_layout(window, gc, mExplanationRect.x, mExplanationRect.y, layout);
-    g_object_unref(layout);
-  }
+  gdk_draw_layout(window, gc, mMessageRect.x, mMessageRect.y,
+                  Layout(mMessage, mMessageFont, mMessageRect.width).Get());
+  if (!mExplanation.IsEmpty())
+    gdk_draw_layout(window, gc, mExplanationRect.x, mExplanationRect.y,
+                    Layout(mExplanation, mExplanationFont, mExplanationRect.width).Get());
 }
 
 gboolean MessageDialogWindow::Expose(GtkWidget*, GdkEventExpose*, gpointer self) {

@@ -5,6 +5,7 @@
 
 #include "objects/ObjectRef.h"
 #include "runtime/UpperLayers.h"
+#include "support/GLibOwners.h"
 #include "support/StringUtils.h"
 #include "support/TextEncoding.h"
 #include "ui/drag/DragItem.h"
@@ -32,9 +33,8 @@ void DropReceived(GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelect
   std::vector<std::string> paths;
   bool isText = info == kInfoTextPlain || info == kInfoString;
   if (bytes && isText) {
-    gchar* utf8 = (gchar*)gtk_selection_data_get_text(data);
-    text = utf8 ? utf8 : std::string(bytes, length);
-    g_free(utf8);
+    GMemoryPtr<guchar> utf8(gtk_selection_data_get_text(data));
+    text = utf8 ? std::string((const char*)utf8.get()) : std::string(bytes, length);
   } else if (bytes && info == kInfoURIList) {
     paths = DragFilePathsFromURIList(bytes, length);
   }

@@ -4,9 +4,12 @@
 // over, exit), and the release delivers the drop to it.
 #include <gtk/gtk.h>
 
+#include <utility>
 #include <vector>
 
 #include "objects/ObjectRef.h"
+#include "support/GLibOwners.h"
+#include "support/GObjectRef.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
 #include "ui/gtk/GTKCursor.h"
@@ -22,7 +25,7 @@ namespace {
 struct Outline {
   PaneRef window;
   int32_t item;
-  GtkWidget* edges[4];  // left, top, right, bottom; one reference each
+  GObjectRef<GtkWidget> edges[4];  // left, top, right, bottom
 };
 
 bool gInProgress = false;
@@ -38,15 +41,14 @@ void DrawWidgetEdge(GtkWidget* widget, int32_t edge) {
   if (!window) return;
   gint width = 0, height = 0;
   gdk_drawable_get_size(window, &width, &height);
-  GdkGC* gc = gdk_gc_new(window);
+  auto gc = GObjectRef<GdkGC>::Adopt(gdk_gc_new(window));
   switch (edge) {
-    case 0: gdk_draw_line(window, gc, 0, 0, 0, height); break;
-    case 1: gdk_draw_line(window, gc, 0, 0, width, 0); break;
-    case 2: gdk_draw_line(window, gc, width - 1, 0, width - 1, height); break;
-    case 3: gdk_draw_line(window, gc, 0, height - 1, width - 1, height - 1); break;
+    case 0: gdk_draw_line(window, gc.Get(), 0, 0, 0, height); break;
+    case 1: gdk_draw_line(window, gc.Get(), 0, 0, width, 0); break;
+    case 2: gdk_draw_line(window, gc.Get(), width - 1, 0, width - 1, height); break;
+    case 3: gdk_draw_line(window, gc.Get(), 0, height - 1, width - 1, height - 1); break;
     default: break;
   }
-  g_object_unref(gc);
 }
 
 gboolean DrawEdgeSignal(GtkWidget* widget, GdkEventExpose*, gpointer edge) {
@@ -72,25 +74,21 @@ void AddOutline(WindowPane* window, const DragItemContents::ItemRect& r, bool sh
   Outline outline = {PaneRef(window), r.item, {}};
   for (int edge = 0; edge < 4; edge++) {
     GtkWidget* area = gtk_drawing_area_new();
-    g_object_ref_sink(area);
+    outline.edges[edge] = GObjectRef<GtkWidget>::Sink(area);
     int32_t g[4];
     EdgeGeometry(r.bounds, edge, g);
     gtk_widget_set_size_request(area, g[2], g[3]);
     g_signal_connect(area, "expose-event", G_CALLBACK(DrawEdgeSignal), GINT_TO_POINTER(edge));
     gtk_fixed_put(GTK_FIXED(fixed), area, g[0], g[1]);
     if (show) gtk_widget_show(area);
-    outline.edges[edge] = area;
   }
-  gOutlines.push_back(outline);
+  gOutlines.push_back(std::move(outline));
 }
 
 void DestroyOutlines() {
   for (Outline& outline : gOutlines)
-    for (GtkWidget* edge : outline.edges) {
-      gtk_widget_destroy(edge);
-      g_object_unref(edge);
-    }
-  gOutlines.clear();
+    for (const GObjectRef<GtkWidget>& edge : outline.edges) gtk_widget_destroy(edge.Get());
+  gOutlines.clear();  // drops the edges' references
 }
 
 // The application's window whose top-level GdkWindow holds the given one,
@@ -138,8 +136,9 @@ void MoveOutlines(WindowPane* window, int32_t dh, int32_t dv, RuntimeObject* ite
       for (int edge = 0; edge < 4; edge++) {
         int32_t g[4];
         EdgeGeometry(r.bounds, edge, g);
-        if (dh || dv) gtk_fixed_move(GTK_FIXED(window->Fixed()), outline.edges[edge], g[0], g[1]);
-        if (!GTK_WIDGET_VISIBLE(outline.edges[edge])) gtk_widget_show(outline.edges[edge]);
+        GtkWidget* area = outline.edges[edge].Get();
+        if (dh || dv) gtk_fixed_move(GTK_FIXED(window->Fixed()), area, g[0], g[1]);
+        if (!GTK_WIDGET_VISIBLE(area)) gtk_widget_show(area);
       }
     }
   }
@@ -148,8 +147,8 @@ void MoveOutlines(WindowPane* window, int32_t dh, int32_t dv, RuntimeObject* ite
 void HideOutlinesExcept(WindowPane* window) {
   for (Outline& outline : gOutlines)
     if (outline.window.Get() != window)
-      for (GtkWidget* edge : outline.edges)
-        if (GTK_WIDGET_VISIBLE(edge)) gtk_widget_hide(edge);
+      for (const GObjectRef<GtkWidget>& edge : outline.edges)
+        if (GTK_WIDGET_VISIBLE(edge.Get())) gtk_widget_hide(edge.Get());
 }
 
 // Whether the mouse button that started the drag is still down: a release
@@ -212,14 +211,10 @@ void DragEnd() { gInProgress = false; }
 
 void DragItemDrag(RuntimeObject* item) {
   if (!item || gInProgress) return;
-  GdkEvent* event = gtk_get_current_event();
-  if (!event) return;
-  if (event->type != GDK_BUTTON_PRESS) {
-    gdk_event_free(event);
-    return;
-  }
+  GdkEventPtr event(gtk_get_current_event());
+  if (!event || event->type != GDK_BUTTON_PRESS) return;
   ObjectRef held(item);
-  WindowPane* pressed = WindowOfEvent(event);
+  WindowPane* pressed = WindowOfEvent(event.get());
   guint button = event->button.button;
   DragItemObject* fields = DragItemFields(item);
   if (fields->contents)
@@ -266,7 +261,6 @@ void DragItemDrag(RuntimeObject* item) {
   gHighlighted = nullptr;
   gTarget = nullptr;
   SetCurrentDragItem(previous);
-  gdk_event_free(event);
 }
 
 }  // extern "C"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "graphics/FontMapping.h"
+#include "support/GLibOwners.h"
 #include "support/TextEncoding.h"
 
 void GTKSetPaneFont(GtkWidget* widget, const FontSpec& font) {
-  PangoFontDescription* description = GTKMakeFontDescription(font);
-  gtk_widget_modify_font(widget, description);
-  pango_font_description_free(description);
+  PangoFontDescriptionPtr description(GTKMakeFontDescription(font));
+  gtk_widget_modify_font(widget, description.get());
   if (font.underline && GTK_IS_LABEL(widget)) GTKUnderlineLabel(widget);
 }
 

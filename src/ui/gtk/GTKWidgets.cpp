@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "support/FailureReport.h"
+#include "support/GLibOwners.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowPane.h"
 
@@ -38,12 +39,10 @@ QN::Point WindowGetMouseLocation(WindowPane* window) {
 GtkWidget* GTKFindMenuBar(WindowPane* window) {
   GtkWidget* box = window ? window->ContentBox() : nullptr;
   if (!box || !GTK_IS_CONTAINER(box)) return nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(box));
-  GtkWidget* bar = nullptr;
-  for (GList* item = children; item && !bar; item = item->next)
-    if (GTK_IS_MENU_BAR(item->data)) bar = GTK_WIDGET(item->data);
-  g_list_free(children);
-  return bar;
+  GListPtr children(gtk_container_get_children(GTK_CONTAINER(box)));
+  for (GList* item = children.get(); item; item = item->next)
+    if (GTK_IS_MENU_BAR(item->data)) return GTK_WIDGET(item->data);
+  return nullptr;
 }
 
 int32_t WindowMenuBarHeight(WindowPane* window) {

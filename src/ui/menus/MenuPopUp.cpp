@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 
 #include "objects/ObjectRef.h"
+#include "support/GLibOwners.h"
+#include "support/GObjectRef.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/XMenuGTK.h"
 #include "ui/windows/MenuEnabling.h"
@@ -40,19 +42,19 @@ bool MenuPopUpActive() { return gPopUpActive; }
 void MenuSetPopUpActive(bool active) { gPopUpActive = active; }
 
 void MenuPopUpAndWait(GtkWidget* menu, bool placed, int32_t x, int32_t y) {
-  GdkEvent* event = gtk_get_current_event();
-  guint button = event && event->type == GDK_BUTTON_PRESS ? event->button.button : 0;
-  if (event) gdk_event_free(event);
+  guint button = 0;
+  if (GdkEventPtr event{gtk_get_current_event()})
+    if (event->type == GDK_BUTTON_PRESS) button = event->button.button;
   // What an earlier pop-up left behind (its grab ending) must not close
   // this one.
   gdk_flush();
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
   Point point = {x, y};
-  g_object_ref(menu);
+  // The menu outlives whatever the application does while it is up.
+  auto held = GObjectRef<GtkWidget>::Share(menu);
   gtk_menu_popup(GTK_MENU(menu), nullptr, nullptr, placed ? PlaceAt : nullptr,
                  placed ? &point : nullptr, button, gtk_get_current_event_time());
   while (GTK_WIDGET_VISIBLE(menu)) gtk_main_iteration_do(TRUE);
-  g_object_unref(menu);
 }
 
 extern "C" RuntimeObject* RuntimeMenuItemPopUp(RuntimeObject* item, int32_t x, int32_t y) {

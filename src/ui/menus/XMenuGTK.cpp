@@ -6,6 +6,7 @@
 
 #include "objects/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
+#include "support/GLibOwners.h"
 #include "ui/gtk/GTKLabels.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuShortcuts.h"
@@ -72,9 +73,8 @@ void XMenuGTK::NewItemWidget(bool separator) {
   if (GtkWidget* old = mItem.Get()) {
     shell = gtk_widget_get_parent(old);
     if (shell) {
-      GList* items = gtk_container_get_children(GTK_CONTAINER(shell));
-      position = g_list_index(items, old);
-      g_list_free(items);
+      GListPtr items(gtk_container_get_children(GTK_CONTAINER(shell)));
+      position = g_list_index(items.get(), old);
     }
     if (GTK_IS_MENU_ITEM(old) && gtk_menu_item_get_submenu(GTK_MENU_ITEM(old)))
       gtk_menu_item_remove_submenu(GTK_MENU_ITEM(old));
@@ -134,11 +134,10 @@ void XMenuGTK::ApplyFont() {
     gtk_widget_modify_font(label, nullptr);
     return;
   }
-  PangoFontDescription* font = pango_font_description_copy(label->style->font_desc);
-  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(font, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  gtk_widget_modify_font(label, font);
-  pango_font_description_free(font);
+  PangoFontDescriptionPtr font(pango_font_description_copy(label->style->font_desc));
+  pango_font_description_set_weight(font.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(font.get(), italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  gtk_widget_modify_font(label, font.get());
   if (underline) GTKUnderlineLabel(label);
 }
 
@@ -346,9 +345,8 @@ void XMenuGTK::Activated() {
   // Shortcuts are the window's key handling's to serve: an accelerator of
   // the shared group that GTK activates on an item not on the screen (one
   // of another window's menu bar, a disabled one) is left alone.
-  GdkEvent* event = gtk_get_current_event();
-  bool fromKey = event && event->type == GDK_KEY_PRESS;
-  if (event) gdk_event_free(event);
+  bool fromKey = false;
+  if (GdkEventPtr event{gtk_get_current_event()}) fromKey = event->type == GDK_KEY_PRESS;
   if (fromKey && !GTK_WIDGET_MAPPED(mItem.Get())) return;
   for (XMenuGTK* e = this; e; e = e->mParent)
     if (e->mCallback) {

@@ -6,6 +6,7 @@
 
 #include "pane/PaneDelegate.h"
 #include "pane/PanePorts.h"
+#include "support/GLibOwners.h"
 #include "ui/gtk/GTKWidgets.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowPane.h"
@@ -103,7 +104,8 @@ void SubPane::ValidateBounds() { Validate(Bounds()); }
 void SubPane::Validate(const QN::Rect&) {
   GdkWindow* window = GetGdkWindow();
   if (!window) return;
-  if (GdkRegion* pending = gdk_window_get_update_area(window)) gdk_region_destroy(pending);
+  // Taking the update area validates it; the area itself is not wanted.
+  GdkRegionPtr pending(gdk_window_get_update_area(window));
 }
 
 GdkWindow* SubPane::GetGdkWindow() { return mWidget ? mWidget->window : nullptr; }
@@ -139,7 +141,7 @@ void SubPane::ScrollRect(const QN::Rect& rect, int32_t dx, int32_t dy) {
   gdk_draw_drawable(drawable, gc, drawable, source.left + originX, source.top + originY,
                     source.left + dx + originX, source.top + dy + originY,
                     source.right - source.left, source.bottom - source.top);
-  if (GdkRegion* pending = gdk_window_get_update_area(drawable)) gdk_region_destroy(pending);
+  GdkRegionPtr pending(gdk_window_get_update_area(drawable));  // validated
 }
 
 void SubPane::SetHelpTag(const string& text) {

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr uint32_t kHidden = 0x8000;  // the older names of a property or method
+// The older names of a property or method.
+constexpr uint32_t kHidden = kRowFlag0x8000Carried;
 
 constexpr PropertySpec Pos(const char* name, int32_t which) {
   return Property(name, gIntegerType, QN_ROUTINE(windowPosGetter), QN_ROUTINE(windowPosSetter))
@@ -55,7 +56,8 @@ constexpr PropertySpec kProperties[] = {
     Property("MaximizeButton", gBooleanType, QN_ROUTINE(windowZoomIconGetter),
              QN_ROUTINE(windowZoomIconSetter)),
     Property("Frame", gIntegerType, QN_ROUTINE(windowFrameGetter), QN_ROUTINE(windowFrameSetter)),
-    FieldProperty("Composite", gBooleanType, offsetof(WindowObject, composite)).Flags(2),
+    FieldProperty("Composite", gBooleanType, offsetof(WindowObject, composite))
+        .Flags(kRowFlag0x2Carried),
     Property("LiveResize", gBooleanType, QN_ROUTINE(windowLiveResizeGetter),
              QN_ROUTINE(windowLiveResizeSetter)),
     Property("Backdrop", PictureClassDefinition, QN_ROUTINE(windowBackdropGetter),
@@ -81,7 +83,8 @@ constexpr PropertySpec kProperties[] = {
     ReadOnlyInteger("MacWindowPtr", QN_ROUTINE(windowWindowPtrGetter)).Flags(kHidden),
     ReadOnlyInteger("WinHWND", QN_ROUTINE(windowHWNDGetter)).Flags(kHidden),
     ReadOnlyInteger("Handle", QN_ROUTINE(WindowHandleGetter)),
-    Property("DockItem", TypeRef::Named("DockItem"), QN_ROUTINE(WindowDockItemGetter)).Flags(1),
+    Property("DockItem", TypeRef::Named("DockItem"), QN_ROUTINE(WindowDockItemGetter))
+        .Flags(kRowFlag0x1Carried),
     Property("MenuBar", TypeRef::Named("MenuBar"), QN_ROUTINE(WindowMenuBarGetter),
              QN_ROUTINE(WindowMenuBarSetter)),
 };

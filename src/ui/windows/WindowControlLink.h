@@ -4,11 +4,9 @@
 // (RegisterWindowControlLink); until it does, no object is a control and a
 // window keeps its controls by name only.
 #pragma once
-#include <stddef.h>
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
-#include "objects/classes/ObjectDefinition.h"
 #include "support/String.h"
 #include "support/Toolbox.h"
 
@@ -71,16 +69,6 @@ struct WindowControlLink {
 void RegisterWindowControlLink(const WindowControlLink& link);
 const WindowControlLink& WindowControls();
 
-// The control base's classes, the super classes of the control classes of
-// this layer (MoviePlayer, NotePlayer, ContextualMenu); the control base
-// registers them, and until it does they are Object.
-void RegisterControlBaseClasses(ObjectDefinition* (*control)(), ObjectDefinition* (*rectControl)());
-ObjectDefinition* ControlBaseClass();
-ObjectDefinition* RectControlBaseClass();
-
-// The fixed fields of every control object (object header included); a
-// control class's own fields follow them.
-constexpr size_t kControlFieldsSize = 100;
-
-// The index of a control that is no member of a control array.
+// The index of a control that is no member of a control array (the control
+// base's own mark, asserted equal where the controls layer registers).
 constexpr int32_t kControlNoIndex = (int32_t)0x80000000;

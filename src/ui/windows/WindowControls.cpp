@@ -60,24 +60,6 @@ std::vector<ObjectRef> WindowControlObjects(RuntimeObject* window) {
 void RegisterWindowControlLink(const WindowControlLink& link) { gLink = link; }
 const WindowControlLink& WindowControls() { return gLink; }
 
-namespace {
-ObjectDefinition* (*gControlClass)() = nullptr;
-ObjectDefinition* (*gRectControlClass)() = nullptr;
-}  // namespace
-
-void RegisterControlBaseClasses(ObjectDefinition* (*control)(), ObjectDefinition* (*rectControl)()) {
-  gControlClass = control;
-  gRectControlClass = rectControl;
-}
-
-ObjectDefinition* ControlBaseClass() {
-  return gControlClass ? gControlClass() : ObjectClassDefinition();
-}
-
-ObjectDefinition* RectControlBaseClass() {
-  return gRectControlClass ? gRectControlClass() : ObjectClassDefinition();
-}
-
 extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecord,
                                  RuntimeObject* control) {
   if (!window) {

@@ -107,13 +107,14 @@ void RegisterContainerControlClass(ObjectDefinition* (*getter)());
 bool WindowIsContainerControl(RuntimeObject* window);
 
 // The events, in declaration order.
-inline Event<void(RuntimeObject*)> WindowLayoutEvent{WindowClassDefinition, "Layout", "", 0x40};
+inline Event<void(RuntimeObject*)> WindowLayoutEvent{WindowClassDefinition, "Layout", "",
+                                                     kRowHidden};
 inline Event<void(RuntimeObject*)> WindowCreateControlsEvent{WindowClassDefinition,
-                                                             "CreateControls", "", 0x40};
+                                                             "CreateControls", "", kRowHidden};
 inline Event<void(RuntimeObject*, RuntimeObject*)> WindowAddMenuHandlersEvent{
-    WindowClassDefinition, "AddMenuHandlers", "MenuHandlerSourceWindow as Window", 0x40};
+    WindowClassDefinition, "AddMenuHandlers", "MenuHandlerSourceWindow as Window", kRowHidden};
 inline Event<void(RuntimeObject*)> WindowSetupBindingsEvent{WindowClassDefinition,
-                                                            "SetupBindings", "", 0x40};
+                                                            "SetupBindings", "", kRowHidden};
 inline Event<void(RuntimeObject*)> WindowOpenEvent{WindowClassDefinition, "Open", "", 0};
 inline Event<void(RuntimeObject*)> WindowCloseEvent{WindowClassDefinition, "Close", "", 0};
 inline Event<bool(RuntimeObject*, bool)> WindowCancelCloseEvent{

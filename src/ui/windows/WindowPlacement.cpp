@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include "support/FailureReport.h"
+#include "support/GLibOwners.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowPane.h"
 
@@ -26,18 +27,16 @@ bool WorkArea(QN::Rect* out) {
   if (!screen) return false;
   GdkAtom type = GDK_NONE;
   gint format = 0, length = 0;
-  guchar* data = nullptr;
-  bool found = gdk_property_get(gdk_screen_get_root_window(screen),
-                                gdk_atom_intern("_NET_WORKAREA", FALSE),
-                                gdk_atom_intern("CARDINAL", FALSE), 0, 4, FALSE, &type, &format,
-                                &length, &data) &&
-               format == 32 && length >= (gint)(4 * sizeof(long));
-  if (found) {
-    long* v = reinterpret_cast<long*>(data);
-    *out = QN::Rect{(int16_t)v[1], (int16_t)v[0], (int16_t)(v[1] + v[3]), (int16_t)(v[0] + v[2])};
-  }
-  g_free(data);
-  return found;
+  guchar* filled = nullptr;
+  bool got = gdk_property_get(gdk_screen_get_root_window(screen),
+                              gdk_atom_intern("_NET_WORKAREA", FALSE),
+                              gdk_atom_intern("CARDINAL", FALSE), 0, 4, FALSE, &type, &format,
+                              &length, &filled);
+  GMemoryPtr<guchar> data(filled);  // whatever the answer, the data is ours
+  if (!got || format != 32 || length < (gint)(4 * sizeof(long))) return false;
+  const long* v = reinterpret_cast<const long*>(data.get());
+  *out = QN::Rect{(int16_t)v[1], (int16_t)v[0], (int16_t)(v[1] + v[3]), (int16_t)(v[0] + v[2])};
+  return true;
 }
 
 struct FrontOfLayer {

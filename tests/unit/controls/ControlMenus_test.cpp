@@ -1,7 +1,7 @@
 // Controls and menus: the contextual click of a control (its own
 // ConstructContextualMenu, else its window's; the chosen row along
-// ContextualMenuAction up to the window) and the focused control's menu
-// handlers.
+// ContextualMenuAction up to the window), the focused control's menu
+// handlers, and the ContextualMenu control.
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
@@ -13,11 +13,13 @@
 #include "PaneFixtures.h"
 #include "controls/base/Control.h"
 #include "controls/base/ControlMenus.h"
+#include "controls/contextualmenu/ContextualMenu.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/String.h"
 #include "ui/menus/MenuItem.h"
+#include "ui/menus/MenuPopUp.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowPane.h"
@@ -73,6 +75,10 @@ void Install(RuntimeObject* o, const char* event, void* handler) {
   RuntimeInstallInstanceEventHandler(o, string(event).Storage(), handler);
 }
 
+void RowChosen(RuntimeObject*, stringStorage* text) {
+  gLog.push_back("action " + std::string(string(text).CString()));
+}
+
 int32_t CopyHandler(RuntimeObject*, int32_t index) {
   gLog.push_back("handler " + std::to_string(index));
   return 1;
@@ -125,6 +131,29 @@ TEST_F(ControlMenusTest, TheFocusedControlsMenuHandlerTakesItsItem) {
   EXPECT_FALSE(ControlFocusMenuHandler(child, string("EditPaste"), 0));
   EXPECT_FALSE(ControlFocusMenuHandler(&pane, string("EditCopy"), 0));
   EXPECT_EQ(gLog, std::vector<std::string>{"handler 3"});
+}
+
+// The ContextualMenu control is a control without a pane: its rows pop up
+// at the pointer, the chosen row's text goes to its Action, DeleteAllRows
+// empties it.
+TEST_F(ControlMenusTest, TheContextualMenuControlGivesTheChosenRowToItsAction) {
+  REQUIRE_DISPLAY();
+  DisplayLock grab("popup-grab");
+  RuntimeObject* menu = DefinitionNewInstance(ContextualMenuClassDefinition());
+  EXPECT_TRUE(IsControl(menu));
+  EXPECT_FALSE(IsRectControl(menu));
+  EXPECT_EQ(ControlFieldsOf(menu)->index, QN_CONTROL_NO_INDEX);
+  Install(menu, "Action", (void*)RowChosen);
+  contextualMenuAddRow(menu, string("Undo").Storage());
+  contextualMenuAddSeparator(menu);
+  contextualMenuAddRow(menu, string("Redo").Storage());
+  g_timeout_add(200, ChooseFirstShown, nullptr);
+  contextualMenuOpen(menu);
+  EXPECT_EQ(gLog, std::vector<std::string>{"action Undo"});
+  EXPECT_FALSE(MenuPopUpActive());
+  contextualMenuResetContent(menu);
+  EXPECT_EQ(reinterpret_cast<ContextualMenuObject*>(menu)->menu, nullptr);
+  RuntimeUnlockObject(menu);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Menus on GTK without compiled code: the item tree and its indexes, the
 // shortcut grammar, separators and mirrors, the dispatch chain with
 // recording handlers, pop-ups chosen and dismissed from GLib timeouts, the
-// Quit item, menu bar hiding with its shutdown task, and contextual menus.
+// Quit item, menu bar hiding with its shutdown task, and the contextual
+// menus of windows.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -27,7 +28,6 @@
 #include "support/String.h"
 #include "ui/gtk/GTKWidgets.h"
 #include "ui/menus/ContextualClick.h"
-#include "ui/menus/ContextualMenu.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"
@@ -562,8 +562,6 @@ bool ContextAction(RuntimeObject*, RuntimeObject* item) {
   return true;
 }
 
-void RowChosen(RuntimeObject*, stringStorage* text) { gLog.push_back(string(text).CString()); }
-
 }  // namespace
 
 // A contextual click on a window asks the control of the topmost shown
@@ -643,17 +641,4 @@ TEST_F(MenusTest, ContextualClicksPopUpWhatTheWindowBuildsButNotALoneSeparator) 
   gActionItem = nullptr;
   gShownMenu = nullptr;
   RuntimeCloseWindow(window);
-
-  // The ContextualMenu control: its rows, the chosen row's text to Action.
-  RuntimeObject* menu = Keep(DefinitionNewInstance(ContextualMenuClassDefinition()));
-  RuntimeInstallInstanceEventHandler(menu, string("Action").Storage(), (void*)RowChosen);
-  contextualMenuAddRow(menu, string("Undo").Storage());
-  contextualMenuAddSeparator(menu);
-  contextualMenuAddRow(menu, string("Redo").Storage());
-  g_timeout_add(200, ChooseFirstShown, nullptr);
-  contextualMenuOpen(menu);
-  EXPECT_EQ(std::vector<std::string>{"Undo"}, gLog);
-  EXPECT_FALSE(MenuPopUpActive());
-  contextualMenuResetContent(menu);
-  gShownMenu = nullptr;
 }

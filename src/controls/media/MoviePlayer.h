@@ -1,25 +1,22 @@
-// The dialect's MoviePlayer control, its action receiver and the
-// NotePlayer. On this platform a movie player shows a placeholder (a blue
-// rectangle framed in black) and plays nothing; a note player is silent.
+// The dialect's MoviePlayer control and its action receiver. On this
+// platform a movie player shows a placeholder (a blue rectangle framed in
+// black, MoviePlayerPane.h) and plays nothing.
 //
-// Both are controls: their first 100 bytes are the control base's fields
-// (the object header among them), their own fields follow.
+// A movie player is a RectControl: its record starts with the control
+// base's fields, its own follow from byte 100.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
 
+#include "controls/base/ControlFields.h"
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/RecordLayout.h"
-#include "support/Toolbox.h"
-#include "ui/windows/WindowControlLink.h"
 
-class SubPane;
-
+struct ClassSpec;
 
 struct MoviePlayerInstance {
-  RuntimeObject header;
-  uint8_t controlFields[kControlFieldsSize - sizeof(RuntimeObject)];
+  ControlObject control;
   int32_t controller;
   int32_t playerType;
   uint8_t border;
@@ -48,42 +45,10 @@ struct MoviePlayerActionInstance {
 QN_ASSERT_OFFSET(MoviePlayerActionInstance, player, 24);
 QN_ASSERT_OFFSET(MoviePlayerActionInstance, kind, 28);
 
-struct NotePlayerInstance {
-  RuntimeObject header;
-  uint8_t controlFields[kControlFieldsSize - sizeof(RuntimeObject)];
-  int32_t instrument;
-};
-QN_ASSERT_OFFSET(NotePlayerInstance, instrument, 100);
-static_assert(sizeof(NotePlayerInstance) == 104, "NotePlayer layout");
-
 ObjectDefinition* MoviePlayerClassDefinition();
 ObjectDefinition* MoviePlayerActionClassDefinition();
-ObjectDefinition* NotePlayerClassDefinition();
 extern const ClassSpec kMoviePlayerClass;
 extern const ClassSpec kMoviePlayerActionClass;
-extern const ClassSpec kNotePlayerClass;
-
-// Where a control's pane goes, as the control base knows it: the window
-// pane, the panel page, the bounds, Visible and the pane of the initial
-// parent (null for none). The control base registers it, and the store of
-// the pane into the control; until then MediaCreatePane makes no pane.
-struct ControlPaneSite {
-  SubPane* window;
-  int32_t panelIndex;
-  QN::Rect bounds;
-  bool visible;
-  SubPane* initialParent;
-};
-struct ControlPaneHost {
-  bool (*site)(RuntimeObject* control, ControlPaneSite* out);
-  SubPane* (*pane)(RuntimeObject* control);
-  void (*setPane)(RuntimeObject* control, SubPane* pane);
-  // The CreatePane of a control without a pane.
-  void (*nilCreatePane)(RuntimeObject* control);
-};
-void RegisterControlPaneHost(const ControlPaneHost& host);
-// The host's empty CreatePane, as a routine address (null without one).
-void* MediaNilCreatePaneCode();
 
 extern "C" {
 void MediaCreatePane(RuntimeObject* player);
@@ -100,11 +65,6 @@ void mediaMovieSetter(RuntimeObject* player, int32_t parameter, RuntimeObject* m
 RuntimeObject* mediaGetBoundPart(RuntimeObject* player, stringStorage* name);
 void mediaActionPerformAction(RuntimeObject* action);
 void mediaActionDestructor(RuntimeObject* action);
-
-void RuntimeNotePlayerConstructor(RuntimeObject* player);
-void RuntimeNotePlayerDestructor(RuntimeObject* player);
-void notePlayerPlayNote(RuntimeObject* player, int32_t pitch, int32_t velocity);
-void notePlayerInstrumentSetter(RuntimeObject* player, int32_t parameter, int32_t value);
 }
 
 // The number of plays and stops that reached the (inert) play path; for

@@ -1,49 +1,33 @@
-#include "ui/media/MoviePlayer.h"
+#include "controls/media/MoviePlayer.h"
 
+#include "controls/base/Control.h"
 #include "graphics/media/MediaHooks.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/String.h"
-#include "ui/media/RuntimeMediaPane.h"
+#include "ui/subpane/SubPane.h"
 
 namespace {
 
-ControlPaneHost gHost = {};
 int32_t gPlays = 0;
 int32_t gStops = 0;
 
 MoviePlayerInstance* Player(RuntimeObject* o) { return reinterpret_cast<MoviePlayerInstance*>(o); }
 
-SubPane* PaneOf(RuntimeObject* player) { return gHost.pane ? gHost.pane(player) : nullptr; }
-
 }  // namespace
-
-void RegisterControlPaneHost(const ControlPaneHost& host) { gHost = host; }
-
-void* MediaNilCreatePaneCode() { return reinterpret_cast<void*>(gHost.nilCreatePane); }
 
 int32_t MediaPlayRequests() { return gPlays; }
 int32_t MediaStopRequests() { return gStops; }
 
-extern "C" void MediaCreatePane(RuntimeObject* player) {
-  ControlPaneSite site = {};
-  if (!player || !gHost.site || !gHost.setPane || !gHost.site(player, &site) || !site.window)
-    return;
-  RuntimeMedia* pane =
-      new RuntimeMedia(site.window, site.panelIndex, site.bounds, player, site.visible);
-  gHost.setPane(player, pane);
-  if (site.initialParent) pane->SetParent(site.initialParent);
-}
-
 extern "C" void RuntimeMediaPlay(RuntimeObject* player) {
   if (!player) return;
   ++gPlays;
-  MediaPlayHook(PaneOf(player));
+  MediaPlayHook(ControlPane(player));
 }
 
 extern "C" void RuntimeMediaStop(RuntimeObject* player) {
   if (!player) return;
   ++gStops;
-  MediaStopHook(PaneOf(player));
+  MediaStopHook(ControlPane(player));
 }
 
 extern "C" void RuntimeMediaDestructor(RuntimeObject* player) {
@@ -85,7 +69,7 @@ extern "C" int32_t mediaMovieControllerGetter(RuntimeObject* player, int32_t) {
 
 extern "C" void mediaMovieSetter(RuntimeObject* player, int32_t, RuntimeObject* movie) {
   if (!player) return;
-  if (SubPane* pane = PaneOf(player)) MediaPlayerDetachHook(pane);
+  if (SubPane* pane = ControlPane(player)) MediaPlayerDetachHook(pane);
   RuntimeObject* old = Player(player)->movie;
   RuntimeLockObject(movie);
   Player(player)->movie = movie;
@@ -121,12 +105,4 @@ extern "C" void mediaActionDestructor(RuntimeObject* o) {
   RuntimeObject* player = action->player;
   action->player = nullptr;
   RuntimeUnlockObject(player);
-}
-
-extern "C" void RuntimeNotePlayerConstructor(RuntimeObject*) {}
-extern "C" void RuntimeNotePlayerDestructor(RuntimeObject*) {}
-extern "C" void notePlayerPlayNote(RuntimeObject*, int32_t, int32_t) {}
-
-extern "C" void notePlayerInstrumentSetter(RuntimeObject* player, int32_t, int32_t value) {
-  if (player) reinterpret_cast<NotePlayerInstance*>(player)->instrument = value;
 }

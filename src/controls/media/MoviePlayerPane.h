@@ -1,6 +1,7 @@
 // The pane of a MoviePlayer: a placeholder that fills its bounds with blue
 // and frames them in black, takes the focus on a click, and calls the
-// (inert) media hooks where a movie toolkit would act.
+// (inert) media hooks where a movie toolkit would act. MediaCreatePane
+// (the class's CreatePane) makes it.
 #pragma once
 #include "ui/subpane/SubPane.h"
 

@@ -1,8 +1,8 @@
-// The class descriptions of MoviePlayer, its action receiver and
-// NotePlayer.
+// The class descriptions of MoviePlayer and its action receiver.
+#include "controls/base/Control.h"
+#include "controls/media/MoviePlayer.h"
 #include "graphics/media/Movie.h"
 #include "objects/classes/ClassSpec.h"
-#include "ui/media/MoviePlayer.h"
 
 namespace {
 
@@ -38,32 +38,15 @@ constexpr HookInstanceSpec kPlayerHooks[] = {
     HookInstance("CreatePane", QN_ROUTINE(MediaCreatePane)),
 };
 
-constexpr HookInstanceSpec kNoteHooks[] = {
-    HookInstance("CreatePane", LateRoutine("NilCreatePane", MediaNilCreatePaneCode)),
-};
-
 constexpr MethodSpec kActionMethods[] = {
     Sub("PerformAction", QN_ROUTINE(mediaActionPerformAction)),
 };
 
-constexpr ParameterSpec kNote[] = {{"pitch", gIntegerType}, {"velocity", gIntegerType}};
-
-constexpr PropertySpec kNoteProperties[] = {
-    FieldProperty("Instrument", gIntegerType, offsetof(NotePlayerInstance, instrument))
-        .Setter(QN_ROUTINE(notePlayerInstrumentSetter)),
-};
-
-constexpr MethodSpec kNoteMethods[] = {
-    Sub("PlayNote", kNote, QN_ROUTINE(notePlayerPlayNote)),
-};
-
 }  // namespace
 
-// The control base registers their super classes (RectControl, Control)
-// and NotePlayer's empty CreatePane; without it they derive from Object.
 constexpr ClassSpec kMoviePlayerClass =
     ClassSpec("MoviePlayer", MoviePlayerClassDefinition, sizeof(MoviePlayerInstance))
-        .Super(RectControlBaseClass)
+        .Super(RectControlClassDefinition)
         .Finalizer(QN_ROUTINE(RuntimeMediaDestructor))
         .Properties(kPlayerProperties)
         .Methods(kPlayerMethods)
@@ -75,17 +58,7 @@ constexpr ClassSpec kMoviePlayerActionClass =
         .Finalizer(QN_ROUTINE(mediaActionDestructor))
         .Methods(kActionMethods);
 
-constexpr ClassSpec kNotePlayerClass =
-    ClassSpec("NotePlayer", NotePlayerClassDefinition, sizeof(NotePlayerInstance))
-        .Super(ControlBaseClass)
-        .Initializer(QN_ROUTINE(RuntimeNotePlayerConstructor))
-        .Finalizer(QN_ROUTINE(RuntimeNotePlayerDestructor))
-        .Properties(kNoteProperties)
-        .Methods(kNoteMethods)
-        .HookInstances(kNoteHooks);
-
 ObjectDefinition* MoviePlayerClassDefinition() { return DefinitionOf<kMoviePlayerClass>(); }
 ObjectDefinition* MoviePlayerActionClassDefinition() {
   return DefinitionOf<kMoviePlayerActionClass>();
 }
-ObjectDefinition* NotePlayerClassDefinition() { return DefinitionOf<kNotePlayerClass>(); }

@@ -1,7 +1,9 @@
 // The description of ContextualMenu.
 #include <stddef.h>
 
-#include "ui/menus/ContextualMenu.h"
+#include "controls/base/Control.h"
+#include "controls/contextualmenu/ContextualMenu.h"
+#include "objects/classes/ClassSpec.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ EventDecl* const kEvents[] = {&ContextualMenuActionEvent};
 
 constexpr ClassSpec kContextualMenuClass =
     ClassSpec("ContextualMenu", ContextualMenuClassDefinition, sizeof(ContextualMenuObject))
-        .Super(ControlBaseClass)
+        .Super(ControlClassDefinition)
         .Finalizer(QN_ROUTINE(RuntimeContextualMenuDestructor))
         .Properties(kProperties)
         .Methods(kMethods)

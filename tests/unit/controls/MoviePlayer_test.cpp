@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "FailureCapture.h"
+#include "controls/base/Control.h"
+#include "controls/media/MoviePlayer.h"
+#include "controls/media/NotePlayer.h"
 #include "graphics/media/MediaHooks.h"
 #include "graphics/media/Movie.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/String.h"
-#include "ui/media/MoviePlayer.h"
 
 namespace {
 
@@ -66,11 +68,13 @@ TEST(MoviePlayer, PropertiesReadBackAndTheToolkitAnswersNothing) {
                 movieBaseWidthGetter(movie, 0) | movieBaseHeightGetter(movie, 0) |
                 movieHandleGetter(movie, 0),
             0);
+  // A player on no window gets no pane, and nothing breaks.
+  MediaCreatePane(player);
+  EXPECT_EQ(ControlPane(player), nullptr);
   RuntimeUnlockObject(player);
   EXPECT_EQ(movie->refCount, 1);
   RuntimeUnlockObject(movie);
 
-  // No pane host yet: no pane, and nothing breaks.
   MediaCreatePane(nullptr);
   RuntimeMediaPlay(nullptr);
   EXPECT_FALSE(MediaToolkitEnsureInitialized());
@@ -78,6 +82,21 @@ TEST(MoviePlayer, PropertiesReadBackAndTheToolkitAnswersNothing) {
   int32_t version = -1;
   EXPECT_FALSE(MediaToolkitAvailable(true, &version));
   EXPECT_EQ(version, 0);
+}
+
+// Both players are controls: the control base's initializer has run on
+// their fields, and a movie player has a place on its window.
+TEST(MoviePlayer, ThePlayersAreControls) {
+  RuntimeObject* movie = DefinitionNewInstance(MoviePlayerClassDefinition());
+  RuntimeObject* notes = DefinitionNewInstance(NotePlayerClassDefinition());
+  ASSERT_TRUE(movie && notes);
+  EXPECT_TRUE(IsRectControl(movie));
+  EXPECT_TRUE(IsControl(notes));
+  EXPECT_FALSE(IsRectControl(notes));
+  EXPECT_EQ(ControlFieldsOf(movie)->index, QN_CONTROL_NO_INDEX);
+  EXPECT_EQ(ControlFieldsOf(notes)->index, QN_CONTROL_NO_INDEX);
+  RuntimeUnlockObject(movie);
+  RuntimeUnlockObject(notes);
 }
 
 TEST(NotePlayer, PlaysNothingAndKeepsItsInstrument) {

@@ -1,17 +1,20 @@
 // The dialect's ContextualMenu control: rows of text shown at the pointer,
 // the chosen row's text given to its Action event. Its record
 // (ContextualMenuGTK) holds a MenuItem whose children are the rows; it is
-// made on first use and dropped by DeleteAllRows. The control has no pane.
+// made on first use and dropped by DeleteAllRows. A Control without a
+// pane: its record starts with the control base's fields, its own follow
+// from byte 100.
 #pragma once
 #include <stdint.h>
 
+#include "controls/base/ControlFields.h"
 #include "objects/RuntimeObject.h"
-#include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/RecordLayout.h"
 #include "support/String.h"
-#include "ui/windows/WindowControlLink.h"
+
+struct ClassSpec;
 
 class XMenuGTK;
 
@@ -21,8 +24,7 @@ struct ContextualMenuGTK {
 };
 
 struct ContextualMenuObject {
-  RuntimeObject header;
-  uint8_t controlFields[kControlFieldsSize - sizeof(RuntimeObject)];
+  ControlObject control;
   uint8_t useCMM;
   uint8_t pad[3];
   ContextualMenuGTK* menu;

@@ -1,5 +1,5 @@
 // The ContextualMenu control and its record.
-#include "ui/menus/ContextualMenu.h"
+#include "controls/contextualmenu/ContextualMenu.h"
 
 #include <map>
 

@@ -1,13 +1,23 @@
-#include "ui/media/RuntimeMediaPane.h"
+#include "controls/media/MoviePlayerPane.h"
 
 #include <gtk/gtk.h>
 
+#include "controls/base/Control.h"
+#include "controls/media/MoviePlayer.h"
 #include "graphics/Graphics.h"
 #include "graphics/media/MediaHooks.h"
 #include "pane/CurrentPane.h"
 #include "ui/gtk/GTKWidgets.h"
-#include "ui/media/MoviePlayer.h"
 #include "ui/subpane/PaneControlLink.h"
+
+// The pane stands on the player's window; a player on no window has none.
+extern "C" void MediaCreatePane(RuntimeObject* player) {
+  if (!player) return;
+  ControlPaneSite site = ControlPaneSiteOf(player);
+  if (!site.window) return;
+  ControlPlacePane(player,
+                   new RuntimeMedia(site.window, site.panelIndex, site.bounds, player, site.visible));
+}
 
 RuntimeMedia::RuntimeMedia(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
                            RuntimeObject* player, bool shown)
