@@ -101,8 +101,7 @@ void DeleteAllEntries(qndbFile* file) {
 }
 
 bool LoadBlock(qndbFile* file, qndbRecordTracking* entry, uint32_t n) {
-  uint32_t position = QN_DB_HEADER_LENGTH + n * QN_DB_BLOCK_SIZE;
-  if (!ReadAt(file->stream, position, entry->data, QN_DB_BLOCK_SIZE)) {
+  if (!ReadAt(file->stream, BlockPosition(n), entry->data, QN_DB_BLOCK_SIZE)) {
     int e = StreamErrno(file->stream);
     if (e) SetErrnoError(file, kStoreCannotOpen, "Unable to read the database file", e);
     else Damaged(file, "block " + std::to_string(n) + " is cut short");

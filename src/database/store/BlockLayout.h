@@ -23,6 +23,9 @@ inline void Store24(uint8_t* p, uint32_t v) {
   p[2] = (uint8_t)v;
 }
 
+// Where block n starts in the file.
+inline uint32_t BlockPosition(uint32_t n) { return QN_DB_HEADER_LENGTH + n * QN_DB_BLOCK_SIZE; }
+
 // Block head fields.
 inline uint32_t BlockTag(const uint8_t* b) { return Load32(b + offsetof(DatabaseBlockHead, tag)); }
 inline uint32_t BlockOwner(const uint8_t* b) {

@@ -15,8 +15,6 @@ namespace qndb {
 
 namespace {
 
-uint32_t BlockPosition(uint32_t n) { return QN_DB_HEADER_LENGTH + n * QN_DB_BLOCK_SIZE; }
-
 bool Refuse(qndbFile* file, const std::string& why, int e = 0) {
   SetErrnoError(file, kStoreUnrecoverable,
                 "The database file holds an unfinished transaction that cannot be rolled back: " +

@@ -2,17 +2,10 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <string.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "database/store/StoreError.h"
 #include "support/DataFile.h"
-
-void qndbStoreError::SetWithErrno(int32_t c, const std::string& m, int e) {
-  code = c;
-  message = e ? m + ": " + strerror(e) : m;
-}
 
 namespace qndb {
 

@@ -38,8 +38,6 @@ std::vector<qndbRecordTracking*> DirtyEntries(qndbFile* file) {
   return dirty;
 }
 
-uint32_t BlockPosition(uint32_t n) { return QN_DB_HEADER_LENGTH + n * QN_DB_BLOCK_SIZE; }
-
 // Drops what the transaction changed in memory: changed blocks are read
 // again (or dropped), new blocks forgotten; the trees open on the file
 // remember their places first and find them again when next used.
