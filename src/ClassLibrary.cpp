@@ -33,6 +33,13 @@ constexpr ClassRow kIntrinsicClasses[] = {
     QN_CLASS(kCollectionClass),
     QN_CLASS(kDateClass),
     // 4. The database classes, the data-binding classes.
+    QN_CLASS(kDatabaseClass),
+    QN_CLASS(kDatabaseCursorClass),
+    QN_CLASS(kDatabaseCursorFieldClass),
+    QN_CLASS(kRecordSetClass),
+    QN_CLASS(kDatabaseFieldClass),
+    QN_CLASS(kDatabaseRecordClass),
+    QN_CLASS(kScrollableCursorClass),
     // 5. MemoryBlock, Variant, Dictionary, the virtual volume class.
     QN_CLASS(kMemoryBlockClass),
     QN_CLASS(kVariantClass),

@@ -7,6 +7,7 @@
 #include "ClassLibrary.h"
 #include "builtins/BuiltinsEntryPoints.h"
 #include "controls/ControlsEntryPoints.h"
+#include "database/DatabaseEntryPoints.h"
 #include "files/FilesEntryPoints.h"
 #include "graphics/GraphicsEntryPoints.h"
 #include "net/NetEntryPoints.h"
@@ -26,6 +27,7 @@ constexpr const RoutineList* kLayerLists[] = {
     &kSupportEntryPoints,  &kObjectsEntryPoints, &kRuntimeEntryPoints,
     &kBuiltinsEntryPoints, &kPaneEntryPoints,    &kGraphicsEntryPoints,
     &kUIEntryPoints,       &kControlsEntryPoints, &kFilesEntryPoints,   &kNetEntryPoints,
+    &kDatabaseEntryPoints,
 };
 
 }  // namespace

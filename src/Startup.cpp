@@ -16,6 +16,7 @@
 //                         controls
 //   graphics, ui, files, net -> runtime   their start-up, windows, FolderItems,
 //                         socket polls (runtime/UpperLayers.h)
+//   database -> runtime   the databases of DBAS resources
 // main.cpp then runs the start-up protocol.
 #include "Startup.h"
 
@@ -23,6 +24,7 @@
 #include "EntryPointTable.h"
 #include "builtins/BuiltinsLayer.h"
 #include "controls/ControlsLayer.h"
+#include "database/DatabaseLayer.h"
 #include "files/FilesLayer.h"
 #include "graphics/GraphicsLayer.h"
 #include "net/NetLayer.h"
@@ -45,4 +47,5 @@ void WireLayers() {
   RegisterControlsLayer();
   RegisterFilesLayer();
   RegisterNetLayer();
+  RegisterDatabaseLayer();
 }

@@ -42,5 +42,5 @@ extern "C" RuntimeObject* SystemDrawWindow(RuntimeObject*, stringStorage*, int32
 }
 
 void RegisterSystemGraphicsMembers() {
-  SetSystemProvided(kSystemDrawWindow, reinterpret_cast<void*>(SystemDrawWindow));
+  QN_PROVIDE(SystemDrawWindowMember, SystemDrawWindow);
 }

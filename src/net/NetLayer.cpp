@@ -22,6 +22,6 @@ void RegisterNetLayer() {
   RegisterSystemNetworkMembers();
   RegisterSystemSerialMembers();
   RegisterServerSocketObjects();
-  RegisterDebuggerStopHold(SocketHoldEvents, [] { SocketReleaseEvents(); });
-  RegisterDebuggerStopHold(SerialHoldPolls, SerialReleasePolls);
+  RegisterDebuggerStopHold(kStopHoldSocketEvents, SocketHoldEvents, [] { SocketReleaseEvents(); });
+  RegisterDebuggerStopHold(kStopHoldSerialPolls, SerialHoldPolls, SerialReleasePolls);
 }

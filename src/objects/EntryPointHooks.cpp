@@ -1,22 +1,24 @@
 #include "objects/EntryPointHooks.h"
 
+#include "support/Hook.h"
+
 namespace {
-EntryPointHooks gHooks;
-ImageCodeRangeHook gCodeRange;
+QN_HOOK(EntryPointHooks, gHooks, "SetEntryPointHooks");
+QN_HOOK(ImageCodeRangeHook, gCodeRange, "SetImageCodeRangeHook");
 }  // namespace
 
-void SetEntryPointHooks(const EntryPointHooks& hooks) { gHooks = hooks; }
+void SetEntryPointHooks(const EntryPointHooks& hooks) { gHooks.Fill(hooks); }
 
 void* FindEntryPointCode(const char* name) {
-  return gHooks.find && name ? gHooks.find(name) : nullptr;
+  return gHooks->find && name ? gHooks->find(name) : nullptr;
 }
 
 void AddEntryPoint(const char* name, void* code) {
-  if (gHooks.add) gHooks.add(name, code);
+  if (gHooks->add) gHooks->add(name, code);
 }
 
-void SetImageCodeRangeHook(ImageCodeRangeHook hook) { gCodeRange = hook; }
+void SetImageCodeRangeHook(ImageCodeRangeHook hook) { gCodeRange.Set(hook); }
 
 bool ImageCodeRange(const uint8_t** begin, const uint8_t** end) {
-  return gCodeRange && gCodeRange(begin, end);
+  return *gCodeRange && (*gCodeRange)(begin, end);
 }

@@ -1,11 +1,14 @@
 #include "objects/TextServices.h"
 
+#include "support/Hook.h"
+
 namespace {
-TextServices gServices;
+QN_HOOK(TextServices, gServices, "SetTextServices");
 }
 
 void SetTextServices(const TextServices* services) {
-  gServices = services ? *services : TextServices();
+  if (services) gServices.Fill(*services);
+  else gServices.Reset();
 }
 
-const TextServices& GetTextServices() { return gServices; }
+const TextServices& GetTextServices() { return *gServices; }

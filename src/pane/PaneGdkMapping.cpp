@@ -1,10 +1,12 @@
 #include "pane/PaneGdkMapping.h"
 
+#include "support/Hook.h"
+
 namespace {
-PaneGdkRectMapper gMapper = nullptr;
+QN_HOOK(PaneGdkRectMapper, gMapper, "SetPaneGdkRectMapper");
 }  // namespace
 
-void SetPaneGdkRectMapper(PaneGdkRectMapper mapper) { gMapper = mapper; }
+void SetPaneGdkRectMapper(PaneGdkRectMapper mapper) { gMapper.Set(mapper); }
 
 void PaneMapRectToGdk(Pane* pane, QN::Rect* rect, bool clip) {
   if (gMapper && pane) gMapper(pane, rect, clip);

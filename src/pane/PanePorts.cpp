@@ -1,8 +1,10 @@
 #include "pane/PanePorts.h"
 
+#include "support/Hook.h"
+
 namespace {
 
-PanePortHooks gHooks = {
+QN_HOOK(PanePortHooks, gHooks, "RegisterPanePortHooks", {
     [](Pane*) { return (Graphics*)nullptr; },
     [](Graphics*) {},
     [](Graphics*, const string&, int32_t, int32_t) {},
@@ -12,18 +14,18 @@ PanePortHooks gHooks = {
     [](Graphics*, int32_t, int32_t) {},
     [] {},
     [](RuntimeObject*) { return (Pane*)nullptr; },
-};
+});
 
 }  // namespace
 
-void RegisterPanePortHooks(const PanePortHooks& hooks) { gHooks = hooks; }
+void RegisterPanePortHooks(const PanePortHooks& hooks) { gHooks.Fill(hooks); }
 const PanePortHooks& PanePorts() { return gHooks; }
 
 void PaneSaveClip(PaneSavedClip* saved, Graphics* port) {
   saved->port = port;
-  saved->clipped = port && gHooks.getClip(port, &saved->clip);
+  saved->clipped = port && gHooks->getClip(port, &saved->clip);
 }
 
 void PaneRestoreClip(const PaneSavedClip* saved) {
-  if (saved->port) gHooks.setClip(saved->port, saved->clipped ? &saved->clip : nullptr);
+  if (saved->port) gHooks->setClip(saved->port, saved->clipped ? &saved->clip : nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include "support/Hook.h"
+
 namespace {
 
 template <typename F>
@@ -15,7 +17,7 @@ void MessageToStandardError(int32_t, const string& message, const string& explan
   fflush(stderr);
 }
 
-WindowLayerHooks gWindows = {
+QN_HOOK(WindowLayerHooks, gWindows, "RegisterWindowLayerHooks", {
     [] { return (LoopView*)nullptr; },
     [] {},
     [] {},
@@ -32,66 +34,78 @@ WindowLayerHooks gWindows = {
     [](int32_t) { return false; },
     [](RuntimeObject*) {},
     [] {},
-};
+    [] { return (RuntimeObject*)nullptr; },
+});
 
-FilesLayerHooks gFiles = {
+QN_HOOK(FilesLayerHooks, gFiles, "RegisterFilesLayerHooks", {
     [] { return (ObjectDefinition*)nullptr; },
     [](const string&) { return (RuntimeObject*)nullptr; },
     [] { return (RuntimeObject*)nullptr; },
     [] { return (ObjectDefinition*)nullptr; },
     [](const string&, const string&) { return (RuntimeObject*)nullptr; },
     [](RuntimeObject*, RuntimeObject*, int32_t) { return false; },
-};
+});
 
-NetLayerHooks gNet = {
+QN_HOOK(NetLayerHooks, gNet, "RegisterNetLayerHooks", {
     [] { return (int32_t)0; },
     [] {},
     [](bool) {},
     [] {},
     [] { return false; },
-};
+});
 
-GraphicsLayerHooks gGraphics = {[] {}};
+QN_HOOK(GraphicsLayerHooks, gGraphics, "RegisterGraphicsLayerHooks", {[] {}});
 
 }  // namespace
 
 void RegisterWindowLayerHooks(const WindowLayerHooks& h) {
-  Keep(&gWindows.chainHead, h.chainHead);
-  Keep(&gWindows.showPending, h.showPending);
-  Keep(&gWindows.closeAll, h.closeAll);
-  Keep(&gWindows.forEach, h.forEach);
-  Keep(&gWindows.paneObject, h.paneObject);
-  Keep(&gWindows.isRuntimeViewWindow, h.isRuntimeViewWindow);
-  Keep(&gWindows.closeWithControls, h.closeWithControls);
-  Keep(&gWindows.objectOpen, h.objectOpen);
-  Keep(&gWindows.showModalNative, h.showModalNative);
-  Keep(&gWindows.hasNativeWindow, h.hasNativeWindow);
-  Keep(&gWindows.isVisible, h.isVisible);
-  Keep(&gWindows.trayItemRemoveAll, h.trayItemRemoveAll);
-  Keep(&gWindows.messageAlert, h.messageAlert);
-  Keep(&gWindows.keyIsDown, h.keyIsDown);
-  Keep(&gWindows.applicationCursorChanged, h.applicationCursorChanged);
-  Keep(&gWindows.initSystemName, h.initSystemName);
+  WindowLayerHooks t = *gWindows;
+  Keep(&t.chainHead, h.chainHead);
+  Keep(&t.showPending, h.showPending);
+  Keep(&t.closeAll, h.closeAll);
+  Keep(&t.forEach, h.forEach);
+  Keep(&t.paneObject, h.paneObject);
+  Keep(&t.isRuntimeViewWindow, h.isRuntimeViewWindow);
+  Keep(&t.closeWithControls, h.closeWithControls);
+  Keep(&t.objectOpen, h.objectOpen);
+  Keep(&t.showModalNative, h.showModalNative);
+  Keep(&t.hasNativeWindow, h.hasNativeWindow);
+  Keep(&t.isVisible, h.isVisible);
+  Keep(&t.trayItemRemoveAll, h.trayItemRemoveAll);
+  Keep(&t.messageAlert, h.messageAlert);
+  Keep(&t.keyIsDown, h.keyIsDown);
+  Keep(&t.applicationCursorChanged, h.applicationCursorChanged);
+  Keep(&t.initSystemName, h.initSystemName);
+  Keep(&t.newMDIWindow, h.newMDIWindow);
+  gWindows.Fill(t);
 }
 
 void RegisterFilesLayerHooks(const FilesLayerHooks& h) {
-  Keep(&gFiles.folderItemClass, h.folderItemClass);
-  Keep(&gFiles.folderItemFromPath, h.folderItemFromPath);
-  Keep(&gFiles.applicationFile, h.applicationFile);
-  Keep(&gFiles.resourceForkClass, h.resourceForkClass);
-  Keep(&gFiles.askSaveFolderItem, h.askSaveFolderItem);
-  Keep(&gFiles.savePicture, h.savePicture);
+  FilesLayerHooks t = *gFiles;
+  Keep(&t.folderItemClass, h.folderItemClass);
+  Keep(&t.folderItemFromPath, h.folderItemFromPath);
+  Keep(&t.applicationFile, h.applicationFile);
+  Keep(&t.resourceForkClass, h.resourceForkClass);
+  Keep(&t.askSaveFolderItem, h.askSaveFolderItem);
+  Keep(&t.savePicture, h.savePicture);
+  gFiles.Fill(t);
 }
 
 void RegisterNetLayerHooks(const NetLayerHooks& h) {
-  Keep(&gNet.startup, h.startup);
-  Keep(&gNet.shutdown, h.shutdown);
-  Keep(&gNet.pollSockets, h.pollSockets);
-  Keep(&gNet.pollSerialPorts, h.pollSerialPorts);
-  Keep(&gNet.anyOpen, h.anyOpen);
+  NetLayerHooks t = *gNet;
+  Keep(&t.startup, h.startup);
+  Keep(&t.shutdown, h.shutdown);
+  Keep(&t.pollSockets, h.pollSockets);
+  Keep(&t.pollSerialPorts, h.pollSerialPorts);
+  Keep(&t.anyOpen, h.anyOpen);
+  gNet.Fill(t);
 }
 
-void RegisterGraphicsLayerHooks(const GraphicsLayerHooks& h) { Keep(&gGraphics.startup, h.startup); }
+void RegisterGraphicsLayerHooks(const GraphicsLayerHooks& h) {
+  GraphicsLayerHooks t = *gGraphics;
+  Keep(&t.startup, h.startup);
+  gGraphics.Fill(t);
+}
 
 const WindowLayerHooks& WindowLayer() { return gWindows; }
 const FilesLayerHooks& FilesLayer() { return gFiles; }

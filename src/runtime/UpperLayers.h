@@ -53,6 +53,9 @@ struct WindowLayerHooks {
   void (*applicationCursorChanged)(RuntimeObject* cursor);
   // Message dialogs' default font name, set at start-up.
   void (*initSystemName)();
+  // A new MDIWindow object (one reference, the caller's) for a new
+  // Application; the default answers null.
+  RuntimeObject* (*newMDIWindow)();
 };
 enum { kMessageAlertNote = 0, kMessageAlertCaution = 1, kMessageAlertStop = 2 };
 

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "support/GLibOwners.h"
+#include "support/Hook.h"
 
 namespace {
 
@@ -21,13 +22,13 @@ void WriteReportToStandardError(int32_t dialogNumber, int16_t errorNumber,
   fflush(stderr);
 }
 
-FailureReporterFunction gReporter = WriteReportToStandardError;
+QN_HOOK(FailureReporterFunction, gReporter, "SetFailureReporter", WriteReportToStandardError);
 
 }  // namespace
 
 FailureReporterFunction SetFailureReporter(FailureReporterFunction reporter) {
-  FailureReporterFunction previous = gReporter;
-  gReporter = reporter ? reporter : WriteReportToStandardError;
+  FailureReporterFunction previous = *gReporter;
+  gReporter.Set(reporter);
   return previous;
 }
 
@@ -60,7 +61,7 @@ char* FormatFailureReport(int16_t errorNumber, const char* sourcePath, int32_t l
 extern "C" void RuntimeReportFailure(int32_t dialogNumber, int16_t errorNumber,
                                      const char* sourcePath, int32_t line, const char* condition,
                                      const char* extraText) {
-  gReporter(dialogNumber, errorNumber, sourcePath, line, condition, extraText);
+  (*gReporter)(dialogNumber, errorNumber, sourcePath, line, condition, extraText);
 }
 
 void QNReportAssertion(const char* sourceFile, int line, const char* condition,

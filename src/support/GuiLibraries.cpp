@@ -9,10 +9,13 @@
 #include <mutex>
 #include <vector>
 
+#include "support/Hook.h"
+
 namespace {
 
 const GuiStubTable* gTable = nullptr;
-void (*gStartup)() = nullptr;
+typedef void (*GuiStartup)();
+QN_HOOK(GuiStartup, gStartup, "SetGuiStartup");
 
 // The real functions, by stub index; filled once, under the mutex.
 std::vector<void*>* gFunctions = nullptr;
@@ -82,14 +85,14 @@ bool AnyLibraryMapped() {
 
 void GuiUseStubTable(const GuiStubTable* table) { gTable = table; }
 
-void SetGuiStartup(void (*startup)()) { gStartup = startup; }
+void SetGuiStartup(void (*startup)()) { gStartup.Set(startup); }
 
 void RequireGui() {
   std::lock_guard<std::recursive_mutex> hold(StartupMutex());
   if (gState != kNotStarted) return;
   gState = kStarting;
   LoadLibraries();
-  if (gStartup) gStartup();
+  if (*gStartup) (*gStartup)();
   gState = kStarted;
 }
 

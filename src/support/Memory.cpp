@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "support/FailureReport.h"
+#include "support/Hook.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ inline void EnterSection() {
   if (!gPools.sectionReady) gPools.sectionReady = true;
 }
 
-void (*gMemoryExhaustedHook)() = nullptr;
+typedef void (*MemoryExhaustedHook)();
+QN_HOOK(MemoryExhaustedHook, gMemoryExhaustedHook, "SetMemoryExhaustedHook");
 
 uint32_t gFailCountdown;  // FailAllocationAfter; 0: off
 
@@ -53,9 +55,10 @@ inline bool FailThisAllocation() {
 [[noreturn]] void OutOfMemory() {
   // The user interface gives up its drawing focus (PaneClearFocus, Part
   // 0.6) through the hook it registered; support cannot reach up for it.
-  if (void (*hook)() = gMemoryExhaustedHook) {
-    gMemoryExhaustedHook = nullptr;  // not again, should the hook run out too
-    hook();
+  static bool sRan = false;  // not again, should the hook run out too
+  if (*gMemoryExhaustedHook && !sRan) {
+    sRan = true;
+    (*gMemoryExhaustedHook)();
   }
   // Nothing on screen can be trusted to work now; say it plainly and end
   // with a failure status so that a caller can tell.
@@ -66,7 +69,7 @@ inline bool FailThisAllocation() {
 
 }  // namespace
 
-void SetMemoryExhaustedHook(void (*hook)()) { gMemoryExhaustedHook = hook; }
+void SetMemoryExhaustedHook(void (*hook)()) { gMemoryExhaustedHook.Set(hook); }
 
 void FailAllocationAfter(uint32_t countdown) { gFailCountdown = countdown; }
 

@@ -17,8 +17,12 @@ struct Routine {
   // Named by a lower layer but provided by a higher one at run time (a
   // service it installs): the providing layer lists the entry point.
   bool late = false;
+  // For a late routine whose name, too, comes from the providing layer (the
+  // providing function's own): answers it, or null while nothing provides it.
+  const char* (*lateName)() = nullptr;
 
   void* Code() const { return address ? address() : nullptr; }
+  const char* Name() const { return lateName ? lateName() : name; }
   bool IsEmpty() const { return !name && !address; }
   // The same function under another link name.
   constexpr Routine As(const char* linkName) const { return Routine{linkName, address, late}; }

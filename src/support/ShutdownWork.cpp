@@ -1,13 +1,15 @@
 #include "support/ShutdownWork.h"
 
+#include "support/Hook.h"
+
 namespace {
-ShutdownWorkRegistrar gRegistrar = nullptr;
+QN_HOOK(ShutdownWorkRegistrar, gRegistrar, "SetShutdownWorkRegistrar");
 }
 
-void SetShutdownWorkRegistrar(ShutdownWorkRegistrar registrar) { gRegistrar = registrar; }
+void SetShutdownWorkRegistrar(ShutdownWorkRegistrar registrar) { gRegistrar.Set(registrar); }
 
 bool RegisterShutdownWork(ShutdownWork work) {
-  if (!gRegistrar) return false;
-  gRegistrar(work);
+  if (!*gRegistrar) return false;
+  (*gRegistrar)(work);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "support/CString.h"
+#include "support/Hook.h"
 #include "support/Memory.h"
 
 namespace QN {
@@ -149,10 +150,10 @@ uint32_t TickCount() {
 }
 
 namespace {
-DoubleClickTimeSource gDoubleClickSource;
+QN_HOOK(DoubleClickTimeSource, gDoubleClickSource, "SetDoubleClickTimeSource");
 }  // namespace
 
-void SetDoubleClickTimeSource(DoubleClickTimeSource source) { gDoubleClickSource = source; }
+void SetDoubleClickTimeSource(DoubleClickTimeSource source) { gDoubleClickSource.Set(source); }
 
 uint32_t GetDblTime() {
   static bool sRead = false;
@@ -162,7 +163,7 @@ uint32_t GetDblTime() {
   // i386 x87 arithmetic above all) 250 * 0.06 comes out just below 15 and
   // would truncate to 14.
   int32_t ms = 250;
-  if (!gDoubleClickSource || !gDoubleClickSource(&ms)) return 250 * 6 / 100;
+  if (!*gDoubleClickSource || !(*gDoubleClickSource)(&ms)) return 250 * 6 / 100;
   if (ms < 0) ms = 0;
   sTicks = (uint32_t)((int64_t)ms * 6 / 100);
   sRead = true;

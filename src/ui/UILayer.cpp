@@ -5,6 +5,7 @@
 #include "graphics/RuntimeGraphics.h"
 #include "pane/PaneGdkMapping.h"
 #include "runtime/UpperLayers.h"
+#include "runtime/glue/RuntimeGlue.h"
 #include "runtime/resources/ResourceManager.h"
 #include "support/Toolbox.h"
 #include "ui/desktop/DesktopFunctions.h"
@@ -14,7 +15,9 @@
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/input/MouseCursorState.h"
+#include "ui/menus/Menu.h"
 #include "ui/menus/MenuLayer.h"
+#include "ui/windows/MDIWindow.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowGraphics.h"
 
@@ -52,8 +55,10 @@ void RegisterUILayer() {
   hooks.keyIsDown = KeyIsDownByCode;
   hooks.applicationCursorChanged = MouseCursorApplicationChanged;
   hooks.initSystemName = RuntimeInitSystemName;
+  hooks.newMDIWindow = MDIWindowNew;
   RegisterWindowLayerHooks(hooks);
   RegisterMenuLayer();
+  SetMenuItemFinder(MenuItemInCurrentBar);
   RegisterWindowGraphicsMaker(
       {GraphicsObjectOnBorrowedPort, GraphicsObjectDetachPort, GraphicsObjectPort});
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);

@@ -7,11 +7,14 @@ report what the plug-in interface shows it of an object and its class
 (properties by name, methods by declaration, the class's members); the
 tests check its output, that the library was loaded from memory (nothing
 on disk) and that QNPLUGINPATH reads it, and how an image whose plug-in
-cannot be installed ends.
+cannot be installed ends. The "plugin_database" application opens a
+database of the plug-in's engine from a DBAS resource and reads its rows.
 
     test_plugins.py --emulator QEMU_OR_EMPTY --apprunner PATH --imagelink PATH
-                    --object PATH --plugin PATH --nomain PATH [CASE...]
+                    --object PATH --plugin PATH --nomain PATH
+                    --database-object PATH [CASE...]
 """
+import argparse
 import os
 import re
 import struct
@@ -88,6 +91,34 @@ def plugin_resource(name, library):
     return bytes([len(name) & 0xFF]) + name + library
 
 
+def database_resource(engine, data, engine_length=None):
+    """A DBAS resource: the engine's name and the connection data, each
+    after its 32-bit little-endian length."""
+    length = len(engine) if engine_length is None else engine_length
+    return struct.pack("<I", length) + engine + struct.pack("<I", len(data)) + data
+
+
+# What plugin_database prints after the plug-in's main entry, and what the
+# plug-in's engine prints as the runtime calls it: the cursor and the
+# database the application left open are closed at quit, the cursor first,
+# before the library is closed.
+EXPECTED_DATABASE = """plugin-db: opened people.db
+database 128: opened
+database 129: nil
+database 130: nil
+plugin-db: select "select * from people" on people.db at db.example
+RecordSet: made, BOF 0, EOF 0, 3 fields, 2 records
+Field("nosuch"): nil, IdxField(0): nil, IdxField(4): nil
+row: id="1" name="Ada" price="12.5" (price as Integer 12)
+row: id="2" name="O'Hara" price="-2.7" (price as Integer -2)
+after the rows: EOF 1, BOF 0, ErrorCode 0
+quitting with the RecordSet and the Database open
+plugin-db: cursor closed
+plugin-db: database people.db closed
+plugin: closed libQN_testplugin.so
+"""
+
+
 class PluginTests:
     def __init__(self, args):
         self.args = args
@@ -95,14 +126,19 @@ class PluginTests:
         self.plugin = read_file(args.plugin)
         self.nomain = read_file(args.nomain)
 
-    def link(self, folder, resources):
-        """An image carrying the resources (raw bytes), in table order."""
+    def link(self, folder, resources, databases=(), args=None):
+        """An image carrying the plug-in resources (raw bytes), in table
+        order, and the DBAS resources (id, raw bytes)."""
         options = []
         for index, data in enumerate(resources):
             name = "plugin%d.rsrc" % index
             write_file(os.path.join(folder, name), data, 0o644)
             options += ["--rsrc", "QNPl:65535:" + name]
-        return link_image(self.args, folder, options=options)
+        for number, data in databases:
+            name = "database%d.rsrc" % number
+            write_file(os.path.join(folder, name), data, 0o644)
+            options += ["--rsrc", "DBAS:%d:%s" % (number, name)]
+        return link_image(args or self.args, folder, options=options)
 
     def written_path(self, result):
         match = WRITTEN_PATH.match(result.stdout)
@@ -129,6 +165,25 @@ class PluginTests:
         path = self.written_path(result)
         rest = result.stdout[WRITTEN_PATH.match(result.stdout).end():]
         if rest != EXPECTED_AFTER_MAIN.format(path=path):
+            raise AssertionError("unexpected output\n" + result.describe())
+
+    def database_of_the_plugins_engine(self, folder):
+        # The plug-in registers its engine tables and a data source; the
+        # application's DBAS resource names it, the runtime opens it, the
+        # SELECT goes to the engine unparsed and the rows come back through
+        # the field conversions. A resource whose engine name runs past its
+        # end, and one naming no engine, open nothing.
+        args = argparse.Namespace(**vars(self.args))
+        args.object = self.args.database_object
+        app = self.link(folder, [plugin_resource(PLUGIN_NAME, self.plugin)], databases=[
+            (128, database_resource(b"PlugDB", b"people.db")),
+            (129, database_resource(b"PlugDB", b"people.db", engine_length=200)),
+            (130, database_resource(b"NoSuchEngine", b"people.db"))], args=args)
+        result = self.runner.run(app, cwd=folder)
+        expect_end(result, 0, stderr_absent=["Runtime Error"])
+        marker = "plugin: registered\n"
+        if marker not in result.stdout or \
+                result.stdout.split(marker, 1)[1] != EXPECTED_DATABASE:
             raise AssertionError("unexpected output\n" + result.describe())
 
     def working_folder_is_not_looked_at(self, folder):
@@ -275,7 +330,7 @@ class PluginTests:
 def cases(args):
     tests = PluginTests(args)
     return [(name, getattr(tests, name)) for name in (
-        "uses_the_plugin", "working_folder_is_not_looked_at", "development_folder_is_explicit",
+        "uses_the_plugin", "database_of_the_plugins_engine", "working_folder_is_not_looked_at", "development_folder_is_explicit",
         "plugins_load_in_order_and_close_in_reverse", "ending_inside_the_main_entry",
         "missing_main_entry_ends_the_application", "nothing_is_left_after_sigkill",
         "damaged_libraries_are_refused", "unsafe_names_are_refused")]
@@ -285,4 +340,5 @@ if __name__ == "__main__":
     parser = driver_parser(imagelink=True)
     parser.add_argument("--plugin", required=True)
     parser.add_argument("--nomain", required=True)
+    parser.add_argument("--database-object", required=True)
     sys.exit(driver_main(cases, parser))

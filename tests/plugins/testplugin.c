@@ -8,8 +8,9 @@
  * PluginPaint draws into a Graphics object through the graphics and picture
  * services, PluginQueries asks the runtime about itself; the control
  * PluginPad draws, takes clicks and reports state changes through its
- * behaviour slots, and PluginPadCheck tries the control services on it. It reaches
- * the runtime only through the resolver its main entry receives. */
+ * behaviour slots, and PluginPadCheck tries the control services on it; the
+ * database engine PlugDB lives in testplugin_database.c. It reaches the
+ * runtime only through the resolver its main entry receives. */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -514,6 +515,9 @@ static QUILmethodDefinition gSocketSelfTest = {(QUILproc)SocketSelfTest, 0,
 
 #define RESOLVE(name) (p##name = (__typeof__(p##name))resolve(#name))
 
+/* The database engine "PlugDB" (testplugin_database.c). */
+int RegisterTestDatabaseEngine(QUILresolver resolve);
+
 /* Runs when the runtime closes the library at quit. */
 __attribute__((destructor)) static void Unloaded(void) {
   printf("plugin: closed %s\n", gLibraryName);
@@ -627,6 +631,7 @@ EXPORT void QUILPluginMain(QUILresolver resolve) {
   pPluginRegisterControl(&gGauge);
   pPluginRegisterControl(&gBroken);
   pPluginRegisterControl(&gPad);
+  if (!RegisterTestDatabaseEngine(resolve)) printf("plugin: the database engine is missing\n");
   printf("plugin: gauge record: data offset %d, Level flags 0x%x, Label flags 0x%x, event %s\n",
          (int)gGauge.dataOffset, (unsigned)gGaugeProperties[0].flags,
          (unsigned)gGaugeProperties[1].flags, gGaugeEvents[0].hook ? "bound" : "unbound");

@@ -9,13 +9,14 @@
 // pixels (ui), the standard cursors (ui), the window picture (graphics),
 // the network interfaces, the Network module, the dial-up stubs and the
 // serial ports (net).
-// Those layers provide them at start-up (SetSystemProvided); until then, or
+// Those layers provide them at start-up (QN_PROVIDE, below); until then, or
 // in tests of the lower layers alone, each answers 0, False or nil.
 #pragma once
 #include <stdint.h>
 
 #include "objects/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
+#include "objects/classes/ProvidedMember.h"
 #include "support/RecordLayout.h"
 #include "support/StringRecord.h"
 
@@ -28,27 +29,40 @@ ObjectDefinition* SystemClassDefinition();
 ObjectDefinition* QuickTimeInstallStatusClassDefinition();
 extern const ClassSpec kSystemClass, kQuickTimeInstallStatusClass;
 
-// The members that a higher layer answers, by the entry point it provides
-// under the name given beside each.
-enum SystemProvided {
-  kSystemMouseX,            // getMouseX
-  kSystemMouseY,            // getMouseY
-  kSystemMouseDown,         // getMouseDown
-  kSystemPixel,             // systemPixel
-  kSystemCursors,           // GetCursorsClass
-  kSystemDrawWindow,        // SystemDrawWindow
-  kSystemPPPStatus,         // socketPPPStatus
-  kSystemPPPConnect,        // socketPPPConnect
-  kSystemPPPDisconnect,     // socketPPPDisconnect
-  kSystemInterfaceCount,    // SystemGetNetworkInterfaceCount
-  kSystemInterfaceObject,   // GetNetworkInterfaceObject
-  kSystemNetwork,           // SystemGetNetwork
-  kSystemSerialPortCount,   // getSerialPortCount
-  kSystemSerialPort,        // getSerialPort
-  kSystemSerialPortByPath,  // getSerialPortByPath
-  kSystemProvidedCount
-};
-void SetSystemProvided(SystemProvided member, void* code);
+// The members that a higher layer answers, each with the signature of the
+// function that answers it; the layer provides it under the function's own
+// name (QN_PROVIDE(SystemMouseX, getMouseX)).
+#define QN_SYSTEM_MEMBER(variable, signature, name)            \
+  inline __constinit ProvidedMember<signature> variable{name}; \
+  QN_INLINE_HOOK_ENTRY(variable)
+// ui: the pointer, the screen's pixels, the standard cursors.
+QN_SYSTEM_MEMBER(SystemMouseX, int32_t(RuntimeObject*, int32_t), "System.MouseX");
+QN_SYSTEM_MEMBER(SystemMouseY, int32_t(RuntimeObject*, int32_t), "System.MouseY");
+QN_SYSTEM_MEMBER(SystemMouseDown, bool(RuntimeObject*, int32_t), "System.MouseDown");
+QN_SYSTEM_MEMBER(SystemPixel, uint32_t(RuntimeObject*, int32_t, int32_t), "System.Pixel");
+QN_SYSTEM_MEMBER(SystemCursors, RuntimeObject*(), "System.Cursors");
+// graphics: the window picture.
+QN_SYSTEM_MEMBER(SystemDrawWindowMember,
+                 RuntimeObject*(RuntimeObject*, stringStorage*, int32_t, int32_t, int32_t, bool,
+                                bool, bool, bool, RuntimeObject*, bool, uint32_t),
+                 "System._DrawWindow");
+// net: the dial-up stubs, the network interfaces, the Network module and
+// the serial ports.
+QN_SYSTEM_MEMBER(SystemPPPStatus, int32_t(RuntimeObject*), "System.PPPStatus");
+QN_SYSTEM_MEMBER(SystemPPPConnect, void(RuntimeObject*), "System.PPPConnect");
+QN_SYSTEM_MEMBER(SystemPPPDisconnect, void(RuntimeObject*), "System.PPPDisconnect");
+QN_SYSTEM_MEMBER(SystemInterfaceCount, int32_t(RuntimeObject*, int32_t),
+                 "System.NetworkInterfaceCount");
+QN_SYSTEM_MEMBER(SystemInterfaceObject, RuntimeObject*(RuntimeObject*, int32_t),
+                 "System.GetNetworkInterface");
+QN_SYSTEM_MEMBER(SystemNetwork, RuntimeObject*(RuntimeObject*, int32_t), "System.Network");
+QN_SYSTEM_MEMBER(SystemSerialPortCount, int32_t(RuntimeObject*, int32_t),
+                 "System.SerialPortCount");
+QN_SYSTEM_MEMBER(SystemSerialPort, RuntimeObject*(RuntimeObject*, int32_t),
+                 "System.SerialPort(Index)");
+QN_SYSTEM_MEMBER(SystemSerialPortByPath, RuntimeObject*(RuntimeObject*, stringStorage*),
+                 "System.SerialPort(path)");
+#undef QN_SYSTEM_MEMBER
 
 extern "C" {
 RuntimeObject* getSystemObject();

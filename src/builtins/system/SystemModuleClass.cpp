@@ -7,47 +7,30 @@
 
 namespace {
 
-// Until a layer provides its member, the member answers 0, False or nil
-// (and a Sub does nothing): the routines take the caller's arguments and
-// leave the stack to the caller.
-int32_t AnswerNothing() { return 0; }
-
-void* gProvided[kSystemProvidedCount];
-
-template <int Member>
-void* ProvidedCode() {
-  return gProvided[Member] ? gProvided[Member] : reinterpret_cast<void*>(AnswerNothing);
-}
-
-template <int Member>
-constexpr Routine Provided(const char* name) {
-  return LateRoutine(name, &ProvidedCode<Member>);
-}
-
 constexpr TypeRef kNetworkInterface = TypeRef::Named("NetworkInterface");
 constexpr TypeRef kPicture = TypeRef::Named("Picture");
 constexpr TypeRef kSerialPort = TypeRef::Named("SerialPort");
 
 constexpr PropertySpec kSystemProperties[] = {
-    Property("MouseX", gIntegerType, Provided<kSystemMouseX>("getMouseX")),
-    Property("MouseY", gIntegerType, Provided<kSystemMouseY>("getMouseY")),
-    Property("MouseDown", gBooleanType, Provided<kSystemMouseDown>("getMouseDown")),
+    Property("MouseX", gIntegerType, ProvidedRoutine<SystemMouseX>()),
+    Property("MouseY", gIntegerType, ProvidedRoutine<SystemMouseY>()),
+    Property("MouseDown", gBooleanType, ProvidedRoutine<SystemMouseDown>()),
     Property("KeyScript", gIntegerType, QN_ROUTINE(systemGetKeyScript),
              QN_ROUTINE(systemSetKeyScript)),
-    Property("PPPStatus", gIntegerType, Provided<kSystemPPPStatus>("socketPPPStatus")),
+    Property("PPPStatus", gIntegerType, ProvidedRoutine<SystemPPPStatus>()),
     Property("Quicktime", QuickTimeInstallStatusClassDefinition,
              QN_ROUTINE(systemGetQTInstallStatus)),
     Property("KeyChain", KeyChainClassDefinition, QN_ROUTINE(systemGetDefaultKeyChain),
              QN_ROUTINE(systemSetDefaultKeyChain)),
     Property("KeyChainCount", gIntegerType, QN_ROUTINE(systemGetKeyChainCount)),
-    Property("Cursors", TypeRef::Named("_Cursors"), Provided<kSystemCursors>("GetCursorsClass")),
+    Property("Cursors", TypeRef::Named("_Cursors"), ProvidedRoutine<SystemCursors>()),
     Property("NetworkInterfaceCount", gIntegerType,
-             Provided<kSystemInterfaceCount>("SystemGetNetworkInterfaceCount")),
+             ProvidedRoutine<SystemInterfaceCount>()),
     Property("PenPressure", gSingleType, QN_ROUTINE(SystemGetPenPressure)),
     Property("PenType", gIntegerType, QN_ROUTINE(SystemGetPenType)),
-    Property("Network", TypeRef::Named("Network"), Provided<kSystemNetwork>("SystemGetNetwork")),
+    Property("Network", TypeRef::Named("Network"), ProvidedRoutine<SystemNetwork>()),
     Property("SerialPortCount", gIntegerType,
-             Provided<kSystemSerialPortCount>("getSerialPortCount")),
+             ProvidedRoutine<SystemSerialPortCount>()),
 };
 
 constexpr ParameterSpec kGestalt[] = {{"code", gStringType}, ByRef("result", gIntegerType)};
@@ -79,14 +62,14 @@ constexpr ParameterSpec kWindowMetrics[] = {
 constexpr MethodSpec kSystemMethods[] = {
     Function("Gestalt", gBooleanType, kGestalt, QN_ROUTINE(systemGestalt)),
     Function("CommandLine", gStringType, QN_ROUTINE(SystemGetCommandLine)),
-    Function("Pixel", gColorType, kPixel, Provided<kSystemPixel>("systemPixel")),
-    Sub("PPPConnect", kUserInteraction, Provided<kSystemPPPConnect>("socketPPPConnect")),
-    Sub("PPPDisconnect", Provided<kSystemPPPDisconnect>("socketPPPDisconnect")),
+    Function("Pixel", gColorType, kPixel, ProvidedRoutine<SystemPixel>()),
+    Sub("PPPConnect", kUserInteraction, ProvidedRoutine<SystemPPPConnect>()),
+    Sub("PPPDisconnect", ProvidedRoutine<SystemPPPDisconnect>()),
     Function("GetNetworkInterface", kNetworkInterface, kIndex,
-             Provided<kSystemInterfaceObject>("GetNetworkInterfaceObject")),
-    Function("SerialPort", kSerialPort, kIndex, Provided<kSystemSerialPort>("getSerialPort")),
+             ProvidedRoutine<SystemInterfaceObject>()),
+    Function("SerialPort", kSerialPort, kIndex, ProvidedRoutine<SystemSerialPort>()),
     Function("SerialPort", kSerialPort, kPath,
-             Provided<kSystemSerialPortByPath>("getSerialPortByPath")),
+             ProvidedRoutine<SystemSerialPortByPath>()),
     Function("PenButtonPushed", gBooleanType, kButton, QN_ROUTINE(SystemGetPenButton)),
     Function("EnvironmentVariable", gStringType, kName, QN_ROUTINE(SystemGetEnvVariable))
         .Setter(QN_ROUTINE(SystemSetEnvVariable)),
@@ -95,7 +78,7 @@ constexpr MethodSpec kSystemMethods[] = {
     Function("IsFunctionAvailable", gBooleanType, kFunctionAvailable,
              QN_ROUTINE(IsFunctionAvailable)),
     Function("_DrawWindow", kPicture, kDrawWindow,
-             Provided<kSystemDrawWindow>("SystemDrawWindow")),
+             ProvidedRoutine<SystemDrawWindowMember>()),
     Sub("_GetWindowMetrics", kWindowMetrics, QN_ROUTINE(SystemGetWindowMetrics)),
 };
 
@@ -106,10 +89,6 @@ constexpr PropertySpec kQuickTimeProperties[] = {
 };
 
 }  // namespace
-
-void SetSystemProvided(SystemProvided member, void* code) {
-  if (member >= 0 && member < kSystemProvidedCount) gProvided[member] = code;
-}
 
 constexpr ClassSpec kSystemClass = ClassSpec("_SystemClass", SystemClassDefinition,
                                              sizeof(SystemObject))

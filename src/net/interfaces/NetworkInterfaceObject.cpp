@@ -89,10 +89,10 @@ stringStorage* NetworkLookupDNSAddress(RuntimeObject*, stringStorage* address) {
 }  // extern "C"
 
 void RegisterSystemNetworkMembers() {
-  SetSystemProvided(kSystemInterfaceCount, reinterpret_cast<void*>(SystemGetNetworkInterfaceCount));
-  SetSystemProvided(kSystemInterfaceObject, reinterpret_cast<void*>(GetNetworkInterfaceObject));
-  SetSystemProvided(kSystemNetwork, reinterpret_cast<void*>(SystemGetNetwork));
-  SetSystemProvided(kSystemPPPStatus, reinterpret_cast<void*>(socketPPPStatus));
-  SetSystemProvided(kSystemPPPConnect, reinterpret_cast<void*>(socketPPPConnect));
-  SetSystemProvided(kSystemPPPDisconnect, reinterpret_cast<void*>(socketPPPDisconnect));
+  QN_PROVIDE(SystemInterfaceCount, SystemGetNetworkInterfaceCount);
+  QN_PROVIDE(SystemInterfaceObject, GetNetworkInterfaceObject);
+  QN_PROVIDE(SystemNetwork, SystemGetNetwork);
+  QN_PROVIDE(SystemPPPStatus, socketPPPStatus);
+  QN_PROVIDE(SystemPPPConnect, socketPPPConnect);
+  QN_PROVIDE(SystemPPPDisconnect, socketPPPDisconnect);
 }

@@ -194,9 +194,9 @@ extern "C" RuntimeObject* getSerialPortByPath(RuntimeObject*, stringStorage* pat
 }
 
 void RegisterSystemSerialMembers() {
-  SetSystemProvided(kSystemSerialPortCount, reinterpret_cast<void*>(getSerialPortCount));
-  SetSystemProvided(kSystemSerialPort, reinterpret_cast<void*>(getSerialPort));
-  SetSystemProvided(kSystemSerialPortByPath, reinterpret_cast<void*>(getSerialPortByPath));
+  QN_PROVIDE(SystemSerialPortCount, getSerialPortCount);
+  QN_PROVIDE(SystemSerialPort, getSerialPort);
+  QN_PROVIDE(SystemSerialPortByPath, getSerialPortByPath);
 }
 
 extern "C" bool serialOpen(RuntimeObject* self) {

@@ -4,22 +4,23 @@
 
 #include "objects/TextServices.h"
 #include "objects/arrays/ArrayOrderOps.h"
+#include "support/Hook.h"
 
 namespace {
 
 double GLibRandom() { return g_random_double(); }
 
-ArrayRandomSource gRandomSource = GLibRandom;
+QN_HOOK(ArrayRandomSource, gRandomSource, "SetArrayRandomSource", GLibRandom);
 
 }  // namespace
 
 void SetArrayRandomSource(ArrayRandomSource source) {
-  gRandomSource = source ? source : GLibRandom;
+  gRandomSource.Set(source);
 }
 
-ArrayRandomSource GetArrayRandomSource() { return gRandomSource; }
+ArrayRandomSource GetArrayRandomSource() { return *gRandomSource; }
 
-double ArrayRandom() { return gRandomSource(); }
+double ArrayRandom() { return (*gRandomSource)(); }
 
 int32_t ArrayStringCompare(stringStorage* a, stringStorage* b) {
   if (a == b) return 0;

@@ -29,7 +29,7 @@ ParameterRecord* Records(Rows<ParameterSpec> parameters) {
 
 void SetEntry(DefinitionMethodEntry* entry, const Routine& routine) {
   entry->toc = routine.Code();
-  entry->linkName = routine.name;
+  entry->linkName = routine.Name();
 }
 
 void AddProperties(ObjectDefinition* d, const ClassSpec& spec) {
@@ -37,7 +37,7 @@ void AddProperties(ObjectDefinition* d, const ClassSpec& spec) {
   std::vector<PropertyRow> rows;
   for (const PropertySpec& p : spec.properties) {
     rows.push_back({p.flags == kClassRowFlags ? spec.rowFlags : p.flags, p.name, p.type.Resolve(),
-                    p.getter.Code(), p.getter.name, p.setter.Code(), p.setter.name, p.parameter,
+                    p.getter.Code(), p.getter.Name(), p.setter.Code(), p.setter.Name(), p.parameter,
                     p.value});
   }
   DefinitionSetProperties(d, ObjectDefinitionAddProperties(rows.data(), (int32_t)rows.size()));
@@ -53,9 +53,9 @@ void AddMethods(ObjectDefinition* d, const ClassSpec& spec) {
     row.parameters = Records(m.parameters);
     row.parameterCount = m.parameters.count;
     row.routine = m.routine.Code();
-    row.linkName = m.routine.name;
+    row.linkName = m.routine.Name();
     row.setter = m.setter.Code();
-    row.setterLinkName = m.setter.name;
+    row.setterLinkName = m.setter.Name();
     row.extendsAssigns = m.extendsAssigns;
     row.flags = m.flags == kClassRowFlags ? spec.rowFlags : m.flags;
     rows.push_back(row);
@@ -79,7 +79,7 @@ void AddHookInstances(ObjectDefinition* d, const ClassSpec& spec) {
   if (spec.hookInstances.count == 0) return;
   std::vector<HookInstanceRow> rows;
   for (const HookInstanceSpec& h : spec.hookInstances)
-    rows.push_back({h.eventName, h.handler.Code(), h.handler.name, {}});
+    rows.push_back({h.eventName, h.handler.Code(), h.handler.Name(), {}});
   ObjectDefinitionAddHookInstances(d, rows.data(), (int32_t)rows.size());
 }
 
@@ -124,7 +124,7 @@ ObjectDefinition* BuildDefinition(ObjectDefinition* d, const ClassSpec& spec) {
   AddEvents(d, spec);
   AddHookInstances(d, spec);
   for (DefinitionGetter i : spec.interfaces) DefinitionAddInterface(d, i());
-  for (const Routine& r : spec.buildEntryPoints) AddEntryPoint(r.name, r.Code());
+  for (const Routine& r : spec.buildEntryPoints) AddEntryPoint(r.Name(), r.Code());
   if (spec.atBuild) spec.atBuild(d);
   return d;
 }

@@ -7,13 +7,14 @@
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/FrameReturnSlot.h"
 #include "support/FailureReport.h"
+#include "support/Hook.h"
 
 namespace {
 
 const char kFoundationSource[] = "../Common/Object Model/RuntimeExceptionFoundation";
 
 ExceptionHook gRaiseHook;
-ExceptionHook gUnhandledHandler;
+QN_HOOK(ExceptionHook, gUnhandledHandler, "SetUnhandledExceptionHandler");
 
 void Report(int32_t line, const char* condition) {
   RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kFoundationSource, line, condition,
@@ -73,8 +74,8 @@ extern "C" void RuntimeUnhandledException(RuntimeObject* exception) {
   // Compiled code may pass a nil variable; there is nothing to report then,
   // and the handlers read the exception's class.
   if (!exception) return;
-  if (gUnhandledHandler) {
-    gUnhandledHandler(exception);
+  if (*gUnhandledHandler) {
+    (*gUnhandledHandler)(exception);
     return;
   }
   Report(728, "0");
@@ -120,4 +121,4 @@ void RuntimeRaiseExceptionWithMessage(ObjectDefinition* definition, const string
 }
 
 void SetRaiseExceptionHook(ExceptionHook hook) { gRaiseHook = hook; }
-void SetUnhandledExceptionHandler(ExceptionHook handler) { gUnhandledHandler = handler; }
+void SetUnhandledExceptionHandler(ExceptionHook handler) { gUnhandledHandler.Set(handler); }

@@ -36,9 +36,9 @@ bool ApplicationAutoQuit(RuntimeObject* app) { return app && ApplicationFields(a
 extern "C" void ApplicationInitializer(RuntimeObject* self) {
   if (Missing(self, __LINE__)) return;
   ApplicationInstance* a = ApplicationFields(self);
-  // The MDI frame window object comes with the window classes; until they
-  // exist the property stays nil.
-  a->mdiWindow = nullptr;
+  // The MDI frame window object comes with the window classes; without
+  // them (the runtime alone) the property stays nil.
+  a->mdiWindow = WindowLayer().newMDIWindow();
   a->autoQuit = 1;
 }
 

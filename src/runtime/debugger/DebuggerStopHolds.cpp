@@ -1,6 +1,6 @@
 #include "runtime/debugger/DebuggerStopHolds.h"
 
-#include <vector>
+#include "support/Hook.h"
 
 namespace {
 
@@ -8,23 +8,25 @@ struct HoldPair {
   DebuggerHoldFunction hold, release;
 };
 
-std::vector<HoldPair>& Holds() {
-  static std::vector<HoldPair>* holds = new std::vector<HoldPair>;
-  return *holds;
-}
+QN_HOOK(HoldPair, gSocketEvents, "RegisterDebuggerStopHold(kStopHoldSocketEvents)");
+QN_HOOK(HoldPair, gSerialPolls, "RegisterDebuggerStopHold(kStopHoldSerialPolls)");
+
+// In the order of DebuggerStopHold.
+Hook<HoldPair>* const kHolds[] = {&gSocketEvents, &gSerialPolls};
 
 }  // namespace
 
-void RegisterDebuggerStopHold(DebuggerHoldFunction hold, DebuggerHoldFunction release) {
-  Holds().push_back(HoldPair{hold, release});
+void RegisterDebuggerStopHold(DebuggerStopHold which, DebuggerHoldFunction hold,
+                              DebuggerHoldFunction release) {
+  if ((unsigned)which < sizeof kHolds / sizeof kHolds[0]) kHolds[which]->Fill({hold, release});
 }
 
 void DebuggerHoldUpperLayers() {
-  for (const HoldPair& pair : Holds())
-    if (pair.hold) pair.hold();
+  for (const Hook<HoldPair>* pair : kHolds)
+    if ((*pair)->hold) (*pair)->hold();
 }
 
 void DebuggerReleaseUpperLayers() {
-  for (const HoldPair& pair : Holds())
-    if (pair.release) pair.release();
+  for (const Hook<HoldPair>* pair : kHolds)
+    if ((*pair)->release) (*pair)->release();
 }

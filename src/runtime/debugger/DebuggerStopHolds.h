@@ -1,13 +1,20 @@
 // What the debugger's stop loop holds while the program is stopped, beside
-// thread switching and timers: the radio-button group updates of the
-// controls, the events of the dialect's sockets, the serial ports' polls.
-// Those layers sit above the runtime, so each registers its pair at
-// start-up; holds are taken in the order registered and released in the
-// same order.
+// thread switching and timers: the events of the dialect's sockets and the
+// serial ports' polls (and, once the controls layer has radio buttons, their
+// group updates). Those layers sit above the runtime, so each registers its
+// pair at start-up under the hold it fills; holds are taken in the order
+// below and released in the same order.
 #pragma once
 
 typedef void (*DebuggerHoldFunction)();
 
-void RegisterDebuggerStopHold(DebuggerHoldFunction hold, DebuggerHoldFunction release);
+enum DebuggerStopHold {
+  kStopHoldSocketEvents,
+  kStopHoldSerialPolls,
+};
+
+// A null function does nothing; registering a hold again replaces it.
+void RegisterDebuggerStopHold(DebuggerStopHold which, DebuggerHoldFunction hold,
+                              DebuggerHoldFunction release);
 void DebuggerHoldUpperLayers();
 void DebuggerReleaseUpperLayers();

@@ -4,6 +4,7 @@
 
 #include "objects/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
+#include "support/Hook.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ std::vector<ObjectRef>& ProjectObjects() {
   return *table;
 }
 
-MenuItemFinder gMenuItemFinder;
+QN_HOOK(MenuItemFinder, gMenuItemFinder, "SetMenuItemFinder");
 
 // Computed as a plain address; a null object has no fields at any offset
 // (the other generic accessors answer nil for it too).
@@ -56,7 +57,7 @@ extern "C" void* RuntimeFindHookCode(RuntimeClass* runtimeClass, int32_t hookId)
   return nullptr;
 }
 
-void SetMenuItemFinder(MenuItemFinder finder) { gMenuItemFinder = finder; }
+void SetMenuItemFinder(MenuItemFinder finder) { gMenuItemFinder.Set(finder); }
 
 extern "C" RuntimeObject* RuntimeMenuReference(stringStorage* name) {
   return gMenuItemFinder ? gMenuItemFinder(string(name)) : nullptr;

@@ -5,6 +5,7 @@
 #include "objects/EntryPointHooks.h"
 #include "runtime/image/ImageLinker.h"
 #include "support/FailureReport.h"
+#include "support/Hook.h"
 #include "support/Memory.h"
 #include "support/SimpleVector.h"
 #include "support/StringMap.h"
@@ -21,8 +22,12 @@ SimpleVector<RelocEntry*>& AddedEntries() {
   return entries;
 }
 
-const RelocEntry* gStaticRows;
-int32_t gStaticCount;
+// The static rows, from the top of the tree.
+struct StaticRows {
+  const RelocEntry* rows;
+  int32_t count;
+};
+QN_HOOK(StaticRows, gStatic, "RegisterEntryPointTable");
 StringMap<RelocEntry*>* gMap;
 
 // Only the first entry under a name goes into the map, so that a lookup
@@ -49,13 +54,12 @@ bool LoadedImageCodeRange(const uint8_t** begin, const uint8_t** end) {
 }  // namespace
 
 void RegisterEntryPointTable(const RelocEntry* rows, int32_t count) {
-  gStaticRows = rows;
-  gStaticCount = rows && count > 0 ? count : 0;
+  gStatic.Fill({rows, rows && count > 0 ? count : 0});
   delete gMap;
   gMap = nullptr;
 }
 
-int32_t StaticRelocEntryCount() { return gStaticCount; }
+int32_t StaticRelocEntryCount() { return gStatic->count; }
 
 void InstallObjectModelHooks() {
   SetEntryPointHooks({EntryPointCode, AddRelocEntry});
@@ -65,8 +69,8 @@ void InstallObjectModelHooks() {
 StringMap<RelocEntry*>* RelocEntryMap() {
   if (!gMap) {
     gMap = new StringMap<RelocEntry*>(256);
-    for (int32_t i = 0; i < gStaticCount; ++i)
-      InsertFirst(gMap, const_cast<RelocEntry*>(&gStaticRows[i]));
+    for (int32_t i = 0; i < gStatic->count; ++i)
+      InsertFirst(gMap, const_cast<RelocEntry*>(&gStatic->rows[i]));
     SimpleVector<RelocEntry*>& added = AddedEntries();
     for (uint32_t i = 0; i < added.Count(); ++i) InsertFirst(gMap, added[i]);
   }
@@ -79,12 +83,12 @@ RelocEntry* FindRelocEntry(const char* name) {
   return entry;
 }
 
-int32_t CountRelocEntries() { return gStaticCount + (int32_t)AddedEntries().Count(); }
+int32_t CountRelocEntries() { return gStatic->count + (int32_t)AddedEntries().Count(); }
 
 RelocEntry* GetRelocEntry(int32_t index) {
   if (index < 0 || index >= CountRelocEntries()) return nullptr;
-  if (index < gStaticCount) return const_cast<RelocEntry*>(&gStaticRows[index]);
-  return AddedEntries()[(uint32_t)(index - gStaticCount)];
+  if (index < gStatic->count) return const_cast<RelocEntry*>(&gStatic->rows[index]);
+  return AddedEntries()[(uint32_t)(index - gStatic->count)];
 }
 
 void AddRelocEntry(const char* name, void* code) {

@@ -1,10 +1,12 @@
 #include "runtime/loop/TimerReceivers.h"
 
+#include "support/Hook.h"
+
 namespace {
-ActionReceiverNotifier gNotifier = nullptr;
+QN_HOOK(ActionReceiverNotifier, gNotifier, "SetTimerActionNotifier");
 }
 
-void SetTimerActionNotifier(ActionReceiverNotifier notifier) { gNotifier = notifier; }
+void SetTimerActionNotifier(ActionReceiverNotifier notifier) { gNotifier.Set(notifier); }
 
 void TimerReceiverListAdd(TimerReceiverList** list, RuntimeObject* receiver) {
   if (!receiver) return;

@@ -3,6 +3,7 @@
 #include "objects/classes/PropertyAccessors.h"
 #include "runtime/plugins/PluginControls.h"
 #include "support/FailureReport.h"
+#include "support/Hook.h"
 
 namespace {
 
@@ -10,7 +11,8 @@ ObjectDefinition* NoClass() { return nullptr; }
 void NoPaneWork(RuntimeObject*) {}
 void NoPane(RuntimeObject*, LoadedControl*) {}
 
-PluginControlPaneHooks gHooks = {NoClass, NoClass, NoPaneWork, NoPane, NoPaneWork, NoPaneWork};
+QN_HOOK(PluginControlPaneHooks, gHooks, "RegisterPluginControlPaneHooks",
+        {NoClass, NoClass, NoPaneWork, NoPane, NoPaneWork, NoPaneWork});
 
 LoadedControl** LoadedField(RuntimeObject* ctl) {
   return (LoadedControl**)((char*)ctl + QUIL_CONTROL_LOADED_OFFSET);
@@ -25,12 +27,14 @@ bool HasControlLayout(RuntimeObject* ctl) {
 }  // namespace
 
 void RegisterPluginControlPaneHooks(const PluginControlPaneHooks& hooks) {
-  if (hooks.controlClass) gHooks.controlClass = hooks.controlClass;
-  if (hooks.rectControlClass) gHooks.rectControlClass = hooks.rectControlClass;
-  if (hooks.invalidate) gHooks.invalidate = hooks.invalidate;
-  if (hooks.createPane) gHooks.createPane = hooks.createPane;
-  if (hooks.closePane) gHooks.closePane = hooks.closePane;
-  if (hooks.detachPane) gHooks.detachPane = hooks.detachPane;
+  PluginControlPaneHooks h = *gHooks;
+  if (hooks.controlClass) h.controlClass = hooks.controlClass;
+  if (hooks.rectControlClass) h.rectControlClass = hooks.rectControlClass;
+  if (hooks.invalidate) h.invalidate = hooks.invalidate;
+  if (hooks.createPane) h.createPane = hooks.createPane;
+  if (hooks.closePane) h.closePane = hooks.closePane;
+  if (hooks.detachPane) h.detachPane = hooks.detachPane;
+  gHooks.Fill(h);
 }
 
 const PluginControlPaneHooks& PluginControlPanes() { return gHooks; }
@@ -54,9 +58,9 @@ extern "C" void CustomControlConstructor(RuntimeObject* ctl) {
 extern "C" void CustomControlDestructor(RuntimeObject* ctl) {
   LoadedControl* loaded = LoadedControlOfInstance(ctl);
   if (!loaded) return;
-  gHooks.closePane(ctl);
+  gHooks->closePane(ctl);
   if (loaded->behaviour && loaded->behaviour->destructor) loaded->behaviour->destructor(ctl);
-  gHooks.detachPane(ctl);
+  gHooks->detachPane(ctl);
 }
 
 extern "C" void CustomControlCreatePane(RuntimeObject* ctl) {
@@ -66,25 +70,25 @@ extern "C" void CustomControlCreatePane(RuntimeObject* ctl) {
   }
   LoadedControl* loaded = *LoadedField(ctl);
   if (!loaded) loaded = LoadedControlOfInstance(ctl);
-  if (loaded) gHooks.createPane(ctl, loaded);
+  if (loaded) gHooks->createPane(ctl, loaded);
 }
 
 extern "C" void intInvalidateSetter(RuntimeObject* o, int32_t offset, int32_t value) {
   intSetter(o, offset, value);
-  gHooks.invalidate(o);
+  gHooks->invalidate(o);
 }
 
 extern "C" void boolInvalidateSetter(RuntimeObject* o, int32_t offset, int32_t value) {
   boolSetter(o, offset, value);
-  gHooks.invalidate(o);
+  gHooks->invalidate(o);
 }
 
 extern "C" void stringInvalidateSetter(RuntimeObject* o, int32_t offset, stringStorage* value) {
   stringSetter(o, offset, value);
-  gHooks.invalidate(o);
+  gHooks->invalidate(o);
 }
 
 extern "C" void objInvalidateSetter(RuntimeObject* o, int32_t offset, RuntimeObject* value) {
   objSetter(o, offset, value);
-  gHooks.invalidate(o);
+  gHooks->invalidate(o);
 }

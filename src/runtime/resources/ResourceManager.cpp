@@ -8,21 +8,22 @@
 #include "runtime/startup/RuntimeMain.h"
 #include "support/ByteOrder.h"
 #include "support/FailureReport.h"
+#include "support/Hook.h"
 #include "support/TextEncoding.h"
 
 namespace {
 
-DatabaseResourceMaker gDatabaseMaker = nullptr;
-PictureResourceMaker gPictureMaker = nullptr;
-CursorResourceMaker gCursorMaker = nullptr;
-SoundResourceMaker gSoundMaker = nullptr;
+QN_HOOK(DatabaseResourceMaker, gDatabaseMaker, "SetDatabaseResourceMaker");
+QN_HOOK(PictureResourceMaker, gPictureMaker, "SetPictureResourceMaker");
+QN_HOOK(CursorResourceMaker, gCursorMaker, "SetCursorResourceMaker");
+QN_HOOK(SoundResourceMaker, gSoundMaker, "SetSoundResourceMaker");
 
 }  // namespace
 
-void SetDatabaseResourceMaker(DatabaseResourceMaker maker) { gDatabaseMaker = maker; }
-void SetPictureResourceMaker(PictureResourceMaker maker) { gPictureMaker = maker; }
-void SetCursorResourceMaker(CursorResourceMaker maker) { gCursorMaker = maker; }
-void SetSoundResourceMaker(SoundResourceMaker maker) { gSoundMaker = maker; }
+void SetDatabaseResourceMaker(DatabaseResourceMaker maker) { gDatabaseMaker.Set(maker); }
+void SetPictureResourceMaker(PictureResourceMaker maker) { gPictureMaker.Set(maker); }
+void SetCursorResourceMaker(CursorResourceMaker maker) { gCursorMaker.Set(maker); }
+void SetSoundResourceMaker(SoundResourceMaker maker) { gSoundMaker.Set(maker); }
 
 void ResourceManager::Add(uint32_t type, uint16_t id, const uint8_t* data, uint32_t size,
                           uint32_t fileOffset) {

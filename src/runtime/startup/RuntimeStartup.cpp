@@ -7,17 +7,20 @@
 #include "runtime/loop/ShutdownTask.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/threads/StackChecker.h"
+#include "support/Hook.h"
 
 namespace {
 constexpr int32_t kMainThreadStackWindow = 0x40000;
 
-void (*gRegisterIntrinsicClasses)();
-void (*gRegisterControlClasses)();
+struct ClassLibrary {
+  void (*registerIntrinsicClasses)();
+  void (*registerControlClasses)();
+};
+QN_HOOK(ClassLibrary, gClassLibrary, "RegisterClassLibrary");
 }  // namespace
 
 void RegisterClassLibrary(void (*registerIntrinsicClasses)(), void (*registerControlClasses)()) {
-  gRegisterIntrinsicClasses = registerIntrinsicClasses;
-  gRegisterControlClasses = registerControlClasses;
+  gClassLibrary.Fill({registerIntrinsicClasses, registerControlClasses});
 }
 
 int32_t RuntimeStartup() {
@@ -30,8 +33,8 @@ int32_t RuntimeStartup() {
 }
 
 extern "C" void RuntimeInitExternalClasses() {
-  if (gRegisterIntrinsicClasses) gRegisterIntrinsicClasses();
-  if (gRegisterControlClasses) gRegisterControlClasses();
+  if (gClassLibrary->registerIntrinsicClasses) gClassLibrary->registerIntrinsicClasses();
+  if (gClassLibrary->registerControlClasses) gClassLibrary->registerControlClasses();
   BuildIntrinsicFunctionTable();
   InstallPlugins();
 }

@@ -132,9 +132,9 @@ uint32_t systemPixel(RuntimeObject*, int32_t x, int32_t y) {
 }  // extern "C"
 
 void RegisterSystemDesktopMembers() {
-  SetSystemProvided(kSystemMouseX, reinterpret_cast<void*>(getMouseX));
-  SetSystemProvided(kSystemMouseY, reinterpret_cast<void*>(getMouseY));
-  SetSystemProvided(kSystemMouseDown, reinterpret_cast<void*>(getMouseDown));
-  SetSystemProvided(kSystemPixel, reinterpret_cast<void*>(systemPixel));
-  SetSystemProvided(kSystemCursors, reinterpret_cast<void*>(GetCursorsClass));
+  QN_PROVIDE(SystemMouseX, getMouseX);
+  QN_PROVIDE(SystemMouseY, getMouseY);
+  QN_PROVIDE(SystemMouseDown, getMouseDown);
+  QN_PROVIDE(SystemPixel, systemPixel);
+  QN_PROVIDE(SystemCursors, GetCursorsClass);
 }

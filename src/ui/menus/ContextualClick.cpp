@@ -7,10 +7,11 @@
 #include "ui/menus/MenuItem.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"
+#include "support/Hook.h"
 
 namespace {
 
-ControlContextualClick gControlClick = nullptr;
+QN_HOOK(ControlContextualClick, gControlClick, "RegisterControlContextualClick");
 
 // Descending from the window through the topmost shown pane under the
 // point at each level: the control of the innermost pane that has one, or
@@ -24,7 +25,7 @@ RuntimeObject* ControlAt(SubPane* window, int32_t x, int32_t y) {
 
 }  // namespace
 
-void RegisterControlContextualClick(ControlContextualClick click) { gControlClick = click; }
+void RegisterControlContextualClick(ControlContextualClick click) { gControlClick.Set(click); }
 
 RuntimeObject* ContextualMenuPopUpBase(RuntimeObject* window, RuntimeObject* base, int32_t x,
                                        int32_t y) {

@@ -79,6 +79,11 @@ RuntimeObject* MenuFindChild(Menu* menu, const string& name);
 // whose index is index (kMenuNoIndex: items that are no array elements),
 // locked; nil when none.
 RuntimeObject* MenuLookup(Menu* menu, const string& name, int32_t index);
+// The item of that name (case-blind, depth-first, not an element of a menu
+// item array) in the menu bar of the current window: the frontmost of the
+// dialect's windows that has a MenuBar, else the application's MenuBar.
+// Locked; nil when there is none.
+RuntimeObject* MenuItemInCurrentBar(const string& name);
 
 // Carries a chosen item to the application (focus control, the window's
 // views, the application's handler, the item's Action, the focus pane's

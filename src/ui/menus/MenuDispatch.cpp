@@ -17,10 +17,11 @@
 #include "ui/windows/WindowList.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowPane.h"
+#include "support/Hook.h"
 
 namespace {
 
-MenuControlHooks gHooks = {};
+QN_HOOK(MenuControlHooks, gHooks, "RegisterMenuControlHooks");
 
 typedef int32_t (*WindowMenuHandler)(RuntimeObject* window, int32_t index);
 typedef int32_t (*ApplicationMenuHandler)(RuntimeObject* app, int32_t index, RuntimeObject* item);
@@ -29,9 +30,9 @@ typedef int32_t (*ApplicationMenuHandler)(RuntimeObject* app, int32_t index, Run
 std::vector<ObjectRef> Collect(RuntimeObject* window) {
   std::vector<ObjectRef> windows;
   windows.emplace_back(window);
-  if (gHooks.embeddedWindows) {
+  if (gHooks->embeddedWindows) {
     std::vector<RuntimeObject*> embedded;
-    gHooks.embeddedWindows(window, &embedded);
+    gHooks->embeddedWindows(window, &embedded);
     for (RuntimeObject* w : embedded) windows.emplace_back(w);
   }
   return windows;
@@ -49,17 +50,17 @@ bool TryWindows(RuntimeObject* window, const string& name, int32_t index) {
 // window has no menu handlers of its own, so that window and the windows
 // inside it are asked instead, innermost first.
 bool TryFocus(LoopView* focus, const string& name, int32_t index) {
-  RuntimeObject* inner = gHooks.focusEmbeddedWindow ? gHooks.focusEmbeddedWindow(focus) : nullptr;
+  RuntimeObject* inner = gHooks->focusEmbeddedWindow ? gHooks->focusEmbeddedWindow(focus) : nullptr;
   if (inner) {
     ObjectRef hold(inner);
     return TryWindows(inner, name, index);
   }
-  return gHooks.focusControl && gHooks.focusControl(focus, name, index);
+  return gHooks->focusControl && gHooks->focusControl(focus, name, index);
 }
 
 }  // namespace
 
-void RegisterMenuControlHooks(const MenuControlHooks& hooks) { gHooks = hooks; }
+void RegisterMenuControlHooks(const MenuControlHooks& hooks) { gHooks.Fill(hooks); }
 
 void* MenuWindowHandler(RuntimeObject* window, const string& name) {
   WindowMenuHandlerMap* map = window ? WindowFields(window)->menuHandlers : nullptr;

@@ -1,5 +1,6 @@
 #include "ui/windows/MDIWindow.h"
 
+#include "objects/classes/DefinitionConverter.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {
@@ -9,6 +10,8 @@ MDIWindowObject* Fields(RuntimeObject* window) {
 }
 
 }  // namespace
+
+RuntimeObject* MDIWindowNew() { return DefinitionNewInstance(MDIWindowClassDefinition()); }
 
 extern "C" {
 

@@ -30,6 +30,10 @@ static_assert(sizeof(MDIWindowObject) == 56, "MDIWindow instances are 56 bytes")
 ObjectDefinition* MDIWindowClassDefinition();
 extern const ClassSpec kMDIWindowClass;
 
+// A new MDIWindow object (one reference, the caller's): every Application
+// has one.
+RuntimeObject* MDIWindowNew();
+
 // Declared for compiled code's handlers; nothing sends them.
 inline Event<void(RuntimeObject*)> MDIWindowOpenEvent{MDIWindowClassDefinition, "Open", "", 0};
 inline Event<void(RuntimeObject*)> MDIWindowResizedEvent{MDIWindowClassDefinition, "Resized", "",

@@ -11,6 +11,7 @@
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
+#include "support/Hook.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ void IgnoreVisible(RuntimeObject*, bool) {}
 void IgnoreMove(RuntimeObject*, int32_t, int32_t) {}
 void IgnoreDrawInto(RuntimeObject*, RuntimeObject*, int32_t, int32_t) {}
 
-WindowControlLink gLink = {
+QN_HOOK(WindowControlLink, gLink, "RegisterWindowControlLink", {
     NoObject,      NoObject,      NoIndex,       IgnoreIndex,   NoName,        IgnoreName,
     NoWindow,      IgnoreWindow,  NoPane,        IgnoreControl, IgnoreControl, IgnoreControl,
     IgnoreControl, NoEmbedding,   NoBounds,      IgnoreBounds,  NoPage,        IgnoreIndex,
     NoObject,      NoPage,        NoParent,      IgnoreControl, IgnoreControl, IgnoreMenuHandler,
     IgnoreVisible, NoObject,      IgnoreControl, IgnoreControl, IgnoreMove,    IgnoreControl, IgnoreDrawInto,
-    NoEmbedding};
+    NoEmbedding});
 
 }  // namespace
 
@@ -57,7 +58,7 @@ std::vector<ObjectRef> WindowControlObjects(RuntimeObject* window) {
   return objects;
 }
 
-void RegisterWindowControlLink(const WindowControlLink& link) { gLink = link; }
+void RegisterWindowControlLink(const WindowControlLink& link) { gLink.Fill(link); }
 const WindowControlLink& WindowControls() { return gLink; }
 
 extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecord,
@@ -70,20 +71,20 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
   WindowObject* w = WindowFields(window);
   if (!w->controls) w->controls = new WindowControlMap();
   string name(nameRecord);
-  bool isControl = gLink.isControl(control);
-  int32_t index = isControl ? gLink.index(control) : kControlNoIndex;
+  bool isControl = gLink->isControl(control);
+  int32_t index = isControl ? gLink->index(control) : kControlNoIndex;
   if (w->controlsCreated) {
     // A control made while the window is open takes the first free index.
     for (index = 0; w->controls->count(WindowControlKey(name, index)); ++index) {
     }
-    if (isControl) gLink.setIndex(control, index);
+    if (isControl) gLink->setIndex(control, index);
   }
   if (isControl) {
     RuntimeObject* parent = w->parentWindow;
     RuntimeViewWindow* view =
         parent ? WindowFields(parent)->nativeWindow : w->nativeWindow;
-    gLink.setWindow(control, window, view);
-    if (gLink.name(control).IsEmpty()) gLink.setName(control, name);
+    gLink->setWindow(control, window, view);
+    if (gLink->name(control).IsEmpty()) gLink->setName(control, name);
   }
   std::string key = WindowControlKey(name, index);
   RuntimeObject*& slot = (*w->controls)[key];
@@ -92,13 +93,13 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
     if (slot) RuntimeUnlockObject(slot);
     slot = control;
   }
-  if (!w->controlsCreated || !isControl || gLink.isEmbeddedWindowControl(control)) return;
-  gLink.attach(control);
-  SubPane* pane = gLink.pane(control);
+  if (!w->controlsCreated || !isControl || gLink->isEmbeddedWindowControl(control)) return;
+  gLink->attach(control);
+  SubPane* pane = gLink->pane(control);
   SubPane* parentPane = pane ? pane->GetParent() : nullptr;
   // A copy of a control-array member becomes the member's sibling.
   for (auto& entry : *w->controls) {
-    if (!parentPane || entry.second == control || gLink.pane(entry.second) != parentPane ||
+    if (!parentPane || entry.second == control || gLink->pane(entry.second) != parentPane ||
         entry.second->runtimeClass != control->runtimeClass)
       continue;
     if (SubPane* grand = parentPane->GetParent()) {
@@ -111,7 +112,7 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
     if (SubPane* up = pane->GetParent()) pane->SetPageShown(up->PageShown());
   // The Open handler may close the window and the pane with it.
   PaneRef alive(pane);
-  gLink.sendOpen(control);
+  gLink->sendOpen(control);
   if (alive) alive->InvalidateBounds(false);
 }
 
@@ -133,9 +134,9 @@ extern "C" void WindowAddMenuHandler(RuntimeObject* window, stringStorage* name,
 extern "C" RuntimeObject* WindowAllocateObject(RuntimeObject* window, RuntimeClass* classToCreate) {
   if (!classToCreate) return nullptr;
   RuntimeObject* object = RuntimeNewObject(classToCreate);
-  if (object && gLink.isControl(object)) {
-    gLink.setWindow(object, window, window ? WindowFields(window)->nativeWindow : nullptr);
-    gLink.setCreatedByNew(object);
+  if (object && gLink->isControl(object)) {
+    gLink->setWindow(object, window, window ? WindowFields(window)->nativeWindow : nullptr);
+    gLink->setCreatedByNew(object);
   }
   return object;
 }
@@ -144,14 +145,14 @@ extern "C" int32_t windowControlCountGetter(RuntimeObject* window, int32_t) {
   if (!window || !WindowFields(window)->controls) return 0;
   int32_t n = 0;
   for (auto& entry : *WindowFields(window)->controls)
-    if (gLink.isControl(entry.second)) ++n;
+    if (gLink->isControl(entry.second)) ++n;
   return n;
 }
 
 extern "C" RuntimeObject* windowControl(RuntimeObject* window, int32_t index) {
   if (window && WindowFields(window)->controls && index >= 0) {
     for (auto& entry : *WindowFields(window)->controls) {
-      if (!gLink.isControl(entry.second) || index--) continue;
+      if (!gLink->isControl(entry.second) || index--) continue;
       RuntimeLockObject(entry.second);
       return entry.second;
     }

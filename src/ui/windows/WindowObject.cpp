@@ -9,13 +9,15 @@
 #include "objects/classes/DefinitionQueries.h"
 #include "runtime/loop/MainLoop.h"
 #include "support/FailureReport.h"
+#include "support/Hook.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowObjectInternal.h"
 
 namespace {
 
-ObjectDefinition* (*gContainerControlClass)() = nullptr;
+typedef ObjectDefinition* (*ClassGetter)();
+QN_HOOK(ClassGetter, gContainerControlClass, "RegisterContainerControlClass");
 
 // Class name to its implicit window (null until one is made).
 std::map<std::string, RuntimeObject*>* gImplicitWindows = nullptr;
@@ -60,7 +62,7 @@ void WindowReport(int line, const char* condition, const char* message) {
 }
 
 void RegisterContainerControlClass(ObjectDefinition* (*getter)()) {
-  gContainerControlClass = getter;
+  gContainerControlClass.Set(getter);
 }
 
 bool WindowIsContainerControl(RuntimeObject* window) {

@@ -120,7 +120,15 @@ TEST_F(ApplicationTest, ANewApplicationHasItsDefaults) {
   string path = string::Adopt(fileAbsolutePathGetter(exe, 0));
   EXPECT_EQ(path.CString()[0], '/');
   RuntimeUnlockObject(exe);
+  // Its MDIWindow, which it lets go when it goes.
+  RuntimeObject* mdi = ApplicationFields(app)->mdiWindow;
+  ASSERT_NE(mdi, nullptr);
+  EXPECT_STREQ(stringStorage::CString(mdi->runtimeClass->className), "MDIWindow");
+  RuntimeLockObject(mdi);
+  EXPECT_EQ(mdi->refCount, 2);
   RuntimeUnlockObject(app);
+  EXPECT_EQ(mdi->refCount, 1);
+  RuntimeUnlockObject(mdi);
 
   FailureCapture failures;
   AppAutoCloseGetter(nullptr, 0);

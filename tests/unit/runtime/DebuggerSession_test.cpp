@@ -173,6 +173,7 @@ TEST_F(DebuggerSession, AStatementStopsAtItsBreakpointUntilTheProgramMayGoOn) {
   if (!registered) {
     registered = true;
     RegisterDebuggerStopHold(
+        kStopHoldSocketEvents,
         [] {
           gHolds++;
           gSwitchingHeldAtStop = ThreadSwitchingHeld();
@@ -216,7 +217,7 @@ TEST_F(DebuggerSession, ALinkClosedWhileStoppedEndsTheProgram) {
   // closed it.
   EXPECT_EXIT(
       {
-        RegisterDebuggerStopHold([] { gDebugger.link->Close(); }, nullptr);
+        RegisterDebuggerStopHold(kStopHoldSerialPolls, [] { gDebugger.link->Close(); }, nullptr);
         Command("STEP");
         RuntimeDebuggerEntry(1);
       },

@@ -1,0 +1,16 @@
+#include "database/DatabaseEntryPoints.h"
+
+#include "database/engine/EngineRegistry.h"
+
+namespace {
+
+// Plug-in engines mark their tables through these.
+constexpr Routine kRows[] = {
+    QN_ROUTINE(PluginRegisterDBEngine),
+    QN_ROUTINE(PluginRegisterDBCursor),
+    QN_ROUTINE(PluginRegisterDBTable),
+};
+
+}  // namespace
+
+constexpr RoutineList kDatabaseEntryPoints = kRows;

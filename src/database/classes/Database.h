@@ -1,0 +1,81 @@
+// The dialect's Database: one connection to an engine, reached only through
+// the engine's callback table (database/engine/EngineRecords.h, where the
+// instance record is laid out for plug-ins). A database is attached to its
+// engine when an engine makes it, from a DBAS resource, or on first use
+// from its engine name and connection data; while attached it is on the
+// shutdown list, which closes it at quit.
+#pragma once
+#include <stdint.h>
+
+#include "database/engine/EngineRecords.h"
+#include "objects/RuntimeObject.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "support/String.h"
+
+typedef DEZEvaDatabaseStruct DatabaseObject;
+
+ObjectDefinition* DatabaseClassDefinition();
+extern const ClassSpec kDatabaseClass;
+
+// The instance of a Database object, or null for nil and objects of other
+// classes.
+DatabaseObject* AsDatabase(RuntimeObject* object);
+
+// The database made by the engine of that name from the connection data
+// (one reference, the caller's), marked connected; null when no engine of
+// the name opens it.
+RuntimeObject* DatabaseFindEngine(const string& engineName, const uint8_t* data, int32_t length);
+
+// Records an engine handle and table in the database and puts it on the
+// shutdown list.
+void DatabaseAttachEngine(DatabaseObject* db, void* handle, DatabaseCallbackTable* engine);
+
+// The text of the statement that InsertRecord runs for an engine without
+// AddRecord: the record's columns in list order, integer and double values
+// bare, every other value quoted with its "'" doubled.
+string InsertRecordStatement(const string& table, const ColumnNode* columns);
+
+// "'" + text with every "'" doubled + "'".
+string SqlQuote(const string& text);
+
+extern "C" {
+// Engines and plug-ins turn a handle and a table into a Database (one
+// reference, the caller's); a handle of 0 gives null.
+RuntimeObject* DEZEvaDatabaseFromDBDatabase(void* handle, DatabaseCallbackTable* engine);
+// Connects on first use: true when the database has an open engine.
+bool DatabaseEnsureConnected(RuntimeObject* db);
+void QUILDatabaseSetError(RuntimeObject* db, int32_t code, const char* message);
+// The database of the DBAS resource with that id (one reference), or null.
+RuntimeObject* RuntimeGetDatabaseFromResource(int32_t id);
+
+void DatabaseConstructor(RuntimeObject* db);
+void databaseDestructor(RuntimeObject* db);
+bool DatabaseConnect(RuntimeObject* db);
+void databaseClose(RuntimeObject* db);
+void databaseCommit(RuntimeObject* db);
+void databaseRollback(RuntimeObject* db);
+stringStorage* getDatabaseProperty(RuntimeObject* db, stringStorage* name);
+RuntimeObject* databaseTableSchema(RuntimeObject* db);
+RuntimeObject* databaseFieldSchema(RuntimeObject* db, stringStorage* table);
+RuntimeObject* databaseIndexSchema(RuntimeObject* db, stringStorage* table);
+void databaseInsertRecord(RuntimeObject* db, stringStorage* table, RuntimeObject* record);
+void databaseSQLExecute(RuntimeObject* db, stringStorage* statement);
+RuntimeObject* databaseSQLSelect(RuntimeObject* db, stringStorage* statement);
+bool databaseErrorGetter(RuntimeObject* db, int32_t unused);
+int32_t databaseErrorCodeGetter(RuntimeObject* db, int32_t unused);
+stringStorage* databaseErrorStringGetter(RuntimeObject* db, int32_t unused);
+// The update path of a cursor's Update for engines without UpdateRow: the
+// engine's UpdateFields, or one UPDATE statement per table and condition.
+void DatabaseCursorUpdateStatement(RuntimeObject* db, UpdateItem* items);
+
+// What plug-in engines read and write of a Database; strings come with one
+// reference for the caller. Nil, and objects that are no Database, give
+// null or 0 and change nothing.
+stringStorage* QUILGetDBHost(RuntimeObject* db);
+stringStorage* QUILGetDBDatabaseName(RuntimeObject* db);
+stringStorage* QUILGetDBPassword(RuntimeObject* db);
+stringStorage* QUILGetDBUserName(RuntimeObject* db);
+void* QUILGetDBFromDEZEvaDatabase(RuntimeObject* db);
+int32_t QUILConstructDBDatabase(RuntimeObject* db, void* handle, DatabaseCallbackTable* engine);
+void QUILSetDBIsConnected(RuntimeObject* db, uint8_t connected);
+}

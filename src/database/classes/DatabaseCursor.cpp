@@ -1,0 +1,261 @@
+#include "database/classes/DatabaseCursor.h"
+
+#include "database/classes/Database.h"
+#include "database/classes/DatabaseField.h"
+#include "database/classes/DatabaseShutdownList.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/DefinitionQueries.h"
+#include "support/StringNumbers.h"
+
+namespace {
+
+// Copies of the texts ColumnUpdateInfo hands out, with their lengths.
+UpdateItem* NewUpdateItem(const char* tableColumn, int32_t tableColumnLength,
+                          const char* condition, int32_t conditionLength, stringStorage* value) {
+  auto copy = [](const char* text, int32_t length) {
+    if (!text || length < 0) length = 0;
+    char* c = new char[(size_t)length + 1];
+    for (int32_t i = 0; i < length; ++i) c[i] = text[i];
+    c[length] = 0;
+    return c;
+  };
+  UpdateItem* item = new UpdateItem;
+  item->next = nullptr;
+  item->tableColumn = copy(tableColumn, tableColumnLength);
+  item->tableColumnLength = tableColumn && tableColumnLength > 0 ? tableColumnLength : 0;
+  item->condition = copy(condition, conditionLength);
+  item->conditionLength = condition && conditionLength > 0 ? conditionLength : 0;
+  item->value = RuntimeLockString(value);
+  return item;
+}
+
+void FreeUpdateItems(UpdateItem* item) {
+  while (item) {
+    UpdateItem* next = item->next;
+    delete[] item->tableColumn;
+    delete[] item->condition;
+    RuntimeUnlockString(item->value);
+    delete item;
+    item = next;
+  }
+}
+
+// The edits of a cursor without UpdateRow go through its database, as
+// updates of the columns the engine can locate.
+void UpdateThroughDatabase(DatabaseCursorObject* c, CursorCallbackTable* t) {
+  UpdateItem* items = nullptr;
+  for (PendingEdit* edit = c->edits; edit; edit = edit->next) {
+    char* tableColumn = nullptr;
+    char* condition = nullptr;
+    int32_t tableColumnLength = 0, conditionLength = 0;
+    if (!t->ColumnUpdateInfo ||
+        !t->ColumnUpdateInfo(c->engineCursor, edit->column, &tableColumn, &tableColumnLength,
+                             &condition, &conditionLength))
+      continue;
+    UpdateItem* item = NewUpdateItem(tableColumn, tableColumnLength, condition,
+                                     conditionLength, edit->value);
+    item->next = items;
+    items = item;
+  }
+  if (!items) return;
+  DatabaseCursorUpdateStatement(&c->database->header, items);
+  FreeUpdateItems(items);
+}
+
+void MoveNext(DatabaseCursorObject* c) {
+  DropPendingEdits(c);
+  CursorCallbackTable* t = OpenCursorTable(c);
+  if (!t) return;
+  c->eof = t->MoveNext ? (t->MoveNext(c->engineCursor) == 0) : 1;
+  c->rowCounter++;
+}
+
+}  // namespace
+
+DatabaseCursorObject* AsCursor(RuntimeObject* object) {
+  if (!RuntimeObjectIsaDefinition(object, DatabaseCursorClassDefinition())) return nullptr;
+  return reinterpret_cast<DatabaseCursorObject*>(object);
+}
+
+CursorCallbackTable* OpenCursorTable(const DatabaseCursorObject* cursor) {
+  return cursor && cursor->engineCursor ? cursor->table : nullptr;
+}
+
+PendingEdit* FindPendingEdit(const DatabaseCursorObject* cursor, int32_t column) {
+  for (PendingEdit* e = cursor ? cursor->edits : nullptr; e; e = e->next)
+    if (e->column == column) return e;
+  return nullptr;
+}
+
+void DropPendingEdits(DatabaseCursorObject* cursor) {
+  if (!cursor) return;
+  PendingEdit* edit = cursor->edits;
+  cursor->edits = nullptr;
+  while (edit) {
+    PendingEdit* next = edit->next;
+    RuntimeUnlockString(edit->value);
+    delete edit;
+    edit = next;
+  }
+}
+
+string CursorColumnName(DatabaseCursorObject* cursor, int32_t column) {
+  CursorCallbackTable* t = OpenCursorTable(cursor);
+  if (t && t->ColumnName) return string::Adopt(t->ColumnName(cursor->engineCursor, column));
+  return string("field") + ultoa(column + 1);
+}
+
+void CursorSetOrigin(RuntimeObject* cursor, RuntimeObject* db, const string& statement) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  if (!c) return;
+  RuntimeObject* old = c->database ? &c->database->header : nullptr;
+  RuntimeLockObject(db);
+  c->database = AsDatabase(db);
+  RuntimeUnlockObject(old);
+  StoreStringField(&c->statement, statement.Storage());
+}
+
+extern "C" {
+
+RuntimeObject* DEZEvaCursorFromDBCursor(void* handle, CursorCallbackTable* table) {
+  if (!handle) return nullptr;
+  RuntimeObject* object = DefinitionNewInstance(RecordSetClassDefinition());
+  DatabaseCursorObject* c = AsCursor(object);
+  if (!c) return object;
+  c->engineCursor = handle;
+  c->table = table;
+  MoveNext(c);
+  c->rowCounter = 1;
+  c->bof = c->eof;
+  dbShutdownContextAddCursor(dbShutdownContextGet(), object);
+  return object;
+}
+
+void* QUILGetCursorFromDEZEvaCursor(RuntimeObject* cursor) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  return c ? c->engineCursor : nullptr;
+}
+
+void databaseCursorDestructor(RuntimeObject* cursor) { cursorClose(cursor); }
+
+bool cursorBOFGetter(RuntimeObject* cursor, int32_t) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  return c && c->bof;
+}
+
+bool cursorEOFGetter(RuntimeObject* cursor, int32_t) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  return !OpenCursorTable(c) || c->eof;
+}
+
+int32_t cursorFieldCount(RuntimeObject* cursor, int32_t) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  CursorCallbackTable* t = OpenCursorTable(c);
+  return t && t->ColumnCount ? t->ColumnCount(c->engineCursor) : 0;
+}
+
+void cursorMoveNext(RuntimeObject* cursor) {
+  if (DatabaseCursorObject* c = AsCursor(cursor)) MoveNext(c);
+}
+
+void CursorMovePrev(RuntimeObject* cursor) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  DropPendingEdits(c);
+  CursorCallbackTable* t = OpenCursorTable(c);
+  if (t && t->MovePrevious) t->MovePrevious(c->engineCursor);
+}
+
+// Only a cursor that can move backward (it has MovePrevious) goes to its
+// first or last row.
+void CursorMoveFirst(RuntimeObject* cursor) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  DropPendingEdits(c);
+  CursorCallbackTable* t = OpenCursorTable(c);
+  if (t && t->MovePrevious && t->MoveFirst) t->MoveFirst(c->engineCursor);
+}
+
+void CursorMoveLast(RuntimeObject* cursor) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  DropPendingEdits(c);
+  CursorCallbackTable* t = OpenCursorTable(c);
+  if (t && t->MovePrevious && t->MoveLast) t->MoveLast(c->engineCursor);
+}
+
+RuntimeObject* cursorGetFieldByName(RuntimeObject* cursor, stringStorage* name) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  string wanted(name);
+  int32_t count = cursorFieldCount(cursor, 0);
+  for (int32_t i = 0; i < count; ++i)
+    if (CursorColumnName(c, i).Compare(wanted) == 0) return DatabaseFieldNew(cursor, i);
+  return nullptr;
+}
+
+RuntimeObject* cursorGetFieldByIndex(RuntimeObject* cursor, int32_t index) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  CursorCallbackTable* t = OpenCursorTable(c);
+  if (!t || !t->ColumnCount || index < 1 || index > t->ColumnCount(c->engineCursor))
+    return nullptr;
+  return DatabaseFieldNew(cursor, index - 1);
+}
+
+void cursorDeleteRecord(RuntimeObject* cursor) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  CursorCallbackTable* t = OpenCursorTable(c);
+  if (t && !c->eof && t->DeleteRecord) t->DeleteRecord(c->engineCursor);
+}
+
+void cursorEdit(RuntimeObject* cursor) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  CursorCallbackTable* t = OpenCursorTable(c);
+  if (!t) return;
+  c->editing = 1;
+  if (t->Edit) t->Edit(c->engineCursor);
+}
+
+// The pending edits stay until the next move or Close, so that the field
+// getters go on answering the edited values.
+void cursorUpdate(RuntimeObject* cursor) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  if (!c || !c->editing) return;
+  CursorCallbackTable* t = OpenCursorTable(c);
+  if (t && c->edits) {
+    if (t->UpdateRow)
+      t->UpdateRow(c->engineCursor, c->edits);
+    else if (c->database)
+      UpdateThroughDatabase(c, t);
+  }
+  c->editing = 0;
+}
+
+void cursorClose(RuntimeObject* cursor) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  if (!c) return;
+  DropPendingEdits(c);
+  c->editing = 0;
+  if (c->engineCursor) {
+    void* handle = c->engineCursor;
+    dbShutdownContextRemoveCursor(cursor);
+    c->engineCursor = nullptr;
+    if (c->table && c->table->Close) c->table->Close(handle);
+    StoreStringField(&c->statement, nullptr);
+  }
+  if (DatabaseObject* db = c->database) {
+    c->database = nullptr;
+    RuntimeUnlockObject(&db->header);
+  }
+}
+
+int32_t RecordSetRecordCount(RuntimeObject* cursor) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  CursorCallbackTable* t = OpenCursorTable(c);
+  return t && t->RowCount ? t->RowCount(c->engineCursor) : -1;
+}
+
+int32_t RecordSetColumnType(RuntimeObject* cursor, int32_t index) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  CursorCallbackTable* t = OpenCursorTable(c);
+  if (index < 0 || !t || !t->ColumnType) return -1;
+  return t->ColumnType(c->engineCursor, index);
+}
+
+}  // extern "C"

@@ -1,0 +1,34 @@
+#include "database/engine/EngineRegistry.h"
+
+#include "database/engine/EngineRecords.h"
+#include "runtime/plugins/PluginServices.h"
+
+namespace {
+
+DatabaseEngineOpener gBuiltinOpener = nullptr;
+
+}  // namespace
+
+void SetBuiltinEngineOpener(DatabaseEngineOpener opener) { gBuiltinOpener = opener; }
+
+RuntimeObject* EngineOpenByName(const string& name, const uint8_t* data, int32_t length) {
+  if (name.Compare(string("dezeva")) == 0)
+    return gBuiltinOpener ? gBuiltinOpener(data, length) : nullptr;
+  return OpenPluginDataSource(name, reinterpret_cast<const char*>(data), length);
+}
+
+extern "C" {
+
+void PluginRegisterDBEngine(void* table) {
+  if (table) static_cast<DatabaseCallbackTable*>(table)->flag = 0;
+}
+
+void PluginRegisterDBCursor(void* table) {
+  if (table) static_cast<CursorCallbackTable*>(table)->flag = 0;
+}
+
+// Plug-ins written for other runtimes may register table descriptions; no
+// part of this one reads them.
+int32_t PluginRegisterDBTable(void* table) { return 0; }
+
+}  // extern "C"

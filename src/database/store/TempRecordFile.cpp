@@ -1,0 +1,72 @@
+#include "database/store/TempRecordFile.h"
+
+#include "support/DataFile.h"
+
+namespace {
+
+DataFile* NewTemporary() {
+  DataFile* file = NewDataFile();
+  if (file && !file->CreateTemporary("")) {
+    delete file;
+    file = nullptr;
+  }
+  return file;
+}
+
+bool ReadOffset(TempRecordFile* file, int32_t i, int32_t* offset) {
+  return file->index->SetPosition(4 * i) && RandomAccessMechanismRead32(file->index, offset);
+}
+
+}  // namespace
+
+TempRecordFile* TempRecordFileCreate() {
+  DataFile* index = NewTemporary();
+  DataFile* data = index ? NewTemporary() : nullptr;
+  if (!data) {
+    delete index;
+    return nullptr;
+  }
+  TempRecordFile* file = new TempRecordFile;
+  file->index = index;
+  file->data = data;
+  return file;
+}
+
+DataFile* TempRecordFileNewRecord(TempRecordFile* file) {
+  if (!file) return nullptr;
+  int32_t offset = file->data->GetLength();
+  if (offset < 0 || !file->data->SetPosition(offset)) return nullptr;
+  if (!file->index->SetPosition(4 * file->count) ||
+      !RandomAccessMechanismWrite32(file->index, offset))
+    return nullptr;
+  file->count++;
+  return file->data;
+}
+
+void TempRecordFileDiscardLast(TempRecordFile* file) {
+  if (file && file->count > 0) file->count--;
+}
+
+DataFile* TempRecordFileSeek(TempRecordFile* file, int32_t i) {
+  if (!file || i < 0 || i >= file->count) return nullptr;
+  int32_t offset = 0;
+  if (!ReadOffset(file, i, &offset) || !file->data->SetPosition(offset)) return nullptr;
+  return file->data;
+}
+
+int32_t TempRecordFileOffset(TempRecordFile* file, int32_t i) {
+  if (!file || i < 0 || i >= file->count) return 0;
+  int32_t offset = 0;
+  return ReadOffset(file, i, &offset) ? offset : 0;
+}
+
+int32_t TempRecordFileCount(const TempRecordFile* file) { return file ? file->count : 0; }
+
+DataFile* TempRecordFileData(TempRecordFile* file) { return file ? file->data : nullptr; }
+
+void TempRecordFileDispose(TempRecordFile* file) {
+  if (!file) return;
+  delete file->index;
+  delete file->data;
+  delete file;
+}

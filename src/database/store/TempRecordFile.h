@@ -1,0 +1,35 @@
+// A pair of temporary data files used as one append-only file of numbered
+// variable-length records: the data file holds the records back to back,
+// the index file record i's start in the data file as a 32-bit value at
+// byte 4 * i (host byte order; nothing else reads it). A record's length is
+// not stored: its own format says where it ends. The files are anonymous
+// and vanish when the pair is disposed of (or the process ends).
+#pragma once
+#include <stdint.h>
+
+class DataFile;
+
+struct TempRecordFile {
+  int32_t count = 0;
+  DataFile* index = nullptr;  // owned
+  DataFile* data = nullptr;   // owned
+};
+
+// A new, empty pair; null when either file cannot be made (nothing is
+// left behind then).
+TempRecordFile* TempRecordFileCreate();
+// Starts a new record at the end of the data file and answers the data
+// stream, positioned there, for the caller to write the record's bytes;
+// null (and the count unchanged) when positioning or the index write fails.
+DataFile* TempRecordFileNewRecord(TempRecordFile* file);
+// Forgets the newest record (one that could not be written whole); its
+// bytes stay in the data file, unreachable.
+void TempRecordFileDiscardLast(TempRecordFile* file);
+// The data stream positioned at record i (0 <= i < count), or null.
+DataFile* TempRecordFileSeek(TempRecordFile* file, int32_t i);
+// Record i's offset in the data file; 0 when out of range or unreadable.
+int32_t TempRecordFileOffset(TempRecordFile* file, int32_t i);
+int32_t TempRecordFileCount(const TempRecordFile* file);  // 0 for null
+DataFile* TempRecordFileData(TempRecordFile* file);      // null for null
+// Deletes both files and the pair; null is ignored.
+void TempRecordFileDispose(TempRecordFile* file);
