@@ -9,7 +9,7 @@
 #include "database/store/DatabaseFile.h"
 #include "database/store/StreamIO.h"
 #include "database/store/Tree.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 qndbRecordTracking::qndbRecordTracking(qndbFile* owner) : file(owner) {
   memset(data, 0, sizeof data);

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "database/store/DatabaseFileFormat.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace qndb {
 

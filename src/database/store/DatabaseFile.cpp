@@ -8,8 +8,8 @@
 #include "database/store/Journal.h"
 #include "database/store/StreamIO.h"
 #include "database/store/Tree.h"
-#include "support/DataFile.h"
-#include "support/String.h"
+#include "support/streams/DataFile.h"
+#include "support/strings/String.h"
 
 using namespace qndb;
 

@@ -27,7 +27,7 @@
 
 #include "database/store/DatabaseFileFormat.h"
 #include "database/store/StoreError.h"
-#include "support/PurgeableObject.h"
+#include "support/memory/PurgeableObject.h"
 
 class DataFile;
 class string;

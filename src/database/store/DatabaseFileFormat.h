@@ -49,7 +49,7 @@
 
 #include <stdint.h>
 
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 #define QN_DB_MAGIC 0xFEEDDBDBu
 #define QN_DB_VERSION 1

@@ -9,7 +9,7 @@
 #include "database/store/DatabaseFile.h"
 #include "database/store/Journal.h"
 #include "database/store/StreamIO.h"
-#include "support/DataFile.h"
+#include "support/streams/DataFile.h"
 
 namespace qndb {
 

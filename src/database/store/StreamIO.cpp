@@ -5,7 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "support/DataFile.h"
+#include "support/streams/DataFile.h"
 
 namespace qndb {
 

@@ -5,8 +5,8 @@
 #include "database/store/DatabaseFile.h"
 #include "database/store/Keys.h"
 #include "database/store/Tree.h"
-#include "support/FailureReport.h"
-#include "support/String.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/String.h"
 
 using namespace qndb;
 

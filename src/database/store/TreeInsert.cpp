@@ -16,7 +16,7 @@
 #include "database/store/Keys.h"
 #include "database/store/Tree.h"
 #include "database/store/TreePin.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 using namespace qndb;
 

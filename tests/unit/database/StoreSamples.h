@@ -24,7 +24,7 @@
 #include "database/store/Keys.h"
 #include "database/store/RowRecord.h"
 #include "database/store/Tree.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace dbtest {
 

@@ -6,7 +6,7 @@
 #include <sys/resource.h>
 
 #include "database/StoreSamples.h"
-#include "support/PurgeableObject.h"
+#include "support/memory/PurgeableObject.h"
 
 using namespace dbtest;
 
