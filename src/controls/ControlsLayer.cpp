@@ -8,6 +8,7 @@
 #include "controls/container/ContainerControl.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "controls/plugins/PluginControlPanes.h"
+#include "runtime/binding/Binders.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/subpane/PaneControlLink.h"
@@ -124,6 +125,8 @@ void StoreBounds(RuntimeObject* c, const QN::Rect& bounds) {
   if (IsControl(c)) ControlStoreBounds(c, bounds);
 }
 
+void SetEnabledByBinder(RuntimeObject* c, bool enabled) { controlEnabledSetter(c, 0, enabled); }
+
 }  // namespace
 
 void RegisterControlsLayer() {
@@ -133,4 +136,5 @@ void RegisterControlsLayer() {
   RegisterControlContextualClick(ControlContextualClickAt);
   RegisterContainerControlClass(ContainerControlClassDefinition);
   RegisterPluginControlPanes();
+  RegisterBindingControlHooks({IsControl, SetEnabledByBinder});
 }

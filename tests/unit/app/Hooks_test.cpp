@@ -18,8 +18,7 @@ namespace {
 // Hooks whose filling layer is not built yet. Each leaves this list with
 // the layer that fills it: the test fails while a name here is filled.
 const std::set<std::string> kAwaitingTheirLayer = {
-    "SetDatabaseResourceMaker",  // the database layer (resources of databases)
-    "SetTimerActionNotifier",    // the data-binding layer (Timer receivers)
+    "SetDataSourceTaker",        // the EditField (a string binder's source as its own)
 };
 
 // The hooks that nothing filled, one name a line, in a child process that
