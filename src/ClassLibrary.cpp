@@ -162,7 +162,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kMoviePlayerClass),
     QN_CLASS(kMoviePlayerActionClass),
     // 17. The buttons, PopupMenu, ComboBox.
-    QN_PLACEHOLDER("PushButton"),
+    QN_CLASS(kPushButtonClass),
     QN_PLACEHOLDER("CheckBox"),
     QN_PLACEHOLDER("RadioButton"),
     QN_PLACEHOLDER("PopupMenu"),

@@ -7,8 +7,10 @@
 #include "controls/base/RuntimePaneDelegate.h"
 #include "controls/container/ContainerControl.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
+#include "controls/messagedialog/MessageDialogWindow.h"
 #include "controls/plugins/PluginControlPanes.h"
 #include "runtime/binding/Binders.h"
+#include "ui/dialogs/MessageDialog.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/subpane/PaneControlLink.h"
@@ -137,4 +139,5 @@ void RegisterControlsLayer() {
   RegisterContainerControlClass(ContainerControlClassDefinition);
   RegisterPluginControlPanes();
   RegisterBindingControlHooks({IsControl, SetEnabledByBinder});
+  SetMessageDialogWindowRunner(MessageDialogWindowRun);
 }
