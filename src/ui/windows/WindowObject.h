@@ -19,12 +19,13 @@
 #include "support/String.h"
 #include "support/StringRecord.h"
 #include "support/Toolbox.h"
+#include "ui/windows/WindowControlMap.h"
 
 class RuntimeViewWindow;
 
-// The controls by key (name, or name "$" index), each locked once; and the
-// menu handlers by item name.
-typedef std::map<std::string, RuntimeObject*> WindowControlMap;
+// The controls by key (name, or name "$" index), each locked once, in the
+// order they were added (WindowControlMap.h); and the menu handlers by item
+// name.
 typedef std::map<std::string, void*> WindowMenuHandlerMap;
 // The key of a control in the map: its name, and "$" and its index for an
 // element of a control array (index 0 or more).
