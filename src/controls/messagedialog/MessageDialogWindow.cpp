@@ -6,14 +6,14 @@
 
 #include "builtins/text/CaptionAccelerators.h"
 #include "controls/pushbutton/PushButtonPane.h"
-#include "graphics/FontMapping.h"
-#include "graphics/Graphics.h"
-#include "support/FailureReport.h"
-#include "support/String.h"
+#include "graphics/fonts/FontMapping.h"
+#include "graphics/port/Graphics.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/String.h"
 #include "ui/dialogs/MessageDialog.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

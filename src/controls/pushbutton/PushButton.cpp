@@ -5,7 +5,7 @@
 #include "controls/base/Control.h"
 #include "controls/pushbutton/PushButtonPane.h"
 #include "controls/pushbutton/RuntimeButtonRouter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/binding/ReceiverList.h"
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 class RuntimeButtonRouter;
 

@@ -10,11 +10,11 @@
 
 #include "builtins/text/CaptionAccelerators.h"
 #include "controls/pushbutton/PushButtonPane.h"
-#include "graphics/GraphicsGTK.h"
+#include "graphics/port/GraphicsGTK.h"
 #include "pane/PanePorts.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKLabels.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "graphics/FontSpec.h"
-#include "support/String.h"
+#include "graphics/fonts/FontSpec.h"
+#include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"
 
 class PushButton;

@@ -1,7 +1,7 @@
 #include "controls/pushbutton/RuntimeButtonRouter.h"
 
 #include "controls/pushbutton/PushButton.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 void RuntimeButtonRouter::Action(PushButton*) {
   ObjectRef hold(mButton);

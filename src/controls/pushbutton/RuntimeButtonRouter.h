@@ -6,7 +6,7 @@
 // holds it while an event runs (the handler may let it go).
 #pragma once
 #include "controls/pushbutton/PushButtonPane.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 class RuntimeButtonRouter : public PushButtonDelegate {
  public:

@@ -1,11 +1,11 @@
 // The binders' entry points.
 #include "runtime/binding/Binders.h"
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "runtime/binding/BindingInterfaces.h"
 #include "runtime/binding/InterfaceCall.h"
-#include "support/Hook.h"
-#include "support/String.h"
+#include "support/records/Hook.h"
+#include "support/strings/String.h"
 
 namespace {
 

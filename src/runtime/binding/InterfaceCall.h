@@ -9,7 +9,7 @@
 // or supplies no operation of that name (names compared without case).
 #pragma once
 #include "objects/classes/IntrinsicClassRegistry.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 template <typename Signature>
 Signature* InterfaceOperation(RuntimeObject* object, ObjectDefinition* interfaceDefinition,

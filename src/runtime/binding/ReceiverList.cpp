@@ -5,10 +5,10 @@
 // follows a freed node, whatever the receiver did.
 #include "runtime/binding/ReceiverList.h"
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "runtime/binding/BindingInterfaces.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 struct ReceiverNode {
   ReceiverNode* next;

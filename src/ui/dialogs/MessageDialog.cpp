@@ -3,14 +3,14 @@
 
 #include <stdio.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/loop/MainLoop.h"
-#include "support/Hook.h"
-#include "support/String.h"
+#include "support/records/Hook.h"
+#include "support/strings/String.h"
 
 namespace {
 

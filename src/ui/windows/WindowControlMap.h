@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 class WindowControlMap {
  public:

@@ -6,7 +6,7 @@
 #include "controls/pushbutton/PushButton.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/binding/ReceiverList.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

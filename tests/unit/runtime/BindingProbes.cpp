@@ -4,7 +4,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/binding/Binders.h"
 #include "runtime/binding/BindingInterfaces.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

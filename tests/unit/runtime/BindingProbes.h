@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/binding/ReceiverList.h"
 
 struct ProbeObject {

@@ -15,7 +15,7 @@
 #include "runtime/binding/Binders.h"
 #include "runtime/binding/BindingInterfaces.h"
 #include "runtime/binding/ReceiverList.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 
