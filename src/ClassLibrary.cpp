@@ -40,6 +40,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     QN_CLASS(kDatabaseFieldClass),
     QN_CLASS(kDatabaseRecordClass),
     QN_CLASS(kScrollableCursorClass),
+    QN_GROUP(kBindingClasses),
     // 5. MemoryBlock, Variant, Dictionary, the virtual volume class.
     QN_CLASS(kMemoryBlockClass),
     QN_CLASS(kVariantClass),
@@ -161,7 +162,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kMoviePlayerClass),
     QN_CLASS(kMoviePlayerActionClass),
     // 17. The buttons, PopupMenu, ComboBox.
-    QN_PLACEHOLDER("PushButton"),
+    QN_CLASS(kPushButtonClass),
     QN_PLACEHOLDER("CheckBox"),
     QN_PLACEHOLDER("RadioButton"),
     QN_PLACEHOLDER("PopupMenu"),

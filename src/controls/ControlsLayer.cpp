@@ -7,7 +7,10 @@
 #include "controls/base/RuntimePaneDelegate.h"
 #include "controls/container/ContainerControl.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
+#include "controls/messagedialog/MessageDialogWindow.h"
 #include "controls/plugins/PluginControlPanes.h"
+#include "runtime/binding/Binders.h"
+#include "ui/dialogs/MessageDialog.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/subpane/PaneControlLink.h"
@@ -124,6 +127,8 @@ void StoreBounds(RuntimeObject* c, const QN::Rect& bounds) {
   if (IsControl(c)) ControlStoreBounds(c, bounds);
 }
 
+void SetEnabledByBinder(RuntimeObject* c, bool enabled) { controlEnabledSetter(c, 0, enabled); }
+
 }  // namespace
 
 void RegisterControlsLayer() {
@@ -133,4 +138,6 @@ void RegisterControlsLayer() {
   RegisterControlContextualClick(ControlContextualClickAt);
   RegisterContainerControlClass(ContainerControlClassDefinition);
   RegisterPluginControlPanes();
+  RegisterBindingControlHooks({IsControl, SetEnabledByBinder});
+  SetMessageDialogWindowRunner(MessageDialogWindowRun);
 }

@@ -34,7 +34,8 @@ QUOTED_FUNCTION(GTK, void*, gtk_bin_get_child, (void*));
 QUOTED_FUNCTION(GTK, void*, gtk_container_get_children, (void*));
 QUOTED_FUNCTION(GTK, unsigned long, gtk_button_get_type, (void));
 QUOTED_FUNCTION(GTK, unsigned long, gtk_fixed_get_type, (void));
-QUOTED_FUNCTION(GTK, const char*, gtk_button_get_label, (void*));
+QUOTED_FUNCTION(GTK, unsigned long, gtk_box_get_type, (void));
+QUOTED_FUNCTION(GTK, const char*, gtk_label_get_text, (void*));
 QUOTED_FUNCTION(GTK, int, gtk_widget_has_default, (void*));
 QUOTED_FUNCTION(GTK, void, gtk_widget_get_allocation, (void*, Allocation*));
 
@@ -50,19 +51,41 @@ int32_t selectColor(uint32_t* colour, S prompt);
 
 static void* gShown;
 
+/* The window's GtkFixed, which holds the buttons: the top level holds a
+ * box, and the box the fixed. */
+static void* FixedOf(void* window) {
+  void* child = lib_gtk_bin_get_child(window);
+  if (!child || !lib_g_type_check_instance_is_a(child, lib_gtk_box_get_type())) return 0;
+  void* inner = lib_gtk_container_get_children(child);
+  void* fixed = 0;
+  for (unsigned i = 0; i < lib_g_list_length(inner); ++i) {
+    void* widget = lib_g_list_nth_data(inner, i);
+    if (lib_g_type_check_instance_is_a(widget, lib_gtk_fixed_get_type())) fixed = widget;
+  }
+  lib_g_list_free(inner);
+  return fixed;
+}
+
 /* Prints the dialog's layout once per dialog window. */
 static int LookAtDialog(void* unused) {
   void* windows = lib_gtk_window_list_toplevels();
   for (unsigned i = 0; i < lib_g_list_length(windows); ++i) {
     void* window = lib_g_list_nth_data(windows, i);
-    void* fixed = lib_gtk_bin_get_child(window);
-    if (window == gShown || !lib_gtk_widget_get_visible(window) || !fixed ||
-        !lib_g_type_check_instance_is_a(fixed, lib_gtk_fixed_get_type()))
+    void* fixed = FixedOf(window);
+    if (window == gShown || !lib_gtk_widget_get_visible(window) || !fixed)
       continue; /* not a message dialog */
     void* children = lib_gtk_container_get_children(fixed);
     Allocation a;
     lib_gtk_widget_get_allocation(fixed, &a);
-    if (a.width <= 1) {
+    /* Laid out in the window's size: the buttons' row stands above the
+     * bottom margin (at first the fixed is as high as its children). */
+    int lowest = 0;
+    for (unsigned k = 0; k < lib_g_list_length(children); ++k) {
+      Allocation b;
+      lib_gtk_widget_get_allocation(lib_g_list_nth_data(children, k), &b);
+      if (b.y + b.height > lowest) lowest = b.y + b.height;
+    }
+    if (a.width <= 1 || a.height <= lowest) {
       lib_g_list_free(children);
       continue; /* not laid out yet */
     }
@@ -73,8 +96,8 @@ static int LookAtDialog(void* unused) {
       if (!lib_g_type_check_instance_is_a(child, lib_gtk_button_get_type())) continue;
       Allocation b;
       lib_gtk_widget_get_allocation(child, &b);
-      lib_printf(" [%s %d,%d %dx%d%s]", lib_gtk_button_get_label(child), b.x, b.y, b.width,
-                 b.height, lib_gtk_widget_has_default(child) ? " default" : "");
+      lib_printf(" [%s %d,%d %dx%d%s]", lib_gtk_label_get_text(lib_gtk_bin_get_child(child)),
+                 b.x, b.y, b.width, b.height, lib_gtk_widget_has_default(child) ? " default" : "");
     }
     lib_printf("\n");
     lib_fflush(0);

@@ -3,6 +3,7 @@
 #include "controls/media/MoviePlayer.h"
 #include "graphics/media/Movie.h"
 #include "objects/classes/ClassSpec.h"
+#include "runtime/binding/BindingInterfaces.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ constexpr MethodSpec kActionMethods[] = {
     Sub("PerformAction", QN_ROUTINE(mediaActionPerformAction)),
 };
 
+constexpr DefinitionGetter kPlayerInterfaces[] = {BindingPartInterfaceDefinition};
+constexpr DefinitionGetter kActionInterfaces[] = {ActionNotificationReceiverInterfaceDefinition};
+
 }  // namespace
 
 constexpr ClassSpec kMoviePlayerClass =
@@ -50,13 +54,15 @@ constexpr ClassSpec kMoviePlayerClass =
         .Finalizer(QN_ROUTINE(RuntimeMediaDestructor))
         .Properties(kPlayerProperties)
         .Methods(kPlayerMethods)
-        .HookInstances(kPlayerHooks);
+        .HookInstances(kPlayerHooks)
+        .Interfaces(kPlayerInterfaces);
 
 constexpr ClassSpec kMoviePlayerActionClass =
     ClassSpec("MoviePlayerAction", MoviePlayerActionClassDefinition,
               sizeof(MoviePlayerActionInstance))
         .Finalizer(QN_ROUTINE(mediaActionDestructor))
-        .Methods(kActionMethods);
+        .Methods(kActionMethods)
+        .Interfaces(kActionInterfaces);
 
 ObjectDefinition* MoviePlayerClassDefinition() { return DefinitionOf<kMoviePlayerClass>(); }
 ObjectDefinition* MoviePlayerActionClassDefinition() {

@@ -49,7 +49,7 @@ gboolean TimerTimeoutCallback(gpointer data) {
   // The handler may drop the last reference to its Timer; hold one until
   // the handler has returned.
   ObjectRef hold(self);
-  TimerReceiverListPerformAction(timer->receivers);
+  ReceiverListPerformAction(&timer->receivers);
   TimerActionEvent.Raise(self);
   // The source stays only while it is still the Timer's own: a handler that
   // set Mode or Period has replaced it (or switched the Timer off).
@@ -89,7 +89,7 @@ extern "C" void RuntimeTimerDestructor(RuntimeObject* self) {
   }
   timer->next = nullptr;
   RemoveTimeout(timer);
-  TimerReceiverListClear(&timer->receivers);
+  ReceiverListClear(&timer->receivers);
 }
 
 extern "C" void timerModeSetter(RuntimeObject* self, int32_t ignored, int32_t mode) {
@@ -116,11 +116,11 @@ extern "C" void RuntimeTimerReset(RuntimeObject* self) {
 
 extern "C" void TimerAddActionNotificationReceiver(RuntimeObject* self, RuntimeObject* receiver) {
   if (ReportNullTimer(self, __LINE__)) return;
-  TimerReceiverListAdd(&TimerFields(self)->receivers, receiver);
+  ReceiverListAdd(&TimerFields(self)->receivers, receiver);
 }
 
 extern "C" void TimerRemoveActionNotificationReceiver(RuntimeObject* self,
                                                       RuntimeObject* receiver) {
   if (ReportNullTimer(self, __LINE__)) return;
-  TimerReceiverListRemove(&TimerFields(self)->receivers, receiver);
+  ReceiverListRemove(&TimerFields(self)->receivers, receiver);
 }

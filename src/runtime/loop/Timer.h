@@ -8,7 +8,7 @@
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "runtime/loop/TimerReceivers.h"
+#include "runtime/binding/ReceiverList.h"
 
 enum TimerMode : int32_t { kTimerOff = 0, kTimerSingle = 1, kTimerMultiple = 2 };
 
@@ -20,7 +20,7 @@ struct TimerInstance {
   int32_t lastReset;    // RuntimeTimerMilliseconds of the last Mode change or Reset
   int32_t enabled;      // 32-bit Boolean: when 0 a firing runs nothing
   uint32_t timeoutId;   // the GLib source; 0 when none
-  TimerReceiverList* receivers;  // owned; null while empty
+  ReceiverNode* receivers;  // the action receivers (binding layer); null while empty
 };
 static_assert(offsetof(TimerInstance, next) == 24, "Timer layout");
 static_assert(offsetof(TimerInstance, mode) == 28, "Timer layout");

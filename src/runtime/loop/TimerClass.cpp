@@ -1,13 +1,14 @@
 // The class description of the Timer: its properties, methods and the
 // Action event, bound to the entry points of Timer.cpp.
 #include "objects/classes/ClassSpec.h"
+#include "runtime/binding/BindingInterfaces.h"
 #include "runtime/loop/Timer.h"
 
 namespace {
 
-// Receivers are typed by the binding layer's interface once it registers;
-// until then any object will do.
-constexpr ParameterSpec kReceiver[] = {{"receiver", ObjectClassDefinition}};
+constexpr ParameterSpec kReceiver[] = {
+    {"receiver", ActionNotificationReceiverInterfaceDefinition}};
+constexpr DefinitionGetter kInterfaces[] = {ActionSourceInterfaceDefinition};
 
 constexpr PropertySpec kProperties[] = {
     FieldProperty("Mode", gIntegerType, offsetof(TimerInstance, mode))
@@ -35,6 +36,7 @@ constexpr ClassSpec kTimerClass = ClassSpec("Timer", TimerClassDefinition, sizeo
                                       .Finalizer(QN_ROUTINE(RuntimeTimerDestructor))
                                       .Properties(kProperties)
                                       .Methods(kMethods)
-                                      .Events(kEvents);
+                                      .Events(kEvents)
+                                      .Interfaces(kInterfaces);
 
 ObjectDefinition* TimerClassDefinition() { return DefinitionOf<kTimerClass>(); }

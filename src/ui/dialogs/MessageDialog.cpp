@@ -3,15 +3,19 @@
 
 #include <stdio.h>
 
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/loop/MainLoop.h"
+#include "support/records/Hook.h"
 #include "support/strings/String.h"
-#include "ui/dialogs/MessageDialogWindow.h"
 
 namespace {
+
+QN_HOOK(MessageDialogWindowRunner, gWindowRunner, "SetMessageDialogWindowRunner",
+        MessageDialogRunWithoutWindow);
 
 MessageDialogObject* Dialog(RuntimeObject* self) {
   return reinterpret_cast<MessageDialogObject*>(self);
@@ -77,11 +81,25 @@ MessageDialogObject* MessageDialogNew() {
   return Dialog(DefinitionNewInstance(MessageDialogClassDefinition()));
 }
 
+void SetMessageDialogWindowRunner(MessageDialogWindowRunner runner) { gWindowRunner.Set(runner); }
+
+int32_t MessageDialogRunWithoutWindow(MessageDialogObject* dialog) {
+  string message = string(dialog->message).GetUTF8String();
+  string explanation = string(dialog->explanation).GetUTF8String();
+  fprintf(stderr, "%s\n", message.IsEmpty() ? "" : message.CString());
+  if (!explanation.IsEmpty()) fprintf(stderr, "%s\n", explanation.CString());
+  fflush(stderr);
+  return dialog->cancelCode;
+}
+
 int32_t MessageDialogRunWithin(MessageDialogObject* dialog, RuntimeObject* parentWindow) {
   if (!dialog) return kMessageDialogNone;
   if (RuntimeQuitRequested()) return dialog->cancelCode;
+  // The window runs the application's events: the dialog, and the parent
+  // it names, stay until it ends.
+  ObjectRef hold(&dialog->header), parent(parentWindow);
   dialog->parentWindow = parentWindow;
-  int32_t code = MessageDialogWindowRun(dialog);
+  int32_t code = gWindowRunner(dialog);
   dialog->parentWindow = nullptr;
   return code;
 }

@@ -64,6 +64,16 @@ extern const ClassSpec kMessageDialogButtonClass, kActionButtonClass, kCancelBut
 
 // A new dialog (one reference, the caller's), as the initializer sets it.
 MessageDialogObject* MessageDialogNew();
+// The dialog's window, which the controls layer provides (its buttons are
+// push buttons): builds it from the record, runs it modally and answers
+// the reported code (-1 when the window ended without one). Until one is
+// set, and where no display is open, the texts go to standard error and
+// the cancel code answers.
+typedef int32_t (*MessageDialogWindowRunner)(MessageDialogObject* dialog);
+void SetMessageDialogWindowRunner(MessageDialogWindowRunner runner);
+// The same without a window: the texts on standard error, the cancel code.
+int32_t MessageDialogRunWithoutWindow(MessageDialogObject* dialog);
+
 // Runs the dialog modally and answers the reported code (-1 when the
 // window ended without one); while the application quits, shows nothing
 // and answers the cancel code.

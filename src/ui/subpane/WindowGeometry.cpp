@@ -106,6 +106,13 @@ void WindowShowPending() {
 void WindowPane::FirstShow() {
   if (ShowsMenuBar() && !mMenuBarSpaceAdded) mMenuBarSpaceAdded = true;
   ResizeContent(Width(), Height(), true);
+  // A pane given the focus before the window was shown (a dialog's default
+  // button, a control focused in Open) keeps it; else the first that can
+  // take it gets it.
+  if (mFocusPane && mFocusPane->CanTakeFocus()) {
+    SubPane::SetFocus(mFocusPane);
+    return;
+  }
   for (SubPane* pane : mPanes)
     if (pane->CanTakeFocus()) {
       SubPane::SetFocus(pane);

@@ -15,16 +15,17 @@
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
+#include "support/memory/Toolbox.h"
 #include "support/records/RecordLayout.h"
 #include "support/strings/String.h"
 #include "support/strings/StringRecord.h"
-#include "support/memory/Toolbox.h"
+#include "ui/windows/WindowControlMap.h"
 
 class RuntimeViewWindow;
 
-// The controls by key (name, or name "$" index), each locked once; and the
-// menu handlers by item name.
-typedef std::map<std::string, RuntimeObject*> WindowControlMap;
+// The controls by key (name, or name "$" index), each locked once, in the
+// order they were added (WindowControlMap.h); and the menu handlers by item
+// name.
 typedef std::map<std::string, void*> WindowMenuHandlerMap;
 // The key of a control in the map: its name, and "$" and its index for an
 // element of a control array (index 0 or more).

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "BindingProbes.h"
 #include "objects/ObjectTestSupport.h"
+#include "objects/classes/DefinitionQueries.h"
+#include "runtime/binding/BindingInterfaces.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
 #include "objects/classes/PropertyAccessors.h"
@@ -175,28 +178,31 @@ TEST_F(TimerTest, DisabledOrSuspendedTimersSkipTheirFiringsAndKeepTheirTimeout) 
   RuntimeUnlockObject(t);
 }
 
-TEST_F(TimerTest, ReceiversAreNotifiedAndReleased) {
-  static std::vector<RuntimeObject*> notified;
-  notified.clear();
-  SetTimerActionNotifier([](RuntimeObject* receiver) { notified.push_back(receiver); });
-  RuntimeClass* plain = MakeClass("PlainReceiver", nullptr, 24);
-  RuntimeObject* a = RuntimeNewObject(plain);
-  RuntimeObject* b = RuntimeNewObject(plain);
+TEST_F(TimerTest, ReceiversAreNotifiedNewestFirstBeforeTheActionAndReleased) {
+  ResetProbes();
+  RuntimeObject* a = NewProbe(Probe::kActionReceiver, "a");
+  RuntimeObject* b = NewProbe(Probe::kActionReceiver, "b");
+  RuntimeObject* c = NewProbe(Probe::kActionReceiver, "c");
   RuntimeObject* t = NewTimer();
-  TimerAddActionNotificationReceiver(t, a);
-  TimerAddActionNotificationReceiver(t, b);
+  gOnAction = [](RuntimeObject*) { ProbeLog().push_back("Action"); };
+  for (RuntimeObject* r : {a, b, c}) TimerAddActionNotificationReceiver(t, r);
   EXPECT_EQ(a->refCount, 2);
   TimerRemoveActionNotificationReceiver(t, a);
   EXPECT_EQ(a->refCount, 1);
   timerPeriodSetter(t, 0, 5);
   timerModeSetter(t, 0, kTimerSingle);
-  EXPECT_TRUE(RunUntil([&] { return !notified.empty(); }, 2000));
-  EXPECT_EQ(notified, std::vector<RuntimeObject*>{b});
+  EXPECT_TRUE(RunUntil([&] { return ProbeLog().size() == 3; }, 2000));
+  EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"c PerformAction", "b PerformAction", "Action"}));
   RuntimeUnlockObject(t);  // the Timer releases its receivers
   EXPECT_EQ(b->refCount, 1);
-  SetTimerActionNotifier(nullptr);
-  RuntimeUnlockObject(a);
-  RuntimeUnlockObject(b);
+  EXPECT_EQ(c->refCount, 1);
+  for (RuntimeObject* r : {a, b, c}) RuntimeUnlockObject(r);
+}
+
+TEST_F(TimerTest, TheTimerIsAnActionSource) {
+  RuntimeObject* t = NewTimer();
+  EXPECT_TRUE(ObjectImplementsInterface(t, ActionSourceInterfaceDefinition()));
+  RuntimeUnlockObject(t);
 }
 
 TEST_F(TimerTest, NilTimersAreReported) {

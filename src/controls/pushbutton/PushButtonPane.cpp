@@ -1,0 +1,164 @@
+// The push button pane on GTK: a GtkButton whose label child shows the
+// caption. GTK handles a press that MouseDown did not claim (the button
+// shows itself pressed and grabs the pointer); the release reaches the
+// pane as the tracking view, which decides on Action itself, so the
+// GtkButton's own "clicked" is not used. Its "activate" (keyboard
+// activation, mnemonics) is an Action.
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "builtins/text/CaptionAccelerators.h"
+#include "controls/pushbutton/PushButtonPane.h"
+#include "graphics/port/GraphicsGTK.h"
+#include "pane/PanePorts.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "ui/gtk/GTKLabels.h"
+#include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneCall.h"
+
+namespace {
+
+class PushButtonGTK : public PushButton {
+ public:
+  PushButtonGTK(PushButtonDelegate* delegate, const FontSpec& font, SubPane* parent,
+                int32_t panelIndex, const QN::Rect& bounds, const string& caption);
+  ~PushButtonGTK() override;
+
+  void SetDefault(bool flag) override;
+  void SetCancel(bool flag) override { mCancel = flag; }
+  void Push() override;
+  void SetCaption(const string& caption) override;
+  void SetFont(const FontSpec& font) override;
+
+  bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
+  void MouseUp(int32_t x, int32_t y) override;
+  void FocusLost() override;
+  void FocusGained() override;
+  SubPane* FindDefaultButton() override { return mDefault && Pressable() ? this : nullptr; }
+  SubPane* FindCancelButton() override { return mCancel && Pressable() ? this : nullptr; }
+  void PressButton() override { Push(); }
+  void DrawChildren(Graphics* port) override;
+
+ private:
+  bool Pressable() const { return Enabled() && Shown(); }
+  // The delegate, unless there is none or the pane is closing (its
+  // control, and with it the delegate, may be gone).
+  PushButtonDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
+  GtkWidget* Label() const { return gtk_bin_get_child(GTK_BIN(GetWidget())); }
+  static void ActivateSignal(GtkWidget*, gpointer pane);
+};
+
+PushButtonGTK::PushButtonGTK(PushButtonDelegate* delegate, const FontSpec& font, SubPane* parent,
+                             int32_t panelIndex, const QN::Rect& bounds, const string& caption)
+    : PushButton(parent, panelIndex, bounds, delegate) {
+  SetWidget(gtk_button_new_with_label(""));
+  GTKPutPaneWidget(this, true);
+  SetFont(font);
+  SetCaption(caption);
+  g_signal_connect(GetWidget(), "activate", G_CALLBACK(ActivateSignal), this);
+}
+
+PushButtonGTK::~PushButtonGTK() {
+  g_signal_handlers_disconnect_by_func(GetWidget(), (gpointer)ActivateSignal, this);
+  if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
+}
+
+void PushButtonGTK::SetDefault(bool flag) {
+  GtkWidget* widget = GetWidget();
+  if (flag) {
+    GTK_WIDGET_SET_FLAGS(widget, GTK_CAN_DEFAULT);
+    gtk_widget_grab_default(widget);
+  } else {
+    GTK_WIDGET_UNSET_FLAGS(widget, GTK_CAN_DEFAULT);
+  }
+  mDefault = flag;
+}
+
+void PushButtonGTK::Push() {
+  if (PushButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->Action(this); });
+}
+
+void PushButtonGTK::SetCaption(const string& caption) {
+  GTKSetLabelTextWithMnemonic(Label(), caption, &mFont);
+  mCaption = caption;
+}
+
+// The caption is set again: it carries the mnemonic's underline, which a
+// font underlined before had replaced.
+void PushButtonGTK::SetFont(const FontSpec& font) {
+  mFont = font;
+  GTKSetPaneFont(Label(), font);
+  GTKSetLabelTextWithMnemonic(Label(), mCaption, &mFont);
+}
+
+bool PushButtonGTK::MouseDown(int32_t x, int32_t y, int32_t) {
+  PushButtonDelegate* delegate = Reporting();
+  if (!Enabled() || !delegate) return false;
+  bool claimed = false;
+  PaneCallResult call =
+      PaneCallApplication(this, [&] { claimed = delegate->MouseDown(this, x - Left(), y - Top()); });
+  // A pane its handler closed is gone: GTK must not go on with the press.
+  if (call == PaneCallResult::kDied) return true;
+  mMouseClaimed = claimed;
+  RuntimeSetTrackingView(this);
+  return claimed;
+}
+
+void PushButtonGTK::MouseUp(int32_t x, int32_t y) {
+  bool claimed = mMouseClaimed;
+  mMouseClaimed = false;
+  PushButtonDelegate* delegate = Reporting();
+  if (!delegate) return;
+  if (claimed) {
+    delegate->MouseUp(this, x - Left(), y - Top());
+    return;
+  }
+  QN::Point at = {(int16_t)y, (int16_t)x};
+  if (QN::PtInRect(at, &Bounds())) delegate->Action(this);
+}
+
+void PushButtonGTK::FocusLost() {
+  if (PushButtonDelegate* delegate = Reporting()) delegate->LostFocus(this);
+}
+
+void PushButtonGTK::FocusGained() {
+  if (PushButtonDelegate* delegate = Reporting()) delegate->GotFocus(this);
+}
+
+// Drawn into another port (a picture of the window): the button's frame
+// and its caption painted with GTK's own painters onto the port's drawable.
+void PushButtonGTK::DrawChildren(Graphics* port) {
+  GraphicsGTK* gtkPort = dynamic_cast<GraphicsGTK*>(port);
+  GdkDrawable* drawable = gtkPort ? gtkPort->GetGdkDrawable() : nullptr;
+  GtkWidget* widget = GetWidget();
+  if (drawable && widget) {
+    QN::Rect mapped;
+    gtkPort->MapRect(Bounds(), false, &mapped);
+    GdkRectangle area = {mapped.left, mapped.top, Width(), Height()};
+    if (!widget->window) gtk_widget_realize(widget);
+    GtkStateType state = (GtkStateType)GTK_WIDGET_STATE(widget);
+    gtk_paint_box(widget->style, drawable, state, GTK_SHADOW_OUT, &area, widget, nullptr, area.x,
+                  area.y, area.width, area.height);
+    port->SetFont(mFont);
+    string text = CaptionStripAmpersandCopy(mCaption, nullptr);
+    int32_t h = std::max(0, (Width() - port->StringWidth(text)) / 2);
+    int32_t v = (Height() - port->TextHeight()) / 2;
+    if (GtkWidget* label = Label())
+      gtk_paint_layout(widget->style, drawable, state, FALSE, &area, widget, "label", area.x + h,
+                       area.y + v, gtk_label_get_layout(GTK_LABEL(label)));
+  }
+  SubPane::DrawChildren(port);
+}
+
+void PushButtonGTK::ActivateSignal(GtkWidget*, gpointer pane) {
+  static_cast<PushButtonGTK*>(pane)->Push();
+}
+
+}  // namespace
+
+PushButton* PushButtonNew(PushButtonDelegate* delegate, const FontSpec& font, SubPane* parent,
+                          int32_t panelIndex, const QN::Rect& bounds, const string& caption) {
+  return new PushButtonGTK(delegate, font, parent, panelIndex, bounds, caption);
+}
