@@ -81,6 +81,13 @@ class FolderItemImpUnix : public FolderItemImp {
   RuntimeObject* OpenAsSound() override;
   bool SaveAsPicture(RuntimeObject* picture, int32_t format) override;
 
+  // A text field's whole text from this file, or into it (made anew, type
+  // "text"): false when the field has no edit pane, the file cannot be
+  // opened or made, or the read, write or close fails (lastError then
+  // holds the reason when the system gave one). FolderItemImpUnixText.cpp.
+  bool OpenStyledEditField(RuntimeObject* editField) override;
+  bool SaveStyledEditField(RuntimeObject* editField) override;
+
   // The path of this item relative to the folder of base, with "\" between
   // components and "..\" for each step up.
   virtual string GetRelativePath(FolderItemImp* base);

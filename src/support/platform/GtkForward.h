@@ -28,6 +28,8 @@ typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkTooltips GtkTooltips;
 typedef struct _GtkClipboard GtkClipboard;
 typedef struct _GtkAccelGroup GtkAccelGroup;
+typedef struct _GtkTextBuffer GtkTextBuffer;
+typedef struct _GtkTextTag GtkTextTag;
 
 // Pango
 typedef struct _PangoContext PangoContext;

@@ -80,12 +80,17 @@ bool UnixDataFile::Close() {
     return true;
   }
   if (!file) return false;
-  Flush();
+  // The bytes still buffered go out here: a close that cannot write them
+  // has failed, whatever fclose answers afterwards.
+  errno = 0;
+  bool flushed = fflush(file) == 0;
+  if (!flushed) Failed();
+  errno = 0;
   bool closed = fclose(file) == 0;
   if (!closed) Failed();
   file = nullptr;
   mLast = kNone;
-  return closed;
+  return flushed && closed;
 }
 
 bool UnixDataFile::SetPosition(int32_t position) {

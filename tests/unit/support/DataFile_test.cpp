@@ -77,6 +77,17 @@ TEST_F(DataFileTest, FailuresStoreErrnoAndBadPermissionsAreReported) {
   delete f;
 }
 
+// Bytes still buffered when the file closes are written then: where they
+// cannot be (a full device), the close fails with the reason.
+TEST_F(DataFileTest, ACloseThatCannotWriteTheLastBytesFails) {
+  DataFile* f = NewDataFile();
+  ASSERT_TRUE(f->Create("/dev/full"));
+  EXPECT_TRUE(f->Write("buffered", 8));
+  EXPECT_FALSE(f->Close());
+  EXPECT_EQ(ENOSPC, f->errorCode);
+  delete f;
+}
+
 TEST_F(DataFileTest, NamedTemporariesLiveInAPrivateFolderAndNeverFollowLinks) {
   DataFile* f = NewDataFile();
   ASSERT_TRUE(f->CreateTemporary("abc"));

@@ -1,0 +1,67 @@
+// Guest instructions of a benchmark's regions, for the builds whose i386
+// programs run under the emulator (where times say little about the code):
+// the benchmark runs itself again under the emulator with the counting
+// plug-in (bench/insn/qemu_insn_count.c), marking each region it measures,
+// and reads the counts back. Natively the marks are system calls that fail
+// at once, and no counting run is made.
+//
+//   if (BenchCountingRun(argc, argv)) {  // the counting run: marked work only
+//     BenchMarkStart(1); Ours(); BenchMarkStop(1);
+//     BenchMarkStart(2); Peer(); BenchMarkStop(2);
+//     return 0;
+//   }
+//   ... timed rounds ...
+//   std::map<int, double> counts = BenchCountInstructions(argv[0]);
+#pragma once
+#include <glib.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+// The number no kernel gives a system call; the plug-in watches for it.
+constexpr long kBenchMarkSyscall = 0x51AE;
+constexpr const char kBenchCountingFlag[] = "--count-instructions";
+
+inline void BenchMarkStart(int region) { syscall(kBenchMarkSyscall, 1, region); }
+inline void BenchMarkStop(int region) { syscall(kBenchMarkSyscall, 0, region); }
+
+// Whether this run is the counting run that BenchCountInstructions starts.
+inline bool BenchCountingRun(int argc, char** argv) {
+  return argc > 1 && strcmp(argv[1], kBenchCountingFlag) == 0;
+}
+
+// Runs the program again under the emulator with the counting plug-in and
+// answers the instructions of each region it marked; empty where programs
+// run natively or the run fails.
+inline std::map<int, double> BenchCountInstructions(const char* self) {
+  std::map<int, double> counts;
+#if defined(QN_BENCH_EMULATOR) && defined(QN_BENCH_INSN_PLUGIN)
+  char log[] = "/tmp/qn_bench_insn_XXXXXX";
+  int fd = mkstemp(log);
+  if (fd < 0) return counts;
+  close(fd);
+  const char* argv[] = {QN_BENCH_EMULATOR, "-plugin", QN_BENCH_INSN_PLUGIN, "-d", "plugin",
+                        "-D", log, self, kBenchCountingFlag, nullptr};
+  gint status = -1;
+  if (g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL,
+                   nullptr, nullptr, nullptr, nullptr, &status, nullptr) &&
+      status == 0) {
+    if (FILE* in = fopen(log, "r")) {
+      int region = 0;
+      double count = 0;
+      char line[128];
+      while (fgets(line, sizeof line, in))
+        if (sscanf(line, "guest-instructions %d %lf", &region, &count) == 2) counts[region] = count;
+      fclose(in);
+    }
+  }
+  unlink(log);
+#else
+  (void)self;
+#endif
+  return counts;
+}

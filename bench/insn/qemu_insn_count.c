@@ -1,0 +1,66 @@
+/* A plug-in of the emulator (qemu-i386 -plugin) that counts the guest
+ * instructions a benchmark executes between two marks. The benchmark marks
+ * a region with a system call that no kernel has (BenchInstructions.h):
+ * the number, then 1 and the region's id to start, 0 and the id to stop.
+ * At each stop the plug-in writes "guest-instructions <id> <count>" to the
+ * emulator's log (-D file). Built for the host, not the guest.
+ *
+ * The few declarations below are the emulator's public plug-in interface
+ * (version 1), written out because no package installs its header. */
+#include <inttypes.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+typedef uint64_t qemu_plugin_id_t;
+struct qemu_plugin_tb;
+typedef struct qemu_info_t qemu_info_t;
+enum qemu_plugin_op { QEMU_PLUGIN_INLINE_ADD_U64 };
+typedef void (*tb_trans_cb)(qemu_plugin_id_t id, struct qemu_plugin_tb* tb);
+typedef void (*syscall_cb)(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, uint64_t a1,
+                           uint64_t a2, uint64_t a3, uint64_t a4, uint64_t a5, uint64_t a6,
+                           uint64_t a7, uint64_t a8);
+void qemu_plugin_register_vcpu_tb_trans_cb(qemu_plugin_id_t id, tb_trans_cb cb);
+void qemu_plugin_register_vcpu_syscall_cb(qemu_plugin_id_t id, syscall_cb cb);
+size_t qemu_plugin_tb_n_insns(const struct qemu_plugin_tb* tb);
+void qemu_plugin_register_vcpu_tb_exec_inline(struct qemu_plugin_tb* tb, enum qemu_plugin_op op,
+                                              void* ptr, uint64_t imm);
+void qemu_plugin_outs(const char* string);
+
+#define EXPORT __attribute__((visibility("default")))
+EXPORT int qemu_plugin_version = 1;
+
+/* Must match BenchInstructions.h. */
+#define MARK_SYSCALL 0x51AE
+
+static uint64_t executed;  /* every guest instruction since the start */
+static uint64_t started;
+
+static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
+  (void)id;
+  qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &executed,
+                                           qemu_plugin_tb_n_insns(tb));
+}
+
+static void syscall_seen(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, uint64_t on,
+                         uint64_t region, uint64_t a3, uint64_t a4, uint64_t a5, uint64_t a6,
+                         uint64_t a7, uint64_t a8) {
+  (void)id, (void)vcpu, (void)a3, (void)a4, (void)a5, (void)a6, (void)a7, (void)a8;
+  if (num != MARK_SYSCALL) return;
+  if (on) {
+    started = executed;
+    return;
+  }
+  char line[96];
+  snprintf(line, sizeof line, "guest-instructions %" PRIu64 " %" PRIu64 "\n", region,
+           executed - started);
+  qemu_plugin_outs(line);
+}
+
+EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t* info, int argc,
+                               char** argv) {
+  (void)info, (void)argc, (void)argv;
+  qemu_plugin_register_vcpu_tb_trans_cb(id, translated);
+  qemu_plugin_register_vcpu_syscall_cb(id, syscall_seen);
+  return 0;
+}

@@ -1,0 +1,222 @@
+// The GTK edit pane: construction, the widget's signals, mouse, focus,
+// menus and the selection watch.
+#include "controls/editcontrol/EditControlGTK.h"
+
+#include <gtk/gtk.h>
+
+#include "controls/editcontrol/EditControlDelegate.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "ui/gtk/GTKLabels.h"
+#include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneSignals.h"
+#include "ui/subpane/PaneCall.h"
+
+namespace {
+
+void TextChangedSignal(gpointer, EditControlGTK* pane) {
+  EditControlDelegate* delegate = pane->GetEditDelegate();
+  if (delegate) PaneCallApplication(pane, [&] { delegate->TextChanged(pane); });
+}
+
+gboolean ButtonReleaseSignal(GtkWidget* widget, GdkEventButton* event, EditControlGTK* pane) {
+  if (PaneCallApplication(pane, [&] { pane->CheckSelectionChanged(); }) == PaneCallResult::kDied)
+    return TRUE;
+  return PaneButtonReleaseSignal(widget, event, pane);
+}
+
+gboolean KeyReleaseSignal(GtkWidget*, GdkEventKey*, EditControlGTK* pane) {
+  PaneCallApplication(pane, [&] { pane->CheckSelectionChanged(); });
+  return FALSE;
+}
+
+// GTK from 2.4 on wraps between characters where a word is too long. The
+// library is asked through a function: its version variables are data, which
+// the runtime's late-bound calls into the GUI libraries cannot reach.
+GtkWrapMode WrapMode() {
+  bool charWrap = gtk_check_version(2, 4, 0) == nullptr;
+  return charWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_WORD;
+}
+
+}  // namespace
+
+EditControlGTK* EditControlGTKCreate(EditControlDelegate* delegate, SubPane* parent,
+                                     int32_t panelIndex, const QN::Rect& bounds, bool border,
+                                     const FontSpec& font, const EditPaneKind& kind) {
+  return new EditControlGTK(delegate, parent, panelIndex, bounds, border, font, kind);
+}
+
+EditControlGTK::EditControlGTK(EditControlDelegate* delegate, SubPane* parent,
+                               int32_t panelIndex, const QN::Rect& bounds, bool border,
+                               const FontSpec& font, const EditPaneKind& kind)
+    : EditControl(parent, panelIndex, bounds),
+      mBorder(border),
+      mHorizontalScrollBar(kind.multiline && kind.horizontalScrollBar),
+      mVerticalScrollBar(kind.multiline && kind.verticalScrollBar),
+      mStyled(kind.styled),
+      mDelegate(delegate),
+      mTextViewKind(kind.multiline) {
+  FontSpecInit(&mFont);
+  mFont.name = font.name;
+  mFont.bold = font.bold;
+  mFont.italic = font.italic;
+  mFont.underline = font.underline;
+  mFont.size = font.size;
+  SetMultiline(kind.multiline);
+  if (mTextViewKind)
+    BuildTextView(border, kind);
+  else
+    BuildEntry(border);
+  GTKPutPaneWidget(this, true);
+  SetFont(mFont);
+  ConnectSignals();
+}
+
+EditControlGTK::~EditControlGTK() {
+  // The widgets go with the pane's widget (the SubPane part); nothing of
+  // them may call this part back meanwhile.
+  if (mTextView)
+    g_signal_handlers_disconnect_matched(mTextView.Get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                         nullptr, this);
+  if (mBuffer)
+    g_signal_handlers_disconnect_matched(mBuffer.Get(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                         nullptr, this);
+  if (GtkWidget* widget = GetWidget())
+    g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                         this);
+}
+
+void EditControlGTK::BuildEntry(bool border) {
+  GtkWidget* entry = gtk_entry_new();
+  SetWidget(entry);
+  gtk_entry_set_has_frame(GTK_ENTRY(entry), border);
+}
+
+void EditControlGTK::BuildTextView(bool border, const EditPaneKind& kind) {
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  SetWidget(scrolled);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled),
+                                 mHorizontalScrollBar ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,
+                                 mVerticalScrollBar ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER);
+  mTextView = GObjectRef<GtkWidget>::Sink(gtk_text_view_new());
+  GtkTextView* view = GTK_TEXT_VIEW(mTextView.Get());
+  gtk_widget_show(mTextView.Get());
+  mBuffer = GObjectRef<GtkTextBuffer>::Share(gtk_text_view_get_buffer(view));
+  gtk_container_add(GTK_CONTAINER(scrolled), mTextView.Get());
+  gtk_text_view_set_left_margin(view, 2);
+  gtk_text_view_set_right_margin(view, 2);
+  if (!mHorizontalScrollBar) gtk_text_view_set_wrap_mode(view, WrapMode());
+  GtkTextBuffer* buffer = mBuffer.Get();
+  gtk_text_buffer_create_tag(buffer, "center", "justification", GTK_JUSTIFY_CENTER, nullptr);
+  gtk_text_buffer_create_tag(buffer, "right justify", "justification", GTK_JUSTIFY_RIGHT,
+                             nullptr);
+  if (kind.styled) {
+    mBoldTag = gtk_text_buffer_create_tag(buffer, "bold", "weight", 700, nullptr);
+    mItalicTag = gtk_text_buffer_create_tag(buffer, "italic", "style", PANGO_STYLE_ITALIC, nullptr);
+    mUnderlineTag =
+        gtk_text_buffer_create_tag(buffer, "underline", "underline", PANGO_UNDERLINE_SINGLE, nullptr);
+  }
+  if (border) gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_ETCHED_IN);
+}
+
+void EditControlGTK::ConnectSignals() {
+  GtkWidget* widget = FocusWidget();
+  if (mTextViewKind) {
+    g_signal_connect(mBuffer.Get(), "changed", G_CALLBACK(TextChangedSignal), this);
+    // The text view has a window of its own: presses and the focus reach
+    // it, not the scrolled window around it.
+    g_signal_connect(widget, "grab-focus", G_CALLBACK(PaneGrabFocusSignal), this);
+    g_signal_connect(widget, "button-press-event", G_CALLBACK(PaneButtonPressSignal), this);
+  } else {
+    g_signal_connect(widget, "changed", G_CALLBACK(TextChangedSignal), this);
+    // The entry is the pane's widget: its release goes through this
+    // pane's handler instead of the generic one.
+    g_signal_handlers_disconnect_by_func(widget, (gpointer)PaneButtonReleaseSignal, this);
+  }
+  g_signal_connect(widget, "button-release-event", G_CALLBACK(ButtonReleaseSignal), this);
+  g_signal_connect(widget, "key-release-event", G_CALLBACK(KeyReleaseSignal), this);
+}
+
+GtkWidget* EditControlGTK::FocusWidget() const {
+  return mTextViewKind ? mTextView.Get() : GetWidget();
+}
+
+// Mouse, focus and menus
+
+bool EditControlGTK::MouseDown(int32_t x, int32_t y, int32_t) {
+  if (!mDelegate || !mDelegate->MouseDown(this, x - Left(), y - Top())) return false;
+  RuntimeSetTrackingView(this);
+  return true;
+}
+
+void EditControlGTK::MouseUp(int32_t x, int32_t y) {
+  if (mDelegate) mDelegate->MouseUp(this, x - Left(), y - Top());
+}
+
+void EditControlGTK::FocusGained() {
+  if (mTextViewKind && !GTK_WIDGET_HAS_FOCUS(mTextView.Get()))
+    gtk_widget_grab_focus(mTextView.Get());
+  if (mDelegate && !Closing()) mDelegate->GotFocus(this);
+  if (Closing()) return;
+  mLastSelStart = GetSelStart();
+  mLastSelLength = GetSelLength();
+}
+
+void EditControlGTK::FocusLost() {
+  if (mDelegate && !Closing()) mDelegate->LostFocus(this);
+}
+
+bool EditControlGTK::EnableMenuItems() {
+  if (mDelegate) mDelegate->EnableMenuItems(this);
+  return EditControl::EnableMenuItems();
+}
+
+bool EditControlGTK::HandleMenuCommand(RuntimeObject* menuItem) {
+  if (mDelegate && mDelegate->MenuCommand(this, menuItem, 0)) return true;
+  return EditControl::HandleMenuCommand(menuItem);
+}
+
+void EditControlGTK::CheckSelectionChanged() {
+  if (!mDelegate) return;
+  if (GetSelStart() == mLastSelStart && GetSelLength() == mLastSelLength) return;
+  mDelegate->EnableMenuItems(this);
+  if (Closing()) return;
+  mDelegate->SelectionChanged(this);
+  if (Closing()) return;
+  mLastSelStart = GetSelStart();
+  mLastSelLength = GetSelLength();
+}
+
+// Font and colours
+
+void EditControlGTK::SetFont(const FontSpec& font) {
+  mStyleRunsStale = true;
+  mFont.name = font.name;
+  mFont.bold = font.bold;
+  mFont.italic = font.italic;
+  mFont.underline = font.underline;
+  mFont.size = font.size;
+  // Ports made for the pane draw in its font too.
+  SetTextFont(font.name);
+  SetTextSize(font.size);
+  SetTextStyle(FontSpecGetStyleBits(&mFont));
+  GTKSetPaneFont(FocusWidget(), mFont);
+}
+
+void EditControlGTK::GetFont(FontSpec* out) {
+  out->name = mFont.name;
+  out->bold = mFont.bold;
+  out->italic = mFont.italic;
+  out->underline = mFont.underline;
+  out->size = mFont.size;
+}
+
+void EditControlGTK::SetTextColor(const RGBColor& colour) {
+  mStyleRunsStale = true;
+  GdkColor c = {0, colour.red, colour.green, colour.blue};
+  gtk_widget_modify_text(FocusWidget(), GTK_STATE_NORMAL, &c);
+}
+
+void EditControlGTK::SetBackColor(const RGBColor& colour) {
+  GdkColor c = {0, colour.red, colour.green, colour.blue};
+  gtk_widget_modify_base(FocusWidget(), GTK_STATE_NORMAL, &c);
+}

@@ -1,0 +1,139 @@
+// The edit pane on GTK: a one-line pane is a GtkEntry, a multi-line pane a
+// GtkTextView (with its GtkTextBuffer) inside a GtkScrolledWindow. Which
+// one is fixed when the pane is made. Text goes to GTK as UTF-8 and comes
+// back as UTF-8 converted to the encoding the caller asks for.
+//
+// The widget's signals reach the pane with the pane as their data: "changed"
+// (of the entry or of the buffer) becomes the delegate's TextChanged; the
+// press, release and focus go through the pane signals of every pane; a
+// key or button release looks whether the selection changed. The window's
+// key handling hands the focused pane each key first (KeyDown below),
+// before GTK's own.
+#pragma once
+#include <stdint.h>
+
+#include "controls/editcontrol/EditControl.h"
+#include "support/memory/GObjectRef.h"
+
+// What a new pane is: one-line or multi-line, styled or not, and (for a
+// multi-line pane) which scroll bars it shows.
+struct EditPaneKind {
+  bool multiline = false;
+  bool styled = false;
+  bool verticalScrollBar = false;
+  bool horizontalScrollBar = false;
+};
+
+class EditControlGTK : public EditControl {
+ public:
+  // The widget goes onto the parent's window at the bounds, shown, in the
+  // font given; the delegate (may be null) gets the pane's reports.
+  EditControlGTK(EditControlDelegate* delegate, SubPane* parent, int32_t panelIndex,
+                 const QN::Rect& bounds, bool border, const FontSpec& font,
+                 const EditPaneKind& kind);
+  ~EditControlGTK() override;
+
+  // SubPane
+  bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
+  void MouseUp(int32_t x, int32_t y) override;
+  void FocusLost() override;
+  void FocusGained() override;
+  // The key hook: the delegate's KeyDown first, then Tab (with accept
+  // tabs) and Return (multi-line) are inserted by the pane; typed
+  // characters, Backspace and Delete are offered to the delegate's
+  // AllowTextChange. False lets GTK handle the key.
+  bool KeyDown(int32_t character, int32_t modifiers, int32_t keyCode) override;
+  bool EnableMenuItems() override;
+  bool HandleMenuCommand(RuntimeObject* menuItem) override;
+  void DrawChildren(Graphics* port) override;
+  void SetFont(const FontSpec& font) override;
+
+  // EditControl
+  string GetText(uint32_t encoding) override;
+  int32_t GetTextLength() override;
+  void SetText(const string& text) override;
+  void SetSelection(int32_t start, int32_t end) override;
+  bool HasSelection() override;
+  void Cut() override;
+  void Copy() override;
+  void Paste() override;
+  void Clear() override;
+  int32_t GetSelStart() override;
+  void SetSelStart(int32_t position) override;
+  int32_t GetSelEnd() override;
+  int32_t GetSelLength() override;
+  void SetSelLength(int32_t length) override;
+  string GetSelText(uint32_t encoding) override;
+  void SetSelText(const string& text) override;
+  void SetEditDelegate(EditControlDelegate* delegate) override { mDelegate = delegate; }
+  EditControlDelegate* GetEditDelegate() override { return mDelegate; }
+  bool IsReadOnly() override;
+  void SetReadOnly(bool readOnly) override;
+  void GetFont(FontSpec* out) override;
+  void SetPassword(bool password) override;
+  void SetLimitText(int32_t limit) override;
+  void SetAcceptTabs(bool accept) override { mAcceptTabs = accept; }
+  void SetSpareValue(intptr_t) override {}
+  intptr_t GetSpareValue() override { return 0; }
+  void SetTextColor(const RGBColor& colour) override;
+  void SetBackColor(const RGBColor& colour) override;
+  int32_t GetScrollPosition() override;
+  void SetScrollPosition(int32_t line) override;
+  int32_t GetScrollPositionX() override;
+  void SetScrollPositionX(int32_t x) override;
+  int32_t LineNumAtCharPos(int32_t position) override;
+  int32_t CharPosAtLineNum(int32_t line) override;
+  int32_t CharPosAtXY(int32_t x, int32_t y) override;
+  int32_t InsertionPosAtXY(int32_t x, int32_t y) override { return CharPosAtXY(x, y); }
+  void SetAlignment(int32_t alignment) override;
+  bool LoadText(RandomAccessMechanism* stream) override;
+  bool SaveText(RandomAccessMechanism* stream) override;
+
+  // Tells the delegate (EnableMenuItems, then SelectionChanged) when the
+  // selection's start or length differs from the last seen.
+  virtual void CheckSelectionChanged();
+
+  // The widgets (for the pane's own signal handlers and for tests).
+  GtkWidget* Entry() const { return mTextViewKind ? nullptr : GetWidget(); }
+  GtkWidget* TextView() const { return mTextView.Get(); }
+  GtkTextBuffer* TextBuffer() const { return mBuffer.Get(); }
+  bool Styled() const { return mStyled; }
+  bool AcceptsTabs() const { return mAcceptTabs; }
+  bool StyleRunsStale() const { return mStyleRunsStale; }
+
+ private:
+  void BuildEntry(bool border);
+  void BuildTextView(bool border, const EditPaneKind& kind);
+  void ConnectSignals();
+  // Replaces the whole text with UTF-8 bytes (NUL-terminated).
+  void ReplaceAllText(const char* utf8, int32_t length);
+  void InsertAtCursor(const char* utf8, int32_t length);
+  void ScrollToInsert();
+  // The widget the keyboard focus and the signals go to: the entry or
+  // the text view.
+  GtkWidget* FocusWidget() const;
+
+  bool mAcceptTabs = false;
+  GObjectRef<GtkTextBuffer> mBuffer;  // multi-line only
+  FontSpec mFont;
+  bool mBorder;
+  bool mHorizontalScrollBar;
+  bool mVerticalScrollBar;
+  int32_t mLastSelLength = 0;
+  int32_t mLastSelStart = 0;
+  bool mStyled;
+  bool mStyleRunsStale = true;
+  GtkTextTag* mBoldTag = nullptr;  // styled multi-line only; the buffer's
+  GtkTextTag* mItalicTag = nullptr;
+  GtkTextTag* mUnderlineTag = nullptr;
+  GObjectRef<GtkWidget> mTextView;  // multi-line only
+  EditControlDelegate* mDelegate;
+  // The widget's kind, fixed at construction: the operations take the
+  // entry or the text-view path by it (SetMultiline changes only the flag).
+  const bool mTextViewKind;
+};
+
+// A new edit pane of the kind asked for.
+EditControlGTK* EditControlGTKCreate(EditControlDelegate* delegate, SubPane* parent,
+                                     int32_t panelIndex, const QN::Rect& bounds, bool border,
+                                     const FontSpec& font, const EditPaneKind& kind);

@@ -1,0 +1,315 @@
+// The GTK edit pane's text: reading and replacing it, the selection, the
+// clipboard, the widget's settings, alignment, scrolling and line queries.
+// Each operation takes the entry's or the text view's path.
+#include <gtk/gtk.h>
+
+#include "controls/editcontrol/EditControlGTK.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/platform/GLibOwners.h"
+#include "ui/gtk/GTKHelpers.h"
+#include "ui/gtk/GTKSymbol.h"
+
+namespace {
+
+GtkEntry* AsEntry(GtkWidget* widget) { return GTK_ENTRY(widget); }
+GtkEditable* AsEditable(GtkWidget* widget) { return GTK_EDITABLE(widget); }
+
+// UTF-8 from GTK as a string in the encoding asked for.
+string FromGTK(const char* utf8, int32_t length, uint32_t encoding) {
+  return ConvertEncoding(string(utf8, length, kEncodingUTF8), encoding);
+}
+
+// A text as GTK takes it: UTF-8, valid, without zero bytes (what is not
+// becomes U+FFFD rather than being refused or cut off by the widget).
+class WidgetText {
+ public:
+  explicit WidgetText(const string& text) : mUTF8(text.GetUTF8String()) {
+    const char* bytes = mUTF8.IsEmpty() ? "" : mUTF8.CString();
+    int32_t length = mUTF8.Length();
+    if (g_utf8_validate(bytes, length, nullptr)) {
+      mBytes = bytes;
+      mLength = length;
+      return;
+    }
+    mMended.reset(g_utf8_make_valid(bytes, length));
+    mBytes = mMended.get();
+    mLength = (int32_t)strlen(mBytes);
+  }
+  const char* Bytes() const { return mBytes; }
+  int32_t Length() const { return mLength; }
+
+ private:
+  string mUTF8;
+  GCharPtr mMended;
+  const char* mBytes = "";
+  int32_t mLength = 0;
+};
+
+typedef void (*EntrySetAlignment)(GtkEntry* entry, gfloat xalign);
+
+}  // namespace
+
+// Text
+
+string EditControlGTK::GetText(uint32_t encoding) {
+  if (!mTextViewKind) {
+    const char* text = gtk_entry_get_text(AsEntry(GetWidget()));
+    return FromGTK(text, (int32_t)strlen(text), encoding);
+  }
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(mBuffer.Get(), &start, &end);
+  GCharPtr text(gtk_text_buffer_get_text(mBuffer.Get(), &start, &end, FALSE));
+  return FromGTK(text.get(), (int32_t)strlen(text.get()), encoding);
+}
+
+int32_t EditControlGTK::GetTextLength() {
+  if (!mTextViewKind) return gtk_entry_get_text_length(AsEntry(GetWidget()));
+  return gtk_text_buffer_get_char_count(mBuffer.Get());
+}
+
+void EditControlGTK::SetText(const string& text) {
+  WidgetText utf8(text);
+  ReplaceAllText(utf8.Bytes(), utf8.Length());
+}
+
+void EditControlGTK::ReplaceAllText(const char* utf8, int32_t length) {
+  mStyleRunsStale = true;
+  if (mTextViewKind)
+    gtk_text_buffer_set_text(mBuffer.Get(), utf8, length);
+  else
+    gtk_entry_set_text(AsEntry(GetWidget()), utf8);
+}
+
+void EditControlGTK::InsertAtCursor(const char* utf8, int32_t length) {
+  if (mTextViewKind) {
+    gtk_text_buffer_insert_at_cursor(mBuffer.Get(), utf8, length);
+    return;
+  }
+  GtkEditable* entry = AsEditable(GetWidget());
+  gint position = gtk_editable_get_position(entry);
+  gtk_editable_insert_text(entry, utf8, length, &position);
+}
+
+void EditControlGTK::ScrollToInsert() {
+  GtkTextIter start, end;
+  gtk_text_buffer_get_selection_bounds(mBuffer.Get(), &start, &end);
+  GtkTextMark* mark = gtk_text_buffer_create_mark(mBuffer.Get(), nullptr, &start, FALSE);
+  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(mTextView.Get()), mark, 0.0, FALSE, 0.0, 0.0);
+  gtk_text_buffer_delete_mark(mBuffer.Get(), mark);
+}
+
+// Selection and clipboard
+
+void EditControlGTK::SetSelection(int32_t start, int32_t end) {
+  if (!mTextViewKind) {
+    gtk_editable_select_region(AsEditable(GetWidget()), start, end);
+    return;
+  }
+  GtkTextIter from, to;
+  gtk_text_buffer_get_iter_at_offset(mBuffer.Get(), &from, start);
+  gtk_text_buffer_get_iter_at_offset(mBuffer.Get(), &to, end);
+  gtk_text_buffer_select_range(mBuffer.Get(), &from, &to);
+}
+
+bool EditControlGTK::HasSelection() {
+  if (!mTextViewKind)
+    return gtk_editable_get_selection_bounds(AsEditable(GetWidget()), nullptr, nullptr);
+  return gtk_text_buffer_get_selection_bounds(mBuffer.Get(), nullptr, nullptr);
+}
+
+void EditControlGTK::Cut() {
+  mStyleRunsStale = true;
+  if (!mTextViewKind)
+    gtk_editable_cut_clipboard(AsEditable(GetWidget()));
+  else
+    gtk_text_buffer_cut_clipboard(mBuffer.Get(), GTKGetClipboard(), TRUE);
+}
+
+void EditControlGTK::Copy() {
+  if (!mTextViewKind)
+    gtk_editable_copy_clipboard(AsEditable(GetWidget()));
+  else
+    gtk_text_buffer_copy_clipboard(mBuffer.Get(), GTKGetClipboard());
+}
+
+void EditControlGTK::Paste() {
+  mStyleRunsStale = true;
+  if (!mTextViewKind)
+    gtk_editable_paste_clipboard(AsEditable(GetWidget()));
+  else
+    gtk_text_buffer_paste_clipboard(mBuffer.Get(), GTKGetClipboard(), nullptr, TRUE);
+}
+
+void EditControlGTK::Clear() {
+  mStyleRunsStale = true;
+  if (!mTextViewKind)
+    gtk_editable_delete_selection(AsEditable(GetWidget()));
+  else
+    gtk_text_buffer_delete_selection(mBuffer.Get(), FALSE, TRUE);
+}
+
+int32_t EditControlGTK::GetSelStart() {
+  if (!mTextViewKind) {
+    GtkEditable* entry = AsEditable(GetWidget());
+    gint start = 0, end = 0;
+    if (gtk_editable_get_selection_bounds(entry, &start, &end)) return MIN(start, end);
+    return gtk_editable_get_position(entry);
+  }
+  GtkTextIter start, end;
+  gtk_text_buffer_get_selection_bounds(mBuffer.Get(), &start, &end);
+  return gtk_text_iter_get_offset(&start);
+}
+
+void EditControlGTK::SetSelStart(int32_t position) {
+  if (!mTextViewKind) {
+    gtk_editable_set_position(AsEditable(GetWidget()), position);
+    return;
+  }
+  GtkTextIter at;
+  gtk_text_buffer_get_iter_at_offset(mBuffer.Get(), &at, position);
+  gtk_text_buffer_place_cursor(mBuffer.Get(), &at);
+}
+
+int32_t EditControlGTK::GetSelEnd() {
+  if (!mTextViewKind) {
+    GtkEditable* entry = AsEditable(GetWidget());
+    gint start = 0, end = 0;
+    if (gtk_editable_get_selection_bounds(entry, &start, &end)) return MAX(start, end);
+    return gtk_editable_get_position(entry);
+  }
+  GtkTextIter start, end;
+  gtk_text_buffer_get_selection_bounds(mBuffer.Get(), &start, &end);
+  return gtk_text_iter_get_offset(&end);
+}
+
+int32_t EditControlGTK::GetSelLength() { return GetSelEnd() - GetSelStart(); }
+
+void EditControlGTK::SetSelLength(int32_t length) {
+  int32_t start = GetSelStart();
+  SetSelection(start, start + length);
+}
+
+string EditControlGTK::GetSelText(uint32_t encoding) {
+  if (!mTextViewKind) {
+    GtkEditable* entry = AsEditable(GetWidget());
+    gint start = 0, end = 0;
+    if (!gtk_editable_get_selection_bounds(entry, &start, &end)) return string("");
+    GCharPtr text(gtk_editable_get_chars(entry, start, end));
+    return FromGTK(text.get(), (int32_t)strlen(text.get()), encoding);
+  }
+  GtkTextIter start, end;
+  gtk_text_buffer_get_selection_bounds(mBuffer.Get(), &start, &end);
+  GCharPtr text(gtk_text_buffer_get_text(mBuffer.Get(), &start, &end, FALSE));
+  return FromGTK(text.get(), (int32_t)strlen(text.get()), encoding);
+}
+
+void EditControlGTK::SetSelText(const string& text) {
+  mStyleRunsStale = true;
+  Clear();
+  WidgetText utf8(text);
+  InsertAtCursor(utf8.Bytes(), utf8.Length());
+  if (mTextViewKind) ScrollToInsert();
+}
+
+// Settings
+
+bool EditControlGTK::IsReadOnly() {
+  if (!mTextViewKind) return !gtk_editable_get_editable(AsEditable(GetWidget()));
+  return !gtk_text_view_get_editable(GTK_TEXT_VIEW(mTextView.Get()));
+}
+
+void EditControlGTK::SetReadOnly(bool readOnly) {
+  if (!mTextViewKind)
+    gtk_editable_set_editable(AsEditable(GetWidget()), !readOnly);
+  else
+    gtk_text_view_set_editable(GTK_TEXT_VIEW(mTextView.Get()), !readOnly);
+}
+
+void EditControlGTK::SetPassword(bool password) {
+  if (!mTextViewKind) gtk_entry_set_visibility(AsEntry(GetWidget()), !password);
+}
+
+void EditControlGTK::SetLimitText(int32_t limit) {
+  if (!mTextViewKind) gtk_entry_set_max_length(AsEntry(GetWidget()), MAX(limit, 0));
+}
+
+void EditControlGTK::SetAlignment(int32_t alignment) {
+  if (alignment == mAlignment) return;
+  mStyleRunsStale = true;
+  mAlignment = alignment;
+  // Older GTK versions lack the entry's alignment: such entries keep theirs.
+  static EntrySetAlignment setEntryAlignment =
+      reinterpret_cast<EntrySetAlignment>(GTKSymbol(0, "gtk_entry_set_alignment"));
+  if (alignment < kEditAlignDefault || alignment > kEditAlignRight) return;
+  if (mTextViewKind) {
+    GtkJustification justification = alignment == kEditAlignCenter  ? GTK_JUSTIFY_CENTER
+                                     : alignment == kEditAlignRight ? GTK_JUSTIFY_RIGHT
+                                                                     : GTK_JUSTIFY_LEFT;
+    gtk_text_view_set_justification(GTK_TEXT_VIEW(mTextView.Get()), justification);
+  } else if (setEntryAlignment) {
+    gfloat x = alignment == kEditAlignCenter ? 0.5f : alignment == kEditAlignRight ? 1.0f : 0.0f;
+    setEntryAlignment(AsEntry(GetWidget()), x);
+  }
+}
+
+// Scrolling and line queries (a one-line pane has no lines)
+
+int32_t EditControlGTK::GetScrollPosition() {
+  if (!mTextViewKind) return 0;
+  GtkTextView* view = GTK_TEXT_VIEW(mTextView.Get());
+  GdkRectangle visible;
+  gtk_text_view_get_visible_rect(view, &visible);
+  GtkTextIter line;
+  gtk_text_view_get_line_at_y(view, &line, visible.y, nullptr);
+  return gtk_text_iter_get_line(&line);
+}
+
+void EditControlGTK::SetScrollPosition(int32_t line) {
+  if (!mTextViewKind) return;
+  GtkTextIter at;
+  gtk_text_buffer_get_start_iter(mBuffer.Get(), &at);
+  gtk_text_iter_set_line(&at, line);
+  gtk_text_view_scroll_to_iter(GTK_TEXT_VIEW(mTextView.Get()), &at, 0.0, TRUE, 0.0, 0.0);
+}
+
+int32_t EditControlGTK::GetScrollPositionX() {
+  if (!mTextViewKind) return 0;
+  GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(GetWidget()));
+  return h ? (int32_t)gtk_adjustment_get_value(h) : 0;
+}
+
+void EditControlGTK::SetScrollPositionX(int32_t x) {
+  if (!mTextViewKind) return;
+  GtkAdjustment* h = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(GetWidget()));
+  if (h) gtk_adjustment_set_value(h, x);
+}
+
+int32_t EditControlGTK::LineNumAtCharPos(int32_t position) {
+  if (!mTextViewKind) return 0;
+  GtkTextIter at;
+  gtk_text_buffer_get_iter_at_offset(mBuffer.Get(), &at, position);
+  return gtk_text_iter_get_line(&at);
+}
+
+// One more than the line's first offset; past the last line one more than
+// the character count.
+int32_t EditControlGTK::CharPosAtLineNum(int32_t line) {
+  if (!mTextViewKind) return 1;
+  GtkTextBuffer* buffer = mBuffer.Get();
+  if (line < 0) line = 0;
+  if (line + 1 > gtk_text_buffer_get_line_count(buffer))
+    return gtk_text_buffer_get_char_count(buffer) + 1;
+  GtkTextIter at;
+  gtk_text_buffer_get_iter_at_line(buffer, &at, line);
+  return gtk_text_iter_get_offset(&at) + 1;
+}
+
+int32_t EditControlGTK::CharPosAtXY(int32_t x, int32_t y) {
+  if (!mTextViewKind) return 1;
+  GtkTextView* view = GTK_TEXT_VIEW(mTextView.Get());
+  GdkRectangle visible;
+  gtk_text_view_get_visible_rect(view, &visible);
+  GtkTextIter at;
+  gtk_text_view_get_iter_at_location(view, &at, x + visible.x, y + visible.y);
+  return gtk_text_iter_get_offset(&at);
+}
