@@ -207,3 +207,7 @@ void WindowScreenAvailableBounds(int32_t screen, QN::Rect* out);
 void WindowScreenBounds(int32_t screen, QN::Rect* out);
 // Connects the window's signal handlers (WindowSignals.cpp).
 void WindowConnectSignals(WindowPane* window);
+// Shows the cursor of the pane under the pointer now, as the next pointer
+// motion would: for a pane whose cursor changed while the pointer stood
+// still, or changed after the motion's own choice.
+void WindowUpdateCursor(WindowPane* window);
