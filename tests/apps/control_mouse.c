@@ -1,7 +1,7 @@
 /* The pointer over a control: a window with one control of its own class
  * (a MoviePlayer subclass) prints the control's MouseEnter, MouseMove
  * (relative to the control) and MouseExit; the exit closes the window and
- * the application ends. tests/e2e/test_controls.py moves the pointer. */
+ * the application ends. control_mouse.actions moves the pointer. */
 #include "QNWindows.h"
 
 QN_LIBC(int, printf, (const char*, ...));

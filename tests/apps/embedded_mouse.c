@@ -2,7 +2,7 @@
  * embedded at 50,40 prints the embedded window's MouseMove, MouseDown and
  * MouseUp, each in the embedded window's own coordinates; its MouseDown
  * takes the click, and the MouseUp closes the host window, which ends the
- * application. tests/e2e/test_controls.py moves the pointer and clicks. */
+ * application. embedded_mouse.actions moves the pointer and clicks. */
 #include "QNWindows.h"
 
 QN_LIBC(int, printf, (const char*, ...));

@@ -3,11 +3,12 @@
  * and a Quit item without a handler, installed in two windows, each with
  * its own menu handler for Save. Once the windows are up, the program
  * prints what GTK holds (widget types, mnemonic labels, accelerators,
- * sensitivity) and where the File title is on the screen; a Timer then
- * reports where the items are whenever the main window's File menu opens.
- * The driver (tests/e2e/test_menus.py) types the shortcut in each window,
+ * sensitivity) and where the File title is in the main window; a Timer then
+ * reports where the items are (in the main window's coordinates) whenever
+ * its File menu opens. menus.actions types the shortcut in each window,
  * clicks the title and the items with the real pointer, and ends the
- * program through the Quit item. */
+ * program through the Quit item; a handler that must not run says so in
+ * the output. */
 #include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -50,6 +51,7 @@ QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_accel_group_from_accel_closure, (void
 QN_QUOTED_LIBRARY_FUNCTION(GTK, QNAccelKey*, gtk_accel_group_find,
                     (void*, int (*)(QNAccelKey*, void*, void*), void*));
 QN_QUOTED_LIBRARY_FUNCTION(GDK, void, gdk_window_get_origin, (void*, int32_t*, int32_t*));
+QN_QUOTED_LIBRARY_FUNCTION(GDK, int, gdk_window_is_viewable, (void*));
 QN_QUOTED_LIBRARY_FUNCTION(GDK, const char*, gdk_keyval_name, (uint32_t));
 QN_QUOTED_LIBRARY_FUNCTION(GOBJECT, const char*, g_type_name_from_instance, (void*));
 QN_QUOTED_LIBRARY_FUNCTION(GLIB, void, g_list_free, (QNList*));
@@ -135,13 +137,16 @@ static void OtherLayout(void* self) {
 
 static int SameClosure(QNAccelKey* key, void* closure, void* wanted) { return closure == wanted; }
 
-/* The screen point at the middle of a widget. */
+/* The middle of a widget, relative to the main window's top-left corner. */
 static void Centre(void* widget, int32_t* x, int32_t* y) {
   QNAllocation a;
+  int32_t left, top;
   lib_gtk_widget_get_allocation(widget, &a);
   lib_gdk_window_get_origin(lib_gtk_widget_get_window(widget), x, y);
-  *x += a.x + a.width / 2;
-  *y += a.y + a.height / 2;
+  lib_gdk_window_get_origin(
+      lib_gtk_widget_get_window((void*)(intptr_t)WindowHandleGetter(gMain, 0)), &left, &top);
+  *x += a.x + a.width / 2 - left;
+  *y += a.y + a.height / 2 - top;
 }
 
 static void* MenuBarOf(void* window) {
@@ -182,6 +187,7 @@ static void Describe(void* window) {
 }
 
 static int gMenuShown;
+static void* gWatch;
 
 /* Reports the items' places each time the main window's File menu opens. */
 static void WatchMenu(void* timer) {
@@ -207,7 +213,21 @@ static void WatchMenu(void* timer) {
   lib_g_list_free(items);
 }
 
+/* Whether the window is on the screen (the window manager has shown it)
+ * with its menu bar laid out. */
+static int Shown(void* window) {
+  void* top = (void*)(intptr_t)WindowHandleGetter(window, 0);
+  void* gdk = top ? lib_gtk_widget_get_window(top) : 0;
+  void* bar = gdk ? MenuBarOf(window) : 0;
+  QNAllocation a = {0, 0, 0, 0};
+  if (bar) lib_gtk_widget_get_allocation(bar, &a);
+  return gdk && lib_gdk_window_is_viewable(gdk) && a.width > 1;
+}
+
+/* Polled until both windows are shown. */
 static void Ready(void* timer) {
+  if (!Shown(gMain) || !Shown(gOther)) return;
+  QNSetIntProperty(timer, "Mode", 0);
   Describe(gMain);
   QNList* titles = lib_gtk_container_get_children(MenuBarOf(gMain));
   int32_t x, y;
@@ -215,15 +235,27 @@ static void Ready(void* timer) {
   lib_g_list_free(titles);
   lib_printf("File title at %d,%d\n", x, y);
   lib_fflush(0);
-  StartTimer(QN_STRING("WatchTimer"), WatchMenu, 100, 2);
+  gWatch = StartTimer(QN_STRING("WatchTimer"), WatchMenu, 100, 2);
   Say("ready");
-  RuntimeUnlockObject(timer);
 }
 
-static void* NewWindow(const QNString* name, void (*layout)(void*), void (*handlers)(void*, void*)) {
+/* Quitting closes the main window after the menu that chose Quit closed:
+ * that is reported here if the watch has not seen it yet, and the watch
+ * ends with the window. */
+static void MainClose(void* self) {
+  if (!gWatch) return;
+  WatchMenu(gWatch);
+  QNSetIntProperty(gWatch, "Mode", 0);
+  RuntimeUnlockObject(gWatch);
+  gWatch = 0;
+}
+
+static void* NewWindow(const QNString* name, void (*layout)(void*), void (*handlers)(void*, void*),
+                       void (*close)(void*)) {
   RuntimeClass* c = QNSubclass(gWindow, name);
   QNSetEventHandler(c, "Layout", (void*)layout);
   QNSetEventHandler(c, "AddMenuHandlers", (void*)handlers);
+  if (close) QNSetEventHandler(c, "Close", (void*)close);
   void* w = RuntimeNewObject(c);
   WindowDefaultConstructor(w);
   return w;
@@ -261,8 +293,8 @@ void AppMain(void) {
   RuntimeMenuItemAppend(file, quit);
   RuntimeMenuItemAppend(bar, file);
 
-  gOther = NewWindow(QN_STRING("OtherWindow"), OtherLayout, OtherAddMenuHandlers);
-  gMain = NewWindow(QN_STRING("MainWindow"), MainLayout, MainAddMenuHandlers);
+  gOther = NewWindow(QN_STRING("OtherWindow"), OtherLayout, OtherAddMenuHandlers, 0);
+  gMain = NewWindow(QN_STRING("MainWindow"), MainLayout, MainAddMenuHandlers, MainClose);
   WindowMenuBarSetter(gOther, 0, bar);
   WindowMenuBarSetter(gMain, 0, bar);
   RuntimeUnlockObject(save);
@@ -271,10 +303,11 @@ void AppMain(void) {
   RuntimeUnlockObject(quit);
   RuntimeUnlockObject(file);
   RuntimeUnlockObject(bar);
-  StartTimer(QN_STRING("ReadyTimer"), Ready, 1500, 1);
+  void* ready = StartTimer(QN_STRING("ReadyTimer"), Ready, 50, 2);
 
   RuntimeRun();
   Say("loop ended");
+  RuntimeUnlockObject(ready);
   RuntimeUnlockObject(gMain);
   RuntimeUnlockObject(gOther);
   RuntimeUnlockObject(app);

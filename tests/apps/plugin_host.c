@@ -15,7 +15,7 @@ QN_LIBC(char*, getenv, (const char*));
 QN_LIBC(int, strncmp, (const char*, const char*, unsigned));
 QN_LIBC(unsigned, strlen, (const char*));
 QN_LIBC(int, fflush, (void*));
-QN_LIBC(unsigned, sleep, (unsigned));
+QN_LIBC(int, pause, (void));
 
 void* RuntimeLookupPluginEntrypoint(const QNString* name);
 void RuntimeInstallInstanceEventHandler(void* target, const QNString* name, void* handler);
@@ -36,7 +36,7 @@ void AppMain(void) {
     /* Started: the test ends the process from outside now. */
     lib_printf("started\n");
     lib_fflush(0);
-    lib_sleep(60);
+    lib_pause();
   }
 
   RuntimeClass* counterClass = RuntimeLookupClass(QN_STRING("PluginCounter"));

@@ -15,7 +15,7 @@
 #include "QNSocketApps.h"
 #include "QNTry.h"
 
-QN_LIBC(int, usleep, (unsigned));
+QN_LIBC(int, poll, (void*, unsigned, int));
 QN_LIBC(int, memcmp, (const void*, const void*, unsigned));
 QN_LIBC(int, strlen, (const char*));
 QN_LIBC(int, read, (int, void*, unsigned));
@@ -48,11 +48,23 @@ static void SayText(const char* label, const QNString* s) {
 static int gMaster = -1;
 static char gBuffer[65536];
 
-/* What the master has after a moment. */
-static int MasterRead(void) {
-  lib_usleep(20000);
+struct PollFd {
+  int fd;
+  short events, revents;
+};
+
+/* What the master has once it has at least wanted bytes, or once it has
+ * waited milliseconds for more (the pseudo-terminal passes bytes on
+ * later, later still on a loaded machine). */
+static int MasterRead(int wanted, int milliseconds) {
   int total = 0, n;
-  while ((n = lib_read(gMaster, gBuffer + total, sizeof gBuffer - 1 - total)) > 0) total += n;
+  for (int waited = 0;;) {
+    while ((n = lib_read(gMaster, gBuffer + total, sizeof gBuffer - 1 - total)) > 0) total += n;
+    if (total >= wanted || waited >= milliseconds) break;
+    struct PollFd p = {gMaster, 1 /* POLLIN */, 0};
+    lib_poll(&p, 1, 10);
+    waited += 10;
+  }
   gBuffer[total] = 0;
   return total;
 }
@@ -106,7 +118,7 @@ static int32_t OnRun(void* app, void* args) {
   lib_printf("Open: %d, LastErrorCode %d\n", serialOpen(serial) & 1,
              (int)QNGetIntProperty(serial, "LastErrorCode"));
   serialWrite(serial, QN_STRING("hello"));
-  MasterRead();
+  MasterRead(5, 60000);
   lib_printf("master read '%s'\n", gBuffer);
 
   /* 3. */
@@ -119,7 +131,7 @@ static int32_t OnRun(void* app, void* args) {
 
   /* 4. */
   lib_write(gMaster, "wxyz", 4);
-  lib_usleep(20000);
+  for (int i = 0; i < 60000 && SerialBytesAvailable(serial, 0) < 4; ++i) RuntimeDoEvents(0, 1);
   SayText("Read 10", serialRead(serial, 10, 0));
   lib_printf("BytesAvailable %d\n", (int)SerialBytesAvailable(serial, 0));
 
@@ -131,7 +143,7 @@ static int32_t OnRun(void* app, void* args) {
              SerialEof(serial) & 1);
   int32_t got = 0, same = 1;
   for (int i = 0; i < 20000 && got < kBig; ++i) {
-    int n = MasterRead();
+    int n = MasterRead(1, 20);
     if (got + n > kBig || lib_memcmp(gBuffer, big->mBuffer + 1 + got, (unsigned)n)) same = 0;
     got += n;
     RuntimeDoEvents(0, 0);

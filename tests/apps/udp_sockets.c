@@ -59,6 +59,15 @@ static void ReadAndSay(void* socket, const char* who) {
   RuntimeUnlockObject(d);
 }
 
+/* Polls the socket by hand, one datagram a poll, until it holds count of
+ * them (a minute at most: delivery on a loaded machine may lag). */
+static void PollUntil(void* socket, int32_t count) {
+  for (int i = 0; i < 60000 && PacketsAvailableGetter(socket, 0) < count; ++i) {
+    socketPoll(socket);
+    if (PacketsAvailableGetter(socket, 0) < count) lib_usleep(1000);
+  }
+}
+
 static volatile int gHeard;
 static int gReadInHandler = 1;
 static void ListenerDataAvailable(void* self) {
@@ -110,9 +119,7 @@ static int32_t OnRun(void* app, void* args) {
   gReadInHandler = 0;
   UDPSocketWrite(a, AddressOf("127.0.0.1", portB), QN_STRING("one"));
   UDPSocketWrite(a, AddressOf("127.0.0.1", portB), QN_STRING("two"));
-  lib_usleep(100000);
-  socketPoll(b);
-  socketPoll(b);
+  PollUntil(b, 2);
   ReadAndSay(b, "b");
   ReadAndSay(b, "b");
   ReadAndSay(b, "b");
@@ -120,9 +127,7 @@ static int32_t OnRun(void* app, void* args) {
   /* 3. */
   UDPSocketWrite(a, AddressOf("127.0.0.1", portB), QN_STRING(""));
   UDPSocketWrite(a, AddressOf("127.0.0.1", portB), QN_STRING("after"));
-  lib_usleep(100000);
-  socketPoll(b);
-  socketPoll(b);
+  PollUntil(b, 2);
   ReadAndSay(b, "b");
   ReadAndSay(b, "b");
 
@@ -136,8 +141,11 @@ static int32_t OnRun(void* app, void* args) {
   SetStringProperty(d, "Data", QN_STRING("astray"));
   UDPSocketWriteDatagram(a, d);
   RuntimeUnlockObject(d);
-  lib_usleep(100000);
-  socketPoll(b);
+  /* Nothing may arrive: b is polled for a tenth of a second. */
+  for (int i = 0; i < 100 && !PacketsAvailableGetter(b, 0); ++i) {
+    socketPoll(b);
+    lib_usleep(1000);
+  }
   lib_printf("b: %d waiting after the refused address\n", (int)PacketsAvailableGetter(b, 0));
 
   /* 6. */

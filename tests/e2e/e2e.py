@@ -45,6 +45,16 @@ for _key, _index in IMAGE.items():
 assert None not in BLOCK_NAMES, "ImageFormat.h names every block"
 
 
+# Every wait of the tests is scaled by QN_TIMEOUT_SCALE (a number, 1 by
+# default) for machines slower than the ones the limits were chosen on.
+TIMEOUT_SCALE = float(os.environ.get("QN_TIMEOUT_SCALE") or 1)
+
+
+def scaled(seconds):
+    """A time limit of the tests, scaled for slow machines."""
+    return seconds * TIMEOUT_SCALE
+
+
 class Result:
     def __init__(self, completed):
         self.status = completed.returncode
@@ -203,9 +213,13 @@ SKIPPED_STATUS = 77
 
 def run_cases(cases, selected):
     """Runs the named cases (all when selected is empty), each in a
-    temporary folder of its own; exit status 1 when one fails, SKIPPED_STATUS
-    when none failed and one was skipped."""
+    temporary folder of its own; exit status 1 when one fails or a name
+    names no case, SKIPPED_STATUS when none failed and one was skipped."""
     failures = skips = 0
+    unknown = set(selected or ()) - {name for name, _ in cases}
+    if unknown:
+        print("FAIL no such cases: %s" % ", ".join(sorted(unknown)))
+        return 1
     for name, case in cases:
         if selected and name not in selected:
             continue
@@ -255,6 +269,17 @@ def driver_main(make_cases, parser=None):
         if getattr(args, name, ""):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     return run_cases(make_cases(args), args.cases)
+
+
+def machine_lock(name):
+    """Holds the machine-wide lock of that name until the process ends (or
+    the answered file is closed): CTest's resource locks keep tests of one
+    run apart, this keeps apart the runs of several build folders on one
+    machine that use one fixed path or port."""
+    import fcntl
+    lock = open(os.path.join(tempfile.gettempdir(), "qn-%s.lock" % name), "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    return lock
 
 
 def run_imagelink(emulator, imagelink, arguments, cwd, check=True):
@@ -379,7 +404,7 @@ class Lines:
 
     def wait_for(self, pattern, timeout=60):
         """Reads until a line matches; answers the match."""
-        deadline = time.time() + timeout
+        deadline = time.time() + scaled(timeout)
         while True:
             try:
                 line = self.queue.get(timeout=max(0.1, deadline - time.time()))
@@ -410,8 +435,9 @@ def stop_if_running(process, timeout=60):
 
 
 def wait_until(condition, timeout=30, step=0.1):
-    """Polls the condition until it holds (True) or the time is up (False)."""
-    deadline = time.time() + timeout
+    """Polls the condition until it holds (True) or the (scaled) time is up
+    (False)."""
+    deadline = time.time() + scaled(timeout)
     while time.time() < deadline:
         if condition():
             return True

@@ -14,18 +14,64 @@ it ended against the files beside its source, tests/apps/NAME.*:
     NAME.display   it opens windows: it runs on a virtual display of its
                    own. The file may name the screen ("800x600x16") and ask
                    for a window manager ("window-manager"), words apart.
+    NAME.actions   what a user does while it runs (it then runs on a
+                   virtual display even without NAME.display), below.
 
 The application is started as a shell starts a program it found on PATH
 (its first argument is the bare NAME), in an empty working folder, and must
 not end by a signal.
 
+The actions are played one a line, in order, while the application runs;
+words are apart, a text with blanks is quoted ("..." with \" and \\), and
+a # that begins a word (except in a colour) begins a comment. Every wait
+fails after 60 s (times QN_TIMEOUT_SCALE, for slow machines) with the file,
+the line and the action in its message; nothing waits for a fixed time.
+
+    wait window "Title"   until a window with exactly that title is shown;
+                          it becomes the window the actions below act on
+                          (their X Y are relative to its top-left corner)
+    wait line "text"      until the program has printed that whole line,
+                          after the line the last such wait found
+    wait gone             until the window is no longer shown
+    wait exit             until the program has ended (implied at the end)
+    move X Y              the real pointer to X,Y (it jumps there: a step
+                          into or out of a control's own X window may come
+                          as a crossing without a motion, so move twice,
+                          a pixel apart, where a motion there matters, as a
+                          hand on a mouse does)
+    click [BUTTON]        press and release (button 1 unless named)
+    press [BUTTON] / release [BUTTON]
+    drag X1 Y1 X2 Y2      press at X1,Y1, move in five steps, release at X2,Y2
+    activate              give the window the keyboard (through the window
+                          manager when there is one)
+    key KEY...            press keys as xdotool names them: ctrl+s, Return
+    type "text"           type the text
+    probe X Y #rrggbb [TOLERANCE]
+                          until the screen at the window's X,Y shows that
+                          colour (each channel within TOLERANCE, 0 unless
+                          given); fails with the colour it saw
+    screenshot NAME       what the screen shows where the window is (a menu
+                          open over it included) as NAME.png in the
+                          screenshots folder
+
+Each pointer and key action returns once the X server has taken the input
+and queued its events to the program (xdotool's --sync, or a question to
+the server on the same connection). Whether the program has acted on it
+shows in its output: follow the action with 'wait line' where the next one
+depends on it. The output is checked as without actions, once the program
+has ended.
+
     test_apps.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER NAME
 """
 import difflib
 import os
+import subprocess
 import sys
+import threading
 
-from e2e import DEFAULT_GEOMETRY, Runner, VirtualDisplay, driver_main, read_file
+import actions
+from e2e import (DEFAULT_GEOMETRY, Result, Runner, VirtualDisplay, driver_main, read_file, scaled,
+                 stop_if_running)
 
 SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "apps")
 
@@ -47,7 +93,8 @@ class Case:
             self.args.pop()  # the end of the last line
         self.stdin = self.read(".stdin")
         display = self.read(".display")
-        self.display = None
+        self.actions = self.base + ".actions" if os.path.exists(self.base + ".actions") else None
+        self.display = (DEFAULT_GEOMETRY, False) if self.actions else None
         if display is not None:
             words = display.decode().split()
             geometries = [w for w in words if w != "window-manager"]
@@ -83,11 +130,47 @@ def check(case, result):
         raise AssertionError("\n".join(problems) + "\n" + result.describe())
 
 
+def play(runner, program, case, folder, display, screenshots):
+    """Runs the program while its actions are played; answers its Result."""
+    steps = actions.parse(case.actions)  # a mistake in the file fails before the run
+    command, executable, environment = runner.command(program, case.name, None, case.args, display)
+    process = subprocess.Popen(command, executable=executable, cwd=folder, env=environment,
+                               stdin=subprocess.DEVNULL if case.stdin is None else subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        if case.stdin is not None:
+            def feed():
+                try:
+                    process.stdin.write(case.stdin)
+                    process.stdin.close()
+                except OSError:
+                    pass  # it ended without reading all of it
+            threading.Thread(target=feed, daemon=True).start()
+        stdout, stderr = actions.Output(process.stdout), actions.Output(process.stderr)
+        player = actions.Player(display, process, stdout, screenshots, case.display[1])
+        try:
+            player.play(steps)
+            status = process.wait(scaled(actions.WAIT_SECONDS))
+        except (AssertionError, subprocess.TimeoutExpired) as failure:
+            stop_if_running(process)
+            result = Result(subprocess.CompletedProcess(command, process.returncode,
+                                                        stdout.bytes(10), stderr.bytes(10)))
+            problem = "the program did not end (waited %g s)" % scaled(actions.WAIT_SECONDS) \
+                if isinstance(failure, subprocess.TimeoutExpired) else str(failure)
+            raise AssertionError(problem + "\n" + result.describe()) from None
+        return Result(subprocess.CompletedProcess(command, status, stdout.bytes(60),
+                                                  stderr.bytes(60)))
+    finally:
+        stop_if_running(process)
+
+
 def run(args, case, folder):
     runner = Runner(args.emulator)
     program = os.path.join(args.apps, case.name)
 
     def run_on(display):
+        if case.actions:
+            return play(runner, program, case, folder, display, args.screenshots)
         return runner.run(program, cwd=folder, argv0=case.name, args=case.args, stdin=case.stdin,
                           display=display)
     if case.display:

@@ -18,7 +18,8 @@ import subprocess
 import sys
 import time
 
-from e2e import Result, Runner, driver_main, driver_parser, expect_end, link_image, read_format
+from e2e import (Result, Runner, driver_main, driver_parser, expect_end, link_image, machine_lock,
+                 read_format)
 
 PROTOCOL = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
                                     "runtime", "debugger", "DebuggerProtocol.h"))
@@ -349,9 +350,10 @@ def inspection(context, folder):
                    "the watched object and array went, each told once")
 
         # A break request while the loop runs stops it where no statement
-        # is; the environment then ends the loop by writing the flag.
+        # is; the environment then ends the loop by writing the flag. The
+        # request may follow the run at once: the link reads it in the
+        # loop's background work.
         e.send("RUN")
-        time.sleep(0.5)
         e.send("BREAK")
         must_equal(e.expect("BREAK"), "", "the break request's stop")
         e.send("SW %s 00000001" % hex32(v["done"]))
@@ -495,4 +497,6 @@ def cases(args):
 
 
 if __name__ == "__main__":
+    # The socket path and the port are the machine's: one run at a time.
+    held = machine_lock("debugger-link")
     sys.exit(driver_main(cases, driver_parser(imagelink=True)))

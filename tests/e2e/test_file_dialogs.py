@@ -11,7 +11,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 from e2e import (Result, Runner, VirtualDisplay, driver_main, expect_end, screenshot,
                  stop_if_running, wait_until, write_file, xdotool)
@@ -60,9 +59,6 @@ class Setup:
                     return window is not None or process.poll() is not None
                 if not wait_until(shown, timeout=90) or window is None:
                     raise AssertionError("no dialog appeared")
-                # Let the dialog settle (its list fills in) before the
-                # picture and the keys.
-                time.sleep(1.5)
                 if shot:
                     screenshot(display, self.args.screenshots, shot)
                 xdotool(display, "windowactivate", "--sync", window)
@@ -79,13 +75,11 @@ class Setup:
 def typed(path):
     """Types the path into the dialog's location field and presses Return.
     The field is opened with Control-L and emptied first: it may show the
-    name of the file selected in the list."""
+    name of the file selected in the list. The dialog reads the keys in the
+    order they come: each takes effect before the next."""
     def answer(display, window):
-        xdotool(display, "key", "ctrl+l")
-        time.sleep(0.5)
-        xdotool(display, "key", "ctrl+a")
+        xdotool(display, "key", "ctrl+l", "ctrl+a")
         xdotool(display, "type", "--delay", "60", path)
-        time.sleep(1)
         xdotool(display, "key", "Return")
     return answer
 

@@ -14,7 +14,7 @@ import struct
 import sys
 import time
 
-from e2e import Runner, driver_main, expect_end, read_format
+from e2e import Runner, driver_main, expect_end, read_format, wait_until
 
 SAVEINFO = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
                                     "files", "unix", "SaveInfoFormat.h"))
@@ -58,12 +58,15 @@ def expect_line(result, line):
 
 
 def wait_for(path):
-    for _ in range(250):
-        if os.path.exists(path):
-            time.sleep(0.1)
-            return True
-        time.sleep(0.02)
-    return False
+    """Waits until the file holds a whole record: its writer ends it with
+    "|"."""
+    def written():
+        try:
+            with open(path) as f:
+                return f.read().endswith("|")
+        except OSError:
+            return False
+    return wait_until(written, timeout=60, step=0.02)
 
 
 def operations(runner, apps, folder):

@@ -22,8 +22,8 @@ import select
 import sys
 import time
 
-from e2e import (Runner, VirtualDisplay, driver_main, screenshot, stop_if_running, visible_windows,
-                 wait_until, xdotool)
+from e2e import (Runner, VirtualDisplay, driver_main, press_key_in, screenshot, stop_if_running,
+                 visible_windows, wait_until)
 
 DIALOG = re.compile(r"dialog (.*): (\d+)x(\d+)((?: \[[^\]]*\])*)$")
 BUTTON = re.compile(r"\[(.*?) (-?\d+),(-?\d+) (\d+)x(\d+)( default)?\]")
@@ -73,6 +73,18 @@ def check_geometry(width, height, buttons):
     assert abs(row_left - (width // 2 - gaps // 2)) <= 1, (width, row_left, gaps)
 
 
+def answer_dialog(display, title, key, shot=None):
+    """Waits until the dialog titled title is on the screen, saves it as the
+    screenshot shot when given, gives it the keyboard and presses the key in
+    it."""
+    windows = []
+    assert wait_until(lambda: windows.extend(visible_windows(display, "^%s$" % re.escape(title)))
+                      or windows, timeout=60), "no dialog %r on the screen" % title
+    if shot:
+        screenshot(display, shot[0], shot[1])
+    assert press_key_in(display, windows[-1], key), "the key %s was not pressed" % key
+
+
 def dialogs(args, folder):
     with VirtualDisplay(window_manager=True) as display:
         process = Runner(args.emulator).start(os.path.join(args.apps, "message_dialogs"),
@@ -83,9 +95,7 @@ def dialogs(args, folder):
             assert title == "Yes No", title
             assert [(b[0], b[5]) for b in buttons] == [("Yes", False), ("No", True)], buttons
             check_geometry(width, height, buttons)
-            time.sleep(0.5)
-            screenshot(display, args.screenshots, "msgbox_yes_no")
-            xdotool(display, "key", "Return")
+            answer_dialog(display, title, "Return", (args.screenshots, "msgbox_yes_no"))
             assert reader.line() == "yes/no answered 7"
 
             for default, answer in (("Abort", 3), ("Retry", 4), ("Ignore", 5)):
@@ -94,9 +104,9 @@ def dialogs(args, folder):
                 assert [b[0] for b in buttons] == ["Retry", "Ignore", "Abort"], buttons
                 assert [b[0] for b in buttons if b[5]] == [default], buttons
                 check_geometry(width, height, buttons)
-                if default == "Abort":
-                    screenshot(display, args.screenshots, "msgbox_abort_retry_ignore")
-                xdotool(display, "key", "Return")
+                answer_dialog(display, title, "Return",
+                              (args.screenshots, "msgbox_abort_retry_ignore")
+                              if default == "Abort" else None)
                 assert reader.line() == "abort/retry/ignore answered %d" % answer
 
             assert reader.line() == ("icon 5: OutOfBoundsException: The integer value 5 is not "
@@ -109,16 +119,13 @@ def dialogs(args, folder):
             check_geometry(width, height, buttons)
             assert buttons[1][3] > 69, "a long caption widens its button"
             assert buttons[0][3] == 69, "a short caption keeps 69 pixels: %r" % (buttons,)
-            screenshot(display, args.screenshots, "message_dialog_three_buttons")
             # The window manager's close.
-            xdotool(display, "key", "alt+F4")
+            answer_dialog(display, title, "alt+F4",
+                          (args.screenshots, "message_dialog_three_buttons"))
             assert reader.line() == "closed: cancel button"
             assert reader.line() == "captions after [OK] [Cancel] [Alternate Action]"
             # The colour dialog, answered by Escape: False, the colour kept.
-            assert wait_until(lambda: visible_windows(display, "Pick a colour"))
-            time.sleep(0.5)
-            screenshot(display, args.screenshots, "select_color")
-            xdotool(display, "key", "Escape")
+            answer_dialog(display, "Pick a colour", "Escape", (args.screenshots, "select_color"))
             assert reader.line() == "select color answered 0, colour 123456"
             assert reader.line() == "done"
             assert process.wait(timeout=60) == 0

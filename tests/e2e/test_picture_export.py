@@ -13,7 +13,6 @@ shapes_drawn.png among the screenshots for people to look at.
 import os
 import struct
 import sys
-import time
 import zlib
 
 from e2e import Runner, VirtualDisplay, driver_main, expect_end, read_file, xdotool
@@ -71,7 +70,6 @@ def export_typed(args, folder):
         # The name field has the focus, the suggested name in it.
         xdotool(display, "key", "ctrl+a")
         xdotool(display, "type", "--delay", "60", path)
-        time.sleep(1)
         xdotool(display, "key", "Return")
     result = s.run("picture", answer, shot="picture_export_save",
                    env={"QN_EXPORT_PATH": path})

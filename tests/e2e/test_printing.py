@@ -12,7 +12,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 from e2e import (Runner, VirtualDisplay, driver_main, driver_parser, expect_end, press_key_in,
                  read_file, screenshot, stop_if_running, visible_windows, wait_until)
@@ -30,7 +29,6 @@ def dialog_cancelled(args, folder):
             windows = []
             assert wait_until(lambda: windows.extend(visible_windows(display, "Print Dialog"))
                               or windows, timeout=60), "no print dialog"
-            time.sleep(0.5)
             screenshot(display, args.screenshots, "print_dialog")
             press_key_in(display, windows[0], "alt+c")
             process.wait(timeout=60)

@@ -18,9 +18,9 @@ run without a display.
 import os
 import socket
 import sys
-import time
 
-from e2e import Runner, Skipped, driver_main, expect_end, stop_if_running, wait_until
+from e2e import (Runner, Skipped, driver_main, expect_end, machine_lock, stop_if_running,
+                 wait_until)
 
 LOG_PATH = "/dev/log"
 URL = 'http://example.invalid/?q="quoted" $(touch made-by-dollar) `touch made-by-backquote`;x'
@@ -71,9 +71,9 @@ def log_levels(args, folder):
         raise AssertionError("logged %r\nexpected %r" % (entries, expected))
 
 
-def zombie_children(pid):
-    """The children of pid that have ended and not been waited for."""
-    zombies = []
+def children(pid):
+    """The children of pid: (process id, state letter) pairs."""
+    found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -82,19 +82,27 @@ def zombie_children(pid):
                 fields = stat.read().rsplit(")", 1)[1].split()
         except OSError:
             continue
-        if fields[0] == "Z" and int(fields[1]) == pid:
-            zombies.append(int(entry))
-    return zombies
+        if int(fields[1]) == pid:
+            found.append((int(entry), fields[0]))
+    return found
 
 
 def run_showing(args, folder, env):
-    """Runs the application with QN_URL set; answers the zombies it had while
-    it waited after its fifty calls."""
+    """Runs the application with QN_URL set; answers the zombies (children
+    that ended and were not waited for) it still had when it ended its wait
+    after its fifty calls, or none once it had no children left."""
     process = Runner(args.emulator).start(app(args), cwd=folder, env=dict(env, QN_URL=URL))
     try:
         assert process.stdout.readline() == b"opened\n"
-        time.sleep(1)  # the children of the last calls end meanwhile
-        zombies = zombie_children(process.pid)
+        zombies = []
+
+        def settled():
+            kids = children(process.pid)
+            if process.poll() is not None:
+                return True  # its children went to init: keep the last look
+            zombies[:] = [child for child, state in kids if state == "Z"]
+            return not kids
+        wait_until(settled, timeout=60, step=0.05)
         out, _ = process.communicate(timeout=60)
     finally:
         stop_if_running(process)
@@ -104,10 +112,16 @@ def run_showing(args, folder, env):
 
 
 def recorded_calls(record, count):
-    wait_until(lambda: os.path.exists(record) and open(record).read().count("call ") >= count)
-    time.sleep(0.5)
-    with open(record) as f:
-        return f.read()
+    """The record once it holds count calls of one argument each (two whole
+    lines a call)."""
+    def text():
+        try:
+            with open(record) as f:
+                return f.read()
+        except OSError:
+            return ""
+    wait_until(lambda: text().count("\n") >= 2 * count)
+    return text()
 
 
 def browser_gets_one_argument(args, folder):
@@ -142,6 +156,7 @@ def bare_browser_is_passed_over(args, folder):
 
 
 if __name__ == "__main__":
+    held = machine_lock("dev-log")  # /dev/log is the machine's: one run at a time
     sys.exit(driver_main(lambda args: [
         ("log_levels", lambda folder: log_levels(args, folder)),
         ("browser_gets_one_argument", lambda folder: browser_gets_one_argument(args, folder)),

@@ -192,9 +192,12 @@ def mutex_enter_waits(runner, apps, folder):
         # Timed from the Enter itself: start-up under a loaded emulator can
         # take most of a second.
         expect_line(enterer, "entering")
-        time.sleep(1.0)
-        if enterer.poll() is not None:
+        # It must still be waiting a second later: the wait is for it to end.
+        try:
+            enterer.wait(timeout=1.0)
             raise AssertionError("Enter did not wait: " + enterer.stdout.read().decode())
+        except subprocess.TimeoutExpired:
+            pass
         p.touch("go")
         expect_line(holder, "left")
         out, err = enterer.communicate(timeout=30)

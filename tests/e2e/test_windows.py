@@ -16,7 +16,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 from e2e import (Lines, Runner, VirtualDisplay, driver_main, screenshot, stop_if_running,
                  visible_windows, wait_until, xdotool)
@@ -116,7 +115,10 @@ def window_events(args, folder):
             xdotool(display, "windowactivate", "--sync", window)
             xdotool(display, "key", "alt+F4")
             lines.wait_for(r"main: CancelClose 1 \(quitting 0\): keep")
-            time.sleep(0.5)
+            # A key typed after the refusal reaches the window: by the time
+            # its KeyDown is printed, a close would have hidden the window.
+            xdotool(display, "key", "c")
+            lines.wait_for(r'main: KeyDown "c"')
             if window not in visible_windows(display, TITLE):
                 raise AssertionError("the refused close closed the window")
             xdotool(display, "windowactivate", "--sync", window)

@@ -25,16 +25,59 @@ namespace {
 
 std::vector<std::string> gLog;
 
-// Runs the shell command line (xdotool steps) beside the test, which pumps
-// GTK meanwhile: the drag runs inside the application's own loop.
-bool StartPointerScript(const char* commandLine) {
-  gchar** args = nullptr;
-  if (!g_shell_parse_argv(commandLine, nullptr, &args, nullptr)) return false;
-  // GLib reaps the child when it ends.
-  bool started =
-      g_spawn_async(nullptr, args, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr);
-  g_strfreev(args);
-  return started;
+// A user's pointer, one step at a time: each step's xdotool command (or
+// action) runs once the step before it has seen its condition hold, that
+// is, once the application has acted on the input. The steps are played
+// from a GLib timeout, so they go on inside the drag's own loop.
+class PointerScript {
+ public:
+  using Condition = std::function<bool()>;
+  void Command(const std::string& command, Condition until) {
+    mSteps.push_back({[command] { return RunCommand(command); }, until, command});
+  }
+  void Action(const std::string& name, std::function<bool()> act, Condition until) {
+    mSteps.push_back({act, until, name});
+  }
+  void Start() { g_timeout_add(5, Tick, this); }
+  bool Done() const { return mNext == mSteps.size() && !mFailed; }
+  // The step it stopped at, for the failure message.
+  std::string Where() const {
+    if (mFailed) return "failed: " + mSteps[mNext].name;
+    return mNext < mSteps.size() ? "waiting after: " + mSteps[mNext].name : "done";
+  }
+  ~PointerScript() { g_source_remove_by_user_data(this); }
+
+ private:
+  struct Step {
+    std::function<bool()> act;
+    Condition until;
+    std::string name;
+  };
+  static gboolean Tick(gpointer data) {
+    PointerScript* self = static_cast<PointerScript*>(data);
+    if (self->mFailed || self->mNext == self->mSteps.size()) return FALSE;
+    Step& step = self->mSteps[self->mNext];
+    if (!self->mActed) {
+      self->mActed = true;
+      if (!step.act()) {
+        self->mFailed = true;
+        return FALSE;
+      }
+    }
+    if (step.until()) {
+      self->mNext++;
+      self->mActed = false;
+    }
+    return TRUE;
+  }
+  std::vector<Step> mSteps;
+  size_t mNext = 0;
+  bool mActed = false;
+  bool mFailed = false;
+};
+
+std::string MoveTo(int32_t x, int32_t y) {
+  return "xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y);
 }
 
 // A frame that accepts text drops, logs the drag's calls, and starts a
@@ -59,6 +102,8 @@ class DragPane : public TestPane {
   void DragEnter(RuntimeObject*) override { Log("enter"); }
   bool DragOver(int32_t x, int32_t y, RuntimeObject*) override {
     if (gLog.empty() || gLog.back() != mName + " over") Log("over");
+    overX = x;
+    overY = y;
     return true;
   }
   void DragExit(RuntimeObject*) override { Log("exit"); }
@@ -77,62 +122,123 @@ class DragPane : public TestPane {
   std::string mName;
   std::string dropText;
   int32_t dropLeft = -1, dropTop = -1, dropWidth = -1;
+  int32_t overX = -1, overY = -1;  // the last point DragOver was told
+  bool Over(int32_t x, int32_t y) const { return overX == x && overY == y; }
 };
 
-TEST(DragGui, ADragBetweenTwoPanesTellsEachAndDropsOnTheOneUnderThePointer) {
+// A window with the two panes: A (20,20 to 120,120) and B (220,30 to
+// 370,170), which log what the drag tells them.
+struct TwoPanes {
+  TwoPanes() {
+    window = new TestWindow(400, 200);
+    gtk_widget_add_events(window->TopLevel(), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                                  GDK_BUTTON_RELEASE_MASK);
+    WindowConnectSignals(window);
+    a = new DragPane(window, R(20, 20, 120, 120), "A");
+    b = new DragPane(window, R(220, 30, 370, 170), "B");
+    window->Show();
+    gLog.clear();
+  }
+  // Where a point of the window's content is on the screen.
+  std::pair<int32_t, int32_t> At(int32_t x, int32_t y) {
+    std::pair<int32_t, int32_t> p;
+    window->ScreenPoint(x, y, &p.first, &p.second);
+    return p;
+  }
+  std::string MoveTo(int32_t x, int32_t y) {
+    std::pair<int32_t, int32_t> p = At(x, y);
+    return ::MoveTo(p.first, p.second);
+  }
+  TestWindow* window;
+  DragPane* a;
+  DragPane* b;
+};
+
+void InitDragDisplay() {
+  static bool done = false;
+  if (done) return;
   int argc = 0;
   char** argv = nullptr;
   ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
   RegisterUILayer();
   RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
-  TestWindow* window = new TestWindow(400, 200);
-  gtk_widget_add_events(window->TopLevel(),
-                        GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
-  WindowConnectSignals(window);
-  DragPane* a = new DragPane(window, R(20, 20, 120, 120), "A");
-  DragPane* b = new DragPane(window, R(220, 30, 370, 170), "B");
-  window->Show();
+  done = true;
+}
 
-  // Press at (50, 60) in A, move in steps onto (300, 100) in B, release.
-  int32_t x0, y0, x1, y1, xm, ym;
-  window->ScreenPoint(50, 60, &x0, &y0);
-  window->ScreenPoint(80, 70, &xm, &ym);
-  window->ScreenPoint(300, 100, &x1, &y1);
+TEST(DragGui, ADragBetweenTwoPanesTellsEachAndDropsOnTheOneUnderThePointer) {
+  InitDragDisplay();
+  TwoPanes w;
   // Halfway, the window is saved with the outline between the panes.
   const char* folder = getenv("QN_SCREENSHOTS");
   std::string shot = std::string(folder ? folder : ".") + "/drag_outline.png";
   g_mkdir_with_parents(folder ? folder : ".", 0755);
   g_unlink(shot.c_str());
-  char script[1024];
-  snprintf(script, sizeof script,
-           "sh -c 'xdotool mousemove %d %d; sleep 0.5; xdotool mousedown 1; sleep 1; "
-           "xdotool mousemove %d %d; sleep 1; xdotool mousemove %d %d; sleep 1.5; "
-           "import -window %lu %s; xdotool mousemove %d %d; sleep 1; xdotool mouseup 1'",
-           x0, y0, xm, ym, (xm + x1) / 2, (ym + y1) / 2,
-           (unsigned long)GDK_WINDOW_XID(window->TopLevel()->window), shot.c_str(), x1, y1);
-  ASSERT_TRUE(StartPointerScript(script));
-  EXPECT_TRUE(PumpUntil([&] { return !b->dropText.empty(); }, 60000));
+  std::string capture = "import -window " +
+                        std::to_string(GDK_WINDOW_XID(w.window->TopLevel()->window)) + " " + shot;
+
+  // Press at (50, 60) in A, move in steps onto (300, 100) in B, release;
+  // each step waits until the panes were told of the one before.
+  PointerScript script;
+  script.Command(w.MoveTo(50, 60), [] { return true; });
+  script.Command("xdotool mousedown 1", [] { return DragInProgress(); });
+  script.Command(w.MoveTo(80, 70), [&] { return w.a->Over(60, 50); });
+  script.Command(w.MoveTo(190, 85), [] { return !gLog.empty() && gLog.back() == "A exit"; });
+  script.Action("screenshot", [&] {
+    // The outline's move is laid out and drawn by idle work of GTK's: all
+    // of it is done before the picture.
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gdk_window_process_all_updates();
+    gdk_flush();
+    return RunCommand(capture);
+  }, [] { return true; });
+  script.Command(w.MoveTo(300, 100), [&] { return w.b->Over(80, 70); });
+  script.Command("xdotool mouseup 1", [&] { return !w.b->dropText.empty(); });
+  script.Start();
+  EXPECT_TRUE(PumpUntil([&] { return script.Done(); })) << script.Where();
 
   std::vector<std::string> expected = {"A enter", "A over", "A exit", "B enter", "B over", "B drop"};
   EXPECT_EQ(expected, gLog);
-  EXPECT_EQ("dragged", b->dropText);
-  EXPECT_EQ("", a->dropText);
+  EXPECT_EQ("dragged", w.b->dropText);
+  EXPECT_EQ("", w.a->dropText);
   EXPECT_FALSE(DragInProgress());
   EXPECT_EQ(nullptr, CurrentDragItem());
   // The drag's own cursor is gone with the drag: the window shows the
   // application's (the default arrow) again.
-  EXPECT_EQ(nullptr, gdk_window_get_cursor(window->TopLevel()->window));
+  EXPECT_EQ(nullptr, gdk_window_get_cursor(w.window->TopLevel()->window));
   // The rectangle followed the pointer (250, 40) and is given relative to
   // B: A's left 20 + 250 - 220, top 20 + 40 - 30.
-  EXPECT_EQ(50, b->dropLeft);
-  EXPECT_EQ(30, b->dropTop);
-  EXPECT_EQ(100, b->dropWidth);
+  EXPECT_EQ(50, w.b->dropLeft);
+  EXPECT_EQ(30, w.b->dropTop);
+  EXPECT_EQ(100, w.b->dropWidth);
   // The outlines are gone: only the two panes' widgets stay on the window.
-  GList* children = gtk_container_get_children(GTK_CONTAINER(window->Fixed()));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(w.window->Fixed()));
   EXPECT_EQ(2u, g_list_length(children));
   g_list_free(children);
   EXPECT_TRUE(g_file_test(shot.c_str(), G_FILE_TEST_EXISTS));
-  window->Close();
+  w.window->Close();
+}
+
+// A busy application reads the press only after the pointer has moved on:
+// the rectangle still follows the pointer from where the button went down,
+// not from where the pointer was when the press was read.
+TEST(DragGui, ThePressReadLateStillStartsTheDragWhereTheButtonWentDown) {
+  InitDragDisplay();
+  TwoPanes w;
+  std::pair<int32_t, int32_t> press = w.At(50, 60), moved = w.At(80, 70);
+  // Nothing is read from the display meanwhile: the press and the move
+  // wait in the queue together.
+  ASSERT_TRUE(RunCommand(::MoveTo(press.first, press.second) + " mousedown 1 mousemove --sync " +
+                         std::to_string(moved.first) + " " + std::to_string(moved.second)));
+  PointerScript script;
+  script.Action("reading the press", [] { return true; }, [] { return DragInProgress(); });
+  script.Command(w.MoveTo(300, 100), [&] { return w.b->Over(80, 70); });
+  script.Command("xdotool mouseup 1", [&] { return !w.b->dropText.empty(); });
+  script.Start();
+  EXPECT_TRUE(PumpUntil([&] { return script.Done(); })) << script.Where();
+  EXPECT_EQ(50, w.b->dropLeft);
+  EXPECT_EQ(30, w.b->dropTop);
+  EXPECT_FALSE(DragInProgress());
+  w.window->Close();
 }
 
 // What the files layer would make of each dropped path: any object stands
@@ -179,6 +285,7 @@ TEST(DragGui, AURIListDroppedFromAGtkDragSourceGivesOneItemAFile) {
     return folder;
   };
   RegisterFilesLayerHooks(hooks);
+  InitDragDisplay();
   TestWindow* window = new TestWindow(400, 200);
   FileDropPane* target = new FileDropPane(window, R(220, 30, 370, 170));
   // The source: a labelled event box of plain GTK on the same window.
@@ -189,21 +296,38 @@ TEST(DragGui, AURIListDroppedFromAGtkDragSourceGivesOneItemAFile) {
   static const GtkTargetEntry kURIs[] = {{(gchar*)"text/uri-list", 0, 0}};
   gtk_drag_source_set(source, GDK_BUTTON1_MASK, kURIs, 1, GDK_ACTION_COPY);
   g_signal_connect(source, "drag-data-get", G_CALLBACK(GiveURIs), nullptr);
+  // What the source is told: the press, and the drag's context once GTK
+  // begins it.
+  int presses = 0;
+  GdkDragContext* drag = nullptr;
+  g_signal_connect(source, "button-press-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventButton*, int* count) {
+                     ++*count;
+                     return FALSE;
+                   }),
+                   &presses);
+  g_signal_connect(source, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext* context,
+                                                        GdkDragContext** kept) {
+                     *kept = GDK_DRAG_CONTEXT(g_object_ref(context));
+                   }),
+                   &drag);
   window->Show();
-  gtk_widget_show_all(source);
-  PumpUntil([] { return false; }, 300);
 
-  int32_t x0, y0, x1, y1;
-  window->ScreenPoint(70, 80, &x0, &y0);
-  window->ScreenPoint(300, 100, &x1, &y1);
-  char script[512];
-  snprintf(script, sizeof script,
-           "sh -c 'xdotool mousemove %d %d; sleep 0.5; xdotool mousedown 1; sleep 0.5; "
-           "for step in 1 2 3 4 5 6; do xdotool mousemove_relative -- %d %d; sleep 0.3; done; "
-           "xdotool mousemove %d %d; sleep 1; xdotool mousemove %d %d; sleep 1; xdotool mouseup 1'",
-           x0, y0, (x1 - x0) / 7, (y1 - y0) / 7, x1, y1, x1 + 2, y1 + 1);
-  ASSERT_TRUE(StartPointerScript(script));
-  EXPECT_TRUE(PumpUntil([&] { return !target->paths.empty(); }, 60000));
+  int32_t x, y;
+  PointerScript script;
+  window->ScreenPoint(70, 80, &x, &y);
+  script.Command(MoveTo(x, y), [] { return true; });
+  script.Command("xdotool mousedown 1", [&] { return presses == 1; });
+  // Past GTK's drag threshold: the drag begins.
+  window->ScreenPoint(100, 90, &x, &y);
+  script.Command(MoveTo(x, y), [&] { return drag != nullptr; });
+  // Over the target, until it has answered that it takes the drop.
+  window->ScreenPoint(300, 100, &x, &y);
+  script.Command(MoveTo(x, y), [&] { return drag && drag->action != 0; });
+  script.Command("xdotool mouseup 1", [&] { return !target->paths.empty(); });
+  script.Start();
+  EXPECT_TRUE(PumpUntil([&] { return script.Done(); })) << script.Where();
+  if (drag) g_object_unref(drag);
   std::vector<std::string> expected = {"/tmp/first file", "/tmp/second", "/tmp/third"};
   EXPECT_EQ(expected, target->paths);
   EXPECT_EQ(nullptr, CurrentDragItem());

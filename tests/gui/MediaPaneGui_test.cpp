@@ -50,7 +50,7 @@ TEST_F(MediaPaneGui, ThePlaceholderIsBlueFramedInBlackAndTakesTheFocusOnAClick) 
   window = new TestWindow(320, 220);
   RuntimeMedia* pane = new RuntimeMedia(window, 0, R(40, 30, 240, 150), nullptr, true);
   window->Show();
-  PumpUntil([&] { return PixelAt(window, 100, 80) == 0x2323FF; }, 5000);
+  PumpUntil([&] { return PixelAt(window, 100, 80) == 0x2323FF; });
   EXPECT_EQ(PixelAt(window, 100, 80), 0x2323FFu);  // inside
   EXPECT_EQ(PixelAt(window, 41, 31), 0x2323FFu);
   EXPECT_EQ(PixelAt(window, 40, 30), 0x000000u);    // the frame, all four sides
@@ -69,7 +69,7 @@ TEST_F(MediaPaneGui, ThePlaceholderIsBlueFramedInBlackAndTakesTheFocusOnAClick) 
 
   EXPECT_TRUE(pane->CanTakeFocus());
   ASSERT_TRUE(ClickAt(window, 120, 90, 1));
-  EXPECT_TRUE(PumpUntil([&] { return window->mouseDowns > 0; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return window->mouseDowns > 0; }));
   EXPECT_EQ(PaneGetCurrent(), static_cast<Pane*>(pane));
   EXPECT_EQ(RuntimeGetFocusView(), static_cast<LoopView*>(pane));
 

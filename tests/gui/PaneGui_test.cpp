@@ -121,10 +121,10 @@ TEST_F(PaneGui, RealClicksReachTheTreeOnceWithThePointersPosition) {
   EXPECT_EQ(0, window->contextClicks);
 
   // On the box: GTK hands the press from the box to its parents (nobody
-  // claimed it), but the tree sees it once.
+  // claimed it), but the tree sees it once (a second delivery would also
+  // show in the counts after the next click, which comes after it).
   ASSERT_TRUE(ClickAt(window, 250, 130, 1));
   ASSERT_TRUE(PumpUntil([&] { return box->mouseDowns == 1; }));
-  PumpUntil([] { return false; }, 300);
   EXPECT_EQ(2, window->mouseDowns);
   EXPECT_EQ(1, box->mouseDowns);
   EXPECT_GE(window->topLevelPresses, 2);

@@ -1,6 +1,7 @@
 #include "TestWindow.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include "ui/gtk/GTKWidgets.h"
@@ -11,6 +12,11 @@ namespace {
 
 gboolean CountPress(GtkWidget*, GdkEventButton*, TestWindow* window) {
   window->topLevelPresses++;
+  return FALSE;
+}
+
+gboolean CountExpose(GtkWidget*, GdkEventExpose*, TestWindow* window) {
+  window->exposures++;
   return FALSE;
 }
 
@@ -29,6 +35,7 @@ TestWindow::TestWindow(int32_t width, int32_t height) : WindowPane(R(0, 0, width
   gtk_window_move(GTK_WINDOW(top), 20, 20);
   SetWindowWidgets(top, nullptr, fixed);
   g_signal_connect(top, "button-press-event", G_CALLBACK(CountPress), this);
+  g_signal_connect(top, "expose-event", G_CALLBACK(CountExpose), this);
   g_signal_connect(fixed, "size-allocate", G_CALLBACK(ContentResized), this);
   WindowListUpdate(this, kWindowListInsert);
 }
@@ -81,10 +88,13 @@ bool TestWindow::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
 
 void TestWindow::Show() {
   gtk_widget_show_all(TopLevel());
-  PumpUntil([&] { return GTK_WIDGET_MAPPED(TopLevel()) && GetWidget()->allocation.width > 1; });
+  // Mapped is what GTK asked for; the first exposure is the X server
+  // showing the window, after which the pointer finds its widgets.
+  PumpUntil([&] {
+    return GTK_WIDGET_MAPPED(TopLevel()) && GetWidget()->allocation.width > 1 && exposures > 0;
+  });
   gdk_window_process_all_updates();
   gdk_flush();
-  PumpUntil([] { return false; }, 300);
 }
 
 void TestWindow::ScreenPoint(int32_t x, int32_t y, int32_t* screenX, int32_t* screenY) {
@@ -133,7 +143,11 @@ bool TestPane::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
 }
 
 bool PumpUntil(const std::function<bool()>& condition, int milliseconds) {
-  gint64 deadline = g_get_monotonic_time() + (gint64)milliseconds * 1000;
+  // Slow machines scale every wait (QN_TIMEOUT_SCALE, as the end-to-end
+  // drivers do).
+  const char* scale = getenv("QN_TIMEOUT_SCALE");
+  double factor = scale && g_ascii_strtod(scale, nullptr) > 0 ? g_ascii_strtod(scale, nullptr) : 1;
+  gint64 deadline = g_get_monotonic_time() + (gint64)(milliseconds * factor) * 1000;
   while (!condition()) {
     if (g_get_monotonic_time() > deadline) return false;
     if (gtk_events_pending())

@@ -32,6 +32,7 @@ class TestWindow : public WindowPane {
   int32_t lastX = -1, lastY = -1, lastModifiers = -1;
   bool lastDispatchDestroyed = false;
   int32_t topLevelPresses = 0;  // presses GTK delivered to the GtkWindow
+  int32_t exposures = 0;        // expose events of the GtkWindow
 };
 
 // A pane shown by a widget: a GtkFrame (drawn on the window's GDK window)
@@ -54,8 +55,9 @@ class TestPane : public ContainerPane {
   GtkWidget* label = nullptr;
 };
 
-// Runs GTK iterations until the condition holds or the time is up.
-bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 20000);
+// Runs GTK iterations until the condition holds or the time is up (scaled
+// by QN_TIMEOUT_SCALE).
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 60000);
 // Runs a command of the system; true when it ended with status 0.
 bool RunCommand(const std::string& commandLine);
 // Clicks with the real pointer at a point of the window's content area.

@@ -5,7 +5,7 @@
 // the fault to the application (MutantChild.h names the rules); each fault
 // left to the application is listed with its rule.
 //
-//   image_mutants --apps FOLDER --seed S [--count N | --seconds T] [--jobs J]
+//   image_mutants --apps FOLDER --seed S [--count N] [--seconds T] [--jobs J]
 //                 [--time-limit L] [--only I] APP...
 //
 // Mutant i of a seed is always the same; a failure names its seed and index
@@ -36,7 +36,8 @@ struct Options {
   std::string apps;
   uint64_t seed = 1;
   long count = 1000;
-  long seconds = 0;  // when set: as many as fit, count ignored
+  long seconds = 0;  // when set: as many as fit (at most count when given)
+  bool countGiven = false;
   long only = -1;
   unsigned jobs = 4;
   unsigned timeLimit = 20;
@@ -63,7 +64,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     if (a.rfind("--", 0) == 0 && !v) return false;
     if (a == "--apps") o->apps = argv[++i];
     else if (a == "--seed") o->seed = strtoull(argv[++i], nullptr, 0);
-    else if (a == "--count") o->count = strtol(argv[++i], nullptr, 0);
+    else if (a == "--count") o->count = strtol(argv[++i], nullptr, 0), o->countGiven = true;
     else if (a == "--seconds") o->seconds = strtol(argv[++i], nullptr, 0);
     else if (a == "--only") o->only = strtol(argv[++i], nullptr, 0);
     else if (a == "--jobs") o->jobs = (unsigned)strtoul(argv[++i], nullptr, 0);
@@ -104,7 +105,7 @@ class MutationRun {
     double deadline = mOptions.seconds ? Now() + mOptions.seconds : 0;
     long first = mOptions.only >= 0 ? mOptions.only : 0;
     long last = mOptions.only >= 0 ? mOptions.only + 1 : mOptions.count;
-    for (long i = first; deadline ? Now() < deadline : i < last; i++) {
+    for (long i = first; More(i, last, deadline); i++) {
       while (mRunning.size() >= mOptions.jobs) Reap(true);
       if (!Start(i)) return 2;
     }
@@ -119,6 +120,13 @@ class MutationRun {
   }
 
  private:
+  // Whether mutant i is to run: below the count, and with a time budget
+  // only while it lasts (then the count bounds it only when given).
+  bool More(long i, long last, double deadline) const {
+    if (mOptions.only >= 0 || !deadline) return i < last;
+    return Now() < deadline && (!mOptions.countGiven || i < last);
+  }
+
   bool Start(long index) {
     MutationRandom random(mOptions.seed * 0x100000001B3ull + (uint64_t)index);
     uint32_t which = random.Below((uint32_t)mImages.size());
@@ -210,7 +218,7 @@ class MutationRun {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
-    fprintf(stderr, "usage: %s --apps FOLDER --seed S [--count N | --seconds T] [--jobs J] "
+    fprintf(stderr, "usage: %s --apps FOLDER --seed S [--count N] [--seconds T] [--jobs J] "
                     "[--time-limit L] [--only I] APP...\n", argv[0]);
     return 2;
   }

@@ -112,6 +112,20 @@ WindowPane* WindowAtPointer() { return WindowHolding(gdk_window_at_pointer(nullp
 
 WindowPane* WindowOfEvent(GdkEvent* event) { return WindowHolding(event->any.window, false); }
 
+// Where the press happened in the window's content, from the event itself:
+// the pointer may have moved on before a busy application reads the press,
+// and the rectangles follow the pointer from where the button went down.
+QN::Point PressLocation(WindowPane* window, const GdkEventButton& press) {
+  QN::Point where = {0, 0};
+  GtkWidget* top = window ? window->TopLevel() : nullptr;
+  if (!top || !top->window) return where;
+  gint x = 0, y = 0;
+  gdk_window_get_origin(top->window, &x, &y);
+  where.h = (int32_t)press.x_root - x;
+  where.v = (int32_t)press.y_root - y - WindowMenuBarHeight(window);
+  return where;
+}
+
 void Unhighlight(RuntimeObject* item) {
   SubPane* old = gHighlighted.Get();
   gHighlighted = nullptr;
@@ -227,7 +241,8 @@ void DragItemDrag(RuntimeObject* item) {
   RuntimeObject* previous = CurrentDragItem();
   SetCurrentDragItem(item);
   gInProgress = true;
-  gTarget = nullptr;
+  gTarget = pressed;
+  gLast = PressLocation(pressed, event->button);
   gHighlighted = nullptr;
   DragMotion();
   while (gInProgress) {

@@ -33,6 +33,8 @@ std::string Text(RuntimeObject* item) {
   return text.IsEmpty() ? "" : text.CString();
 }
 
+// Polled until a pop-up menu shows (a loaded machine may take a while to
+// get there): activates its first row.
 gboolean ChooseFirstShown(gpointer) {
   for (GList* w = gtk_window_list_toplevels(); w; w = w->next) {
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
@@ -43,7 +45,6 @@ gboolean ChooseFirstShown(gpointer) {
       return FALSE;
     }
   }
-  // Not shown yet (a loaded machine may take a while): look again.
   return TRUE;
 }
 
@@ -108,7 +109,7 @@ TEST_F(ControlMenusTest, AContextualClickGoesFromTheControlToItsWindow) {
   REQUIRE_DISPLAY();
   DisplayLock grab("popup-grab");
   // Without handlers of its own the control leaves the click to its window.
-  g_timeout_add(200, ChooseFirstShown, nullptr);
+  g_timeout_add(20, ChooseFirstShown, nullptr);
   EXPECT_TRUE(ControlContextualClickAt(control, 10, 10));
   EXPECT_EQ(gLog, (std::vector<std::string>{"window builds", "window takes Paste"}));
 
@@ -116,7 +117,7 @@ TEST_F(ControlMenusTest, AContextualClickGoesFromTheControlToItsWindow) {
   gLog.clear();
   Install(control, "ConstructContextualMenu", (void*)ControlConstruct);
   Install(control, "ContextualMenuAction", (void*)ControlAction);
-  g_timeout_add(200, ChooseFirstShown, nullptr);
+  g_timeout_add(20, ChooseFirstShown, nullptr);
   EXPECT_TRUE(ControlContextualClickAt(control, 10, 12));
   EXPECT_EQ(gLog, (std::vector<std::string>{"control builds at 10,12", "control declines Copy",
                                             "window takes Copy"}));
@@ -148,7 +149,7 @@ TEST_F(ControlMenusTest, TheContextualMenuControlGivesTheChosenRowToItsAction) {
   contextualMenuAddRow(menu, string("Undo").Storage());
   contextualMenuAddSeparator(menu);
   contextualMenuAddRow(menu, string("Redo").Storage());
-  g_timeout_add(200, ChooseFirstShown, nullptr);
+  g_timeout_add(20, ChooseFirstShown, nullptr);
   contextualMenuOpen(menu);
   EXPECT_EQ(gLog, std::vector<std::string>{"action Undo"});
   EXPECT_FALSE(MenuPopUpActive());

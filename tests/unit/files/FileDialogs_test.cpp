@@ -133,11 +133,24 @@ std::function<void(GtkWidget*)> Choose(const std::string& path) {
     } else {
       gtk_file_chooser_set_filename(chooser, path.c_str());
     }
-    // Selecting takes a turn of the loop in the chooser; the answer after.
-    g_timeout_add(300, [](gpointer d) -> gboolean {
-      gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_OK);
+    // Selecting takes turns of the loop in the chooser: the answer once
+    // the chooser holds the path (or after a minute, when the test's
+    // checks say what it held).
+    struct Pending {
+      GtkWidget* dialog;
+      std::string path;
+      int polls;
+    };
+    g_timeout_add(20, [](gpointer data) -> gboolean {
+      Pending* pending = static_cast<Pending*>(data);
+      gchar* held = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(pending->dialog));
+      bool there = held && pending->path == held;
+      g_free(held);
+      if (!there && ++pending->polls < 3000) return TRUE;
+      gtk_dialog_response(GTK_DIALOG(pending->dialog), GTK_RESPONSE_OK);
+      delete pending;
       return FALSE;
-    }, dialog);
+    }, new Pending{dialog, path, 0});
   };
 }
 

@@ -16,9 +16,15 @@ const char* const kHostileNames[] = {
     "`touch x`", "line\nfeed", "-starts-with-a-dash", "&& touch x &",
 };
 
+// Waits (a minute at most) until the file holds a whole record: its
+// writer ends it with "|".
 bool WaitFor(const std::string& path) {
-  for (int i = 0; i < 750 && !PathExists(path); ++i) usleep(20000);
-  return PathExists(path);
+  auto whole = [&] {
+    std::string text = PathExists(path) ? ReadFile(path) : std::string();
+    return !text.empty() && text.back() == '|';
+  };
+  for (int i = 0; i < 3000 && !whole(); ++i) usleep(20000);
+  return whole();
 }
 
 void WriteThroughStream(FolderItemImp* item, const std::string& bytes) {
@@ -126,7 +132,6 @@ TEST(UnixItemOperations, LaunchStartsWithoutWaitingAndLeavesNoChild) {
   EXPECT_EQ(errno, ECHILD);
   WriteFile(script + ".go", "");
   ASSERT_TRUE(WaitFor(script + ".args"));
-  usleep(100000);
   EXPECT_EQ(ReadFile(script + ".args"), "one arg; `touch x` 'q' \"d\" \\ *|");
   EXPECT_FALSE(PathExists(tree.Path("x")));
 
@@ -134,7 +139,6 @@ TEST(UnixItemOperations, LaunchStartsWithoutWaitingAndLeavesNoChild) {
   std::remove((script + ".args").c_str());
   EXPECT_TRUE(program->Launch(Str(""), true));
   ASSERT_TRUE(WaitFor(script + ".args"));
-  usleep(100000);
   EXPECT_EQ(ReadFile(script + ".args"), "|");
 
   // What cannot run says so.

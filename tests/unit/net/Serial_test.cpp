@@ -4,6 +4,7 @@
 // refusals to open.
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <stdarg.h>
 #include <stdlib.h>
@@ -141,14 +142,24 @@ class SerialTest : public ::testing::Test {
   void MasterWrite(const std::string& bytes) {
     ASSERT_EQ((ssize_t)bytes.size(), write(mMaster, bytes.data(), bytes.size()));
   }
-  // Everything the master has now (after a moment for the bytes to pass).
-  std::string MasterRead() {
-    usleep(20000);
+  // What the master has once it has at least `wanted` bytes, or once it
+  // has waited `milliseconds` for more: a pseudo-terminal passes bytes on
+  // later, later still on a loaded machine.
+  std::string MasterRead(size_t wanted, int milliseconds = 60000) {
     std::string all;
     char buffer[4096];
-    ssize_t n;
-    while ((n = read(mMaster, buffer, sizeof buffer)) > 0) all.append(buffer, (size_t)n);
-    return all;
+    for (int waited = 0;; waited += 10) {
+      ssize_t n;
+      while ((n = read(mMaster, buffer, sizeof buffer)) > 0) all.append(buffer, (size_t)n);
+      if (all.size() >= wanted || waited >= milliseconds) return all;
+      struct pollfd p = {mMaster, POLLIN, 0};
+      poll(&p, 1, 10);
+    }
+  }
+  // Waits until the port's own side has what its master wrote to read.
+  static void WaitReadable(RuntimeObject* s) {
+    struct pollfd p = {SerialFields(s)->descriptor, POLLIN, 0};
+    ASSERT_EQ(1, poll(&p, 1, 60000)) << "the bytes never reached the port";
   }
   // Ticks the port until an event came or a second passed.
   void TickForEvent(RuntimeObject* o) {
@@ -174,9 +185,9 @@ TEST_F(SerialTest, OpensThePathWritesAndHearsTheMasterOnce) {
   EXPECT_TRUE(serialOpen(s)) << "open already";
   EXPECT_EQ(0, SerialFields(s)->lastErrorCode) << "no modem lines on a pseudo-terminal is fine";
   serialWrite(s, string("hello").Storage());
-  EXPECT_EQ("hello", MasterRead());
+  EXPECT_EQ("hello", MasterRead(5));
   MasterWrite("abcde");
-  usleep(20000);
+  WaitReadable(s);
   TickForEvent(s);
   serialTick(s);
   EXPECT_EQ(std::vector<std::string>{"DataAvailable 5"}, gEvents);
@@ -186,7 +197,7 @@ TEST_F(SerialTest, OpensThePathWritesAndHearsTheMasterOnce) {
   EXPECT_EQ("de", Take(serialReadAll(s, nullptr)));
 
   MasterWrite("wxyz");
-  usleep(20000);
+  WaitReadable(s);
   EXPECT_EQ("wxyz", Take(serialRead(s, 10, nullptr))) << "Read polls first";
   EXPECT_EQ(0, SerialBytesAvailable(s, 0));
   serialClose(s);
@@ -199,7 +210,7 @@ TEST_F(SerialTest, WriteOnAClosedPortOpensIt) {
   RuntimeObject* s = NewSerial();
   serialWrite(s, string("auto").Storage());
   EXPECT_TRUE(SerialFields(s)->open);
-  EXPECT_EQ("auto", MasterRead());
+  EXPECT_EQ("auto", MasterRead(4));
   serialWrite(s, nullptr);
   EXPECT_TRUE(SerialEof(s));
 }
@@ -216,7 +227,7 @@ TEST_F(SerialTest, EofIsFalseWhileBytesWaitToBeSent) {
   EXPECT_TRUE(gEvents.empty()) << "a full device is no error";
   std::string got;
   for (int i = 0; i < 20000 && got.size() < big.size(); ++i) {
-    got += MasterRead();
+    got += MasterRead(1, 20);
     serialTick(s);
   }
   EXPECT_EQ(big, got);
@@ -236,7 +247,7 @@ TEST_F(SerialTest, FlushEmptiesBothBuffersAndBreaksGoOutWhileSet) {
   RuntimeObject* s = NewSerial();
   ASSERT_TRUE(serialOpen(s));
   MasterWrite("unread");
-  usleep(20000);
+  WaitReadable(s);
   serialWrite(s, string(std::string(300000, 'q').c_str()).Storage());
   ASSERT_GT(SerialBytesLeftToSend(s, 0), 0);
   serialFlush(s);  // the master reads nothing: the device stays full
@@ -438,7 +449,7 @@ TEST_F(SerialTest, TheDebuggerStopHoldsThePollsAndAnOpenPortKeepsTheLoopPolling)
   ASSERT_NE(nullptr, SocketPollingTask());
   EXPECT_EQ(kPollingTaskPeriod, SocketPollingTask()->period);
   MasterWrite("held");
-  usleep(20000);
+  WaitReadable(s);
   DebuggerHoldUpperLayers();
   EXPECT_TRUE(SerialPollsHeld());
   NetLayer().pollSerialPorts();
@@ -470,7 +481,8 @@ TEST_F(SerialTest, APollSurvivesAHandlerThatLetsTheObjectGo) {
   EXPECT_TRUE(SerialAnyOpen());
   MasterWrite("bye");
   ASSERT_EQ(5, write(master, "stays", 5));
-  usleep(20000);
+  WaitReadable(s);
+  WaitReadable(other);
   gReleaseInHandler = s;
   SerialPollAll();
   EXPECT_EQ((std::vector<std::string>{"DataAvailable 5", "DataAvailable 3"}), gEvents);

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -172,8 +173,11 @@ TEST_F(UDPSocketTest, WaitingDatagramsAreReadOnePerPollOldestFirstEmptyOnesToo) 
   peer.SendTo(Port(b), "first");
   peer.SendTo(Port(b), "");
   peer.SendTo(Port(b), "third");
-  usleep(100000);
   for (int32_t polls = 1; polls <= 3; ++polls) {
+    // Loopback delivers later on a loaded machine: each poll waits until
+    // a datagram is there to read.
+    struct pollfd waiting = {SocketGetHandle(b), POLLIN, 0};
+    ASSERT_EQ(1, poll(&waiting, 1, 60000)) << "datagram " << polls << " never came";
     socketPoll(b);
     EXPECT_EQ(polls, PacketsAvailableGetter(b, 0)) << "one datagram per poll";
   }

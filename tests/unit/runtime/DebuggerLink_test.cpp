@@ -178,11 +178,12 @@ TEST(DebuggerConnection, TheLocalHostMeansTheLocalSocket) {
   }
 }
 
-// Polls until the condition holds or about two seconds have passed.
+// Polls until the condition holds or a minute has passed (a loaded machine
+// may be slow; a condition that holds ends the wait at once).
 template <typename Condition>
 bool PollUntil(Condition done) {
   uint32_t start = QN::TickCount();
-  while (!done() && QN::TickCount() - start < 120) {
+  while (!done() && QN::TickCount() - start < 3600) {
     PollableListPollAll();
     usleep(1000);
   }

@@ -41,6 +41,26 @@ void Pump(int milliseconds) {
   }
 }
 
+// Runs GTK's loop until the condition holds or a minute has passed, then
+// serves what came meanwhile (the events the server sent before its answer
+// to the condition's question); answers whether it held.
+template <typename Condition>
+bool PumpUntil(Condition done) {
+  gint64 end = g_get_monotonic_time() + 60 * G_USEC_PER_SEC;
+  while (!done() && g_get_monotonic_time() < end) Pump(10);
+  bool held = done();
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  return held;
+}
+
+// Whether this process owns none of the named selections any more (GDK
+// knows an owner only when it is one of ours).
+bool OwnsNone(std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (gdk_selection_owner_get(gdk_atom_intern(name, FALSE))) return false;
+  return true;
+}
+
 // Standard output of a shell command.
 std::string Output(const std::string& command) {
   std::string out;
@@ -99,7 +119,13 @@ TEST_F(ClipboardTest, TextGoesToOtherApplicationsAndComesBackMarkedUTF8) {
   EXPECT_EQ("gr\xC3\xBC\xC3\x9F dich", seen);
 
   ASSERT_EQ(0, system("printf 'from\\r\\nxclip \\303\\251' | xclip -i -selection clipboard"));
-  Pump(200);
+  // Until the clipboard holds xclip's text (its background process takes
+  // the selection when it gets to it).
+  PumpUntil([] {
+    string text = string::Adopt(clipboardTextGetter(nullptr, 0));
+    return !text.IsEmpty() && std::string(text.CString(), (size_t)text.Length()) ==
+                                  "from\r\nxclip \xC3\xA9";
+  });
   EXPECT_TRUE(ClipboardHasText());
   string got = string::Adopt(clipboardTextGetter(nullptr, 0));
   EXPECT_EQ("from\r\nxclip \xC3\xA9", std::string(got.CString(), (size_t)got.Length()));
@@ -134,7 +160,8 @@ TEST_F(ClipboardTest, ASelectionOwnedByAnotherProcessIsNeverReadAsARecord) {
   // address.
   pid_t owner = ForeignOwner({"_TEXT", "_PictureClipboard"});
   ASSERT_GT(owner, 0);
-  Pump(1500);
+  EXPECT_TRUE(PumpUntil([] { return OwnsNone({"_TEXT", "_PictureClipboard"}); }))
+      << "the other process did not take both";
   EXPECT_FALSE(clipboardMacDataAvailable(nullptr, type.Storage()));
   EXPECT_EQ("", Text(clipboardMacData(nullptr, type.Storage())));
   EXPECT_FALSE(clipboardPictureAvailable(nullptr));

@@ -31,9 +31,9 @@ TEST(DesktopFunctions, PixelReadsTheColourOfAWindowOnTheScreen) {
     gtk_widget_modify_bg(window, GTK_STATE_NORMAL, &colour);
     gtk_widget_show_now(window);
     // Under load the window can take a while to be painted: wait for it
-    // (up to about five seconds) rather than for a fixed time.
+    // (up to about a minute) rather than for a fixed time.
     uint32_t seen = 0;
-    for (int tries = 0; tries < 10 && seen != c.expected; ++tries) {
+    for (int tries = 0; tries < 120 && seen != c.expected; ++tries) {
       Settle();
       seen = systemPixel(nullptr, 55, 65);
     }

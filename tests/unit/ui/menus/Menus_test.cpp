@@ -438,15 +438,18 @@ TEST_F(MenusTest, QuitItemQuitsUnlessItsActionHandlesItPrefsItemIsAlwaysHandled)
 XMenuGTK* gPopped = nullptr;
 std::vector<std::string> gTimeouts;
 
+// Polled until the pop-up shows, then choose a row or dismiss it.
 gboolean ChooseRow(gpointer row) {
-  gTimeouts.push_back("choose " + std::to_string((intptr_t)row));
   GtkWidget* shell = gPopped->SubmenuWidget();
+  if (!GTK_WIDGET_VISIBLE(shell)) return TRUE;
+  gTimeouts.push_back("choose " + std::to_string((intptr_t)row));
   gtk_menu_shell_activate_item(GTK_MENU_SHELL(shell),
                                gPopped->ChildMirror((int32_t)(intptr_t)row)->ItemWidget(), TRUE);
   return FALSE;
 }
 
 gboolean Dismiss(gpointer) {
+  if (!GTK_WIDGET_VISIBLE(gPopped->SubmenuWidget())) return TRUE;
   gTimeouts.push_back("dismiss");
   gtk_menu_popdown(GTK_MENU(gPopped->SubmenuWidget()));
   return FALSE;
@@ -479,7 +482,7 @@ TEST_F(MenusTest, PopUpAnswersTheChosenItemOrNilAndRestoresActivation) {
   };
   for (auto& c : cases) {
     gTimeouts.clear();
-    g_timeout_add(300, c.end, (gpointer)c.row);
+    g_timeout_add(20, c.end, (gpointer)c.row);
     RuntimeObject* chosen = RuntimeMenuItemPopUp(menu, 40, 40);
     EXPECT_EQ(std::vector<std::string>{c.ran}, gTimeouts);
     EXPECT_EQ(c.expected, chosen) << c.ran;
@@ -534,6 +537,8 @@ int gSeparatorsOnly = 0;
 RuntimeObject* gActionItem = nullptr;
 GtkWidget* gShownMenu = nullptr;
 
+// Polled until a pop-up shows (a loaded machine may take a while to get
+// there), or until removed.
 gboolean ChooseFirstShown(gpointer) {
   // The pop-up shows the base item's menu: activate its first row.
   for (GList* w = gtk_window_list_toplevels(); w; w = w->next) {
@@ -546,7 +551,6 @@ gboolean ChooseFirstShown(gpointer) {
       return FALSE;
     }
   }
-  // Not shown yet (a loaded machine may take a while): look again.
   return TRUE;
 }
 
@@ -625,16 +629,16 @@ TEST_F(MenusTest, ContextualClicksPopUpWhatTheWindowBuildsButNotALoneSeparator) 
   RuntimeInstallInstanceEventHandler(window, string("ContextualMenuAction").Storage(),
                                      (void*)ContextAction);
   // Only a separator: no menu, no action, False (a menu left on the
-  // screen would hang here without the timeout).
+  // screen would hang here without the poll that chooses its row).
   gSeparatorsOnly = 1;
-  guint guard = g_timeout_add(2000, ChooseFirstShown, nullptr);
+  guint guard = g_timeout_add(20, ChooseFirstShown, nullptr);
   EXPECT_FALSE(WindowContextualClick(window, 10, 10));
   EXPECT_EQ(nullptr, gActionItem);
   EXPECT_EQ(nullptr, gShownMenu);
   g_source_remove(guard);
   // A row: chosen, it reaches ContextualMenuAction.
   gSeparatorsOnly = 0;
-  g_timeout_add(200, ChooseFirstShown, nullptr);
+  g_timeout_add(20, ChooseFirstShown, nullptr);
   EXPECT_TRUE(WindowContextualClick(window, 10, 10));
   ASSERT_NE(nullptr, gActionItem);
   EXPECT_EQ("Copy", Name(gActionItem));

@@ -1,0 +1,324 @@
+"""The actions of a sample application's NAME.actions file: a user's pointer
+and keys on the application's windows, played line by line while it runs,
+each step waiting for a condition (a window, a line of output, a colour,
+the X server having taken the input) rather than for a fixed time.
+tests/e2e/test_apps.py describes the language; this module parses and plays
+it."""
+import inspect
+import os
+import re
+import subprocess
+import threading
+import time
+
+from e2e import scaled, visible_windows, xdotool
+
+# How long any one wait may last before it fails (scaled by
+# QN_TIMEOUT_SCALE), and how often a polled condition is looked at.
+WAIT_SECONDS = 60
+POLL_SECONDS = 0.05
+
+TOKEN = re.compile(r'\s*(?:"((?:[^"\\]|\\.)*)"|(\S+))')
+COLOUR = re.compile(r"#([0-9a-fA-F]{6})$")
+
+
+class ActionFailed(AssertionError):
+    """An action that could not be done, or a wait whose condition never
+    came; the message names the file, the line and the action."""
+
+
+class Action:
+    def __init__(self, path, number, text, words):
+        self.path, self.number, self.text, self.words = path, number, text, words
+
+    def fail(self, problem):
+        raise ActionFailed("%s:%d: %s: %s" % (os.path.basename(self.path), self.number,
+                                              self.text, problem))
+
+
+def tokens(line):
+    """The words of a line: quoted texts (with \\" and \\\\ escapes) or bare
+    words; a bare word beginning with # that is no colour starts a
+    comment."""
+    words, at = [], 0
+    while at < len(line):
+        match = TOKEN.match(line, at)
+        if not match or match.end() == at:
+            break
+        at = match.end()
+        if match.group(1) is not None:
+            words.append(re.sub(r"\\(.)", r"\1", match.group(1)))
+        elif match.group(2).startswith("#") and not COLOUR.match(match.group(2)):
+            break
+        else:
+            words.append(match.group(2))
+    return words
+
+
+def parse(path):
+    """The actions of the file, one a non-empty line; an unknown action
+    fails here, before the program runs."""
+    actions = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            words = tokens(line.rstrip("\n"))
+            if words:
+                action = Action(path, number, line.strip(), words)
+                Player.handler(action)
+                actions.append(action)
+    return actions
+
+
+class Output:
+    """A stream of the program, collected as it comes; for standard output
+    also its lines, for 'wait line'."""
+
+    def __init__(self, stream):
+        self.data = bytearray()
+        self.ended = False
+        self.changed = threading.Condition()
+        self.thread = threading.Thread(target=self.read, args=(stream,), daemon=True)
+        self.thread.start()
+
+    def read(self, stream):
+        fd = stream.fileno()
+        while True:
+            chunk = os.read(fd, 65536)
+            with self.changed:
+                if not chunk:
+                    self.ended = True
+                    self.changed.notify_all()
+                    return
+                self.data += chunk
+                self.changed.notify_all()
+
+    def bytes(self, timeout):
+        self.thread.join(timeout)
+        return bytes(self.data)
+
+
+class Player:
+    """Plays actions against one running program on its display."""
+
+    def __init__(self, display, process, stdout, screenshots, window_manager):
+        self.display, self.process, self.stdout = display, process, stdout
+        self.screenshots, self.window_manager = screenshots, window_manager
+        self.window = None
+        self.read_to = 0  # where in stdout the next 'wait line' looks
+
+    @classmethod
+    def handler(cls, action):
+        """The method that does the action and the words it takes."""
+        kind = 2 if action.words[0] == "wait" else 1
+        method = getattr(cls, "do_" + "_".join(action.words[:kind]), None)
+        if method is None:
+            action.fail("no such action")
+        parameters = list(inspect.signature(method).parameters.values())[2:]
+        given = len(action.words) - kind
+        if not any(p.kind == p.VAR_POSITIONAL for p in parameters) and not \
+                sum(p.default is p.empty for p in parameters) <= given <= len(parameters):
+            action.fail("wrong number of words")
+        return method, action.words[kind:]
+
+    def play(self, actions):
+        for action in actions:
+            method, words = self.handler(action)
+            method(self, action, *words)
+
+    # --- helpers
+
+    def xdo(self, action, *arguments):
+        done = xdotool(self.display, *arguments)
+        if done.returncode != 0:
+            action.fail("xdotool %s failed: %s" % (" ".join(map(str, arguments)),
+                                                   done.stderr.strip()))
+        return done.stdout
+
+    def delivered(self, action, *arguments):
+        """Runs the xdotool input command, then asks the server a question
+        on the same connection (the screen's size: about the root window,
+        which no closing window takes away): once the answer comes the
+        server has taken the input and queued its events to the program."""
+        self.xdo(action, *(list(arguments) + ["getdisplaygeometry"]))
+
+    def need_window(self, action):
+        if self.window is None:
+            action.fail("no window yet: 'wait window' first")
+        return self.window
+
+    def numbers(self, action, words, count):
+        if len(words) != count:
+            action.fail("expected %d numbers" % count)
+        try:
+            return [int(w) for w in words]
+        except ValueError:
+            action.fail("expected %d numbers" % count)
+
+    def until(self, action, condition, what):
+        """Polls the condition; fails with what (a text, or a function
+        giving one at the time of failing) when it never holds."""
+        deadline = time.time() + scaled(WAIT_SECONDS)
+        while not condition():
+            if time.time() > deadline:
+                action.fail("%s (waited %g s)" % (what() if callable(what) else what,
+                                                   scaled(WAIT_SECONDS)))
+            time.sleep(POLL_SECONDS)
+
+    def move_to(self, action, x, y):
+        self.xdo(action, "mousemove", "--window", self.need_window(action), "--sync", x, y)
+
+    # --- waits
+
+    def do_wait_window(self, action, title=None):
+        if title is None:
+            action.fail("which title?")
+        pattern = "^%s$" % re.escape(title)
+        found = []
+
+        def shown():
+            found[:] = visible_windows(self.display, pattern)
+            return found or self.process.poll() is not None
+        self.until(action, shown, "no window titled %r was shown" % title)
+        if not found:
+            action.fail("the program ended (status %s) before its window showed"
+                        % self.process.returncode)
+        self.window = found[0]
+
+    def do_wait_line(self, action, text=None):
+        if text is None:
+            action.fail("which line?")
+        wanted = text.encode("utf-8")
+        deadline = time.time() + scaled(WAIT_SECONDS)
+        out = self.stdout
+        with out.changed:
+            while True:
+                start = self.read_to
+                while True:
+                    end = out.data.find(b"\n", start)
+                    if end < 0:
+                        break
+                    if bytes(out.data[start:end]) == wanted:
+                        self.read_to = end + 1
+                        return
+                    start = end + 1
+                left = deadline - time.time()
+                if out.ended or left <= 0:
+                    seen = out.data[self.read_to:].decode("utf-8", "backslashreplace")
+                    action.fail("%s; printed since the last line waited for:\n%s" %
+                                ("the program ended" if out.ended else
+                                 "not printed (waited %g s)" % scaled(WAIT_SECONDS), seen))
+                out.changed.wait(min(left, 1))
+
+    def do_wait_gone(self, action):
+        window = self.need_window(action)
+        self.until(action, lambda: window not in visible_windows(self.display, "."),
+                   "the window was still shown")
+
+    def do_wait_exit(self, action):
+        try:
+            self.process.wait(scaled(WAIT_SECONDS))
+        except subprocess.TimeoutExpired:
+            action.fail("the program did not end (waited %g s)" % scaled(WAIT_SECONDS))
+
+    # --- the pointer
+
+    def do_move(self, action, *words):
+        self.move_to(action, *self.numbers(action, words, 2))
+
+    def do_click(self, action, button="1"):
+        self.need_window(action)
+        self.delivered(action, "click", button)
+
+    def do_press(self, action, button="1"):
+        self.need_window(action)
+        self.delivered(action, "mousedown", button)
+
+    def do_release(self, action, button="1"):
+        self.need_window(action)
+        self.delivered(action, "mouseup", button)
+
+    def do_drag(self, action, *words):
+        x1, y1, x2, y2 = self.numbers(action, words, 4)
+        self.move_to(action, x1, y1)
+        self.delivered(action, "mousedown", 1)
+        steps = 5
+        for step in range(1, steps + 1):
+            self.move_to(action, x1 + (x2 - x1) * step // steps, y1 + (y2 - y1) * step // steps)
+        self.delivered(action, "mouseup", 1)
+
+    # --- the keyboard
+
+    def do_activate(self, action):
+        window = self.need_window(action)
+        if self.window_manager:
+            self.xdo(action, "windowactivate", "--sync", window)
+        else:
+            self.xdo(action, "windowfocus", "--sync", window)
+
+    def do_key(self, action, *keys):
+        if not keys:
+            action.fail("which key?")
+        self.delivered(action, "key", *keys)
+
+    def do_type(self, action, text=None):
+        if text is None:
+            action.fail("what text?")
+        self.delivered(action, "type", "--delay", "20", text)
+
+    # --- what the window shows
+
+    def place(self, action, window):
+        """Where the window's content is on the screen: x, y, width, height."""
+        done = subprocess.run(["xwininfo", "-id", str(window)],
+                              env=dict(os.environ, **self.display.env()), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              universal_newlines=True)
+        found = [re.search(name + r":\s+(-?\d+)", done.stdout) for name in
+                 ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+        if done.returncode != 0 or None in found:
+            action.fail("the window's place is unknown: " + done.stderr.strip())
+        return [int(match.group(1)) for match in found]
+
+    def capture(self, area, out):
+        """What the screen shows in the area (x, y, width, height), as
+        ImageMagick writes it to out (a file or "txt:-"), which it answers
+        (its text for "txt:-")."""
+        x, y, width, height = area
+        done = subprocess.run(["import", "-window", "root", "-crop",
+                               "%dx%d+%d+%d" % (width, height, x, y), "+repage", "-depth", "8", out],
+                              env=dict(os.environ, **self.display.env()),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, universal_newlines=True)
+        return done.stdout
+
+    def pixel(self, action, window, x, y):
+        left, top, _, _ = self.place(action, window)
+        match = re.search(r"#([0-9A-Fa-f]{6})", self.capture((left + x, top + y, 1, 1), "txt:-"))
+        return match.group(1).upper() if match else None
+
+    def do_probe(self, action, *words):
+        if len(words) not in (3, 4) or not COLOUR.match(words[2]):
+            action.fail("expected X Y #rrggbb [tolerance]")
+        x, y = self.numbers(action, words[:2], 2)
+        wanted = COLOUR.match(words[2]).group(1).upper()
+        tolerance = self.numbers(action, words[3:], 1)[0] if len(words) == 4 else 0
+        window = self.need_window(action)
+        seen = [None]
+
+        def close_enough():
+            seen[0] = self.pixel(action, window, x, y)
+            return seen[0] is not None and all(
+                abs(int(seen[0][i:i + 2], 16) - int(wanted[i:i + 2], 16)) <= tolerance
+                for i in (0, 2, 4))
+        self.until(action, close_enough, lambda: "the pixel at %d,%d showed #%s, not #%s"
+                   % (x, y, seen[0], wanted))
+
+    def do_screenshot(self, action, name=None):
+        """What the screen shows where the window is, menus and dialogs
+        over it included."""
+        if name is None:
+            action.fail("which name?")
+        window = self.need_window(action)
+        if self.screenshots:
+            os.makedirs(self.screenshots, exist_ok=True)
+            self.capture(self.place(action, window), os.path.join(self.screenshots, name + ".png"))
