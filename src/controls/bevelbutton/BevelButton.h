@@ -67,6 +67,8 @@ class BevelButton : public SubPane {
   bool Pressed() const { return mPressed; }
   bool Hover() const { return mHover; }
   BevelButtonDelegate* ButtonDelegate() const { return mDelegate; }
+  // The owner lets go of the button (null: nothing is reported any more).
+  void SetDelegate(BevelButtonDelegate* delegate) { mDelegate = delegate; }
 
   // Pane
   void Draw() override;

@@ -17,6 +17,17 @@ QN::Rect HeaderButtonRect(const QN::Rect& header, int32_t left, int32_t right) {
   return r;
 }
 
+// Closes the node's button and frees the node. A button in the middle of
+// reporting to the application outlives its close until the report ends:
+// it no longer reports to the freed node.
+void FreeNode(CommonListboxHeader* node) {
+  if (BevelButton* button = node->Button()) {
+    button->SetDelegate(nullptr);
+    button->Close();
+  }
+  delete node;
+}
+
 }  // namespace
 
 void CommonListboxBuildHeader(CommonListbox* list) {
@@ -81,8 +92,7 @@ void CommonListboxBuildHeader(CommonListbox* list) {
   previous->SetNext(nullptr);
   while (node) {
     CommonListboxHeader* next = node->Next();
-    if (BevelButton* button = node->Button()) button->Close();
-    delete node;
+    FreeNode(node);
     node = next;
   }
   list->SetHeaderChanged(true);
@@ -93,8 +103,7 @@ void CommonListboxFreeHeaderNodes(CommonListbox* list) {
   list->SetFirstHeader(nullptr);
   while (node) {
     CommonListboxHeader* next = node->Next();
-    if (BevelButton* button = node->Button()) button->Close();
-    delete node;
+    FreeNode(node);
     node = next;
   }
 }

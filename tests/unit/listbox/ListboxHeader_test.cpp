@@ -11,6 +11,7 @@
 #include "listbox/widths/ColumnWidths.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/GtkWindowPane.h"
+#include "ui/subpane/PaneRef.h"
 #include "ui/gtk/GTKCursor.h"
 
 namespace {
@@ -98,6 +99,25 @@ TEST_F(ListboxHeader, ClickingAHeadingSortsByItAndAgainFlipsTheDirection) {
   ASSERT_TRUE(CommonListboxHeaderMouseDown(list->FirstHeader(), 150, 20, 0));
   list->HeadingButton(1)->MouseUp(150, 20);
   EXPECT_EQ((std::vector<int32_t>{1, 1, 0, 1}), list->pressed);
+}
+
+TEST_F(ListboxHeader, AClickWhoseHandlerClosesTheWindowTouchesNothingAfterIt) {
+  NewList({"100", "100", "*"});
+  PaneRef button(list->HeadingButton(1));
+  PaneRef listRef(list);
+  bool keptInHandler = false;
+  list->onHeaderPressed = [&](int32_t) {
+    window->Close();
+    // Closed, its header freed, but held until the click's report ends.
+    keptInHandler = button && listRef && listRef->Closing() && list->FirstHeader() == nullptr;
+  };
+  ASSERT_TRUE(CommonListboxHeaderMouseDown(list->FirstHeader(), 150, 20, 0));
+  window = nullptr;
+  static_cast<BevelButton*>(button.Get())->MouseUp(150, 20);
+  EXPECT_TRUE(keptInHandler);
+  EXPECT_FALSE(button);
+  EXPECT_FALSE(listRef);
+  EXPECT_EQ(nullptr, RuntimeGetTrackingView());
 }
 
 TEST_F(ListboxHeader, TheSortedColumnAndDirectionsReachTheHeadings) {

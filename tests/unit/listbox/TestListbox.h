@@ -7,6 +7,7 @@
 #pragma once
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ class TestListbox : public CommonListbox {
   void HeaderPressed(int32_t column) override {
     log.push_back("pressed " + std::to_string(column));
     pressed.push_back(column);
+    if (onHeaderPressed) onHeaderPressed(column);
   }
 
   // The mouse as the list box pane routes it: presses above the rows and
@@ -110,4 +112,6 @@ class TestListbox : public CommonListbox {
 
   std::vector<std::string> log;
   std::vector<int32_t> pressed;
+  // What the application's HeaderPressed handler does besides.
+  std::function<void(int32_t)> onHeaderPressed;
 };
