@@ -4,7 +4,8 @@ geometry given (tests/e2e/e2e.py's VirtualDisplay); QN_GUI_GEOMETRY tells
 the binary what it is. Exits with 77 (skipped) when Xvfb or xdotool is
 missing.
 
-    run_gui.py --geometry WxHxD [--emulator=QEMU_OR_EMPTY] BINARY [ARGS...]
+    run_gui.py --geometry WxHxD [--window-manager] [--emulator=QEMU_OR_EMPTY]
+               BINARY [ARGS...]
 """
 import argparse
 import os
@@ -18,13 +19,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--geometry", required=True)
     parser.add_argument("--emulator", default="")
+    # A window manager (openbox) on the display, as a user's desktop has.
+    parser.add_argument("--window-manager", action="store_true")
     parser.add_argument("binary")
     parser.add_argument("rest", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = ([args.emulator] if args.emulator else []) + [args.binary] + args.rest
     try:
         need("xdotool")  # the binary clicks and types through it
-        return run_on_display(command, args.geometry, env={"QN_GUI_GEOMETRY": args.geometry})
+        return run_on_display(command, args.geometry, window_manager=args.window_manager,
+                              env={"QN_GUI_GEOMETRY": args.geometry})
     except Skipped as reason:
         print("skipped: %s" % reason)
         return SKIPPED_STATUS
