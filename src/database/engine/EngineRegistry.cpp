@@ -2,18 +2,17 @@
 
 #include "database/engine/EngineRecords.h"
 #include "runtime/plugins/PluginServices.h"
+#include "support/Hook.h"
 
-namespace {
+// The built-in engine sits in the store beneath the classes and is handed in
+// when the database layer starts, so that the registry links without it.
+QN_HOOK(DatabaseEngineOpener, gBuiltinOpener, "SetBuiltinEngineOpener");
 
-DatabaseEngineOpener gBuiltinOpener = nullptr;
-
-}  // namespace
-
-void SetBuiltinEngineOpener(DatabaseEngineOpener opener) { gBuiltinOpener = opener; }
+void SetBuiltinEngineOpener(DatabaseEngineOpener opener) { gBuiltinOpener.Set(opener); }
 
 RuntimeObject* EngineOpenByName(const string& name, const uint8_t* data, int32_t length) {
   if (name.Compare(string("dezeva")) == 0)
-    return gBuiltinOpener ? gBuiltinOpener(data, length) : nullptr;
+    return gBuiltinOpener ? (*gBuiltinOpener)(data, length) : nullptr;
   return OpenPluginDataSource(name, reinterpret_cast<const char*>(data), length);
 }
 
