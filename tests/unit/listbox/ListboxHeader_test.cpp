@@ -101,23 +101,40 @@ TEST_F(ListboxHeader, ClickingAHeadingSortsByItAndAgainFlipsTheDirection) {
   EXPECT_EQ((std::vector<int32_t>{1, 1, 0, 1}), list->pressed);
 }
 
-TEST_F(ListboxHeader, AClickWhoseHandlerClosesTheWindowTouchesNothingAfterIt) {
-  NewList({"100", "100", "*"});
-  PaneRef button(list->HeadingButton(1));
-  PaneRef listRef(list);
-  bool keptInHandler = false;
-  list->onHeaderPressed = [&](int32_t) {
-    window->Close();
-    // Closed, its header freed, but held until the click's report ends.
-    keptInHandler = button && listRef && listRef->Closing() && list->FirstHeader() == nullptr;
-  };
-  ASSERT_TRUE(CommonListboxHeaderMouseDown(list->FirstHeader(), 150, 20, 0));
-  window = nullptr;
-  static_cast<BevelButton*>(button.Get())->MouseUp(150, 20);
-  EXPECT_TRUE(keptInHandler);
-  EXPECT_FALSE(button);
-  EXPECT_FALSE(listRef);
-  EXPECT_EQ(nullptr, RuntimeGetTrackingView());
+// The application's handler of a heading's press may close the list, which
+// frees the header node reporting the click, or the whole window: the
+// button and the list are held until the report ends, then go, and nothing
+// of them is touched in between.
+TEST_F(ListboxHeader, AClickWhoseHandlerClosesTheListOrItsWindowTouchesNothingAfterIt) {
+  for (bool wholeWindow : {false, true}) {
+    SCOPED_TRACE(wholeWindow ? "the window" : "the list");
+    if (!window) window = new GtkWindowPane(R(0, 0, 400, 300));
+    NewList({"100", "100", "*"});
+    PaneRef button(list->HeadingButton(1));
+    PaneRef listRef(list);
+    bool held = false, headerFreed = false;
+    list->onHeaderPressed = [&](int32_t) {
+      if (wholeWindow) {
+        window->Close();
+        window = nullptr;  // the fixture's tear-down has nothing to close
+      } else {
+        list->Close();
+      }
+      held = button && listRef;
+      // Freed nodes are no longer the buttons' delegates.
+      headerFreed = listRef && static_cast<CommonListbox*>(listRef.Get())->FirstHeader() == nullptr &&
+                    button && !static_cast<BevelButton*>(button.Get())->ButtonDelegate();
+    };
+    ASSERT_TRUE(CommonListboxHeaderMouseDown(list->FirstHeader(), 150, 20, 0));
+    static_cast<BevelButton*>(button.Get())->MouseUp(150, 20);
+    EXPECT_TRUE(held);
+    // A list closed by itself lets go of its header at once; in a closing
+    // window it goes with the window when the report ends.
+    EXPECT_EQ(!wholeWindow, headerFreed);
+    EXPECT_FALSE(button);
+    EXPECT_FALSE(listRef);
+    EXPECT_EQ(nullptr, RuntimeGetTrackingView());
+  }
 }
 
 TEST_F(ListboxHeader, TheSortedColumnAndDirectionsReachTheHeadings) {
