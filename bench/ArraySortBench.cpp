@@ -15,8 +15,8 @@
 #include "BenchClock.h"
 #include "builtins/BuiltinsLayer.h"
 #include "objects/arrays/ArrayInternal.h"
-#include "objects/arrays/RuntimeArray.h"
-#include "support/String.h"
+#include "objects/core/RuntimeArray.h"
+#include "support/strings/String.h"
 
 namespace {
 

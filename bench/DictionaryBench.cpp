@@ -32,7 +32,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

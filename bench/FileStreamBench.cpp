@@ -19,7 +19,7 @@
 
 #include "BenchClock.h"
 #include "builtins/BuiltinsLayer.h"
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/streams/BinaryStream.h"
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"

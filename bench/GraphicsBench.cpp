@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "graphics/DrawablePane.h"
-#include "graphics/FontMapping.h"
-#include "graphics/GraphicsGTK.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/fonts/FontMapping.h"
+#include "graphics/port/GraphicsGTK.h"
 
 namespace {
 

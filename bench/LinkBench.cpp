@@ -27,8 +27,8 @@
 #include "Startup.h"
 #include "runtime/image/ImageLinker.h"
 #include "runtime/linking/RelocEntry.h"
-#include "support/ByteOrder.h"
-#include "support/CString.h"
+#include "support/records/ByteOrder.h"
+#include "support/memory/CString.h"
 
 namespace {
 

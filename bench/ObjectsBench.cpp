@@ -9,7 +9,7 @@
 #include <stdlib.h>
 
 #include "BenchClock.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 namespace {
 

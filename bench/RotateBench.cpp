@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "graphics/DrawablePane.h"
-#include "graphics/PixMapRotate.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/port/PixMapRotate.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "support/EncodingConversion.h"
-#include "support/String.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "BenchClock.h"
-#include "support/CString.h"
-#include "support/StringMap.h"
+#include "support/memory/CString.h"
+#include "support/strings/StringMap.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "BenchClock.h"
 #include "builtins/text/StringFunctions.h"
-#include "objects/arrays/RuntimeArray.h"
-#include "support/String.h"
+#include "objects/core/RuntimeArray.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "builtins/encodings/TextConverter.h"
 #include "builtins/encodings/TextEncoding.h"
 #include "builtins/encodings/TextEncodingFunctions.h"
-#include "support/StringUtils.h"
+#include "support/strings/StringUtils.h"
 
 namespace {
 

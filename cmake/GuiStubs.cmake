@@ -1,7 +1,7 @@
 # qn_gui_stubs(<target> <inputs...>): links <target> against call stubs for
 # every function of the GUI libraries (${QN_GUI_LIBRARY_FILES}) that the
 # inputs (archives, objects) call, instead of against the libraries: the
-# stubs open them on first use (src/support/GuiLibraries.h). The stubs are
+# stubs open them on first use (src/support/platform/GuiLibraries.h). The stubs are
 # made again whenever an input changes, so a new GTK call needs no edit.
 # Beside them, the functions of the GUI layers (${QN_GUI_LAYERS}), by which
 # the linker tells the entry points that need the GUI.

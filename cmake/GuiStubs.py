@@ -5,7 +5,7 @@
 Every function that the given archives and objects leave undefined and one
 of the given GUI libraries defines gets one i386 stub under its own name:
 the stub jumps through a slot of its own. The slots start at one resolver
-entry per function, which calls GuiStubResolve (src/support/GuiLibraries.h)
+entry per function, which calls GuiStubResolve (src/support/platform/GuiLibraries.h)
 with the stub table and the function's index: it opens the libraries, fills
 every slot and answers the real function, to which the entry jumps with the
 caller's arguments untouched. A stub only forwards a call, so a data symbol

@@ -1,6 +1,6 @@
 # -DQN_SANITIZE=ON builds everything with AddressSanitizer and UBSan
 # (scripts/sanitize.sh configures such a build and runs the suite in it).
-# The guarded allocator then hands every block to malloc (support/Memory.cpp),
+# The guarded allocator then hands every block to malloc (support/memory/Memory.cpp),
 # so that the sanitizer sees each one. Code of application images
 # (tests/apps) is never instrumented: it is linked by name against the
 # runtime's entry points only.

@@ -6,11 +6,12 @@
 #include "Startup.h"
 #include "runtime/image/ApplicationImage.h"
 #include "runtime/resources/WindowIcons.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
-#include "support/GuiLibraries.h"
-#include "support/Memory.h"
+#include "support/platform/GuiLibraries.h"
+#include "support/memory/Memory.h"
 #include "ui/gtk/SystemFont.h"
+#include "ui/input/KeySnooper.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void StartGui() {
   RuntimeSetHasDisplay(hasDisplay);
   if (!hasDisplay) return;
   GTKInitSystemFont();
+  KeySnooperInstall();
   ApplyDefaultWindowIcons();
 }
 

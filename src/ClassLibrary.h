@@ -4,7 +4,7 @@
 // (RegisterClassLibrary), which calls them from RuntimeInitExternalClasses,
 // and src/EntryPointTable.cpp takes the classes' entry points from it.
 #pragma once
-#include "support/Routine.h"
+#include "support/records/Routine.h"
 
 struct ClassSpec;
 

@@ -15,7 +15,7 @@
 //   controls -> ui      what windows, panes and media players need of their
 //                         controls
 //   graphics, ui, files, net -> runtime   their start-up, windows, FolderItems,
-//                         socket polls (runtime/UpperLayers.h)
+//                         socket polls (runtime/core/UpperLayers.h)
 //   database -> runtime   the databases of DBAS resources
 // main.cpp then runs the start-up protocol.
 #include "Startup.h"
@@ -28,9 +28,10 @@
 #include "files/FilesLayer.h"
 #include "graphics/GraphicsLayer.h"
 #include "net/NetLayer.h"
-#include "objects/FailureReporter.h"
+#include "objects/core/FailureReporter.h"
 #include "pane/PaneLayer.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
+#include "runtime/RuntimeLayer.h"
 #include "runtime/linking/RelocEntry.h"
 #include "ui/UILayer.h"
 

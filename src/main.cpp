@@ -1,7 +1,7 @@
 // The process entry of apprunner.
 #include "AppRunner.h"
 #include "runtime/linking/GuiEntryPoints.h"
-#include "support/GuiLibraries.h"
+#include "support/platform/GuiLibraries.h"
 
 int main(int argc, char** argv) {
   // The GUI libraries are reached through generated stubs, which open them

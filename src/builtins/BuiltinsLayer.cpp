@@ -4,7 +4,7 @@
 #include "builtins/math/Random.h"
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
-#include "objects/TextServices.h"
+#include "objects/core/TextServices.h"
 #include "objects/arrays/ArrayRandomSource.h"
 #include "objects/variants/VariantDateServices.h"
 

@@ -3,6 +3,6 @@
 // the tree builds the entry-point table from this list
 // (src/EntryPointTable.cpp).
 #pragma once
-#include "support/Routine.h"
+#include "support/records/Routine.h"
 
 extern const RoutineList kDatabaseEntryPoints;

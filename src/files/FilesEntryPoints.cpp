@@ -1,6 +1,6 @@
 #include "files/FilesEntryPoints.h"
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/special/SpecialFolders.h"
 #include "files/types/FileTypeRegistry.h"

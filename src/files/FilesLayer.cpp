@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "files/FolderItem.h"
-#include "files/ResourceFork.h"
+#include "files/folderitem/FolderItem.h"
+#include "files/folderitem/ResourceFork.h"
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/unix/FolderItemImpUnix.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The files layer's side of the runtime's registrations: the FolderItem
-// class and FolderItems made from paths (runtime/UpperLayers.h). Called once
+// class and FolderItems made from paths (runtime/core/UpperLayers.h). Called once
 // at start-up (src/Startup.cpp).
 #pragma once
 

@@ -1,8 +1,8 @@
 #include "graphics/GraphicsEntryPoints.h"
 
-#include "graphics/FontMapping.h"
-#include "graphics/SystemDrawWindow.h"
-#include "graphics/PictureExport.h"
+#include "graphics/fonts/FontMapping.h"
+#include "graphics/pictures/SystemDrawWindow.h"
+#include "graphics/pictures/PictureExport.h"
 #include "graphics/plugins/PluginGraphics.h"
 
 constexpr Routine kRows[] = {

@@ -2,6 +2,6 @@
 // (a class's own are listed with its description): the top of the tree
 // builds the entry-point table from this list (src/EntryPointTable.cpp).
 #pragma once
-#include "support/Routine.h"
+#include "support/records/Routine.h"
 
 extern const RoutineList kGraphicsEntryPoints;

@@ -1,21 +1,17 @@
 #include "graphics/GraphicsLayer.h"
 
-#include "graphics/GraphicsGTK.h"
-#include "graphics/GraphicsStartup.h"
-#include "graphics/GraphicsState.h"
-#include "graphics/Picture.h"
-#include "graphics/PixMapRotate.h"
-#include "graphics/RuntimeGraphics.h"
-#include "graphics/ShapeHooks.h"
-#include "graphics/shapes/Object2D.h"
+#include "graphics/port/GraphicsGTK.h"
+#include "graphics/port/GraphicsStartup.h"
+#include "graphics/port/GraphicsState.h"
+#include "graphics/pictures/Picture.h"
+#include "graphics/port/PixMapRotate.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "graphics/shapes/ShapePlotter.h"
-#include "objects/classes/DefinitionConverter.h"
-#include "graphics/printing/GTKPrintHelper.h"
-#include "graphics/SystemDrawWindow.h"
+#include "graphics/pictures/SystemDrawWindow.h"
 #include "graphics/sound/Sound.h"
 #include "graphics/sound/SoundDevice.h"
 #include "pane/PanePorts.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/resources/ResourceManager.h"
 
 namespace {
@@ -58,10 +54,6 @@ void RegisterGraphicsLayer() {
 
   SetPictureResourceMaker(PictureFromBMP);
   SetSoundResourceMaker(SoundNewFromPath);
-  SetPrintJobGraphicsMaker(GraphicsObjectForPrintJob);
-  RegisterShapeHooks(ShapeHooks{PlotShape, PlotShapeAt,
-                      [](RuntimeObject* group) { return Group2DCount(group, 0); },
-                      [] { return DefinitionNewInstance(Group2DClassDefinition()); }});
   ShapePlotterSetRotation(PixMapRotate);
   SoundDevicesInitFromEnvironment();
 }

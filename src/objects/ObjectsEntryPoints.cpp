@@ -1,8 +1,8 @@
 #include "objects/ObjectsEntryPoints.h"
 
-#include "objects/HeapReport.h"
-#include "objects/RuntimeObject.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/introspection/HeapReport.h"
+#include "objects/core/RuntimeObject.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/classes/EventHandlers.h"
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "objects/classes/ObjectDefinition.h"

@@ -3,7 +3,7 @@
 #include "pane/CurrentPane.h"
 #include "pane/PaneDeath.h"
 #include "pane/PanePorts.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 Pane::Pane(const QN::Rect& bounds) : mBounds(bounds), mSavedBounds(bounds) {
   StoreBounds(bounds);

@@ -13,11 +13,11 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/loop/LoopView.h"
-#include "support/GtkForward.h"
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 
 class Graphics;  // the drawing port (pane/PanePorts.h)
 class PaneDelegate;

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 
 class Pane;
 

@@ -1,6 +1,6 @@
 #include "pane/PaneGdkMapping.h"
 
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 QN_HOOK(PaneGdkRectMapper, gMapper, "SetPaneGdkRectMapper");

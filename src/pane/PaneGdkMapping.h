@@ -6,7 +6,7 @@
 // then (drawing off screen) cutting it to the target's size.
 #pragma once
 
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 
 class Pane;
 

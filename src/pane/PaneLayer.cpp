@@ -1,6 +1,6 @@
 #include "pane/PaneLayer.h"
 
 #include "pane/CurrentPane.h"
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 void RegisterPaneLayer() { SetMemoryExhaustedHook(PaneClearCurrent); }

@@ -1,6 +1,6 @@
 #include "pane/PanePorts.h"
 
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 
 class Graphics;  // the drawing port: opaque down here
 class Pane;

@@ -18,7 +18,7 @@
 #include "runtime/plugins/QUILRuntimeQueries.h"
 #include "runtime/plugins/QUILStrings.h"
 #include "runtime/resources/ResourceManager.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
 #include "runtime/threads/StackChecker.h"
 #include "runtime/threads/ThreadScheduler.h"

@@ -1,6 +1,6 @@
 #include "support/SupportEntryPoints.h"
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 constexpr Routine kRows[] = {
     // The string locks of compiled code.

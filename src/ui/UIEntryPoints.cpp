@@ -4,7 +4,7 @@
 #include "ui/dialogs/SelectColor.h"
 #include "ui/plugins/PluginWindows.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/MenuEnabling.h"
+#include "ui/menus/MenuEnabling.h"
 #include "ui/windows/WindowEmbedding.h"
 
 constexpr Routine kRows[] = {

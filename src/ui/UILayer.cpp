@@ -2,24 +2,22 @@
 
 #include <gtk/gtk.h>
 
-#include "graphics/RuntimeGraphics.h"
 #include "pane/PaneGdkMapping.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/glue/RuntimeGlue.h"
 #include "runtime/resources/ResourceManager.h"
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 #include "ui/desktop/DesktopFunctions.h"
 #include "ui/dialogs/MessageAlert.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/gtk/SystemFont.h"
 #include "ui/input/Keyboard.h"
 #include "ui/input/MouseCursor.h"
-#include "ui/input/MouseCursorState.h"
 #include "ui/menus/Menu.h"
+#include "ui/windows/MouseCursorState.h"
 #include "ui/menus/MenuLayer.h"
 #include "ui/windows/MDIWindow.h"
 #include "ui/windows/WindowChain.h"
-#include "ui/windows/WindowGraphics.h"
 
 namespace {
 
@@ -57,10 +55,7 @@ void RegisterUILayer() {
   hooks.initSystemName = RuntimeInitSystemName;
   hooks.newMDIWindow = MDIWindowNew;
   RegisterWindowLayerHooks(hooks);
-  RegisterMenuLayer();
   SetMenuItemFinder(MenuItemInCurrentBar);
-  RegisterWindowGraphicsMaker(
-      {GraphicsObjectOnBorrowedPort, GraphicsObjectDetachPort, GraphicsObjectPort});
   SetPaneGdkRectMapper(SubPaneMapRectToGdk);
   SetCursorResourceMaker(MouseCursorFromResource);
   RegisterSystemDesktopMembers();

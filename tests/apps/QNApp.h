@@ -8,8 +8,8 @@
 
 #include <stdint.h>
 
-#include "support/EncodingValues.h"
-#include "support/StringRecord.h"
+#include "support/strings/EncodingValues.h"
+#include "support/strings/StringRecord.h"
 
 /* Entry points of the runtime. */
 void RuntimeInit(void);
@@ -23,7 +23,7 @@ void RuntimeInitExternalClasses(void);
   extern result lib_##name params __asm__(library "$" #name)
 #define QN_LIBC(result, name, params) QN_LIBRARY_FUNCTION("libc.so.6", result, name, params)
 
-/* A constant string record as the runtime keeps texts (support/StringRecord.h),
+/* A constant string record as the runtime keeps texts (support/strings/StringRecord.h),
  * then the text buffer (length byte, text, zero). Records live in the
  * ".qnstr" section, which imagelink puts in the data block and whose
  * references become string-constant link records: at load time the buffer

@@ -1,11 +1,11 @@
 /* The runtime's records as compiled code reads them: the object header and
- * the run-time class with its tables (objects/ObjectRecords.h), and helpers
+ * the run-time class with its tables (objects/core/ObjectRecords.h), and helpers
  * that use them as compiled code does. */
 #ifndef QN_TESTS_APPS_QNRUNTIME_H
 #define QN_TESTS_APPS_QNRUNTIME_H
 
 #include "QNApp.h"
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 
 RuntimeClass* RuntimeLookupClass(const QNString* name);
 RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methods, int32_t interfaces,

@@ -7,7 +7,7 @@
  * memory; the last two raise exceptions that the application catches. */
 #include "QNTry.h"
 #include "QNRuntime.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 

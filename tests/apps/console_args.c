@@ -2,7 +2,7 @@
  * arguments it receives in its args() array and returns their count, which
  * becomes the exit status. */
 #include "QNRuntime.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 

@@ -6,7 +6,7 @@
  * their errors, the packed text of a picture, and the mask. */
 #include "QNRuntime.h"
 #include "QNTry.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 

@@ -18,7 +18,7 @@
  *   The events each client and each connection saw, in order.
  *   5. Every descriptor the sockets opened is closed again. */
 #include "QNSocketApps.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 QN_LIBC(int, sprintf, (char*, const char*, ...));
 QN_LIBC(int, memcmp, (const void*, const void*, unsigned));

@@ -17,7 +17,7 @@
  *      a later client finds nobody listening.
  *   5. Every descriptor the sockets opened is closed again. */
 #include "QNSocketApps.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 QN_LIBC(int, atoi, (const char*));
 QN_LIBC(int, memcmp, (const void*, const void*, unsigned));

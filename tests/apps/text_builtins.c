@@ -6,7 +6,7 @@
  * Prints one line per call ("name: [text] encoding", UTF-16 texts as their
  * bytes, control characters escaped) and "done" at the end. */
 #include "QNApp.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 

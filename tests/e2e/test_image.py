@@ -16,7 +16,7 @@ from e2e import (driver_main, driver_parser, read_format, BLOCK_NAMES, IMAGE, MA
 from test_apps import Case as AppCase, check as check_app
 
 STRING_RECORD_SIZE = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                              "..", "src", "support", "StringRecord.h"))[
+                                              "..", "src", "support", "strings", "StringRecord.h"))[
     "QN_STRING_RECORD_SIZE"]
 HELLO_LINE = "Hello from the application image (calls 2, answer 42, length 26)\n"
 DAMAGED = "damaged application image: "

@@ -17,7 +17,7 @@
 #include <set>
 #include <thread>
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 // In the sanitizer build, a sanitizer that ends the program calls back
 // after its report (the inputs are saved then).

@@ -1,7 +1,7 @@
 #include "FuzzText.h"
 
-#include "support/EncodingConversion.h"
-#include "support/TextEncoding.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/strings/TextEncoding.h"
 
 namespace fuzz {
 

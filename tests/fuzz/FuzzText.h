@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzEngine.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace fuzz {
 

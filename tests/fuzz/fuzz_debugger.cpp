@@ -20,16 +20,17 @@
 
 #include "FuzzEngine.h"
 #include "FuzzText.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/debugger/DebuggerCommands.h"
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerProtocol.h"
 #include "runtime/debugger/DebuggerSession.h"
+#include "runtime/RuntimeLayer.h"
 #include "runtime/linking/RelocEntry.h"
 #include "runtime/loop/Pollable.h"
-#include "support/CString.h"
+#include "support/memory/CString.h"
 
 namespace {
 

@@ -14,9 +14,10 @@
 #include "FuzzEngine.h"
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "objects/classes/ObjectDefinition.h"
+#include "runtime/RuntimeLayer.h"
 #include "runtime/linking/RelocEntry.h"
 #include "runtime/plugins/PluginDeclarationParser.h"
-#include "support/DeclarationTokenizer.h"
+#include "support/strings/DeclarationTokenizer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "FuzzText.h"
 #include "builtins/BuiltinsLayer.h"
 #include "builtins/text/NumberText.h"
-#include "support/EncodingConversion.h"
+#include "support/strings/EncodingConversion.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "FuzzEngine.h"
-#include "graphics/BMPDecode.h"
-#include "graphics/BMPFormat.h"
+#include "graphics/bmp/BMPDecode.h"
+#include "graphics/bmp/BMPFormat.h"
 #include "runtime/resources/ResourceManagerCursor.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

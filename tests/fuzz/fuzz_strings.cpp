@@ -11,7 +11,7 @@
 #include "builtins/BuiltinsLayer.h"
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/StringText.h"
-#include "support/EncodingConversion.h"
+#include "support/strings/EncodingConversion.h"
 
 namespace {
 

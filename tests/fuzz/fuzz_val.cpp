@@ -16,8 +16,8 @@
 #include "FuzzText.h"
 #include "builtins/BuiltinsLayer.h"
 #include "builtins/text/NumberText.h"
-#include "support/EncodingConversion.h"
-#include "support/StringUtils.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/strings/StringUtils.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "TestWindow.h"
-#include "objects/ObjectRef.h"
-#include "runtime/UpperLayers.h"
+#include "objects/core/ObjectRef.h"
+#include "runtime/core/UpperLayers.h"
 #include "ui/UILayer.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"

@@ -13,7 +13,7 @@
 #include "TestWindow.h"
 #include "ui/UILayer.h"
 #include "ui/gtk/GTKLabels.h"
-#include "ui/gtk/PaneSignals.h"
+#include "ui/subpane/PaneSignals.h"
 #include "ui/input/Screen.h"
 #include "ui/subpane/PaneControlLink.h"
 

@@ -4,9 +4,9 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"
-#include "ui/windows/WindowList.h"
+#include "ui/subpane/WindowList.h"
 
 namespace {
 

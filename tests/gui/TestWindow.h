@@ -11,7 +11,7 @@
 
 #include "PaneFixtures.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 class TestWindow : public WindowPane {
  public:

@@ -7,9 +7,9 @@
 
 #include "PaneFixtures.h"
 #include "ui/UILayer.h"
-#include "ui/windows/WindowList.h"
+#include "ui/subpane/WindowList.h"
 #include "ui/windows/WindowObject.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

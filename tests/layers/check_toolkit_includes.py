@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The toolkit (GTK, GDK, GdkPixbuf, Pango, Cairo) stays in the files that
-call it. Headers name its types through support/GtkForward.h and include
+call it. Headers name its types through support/platform/GtkForward.h and include
 none of its headers, so that a file including a pane or a drawing port does
 not compile the toolkit; and the given top-level files include none of them,
 directly or through any project header.

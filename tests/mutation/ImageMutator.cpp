@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "runtime/image/ImageReader.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "AppRunner.h"
 #include "runtime/image/ImageLinker.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 
 namespace {
 

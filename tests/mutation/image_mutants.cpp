@@ -28,7 +28,7 @@
 #include "ImageMutator.h"
 #include "MutantChild.h"
 #include "runtime/linking/GuiEntryPoints.h"
-#include "support/GuiLibraries.h"
+#include "support/platform/GuiLibraries.h"
 
 namespace {
 

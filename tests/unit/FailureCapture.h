@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 class FailureCapture {
  public:

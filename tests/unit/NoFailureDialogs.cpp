@@ -4,7 +4,7 @@
 // never comes. Every report is answered with OK (after it was written to
 // standard error) unless a test installs a presenter of its own or asks
 // for the real dialog.
-#include "objects/FailureReporter.h"
+#include "objects/core/FailureReporter.h"
 
 namespace {
 

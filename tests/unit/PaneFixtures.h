@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/ObjectRecords.h"
-#include "support/Toolbox.h"
+#include "objects/core/ObjectRecords.h"
+#include "support/memory/Toolbox.h"
 
 // A rectangle from its left, top, right and bottom edges.
 inline QN::Rect R(int32_t left, int32_t top, int32_t right, int32_t bottom) {

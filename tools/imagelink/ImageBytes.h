@@ -1,5 +1,5 @@
 // Appending the image format's fields (runtime/image/ImageFormat.h) to a
-// block under construction; byte order through support/ByteOrder.h.
+// block under construction; byte order through support/records/ByteOrder.h.
 #pragma once
 #include <stdint.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/image/ImageFormat.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 inline void Put32(std::vector<uint8_t>* v, uint32_t value) {
   size_t at = v->size();

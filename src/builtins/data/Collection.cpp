@@ -1,8 +1,8 @@
 #include "builtins/data/Collection.h"
 
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/exceptions/RuntimeExceptionRaise.h"
-#include "support/String.h"
+#include "objects/core/RuntimeExceptionRaise.h"
+#include "support/strings/String.h"
 
 namespace {
 

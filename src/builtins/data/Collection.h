@@ -6,9 +6,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/DynamicArray.h"
+#include "support/containers/DynamicArray.h"
 
 struct CollectionObject {
   RuntimeObject header;

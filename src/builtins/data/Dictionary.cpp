@@ -6,8 +6,8 @@
 #include "builtins/data/Dictionary.h"
 
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/exceptions/RuntimeExceptionRaise.h"
-#include "support/FailureReport.h"
+#include "objects/core/RuntimeExceptionRaise.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/SimpleVector.h"
+#include "support/containers/SimpleVector.h"
 
 struct DictionaryEntry {
   RuntimeObject* key;    // one reference

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace dictionary {
 

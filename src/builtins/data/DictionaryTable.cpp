@@ -10,8 +10,8 @@
 #include "builtins/text/StringFunctions.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantOperators.h"
-#include "support/FailureReport.h"
-#include "support/Memory.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Memory.h"
 
 namespace dictionary {
 

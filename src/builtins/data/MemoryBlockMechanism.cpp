@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "builtins/data/MemoryBlock.h"
-#include "support/RandomAccessMechanism.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 class MemoryBlockMechanism : public RandomAccessMechanism {
  public:

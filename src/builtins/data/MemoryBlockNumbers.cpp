@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "builtins/data/MemoryBlock.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "builtins/data/MemoryBlock.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/ByteOrder.h"
-#include "support/Memory.h"
+#include "support/records/ByteOrder.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

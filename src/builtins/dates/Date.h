@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "builtins/dates/DateImp.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 
 struct DateObject {

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // Field numbers of SetField and GetField (also the property rows'
 // parameters). Month counts 1-12 and DayOfWeek 1 = Sunday outside.

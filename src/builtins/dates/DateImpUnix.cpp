@@ -6,8 +6,8 @@
 #include "builtins/dates/DateCalendar.h"
 #include "builtins/dates/DateParse.h"
 #include "builtins/dates/TimeSprintf.h"
-#include "support/EncodingConversion.h"
-#include "support/FailureReport.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

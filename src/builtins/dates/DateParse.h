@@ -5,7 +5,7 @@
 #pragma once
 #include <time.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // On a match fills *out as strptime does (tm_year counts from 1900; hour,
 // minute and second are 0) and answers true; else leaves it alone. The

@@ -4,9 +4,9 @@
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/exceptions/RuntimeExceptionRaise.h"
-#include "support/CString.h"
-#include "support/FailureReport.h"
+#include "objects/core/RuntimeExceptionRaise.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

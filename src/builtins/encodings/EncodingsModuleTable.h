@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 #include "builtins/encodings/EncodingsModule.h"
-#include "support/TextEncoding.h"
+#include "support/strings/TextEncoding.h"
 
 // How a property makes its object.
 enum EncodingSource : uint8_t {

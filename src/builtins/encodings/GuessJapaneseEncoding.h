@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 enum JapaneseEncodingGuess { kGuessUndecided, kGuessJIS, kGuessEUC, kGuessShiftJIS,
                              kGuessEUCOrShiftJIS };

@@ -4,8 +4,8 @@
 
 #include "builtins/encodings/TextEncoding.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/EncodingConversion.h"
-#include "support/FailureReport.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

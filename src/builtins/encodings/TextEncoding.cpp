@@ -3,9 +3,9 @@
 #include "builtins/encodings/TextEncoding.h"
 
 #include "objects/classes/DefinitionConverter.h"
-#include "support/EncodingConversion.h"
-#include "support/FailureReport.h"
-#include "support/Utf8.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/report/FailureReport.h"
+#include "support/unicode/Utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <stdlib.h>
 
 #include "builtins/encodings/TextEncoding.h"
-#include "support/IntMap.h"
+#include "support/containers/IntMap.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "builtins/encodings/TextEncodingFunctions.h"
 
 #include "builtins/encodings/TextEncoding.h"
-#include "support/EncodingConversion.h"
+#include "support/strings/EncodingConversion.h"
 
 extern "C" RuntimeObject* StringGetEncoding(stringStorage* text) {
   if (stringStorage::Length(text) == 0) return GetTEObjectFromEncoding(kEncodingASCII);

@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 extern "C" {
 // "Encoding": the shared object of the text's encoding; the ASCII object

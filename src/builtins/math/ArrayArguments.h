@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 template <typename T, typename F>
 void ForEachArrayElement(RuntimeArray* array, F f) {

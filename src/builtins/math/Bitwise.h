@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/classes/ObjectDefinition.h"
 
 ObjectDefinition* BitwiseClassDefinition();

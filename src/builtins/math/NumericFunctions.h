@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 extern "C" {
 int32_t BitwiseAnd(int32_t a, int32_t b);

@@ -3,7 +3,7 @@
 #include <sys/time.h>
 #include <time.h>
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

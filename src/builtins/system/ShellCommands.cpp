@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "support/GLibOwners.h"
-#include "support/ProgramStart.h"
-#include "support/TextEncoding.h"
+#include "support/platform/GLibOwners.h"
+#include "support/platform/ProgramStart.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // started through a short-lived intermediate process that the caller
 // waits for, so the command itself belongs to init once it runs on.
 #pragma once
-#include "support/String.h"
-#include "support/StringRecord.h"
+#include "support/strings/String.h"
+#include "support/strings/StringRecord.h"
 
 // Runs the command line through "/bin/bash -c". With capture, answers what
 // the command wrote to its standard output and standard error (read until

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/startup/RuntimeMain.h"
-#include "support/String.h"
-#include "support/TextEncoding.h"
+#include "runtime/core/RuntimeMain.h"
+#include "support/strings/String.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

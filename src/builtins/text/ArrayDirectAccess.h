@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 extern "C" {
 // Element index of a one-dimensional array, as its getter answers it (a

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/TextEncoding.h"
-#include "support/Utf8.h"
+#include "support/strings/TextEncoding.h"
+#include "support/unicode/Utf8.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // Removes the marks from caption; accelerator (may be null) receives the
 // last marked character (a code point in UTF-8, a unit in UTF-16, else the

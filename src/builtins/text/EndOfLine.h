@@ -3,9 +3,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // The class "EndOfLine", built once on first request.
 ObjectDefinition* EndOfLineClassDefinition();

@@ -9,8 +9,8 @@
 
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringText.h"
-#include "support/CString.h"
-#include "support/EncodingConversion.h"
+#include "support/memory/CString.h"
+#include "support/strings/EncodingConversion.h"
 
 namespace {
 

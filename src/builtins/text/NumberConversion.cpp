@@ -5,8 +5,8 @@
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/VariantAccess.h"
-#include "support/EncodingConversion.h"
-#include "support/StringUtils.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/strings/StringUtils.h"
 
 namespace {
 

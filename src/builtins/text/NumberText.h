@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // The four separators, each in UTF-8; any output may be null. Thousands
 // separator and decimal point come from the C library's locale ("," and "."

@@ -5,12 +5,12 @@
 
 #include "builtins/text/NumberText.h"
 #include "builtins/text/VariantAccess.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/Pollable.h"
-#include "support/StringUtils.h"
-#include "support/Toolbox.h"
+#include "support/strings/StringUtils.h"
+#include "support/memory/Toolbox.h"
 
 namespace {
 

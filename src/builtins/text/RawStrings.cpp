@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 extern "C" {
 unsigned char* StringToPString(stringStorage* s);

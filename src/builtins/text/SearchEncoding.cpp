@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "support/EncodingConversion.h"
+#include "support/strings/EncodingConversion.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // s as it meets other: a text of unset encoding is relabelled as the
 // system encoding when other's encoding is known and other holds more than

@@ -2,9 +2,9 @@
 // one-dimensional arrays of kind String, reached through its own entry
 // points and the element slots of the array's table.
 #pragma once
-#include "objects/arrays/RuntimeArray.h"
-#include "support/SimpleVector.h"
-#include "support/String.h"
+#include "objects/core/RuntimeArray.h"
+#include "support/containers/SimpleVector.h"
+#include "support/strings/String.h"
 
 // A new String array holding the strings (each element one reference of
 // its own), one reference for the caller; null when memory ran out.

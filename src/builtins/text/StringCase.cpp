@@ -6,9 +6,9 @@
 #include "builtins/text/CharClassTables.h"
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/StringText.h"
-#include "support/CString.h"
-#include "support/EncodingConversion.h"
-#include "support/UnicodeCase.h"
+#include "support/memory/CString.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/unicode/UnicodeCase.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "builtins/text/CharClassTables.h"
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/StringText.h"
-#include "support/Utf8.h"
+#include "support/unicode/Utf8.h"
 
 namespace {
 

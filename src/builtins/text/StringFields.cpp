@@ -5,8 +5,8 @@
 #include "builtins/text/StringArrays.h"
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/TextFind.h"
-#include "support/EncodingConversion.h"
-#include "support/FailureReport.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/arrays/RuntimeArray.h"
-#include "support/SimpleVector.h"
-#include "support/String.h"
+#include "objects/core/RuntimeArray.h"
+#include "support/containers/SimpleVector.h"
+#include "support/strings/String.h"
 
 // Cores.
 // 1-based position of pattern in source at or after start, case-blind; 0

@@ -8,8 +8,8 @@
 #include "builtins/text/SearchEncoding.h"
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/TextFind.h"
-#include "support/EncodingConversion.h"
-#include "support/FailureReport.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "builtins/text/SearchEncoding.h"
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/TextFind.h"
-#include "support/EncodingConversion.h"
-#include "support/StringUtils.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/strings/StringUtils.h"
 
 int32_t RuntimeInStrFrom(const string& pattern, const string& text, int32_t start,
                          bool bytePositions) {

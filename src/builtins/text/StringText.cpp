@@ -3,8 +3,8 @@
 #include <string.h>
 
 #include "builtins/text/CharClassTables.h"
-#include "support/EncodingConversion.h"
-#include "support/Utf8.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/unicode/Utf8.h"
 
 namespace {
 

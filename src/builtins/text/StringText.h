@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "support/String.h"
-#include "support/TextEncoding.h"
+#include "support/strings/String.h"
+#include "support/strings/TextEncoding.h"
 
 inline const unsigned char* TextBytes(const string& s) {
   return (const unsigned char*)s.CString();

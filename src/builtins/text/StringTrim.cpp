@@ -1,8 +1,8 @@
 // Trim, LTrim and RTrim: Unicode white space at either end.
 #include "builtins/text/StringFunctions.h"
 #include "builtins/text/StringText.h"
-#include "support/EncodingConversion.h"
-#include "support/Utf8.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/unicode/Utf8.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string.h>
 
 #include "builtins/text/CharClassTables.h"
-#include "support/UnicodeCase.h"
-#include "support/Utf8.h"
+#include "support/unicode/UnicodeCase.h"
+#include "support/unicode/Utf8.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 struct VariantAccess {
   // The kind code: 2 Integer, 5 Double, 8 String, ... (the variant is not nil).

@@ -5,14 +5,13 @@
 #include "controls/base/Control.h"
 
 #include "controls/base/ControlTree.h"
-#include "controls/embedded/EmbeddedWindowControl.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/classes/PropertyAccessors.h"
 #include "pane/Pane.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "support/FailureReport.h"
-#include "support/StringMap.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/StringMap.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
@@ -38,10 +37,6 @@ bool IsControl(RuntimeObject* object) {
 
 bool IsRectControl(RuntimeObject* object) {
   return object && RuntimeObjectIsaDefinition(object, RectControlClassDefinition());
-}
-
-bool IsEmbeddedWindowControl(RuntimeObject* object) {
-  return object && RuntimeObjectIsaDefinition(object, EmbeddedWindowControlClassDefinition());
 }
 
 QN::Rect ControlBoundsOf(RuntimeObject* control) {

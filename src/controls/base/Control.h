@@ -7,11 +7,11 @@
 #include <stdint.h>
 
 #include "controls/base/ControlFields.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 
 class SubPane;
 class RuntimeViewWindow;
@@ -63,7 +63,11 @@ void ControlMoveTo(RuntimeObject* control, const QN::Rect& bounds);
 // EmbeddedWindowControl. False for nil.
 bool IsControl(RuntimeObject* object);
 bool IsRectControl(RuntimeObject* object);
+// These two are defined with the EmbeddedWindowControl
+// (controls/embedded/EmbeddedWindowControl.cpp), above the control base.
 bool IsEmbeddedWindowControl(RuntimeObject* object);
+// The embedded window of an EmbeddedWindowControl (not locked), else null.
+RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control);
 
 // A failure report of the control base (the user may continue).
 void ControlReport(int line, const char* condition, const char* message = nullptr);

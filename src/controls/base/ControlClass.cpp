@@ -2,7 +2,7 @@
 // _PaneChild.
 #include "controls/base/Control.h"
 #include "controls/base/ControlEvents.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "objects/classes/ClassSpec.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/WindowObject.h"

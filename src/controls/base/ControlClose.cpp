@@ -7,7 +7,6 @@
 
 #include "controls/base/Control.h"
 #include "controls/base/ControlTree.h"
-#include "controls/embedded/EmbeddedWindowControl.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"

@@ -3,8 +3,11 @@
 #include "controls/base/Control.h"
 #include "controls/base/ControlEvents.h"
 #include "ui/drag/DragItem.h"
+#include "ui/windows/WindowEmbedding.h"
 
 extern "C" RuntimeObject* controlNewDragItem(RuntimeObject* control, int32_t x, int32_t y,
                                              int32_t width, int32_t height) {
-  return control ? DragItemNew(ControlFieldsOf(control)->view, x, y, width, height) : nullptr;
+  if (!control) return nullptr;
+  QN::Point origin = WindowDragOrigin(ControlFieldsOf(control)->view);
+  return DragItemNew(x + origin.h, y + origin.v, width, height);
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 extern "C" {
 void RuntimeExchangeSelfAndMe(RuntimeObject** selfVar, RuntimeObject** meVar);

@@ -27,8 +27,8 @@
 
 #include <stdint.h>
 
-#include "objects/ObjectRecords.h"
-#include "support/RecordLayout.h"
+#include "objects/core/ObjectRecords.h"
+#include "support/records/RecordLayout.h"
 
 #define QN_CONTROL_NO_INDEX ((int32_t)0x80000000)
 #define QN_CONTROL_SIZE 100

@@ -9,7 +9,7 @@
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowEmbedding.h"
 #include "ui/windows/WindowObject.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

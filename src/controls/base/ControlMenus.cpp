@@ -1,7 +1,7 @@
 #include "controls/base/ControlMenus.h"
 
 #include "controls/base/Control.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/subpane/SubPane.h"

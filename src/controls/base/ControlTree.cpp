@@ -3,7 +3,6 @@
 #include <string>
 
 #include "controls/base/Control.h"
-#include "controls/embedded/EmbeddedWindowControl.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "objects/ObjectRef.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/core/RuntimeObject.h"
 
 // The controls with a pane inside the control, each held; empty when the
 // control has no pane or no list.

@@ -7,10 +7,10 @@
 #include "controls/base/Control.h"
 #include "controls/base/ControlEvents.h"
 #include "controls/base/MassPropertyStream.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/PropertyAccessors.h"
-#include "support/EncodingValues.h"
-#include "support/String.h"
+#include "support/strings/EncodingValues.h"
+#include "support/strings/String.h"
 
 namespace {
 

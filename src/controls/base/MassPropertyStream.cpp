@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 bool MassPropertyReader::Next(MassPropertyValue* out) {
   if (mAt >= mLength) return false;

@@ -16,10 +16,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "graphics/FontSpec.h"
-#include "objects/RuntimeObject.h"
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
+#include "graphics/fonts/FontSpec.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
 
 struct ControlFontGroup {
   stringStorage* textFont;  // locked

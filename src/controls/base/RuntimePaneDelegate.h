@@ -3,7 +3,7 @@
 // current-pane changes to the parent pane, keeps the pane's hits inside
 // its parent, and turns a drop into the control's DropObject event.
 #pragma once
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "pane/PaneDelegate.h"
 
 class RuntimePaneDelegate : public PaneDelegate {

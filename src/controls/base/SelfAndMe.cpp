@@ -3,10 +3,10 @@
 // class) that holds it.
 #include "controls/base/Control.h"
 #include "controls/base/ControlEvents.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 #include <string>
 

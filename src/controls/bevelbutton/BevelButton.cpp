@@ -3,9 +3,9 @@
 
 #include <gtk/gtk.h>
 
-#include "graphics/FontSpec.h"
+#include "graphics/fonts/FontSpec.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"
 
 BevelButton::BevelButton(BevelButtonDelegate* delegate, const FontSpec& font, SubPane* parent,

@@ -10,8 +10,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 #include "ui/subpane/SubPane.h"
 
 class BevelButton;

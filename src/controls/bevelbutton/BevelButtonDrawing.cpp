@@ -3,8 +3,8 @@
 #include <gtk/gtk.h>
 
 #include "controls/bevelbutton/BevelButton.h"
-#include "graphics/GraphicsGTK.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "graphics/port/GraphicsGTK.h"
+#include "objects/core/RuntimeArray.h"
 #include "ui/gtk/SystemColors.h"
 
 namespace {

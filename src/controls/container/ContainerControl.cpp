@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <stdint.h>
 
 #include "controls/base/ControlFields.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 ObjectDefinition* ContainerControlClassDefinition();
 extern const ClassSpec kContainerControlClass;

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuPopUp.h"

@@ -8,11 +8,11 @@
 #include <stdint.h>
 
 #include "controls/base/ControlFields.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
-#include "support/String.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/String.h"
 
 struct ClassSpec;
 

@@ -1,7 +1,7 @@
 #include "controls/dock/DockItem.h"
 
-#include "support/FailureReport.h"
-#include "support/String.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The class descriptions of DockItem and TrayItem.
 #include "controls/dock/DockItem.h"
-#include "graphics/Picture.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/pictures/Picture.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "controls/embedded/EmbeddedWindowPane.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"
@@ -37,6 +37,10 @@ RuntimeObject* EmbeddedWindowControlNew(RuntimeObject* window) {
   RuntimeLockObject(window);
   EmbeddedFieldsOf(control)->mTemplateWindow = window;
   return control;
+}
+
+bool IsEmbeddedWindowControl(RuntimeObject* object) {
+  return object && RuntimeObjectIsaDefinition(object, EmbeddedWindowControlClassDefinition());
 }
 
 RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control) {

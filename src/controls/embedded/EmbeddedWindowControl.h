@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "controls/base/ControlFields.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 struct ClassSpec;
 class LoopView;
@@ -50,8 +50,6 @@ extern const ClassSpec kEmbeddedWindowControlClass;
 // to each other, the window locked for the control. The caller owns the
 // returned reference. Null for a nil window.
 RuntimeObject* EmbeddedWindowControlNew(RuntimeObject* window);
-// The embedded window of an EmbeddedWindowControl (not locked), else null.
-RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control);
 // Lets go of the entries of a window's control list when the embedding
 // control goes: each entry is released once and leaves the list unless it
 // is a control still held elsewhere.

@@ -5,7 +5,7 @@
 #include "controls/base/Control.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneControlLink.h"
 #include "ui/windows/WindowObject.h"
 

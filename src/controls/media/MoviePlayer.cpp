@@ -3,7 +3,7 @@
 #include "controls/base/Control.h"
 #include "graphics/media/MediaHooks.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"
 
 namespace {

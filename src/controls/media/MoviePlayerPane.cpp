@@ -4,10 +4,10 @@
 
 #include "controls/base/Control.h"
 #include "controls/media/MoviePlayer.h"
-#include "graphics/Graphics.h"
+#include "graphics/port/Graphics.h"
 #include "graphics/media/MediaHooks.h"
 #include "pane/CurrentPane.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneControlLink.h"
 
 // The pane stands on the player's window; a player on no window has none.

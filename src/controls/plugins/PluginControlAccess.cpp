@@ -2,8 +2,8 @@
 
 #include "controls/base/Control.h"
 
-#include "graphics/Graphics.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"

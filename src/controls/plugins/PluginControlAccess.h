@@ -5,10 +5,10 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "support/GtkForward.h"
-#include "support/StringRecord.h"
-#include "support/Toolbox.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/StringRecord.h"
+#include "support/memory/Toolbox.h"
 
 extern "C" {
 void PluginGetControlBounds(RuntimeObject* ctl, QN::Rect* out);

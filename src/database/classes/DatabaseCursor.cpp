@@ -5,7 +5,7 @@
 #include "database/classes/DatabaseShutdownList.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/StringNumbers.h"
+#include "support/strings/StringNumbers.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <stdint.h>
 
 #include "database/engine/EngineRecords.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 typedef DEZEvaCursorStruct DatabaseCursorObject;
 

@@ -9,7 +9,7 @@
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
-#include "support/StringNumbers.h"
+#include "support/strings/StringNumbers.h"
 
 namespace {
 

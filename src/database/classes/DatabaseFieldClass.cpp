@@ -2,7 +2,7 @@
 // the entry points of DatabaseField.cpp.
 #include "builtins/dates/Date.h"
 #include "database/classes/DatabaseField.h"
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/variants/VariantClass.h"
 

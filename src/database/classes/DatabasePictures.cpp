@@ -1,6 +1,6 @@
 #include "database/classes/DatabasePictures.h"
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/special/SpecialFolders.h"
 #include "files/streams/BinaryStream.h"
 

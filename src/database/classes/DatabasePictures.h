@@ -3,8 +3,8 @@
 // read JPEG files the picture is nil; where it cannot write them the bytes
 // are empty.
 #pragma once
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 // The picture the bytes hold (one reference), or nil; nil for no bytes.
 RuntimeObject* PictureFromJPEGBytes(const string& bytes);

@@ -5,8 +5,8 @@
 #include "database/classes/DatabasePictures.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/CString.h"
-#include "support/StringNumbers.h"
+#include "support/memory/CString.h"
+#include "support/strings/StringNumbers.h"
 
 namespace {
 

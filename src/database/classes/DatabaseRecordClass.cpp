@@ -3,7 +3,7 @@
 // its name: each of the first eight members has a getter and a setter.
 #include "builtins/dates/Date.h"
 #include "database/classes/DatabaseRecord.h"
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {

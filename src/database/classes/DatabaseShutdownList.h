@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/loop/ShutdownTask.h"
 
 class dbShutdownContext : public runShutdownTask {

@@ -5,7 +5,7 @@
 #include "builtins/dates/Date.h"
 #include "builtins/text/NumberText.h"
 #include "objects/variants/VariantBoxes.h"
-#include "support/StringNumbers.h"
+#include "support/strings/StringNumbers.h"
 
 namespace {
 

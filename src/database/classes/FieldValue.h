@@ -9,8 +9,8 @@
 #include <string>
 
 #include "database/classes/DatabaseCursor.h"
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 struct FieldValue {
   enum Source { kNone, kPending, kEngine };

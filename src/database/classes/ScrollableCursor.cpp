@@ -7,7 +7,7 @@
 #include "database/classes/DatabaseField.h"
 #include "database/classes/DatabaseRecord.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/DataFile.h"
+#include "support/streams/DataFile.h"
 
 struct TextNode {
   TextNode* next;

@@ -10,7 +10,7 @@
 #include <stdint.h>
 
 #include "database/store/TempRecordFile.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 
 struct ScrollableCursorObject {

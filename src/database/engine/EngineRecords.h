@@ -45,9 +45,9 @@
 
 #include <stdint.h>
 
-#include "objects/ObjectRecords.h"
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
+#include "objects/core/ObjectRecords.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
 
 /* The version every table of this system carries. */
 #define QN_DB_TABLE_VERSION 4

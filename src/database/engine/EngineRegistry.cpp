@@ -2,7 +2,7 @@
 
 #include "database/engine/EngineRecords.h"
 #include "runtime/plugins/PluginServices.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 // The built-in engine sits in the store beneath the classes and is handed in
 // when the database layer starts, so that the registry links without it.

@@ -4,8 +4,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 // Makes a Database object (one reference, the caller's) from the bytes, or
 // answers null when they open nothing.

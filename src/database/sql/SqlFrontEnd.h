@@ -4,8 +4,8 @@
 // callbacks. The class layer has already cleared the error, connected the
 // database and offered the text to the engine.
 #pragma once
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 // A statement that returns no rows.
 void SqlExecuteStatement(RuntimeObject* db, const string& statement);

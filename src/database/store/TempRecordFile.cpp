@@ -1,6 +1,6 @@
 #include "database/store/TempRecordFile.h"
 
-#include "support/DataFile.h"
+#include "support/streams/DataFile.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/types/FileTypeRegistry.h"
-#include "support/FailureReport.h"
-#include "support/GLibOwners.h"
+#include "support/report/FailureReport.h"
+#include "support/platform/GLibOwners.h"
 #include "ui/gtk/GTKSymbol.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // One filter of the chooser: a name and its file-name patterns.
 struct FileChooserFilter {

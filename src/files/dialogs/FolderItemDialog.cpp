@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/dialogs/FileChooser.h"
 #include "files/types/FileTypeRegistry.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/subpane/SubPane.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/FileTypeList.h"
+#include "support/streams/FileTypeList.h"
 
 // What a dialog asks for; the abstract class has none.
 enum FolderItemDialogKind : int32_t {

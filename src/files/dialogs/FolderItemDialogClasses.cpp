@@ -1,6 +1,6 @@
 // The class descriptions of FolderItemDialog and its three concrete kinds,
 // bound to the entry points of FolderItemDialog.cpp.
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/dialogs/FolderItemDialog.h"
 #include "objects/classes/ClassSpec.h"
 

@@ -3,7 +3,7 @@
 // included, so an absolute Unix path gets four slashes after "file:"), and a
 // "/" at the end for a folder.
 #pragma once
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // The path a file URL names, its components joined by separator and
 // percent-decoded (tagged UTF-8). Empty when the text is not a file URL

@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "support/RandomAccessMechanism.h"
-#include "support/String.h"
+#include "support/streams/RandomAccessMechanism.h"
+#include "support/strings/String.h"
 
 struct RuntimeObject;
 

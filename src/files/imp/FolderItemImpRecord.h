@@ -105,7 +105,7 @@
 
 #include <stdint.h>
 
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 #define QN_IMP_SLOT_DESTRUCTOR 0
 #define QN_IMP_SLOT_DELETING_DESTRUCTOR 1

@@ -7,7 +7,7 @@
 
 #include "files/imp/FileURL.h"
 #include "files/imp/FolderItemImp.h"
-#include "support/StringUtils.h"
+#include "support/strings/StringUtils.h"
 
 namespace {
 const char kScheme[] = "file://";

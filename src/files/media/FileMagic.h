@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // Up to count bytes from the start of the file at the native path; fewer
 // when the file is shorter, none when it cannot be opened.

@@ -4,7 +4,7 @@
 #include "files/imp/FolderItemImp.h"
 #include "files/media/FileMagic.h"
 #include "files/media/PictureFiles.h"
-#include "graphics/BMPFormat.h"
+#include "graphics/bmp/BMPFormat.h"
 
 namespace {
 

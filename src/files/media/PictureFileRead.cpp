@@ -6,18 +6,18 @@
 
 #include "files/imp/FolderItemImp.h"
 #include "files/media/PictureFiles.h"
-#include "graphics/BMPFormat.h"
-#include "graphics/DrawablePane.h"
-#include "graphics/Picture.h"
-#include "support/ByteOrder.h"
-#include "support/GLibOwners.h"
-#include "support/GObjectRef.h"
-#include "support/RandomAccessMechanism.h"
+#include "graphics/bmp/BMPFormat.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/pictures/Picture.h"
+#include "support/records/ByteOrder.h"
+#include "support/platform/GLibOwners.h"
+#include "support/memory/GObjectRef.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 namespace {
 
 // Larger files are not read into memory as bitmaps: no readable bitmap is
-// that large (graphics/BMPDecode.h allows 2^26 pixels of at most 4 bytes).
+// that large (graphics/bmp/BMPDecode.h allows 2^26 pixels of at most 4 bytes).
 constexpr int32_t kMaxBitmapFileBytes = (1 << 28) + (1 << 20);
 
 RuntimeObject* FromBitmap(FolderItemImp& item) {

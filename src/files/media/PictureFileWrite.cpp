@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "files/media/PictureFiles.h"
-#include "graphics/BMPFormat.h"
-#include "graphics/DrawablePane.h"
-#include "graphics/Picture.h"
-#include "support/ByteOrder.h"
-#include "support/GObjectRef.h"
-#include "support/RandomAccessMechanism.h"
+#include "graphics/bmp/BMPFormat.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/pictures/Picture.h"
+#include "support/records/ByteOrder.h"
+#include "support/memory/GObjectRef.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 namespace {
 

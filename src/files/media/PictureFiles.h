@@ -2,12 +2,12 @@
 // (by its name's extension, else a bitmap by its first bytes), the readers
 // of each kind (bitmaps through the drawing layer's BMP decoder, the other
 // formats through gdk-pixbuf), and the writer of uncompressed 24-bit
-// bitmaps (graphics/BMPFormat.h).
+// bitmaps (graphics/bmp/BMPFormat.h).
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 class FolderItemImp;
 class RandomAccessMechanism;

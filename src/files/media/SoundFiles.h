@@ -2,7 +2,7 @@
 // (AIFF) becomes a Sound object that loads its samples from the file,
 // through a copy of the FolderItem's file-system side, when it plays.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 class FolderItemImp;
 

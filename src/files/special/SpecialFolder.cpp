@@ -3,10 +3,10 @@
 
 #include <string.h>
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 extern "C" {
 

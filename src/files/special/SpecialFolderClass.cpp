@@ -1,7 +1,7 @@
 // The class description of the SpecialFolder module: one read-only
 // FolderItem property per folder code, all answered by GetSpecialFolder
 // with the code as the row's parameter.
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/special/SpecialFolder.h"
 #include "objects/classes/ClassSpec.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/unix/FolderItemImpUnix.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "builtins/data/MemoryBlockMechanism.h"
 #include "builtins/encodings/TextEncoding.h"
 #include "files/streams/OwnedStream.h"
-#include "support/MemoryMechanisms.h"
+#include "support/streams/MemoryMechanisms.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 #include "objects/classes/DefinitionConverter.h"
-#include "support/RandomAccessMechanism.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 // Closes and deletes *stream (nothing when it is null), keeps its last
 // error in *savedError and clears the field.

@@ -7,9 +7,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RandomAccessMechanism.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 enum { kTextInputBufferSize = 1024 };
 

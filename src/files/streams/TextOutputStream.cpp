@@ -5,7 +5,7 @@
 
 #include "builtins/text/EndOfLine.h"
 #include "files/streams/OwnedStream.h"
-#include "support/EncodingConversion.h"
+#include "support/strings/EncodingConversion.h"
 
 namespace {
 

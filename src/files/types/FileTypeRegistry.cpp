@@ -3,8 +3,8 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "support/ByteOrder.h"
-#include "support/FailureReport.h"
+#include "support/records/ByteOrder.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

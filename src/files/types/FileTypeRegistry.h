@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/FileTypeList.h"
-#include "support/String.h"
+#include "support/streams/FileTypeList.h"
+#include "support/strings/String.h"
 
 extern "C" {
 // Appends a type (the strings are copied; the caller keeps its own).

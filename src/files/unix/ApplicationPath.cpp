@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "files/unix/UnixPaths.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 
 namespace {
 

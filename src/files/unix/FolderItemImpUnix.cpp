@@ -13,7 +13,7 @@
 #include "files/imp/FileURL.h"
 #include "files/unix/ApplicationPath.h"
 #include "files/unix/UnixPaths.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

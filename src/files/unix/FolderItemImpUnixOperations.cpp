@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "files/unix/FolderItemImpUnix.h"
-#include "support/ProgramStart.h"
+#include "support/platform/ProgramStart.h"
 #include "files/unix/UnixPaths.h"
-#include "support/DataFile.h"
-#include "support/FailureReport.h"
+#include "support/streams/DataFile.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "files/unix/FolderItemImpUnix.h"
 #include "files/unix/SaveInfoFormat.h"
 #include "files/unix/UnixPaths.h"
-#include "support/ByteOrder.h"
-#include "support/FailureReport.h"
+#include "support/records/ByteOrder.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

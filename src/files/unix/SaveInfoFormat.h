@@ -24,7 +24,7 @@
 
 #include <stdint.h>
 
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 /* The magic's four bytes as one big-endian value. */
 #define QN_SAVEINFO_MAGIC 0x00F1D173

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // The bytes of a path given as a runtime string: texts of another encoding
 // than ASCII, UTF-8 or unknown are converted to UTF-8 first.

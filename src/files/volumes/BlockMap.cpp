@@ -1,8 +1,8 @@
 #include "files/volumes/BlockMap.h"
 
 #include "files/volumes/VolumeFormat.h"
-#include "support/ByteOrder.h"
-#include "support/FailureReport.h"
+#include "support/records/ByteOrder.h"
+#include "support/report/FailureReport.h"
 
 void BlockMap::Clear() {
   mEntries.clear();

@@ -9,8 +9,8 @@
 #include "files/volumes/VFile.h"
 #include "files/volumes/VirtualVolume.h"
 #include "files/volumes/VolumeFormat.h"
-#include "support/FailureReport.h"
-#include "support/StringNumbers.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/StringNumbers.h"
 
 namespace {
 

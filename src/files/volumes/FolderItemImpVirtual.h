@@ -5,7 +5,7 @@
 #pragma once
 #include "files/imp/FolderItemImp.h"
 #include "files/volumes/VHFSVolume.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 class FolderItemImpVirtual : public FolderItemImp {
  public:

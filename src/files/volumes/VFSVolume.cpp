@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "support/ByteOrder.h"
-#include "support/FailureReport.h"
-#include "support/RandomAccessMechanism.h"
+#include "support/records/ByteOrder.h"
+#include "support/report/FailureReport.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 VFSVolume::VFSVolume(RandomAccessMechanism* stream, bool ownsStream)
     : mMinReuseLength(QN_VOLUME_REUSE_MIN_LENGTH),

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "files/volumes/VFSVolume.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 // More slots than a 16-bit handle can name are never made.
 static const size_t kMaxOpenFileSlots = 32766;

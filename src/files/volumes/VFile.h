@@ -6,8 +6,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/ObjectRef.h"
-#include "support/RandomAccessMechanism.h"
+#include "objects/core/ObjectRef.h"
+#include "support/streams/RandomAccessMechanism.h"
 
 class VFSVolume;
 

@@ -7,7 +7,7 @@
 #include "builtins/dates/DateImp.h"
 #include "files/volumes/VFile.h"
 #include "files/volumes/VolumeItem.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/volumes/VFSVolume.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 class RandomAccessMechanism;
 class VFile;

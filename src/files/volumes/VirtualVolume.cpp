@@ -1,20 +1,14 @@
-// Turning a FolderItem on disk into a virtual volume, and the volume that
-// holds an item. The volume's values are big-endian whatever the host.
+// The dialect's VirtualVolume: the object that owns a volume. The
+// FolderItem members that make volumes and the volume's Root are with the
+// FolderItem (files/folderitem/FolderItemVolumes.cpp).
 #include "files/volumes/VirtualVolume.h"
 
-#include "files/FolderItem.h"
-#include "files/volumes/FolderItemImpVirtual.h"
 #include "objects/classes/DefinitionConverter.h"
 
 namespace {
 
 VirtualVolumeObject* Fields(RuntimeObject* object) {
   return reinterpret_cast<VirtualVolumeObject*>(object);
-}
-
-void UseBigEndianValues(RandomAccessMechanism* stream) {
-  stream->SwapBytesOn();
-  stream->swapDoubles = true;
 }
 
 }  // namespace
@@ -31,40 +25,6 @@ RuntimeObject* VirtualVolumeNew(std::unique_ptr<VHFSVolume> volume) {
 }
 
 extern "C" {
-
-RuntimeObject* FolderItemCreateVirtualVolume(RuntimeObject* item) {
-  FolderItemImp* imp = FolderItemGetImp(item);
-  if (!imp || imp->IsLocked()) return nullptr;
-  RandomAccessMechanism* stream = imp->CreateFile(imp->GetType());
-  if (!stream) return nullptr;
-  UseBigEndianValues(stream);
-  // A volume whose writing failed is no volume: the caller gets nil.
-  return VirtualVolumeNew(VHFSVolume::Create(stream, true));
-}
-
-RuntimeObject* FolderItemOpenAsVirtualVolume(RuntimeObject* item) {
-  FolderItemImp* imp = FolderItemGetImp(item);
-  if (!imp) return nullptr;
-  RandomAccessMechanism* stream = imp->OpenStream(true, true);
-  if (!stream) stream = imp->OpenStream(true, false);
-  if (!stream) return nullptr;
-  UseBigEndianValues(stream);
-  return VirtualVolumeNew(VHFSVolume::Open(stream, true));
-}
-
-RuntimeObject* folderVirtVolGetter(RuntimeObject* item, int32_t) {
-  FolderItemImp* imp = FolderItemGetImp(item);
-  if (!imp || !imp->IsVirtual()) return nullptr;
-  RuntimeObject* volume = static_cast<FolderItemImpVirtual*>(imp)->VolumeObject();
-  RuntimeLockObject(volume);
-  return volume;
-}
-
-RuntimeObject* VirtVolRootGetter(RuntimeObject* object, int32_t) {
-  VHFSVolume* volume = VirtualVolumeGet(object);
-  if (!volume) return nullptr;
-  return FolderItemNewWithImp(new FolderItemImpVirtual(object, volume->RootRef()));
-}
 
 void VirtVolDestructor(RuntimeObject* object) {
   if (!object) return;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "files/volumes/VHFSVolume.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 
 struct VirtualVolumeObject {
@@ -25,6 +25,9 @@ VHFSVolume* VirtualVolumeGet(RuntimeObject* object);
 // nil, the volume destroyed (its host file closed), otherwise.
 RuntimeObject* VirtualVolumeNew(std::unique_ptr<VHFSVolume> volume);
 
+// The FolderItem members that make volumes and the volume's Root, defined
+// with the FolderItem (files/folderitem/FolderItemVolumes.cpp), which sits
+// above the volumes.
 extern "C" {
 RuntimeObject* FolderItemCreateVirtualVolume(RuntimeObject* item);
 RuntimeObject* FolderItemOpenAsVirtualVolume(RuntimeObject* item);

@@ -1,13 +1,12 @@
 // The class description of VirtualVolume: the read-only Root and the
 // destructor that writes the block map and closes the host file.
-#include "files/FolderItem.h"
 #include "files/volumes/VirtualVolume.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {
 
 constexpr PropertySpec kProperties[] = {
-    Property("Root", FolderItemClassDefinition, QN_ROUTINE(VirtVolRootGetter)).ReadOnly(),
+    Property("Root", TypeRef::Named("FolderItem"), QN_ROUTINE(VirtVolRootGetter)).ReadOnly(),
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 void StoreDouble(uint8_t* p, double value, bool bigEndian) {
   uint64_t bits;

@@ -50,7 +50,7 @@
 
 #include <stdint.h>
 
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 /* Four-character codes as big-endian values. */
 #define QN_VOLUME_MAGIC 0x56465376u       /* "VFSv" */

@@ -1,6 +1,6 @@
 #include "graphics/media/Movie.h"
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 extern "C" void RuntimeMovieDestructor(RuntimeObject* self) {
   MovieInstance* movie = reinterpret_cast<MovieInstance*>(self);

@@ -2,8 +2,8 @@
 // origin, GDK graphics context and drawable.
 #include "graphics/plugins/PluginGraphics.h"
 
-#include "graphics/GraphicsGTK.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/port/GraphicsGTK.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "pane/Pane.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/plugins/QUILRecords.h"
-#include "support/GtkForward.h"
-#include "support/Toolbox.h"
+#include "support/platform/GtkForward.h"
+#include "support/memory/Toolbox.h"
 
 extern "C" {
 // The port's font name (a reference the record now holds; the one it held

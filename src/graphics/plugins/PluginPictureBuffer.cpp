@@ -5,9 +5,9 @@
 #include <glib.h>
 #include <stdint.h>
 
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "graphics/plugins/PluginGraphics.h"
-#include "support/GLibOwners.h"
+#include "support/platform/GLibOwners.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // platform has no source for.
 #include <unordered_map>
 
-#include "graphics/Drawable.h"
-#include "graphics/Picture.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/port/Drawable.h"
+#include "graphics/pictures/Picture.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "graphics/plugins/PluginGraphics.h"
 
 namespace {

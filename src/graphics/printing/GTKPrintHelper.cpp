@@ -4,16 +4,16 @@
 #include <gtk/gtk.h>
 #include <stdio.h>
 
-#include "graphics/Graphics.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "graphics/printing/GTKPrintLibrary.h"
 #include "graphics/printing/PrintPane.h"
 #include "graphics/printing/PrinterSetup.h"
-#include "support/FailureReport.h"
-#include "support/GObjectRef.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/GObjectRef.h"
 
 namespace {
 
-PrintJobGraphicsMaker gGraphicsMaker = nullptr;
 int32_t gPageCounter = 1;  // names the pages of every job of the process
 
 const char kMarginLeft[] = "Settings.Document.Page.Margins.Left";
@@ -47,8 +47,6 @@ void ReportFailure(int line, const char* condition) {
 }
 
 }  // namespace
-
-void SetPrintJobGraphicsMaker(PrintJobGraphicsMaker maker) { gGraphicsMaker = maker; }
 
 GTKPrintHelper::~GTKPrintHelper() {
   if (mPrintPane) mPrintPane->Abandon();
@@ -170,7 +168,9 @@ RuntimeObject* GTKPrintHelper::Begin(RuntimeObject* setup, bool dialog) {
   if (port) {
     port->SetPrinter(true);
     port->SetOwnsPane(true);
-    if (gGraphicsMaker) graphics = gGraphicsMaker(port, copies, first, last);
+    // The job's Graphics object owns the port from here on; without one
+    // the port is still ours.
+    graphics = GraphicsObjectForPrintJob(port, copies, first, last);
   }
   if (window) gtk_widget_destroy(window);
   if (!graphics) {

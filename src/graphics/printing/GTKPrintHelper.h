@@ -6,18 +6,11 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 class Graphics;
 class PrintPane;
 struct GTKPrintFunctions;
-
-// The Graphics object of a job: a new dialect Graphics object over the port
-// (which it owns from then on) with the job's copies and page range. The
-// Graphics class registers it; until then no job starts.
-typedef RuntimeObject* (*PrintJobGraphicsMaker)(Graphics* port, int32_t copies,
-                                                 int32_t firstPage, int32_t lastPage);
-void SetPrintJobGraphicsMaker(PrintJobGraphicsMaker maker);
 
 enum PrintInfoIndex {
   kPrintVerticalResolution = 0,

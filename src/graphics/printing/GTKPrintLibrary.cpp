@@ -1,6 +1,6 @@
 #include "graphics/printing/GTKPrintLibrary.h"
 
-#include "support/RunTimeLibrary.h"
+#include "support/platform/RunTimeLibrary.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "support/RecordLayout.h"
+#include "support/records/RecordLayout.h"
 
 #define QN_PRINT_LIBRARY_NAME "libgnomeprintui-2-2.so"
 

@@ -4,8 +4,8 @@
 
 #include "graphics/printing/GTKPrintHelper.h"
 #include "pane/CurrentPane.h"
-#include "support/FailureReport.h"
-#include "support/GObjectRef.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/GObjectRef.h"
 
 PrintPane::PrintPane(int32_t width, int32_t height, int32_t horizontalResolution,
                      int32_t verticalResolution, GTKPrintHelper* helper, RuntimeObject* setup)

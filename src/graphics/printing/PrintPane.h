@@ -5,8 +5,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "graphics/DrawablePane.h"
-#include "objects/RuntimeObject.h"
+#include "graphics/port/DrawablePane.h"
+#include "objects/core/RuntimeObject.h"
 
 class GTKPrintHelper;
 

@@ -2,8 +2,8 @@
 
 #include "graphics/printing/GTKPrintHelper.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/FailureReport.h"
-#include "support/String.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/String.h"
 
 namespace {
 

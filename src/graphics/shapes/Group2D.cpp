@@ -10,7 +10,7 @@
 
 #include "graphics/shapes/Object2D.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "objects/exceptions/RuntimeExceptionRaise.h"
+#include "objects/core/RuntimeExceptionRaise.h"
 
 namespace {
 

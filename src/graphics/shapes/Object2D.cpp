@@ -5,10 +5,10 @@
 
 #include <math.h>
 
-#include "graphics/DrawablePane.h"
-#include "graphics/Picture.h"
-#include "objects/exceptions/RuntimeExceptionRaise.h"
-#include "support/String.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/port/PictureObject.h"
+#include "objects/core/RuntimeExceptionRaise.h"
+#include "support/strings/String.h"
 
 namespace {
 

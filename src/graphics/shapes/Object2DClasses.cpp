@@ -1,6 +1,6 @@
 // The class descriptions of Object2D and its nine shape classes, bound to
 // the entry points of Object2D.cpp, ShapeGeometry.cpp and Group2D.cpp.
-#include "graphics/Picture.h"
+#include "graphics/port/PictureObject.h"
 #include "graphics/shapes/Object2D.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/IntrinsicClassRegistry.h"

@@ -3,7 +3,7 @@
 #include <math.h>
 
 #include "graphics/shapes/ShapePlotSupport.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "graphics/Graphics.h"
+#include "graphics/port/Graphics.h"
 #include "graphics/shapes/ShapeGeometry.h"
 
 // 0xRRGGBB as the port's three 16-bit components (c * 257).

@@ -5,11 +5,11 @@
 
 #include <math.h>
 
-#include "graphics/Graphics.h"
-#include "graphics/GraphicsState.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/port/GraphicsState.h"
 #include "graphics/shapes/ShapePlotSupport.h"
 #include "pane/Pane.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

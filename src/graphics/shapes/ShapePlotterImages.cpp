@@ -3,11 +3,11 @@
 // and the turned square's visible box is drawn into the port.
 #include <math.h>
 
-#include "graphics/DrawablePane.h"
-#include "graphics/Picture.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/port/PictureObject.h"
 #include "graphics/shapes/ShapePlotSupport.h"
 #include "graphics/shapes/ShapePlotter.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

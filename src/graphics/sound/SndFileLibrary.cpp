@@ -1,6 +1,6 @@
 #include "graphics/sound/SndFileLibrary.h"
 
-#include "support/RunTimeLibrary.h"
+#include "support/platform/RunTimeLibrary.h"
 
 namespace {
 

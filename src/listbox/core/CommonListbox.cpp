@@ -3,8 +3,6 @@
 
 #include <math.h>
 
-#include "listbox/header/CommonListboxHeader.h"
-#include "listbox/widths/ColumnWidths.h"
 
 CommonListbox::CommonListbox(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds)
     : ContainerPane(parent, panelIndex, bounds) {

@@ -11,8 +11,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 #include "ui/subpane/SubPane.h"
 
 class CommonListboxHeader;
@@ -144,6 +144,11 @@ void CommonListboxSetMinWidth(CommonListbox* list, int32_t c, int32_t pixels);
 void CommonListboxSetMaxWidth(CommonListbox* list, int32_t c, int32_t pixels);
 // The user-resizable flag of all 64 columns.
 void CommonListboxSetUserResizable(CommonListbox* list, bool resizable);
+
+// How the headings, sort directions and alignments reach the heading
+// buttons is the header's concern: the functions below are defined with it
+// (listbox/header/ColumnHeadings.cpp).
+//
 // A column's caption and cell alignment and its offset (also given to its
 // heading); a column outside 0 to 63 changes nothing.
 void CommonListboxSetColumnAlignment(CommonListbox* list, int32_t c, int32_t alignment,
@@ -162,3 +167,20 @@ void CommonListboxSetSortedColumn(CommonListbox* list, int32_t column);
 // forced, the same direction again does nothing.
 void CommonListboxSetSortDirection(CommonListbox* list, int32_t column, int32_t direction,
                                    bool force);
+
+// Defined with the widths (listbox/widths/ColumnWidths.cpp), which the core
+// asks again when the list's bounds change: every column's width, minimum
+// and maximum in pixels, then the layout and (with a heading) the header.
+void CommonListboxComputeColumnWidths(CommonListbox* list);
+
+// Defined with the header (listbox/header/CommonListboxHeader.cpp), which
+// the core and the widths rebuild after headings or widths change.
+// Builds or updates the nodes and buttons from the columns' edges and
+// headings, and sets the list's has-heading flag (clears it, and builds
+// nothing, with no column).
+void CommonListboxBuildHeader(CommonListbox* list);
+// Closes every heading button and frees the nodes; the list has no header
+// node afterwards, and no divider drag or header cursor.
+void CommonListboxDeleteHeader(CommonListbox* list);
+// The same without touching the cursor or the drag (the list is going).
+void CommonListboxFreeHeaderNodes(CommonListbox* list);

@@ -2,7 +2,7 @@
 // what a heading's button reports (clicks and hover).
 #include "listbox/header/CommonListboxHeader.h"
 
-#include "graphics/FontSpec.h"
+#include "graphics/fonts/FontSpec.h"
 #include "listbox/core/CommonListbox.h"
 
 namespace {

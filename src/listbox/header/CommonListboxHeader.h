@@ -18,9 +18,8 @@
 #include <stdint.h>
 
 #include "controls/bevelbutton/BevelButton.h"
+#include "listbox/core/CommonListbox.h"
 #include "ui/subpane/PaneRef.h"
-
-class CommonListbox;
 
 class CommonListboxHeader : public BevelButtonDelegate {
  public:
@@ -55,15 +54,7 @@ class CommonListboxHeader : public BevelButtonDelegate {
   int32_t mGrabOffset = 0;
 };
 
-// Builds or updates the nodes and buttons from the columns' edges and
-// headings, and sets the list's has-heading flag (clears it, and builds
-// nothing, with no column).
-void CommonListboxBuildHeader(CommonListbox* list);
-// Closes every heading button and frees the nodes; the list has no header
-// node afterwards, and no divider drag or header cursor.
-void CommonListboxDeleteHeader(CommonListbox* list);
-// The same without touching the cursor or the drag (the list is going).
-void CommonListboxFreeHeaderNodes(CommonListbox* list);
+// Building and deleting the header: listbox/core/CommonListbox.h.
 // The node of column c, or null.
 CommonListboxHeader* CommonListboxHeaderNodeFor(CommonListbox* list, int32_t c);
 // The column of a column node (-1 for a filler or a node not in the list).

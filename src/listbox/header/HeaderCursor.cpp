@@ -6,7 +6,7 @@
 #include "listbox/header/CommonListboxHeader.h"
 #include "listbox/widths/ColumnWidths.h"
 #include "ui/gtk/GTKCursor.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -6,12 +6,11 @@
 
 #include "builtins/text/NumberText.h"
 #include "listbox/core/CommonListbox.h"
-#include "listbox/header/CommonListboxHeader.h"
 #include "listbox/widths/ColumnWidths.h"
 #include "listbox/widths/WidthExpression.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "builtins/text/NumberText.h"
 #include "listbox/core/CommonListbox.h"
-#include "listbox/header/CommonListboxHeader.h"
 #include "listbox/widths/WidthExpression.h"
 
 namespace {

@@ -6,16 +6,13 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
-
-class CommonListbox;
+#include "listbox/core/CommonListbox.h"
+#include "support/strings/String.h"
 
 // What holds a dragged width (CommonListboxConstrainColumnWidth).
 enum { kWidthFree = 0, kWidthAtMinimum = 1, kWidthAtMaximum = 2 };
 
-// Every column's width, minimum and maximum in pixels, then the layout and
-// (with a heading) the header.
-void CommonListboxComputeColumnWidths(CommonListbox* list);
+// CommonListboxComputeColumnWidths: listbox/core/CommonListbox.h.
 
 // Column c's expressions, each rebuilt first when its pixels were set.
 string CommonListboxWidthExpression(CommonListbox* list, int32_t c);

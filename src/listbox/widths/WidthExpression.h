@@ -7,7 +7,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 enum WidthExpressionKindCode {
   kWidthPixels = 0,

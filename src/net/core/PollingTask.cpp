@@ -1,9 +1,5 @@
 #include "net/core/PollingTask.h"
 
-#include "net/core/SocketPollList.h"
-#include "net/serial/SerialPorts.h"
-#include "runtime/loop/Pollable.h"
-
 namespace {
 
 PollingTask* gTask = nullptr;
@@ -22,12 +18,6 @@ void Idle() {
 }
 
 }  // namespace
-
-void PollingTask::Service() {
-  PollableListPollAll();
-  RuntimePollSockets(false);
-  SerialPollAll();
-}
 
 PollingTask* SocketPollingTask() { return gTask; }
 

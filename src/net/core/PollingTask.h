@@ -12,7 +12,8 @@ enum : int32_t { kPollingTaskPeriod = 5, kPollingTaskIdlePeriod = 0x7FFFFFFF };
 class PollingTask : public BackgroundTask {
  public:
   PollingTask() : BackgroundTask(kPollingTaskPeriod) {}
-  // The pollable objects, the sockets, the serial ports.
+  // The pollable objects, the sockets, the serial ports: defined with the
+  // ports (net/serial/PollingTaskService.cpp), which sit above the sockets.
   void Service() override;
 };
 

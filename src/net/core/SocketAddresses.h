@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <sys/un.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // An IPv4 address (network order) and a port (host order).
 struct sockaddr_in SocketInetAddress(uint32_t address, int32_t port);

@@ -4,7 +4,7 @@
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketOwner.h"
 #include "net/core/SocketPollList.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 SocketCore::SocketCore(RuntimeObject* owner) : owner(owner) {
   SocketStartup();
@@ -25,7 +25,7 @@ void SocketCore::LockOwner() {
 }
 
 void SocketCore::Listen(int32_t port) {
-  if (owner && SocketOwners().isTCPSocket(owner)) LockOwner();
+  if (owner && SocketOwnerIsTCPSocket(owner)) LockOwner();
   SocketPollListAdd(this);
   this->port = port;
 }

@@ -7,7 +7,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // The events delivered since they were last read (SocketCore::eventBits).
 enum : uint32_t {

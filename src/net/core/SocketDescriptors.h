@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // errno values that mean "not yet, try on a later poll".
 bool SocketWouldBlock(int32_t err);

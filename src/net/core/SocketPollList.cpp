@@ -2,7 +2,7 @@
 
 #include "net/core/SocketCore.h"
 #include "net/core/SocketLayer.h"
-#include "support/SimpleVector.h"
+#include "support/containers/SimpleVector.h"
 
 namespace {
 

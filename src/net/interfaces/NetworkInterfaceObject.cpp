@@ -6,11 +6,10 @@
 #include "builtins/system/SystemModule.h"
 #include "net/interfaces/NetworkInterfaces.h"
 #include "net/interfaces/NetworkLookups.h"
-#include "net/objects/SocketObject.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/FailureReport.h"
-#include "support/String.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/String.h"
 
 namespace {
 
@@ -87,12 +86,3 @@ stringStorage* NetworkLookupDNSAddress(RuntimeObject*, stringStorage* address) {
 }
 
 }  // extern "C"
-
-void RegisterSystemNetworkMembers() {
-  QN_PROVIDE(SystemInterfaceCount, SystemGetNetworkInterfaceCount);
-  QN_PROVIDE(SystemInterfaceObject, GetNetworkInterfaceObject);
-  QN_PROVIDE(SystemNetwork, SystemGetNetwork);
-  QN_PROVIDE(SystemPPPStatus, socketPPPStatus);
-  QN_PROVIDE(SystemPPPConnect, socketPPPConnect);
-  QN_PROVIDE(SystemPPPDisconnect, socketPPPDisconnect);
-}

@@ -1,13 +1,14 @@
 // The dialect's NetworkInterface class (one interface of the machine by its
 // index) and the Network module (name lookups, reachability), which the
-// System module hands out, with the System members behind them.
+// System module hands out, with the System members behind them (handed to
+// the System module by net/NetLayer.cpp).
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
 
 struct NetworkInterfaceObject {
   RuntimeObject header;
@@ -26,9 +27,6 @@ QN_ASSERT_SIZE(NetworkObject, 28);
 ObjectDefinition* NetworkInterfaceClassDefinition();
 ObjectDefinition* NetworkClassDefinition();
 extern const ClassSpec kNetworkInterfaceClass, kNetworkClass;
-
-// Hands the System module its network members.
-void RegisterSystemNetworkMembers();
 
 extern "C" {
 void NetworkInterfaceCtor(RuntimeObject* self);

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // -1 when the interfaces cannot be listed.
 int32_t NetworkInterfaceCount();

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // The address of a host as text: an IPv4 one when the host has one, else
 // its last IPv6 one. A dotted IPv4 text gives itself; a name that cannot

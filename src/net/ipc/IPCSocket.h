@@ -9,7 +9,7 @@
 
 #include "net/tcp/TCPSocketDelegate.h"
 #include "runtime/loop/Pollable.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 class IPCSocket;
 class TCPSocketPosix;

@@ -5,9 +5,9 @@
 #include "net/core/SocketLayer.h"
 #include "net/ipc/IPCSocket.h"
 #include "net/objects/SocketObject.h"
-#include "objects/ObjectRef.h"
-#include "support/FailureReport.h"
-#include "support/String.h"
+#include "objects/core/ObjectRef.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/String.h"
 
 // Fires the owning object's events. The object is not held: it owns the
 // manager.

@@ -6,10 +6,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 class IPCSocket;
 class IPCSocketEventManager;

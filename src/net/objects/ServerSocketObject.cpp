@@ -5,7 +5,7 @@
 #include "net/objects/SocketObject.h"
 #include "net/tcp/TCPSocketPool.h"
 #include "net/tcp/TCPSocketPosix.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/exceptions/ExceptionRaise.h"
 
@@ -17,37 +17,34 @@ TCPSocketPosix* ListenerOf(RuntimeObject* self) {
 
 int32_t AtLeastOne(int32_t value) { return value < 1 ? 1 : value; }
 
-RuntimeObject* AddSocket(RuntimeObject* server) {
+}  // namespace
+
+bool ServerSocketIsServer(RuntimeObject* owner) {
+  return RuntimeObjectIsaDefinition(owner, ServerSocketClassDefinition());
+}
+
+int32_t ServerSocketMinimumAvailable(RuntimeObject* server) {
+  return ServerSocketFields(server)->minimumSocketsAvailable;
+}
+
+int32_t ServerSocketMaximumConnected(RuntimeObject* server) {
+  return ServerSocketFields(server)->maximumSocketsConnected;
+}
+
+RuntimeObject* ServerSocketAddSocket(RuntimeObject* server) {
   ObjectRef hold(server);
   RuntimeObject* socket = ServerSocketAddSocketEvent.Raise(server);
   if (!socket) RuntimeRaiseNilObjectException();
   return socket;
 }
 
-TCPSocketPosix* PooledSocketOf(RuntimeObject* object) {
+TCPSocketPosix* ServerSocketPooledSocket(RuntimeObject* object) {
   if (!object || !RuntimeObjectIsaDefinition(object, TCPSocketClassDefinition())) return nullptr;
   return dynamic_cast<TCPSocketPosix*>(SocketFields(object)->socket);
 }
 
-}  // namespace
-
-void RegisterServerSocketObjects() {
-  ServerSocketHooks hooks = {};
-  hooks.isServerSocket = [](RuntimeObject* owner) {
-    return RuntimeObjectIsaDefinition(owner, ServerSocketClassDefinition());
-  };
-  hooks.minimumAvailable = [](RuntimeObject* server) {
-    return ServerSocketFields(server)->minimumSocketsAvailable;
-  };
-  hooks.maximumConnected = [](RuntimeObject* server) {
-    return ServerSocketFields(server)->maximumSocketsConnected;
-  };
-  hooks.addSocket = AddSocket;
-  hooks.socketOf = PooledSocketOf;
-  hooks.error = [](RuntimeObject* server, int32_t code) {
-    ServerSocketErrorEvent.Raise(server, code);
-  };
-  RegisterServerSocketHooks(hooks);
+void ServerSocketError(RuntimeObject* server, int32_t code) {
+  ServerSocketErrorEvent.Raise(server, code);
 }
 
 extern "C" void RuntimeServerSocketConstructor(RuntimeObject* self) {

@@ -8,8 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeObject.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
 
@@ -49,10 +49,6 @@ inline Event<RuntimeObject*(RuntimeObject*)> ServerSocketAddSocketEvent = [] {
 }();
 inline Event<void(RuntimeObject*, int32_t)> ServerSocketErrorEvent{
     ServerSocketClassDefinition, "Error", "ErrorCode as Integer", kRowConsoleSafe};
-
-// Lets the listeners reach their ServerSocket objects and the pooled
-// TCPSocket objects.
-void RegisterServerSocketObjects();
 
 extern "C" {
 void RuntimeServerSocketConstructor(RuntimeObject* self);

@@ -10,9 +10,9 @@
 #include "net/interfaces/NetworkLookups.h"
 #include "net/objects/UDPSocketObject.h"
 #include "net/tcp/TCPSocketPosix.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

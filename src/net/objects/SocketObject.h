@@ -6,11 +6,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
-#include "support/String.h"
-#include "support/StringRecord.h"
+#include "support/strings/String.h"
+#include "support/strings/StringRecord.h"
 
 class SocketCore;
 
@@ -65,9 +65,6 @@ bool SocketObjectInterfaceIndex(RuntimeObject* self, int32_t* index);
 // The bytes a socket read, as a string marked with the encoding of a
 // TextEncoding object (unknown for nil); a reference for the caller.
 stringStorage* SocketMarkedText(string bytes, RuntimeObject* encoding);
-
-// Lets the sockets reach their owners' fields and events.
-void RegisterSocketObjectOwners();
 
 extern "C" {
 void RuntimeSocketConstructor(RuntimeObject* self);

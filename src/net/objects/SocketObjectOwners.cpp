@@ -13,23 +13,30 @@ bool SocketObjectInterfaceIndex(RuntimeObject* self, int32_t* index) {
   return true;
 }
 
-void RegisterSocketObjectOwners() {
-  SocketOwnerHooks hooks = {};
-  hooks.isTCPSocket = [](RuntimeObject* owner) {
-    return RuntimeObjectIsaDefinition(owner, TCPSocketClassDefinition());
-  };
-  hooks.networkInterface = SocketObjectInterfaceIndex;
-  hooks.setLastErrorCode = [](RuntimeObject* owner, int32_t code) {
-    SocketFields(owner)->lastErrorCode = code;
-  };
-  hooks.connected = [](RuntimeObject* owner) { TCPSocketConnectedEvent.Raise(owner); };
-  hooks.dataAvailable = [](RuntimeObject* owner) { SocketDataAvailableEvent.Raise(owner); };
-  hooks.sendComplete = [](RuntimeObject* owner, bool userAborted) {
-    SocketSendCompleteEvent.Raise(owner, userAborted);
-  };
-  hooks.sendProgress = [](RuntimeObject* owner, int32_t sent, int32_t left) {
-    return TCPSocketSendProgressEvent.Raise(owner, sent, left);
-  };
-  hooks.error = [](RuntimeObject* owner) { SocketErrorEvent.Raise(owner); };
-  RegisterSocketOwnerHooks(hooks);
+bool SocketOwnerIsTCPSocket(RuntimeObject* owner) {
+  return RuntimeObjectIsaDefinition(owner, TCPSocketClassDefinition());
 }
+
+bool SocketOwnerNetworkInterface(RuntimeObject* owner, int32_t* index) {
+  return SocketObjectInterfaceIndex(owner, index);
+}
+
+// A ServerSocket's first fields are those of the socket objects, so its
+// listener's error code lands in the same place.
+void SocketOwnerSetLastErrorCode(RuntimeObject* owner, int32_t code) {
+  SocketFields(owner)->lastErrorCode = code;
+}
+
+void SocketOwnerConnected(RuntimeObject* owner) { TCPSocketConnectedEvent.Raise(owner); }
+
+void SocketOwnerDataAvailable(RuntimeObject* owner) { SocketDataAvailableEvent.Raise(owner); }
+
+void SocketOwnerSendComplete(RuntimeObject* owner, bool userAborted) {
+  SocketSendCompleteEvent.Raise(owner, userAborted);
+}
+
+bool SocketOwnerSendProgress(RuntimeObject* owner, int32_t bytesSent, int32_t bytesLeft) {
+  return TCPSocketSendProgressEvent.Raise(owner, bytesSent, bytesLeft);
+}
+
+void SocketOwnerError(RuntimeObject* owner) { SocketErrorEvent.Raise(owner); }

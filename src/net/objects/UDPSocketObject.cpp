@@ -4,9 +4,9 @@
 #include "net/objects/UDPSocketObject.h"
 
 #include "net/udp/UDPSocketPosix.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <stdint.h>
 
 #include "net/objects/SocketObject.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 struct UDPSocketObject {
   RuntimeObject header;

@@ -9,7 +9,7 @@
 #include "net/serial/SerialDevice.h"
 #include "net/serial/SerialLibrary.h"
 #include "net/serial/SerialPorts.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <stdint.h>
 #include <termios.h>
 
-#include "objects/RuntimeObject.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeObject.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
-#include "support/IntMap.h"
-#include "support/StringRecord.h"
+#include "support/containers/IntMap.h"
+#include "support/strings/StringRecord.h"
 
 // The class's constants.
 enum : int32_t {

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // Replaces the buffer's text.
 void SerialBufferSet(stringStorage** buffer, const string& text);

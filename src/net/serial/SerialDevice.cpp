@@ -14,11 +14,11 @@
 #include "net/serial/SerialBuffers.h"
 #include "net/serial/SerialLibrary.h"
 #include "net/serial/SerialPorts.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "net/serial/Serial.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // "/dev/tts/" when /dev/tts is a folder, else "/dev/ttyS"; asked once.
 const char* SerialDevicePrefix();

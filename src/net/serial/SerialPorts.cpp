@@ -2,7 +2,7 @@
 
 #include "net/core/PollingTask.h"
 #include "net/serial/Serial.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 namespace {
 

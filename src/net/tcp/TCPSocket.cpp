@@ -5,7 +5,7 @@
 #include "net/core/SocketPollList.h"
 #include "net/tcp/TCPSocketDelegate.h"
 #include "net/tcp/TCPSocketPool.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void TCPSocket::Listen(int32_t port) {
   SocketCore::Listen(port);
   listening = true;
   if (serverPool) {
-    serverPool->minimumAvailable = ServerSockets().minimumAvailable(serverPool->server);
+    serverPool->minimumAvailable = ServerSocketMinimumAvailable(serverPool->server);
     pending.poolRefill = true;
   }
 }
@@ -139,7 +139,6 @@ void TCPSocket::HandleEvents() {
   // Released last: nothing here is touched after.
   ObjectRef hold(owner);
   SocketLifeGuard guard(this);
-  const SocketOwnerHooks& owners = SocketOwners();
   // While owner events are held they stay pending, to be delivered by a
   // later call.
   if (delegate || !SocketEventsHeld()) {
@@ -148,14 +147,14 @@ void TCPSocket::HandleEvents() {
       eventBits |= kSocketEventConnected;
       connected = true;
       if (delegate) delegate->Connected(this);
-      else if (owner) owners.connected(owner);
+      else if (owner) SocketOwnerConnected(owner);
       if (guard.SocketDestroyed()) return;
     }
     if (pending.dataAvailable) {
       pending.dataAvailable = false;
       eventBits |= kSocketEventDataAvailable;
       if (delegate) delegate->DataAvailable(this);
-      else if (owner) owners.dataAvailable(owner);
+      else if (owner) SocketOwnerDataAvailable(owner);
       if (guard.SocketDestroyed()) return;
     }
     if (pending.sendComplete) {
@@ -164,7 +163,7 @@ void TCPSocket::HandleEvents() {
       bool aborted = userAborted;
       userAborted = false;
       if (delegate) delegate->SendComplete(this);
-      else if (owner) owners.sendComplete(owner, aborted);
+      else if (owner) SocketOwnerSendComplete(owner, aborted);
       if (guard.SocketDestroyed()) return;
     }
     if (pending.poolRefill && serverPool) {
@@ -180,7 +179,7 @@ void TCPSocket::HandleEvents() {
       bytesSent = 0;
       bool abort = false;
       if (delegate) delegate->SendProgress(this, sent, left);
-      else if (owner) abort = owners.sendProgress(owner, (int32_t)sent, left);
+      else if (owner) abort = SocketOwnerSendProgress(owner, (int32_t)sent, left);
       if (guard.SocketDestroyed()) return;
       if (abort) {
         userAborted = true;
@@ -195,8 +194,8 @@ void TCPSocket::HandleEvents() {
       eventBits |= kSocketEventError;
       connected = false;
       if (delegate) delegate->Error(this, lastError);
-      else if (serverPool) ServerSockets().error(serverPool->server, lastError);
-      else if (owner) owners.error(owner);
+      else if (serverPool) ServerSocketError(serverPool->server, lastError);
+      else if (owner) SocketOwnerError(owner);
       if (guard.SocketDestroyed()) return;
     }
   }

@@ -7,7 +7,7 @@
 
 #include "net/core/SocketCore.h"
 #include "net/core/SocketLayer.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 class TCPSocketDelegate;
 struct TCPSocketPool;  // a ServerSocket's pool of ready sockets

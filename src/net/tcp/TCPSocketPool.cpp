@@ -3,31 +3,17 @@
 #include "net/core/SocketDescriptors.h"
 #include "net/core/SocketPollList.h"
 #include "net/tcp/TCPSocketPosix.h"
-#include "objects/ObjectRef.h"
-#include "support/FailureReport.h"
+#include "objects/core/ObjectRef.h"
+#include "support/report/FailureReport.h"
 
 namespace {
-
-template <typename F>
-void Keep(F* member, F value) {
-  if (value) *member = value;
-}
-
-ServerSocketHooks gHooks = {
-    [](RuntimeObject*) { return false; },
-    [](RuntimeObject*) { return (int32_t)1; },
-    [](RuntimeObject*) { return (int32_t)1; },
-    [](RuntimeObject*) { return (RuntimeObject*)nullptr; },
-    [](RuntimeObject*) { return (TCPSocketPosix*)nullptr; },
-    [](RuntimeObject*, int32_t) {},
-};
 
 // Asks the application for one more socket and keeps it waiting on the
 // poll list; false when none came.
 bool AddOne(TCPSocketPool* pool) {
-  RuntimeObject* object = gHooks.addSocket(pool->server);
+  RuntimeObject* object = ServerSocketAddSocket(pool->server);
   if (!object) return false;
-  TCPSocketPosix* socket = gHooks.socketOf(object);
+  TCPSocketPosix* socket = ServerSocketPooledSocket(object);
   // Not a socket, or one that is already in use (it stands on the poll
   // list, where a socket may stand only once): nothing to pool.
   if (!socket || SocketPollListContains(socket)) {
@@ -45,22 +31,11 @@ bool AddOne(TCPSocketPool* pool) {
 
 }  // namespace
 
-void RegisterServerSocketHooks(const ServerSocketHooks& h) {
-  Keep(&gHooks.isServerSocket, h.isServerSocket);
-  Keep(&gHooks.minimumAvailable, h.minimumAvailable);
-  Keep(&gHooks.maximumConnected, h.maximumConnected);
-  Keep(&gHooks.addSocket, h.addSocket);
-  Keep(&gHooks.socketOf, h.socketOf);
-  Keep(&gHooks.error, h.error);
-}
-
-const ServerSocketHooks& ServerSockets() { return gHooks; }
-
 TCPSocketPool* TCPSocketPoolFor(RuntimeObject* owner) {
-  if (!owner || !gHooks.isServerSocket(owner)) return nullptr;
+  if (!owner || !ServerSocketIsServer(owner)) return nullptr;
   TCPSocketPool* pool = new TCPSocketPool;
-  pool->minimumAvailable = gHooks.minimumAvailable(owner);
-  pool->connectionsRemaining = gHooks.maximumConnected(owner);
+  pool->minimumAvailable = ServerSocketMinimumAvailable(owner);
+  pool->connectionsRemaining = ServerSocketMaximumConnected(owner);
   pool->server = owner;
   return pool;
 }
@@ -109,7 +84,7 @@ bool TCPSocketPoolHandOff(TCPSocketPool* pool, TCPSocket* listener, int descript
   if (pool->pool.Count() == 0 || pool->connectionsRemaining == 0) return false;
   RuntimeObject* object = pool->pool.Pop();
   pool->active.Append(object);
-  TCPSocketPosix* socket = gHooks.socketOf(object);
+  TCPSocketPosix* socket = ServerSocketPooledSocket(object);
   socket->waitingIn = nullptr;
   socket->acceptingListener = listener;
   socket->descriptor = descriptor;
@@ -148,7 +123,7 @@ void TCPSocketPoolListenerClosed(TCPSocketPool* pool, TCPSocket* listener, bool 
   // the pool is read afresh every time.
   while (pool->pool.Count() > 0) {
     RuntimeObject* object = pool->pool.Pop();
-    if (TCPSocketPosix* socket = gHooks.socketOf(object)) {
+    if (TCPSocketPosix* socket = ServerSocketPooledSocket(object)) {
       socket->waitingIn = nullptr;
       socket->Close(false);
     }

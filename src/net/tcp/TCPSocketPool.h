@@ -8,8 +8,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "support/SimpleVector.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/containers/SimpleVector.h"
 
 class TCPSocket;
 class TCPSocketPosix;
@@ -28,22 +28,18 @@ struct TCPSocketPool {
 };
 
 // What the pool needs of the dialect's ServerSocket and TCPSocket objects.
-// The dialect's socket classes fill this table; until they do, no owner is
-// a ServerSocket and no listener has a pool.
-struct ServerSocketHooks {
-  bool (*isServerSocket)(RuntimeObject* owner);
-  int32_t (*minimumAvailable)(RuntimeObject* server);
-  int32_t (*maximumConnected)(RuntimeObject* server);
-  // Fires AddSocket: a socket object with the reference for the pool, or
-  // null (the application was told of the nil result).
-  RuntimeObject* (*addSocket)(RuntimeObject* server);
-  // The socket of a socket object AddSocket returned (null: none).
-  TCPSocketPosix* (*socketOf)(RuntimeObject* socketObject);
-  // Fires the ServerSocket's Error(ErrorCode).
-  void (*error)(RuntimeObject* server, int32_t code);
-};
-void RegisterServerSocketHooks(const ServerSocketHooks& hooks);
-const ServerSocketHooks& ServerSockets();
+// Those classes sit above the sockets: these functions are defined with the
+// ServerSocket (net/objects/ServerSocketObject.cpp).
+bool ServerSocketIsServer(RuntimeObject* owner);
+int32_t ServerSocketMinimumAvailable(RuntimeObject* server);
+int32_t ServerSocketMaximumConnected(RuntimeObject* server);
+// Fires AddSocket: a socket object with the reference for the pool, or
+// null (the application was told of the nil result).
+RuntimeObject* ServerSocketAddSocket(RuntimeObject* server);
+// The socket of a socket object AddSocket returned (null: none).
+TCPSocketPosix* ServerSocketPooledSocket(RuntimeObject* socketObject);
+// Fires the ServerSocket's Error(ErrorCode).
+void ServerSocketError(RuntimeObject* server, int32_t code);
 
 // A new pool for the ServerSocket that owns the listener; null when the
 // owner is none.

@@ -10,7 +10,7 @@
 #include "net/core/SocketOwner.h"
 #include "net/core/SocketPollList.h"
 #include "net/interfaces/NetworkInterfaces.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 TCPSocketPosix::TCPSocketPosix(RuntimeObject* owner, TCPSocketDelegate* delegate)
     : TCPSocket(owner) {
@@ -109,7 +109,7 @@ void TCPSocketPosix::Connect(const string& address, int32_t port) {
       return;
     }
     int32_t index;
-    if (owner && SocketOwners().networkInterface(owner, &index)) {
+    if (owner && SocketOwnerNetworkInterface(owner, &index)) {
       struct sockaddr_in at = SocketInetAddress(NetworkInterfaceGetIPAddress(index), 0);
       if (lib.bind(descriptor, (struct sockaddr*)&at, sizeof at) < 0) {
         SetErrnoError(SocketErrno());
@@ -149,7 +149,7 @@ void TCPSocketPosix::Listen(int32_t port) {
   } else {
     int32_t index;
     uint32_t address = 0;
-    if (owner && SocketOwners().networkInterface(owner, &index))
+    if (owner && SocketOwnerNetworkInterface(owner, &index))
       address = NetworkInterfaceGetIPAddress(index);
     struct sockaddr_in at = SocketInetAddress(address, port);
     rc = lib.bind(descriptor, (struct sockaddr*)&at, sizeof at);
@@ -193,7 +193,7 @@ bool TCPSocketPosix::SetError(int32_t code) {
   if (!code) return false;
   lastError = code;
   pending.error = true;
-  if (owner) SocketOwners().setLastErrorCode(owner, code);
+  if (owner) SocketOwnerSetLastErrorCode(owner, code);
   HandleEvents();
   return true;
 }

@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 
 #include "net/tcp/TCPSocket.h"
-#include "support/MemoryManager.h"
+#include "support/containers/MemoryManager.h"
 
 enum : int32_t {
   kTCPSocketDefaultReceiveChunk = 8192,

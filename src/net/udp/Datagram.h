@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 struct DatagramRecord {
   string address;  // dotted IPv4 text

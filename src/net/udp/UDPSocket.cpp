@@ -2,7 +2,7 @@
 
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketOwner.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 namespace {
 
@@ -47,15 +47,14 @@ void UDPSocket::HandleEvents() {
   ObjectRef hold(owner);
   SocketLifeGuard guard(this);
   if (!owner || SocketEventsHeld()) return;
-  const SocketOwnerHooks& owners = SocketOwners();
   if (eventBits & kSocketEventDataAvailable) {
     eventBits &= ~kSocketEventDataAvailable;
-    owners.dataAvailable(owner);
+    SocketOwnerDataAvailable(owner);
   } else if (eventBits & kSocketEventError) {
     eventBits &= ~kSocketEventError;
     connected = false;
-    owners.setLastErrorCode(owner, lastError);
-    owners.error(owner);
+    SocketOwnerSetLastErrorCode(owner, lastError);
+    SocketOwnerError(owner);
     if (guard.SocketDestroyed()) return;
     // The error ends the binding: the socket closes, and is made ready for
     // reuse when someone beside our own hold keeps the owner.
@@ -63,6 +62,6 @@ void UDPSocket::HandleEvents() {
     if (owner->refCount > 2) Reset(false);
   } else if (eventBits & kSocketEventSendComplete) {
     eventBits &= ~kSocketEventSendComplete;
-    owners.sendComplete(owner, false);
+    SocketOwnerSendComplete(owner, false);
   }
 }

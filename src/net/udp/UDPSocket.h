@@ -13,7 +13,7 @@
 
 #include "net/core/SocketCore.h"
 #include "net/udp/Datagram.h"
-#include "support/SimpleVector.h"
+#include "support/containers/SimpleVector.h"
 
 class UDPSocket : public SocketCore {
  public:

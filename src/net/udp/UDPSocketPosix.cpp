@@ -15,7 +15,7 @@
 #include "net/core/SocketLibrary.h"
 #include "net/core/SocketOwner.h"
 #include "net/interfaces/NetworkInterfaces.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr int32_t kLargestDatagram = 65535;
 // The address of the owner's NetworkInterface, or any (0).
 uint32_t InterfaceAddress(RuntimeObject* owner) {
   int32_t index;
-  if (owner && SocketOwners().networkInterface(owner, &index))
+  if (owner && SocketOwnerNetworkInterface(owner, &index))
     return NetworkInterfaceGetIPAddress(index);
   return 0;
 }
@@ -58,7 +58,7 @@ void UDPSocketPosix::CloseDescriptor() {
 void UDPSocketPosix::SetError(int32_t code) {
   if (!code) return;
   lastError = code;
-  if (owner) SocketOwners().setLastErrorCode(owner, lastError);
+  if (owner) SocketOwnerSetLastErrorCode(owner, lastError);
   eventBits |= kSocketEventError;
   HandleEvents();
 }
@@ -245,7 +245,7 @@ void UDPSocketPosix::SetRouterHops(int32_t hops) {
 
 string UDPSocketPosix::BroadcastAddress() {
   int32_t index = -1;
-  if (owner) SocketOwners().networkInterface(owner, &index);
+  if (owner) SocketOwnerNetworkInterface(owner, &index);
   struct in_addr address;
   address.s_addr = NetworkInterfaceGetBroadcastAddress(index);
   return string(SocketFunctions().inet_ntoa(address));

@@ -3,7 +3,7 @@
 // viewed array, which the view keeps alive.
 #include <new>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/exceptions/ExceptionRaise.h"
 

@@ -1,6 +1,6 @@
 // The 30 operation tables of plain arrays: for each element kind one for
 // one dimension, one for two and one for any other number.
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/arrays/ArrayElementOps.h"
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/arrays/ArrayOrderOps.h"

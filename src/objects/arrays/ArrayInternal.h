@@ -4,8 +4,8 @@
 #include <stdint.h>
 
 #include "objects/arrays/ArrayRandomSource.h"
-#include "objects/arrays/RuntimeArray.h"
-#include "support/String.h"
+#include "objects/core/RuntimeArray.h"
+#include "support/strings/String.h"
 
 // The table of a shape and kind: dimensions 1 and 2 have their own, every
 // other number the N-D one. A kind outside 0..9 is reported; null.

@@ -2,9 +2,9 @@
 // and equality, the random source, and the guards.
 #include <glib.h>
 
-#include "objects/TextServices.h"
+#include "objects/core/TextServices.h"
 #include "objects/arrays/ArrayOrderOps.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 

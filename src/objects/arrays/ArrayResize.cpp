@@ -9,7 +9,7 @@
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/arrays/ArrayResize.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/SimpleVector.h"
+#include "support/containers/SimpleVector.h"
 
 namespace {
 

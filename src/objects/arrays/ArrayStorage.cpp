@@ -7,8 +7,8 @@
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/FailureReport.h"
-#include "support/Memory.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Memory.h"
 
 ArraySizeCheck ArrayByteLength(const int32_t* bounds, int32_t count, int32_t elementSize,
                                int32_t* length) {

@@ -22,7 +22,7 @@
 
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/Routine.h"
+#include "support/records/Routine.h"
 
 struct ClassRow {
   enum Kind : uint8_t { kClass, kModule, kGroup };

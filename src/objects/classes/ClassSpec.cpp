@@ -2,8 +2,7 @@
 
 #include <map>
 
-#include "objects/EntryPointHooks.h"
-#include "objects/functions/IntrinsicFunctionSpec.h"
+#include "objects/core/EntryPointHooks.h"
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include "objects/classes/ObjectDefinition.h"
 #include "objects/classes/PropertyAccessors.h"
 #include "objects/classes/TypeDescriptor.h"
-#include "support/Routine.h"
+#include "support/records/Routine.h"
 
 typedef ObjectDefinition* (*DefinitionGetter)();
 

@@ -1,8 +1,8 @@
 #include "objects/classes/DefinitionConverter.h"
 
 #include "objects/classes/MemberDeclarations.h"
-#include "support/FailureReport.h"
-#include "support/IntMap.h"
+#include "support/report/FailureReport.h"
+#include "support/containers/IntMap.h"
 
 namespace {
 

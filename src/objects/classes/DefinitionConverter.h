@@ -1,6 +1,6 @@
 // Turning class definitions into run-time classes, once each.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 
 // The run-time class of a definition, built on the first request. A class

@@ -1,6 +1,6 @@
 // Small questions asked of class definitions by several subsystems.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 
 // Whether the object is of the class, or implements the interface, that

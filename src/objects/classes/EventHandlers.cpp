@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-#include "support/FailureReport.h"
-#include "support/Memory.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Memory.h"
 
 void* ObjectEventHandler(RuntimeObject* object, const ObjectHook* hook) {
   if (!object || !object->eventHandlers || !hook) return nullptr;

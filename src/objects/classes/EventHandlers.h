@@ -2,7 +2,7 @@
 // event-handler table) and in a class definition; and giving one object a
 // handler of its own.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 
 // The object's handler of the event, or null.

@@ -1,7 +1,7 @@
 // Finding, for every interface a class implements, the class's routine for
 // each of the interface's methods.
 #include "objects/classes/ObjectDefinition.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

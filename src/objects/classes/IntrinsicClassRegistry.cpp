@@ -1,11 +1,11 @@
 #include "objects/classes/IntrinsicClassRegistry.h"
 
-#include "objects/EntryPointHooks.h"
+#include "objects/core/EntryPointHooks.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/MemberDeclarations.h"
 #include <string.h>
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

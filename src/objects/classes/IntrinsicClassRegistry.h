@@ -1,9 +1,9 @@
 // The registries of the runtime's built-in classes and modules, and the
 // lookup of run-time classes by name.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/StringMap.h"
+#include "support/strings/StringMap.h"
 
 void RegisterIntrinsicClass(ObjectDefinition* definition);
 void RegisterIntrinsicModule(ObjectDefinition* definition);

@@ -2,8 +2,8 @@
 
 #include <stdio.h>
 
-#include "support/CString.h"
-#include "support/FailureReport.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <stdlib.h>
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "objects/classes/DefinitionRows.h"
 #include "objects/classes/TypeDescriptor.h"
-#include "support/Rows.h"
-#include "support/String.h"
+#include "support/records/Rows.h"
+#include "support/strings/String.h"
 
 struct ObjectDefinition;
 // A class's description (objects/classes/ClassSpec.h); a class's header

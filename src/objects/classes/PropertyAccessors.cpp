@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 namespace {
 

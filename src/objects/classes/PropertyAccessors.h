@@ -5,8 +5,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeObject.h"
+#include "objects/core/RuntimeArray.h"
 
 extern "C" {
 int32_t intGetter(RuntimeObject* o, int32_t offset);

@@ -19,8 +19,8 @@
 // library registers (the layers' wiring). Each member is a hook: the tests
 // of the whole program check that every one is provided.
 #pragma once
-#include "support/Hook.h"
-#include "support/Routine.h"
+#include "support/records/Hook.h"
+#include "support/records/Routine.h"
 
 class ProvidedMemberDecl : public HookDecl {
  public:

@@ -3,8 +3,8 @@
 #include <stdio.h>
 
 #include "objects/classes/ObjectDefinition.h"
-#include "support/CString.h"
-#include "support/FailureReport.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

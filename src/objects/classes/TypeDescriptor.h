@@ -4,7 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 enum TypeKind : int32_t {
   kTypeBuiltIn = 0,    // BuiltInType
@@ -54,6 +54,9 @@ inline constexpr BuiltInType gClassType = {kTypeBuiltIn, "Class"};
 
 // The built-in type record of that name (compared without case), or null.
 const BuiltInType* FindBuiltInType(const char* name);
+// The type record that a type name stands for: a built-in type, an array
+// of one ("Double()"), or a registered class or module; null when unknown.
+const void* ResolveIntrinsicType(const char* name);
 
 inline const TypeDescriptor* AsType(const void* record) {
   return static_cast<const TypeDescriptor*>(record);

@@ -6,8 +6,8 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "objects/exceptions/RuntimeException.h"
-#include "support/CString.h"
-#include "support/FailureReport.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

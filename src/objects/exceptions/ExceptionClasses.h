@@ -4,11 +4,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 
 // An exception object as compiled code sees it: RuntimeExceptionObject in
-// objects/ObjectRecords.h.
+// objects/core/ObjectRecords.h.
 
 ObjectDefinition* RuntimeExceptionClassDefinition();
 ObjectDefinition* NilObjectExceptionClassDefinition();

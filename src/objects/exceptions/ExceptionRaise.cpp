@@ -2,12 +2,12 @@
 
 #include <string.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/FrameReturnSlot.h"
-#include "support/FailureReport.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "objects/EntryPointHooks.h"
-#include "support/ByteOrder.h"
+#include "objects/core/EntryPointHooks.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "objects/exceptions/RuntimeException.h"
 
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 
 extern "C" void RuntimeExceptionFinalizer(RuntimeObject* exception) {
   if (!exception) return;

@@ -1,7 +1,7 @@
 // The entry points of RuntimeException, the root of the dialect's
-// exceptions; its record is RuntimeExceptionObject in objects/ObjectRecords.h.
+// exceptions; its record is RuntimeExceptionObject in objects/core/ObjectRecords.h.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 extern "C" {
 // Lets the message go.

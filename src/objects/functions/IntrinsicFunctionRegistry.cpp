@@ -1,10 +1,11 @@
 #include "objects/functions/IntrinsicFunctionRegistry.h"
 
-#include "objects/EntryPointHooks.h"
+#include "objects/core/EntryPointHooks.h"
+#include "objects/classes/TypeDescriptor.h"
 #include "objects/functions/IntrinsicFunctionSpec.h"
-#include "support/CString.h"
-#include "support/FailureReport.h"
-#include "support/SimpleVector.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
+#include "support/containers/SimpleVector.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "objects/classes/DefinitionRows.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // Builds and registers the rows, once; every operation below calls it.
 void BuildIntrinsicFunctionTable();

@@ -21,9 +21,6 @@ struct IntrinsicFunctionSpec {
 extern const IntrinsicFunctionSpec kIntrinsicFunctionSpecs[];
 extern const int32_t kIntrinsicFunctionSpecCount;
 
-// The type record that a type name stands for: a built-in type, an array
-// of one ("Double()"), or a registered class or module; null when unknown.
-const void* ResolveIntrinsicType(const char* name);
 // The parameter records of a declaration text, shared between rows that
 // give the same text; kept for the life of the process. count receives
 // their number.

@@ -2,7 +2,7 @@
 // entry points.
 #include "objects/variants/VariantClass.h"
 
-#include "objects/TextServices.h"
+#include "objects/core/TextServices.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantDateServices.h"

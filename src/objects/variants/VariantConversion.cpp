@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "objects/exceptions/RuntimeExceptionRaise.h"
+#include "objects/core/RuntimeExceptionRaise.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantDateServices.h"
-#include "support/FailureReport.h"
-#include "support/IntMap.h"
+#include "support/report/FailureReport.h"
+#include "support/containers/IntMap.h"
 
 namespace {
 

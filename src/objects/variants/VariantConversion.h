@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // The routine of the first entry of the class's method table, then of its
 // member table, whose signature text contains the given text; null when

@@ -2,7 +2,7 @@
 
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/variants/VariantConversion.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 QN_HOOK(VariantDateServices, gServices, "SetVariantDateServices");

@@ -1,12 +1,12 @@
 #include "objects/variants/VariantOperators.h"
 
-#include "objects/exceptions/RuntimeExceptionRaise.h"
+#include "objects/core/RuntimeExceptionRaise.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantDateServices.h"
 #include "objects/variants/VariantText.h"
-#include "support/FailureReport.h"
-#include "support/IntMap.h"
+#include "support/report/FailureReport.h"
+#include "support/containers/IntMap.h"
 
 namespace {
 

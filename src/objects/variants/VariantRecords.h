@@ -17,7 +17,7 @@
 
 #include <stdint.h>
 
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 
 #define QN_VARTYPE_NIL 0
 #define QN_VARTYPE_INTEGER 2 /* Integer and UInteger */

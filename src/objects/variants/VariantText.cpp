@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "objects/TextServices.h"
+#include "objects/core/TextServices.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // The text of a Double: the exponent form with 17 significant digits,
 // tidied (1 gives "1.0", 1234.5 gives "1.2345e+3").

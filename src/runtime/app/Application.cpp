@@ -5,13 +5,13 @@
 #include <gtk/gtk.h>
 
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/UpperLayers.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/UpperLayers.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/app/ApplicationPollables.h"
 #include "runtime/loop/MainLoop.h"
-#include "runtime/resources/ResourceManagerVersion.h"
-#include "runtime/startup/RuntimeMain.h"
-#include "support/FailureReport.h"
+#include "runtime/image/ResourceManagerVersion.h"
+#include "runtime/core/RuntimeMain.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

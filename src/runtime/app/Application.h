@@ -4,9 +4,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/StringMap.h"
+#include "support/strings/StringMap.h"
 
 struct ApplicationInstance {
   RuntimeObject header;

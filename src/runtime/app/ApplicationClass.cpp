@@ -2,10 +2,10 @@
 // _CurrentEventTime method and its events, bound to the entry points of
 // Application.cpp and its neighbours.
 #include "objects/classes/ClassSpec.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/app/ApplicationPollables.h"
 #include "runtime/app/ApplicationQuit.h"
 #include "runtime/threads/Thread.h"

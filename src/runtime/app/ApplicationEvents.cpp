@@ -1,14 +1,14 @@
 #include "runtime/app/ApplicationEvents.h"
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/app/Application.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoop.h"
-#include "runtime/startup/RuntimeMain.h"
-#include "support/FailureReport.h"
+#include "runtime/core/RuntimeMain.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Application class's events and the routines that send them to the
 // registered application object.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "runtime/app/Application.h"
 

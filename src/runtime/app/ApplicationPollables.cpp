@@ -7,7 +7,7 @@
 
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "runtime/app/ApplicationInterfaces.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The application's pollable objects: objects whose _Poll method the main
 // loop calls on every iteration.
 #pragma once
-#include "objects/ObjectRef.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/loop/Pollable.h"
 
 // The loop's entry for one object: holds a reference to it and calls its

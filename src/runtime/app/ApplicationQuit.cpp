@@ -1,14 +1,14 @@
 #include "runtime/app/ApplicationQuit.h"
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoop.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 
@@ -53,4 +53,14 @@ extern "C" void QN_ApplicationQuit(RuntimeObject* self) {
     RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "application", __LINE__, "self",
                          nullptr);
   ApplicationQuit(self, true);
+}
+
+bool ApplicationAutomaticQuitDue() {
+  if (WindowLayer().chainHead() || !RuntimeLoopRunning()) return false;
+  RuntimeObject* app = ApplicationObject();
+  return app && ApplicationAutoQuit(app);
+}
+
+void ApplicationAutomaticQuit() {
+  if (ApplicationAutomaticQuitDue()) ApplicationQuit(nullptr, false);
 }

@@ -1,7 +1,7 @@
 // Quitting the application: CancelClose, the windows, the tray items,
 // Close, and the main loop's quit flag.
 #pragma once
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // Asks the application and its windows whether it may quit; true when the
 // quit goes ahead (Close has been sent then).

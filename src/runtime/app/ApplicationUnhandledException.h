@@ -2,8 +2,8 @@
 // the application may still declare it handled; otherwise the user is told
 // and the application ends.
 #pragma once
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 // Installed at start-up as the unhandled-exception handler.
 void RuntimeUnhandledExceptionHook(RuntimeObject* exception);

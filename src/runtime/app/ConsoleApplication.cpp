@@ -7,11 +7,11 @@
 
 #include <glib.h>
 
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "runtime/app/Application.h"
-#include "runtime/app/ApplicationObject.h"
-#include "runtime/startup/RuntimeMain.h"
-#include "support/FailureReport.h"
+#include "runtime/core/ApplicationObject.h"
+#include "runtime/core/RuntimeMain.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The class descriptions of ConsoleApplication and ServiceApplication,
 // bound to the entry points of ConsoleApplication.cpp.
 #include "objects/classes/ClassSpec.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ConsoleApplication.h"
 #include "runtime/threads/Thread.h"

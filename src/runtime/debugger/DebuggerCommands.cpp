@@ -6,9 +6,9 @@
 
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerSession.h"
-#include "support/CString.h"
-#include "support/FailureReport.h"
-#include "support/Memory.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/CString.h"
+#include "support/memory/CString.h"
 
 void DebuggerConnection::AddDelegate(DebuggerConnectionDelegate* delegate) {
   if (delegate) mDelegates.push_back(delegate);

@@ -10,8 +10,8 @@
 
 #include "runtime/debugger/DebuggerProtocol.h"
 #include "runtime/debugger/DebuggerSocket.h"
-#include "support/SmartRef.h"
-#include "support/String.h"
+#include "support/memory/SmartRef.h"
+#include "support/strings/String.h"
 
 class DebuggerConnectionDelegate {
  public:

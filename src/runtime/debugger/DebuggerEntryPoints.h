@@ -8,7 +8,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 extern "C" {
 void DebugRuntimeInit();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // 2n upper-case hex digits; the last byte in memory first, so that a
 // little-endian number reads in its natural order (305419896: 12345678).

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // The variant's kind as 8 hex digits; unless it is nil, a blank and, for an
 // object, its address and class name, else its text as an encoded string.

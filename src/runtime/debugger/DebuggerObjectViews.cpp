@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "objects/arrays/ArrayInternal.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantRecords.h"
 #include "runtime/debugger/DebuggerCommands.h"

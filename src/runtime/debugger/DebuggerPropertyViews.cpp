@@ -10,8 +10,8 @@
 #include "runtime/debugger/DebuggerSession.h"
 #include "runtime/debugger/GuardedMemory.h"
 #include "runtime/linking/RelocEntry.h"
-#include "support/CString.h"
-#include "support/FailureReport.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/exceptions/FrameWalk.h"
 #include "runtime/debugger/DebuggerConnection.h"
-#include "support/SmartRef.h"
-#include "support/String.h"
+#include "support/memory/SmartRef.h"
+#include "support/strings/String.h"
 
 // The session's whole state, one per process (gDebugger).
 struct DebuggerSession {

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "runtime/debugger/DebuggerProtocol.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "runtime/debugger/DebuggerStopHolds.h"
 
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerSession.h"
-#include "support/CString.h"
+#include "support/memory/CString.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
 #include "runtime/debugger/DebuggerSession.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 #include "runtime/image/ImageLinker.h"
 #include "runtime/loop/BackgroundTask.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "runtime/threads/ThreadScheduler.h"
-#include "support/FailureReport.h"
-#include "support/Toolbox.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Toolbox.h"
 
 DebuggerSession gDebugger;
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 #include "runtime/debugger/DebuggerCommands.h"
 #include "runtime/debugger/DebuggerHex.h"
 #include "runtime/debugger/DebuggerSession.h"

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "support/StringRecord.h"
-#include "support/TextEncoding.h"
+#include "support/strings/StringRecord.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 extern "C" {
 // Truncated toward zero; a value outside the 32-bit range gives 0x80000000,

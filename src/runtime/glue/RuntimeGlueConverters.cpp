@@ -4,8 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "support/CString.h"
-#include "support/StringNumbers.h"
+#include "support/memory/CString.h"
+#include "support/strings/StringNumbers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "objects/classes/TypeDescriptor.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 struct BasicValueConverter {
   const BuiltInType* type;
@@ -18,5 +18,5 @@ struct BasicValueConverter {
 const BasicValueConverter* FindBasicValueConverter(const void* type);
 
 // The String row's C-string side: a copy of the record's text, the caller's to
-// free (hold it in a GCharPtr, support/GLibOwners.h).
+// free (hold it in a GCharPtr, support/platform/GLibOwners.h).
 char* BasicStringToCString(stringStorage* value);

@@ -12,7 +12,7 @@
 #include "runtime/image/ImageResources.h"
 #include "runtime/image/LooseImageFiles.h"
 #include "runtime/loop/ShutdownTask.h"
-#include "support/ConstantStringAreas.h"
+#include "support/memory/ConstantStringAreas.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <stddef.h>
 #include <stdio.h>
 
-#include "support/ByteOrder.h"
-#include "support/StringRecord.h"
+#include "support/records/ByteOrder.h"
+#include "support/strings/StringRecord.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "runtime/image/MissingFunctionStubs.h"
 #include "runtime/linking/GuiEntryPoints.h"
 #include "runtime/linking/RelocEntry.h"
-#include "support/ByteOrder.h"
-#include "support/FailureReport.h"
-#include "support/StringRecord.h"
+#include "support/records/ByteOrder.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/StringRecord.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "runtime/resources/ResourceManager.h"
 #include "runtime/resources/WindowIcons.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 void ApplyImageOptions(const ImageOption* records, int32_t count, ResourceManager* manager) {
   std::vector<WindowIconPixels> icons;

@@ -6,7 +6,7 @@
 #include <string.h>
 
 #include "runtime/image/ExecutableMemory.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <stdio.h>
 
 #include "runtime/image/ImageFormat.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

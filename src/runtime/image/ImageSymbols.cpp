@@ -5,7 +5,7 @@
 
 #include "runtime/image/ImageFormat.h"
 #include "runtime/image/ImageLinker.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

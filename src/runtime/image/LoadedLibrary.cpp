@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "runtime/linking/LibraryLinks.h"
-#include "support/CString.h"
-#include "support/FailureReport.h"
-#include "support/GuiLibraries.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
+#include "support/platform/GuiLibraries.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/image/ExecutableMemory.h"
-#include "support/ByteOrder.h"
-#include "support/Registry.h"
-#include "support/String.h"
+#include "support/records/ByteOrder.h"
+#include "support/containers/Registry.h"
+#include "support/strings/String.h"
 
 const char kRuntimeLibraryName[] = "apprunner";
 

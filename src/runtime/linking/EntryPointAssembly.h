@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "runtime/linking/RelocEntry.h"
-#include "support/Routine.h"
+#include "support/records/Routine.h"
 
 struct EntryPointSources {
   // The first rows, in order, and the last: places that compiled code and

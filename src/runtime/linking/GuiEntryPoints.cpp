@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/startup/RuntimeStartup.h"
-#include "support/GuiLibraries.h"
+#include "runtime/core/RuntimeMain.h"
+#include "support/platform/GuiLibraries.h"
 
 namespace {
 

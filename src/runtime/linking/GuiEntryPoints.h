@@ -1,6 +1,6 @@
 // The entry points that need the GUI. An image whose links name one, or a
 // plug-in that resolves one, will call into GTK: the GUI starts (once, see
-// support/GuiLibraries.h) before the entry point is handed out, so that an
+// support/platform/GuiLibraries.h) before the entry point is handed out, so that an
 // application that links GUI entry points starts as it always has, with
 // GTK initialised before its code runs, while one that links none never
 // loads the GUI libraries for them.

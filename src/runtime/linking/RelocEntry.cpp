@@ -2,13 +2,12 @@
 // add at run time, the index space over both, and the name map.
 #include "runtime/linking/RelocEntry.h"
 
-#include "objects/EntryPointHooks.h"
-#include "runtime/image/ImageLinker.h"
-#include "support/FailureReport.h"
-#include "support/Hook.h"
-#include "support/Memory.h"
-#include "support/SimpleVector.h"
-#include "support/StringMap.h"
+#include "objects/core/EntryPointHooks.h"
+#include "support/containers/SimpleVector.h"
+#include "support/memory/Memory.h"
+#include "support/records/Hook.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/StringMap.h"
 
 namespace {
 
@@ -38,19 +37,6 @@ void InsertFirst(StringMap<RelocEntry*>* map, RelocEntry* entry) {
   if (!map->HasEntry(key)) map->AddEntry(key, entry);
 }
 
-void* EntryPointCode(const char* name) {
-  RelocEntry* entry = FindRelocEntry(name);
-  return entry ? entry->code : nullptr;
-}
-
-bool LoadedImageCodeRange(const uint8_t** begin, const uint8_t** end) {
-  const uint8_t* code = GetImageCodeBase();
-  if (!code) return false;
-  *begin = code;
-  *end = code + GetImageCodeSize();
-  return true;
-}
-
 }  // namespace
 
 void RegisterEntryPointTable(const RelocEntry* rows, int32_t count) {
@@ -60,11 +46,6 @@ void RegisterEntryPointTable(const RelocEntry* rows, int32_t count) {
 }
 
 int32_t StaticRelocEntryCount() { return gStatic->count; }
-
-void InstallObjectModelHooks() {
-  SetEntryPointHooks({EntryPointCode, AddRelocEntry});
-  SetImageCodeRangeHook(LoadedImageCodeRange);
-}
 
 StringMap<RelocEntry*>* RelocEntryMap() {
   if (!gMap) {

@@ -20,11 +20,6 @@ static_assert(sizeof(RelocEntry) == 16, "entry-point rows are four 32-bit words"
 void RegisterEntryPointTable(const RelocEntry* rows, int32_t count);
 int32_t StaticRelocEntryCount();
 
-// Lets the object model reach the table (the class and function registries
-// add and look up entry points) and the image's code range (the exception
-// walk): the runtime installs these hooks at start-up.
-void InstallObjectModelHooks();
-
 template <typename T>
 class StringMap;
 

@@ -9,9 +9,9 @@
 #include <unordered_map>
 
 #include "runtime/linking/LibraryLinks.h"
-#include "support/DataFile.h"
-#include "support/FailureReport.h"
-#include "support/GuiLibraries.h"
+#include "support/streams/DataFile.h"
+#include "support/report/FailureReport.h"
+#include "support/platform/GuiLibraries.h"
 
 namespace {
 

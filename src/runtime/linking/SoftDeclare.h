@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 extern "C" {
 // The address of the function in the library, or 0.

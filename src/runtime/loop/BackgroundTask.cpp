@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 
 namespace {
 

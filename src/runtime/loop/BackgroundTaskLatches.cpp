@@ -3,9 +3,9 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/loop/BackgroundTask.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 
 namespace {
 constexpr int32_t kEscapeKeyCode = 53;

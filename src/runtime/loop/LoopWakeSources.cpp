@@ -1,7 +1,7 @@
 #include "runtime/loop/LoopWakeSources.h"
 
-#include "runtime/UpperLayers.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/UpperLayers.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/Pollable.h"
 #include "runtime/loop/Timer.h"

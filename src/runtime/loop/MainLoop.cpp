@@ -3,17 +3,15 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 
-#include "runtime/UpperLayers.h"
-#include "runtime/app/Application.h"
-#include "runtime/app/ApplicationObject.h"
-#include "runtime/app/ApplicationQuit.h"
+#include "runtime/core/UpperLayers.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/LoopView.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/Pollable.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "runtime/threads/ThreadScheduler.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 
@@ -46,17 +44,6 @@ void DispatchEvents(bool mayBlock) {
   }
 }
 
-// No window is open while the loop runs, and the application quits then.
-bool AutomaticQuitDue() {
-  if (WindowLayer().chainHead() || !gLoopRunning) return false;
-  RuntimeObject* app = ApplicationObject();
-  return app && ApplicationAutoQuit(app);
-}
-
-void AutomaticQuit() {
-  if (AutomaticQuitDue()) ApplicationQuit(nullptr, false);
-}
-
 }  // namespace
 
 void RuntimeRequestQuit() { gQuitRequested = true; }
@@ -83,14 +70,14 @@ void RuntimeMainLoopIteration() {
     // Sleep in the event wait only when every task has its own timeout,
     // and not when the iteration is about to quit by itself (the wait
     // could last until some unrelated event).
-    DispatchEvents(BackgroundTaskAnyUntimed() || AutomaticQuitDue() ? false : gMayBlock);
+    DispatchEvents(BackgroundTaskAnyUntimed() || ApplicationAutomaticQuitDue() ? false : gMayBlock);
   }
   if (LoopView* focus = RuntimeGetFocusView()) focus->Idle();
   PollableListPollAll();
   NetLayer().pollSerialPorts();
   NetLayer().pollSockets(false);
   ClearUserCancelled();
-  AutomaticQuit();
+  ApplicationAutomaticQuit();
   BackgroundTaskServeDue(true);
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 // Iterations until the quit flag is set, then the windows are closed and
 // the application object is let go.
@@ -22,6 +22,13 @@ bool RuntimeQuitRequested();
 // Whether RuntimeRun is inside the loop (the automatic quit acts only then).
 void RuntimeSetLoopRunning(bool running);
 bool RuntimeLoopRunning();
+
+// The application's automatic quit, which each iteration runs: due when the
+// loop runs, no window is open and the application object asks for it.
+// Defined with the application (runtime/app/ApplicationQuit.cpp), which
+// sits above the loop.
+bool ApplicationAutomaticQuitDue();
+void ApplicationAutomaticQuit();
 
 extern "C" {
 // DoEvents: one non-blocking iteration, then a sleep of the given

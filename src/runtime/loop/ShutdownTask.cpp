@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "support/ShutdownWork.h"
+#include "support/platform/ShutdownWork.h"
 
 namespace {
 

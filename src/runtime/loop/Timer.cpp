@@ -2,9 +2,9 @@
 
 #include <glib.h>
 
-#include "objects/ObjectRef.h"
-#include "support/FailureReport.h"
-#include "support/Toolbox.h"
+#include "objects/core/ObjectRef.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Toolbox.h"
 
 namespace {
 

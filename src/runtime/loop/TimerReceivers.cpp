@@ -1,6 +1,6 @@
 #include "runtime/loop/TimerReceivers.h"
 
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 QN_HOOK(ActionReceiverNotifier, gNotifier, "SetTimerActionNotifier");

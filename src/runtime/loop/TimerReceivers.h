@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "objects/ObjectRef.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/core/RuntimeObject.h"
 
 // Oldest first; the Timer's instance keeps a pointer to it (null while
 // empty), so the instance layout does not change.

@@ -5,7 +5,7 @@
 
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginMembers.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "runtime/plugins/PluginClasses.h"
 
 #include "objects/classes/IntrinsicClassRegistry.h"
+#include "runtime/plugins/PluginControls.h"
 #include "runtime/plugins/PluginMembers.h"
 
 namespace {
-
-PluginControlFinder gControlFinder = nullptr;
 
 // Classes need interface version 3, interfaces 4.
 constexpr int32_t kClassVersion = 3;
@@ -66,8 +65,6 @@ StringMap<LoadedClass*>& PluginClassMap() {
   return *map;
 }
 
-void SetPluginControlFinder(PluginControlFinder finder) { gControlFinder = finder; }
-
 LoadedClass* FindLoadedClass(const string& name) {
   LoadedClass* loaded = nullptr;
   return PluginClassMap().GetEntry(name, &loaded) ? loaded : nullptr;
@@ -78,7 +75,8 @@ ObjectDefinition* PluginFindClass(const string& written) {
   string name = CurrentClassName(written);
   if (ObjectDefinition* d = FindIntrinsicClass(name)) return d;
   if (LoadedClass* loaded = FindLoadedClass(name)) return loaded->definition;
-  return gControlFinder ? gControlFinder(name) : nullptr;
+  LoadedControl* control = FindLoadedControl(name);
+  return control ? control->definition : nullptr;
 }
 
 extern "C" void PluginRegisterClass(QUILclassDefinition* record) { RegisterClass(record); }

@@ -8,10 +8,10 @@
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/plugins/QUILRecords.h"
-#include "support/Registry.h"
-#include "support/StringMap.h"
+#include "support/containers/Registry.h"
+#include "support/strings/StringMap.h"
 
-// Registries are never freed (support/Registry.h).
+// Registries are never freed (support/containers/Registry.h).
 struct LoadedClass {
   ObjectDefinition* definition;
   LoadedPlugin* plugin;
@@ -49,10 +49,6 @@ StringMap<LoadedModule*>& PluginModuleMap();
 ObjectDefinition* PluginFindClass(const string& name);
 // The plug-in class alone (no old names, no built-in classes).
 LoadedClass* FindLoadedClass(const string& name);
-
-// Plug-in controls join the class lookup through this finder.
-typedef ObjectDefinition* (*PluginControlFinder)(const string& name);
-void SetPluginControlFinder(PluginControlFinder finder);
 
 // Links every plug-in class registered after stop (all of them for null) to
 // its super class, sizes it and adds its members. A super class chain that

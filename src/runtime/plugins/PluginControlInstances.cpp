@@ -2,8 +2,8 @@
 // pane hook every plug-in control class gets, and the setters that redraw.
 #include "objects/classes/PropertyAccessors.h"
 #include "runtime/plugins/PluginControls.h"
-#include "support/FailureReport.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

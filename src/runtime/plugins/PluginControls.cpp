@@ -23,35 +23,8 @@ StringMap<LoadedControl*>& ControlMap() {
   return *map;
 }
 
-ObjectDefinition* FindControlClass(const string& name) {
-  LoadedControl* loaded = FindLoadedControl(name);
-  return loaded ? loaded->definition : nullptr;
-}
-
-void ContributeEntries(PluginEntryTableBuilder* builder) {
-  PluginControls().ForEachNewestFirst([&](LoadedControl* c) {
-    QUILcontrol* r = c->record;
-    string owner(r->name);
-    builder->AddProperties(owner, r->properties, r->propertyCount);
-    builder->AddMethods(owner, r->methods, r->methodCount, r->version);
-    if (r->version >= kFirstFullVersion)
-      builder->AddEventInstances(owner, r->eventInstances, r->eventInstanceCount);
-  });
-}
-
-// Plug-in controls join the class lookup and the composite-name table once
-// the first one is registered.
-void JoinLookups() {
-  static bool joined = false;
-  if (joined) return;
-  joined = true;
-  SetPluginControlFinder(FindControlClass);
-  SetPluginControlEntryContributor(ContributeEntries);
-}
-
 void Register(QUILcontrol* record) {
   if (!record->name || !*record->name) return;
-  JoinLookups();
   const PluginControlPaneHooks& panes = PluginControlPanes();
   ObjectDefinition* d = new ObjectDefinition();
   d->super = (record->flags & QUILcontrolIsControl) ? panes.controlClass()
@@ -138,6 +111,17 @@ Registry<LoadedControl>& PluginControls() {
 LoadedControl* FindLoadedControl(const string& name) {
   LoadedControl* loaded = nullptr;
   return ControlMap().GetEntry(name, &loaded) ? loaded : nullptr;
+}
+
+void PluginControlsAddEntries(PluginEntryTableBuilder* builder) {
+  PluginControls().ForEachNewestFirst([&](LoadedControl* c) {
+    QUILcontrol* r = c->record;
+    string owner(r->name);
+    builder->AddProperties(owner, r->properties, r->propertyCount);
+    builder->AddMethods(owner, r->methods, r->methodCount, r->version);
+    if (r->version >= kFirstFullVersion)
+      builder->AddEventInstances(owner, r->eventInstances, r->eventInstanceCount);
+  });
 }
 
 extern "C" void PluginRegisterControl(void* record) {

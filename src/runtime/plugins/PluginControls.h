@@ -9,14 +9,16 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/plugins/QUILRecords.h"
-#include "support/Registry.h"
-#include "support/StringMap.h"
+#include "support/containers/Registry.h"
+#include "support/strings/StringMap.h"
 
 // One registered control; never freed.
+class PluginEntryTableBuilder;
+
 struct LoadedControl {
   ObjectDefinition* definition;
   QUILcontrol* record;  // a version 1 record's converted copy
@@ -48,6 +50,9 @@ const PluginControlPaneHooks& PluginControlPanes();
 Registry<LoadedControl>& PluginControls();
 // The control registered last under that name (compared without case).
 LoadedControl* FindLoadedControl(const string& name);
+// Adds the composite names of every registered control's members to the
+// plug-in entry table, newest first (the table adds them after the classes).
+void PluginControlsAddEntries(PluginEntryTableBuilder* builder);
 // The registered control an instance belongs to: the first class of its
 // chain that is a plug-in control. Null (and reported as "pdefn") when none.
 LoadedControl* LoadedControlOfInstance(RuntimeObject* control);

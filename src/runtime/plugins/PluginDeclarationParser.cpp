@@ -7,7 +7,7 @@
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/QUILObjects.h"
-#include "support/DeclarationTokenizer.h"
+#include "support/strings/DeclarationTokenizer.h"
 
 namespace {
 

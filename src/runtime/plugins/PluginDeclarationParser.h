@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "objects/classes/DefinitionRows.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // What a parse made is freed with it (FreeMadeParameters, FreeMadeType),
 // unless a member entry made from it took it over.

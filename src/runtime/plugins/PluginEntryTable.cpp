@@ -5,12 +5,12 @@
 
 #include "runtime/linking/RelocEntry.h"
 #include "runtime/plugins/PluginClasses.h"
-#include "support/FailureReport.h"
+#include "runtime/plugins/PluginControls.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 
 StringMap<void*>* gPluginEntryTable = nullptr;
-PluginControlEntryContributor gControlContributor = nullptr;
 
 bool HasFunction(const void* f) { return f && f != (const void*)QUILnoImplementation; }
 
@@ -35,7 +35,7 @@ StringMap<void*>* BuildTable() {
   PluginClasses().ForEachNewestFirst([&](LoadedClass* c) {
     if (!c->definition->isInterface) AddClass(&builder, c->record, true);
   });
-  if (gControlContributor) gControlContributor(&builder);
+  PluginControlsAddEntries(&builder);
   PluginGlobalMethods().ForEachNewestFirst(
       [&](PluginGlobalMethod* m) { builder.AddMethods(string(), &m->row, 1, 7); });
   PluginClassExtensions().ForEachNewestFirst(
@@ -96,10 +96,6 @@ void PluginEntryTableBuilder::AddEventInstances(const string& owner,
 StringMap<void*>* PluginEntryTable() {
   if (!gPluginEntryTable) gPluginEntryTable = BuildTable();
   return gPluginEntryTable;
-}
-
-void SetPluginControlEntryContributor(PluginControlEntryContributor contributor) {
-  gControlContributor = contributor;
 }
 
 extern "C" void* RuntimeLookupPluginEntrypoint(stringStorage* name) {

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "runtime/plugins/QUILRecords.h"
-#include "support/StringMap.h"
+#include "support/strings/StringMap.h"
 
 // Adds the keys of one class, control, extension or module.
 class PluginEntryTableBuilder {
@@ -25,9 +25,6 @@ class PluginEntryTableBuilder {
 // The table, built on first use from the registries in this order: plug-in
 // classes, plug-in controls, global methods, class extensions, modules.
 StringMap<void*>* PluginEntryTable();
-// Plug-in controls add their keys through this, after the classes.
-typedef void (*PluginControlEntryContributor)(PluginEntryTableBuilder* builder);
-void SetPluginControlEntryContributor(PluginControlEntryContributor contributor);
 
 extern "C" {
 // The function under the composite name; "_" is null without a look; an

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // True when the file is an i386 shared library whose program headers, and
 // the segments they describe, lie inside the file. False with the reason

@@ -9,7 +9,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 class PluginLibraryImage {
  public:

@@ -16,8 +16,8 @@
 #include "runtime/plugins/PluginLibraryFile.h"
 #include "runtime/plugins/PluginResolver.h"
 #include "runtime/resources/ResourceManager.h"
-#include "support/FailureReport.h"
-#include "support/GuiLibraries.h"
+#include "support/report/FailureReport.h"
+#include "support/platform/GuiLibraries.h"
 
 namespace {
 

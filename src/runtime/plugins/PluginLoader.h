@@ -5,8 +5,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/Registry.h"
-#include "support/String.h"
+#include "support/containers/Registry.h"
+#include "support/strings/String.h"
 
 // One loaded plug-in library. Records are never freed: what a plug-in
 // registered keeps pointing at its record until the process ends.

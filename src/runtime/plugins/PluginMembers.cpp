@@ -6,7 +6,7 @@
 #include "objects/classes/PropertyAccessors.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginDeclarationParser.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "runtime/plugins/PluginServices.h"
 #include "runtime/plugins/QUILClassMethods.h"
-#include "support/IntMap.h"
-#include "support/StringMap.h"
+#include "support/containers/IntMap.h"
+#include "support/strings/StringMap.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 struct PluginPropertyEntry {
   string typeName;  // as the declaration gives it: "Integer", "Double", a class name

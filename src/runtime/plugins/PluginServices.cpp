@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 
 Registry<PluginDataSource>& PluginDataSources() {
   static Registry<PluginDataSource>* registry = new Registry<PluginDataSource>;

@@ -4,10 +4,10 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/plugins/PluginLoader.h"
-#include "support/Registry.h"
-#include "support/String.h"
+#include "support/containers/Registry.h"
+#include "support/strings/String.h"
 
 typedef RuntimeObject* (*DataSourceOpenProc)(const char* name, int32_t flags);
 

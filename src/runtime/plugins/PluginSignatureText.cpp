@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

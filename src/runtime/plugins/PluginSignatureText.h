@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 // One type code: "Integer" for i4, "String(,)" for a2s, the class name for
 // o<Name>; empty for a code without a declarable name.

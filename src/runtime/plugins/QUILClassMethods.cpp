@@ -6,8 +6,8 @@
 #include "runtime/plugins/PluginServices.h"
 #include "runtime/plugins/PluginSignatureText.h"
 #include "runtime/plugins/QUILStrings.h"
-#include "support/CString.h"
-#include "support/FailureReport.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "runtime/plugins/QUILRecords.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 typedef RuntimeObject QUILobjectStruct;
 typedef RuntimeObject QUILcontrolInstanceStruct;

@@ -6,8 +6,8 @@
 #include "runtime/plugins/PluginControls.h"
 #include "runtime/plugins/PluginPropertyCache.h"
 #include "runtime/plugins/QUILClassMethods.h"
-#include "support/CString.h"
-#include "support/FailureReport.h"
+#include "support/memory/CString.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

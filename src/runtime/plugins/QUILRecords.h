@@ -3,11 +3,12 @@
  * are read in place (the runtime writes only the fields marked host), so
  * every layout is fixed: 32-bit fields, 32-bit pointers, zero-terminated
  * ASCII texts. Text records reach plug-ins as QUILstringStruct
- * (support/StringRecord.h). C-compatible: the test plug-in and
+ * (support/strings/StringRecord.h). C-compatible: the test plug-in and
  * libQNControlKit build against this header.
  *
  *   QUILproperty (40 bytes): +0 group, +4 name, +8 type, +12 flags,
- *     +16 getter, +20 setter, +24 param, +28 designTool[3]
+ *     +16 getter, +20 setter, +24 param, +28 designTool[3] (for design
+ *     tools, not read: reserved, number of enumeration labels, labels)
  *   QUILmethodDefinition (16 bytes; 12 before record version 7):
  *     +0 function, +4 setter, +8 declaration, +12 reserved
  *   QUILevent (8): +0 declaration, +4 hook      QUILeventInstance (8): +0 name, +4 handler
@@ -48,8 +49,8 @@
 
 #include <stdint.h>
 
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
 
 #ifdef __cplusplus
 class ObjectHook;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "support/EncodingConversion.h"
+#include "support/strings/EncodingConversion.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/String.h"
+#include "support/strings/String.h"
 
 extern "C" {
 void QUILLockString(QUILstringStruct* record);

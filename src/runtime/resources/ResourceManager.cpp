@@ -5,11 +5,11 @@
 
 #include "runtime/resources/ResourceManagerCursor.h"
 #include "runtime/resources/ResourceManagerSound.h"
-#include "runtime/startup/RuntimeMain.h"
-#include "support/ByteOrder.h"
-#include "support/FailureReport.h"
-#include "support/Hook.h"
-#include "support/TextEncoding.h"
+#include "runtime/core/RuntimeMain.h"
+#include "support/records/ByteOrder.h"
+#include "support/records/Hook.h"
+#include "support/report/FailureReport.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 // Four-character resource types, as their characters read big-endian.
 constexpr uint32_t FourCharCode(const char (&code)[5]) {

@@ -2,7 +2,7 @@
 
 #include <gdk/gdk.h>
 
-#include "support/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "support/TemporaryItems.h"
+#include "support/streams/TemporaryItems.h"
 
 namespace {
 

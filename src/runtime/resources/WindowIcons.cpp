@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "runtime/startup/RuntimeMain.h"
-#include "support/GLibOwners.h"
+#include "runtime/core/RuntimeMain.h"
+#include "support/platform/GLibOwners.h"
 
 GObjectRef<GdkPixbuf> PixbufFromIconPixels(uint8_t width, uint8_t height, const uint8_t* rgba) {
   if (width == 0 || height == 0) return nullptr;

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "support/GObjectRef.h"
-#include "support/GtkForward.h"
+#include "support/memory/GObjectRef.h"
+#include "support/platform/GtkForward.h"
 
 // One icon: rows of red, green, blue, alpha bytes.
 struct WindowIconPixels {

@@ -2,12 +2,12 @@
 
 #include "objects/exceptions/ExceptionRaise.h"
 #include "objects/functions/IntrinsicFunctionRegistry.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/app/ApplicationUnhandledException.h"
 #include "runtime/loop/ShutdownTask.h"
 #include "runtime/plugins/PluginLoader.h"
 #include "runtime/threads/StackChecker.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 constexpr int32_t kMainThreadStackWindow = 0x40000;

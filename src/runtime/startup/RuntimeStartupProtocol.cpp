@@ -3,20 +3,20 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/app/ConsoleApplication.h"
 #include "runtime/loop/LoopWakeSources.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/ShutdownTask.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
-#include "support/FailureReport.h"
-#include "support/GuiLibraries.h"
+#include "support/report/FailureReport.h"
+#include "support/platform/GuiLibraries.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "support/TemporaryItems.h"
+#include "support/streams/TemporaryItems.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "support/FailureReport.h"
-#include "support/SimpleVector.h"
-#include "support/Toolbox.h"
+#include "support/report/FailureReport.h"
+#include "support/containers/SimpleVector.h"
+#include "support/memory/Toolbox.h"
 
 namespace {
 

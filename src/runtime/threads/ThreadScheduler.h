@@ -11,7 +11,7 @@
 #include <semaphore.h>
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 enum ThreadStateBits : uint32_t {
   kThreadSuspendedBit = 1,
@@ -95,6 +95,8 @@ void ThreadFinishCurrent();
 // baton. The first thing a new POSIX thread does.
 void ThreadTakeBatonFor(ThreadRecord* record);
 
+// The threads' background task, defined with it in the loop
+// (runtime/loop/ThreadBackgroundTask.cpp), which sits above the threads.
 // Creates the background task through which the main loop yields (once),
 // and has the loop serve it on every iteration from now on.
 void ThreadEnsureBackgroundTask();

@@ -3,7 +3,7 @@
 // until a Release or Leave takes it off, first come, first served.
 #pragma once
 #include "runtime/threads/ThreadScheduler.h"
-#include "support/SimpleVector.h"
+#include "support/containers/SimpleVector.h"
 
 typedef SimpleVector<ThreadRecord*> ThreadWaiters;
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "builtins/text/EndOfLine.h"
-#include "graphics/DrawablePane.h"
-#include "graphics/Picture.h"
-#include "objects/ObjectRef.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/pictures/Picture.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/GLibOwners.h"
-#include "support/TextEncoding.h"
+#include "support/platform/GLibOwners.h"
+#include "support/strings/TextEncoding.h"
 #include "ui/gtk/GTKHelpers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The class description of Clipboard, bound to the entry points of
 // Clipboard.cpp.
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/classes/ClassSpec.h"
 #include "ui/clipboard/Clipboard.h"
 

@@ -4,14 +4,14 @@
 
 #include "builtins/system/SystemModule.h"
 #include "runtime/loop/BackgroundTask.h"
-#include "support/GLibOwners.h"
-#include "support/GObjectRef.h"
+#include "support/platform/GLibOwners.h"
+#include "support/memory/GObjectRef.h"
 #include "ui/gtk/SystemColors.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowList.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowList.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "builtins/text/CaptionAccelerators.h"
-#include "support/GLibOwners.h"
+#include "support/platform/GLibOwners.h"
 
 DialogButtonPane::DialogButtonPane(const QN::Rect& bounds, GtkWidget* fixed, const string& caption,
                                const char* font, DialogButtonDelegate* delegate)

@@ -7,10 +7,10 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GObjectRef.h"
-#include "support/GtkForward.h"
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "support/memory/GObjectRef.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 
 class DialogButtonPane;
 

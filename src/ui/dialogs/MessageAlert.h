@@ -3,7 +3,7 @@
 // without a display that is the whole report.
 #pragma once
 #include <stdint.h>
-#include "runtime/UpperLayers.h"  // the kMessageAlert... icons
-#include "support/String.h"
+#include "runtime/core/UpperLayers.h"  // the kMessageAlert... icons
+#include "support/strings/String.h"
 
 void MessageAlertShow(int32_t icon, const string& message, const string& explanation);

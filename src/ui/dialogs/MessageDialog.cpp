@@ -8,7 +8,7 @@
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/loop/MainLoop.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/dialogs/MessageDialogWindow.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "ui/dialogs/MessageDialog.h"
 
 #include "builtins/text/StringFunctions.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

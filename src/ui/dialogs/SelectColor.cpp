@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "pane/CurrentPane.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 extern "C" bool selectColor(uint32_t* colour, stringStorage* prompt) {
   if (!gdk_display_get_default()) return false;

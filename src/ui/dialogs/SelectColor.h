@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 extern "C" {
 // True when the user chose OK; the colour (0xRRGGBB) is then stored. The

@@ -3,11 +3,11 @@
 #include <gtk/gtk.h>
 #include <string.h>
 
-#include "objects/ObjectRef.h"
-#include "runtime/UpperLayers.h"
-#include "support/GLibOwners.h"
-#include "support/StringUtils.h"
-#include "support/TextEncoding.h"
+#include "objects/core/ObjectRef.h"
+#include "runtime/core/UpperLayers.h"
+#include "support/platform/GLibOwners.h"
+#include "support/strings/StringUtils.h"
+#include "support/strings/TextEncoding.h"
 #include "ui/drag/DragItem.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/SubPane.h"
@@ -131,3 +131,17 @@ void PaneAcceptFileDrops(SubPane* pane) {
 }
 
 }  // extern "C"
+
+void SubPane::AcceptDropType(const string& type) {
+  for (const string& known : mDropTypes)
+    if (known.Compare(type) == 0) return;
+  mDropTypes.insert(mDropTypes.begin(), type);
+  if (type.Compare(string("TEXT")) == 0) PaneAcceptTextDrops(this);
+}
+
+void SubPane::AcceptFileDropType(const string& type) {
+  for (const string& known : mFileDropTypes)
+    if (known.Compare(type) == 0) return;
+  mFileDropTypes.insert(mFileDropTypes.begin(), type);
+  PaneAcceptFileDrops(this);
+}

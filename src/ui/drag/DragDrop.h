@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 class SubPane;
 

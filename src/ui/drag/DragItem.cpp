@@ -1,9 +1,8 @@
 #include "ui/drag/DragItem.h"
 
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/FailureReport.h"
-#include "ui/windows/WindowObject.h"
+#include "support/report/FailureReport.h"
 
 #include <string.h>
 
@@ -34,22 +33,13 @@ string TypeKey(const string& type) {
 
 }  // namespace
 
-RuntimeObject* DragItemNew(RuntimeObject* owner, int32_t left, int32_t top, int32_t width,
-                           int32_t height) {
+RuntimeObject* DragItemNew(int32_t left, int32_t top, int32_t width, int32_t height) {
   RuntimeObject* item = DefinitionNewInstance(DragItemClassDefinition());
   if (!item) return nullptr;
   DragItemObject* fields = DragItemFields(item);
   fields->currentItem = 0;
   fields->itemCount = 1;
-  // Embedded windows stand at their bounds inside their hosts: the
-  // outermost window's coordinates are the sum of those positions.
-  int32_t dh = 0, dv = 0;
-  for (RuntimeObject* window = owner; window && WindowFields(window)->parentWindow;
-       window = WindowFields(window)->parentWindow) {
-    dh += WindowFields(window)->bounds.left;
-    dv += WindowFields(window)->bounds.top;
-  }
-  QN::Rect r = QN::RectFromSize(left + dh, top + dv, width, height);
+  QN::Rect r = QN::RectFromSize(left, top, width, height);
   DragItemContents& contents = Contents(item);
   contents.rects.clear();
   contents.rects.push_back({0, r, {r.top, r.left}});
@@ -104,7 +94,7 @@ void DragItemFinalizer(RuntimeObject* item) {
 }
 
 RuntimeObject* DragItemNewUnowned(int32_t left, int32_t top, int32_t width, int32_t height) {
-  return DragItemNew(nullptr, left, top, width, height);
+  return DragItemNew(left, top, width, height);
 }
 
 stringStorage* dragItemTextGetter(RuntimeObject* item, int32_t) {

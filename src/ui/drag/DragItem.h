@@ -9,13 +9,13 @@
 
 #include <vector>
 
-#include "objects/ObjectRef.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
-#include "support/String.h"
-#include "support/StringRecord.h"
-#include "support/Toolbox.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/String.h"
+#include "support/strings/StringRecord.h"
+#include "support/memory/Toolbox.h"
 
 // Entry kinds: four-character codes as 32-bit big-endian values.
 enum : uint32_t {
@@ -76,11 +76,10 @@ ObjectDefinition* DragItemClassDefinition();
 extern const ClassSpec kDragItemClass;
 
 // A new DragItem (the caller's reference) whose first item has the
-// rectangle (left, top, width, height) given in the coordinates of the
-// owner window, moved into its top-level window's coordinates when the
-// owner is embedded in other windows; null owner: as given.
-RuntimeObject* DragItemNew(RuntimeObject* ownerWindow, int32_t left, int32_t top, int32_t width,
-                           int32_t height);
+// rectangle (left, top, width, height), given in the coordinates of the
+// top-level window (WindowDragOrigin moves a rectangle of an embedded
+// window there).
+RuntimeObject* DragItemNew(int32_t left, int32_t top, int32_t width, int32_t height);
 // The entry of the current item with that kind (for typed data with a
 // non-empty type, the one of that type); with create, a missing one is
 // added. Null when there is none.

@@ -1,6 +1,6 @@
 // The class description of DragItem, bound to the entry points of
 // DragItem.cpp and DragLoop.cpp.
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/classes/ClassSpec.h"
 #include "ui/drag/DragItem.h"
 #include "ui/input/MouseCursor.h"

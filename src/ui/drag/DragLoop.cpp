@@ -7,17 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "objects/ObjectRef.h"
-#include "support/GLibOwners.h"
-#include "support/GObjectRef.h"
+#include "objects/core/ObjectRef.h"
+#include "support/platform/GLibOwners.h"
+#include "support/memory/GObjectRef.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
 #include "ui/gtk/GTKCursor.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GtkForward.h"
+#include "support/platform/GtkForward.h"
 
 struct GTKCursor {
   GdkCursor* cursor;

@@ -2,8 +2,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GtkForward.h"
-#include "support/String.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/String.h"
 
 void ByteFlagSet(uint8_t* flag);
 void ByteFlagClear(uint8_t* flag);

@@ -1,6 +1,11 @@
 #include "ui/gtk/GTKKeys.h"
 
+#include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
+
+namespace {
+int32_t gModifierMask = 0;
+}  // namespace
 
 int32_t GTKKeyvalToChar(uint32_t keyval) {
   switch (keyval) {
@@ -25,4 +30,15 @@ int32_t GTKKeyvalToChar(uint32_t keyval) {
     case GDK_KP_Delete: case GDK_Delete: return 127;
     default: return (int32_t)(keyval & 0xFF);
   }
+}
+
+int32_t GTKModifierMask() { return gModifierMask; }
+
+int32_t GTKSetModifierMask(uint32_t state) {
+  int32_t mask = 0;
+  if (state & GDK_SHIFT_MASK) mask |= kModifierShift;
+  if (state & GDK_CONTROL_MASK) mask |= kModifierControl;
+  if (state & GDK_MOD1_MASK) mask |= kModifierOption;
+  gModifierMask = mask;
+  return mask;
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "graphics/FontMapping.h"
-#include "support/GLibOwners.h"
-#include "support/TextEncoding.h"
+#include "graphics/fonts/FontMapping.h"
+#include "support/platform/GLibOwners.h"
+#include "support/strings/TextEncoding.h"
 
 void GTKSetPaneFont(GtkWidget* widget, const FontSpec& font) {
   PangoFontDescriptionPtr description(GTKMakeFontDescription(font));

@@ -1,8 +1,8 @@
 // Fonts and mnemonic captions on GTK widgets.
 #pragma once
-#include "graphics/FontSpec.h"
-#include "support/GtkForward.h"
-#include "support/String.h"
+#include "graphics/fonts/FontSpec.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/String.h"
 
 // The widget's font (and, with underline, a label's underline).
 void GTKSetPaneFont(GtkWidget* widget, const FontSpec& font);

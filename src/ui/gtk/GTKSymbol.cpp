@@ -1,6 +1,6 @@
 #include "ui/gtk/GTKSymbol.h"
 
-#include "support/RunTimeLibrary.h"
+#include "support/platform/RunTimeLibrary.h"
 
 void* GTKSymbol(int32_t library, const char* name) {
   // The development link name may be missing where only the run-time

@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GtkForward.h"
+#include "support/platform/GtkForward.h"
 
 // Reads the seven colours of the rc style for "GtkWidget": selected bg,
 // normal dark, normal bg, normal text, normal base, active bg, insensitive

@@ -2,13 +2,11 @@
 
 #include <gdk/gdk.h>
 
-#include "graphics/FontMapping.h"
+#include "graphics/fonts/FontMapping.h"
 #include "ui/gtk/SystemColors.h"
-#include "ui/input/KeySnooper.h"
 
 void GTKInitSystemFont() {
   GTKReadSystemFont();
-  KeySnooperInstall();
   if (gdk_display_get_default()) GTKReadSystemColors();
 }
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GtkForward.h"
+#include "support/platform/GtkForward.h"
 
 // Installs the snooper (once; later calls do nothing).
 void KeySnooperInstall();

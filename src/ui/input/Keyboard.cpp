@@ -4,7 +4,7 @@
 #include <stdio.h>
 
 #include "objects/classes/DefinitionConverter.h"
-#include "ui/gtk/PaneSignals.h"
+#include "ui/gtk/GTKKeys.h"
 #include "ui/input/KeySnooper.h"
 #include "ui/input/Keyboard.h"
 

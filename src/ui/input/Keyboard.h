@@ -6,9 +6,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/StringRecord.h"
+#include "support/strings/StringRecord.h"
 
 // The GDK key value of a key code (letters in upper case); 0 for a code
 // without one.

@@ -2,7 +2,7 @@
 
 #include <gdk/gdk.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "ui/input/CursorImages.h"
 

@@ -4,7 +4,7 @@
 #include <stddef.h>
 
 #include "objects/classes/DefinitionConverter.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

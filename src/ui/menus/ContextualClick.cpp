@@ -2,12 +2,12 @@
 // at the click.
 #include "ui/menus/ContextualClick.h"
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 
@@ -68,4 +68,10 @@ bool ViewContextualClick(RuntimeViewWindow* view, int32_t x, int32_t y) {
     return gControlClick(control, x, y);
   }
   return WindowContextualClick(window, x, y);
+}
+
+// A dialect window's contextual menu sits above the windows, with the
+// menus it pops up.
+bool RuntimeViewWindow::ContextualMenuKey(int32_t x, int32_t y) {
+  return !ViewClosing() && ViewContextualClick(this, x, y);
 }

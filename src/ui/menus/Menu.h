@@ -8,9 +8,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "support/SimpleVector.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/containers/SimpleVector.h"
+#include "support/strings/String.h"
 
 class WindowPane;
 

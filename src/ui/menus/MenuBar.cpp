@@ -4,14 +4,13 @@
 #include <deque>
 
 #include "objects/classes/IntrinsicClassRegistry.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuLayer.h"
 #include "ui/menus/XMenuGTK.h"
-#include "ui/windows/MenuEnabling.h"
-#include "ui/windows/WindowKeys.h"
+#include "ui/menus/MenuEnabling.h"
 
 namespace {
 
@@ -30,9 +29,11 @@ void ForEachItem(Menu* menu, F f) {
   }
 }
 
-// The menu bar's part of the pass: auto-enabled items are disabled; then,
-// unless skipDefault, those with children, a menu handler or an Action
-// handler are enabled, and each item's EnableMenu runs.
+}  // namespace
+
+// Auto-enabled items are disabled; then, unless skipDefault, those with
+// children, a menu handler or an Action handler are enabled, and each
+// item's EnableMenu runs.
 void EnableMenuBar(RuntimeObject* menuBar, RuntimeObject* window, bool skipDefault) {
   Menu* bar = MenuOf(menuBar, "menuBar->mImp");
   if (!bar) return;
@@ -51,17 +52,10 @@ void EnableMenuBar(RuntimeObject* menuBar, RuntimeObject* window, bool skipDefau
   ForEachItem(bar, [](RuntimeObject* item, Menu*) { MenuItemEnableMenuEvent.Raise(item); });
 }
 
-}  // namespace
-
 constexpr ClassSpecList kMenuClasses = kMenuClassRows;
 
 extern "C" void MenuModuleInit() {
   for (const ClassSpec* spec : kMenuClasses) RegisterIntrinsicClass(spec->definition());
-}
-
-void RegisterMenuLayer() {
-  RegisterMenuBarEnabling(EnableMenuBar);
-  RegisterWindowShortcutDispatch(MenuHandleShortcut);
 }
 
 extern "C" void MenuBarInstallClone(RuntimeObject* menuBar, RuntimeObject* installThis) {

@@ -3,11 +3,11 @@
 // enabling pass before GTK opens a menu.
 #include <gtk/gtk.h>
 
-#include "objects/ObjectRef.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "objects/core/ObjectRef.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/XMenuGTK.h"
-#include "ui/windows/MenuEnabling.h"
+#include "ui/menus/MenuEnabling.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"

@@ -3,21 +3,21 @@
 // Action event and the focus pane's built-in command, until one handles it.
 #include <string>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/app/Application.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/MenuEnabling.h"
+#include "ui/menus/MenuEnabling.h"
 #include "ui/windows/WindowChain.h"
-#include "ui/windows/WindowList.h"
+#include "ui/subpane/WindowList.h"
 #include "ui/windows/WindowObject.h"
-#include "ui/windows/WindowPane.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

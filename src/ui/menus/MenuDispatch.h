@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 class LoopView;
 

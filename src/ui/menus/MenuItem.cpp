@@ -4,7 +4,7 @@
 
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/menus/XMenuGTK.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <gtk/gtk.h>
 
-#include "objects/ObjectRef.h"
-#include "support/GLibOwners.h"
-#include "support/GObjectRef.h"
+#include "objects/core/ObjectRef.h"
+#include "support/platform/GLibOwners.h"
+#include "support/memory/GObjectRef.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/XMenuGTK.h"
-#include "ui/windows/MenuEnabling.h"
+#include "ui/menus/MenuEnabling.h"
 
 namespace {
 

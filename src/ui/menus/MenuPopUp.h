@@ -1,8 +1,8 @@
 // Menus shown at a point, waiting for the user's choice: the pop-up of a
 // MenuItem (answers the chosen item) and the GtkMenu loop both share.
 #pragma once
-#include "objects/RuntimeObject.h"
-#include "support/GtkForward.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/platform/GtkForward.h"
 
 // Whether a contextual menu or a pop-up is on the screen.
 bool MenuPopUpActive();

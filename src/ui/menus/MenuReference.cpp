@@ -2,13 +2,13 @@
 // the edit field, for one, enables "EditCopy" and its neighbours this way
 // during the enabling pass.
 #include "runtime/app/Application.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/windows/WindowChain.h"
-#include "ui/windows/WindowList.h"
+#include "ui/subpane/WindowList.h"
 #include "ui/windows/WindowObject.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

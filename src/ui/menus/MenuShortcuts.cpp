@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "builtins/text/StringFunctions.h"
-#include "objects/ObjectRef.h"
-#include "ui/gtk/PaneSignals.h"
+#include "objects/core/ObjectRef.h"
+#include "ui/gtk/GTKKeys.h"
 #include "ui/menus/XMenuGTK.h"
-#include "ui/windows/MenuEnabling.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/menus/MenuEnabling.h"
+#include "ui/windows/WindowKeys.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

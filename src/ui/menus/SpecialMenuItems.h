@@ -1,16 +1,12 @@
 // The menu items with fixed roles (QuitMenuItem, PrefsMenuItem,
-// AppleMenuItem) and the hiding of the front window's menu bar. A hidden
-// bar registers one shutdown task, which shows the bar again when the
-// application ends; showing the bar earlier destroys the task.
+// AppleMenuItem).
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-
-class runShutdownTask;
 
 ObjectDefinition* QuitMenuItemClassDefinition();
 ObjectDefinition* PrefsMenuItemClassDefinition();
@@ -31,12 +27,3 @@ bool QuitMenuAction(RuntimeObject* item);
 // The item's own Action, if any; True in every case.
 bool PrefsMenuAction(RuntimeObject* item);
 }
-
-void SetMenuBarHiddenFlag();
-void ClearMenuBarHiddenFlag();
-void ShowMenuBarKeepFlag();
-void ReapplyMenuBarHidden();
-// Whether the bar is hidden now, and the shutdown task that will show it
-// (null when none is registered).
-bool MenuBarHidden();
-runShutdownTask* MenuBarShutdownTask();

@@ -4,14 +4,14 @@
 
 #include <gtk/gtk.h>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
-#include "support/GLibOwners.h"
+#include "support/platform/GLibOwners.h"
 #include "ui/gtk/GTKLabels.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuShortcuts.h"
-#include "ui/windows/WindowList.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowList.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

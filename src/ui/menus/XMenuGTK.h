@@ -17,8 +17,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "support/GObjectRef.h"
-#include "support/GtkForward.h"
+#include "support/memory/GObjectRef.h"
+#include "support/platform/GtkForward.h"
 #include "ui/menus/Menu.h"
 
 class XMenuGTK;
@@ -117,9 +117,5 @@ class XMenuGTK : public Menu {
   uint32_t mAccelMask = 0;
 };
 
-// The window's menu shortcut (key text, window modifiers 0x200 Shift,
-// 0x1000 Control, 0x800 Option): true when dispatch handled it; matched
-// tells that a shortcut matched.
-bool MenuHandleShortcut(const char* text, int32_t modifiers, WindowPane* window, bool* matched);
 // The process's accelerator group (made on first use).
 GtkAccelGroup* MenuAccelGroup();

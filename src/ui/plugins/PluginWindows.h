@@ -3,8 +3,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "support/GtkForward.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/platform/GtkForward.h"
 
 extern "C" {
 // The GTK widget of the window's pane; null when the window has none.

@@ -2,12 +2,12 @@
 
 #include <gtk/gtk.h>
 
-#include "graphics/Graphics.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "pane/CurrentPane.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"
 
 // Calls the control's idle callback every 10 ticks while its pane lives.

@@ -1,6 +1,6 @@
 #include "ui/subpane/PaneControlLink.h"
 
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 QN_HOOK(PaneControlFields, gFields, "RegisterPaneControlFields", {

@@ -5,8 +5,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "support/Toolbox.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/memory/Toolbox.h"
 
 enum { kLockLeft = 1, kLockTop = 2, kLockRight = 4, kLockBottom = 8 };
 

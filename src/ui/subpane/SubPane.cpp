@@ -10,10 +10,10 @@
 #include "pane/PaneDeath.h"
 #include "pane/PaneDelegate.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "support/FailureReport.h"
-#include "ui/gtk/PaneSignals.h"
+#include "support/report/FailureReport.h"
+#include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/PaneRef.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 
 #include <vector>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "pane/Pane.h"
-#include "support/GObjectRef.h"
-#include "support/GtkForward.h"
-#include "support/String.h"
+#include "support/memory/GObjectRef.h"
+#include "support/platform/GtkForward.h"
+#include "support/strings/String.h"
 
 class WindowPane;
 struct GTKCursor;
@@ -130,7 +130,8 @@ class SubPane : public Pane {
   virtual void AfterMouseDrag() {}
   virtual bool LetsClicksThrough() { return false; }
 
-  // Drops
+  // Drops. Taking a type on makes the widget a drop destination: defined
+  // with the drops (ui/drag/DragDrop.cpp), which sit above the panes.
   virtual void AcceptDropType(const string& type);
   virtual void AcceptFileDropType(const string& type);
   // The topmost shown child whose bounds (as its delegate adjusts them)

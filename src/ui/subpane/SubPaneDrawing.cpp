@@ -6,10 +6,10 @@
 
 #include "pane/PaneDelegate.h"
 #include "pane/PanePorts.h"
-#include "support/GLibOwners.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "support/platform/GLibOwners.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

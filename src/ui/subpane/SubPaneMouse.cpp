@@ -1,5 +1,6 @@
 // SubPane: mouse routing to the child under the pointer, the cursor, and
-// the drop types a pane accepts.
+// the drop types a pane accepts (taking them on is done with the drops,
+// ui/drag/DragDrop.cpp).
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -7,10 +8,9 @@
 
 #include "pane/PaneDelegate.h"
 #include "ui/gtk/GTKCursor.h"
-#include "ui/gtk/GTKWidgets.h"
-#include "ui/drag/DragDrop.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 
@@ -123,23 +123,9 @@ bool SubPane::StillDownAfterDelay() {
 
 // Drops
 
-void SubPane::AcceptDropType(const string& type) {
-  for (const string& known : mDropTypes)
-    if (known.Compare(type) == 0) return;
-  mDropTypes.insert(mDropTypes.begin(), type);
-  if (type.Compare(string("TEXT")) == 0) PaneAcceptTextDrops(this);
-}
-
 void SubPane::AcceptTextDropTypes() {
   AcceptDropType(string("utxt"));
   AcceptDropType(string("TEXT"));
-}
-
-void SubPane::AcceptFileDropType(const string& type) {
-  for (const string& known : mFileDropTypes)
-    if (known.Compare(type) == 0) return;
-  mFileDropTypes.insert(mFileDropTypes.begin(), type);
-  PaneAcceptFileDrops(this);
 }
 
 bool SubPane::AcceptsDropType(SubPane* pane, const string& type) {

@@ -5,11 +5,11 @@
 
 #include "pane/CurrentPane.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowList.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowList.h"
+#include "ui/subpane/WindowPane.h"
 
 void SubPane::SetVisible(bool show) {
   if (show == mVisible) return;

@@ -4,12 +4,12 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
-#include "support/StringRecord.h"
-#include "support/Toolbox.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/StringRecord.h"
+#include "support/memory/Toolbox.h"
 
 struct MDIWindowObject {
   RuntimeObject header;

@@ -4,19 +4,18 @@
 
 #include <vector>
 
-#include "graphics/Graphics.h"
-#include "graphics/Picture.h"
-#include "objects/ObjectRef.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/Picture.h"
+#include "graphics/pictures/RuntimeGraphics.h"
+#include "objects/core/ObjectRef.h"
 #include "pane/PanePorts.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 #include "ui/drag/DragDrop.h"
-#include "ui/menus/ContextualClick.h"
-#include "ui/menus/SpecialMenuItems.h"
+#include "ui/windows/MenuBarHiding.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/windows/WindowControlLink.h"
-#include "ui/windows/WindowGraphics.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
 
@@ -183,10 +182,6 @@ bool RuntimeViewWindow::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
   return ContextualMenuKey(x, y);
 }
 
-bool RuntimeViewWindow::ContextualMenuKey(int32_t x, int32_t y) {
-  return !ViewClosing() && ViewContextualClick(this, x, y);
-}
-
 void RuntimeViewWindow::Activate() {
   WindowPane::Activate();
   if (ViewClosing()) return;
@@ -279,12 +274,11 @@ void RuntimeViewWindow::DrawContent(Graphics* port) {
       port->DrawPictureScaled(Left(), Top(), picture->width, picture->height, picture->drawable,
                               0, 0, picture->transparent != 0);
   }
-  const WindowGraphicsMaker& maker = WindowGraphics();
-  if (!WindowPaintEvent.IsHandled(mObject) || !maker.newOnPort) return;
-  RuntimeObject* g = maker.newOnPort(port);
+  if (!WindowPaintEvent.IsHandled(mObject)) return;
+  RuntimeObject* g = GraphicsObjectOnBorrowedPort(port);
   if (!g) return;
   WindowPaintEvent.Raise(mObject, g);
-  maker.detachPort(g);
+  GraphicsObjectDetachPort(g);
   RuntimeUnlockObject(g);
 }
 
@@ -325,9 +319,8 @@ void RuntimeViewWindow::Close() {
   // port draws on this pane, so it is taken out and disposed of here, and
   // the object draws nowhere afterwards.
   if (w->graphics) {
-    const WindowGraphicsMaker& maker = WindowGraphics();
-    Graphics* port = maker.portOf ? maker.portOf(w->graphics) : nullptr;
-    if (maker.detachPort) maker.detachPort(w->graphics);
+    Graphics* port = GraphicsObjectPort(w->graphics);
+    GraphicsObjectDetachPort(w->graphics);
     if (port) DisposeGraphics(port);
     RuntimeUnlockObject(w->graphics);
     w->graphics = nullptr;

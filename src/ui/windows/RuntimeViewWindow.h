@@ -10,8 +10,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "ui/windows/WindowPane.h"
+#include "objects/core/RuntimeObject.h"
+#include "ui/subpane/WindowPane.h"
 
 class RuntimeViewWindow : public WindowPane {
  public:
@@ -37,6 +37,9 @@ class RuntimeViewWindow : public WindowPane {
   bool IsRuntimeWindow() override { return true; }
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   bool ContextClick(int32_t x, int32_t y, int32_t modifiers) override;
+  // The contextual click of the control under the point, else of the
+  // window. Defined with the contextual menus it pops up
+  // (ui/menus/ContextualClick.cpp), which sit above the windows.
   bool ContextualMenuKey(int32_t x, int32_t y) override;
   void MouseUp(int32_t x, int32_t y) override;
   int32_t MouseDrag(int32_t x, int32_t y) override;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowList.h"
+#include "ui/subpane/WindowList.h"
 #include "ui/windows/WindowObject.h"
 
 bool WindowListForEach(WindowListCallback callback, void* context) {

@@ -1,8 +1,8 @@
 // The runtime's open windows as the main loop, the quit and the start-up
 // need them (the functions the UI layer registers as the window hooks).
 #pragma once
-#include "objects/RuntimeObject.h"
-#include "runtime/UpperLayers.h"
+#include "objects/core/RuntimeObject.h"
+#include "runtime/core/UpperLayers.h"
 
 // The head of the chain of dialect windows; null when none is open.
 LoopView* WindowChainHead();

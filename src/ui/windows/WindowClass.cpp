@@ -1,6 +1,6 @@
 // The class description of the dialect's Window: 38 properties, 28
 // methods and 28 events, bound to the entry points of the Window files.
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/classes/ClassSpec.h"
 #include "runtime/loop/MainLoop.h"
 #include "ui/input/MouseCursor.h"

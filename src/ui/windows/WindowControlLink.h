@@ -6,9 +6,9 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
-#include "support/Toolbox.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
+#include "support/memory/Toolbox.h"
 
 class RuntimeViewWindow;
 class SubPane;

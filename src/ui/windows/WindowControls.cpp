@@ -11,7 +11,7 @@
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "ui/windows/RuntimeViewWindow.h"
@@ -189,4 +189,13 @@ extern "C" void EmbedWithinPanel(RuntimeObject* window, RuntimeObject* panel, in
   }
   WindowControls().setPanelIndex(WindowFields(window)->embeddingControl, panelIndex + 1);
   EmbedWithinControl(window, panel, left, top, width, height);
+}
+
+QN::Point WindowDragOrigin(RuntimeObject* window) {
+  int32_t dh = 0, dv = 0;
+  for (; window && WindowFields(window)->parentWindow; window = WindowFields(window)->parentWindow) {
+    dh += WindowFields(window)->bounds.left;
+    dv += WindowFields(window)->bounds.top;
+  }
+  return QN::Point{dv, dh};
 }

@@ -6,12 +6,9 @@
 
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKKeys.h"
-#include "ui/gtk/PaneSignals.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
-
-WindowShortcutDispatch gShortcuts = nullptr;
 
 enum : uint32_t {
   kKeyShiftLeft = 0xFFE1,
@@ -40,8 +37,6 @@ SubPane* TabTarget(WindowPane* window, SubPane* focus, bool backwards) {
 
 }  // namespace
 
-void RegisterWindowShortcutDispatch(WindowShortcutDispatch dispatch) { gShortcuts = dispatch; }
-
 bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
   int32_t modifiers = GTKSetModifierMask(state);
   if (keyval >= kKeyShiftLeft && keyval < kKeyHyperEnd) return false;
@@ -57,7 +52,7 @@ bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
   int32_t character = GTKKeyvalToChar(keyval);
   char text[2] = {(char)character, 0};
   bool matched = false;
-  if (gShortcuts && gShortcuts(text, modifiers, window, &matched)) return true;
+  if (MenuHandleShortcut(text, modifiers, window, &matched)) return true;
   int32_t keyCode = keyval & 0xFF;
   bool handled = false;
   if (focus && focus != window) {

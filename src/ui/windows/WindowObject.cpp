@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "runtime/loop/MainLoop.h"
-#include "support/FailureReport.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
+#include "support/report/FailureReport.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowObjectInternal.h"

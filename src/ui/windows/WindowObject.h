@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "objects/ObjectRef.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/RecordLayout.h"
-#include "support/String.h"
-#include "support/StringRecord.h"
-#include "support/Toolbox.h"
+#include "support/records/RecordLayout.h"
+#include "support/strings/String.h"
+#include "support/strings/StringRecord.h"
+#include "support/memory/Toolbox.h"
 
 class RuntimeViewWindow;
 

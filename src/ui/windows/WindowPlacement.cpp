@@ -5,10 +5,10 @@
 #include <gtk/gtk.h>
 #include <math.h>
 
-#include "support/FailureReport.h"
-#include "support/GLibOwners.h"
+#include "support/report/FailureReport.h"
+#include "support/platform/GLibOwners.h"
 #include "ui/windows/WindowChain.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 // native window; while it is open they reach the native window at once.
 #include <gtk/gtk.h>
 
-#include "graphics/Graphics.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "pane/PanePorts.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/drag/DragItem.h"
-#include "ui/menus/SpecialMenuItems.h"
+#include "ui/windows/MenuBarHiding.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowControlLink.h"
 #include "ui/windows/WindowEmbedding.h"
-#include "ui/windows/WindowGraphics.h"
-#include "ui/windows/WindowList.h"
+#include "ui/subpane/WindowList.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
 
@@ -29,12 +29,7 @@ void StoreObject(RuntimeObject** field, RuntimeObject* value) {
   *field = value;
 }
 
-WindowGraphicsMaker gGraphicsMaker = {};
-
 }  // namespace
-
-void RegisterWindowGraphicsMaker(const WindowGraphicsMaker& maker) { gGraphicsMaker = maker; }
-const WindowGraphicsMaker& WindowGraphics() { return gGraphicsMaker; }
 
 int32_t WindowRectPart(const QN::Rect& r, int32_t which) {
   switch (which) {
@@ -257,8 +252,8 @@ RuntimeObject* windowGraphicsGetter(RuntimeObject* window, int32_t) {
   RuntimeViewWindow* view = View(window);
   if (!view) return nullptr;
   WindowObject* w = WindowFields(window);
-  if (!w->graphics && gGraphicsMaker.newOnPort) {
-    if (Graphics* port = view->NewGraphics()) w->graphics = gGraphicsMaker.newOnPort(port);
+  if (!w->graphics) {
+    if (Graphics* port = view->NewGraphics()) w->graphics = GraphicsObjectOnBorrowedPort(port);
   }
   if (w->graphics) RuntimeLockObject(w->graphics);
   return w->graphics;
@@ -392,7 +387,8 @@ void formRefreshRect(RuntimeObject* window, int32_t x, int32_t y, int32_t width,
 
 RuntimeObject* formNewDragItem(RuntimeObject* window, int32_t x, int32_t y, int32_t width,
                                int32_t height) {
-  return DragItemNew(window, x, y, width, height);
+  QN::Point origin = WindowDragOrigin(window);
+  return DragItemNew(x + origin.h, y + origin.v, width, height);
 }
 
 void formAcceptTextDrop(RuntimeObject* window) {
@@ -434,7 +430,7 @@ void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int
     return;
   }
   if (!view || !graphics) return;
-  Graphics* port = (gGraphicsMaker.portOf ? gGraphicsMaker.portOf(graphics) : nullptr);
+  Graphics* port = GraphicsObjectPort(graphics);
   if (!port) return;
   PanePorts().setOrigin(port, -x, -y);
   view->DrawChildren(port);
@@ -444,7 +440,7 @@ void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int
 void formDrawBackground(RuntimeObject* window, RuntimeObject* graphics, int32_t, int32_t,
                         int32_t, int32_t, int32_t srcLeft, int32_t srcTop) {
   RuntimeViewWindow* view = View(window);
-  Graphics* port = graphics ? (gGraphicsMaker.portOf ? gGraphicsMaker.portOf(graphics) : nullptr) : nullptr;
+  Graphics* port = GraphicsObjectPort(graphics);
   if (!view || !port) return;
   PanePorts().setOrigin(port, -srcLeft, -srcTop);
   view->PaintBackground(port);

@@ -11,12 +11,12 @@
 #include "ui/drag/DragDrop.h"
 #include "ui/gtk/GTKCursor.h"
 #include "ui/gtk/GTKKeys.h"
-#include "ui/gtk/GTKWidgets.h"
-#include "ui/gtk/PaneSignals.h"
+#include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/windows/WindowKeys.h"
-#include "ui/windows/WindowList.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowList.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

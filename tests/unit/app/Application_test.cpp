@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "objects/ObjectTestSupport.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/app/ApplicationInterfaces.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/app/ApplicationPollables.h"
 #include "runtime/app/ApplicationQuit.h"
 #include "runtime/app/ApplicationUnhandledException.h"
 #include "runtime/loop/MainLoop.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
 
 namespace {

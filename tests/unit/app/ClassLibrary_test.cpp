@@ -23,7 +23,7 @@
 #include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "objects/variants/VariantBoxes.h"
 #include "runtime/startup/RuntimeStartup.h"
-#include "support/CString.h"
+#include "support/memory/CString.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "EntryPointTable.h"
 #include "FailureCapture.h"
-#include "runtime/startup/RuntimeMain.h"
-#include "support/CString.h"
-#include "support/StringMap.h"
+#include "runtime/core/RuntimeMain.h"
+#include "support/memory/CString.h"
+#include "support/strings/StringMap.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "AppRunner.h"
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
 #include "objects/functions/IntrinsicFunctionRegistry.h"
-#include "support/CString.h"
+#include "support/memory/CString.h"
 
 namespace {
 

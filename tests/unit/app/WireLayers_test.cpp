@@ -5,7 +5,7 @@
 
 #include "builtins/math/Random.h"
 #include "builtins/text/StringFunctions.h"
-#include "objects/TextServices.h"
+#include "objects/core/TextServices.h"
 #include "objects/arrays/ArrayRandomSource.h"
 
 namespace {

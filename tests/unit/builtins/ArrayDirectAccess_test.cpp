@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "builtins/text/ArrayDirectAccess.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

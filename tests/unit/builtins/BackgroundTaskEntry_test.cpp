@@ -4,7 +4,7 @@
 
 #include "builtins/text/NumberText.h"
 #include "runtime/loop/BackgroundTask.h"
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 
 namespace {
 

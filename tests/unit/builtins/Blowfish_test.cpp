@@ -6,7 +6,7 @@
 #include "ValueClassTestSupport.h"
 #include "builtins/data/Blowfish.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

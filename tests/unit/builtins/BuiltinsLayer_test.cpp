@@ -5,7 +5,7 @@
 
 #include "builtins/BuiltinsLayer.h"
 #include "builtins/math/Random.h"
-#include "objects/TextServices.h"
+#include "objects/core/TextServices.h"
 #include "objects/arrays/ArrayRandomSource.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "builtins/text/VariantAccess.h"
-#include "objects/arrays/RuntimeArray.h"
-#include "support/EncodingConversion.h"
-#include "support/String.h"
+#include "objects/core/RuntimeArray.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/strings/String.h"
 
 enum TestEncoding { kA = 1, kU8 = 2, kU16 = 4, kAll = 7 };
 

@@ -4,7 +4,7 @@
 
 #include "ValueClassTestSupport.h"
 #include "builtins/dates/Date.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 
 inline ObjectRef NewDate() {

@@ -3,7 +3,7 @@
 #pragma once
 #include "LiveObjectTest.h"
 #include "builtins/data/Dictionary.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 
 class DictionaryFixture : public LiveObjectTest {

@@ -9,7 +9,7 @@
 #include "FailureCapture.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

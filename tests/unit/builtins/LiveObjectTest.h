@@ -7,8 +7,8 @@
 #include <time.h>
 
 #include "builtins/BuiltinsLayer.h"
-#include "objects/ObjectRef.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/core/RuntimeObject.h"
 
 class LiveObjectTest : public ::testing::Test {
  protected:

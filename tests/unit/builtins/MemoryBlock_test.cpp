@@ -8,7 +8,7 @@
 #include "FailureCapture.h"
 #include "ValueClassTestSupport.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "builtins/system/ShellCommands.h"
 #include "builtins/text/CaptionAccelerators.h"
-#include "support/TextEncoding.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

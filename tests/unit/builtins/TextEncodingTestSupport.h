@@ -7,8 +7,8 @@
 #include <string>
 
 #include "builtins/encodings/TextEncoding.h"
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 // Owns one reference to an object (nil allowed).
 class Ref {

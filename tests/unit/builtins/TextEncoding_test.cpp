@@ -5,7 +5,7 @@
 #include "FailureCapture.h"
 #include "TextEncodingTestSupport.h"
 #include "builtins/encodings/TextEncodingFunctions.h"
-#include "support/EncodingConversion.h"
+#include "support/strings/EncodingConversion.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
 #include "controls/bevelbutton/BevelButton.h"
-#include "graphics/FontSpec.h"
-#include "graphics/Graphics.h"
+#include "graphics/fonts/FontSpec.h"
+#include "graphics/port/Graphics.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/GtkWindowPane.h"
 

@@ -9,9 +9,9 @@
 
 #include "controls/base/Control.h"
 #include "controls/container/ContainerControl.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {

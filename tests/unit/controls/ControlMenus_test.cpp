@@ -17,12 +17,12 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuPopUp.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ gboolean ChooseFirstShown(gpointer) {
       return FALSE;
     }
   }
-  return TRUE;
+  return TRUE;  // not shown yet (a busy machine is slow): look again
 }
 
 bool AddRow(RuntimeObject* base, const char* text) {

@@ -14,7 +14,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

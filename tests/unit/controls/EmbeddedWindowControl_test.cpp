@@ -8,11 +8,11 @@
 #include "PaneFixtures.h"
 #include "controls/base/Control.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

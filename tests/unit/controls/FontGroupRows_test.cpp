@@ -13,7 +13,7 @@
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/ObjectDefinition.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "controls/base/MassPropertyStream.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/EncodingValues.h"
-#include "support/String.h"
+#include "support/strings/EncodingValues.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "graphics/media/MediaHooks.h"
 #include "graphics/media/Movie.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

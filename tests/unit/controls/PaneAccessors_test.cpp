@@ -10,11 +10,11 @@
 #include "PaneFixtures.h"
 #include "controls/base/Control.h"
 #include "controls/base/PaneAccessors.h"
-#include "graphics/FontSpec.h"
+#include "graphics/fonts/FontSpec.h"
 #include "objects/classes/PropertyAccessors.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

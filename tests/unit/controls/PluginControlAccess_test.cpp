@@ -9,7 +9,7 @@
 #include "controls/base/Control.h"
 #include "controls/plugins/PluginControlAccess.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {

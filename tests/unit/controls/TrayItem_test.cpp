@@ -5,7 +5,7 @@
 #include "FailureCapture.h"
 #include "controls/dock/DockItem.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

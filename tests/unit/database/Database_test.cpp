@@ -20,7 +20,7 @@
 #include "objects/classes/DefinitionConverter.h"
 #include "runtime/plugins/PluginServices.h"
 #include "runtime/resources/ResourceManager.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

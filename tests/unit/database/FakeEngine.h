@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "database/engine/EngineRecords.h"
-#include "objects/RuntimeObject.h"
-#include "support/String.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 // One engine value: a type code and its bytes as ColumnValue hands them out.
 struct FakeValue {

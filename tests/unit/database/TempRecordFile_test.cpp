@@ -5,7 +5,7 @@
 #include <string>
 
 #include "database/store/TempRecordFile.h"
-#include "support/DataFile.h"
+#include "support/streams/DataFile.h"
 
 namespace {
 

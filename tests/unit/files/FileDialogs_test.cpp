@@ -15,13 +15,13 @@
 #include "graphics/GraphicsTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
 #include "files/FilesLayer.h"
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/dialogs/FileChooser.h"
 #include "files/dialogs/FolderItemDialog.h"
 #include "files/types/FileTypeRegistry.h"
-#include "graphics/Picture.h"
+#include "graphics/pictures/Picture.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 
 namespace {
 

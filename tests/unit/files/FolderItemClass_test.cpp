@@ -8,7 +8,7 @@
 
 #include "FilesTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/special/SpecialFolder.h"
 #include "files/special/SpecialFolders.h"
 

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "FilesTestSupport.h"
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/imp/FolderItemImpRecord.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include "builtins/BuiltinsLayer.h"
 #include "files/media/PictureFiles.h"
 #include "files/media/SoundFiles.h"
-#include "graphics/BMPFormat.h"
-#include "graphics/DrawablePane.h"
-#include "graphics/Picture.h"
+#include "graphics/bmp/BMPFormat.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/pictures/Picture.h"
 #include "graphics/sound/Sound.h"
 #include "objects/classes/DefinitionQueries.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "files/streams/TextOutputStream.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/PropertyAccessors.h"
-#include "support/MemoryMechanisms.h"
+#include "support/streams/MemoryMechanisms.h"
 
 namespace {
 

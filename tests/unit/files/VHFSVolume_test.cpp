@@ -6,7 +6,7 @@
 #include "FailureCapture.h"
 #include "FilesTestSupport.h"
 #include "VolumeSamples.h"
-#include "support/DataFile.h"
+#include "support/streams/DataFile.h"
 
 namespace {
 

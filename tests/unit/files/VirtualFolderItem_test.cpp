@@ -8,11 +8,11 @@
 #include "FailureCapture.h"
 #include "FilesTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
-#include "files/FolderItem.h"
+#include "files/folderitem/FolderItem.h"
 #include "files/volumes/FolderItemImpVirtual.h"
 #include "files/volumes/VirtualVolume.h"
-#include "objects/RuntimeObject.h"
-#include "support/MemoryMechanisms.h"
+#include "objects/core/RuntimeObject.h"
+#include "support/streams/MemoryMechanisms.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "files/volumes/VFile.h"
 #include "files/volumes/VHFSVolume.h"
-#include "support/ByteOrder.h"
-#include "support/MemoryMechanisms.h"
+#include "support/records/ByteOrder.h"
+#include "support/streams/MemoryMechanisms.h"
 
 inline std::string StreamBytes(FileHandle& stream) {
   if (!stream.handle || stream.length == 0) return std::string();

@@ -13,8 +13,8 @@
 
 #include "FailureCapture.h"
 #include "GraphicsTestSupport.h"
-#include "graphics/BMPDecode.h"
-#include "graphics/Picture.h"
+#include "graphics/bmp/BMPDecode.h"
+#include "graphics/pictures/Picture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "DisplayCheck.h"
-#include "graphics/BMPFormat.h"
-#include "graphics/DrawablePane.h"
-#include "support/ByteOrder.h"
+#include "graphics/bmp/BMPFormat.h"
+#include "graphics/port/DrawablePane.h"
+#include "support/records/ByteOrder.h"
 
 // A new off-screen pane of width x height (the caller releases it).
 inline DrawablePane* NewPane(int32_t width, int32_t height) {

@@ -12,16 +12,19 @@
 #include "../FailureCapture.h"
 #include "../builtins/ValueClassTestSupport.h"
 #include "GraphicsTestSupport.h"
-#include "graphics/BMPDecode.h"
-#include "graphics/Picture.h"
-#include "graphics/PictureExport.h"
-#include "runtime/UpperLayers.h"
-#include "graphics/RGBSurface.h"
-#include "graphics/RuntimeGraphics.h"
-#include "graphics/SeedFill.h"
-#include "graphics/GraphicsGTK.h"
-#include "graphics/ShapeHooks.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "graphics/bmp/BMPDecode.h"
+#include "graphics/pictures/Picture.h"
+#include "graphics/pictures/PictureExport.h"
+#include "runtime/core/UpperLayers.h"
+#include "graphics/pictures/RGBSurface.h"
+#include "graphics/pictures/RuntimeGraphics.h"
+#include "graphics/pictures/SeedFill.h"
+#include "graphics/port/GraphicsGTK.h"
+#include "graphics/shapes/Object2D.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/core/RuntimeArray.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "support/records/ByteOrder.h"
 
 namespace {
 
@@ -330,63 +333,128 @@ TEST(PackPicture, FetchesAndReleasesTheRowObjectOnlyInObjectMode) {
 
 namespace {
 
-// The shapes as pictures and Graphics objects see them, faked: each plot is
-// logged with where it was asked to go and the port's clip at the time.
-struct ShapeLog {
-  static std::vector<std::string>& Lines() {
-    static std::vector<std::string> lines;
-    return lines;
+// A port on a picture's pane that keeps the clip in force at each polygon
+// it fills. Only window ports apply a clip; an off-screen port keeps it,
+// which is where a test sees it.
+class ClipLoggingPort : public GraphicsGTK {
+ public:
+  explicit ClipLoggingPort(Pane* pane) : GraphicsGTK(pane) {}
+  void DrawPolygon(RuntimeArray* points, bool filled) override {
+    const QN::Rect* clip = ClipRect();
+    char text[64];
+    snprintf(text, sizeof text, "%d,%d,%d,%d", clip ? clip->left : -1, clip ? clip->top : -1,
+             clip ? clip->right : -1, clip ? clip->bottom : -1);
+    clips.push_back(text);
+    GraphicsGTK::DrawPolygon(points, filled);
   }
-  static void Add(Graphics* port, const char* what, double a, double b) {
-    char line[160];
-    const QN::Rect* clip = static_cast<GraphicsGTK*>(port)->ClipRect();
-    snprintf(line, sizeof line, "%s %g %g clip %d,%d,%d,%d", what, a, b, clip ? clip->left : -1,
-             clip ? clip->top : -1, clip ? clip->right : -1, clip ? clip->bottom : -1);
-    Lines().push_back(line);
-  }
+  std::vector<std::string> clips;
 };
 
+// Vector pictures draw their group of shapes through the shape plotter.
 class VectorPictures : public PictureClass {
  protected:
-  void SetUp() override {
-    PictureClass::SetUp();
-    ShapeLog::Lines().clear();
-    ShapeHooks hooks = {};
-    hooks.plotObject = [](Graphics* port, RuntimeObject*, int32_t depth) {
-      ShapeLog::Add(port, "plot", depth, 0);
-    };
-    hooks.plotObjectAt = [](Graphics* port, RuntimeObject*, double dx, double dy) {
-      ShapeLog::Add(port, "plotAt", dx, dy);
-    };
-    hooks.groupCount = [](RuntimeObject*) { return (int32_t)1; };
-    hooks.newGroup = [] { return newPicture(1, 1, 32); };  // any object stands for a group
-    RegisterShapeHooks(hooks);
+  // A 40 x 20 vector picture (released at the end) whose group holds a red
+  // rectangle larger than any target and, on top of it, a blue 2 x 2 square
+  // with its top left corner at (markX, markY); filled, a square covers its
+  // right and bottom edges too.
+  RuntimeObject* MakeVector(double markX, double markY) {
+    RuntimeObject* vector = newPicture(40, 20, 0);
+    held.push_back(vector);
+    RuntimeObject* group = pictureGroup2DGetter(vector, 0);
+    held.push_back(group);
+    AddRect(group, 20, 10, 400, 400, 0xFF0000);
+    AddRect(group, markX + 1, markY + 1, 2, 2, 0x0000FF);
+    return vector;
   }
-  void TearDown() override {
-    RegisterShapeHooks(ShapeHooks{});
-    PictureClass::TearDown();
+  // x and y are the rectangle's centre.
+  static void AddRect(RuntimeObject* group, double x, double y, double width, double height,
+                      uint32_t rgb) {
+    ObjectRef made = ObjectRef::Adopt(DefinitionNewInstance(RectShapeClassDefinition()));
+    RectShapeObject* rect = made.As<RectShapeObject>();
+    rect->base.x = x;
+    rect->base.y = y;
+    rect->width = width;
+    rect->height = height;
+    rect->base.fillColor = rgb;
+    Group2DAppend(group, made.Get());
+  }
+  // Draws on a new 100 x 100 picture through a Graphics object on a
+  // ClipLoggingPort; answers the clips in force at each polygon.
+  template <typename F>
+  std::vector<std::string> Draw(RuntimeObject** target, F draw) {
+    *target = Make(100, 100);
+    ClipLoggingPort port(PictureGetPane(*target));
+    RuntimeObject* g = GraphicsObjectOnBorrowedPort(&port);
+    draw(g);
+    GraphicsObjectDetachPort(g);
+    RuntimeUnlockObject(g);
+    return port.clips;
+  }
+  struct Pixel {
+    int32_t x, y;
+    uint32_t rgb;
+  };
+  void ExpectPixels(RuntimeObject* picture, const std::vector<Pixel>& pixels) {
+    for (const Pixel& p : pixels)
+      EXPECT_EQ(p.rgb, (uint32_t)rgbSurfaceGetPixel(S(picture), p.x, p.y)) << p.x << "," << p.y;
   }
 };
 
-TEST_F(VectorPictures, DrawingAVectorPicturePlotsItsGroupClippedToTheDestination) {
-  RuntimeObject* target = Make(100, 100);
-  RuntimeObject* vector = newPicture(40, 20, 0);
-  RuntimeObject* group = pictureGroup2DGetter(vector, 0);
-  ASSERT_TRUE(group);
-  RuntimeGraphicsDrawPicture(G(target), vector, 10, 5, O, O, O, O, O, O);
-  RuntimeGraphicsDrawPicture(G(target), vector, 10, 5, 80, 40, 4, 2, 40, 20);
-  RuntimeGraphicsDrawPicture(G(target), vector, 10, 5, 0, 40, O, O, O, O);  // nothing plotted
-  RuntimeGraphicsDrawObjectXY(G(target), group, 3, 4);
-  RuntimeGraphicsDrawObject(G(target), group);
-  EXPECT_EQ((std::vector<std::string>{"plotAt 10 5 clip 10,5,50,25",
-                                      "plotAt 1 0.5 clip 10,5,90,45", "plotAt 3 4 clip -1,-1,-1,-1",
-                                      "plot 128 0 clip -1,-1,-1,-1"}),
-            ShapeLog::Lines());
-  // A picture with a group that holds objects is packed as it draws.
-  RuntimeUnlockString(PicturePacker(vector));
-  EXPECT_EQ(5u, ShapeLog::Lines().size());
-  RuntimeUnlockObject(group);
-  RuntimeUnlockObject(vector);
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+const std::vector<std::string> kTwoUnclipped = {"-1,-1,-1,-1", "-1,-1,-1,-1"};
+
+TEST_F(VectorPictures, DrawPictureMovesTheGroupAndClipsItToTheDestination) {
+  // At its own size at (10, 5): the group is moved there, clipped to 40 x 20.
+  RuntimeObject* vector = MakeVector(0, 0);
+  RuntimeObject* plain = nullptr;
+  EXPECT_EQ((std::vector<std::string>{"10,5,50,25", "10,5,50,25"}),
+            Draw(&plain, [&](RuntimeObject* g) {
+              RuntimeGraphicsDrawPicture(g, vector, 10, 5, O, O, O, O, O, O);
+            }));
+  ExpectPixels(plain, {{10, 5, kBlue}, {12, 7, kBlue}, {13, 8, kRed}, {9, 4, kRed}});
+  // Into 80 x 40 from the source (4, 2, 40, 20): the group is moved by
+  // (w2 x / w1 - sx, h2 y / h1 - sy) = (1, 0.5) and clipped to 80 x 40.
+  RuntimeObject* marked = MakeVector(19, 19.5);
+  RuntimeObject* scaled = nullptr;
+  EXPECT_EQ((std::vector<std::string>{"10,5,90,45", "10,5,90,45"}),
+            Draw(&scaled, [&](RuntimeObject* g) {
+              RuntimeGraphicsDrawPicture(g, marked, 10, 5, 80, 40, 4, 2, 40, 20);
+            }));
+  ExpectPixels(scaled, {{20, 20, kBlue}, {22, 22, kBlue}, {23, 23, kRed}, {19, 19, kRed}});
+  // No width: nothing is drawn.
+  RuntimeObject* none = nullptr;
+  EXPECT_TRUE(Draw(&none, [&](RuntimeObject* g) {
+                RuntimeGraphicsDrawPicture(g, vector, 10, 5, 0, 40, O, O, O, O);
+              }).empty());
+  ExpectPixels(none, {{10, 5, kWhite}, {30, 20, kWhite}, {60, 40, kWhite}});
+}
+
+TEST_F(VectorPictures, DrawObjectPlotsTheGroupWhereAskedAndUnclipped) {
+  RuntimeObject* group = pictureGroup2DGetter(MakeVector(0, 0), 0);
+  held.push_back(group);
+  RuntimeObject* moved = nullptr;
+  EXPECT_EQ(kTwoUnclipped, Draw(&moved, [&](RuntimeObject* g) {
+              RuntimeGraphicsDrawObjectXY(g, group, 3, 4);
+            }));
+  ExpectPixels(moved, {{3, 4, kBlue}, {5, 6, kBlue}, {6, 7, kRed}, {2, 3, kRed}, {99, 99, kRed}});
+  RuntimeObject* inPlace = nullptr;
+  EXPECT_EQ(kTwoUnclipped,
+            Draw(&inPlace, [&](RuntimeObject* g) { RuntimeGraphicsDrawObject(g, group); }));
+  ExpectPixels(inPlace, {{0, 0, kBlue}, {2, 2, kBlue}, {3, 3, kRed}, {99, 99, kRed}});
+}
+
+TEST_F(VectorPictures, APictureWhoseGroupHoldsObjectsIsPackedAsItDraws) {
+  std::string packed = TakeText(PicturePacker(MakeVector(36, 0)));
+  ASSERT_EQ(8u + 4 * 40 * 20, packed.size());
+  auto word = [&](size_t at) { return LoadLittle32((const uint8_t*)packed.data() + at); };
+  EXPECT_EQ(40u, word(0));
+  EXPECT_EQ(20u, word(4));
+  auto pixel = [&](int x, int y) { return word(8 + 4 * (size_t)(y * 40 + x)) & 0xFFFFFF; };
+  EXPECT_EQ(kRed, pixel(0, 0));
+  EXPECT_EQ(kBlue, pixel(36, 0));
+  EXPECT_EQ(kBlue, pixel(38, 2));
+  EXPECT_EQ(kRed, pixel(39, 3));
+  EXPECT_EQ(kRed, pixel(39, 19));
 }
 
 }  // namespace

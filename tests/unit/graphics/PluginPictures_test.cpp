@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "GraphicsTestSupport.h"
-#include "graphics/Picture.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/pictures/Picture.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "graphics/plugins/PluginGraphics.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

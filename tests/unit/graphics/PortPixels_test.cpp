@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsTestSupport.h"
-#include "graphics/GraphicsGTK.h"
-#include "graphics/GraphicsState.h"
+#include "graphics/port/GraphicsGTK.h"
+#include "graphics/port/GraphicsState.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/GraphicsGTK.h"
-#include "graphics/GraphicsStartup.h"
-#include "graphics/GraphicsState.h"
+#include "graphics/port/GraphicsGTK.h"
+#include "graphics/port/GraphicsStartup.h"
+#include "graphics/port/GraphicsState.h"
 #include "pane/Pane.h"
 
 namespace {

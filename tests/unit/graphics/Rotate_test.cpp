@@ -8,7 +8,7 @@
 
 #include "../FailureCapture.h"
 #include "GraphicsTestSupport.h"
-#include "graphics/PixMapRotate.h"
+#include "graphics/port/PixMapRotate.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsTestSupport.h"
-#include "graphics/GraphicsGTK.h"
+#include "graphics/port/GraphicsGTK.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string.h>
 
 #include "GraphicsTestSupport.h"
-#include "graphics/DrawablePane.h"
-#include "graphics/Graphics.h"
-#include "graphics/Picture.h"
-#include "objects/ObjectRef.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/Picture.h"
+#include "objects/core/ObjectRef.h"
 
 // A plain turn for the tests: each pixel of the destination from the
 // nearest source pixel, turned about the centre; uncovered pixels white.

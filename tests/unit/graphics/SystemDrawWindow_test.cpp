@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsTestSupport.h"
-#include "graphics/Graphics.h"
-#include "graphics/Picture.h"
-#include "graphics/SystemDrawWindow.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/pictures/Picture.h"
+#include "graphics/pictures/SystemDrawWindow.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "listbox/core/CommonListbox.h"
 #include "listbox/header/CommonListboxHeader.h"
 #include "pane/PanePorts.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "ui/subpane/GTKWidgets.h"
 
 class TestListbox : public CommonListbox {
  public:

@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "net/core/SocketPollList.h"
+#include "objects/classes/DefinitionConverter.h"
 
 std::function<void(TestOwner*, const std::string&)> gOwnerEventHook;
 bool gOwnerAbortsSending = false;
@@ -24,57 +25,57 @@ void Log(RuntimeObject* owner, const std::string& text, const std::string& event
   if (gOwnerEventHook) gOwnerEventHook((TestOwner*)owner, event);
 }
 
-void FinalizeOwner(RuntimeObject* o) {
-  TestOwner* owner = (TestOwner*)o;
+void OnConnected(RuntimeObject* o) { Log(o, "Connected", "Connected"); }
+void OnDataAvailable(RuntimeObject* o) { Log(o, "DataAvailable", "DataAvailable"); }
+void OnSendComplete(RuntimeObject* o, bool aborted) {
+  Log(o, aborted ? "SendComplete(aborted)" : "SendComplete", "SendComplete");
+}
+bool OnSendProgress(RuntimeObject* o, int32_t sent, int32_t left) {
+  Log(o, "SendProgress " + std::to_string(sent) + " " + std::to_string(left), "SendProgress");
+  return gOwnerAbortsSending;
+}
+void OnError(RuntimeObject* o) {
+  Log(o, "Error " + std::to_string(((TestOwner*)o)->lastErrorCode), "Error");
+}
+
+void OwnerDestroyed(RuntimeObject*) {
   ++gOwnersFinalized;
   OwnerEvents().push_back("Finalized");
-  delete owner->socket;
-  owner->socket = nullptr;
 }
 
 RuntimeClass* OwnerClass() {
-  static RuntimeClass* c = [] {
-    RuntimeClass* made = RuntimeNewClass(nullptr, 0, 0, 0, 0, 0);
-    made->className = string("TestSocketOwner").ExtractStringStorage();
-    made->instanceSize = (int32_t)sizeof(TestOwner);
-    made->finalizer = FinalizeOwner;
-    return made;
-  }();
+  static RuntimeClass* c = SubclassWithHandlers(
+      TCPSocketClassDefinition(), "TestSocketOwner",
+      {{"Connected", (void*)OnConnected},
+       {"DataAvailable", (void*)OnDataAvailable},
+       {"SendComplete", (void*)OnSendComplete},
+       {"SendProgress", (void*)OnSendProgress},
+       {"Error", (void*)OnError}},
+      OwnerDestroyed);
   return c;
 }
 
 }  // namespace
 
-void InstallTestOwnerHooks() {
-  SocketOwnerHooks hooks = {};
-  hooks.isTCPSocket = [](RuntimeObject* o) { return o && o->runtimeClass == OwnerClass(); };
-  hooks.networkInterface = [](RuntimeObject* o, int32_t* index) {
-    *index = ((TestOwner*)o)->networkInterface;
-    return *index != -2;
-  };
-  hooks.setLastErrorCode = [](RuntimeObject* o, int32_t code) {
-    ((TestOwner*)o)->lastErrorCode = code;
-  };
-  hooks.connected = [](RuntimeObject* o) { Log(o, "Connected", "Connected"); };
-  hooks.dataAvailable = [](RuntimeObject* o) { Log(o, "DataAvailable", "DataAvailable"); };
-  hooks.sendComplete = [](RuntimeObject* o, bool aborted) {
-    Log(o, aborted ? "SendComplete(aborted)" : "SendComplete", "SendComplete");
-  };
-  hooks.sendProgress = [](RuntimeObject* o, int32_t sent, int32_t left) {
-    Log(o, "SendProgress " + std::to_string(sent) + " " + std::to_string(left), "SendProgress");
-    return gOwnerAbortsSending;
-  };
-  hooks.error = [](RuntimeObject* o) {
-    Log(o, "Error " + std::to_string(((TestOwner*)o)->lastErrorCode), "Error");
-  };
-  RegisterSocketOwnerHooks(hooks);
+RuntimeClass* SubclassWithHandlers(ObjectDefinition* definition, const char* name,
+                                   std::initializer_list<std::pair<const char*, void*>> handlers,
+                                   ObjectRoutine destructor) {
+  RuntimeClass* base = DefinitionRuntimeClass(definition);
+  RuntimeClass* made = RuntimeNewClass(base, base->methodCount, base->interfaceCount,
+                                       base->eventCount, base->memberCount, base->propertyCount);
+  made->className = string(name).ExtractStringStorage();
+  made->instanceSize = base->instanceSize;
+  made->destructor = destructor;
+  for (int32_t i = 0; i < made->eventCount; ++i) {
+    std::string event = stringStorage::CString(made->eventTable[i].name);
+    for (const auto& handler : handlers)
+      if (event == handler.first) made->eventTable[i].handler = handler.second;
+  }
+  return made;
 }
 
 TestOwner* NewTestOwner() {
-  TestOwner* owner = (TestOwner*)RuntimeNewObject(OwnerClass());
-  owner->networkInterface = -2;
-  owner->socket = TCPSocketNew(&owner->header, nullptr);
-  return owner;
+  return (TestOwner*)RuntimeNewObject(OwnerClass());
 }
 
 int32_t RefCount(TestOwner* owner) { return owner->header.refCount; }

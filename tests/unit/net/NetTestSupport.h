@@ -3,48 +3,62 @@
 // and a way to change one function of the bound socket table for a test.
 #pragma once
 #include <arpa/inet.h>
+#include <stddef.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "net/core/SocketLibrary.h"
-#include "net/core/SocketOwner.h"
+#include "net/objects/SocketObject.h"
 #include "net/tcp/TCPSocketDelegate.h"
 #include "net/tcp/TCPSocketPosix.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
-// An owner object: the dialect's socket objects keep their socket and
-// LastErrorCode like this. Its finalizer deletes the socket, as theirs do.
+// An owner: an object of a TCPSocket subclass whose event handlers log,
+// as compiled code makes one. Its fields are those of every socket object.
 struct TestOwner {
   RuntimeObject header;
-  TCPSocketPosix* socket;
+  SocketCore* core;  // made by the TCPSocket constructor
+  int32_t port;
   int32_t lastErrorCode;
-  int32_t networkInterface;  // -2: none
+  RuntimeObject* networkInterface;  // nil: none
+  stringStorage* address;
+  TCPSocketPosix* socket() const { return dynamic_cast<TCPSocketPosix*>(core); }
 };
+static_assert(sizeof(TestOwner) == sizeof(SocketObject), "a socket object");
+static_assert(offsetof(TestOwner, core) == offsetof(SocketObject, socket), "a socket object");
+static_assert(offsetof(TestOwner, lastErrorCode) == offsetof(SocketObject, lastErrorCode),
+              "a socket object");
 
 // What the owners heard, in order ("Connected", "DataAvailable",
 // "SendComplete", "SendComplete(aborted)", "SendProgress 5 0", "Error 103"),
-// and "Finalized" when an owner's finalizer ran.
+// and "Finalized" when an owner's destructor ran (before its socket goes).
 std::vector<std::string>& OwnerEvents();
 // Called after an event is logged, with the owner and the event's name
 // (tests close or free sockets from here).
 extern std::function<void(TestOwner*, const std::string&)> gOwnerEventHook;
 // What SendProgress answers (true: stop sending).
 extern bool gOwnerAbortsSending;
-// Finalizer runs so far, and owners alive.
+// Destructor runs so far.
 extern int gOwnersFinalized;
 
-// Installs the owner hooks that log into OwnerEvents (once per process).
-void InstallTestOwnerHooks();
 // A new owner (reference count 1) with a new socket of its own.
 TestOwner* NewTestOwner();
 int32_t RefCount(TestOwner* owner);
+
+// A subclass of the class, as compiled code makes one, with handlers for
+// the named events and an extra destructor (run before the class's own;
+// null: none).
+RuntimeClass* SubclassWithHandlers(ObjectDefinition* definition, const char* name,
+                                   std::initializer_list<std::pair<const char*, void*>> handlers,
+                                   ObjectRoutine destructor = nullptr);
 
 // A delegate that logs like the owners, into its own list.
 class LoggingDelegate : public TCPSocketDelegate {

@@ -23,9 +23,9 @@
 #include "net/serial/SerialLibrary.h"
 #include "net/serial/SerialPorts.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

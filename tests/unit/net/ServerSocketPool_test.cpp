@@ -5,69 +5,56 @@
 
 #include "NetTestSupport.h"
 #include "net/core/SocketPollList.h"
+#include "net/objects/ServerSocketObject.h"
 #include "net/tcp/TCPSocketPool.h"
+#include "../builtins/ValueClassTestSupport.h"
 
 namespace {
 
-// The ServerSocket stand-in: a test owner of a class of its own.
-RuntimeClass* ServerClass() {
-  static RuntimeClass* c = [] {
-    RuntimeClass* made = RuntimeNewClass(nullptr, 0, 0, 0, 0, 0);
-    made->className = string("TestServerSocket").ExtractStringStorage();
-    made->instanceSize = (int32_t)sizeof(TestOwner);
-    made->finalizer = [](RuntimeObject* o) {
-      delete ((TestOwner*)o)->socket;
-      ((TestOwner*)o)->socket = nullptr;
-    };
-    return made;
-  }();
-  return c;
-}
-
-int32_t gMinimum, gMaximum;
 int gAddSocketCalls;
 // How many more AddSocket calls answer a socket; after that, nil.
 int gSocketsToGive;
 std::vector<std::string> gServerErrors;
 
+RuntimeObject* OnAddSocket(RuntimeObject*) {
+  ++gAddSocketCalls;
+  if (gSocketsToGive <= 0) return nullptr;
+  --gSocketsToGive;
+  return &NewTestOwner()->header;
+}
+
+void OnServerError(RuntimeObject*, int32_t code) {
+  gServerErrors.push_back("Error " + std::to_string(code));
+}
+
+// A ServerSocket subclass whose AddSocket answers new test owners.
+RuntimeClass* ServerClass() {
+  static RuntimeClass* c = SubclassWithHandlers(
+      ServerSocketClassDefinition(), "TestServerSocket",
+      {{"AddSocket", (void*)OnAddSocket}, {"Error", (void*)OnServerError}});
+  return c;
+}
+
 class ServerSocketPool : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallTestOwnerHooks();
     OwnerEvents().clear();
     gOwnersFinalized = 0;
     gAddSocketCalls = 0;
     gSocketsToGive = 1 << 30;
-    gMinimum = 2;
-    gMaximum = 1;
     gServerErrors.clear();
-    ServerSocketHooks hooks = {};
-    hooks.isServerSocket = [](RuntimeObject* o) { return o && o->runtimeClass == ServerClass(); };
-    hooks.minimumAvailable = [](RuntimeObject*) { return gMinimum; };
-    hooks.maximumConnected = [](RuntimeObject*) { return gMaximum; };
-    hooks.addSocket = [](RuntimeObject*) -> RuntimeObject* {
-      ++gAddSocketCalls;
-      if (gSocketsToGive <= 0) return nullptr;
-      --gSocketsToGive;
-      return &NewTestOwner()->header;
-    };
-    hooks.socketOf = [](RuntimeObject* o) { return ((TestOwner*)o)->socket; };
-    hooks.error = [](RuntimeObject*, int32_t code) {
-      gServerErrors.push_back("Error " + std::to_string(code));
-    };
-    RegisterServerSocketHooks(hooks);
   }
   void TearDown() override {
     if (mServer) RuntimeUnlockObject(&mServer->header);
     EXPECT_EQ(SocketPollListCount(), 0);
   }
 
-  // A listening server on a port of the system's choice, its first fill
-  // done.
+  // A listening server (at least two sockets waiting, one connection at a
+  // time) on a port of the system's choice, its first fill done.
   TCPSocketPosix* Listen() {
-    mServer = (TestOwner*)RuntimeNewObject(ServerClass());
-    mServer->networkInterface = -2;
-    mServer->socket = TCPSocketNew(&mServer->header, nullptr);
+    mServer = ServerSocketFields(RuntimeNewObject(ServerClass()));
+    mServer->minimumSocketsAvailable = 2;
+    mServer->maximumSocketsConnected = 1;
     mServer->socket->Listen(0);
     EXPECT_TRUE(mServer->socket->poolListener);
     RuntimePollSockets(false);
@@ -76,7 +63,7 @@ class ServerSocketPool : public ::testing::Test {
   int32_t Port() { return mServer->socket->GetLocalPort(); }
   TCPSocketPool* Pool() { return mServer->socket->serverPool; }
 
-  TestOwner* mServer = nullptr;
+  ServerSocketObject* mServer = nullptr;
 };
 
 int ConnectedEvents() {
@@ -98,8 +85,8 @@ TEST_F(ServerSocketPool, FirstFillAsksForMinimumPlusTenAndKeepsThemPolled) {
   EXPECT_TRUE(Pool()->filled);
   for (uint32_t i = 0; i < Pool()->pool.Count(); ++i) {
     TestOwner* pooled = (TestOwner*)Pool()->pool[i];
-    EXPECT_TRUE(pooled->socket->ownerLocked);
-    EXPECT_TRUE(SocketPollListContains(pooled->socket));
+    EXPECT_TRUE(pooled->socket()->ownerLocked);
+    EXPECT_TRUE(SocketPollListContains(pooled->socket()));
     EXPECT_EQ(RefCount(pooled), 1);  // the pool's, now the socket's hold
   }
   // Enough in the pool: later polls ask for nothing.
@@ -121,13 +108,17 @@ TEST_F(ServerSocketPool, RefillsInStepsOfTenUntilTheMinimumIsMet) {
 
 TEST_F(ServerSocketPool, AHandlerThatKeepsAnsweringNilCostsOneRoundPerPoll) {
   gSocketsToGive = 0;
-  Listen();
+  // Each nil answer raises NilObjectException in the application.
+  std::vector<RaisedException> raised = ExceptionsRaisedBy([&] { Listen(); });
   EXPECT_EQ(gAddSocketCalls, 12);  // the first fill asks once for each
+  ASSERT_EQ(raised.size(), 12u);
+  EXPECT_EQ(raised[0].className, "NilObjectException");
   EXPECT_EQ(Pool()->pool.Count(), 0u);
   mServer->socket->pending.poolRefill = true;
   for (int poll = 1; poll <= 3; ++poll) {
-    RuntimePollSockets(false);
+    raised = ExceptionsRaisedBy([] { RuntimePollSockets(false); });
     EXPECT_EQ(gAddSocketCalls, 12 + 10 * poll);
+    EXPECT_EQ(raised.size(), 10u);
     EXPECT_TRUE(mServer->socket->pending.poolRefill);
   }
   // Once the handler answers again, the pool fills and the refill ends.
@@ -144,7 +135,7 @@ TEST_F(ServerSocketPool, HandsOffUpToTheLimitAndTakesClosedConnectionsBack) {
   ASSERT_TRUE(PollUntil([] { return ConnectedEvents() == 1; }));
   ASSERT_EQ(Pool()->active.Count(), 1u);
   TestOwner* firstOwner = (TestOwner*)Pool()->active[0];
-  EXPECT_EQ(firstOwner->socket->acceptingListener, mServer->socket);
+  EXPECT_EQ(firstOwner->socket()->acceptingListener, mServer->socket);
   EXPECT_EQ(Pool()->pool.Count(), 11u);
   EXPECT_EQ(Pool()->connectionsRemaining, 0);
 
@@ -171,14 +162,14 @@ TEST_F(ServerSocketPool, HandsOffUpToTheLimitAndTakesClosedConnectionsBack) {
   mServer->socket->Close(false);
   mServer->socket->Reset(true);
   EXPECT_EQ(gOwnersFinalized - finalizedBefore, 10);
-  EXPECT_TRUE(thirdOwner->socket->IsConnected());
-  EXPECT_EQ(thirdOwner->socket->acceptingListener, nullptr);
+  EXPECT_TRUE(thirdOwner->socket()->IsConnected());
+  EXPECT_EQ(thirdOwner->socket()->acceptingListener, nullptr);
   EXPECT_TRUE(SendAll(third, "hi", 2));
-  ASSERT_TRUE(PollUntil([&] { return thirdOwner->socket->BytesAvailable() == 2; }));
+  ASSERT_TRUE(PollUntil([&] { return thirdOwner->socket()->BytesAvailable() == 2; }));
   EXPECT_EQ(Pool()->pool.Count(), 0u);  // a new, empty pool
 
   // Its later close gives nothing back to anyone.
-  thirdOwner->socket->Close(false);
+  thirdOwner->socket()->Close(false);
   RuntimeUnlockObject(&thirdOwner->header);
   close(second);
   close(third);
@@ -189,14 +180,14 @@ TEST_F(ServerSocketPool, ASocketClosedWhileItWaitsLeavesThePool) {
   Listen();
   TestOwner* closed = (TestOwner*)Pool()->pool[11];  // the next to be handed out
   RuntimeLockObject(&closed->header);                // the application keeps it
-  closed->socket->Close(false);
+  closed->socket()->Close(false);
   EXPECT_EQ(Pool()->pool.Count(), 11u);
   EXPECT_EQ(RefCount(closed), 1);  // the pool's hold went with the close
   int client = ConnectBlocking(Port());
   ASSERT_TRUE(PollUntil([] { return ConnectedEvents() == 1; }));
   ASSERT_EQ(Pool()->active.Count(), 1u);
   EXPECT_NE(Pool()->active[0], &closed->header);
-  EXPECT_FALSE(closed->socket->IsConnected());
+  EXPECT_FALSE(closed->socket()->IsConnected());
   RuntimeUnlockObject(&closed->header);
   mServer->socket->Close(false);
   close(client);

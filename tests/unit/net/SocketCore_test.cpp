@@ -10,7 +10,7 @@
 #include "net/core/SocketCore.h"
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
-#include "runtime/UpperLayers.h"
+#include "runtime/core/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 
 namespace {
@@ -172,7 +172,6 @@ TEST(PollingTask, ServesPollablesSocketsAndSerialPorts) {
 }
 
 TEST(SocketCore, CloseKeepsOrLetsGoTheOwnersLock) {
-  InstallTestOwnerHooks();
   TestOwner* owner = NewTestOwner();
   ScriptedSocket socket(&owner->header);
   socket.Listen(80);  // an owner of the TCPSocket class is held while listening

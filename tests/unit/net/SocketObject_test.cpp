@@ -5,29 +5,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "net/core/SocketOwner.h"
 #include "net/interfaces/NetworkInterfaces.h"
 #include "net/objects/SocketObject.h"
 #include "net/tcp/TCPSocketPosix.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 
 class SocketObjectTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    mSaved = SocketOwners();
-    RegisterSocketObjectOwners();
-  }
-  void TearDown() override { RegisterSocketOwnerHooks(mSaved); }
-
   static RuntimeObject* NewSocketObject() {
     return RuntimeNewObject(DefinitionRuntimeClass(TCPSocketClassDefinition()));
   }
-
- private:
-  SocketOwnerHooks mSaved;
 };
 
 std::string Take(stringStorage* s) {

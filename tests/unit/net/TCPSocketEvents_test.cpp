@@ -17,7 +17,6 @@ namespace {
 class TCPSocketEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallTestOwnerHooks();
     OwnerEvents().clear();
     gOwnersFinalized = 0;
     gOwnerAbortsSending = false;
@@ -125,17 +124,17 @@ TEST_F(TCPSocketEvents, CodesSetDirectlyAreStoredAsTheyAreAndSystemErrorsTransla
   for (const auto& c : cases) {
     OwnerEvents().clear();
     TestOwner* owner = NewTestOwner();
-    bool raised = c.fromErrno ? owner->socket->SetErrnoError(c.given)
-                              : owner->socket->SetError(c.given);
+    bool raised = c.fromErrno ? owner->socket()->SetErrnoError(c.given)
+                              : owner->socket()->SetError(c.given);
     EXPECT_TRUE(raised);
-    EXPECT_EQ(owner->socket->LastError(), c.stored) << c.given;
+    EXPECT_EQ(owner->socket()->LastError(), c.stored) << c.given;
     EXPECT_EQ(owner->lastErrorCode, c.stored) << c.given;
     EXPECT_EQ(OwnerEvents(), std::vector<std::string>{"Error " + std::to_string(c.stored)});
     RuntimeUnlockObject(&owner->header);
   }
   OwnerEvents().clear();
   TestOwner* owner = NewTestOwner();
-  EXPECT_FALSE(owner->socket->SetError(0));
+  EXPECT_FALSE(owner->socket()->SetError(0));
   EXPECT_TRUE(OwnerEvents().empty());
   RuntimeUnlockObject(&owner->header);
 }
@@ -157,7 +156,7 @@ TEST_F(TCPSocketEvents, AConnectThatEndsInAnErrorReportsOnlyTheError) {
         return realSockopt(fd, level, option, value, length);
       });
   TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), peer.port());
+  owner->socket()->Connect(string("127.0.0.1"), peer.port());
   EXPECT_TRUE(OwnerEvents().empty());
   ASSERT_TRUE(PollUntil([&] { return !OwnerEvents().empty(); }));
   EXPECT_EQ(OwnerEvents(), std::vector<std::string>{"Error 103"});
@@ -169,21 +168,21 @@ TEST_F(TCPSocketEvents, AConnectUnderWayHasNoRemoteAddressYetAndNoError) {
   gRealConnect = SocketFunctions().connect;
   SocketFunctionSwap<ConnectFunction> underWay(&SocketLibrary::connect, ConnectUnderWay);
   TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), peer.port());
+  owner->socket()->Connect(string("127.0.0.1"), peer.port());
   {
     SocketFunctionSwap<PeerNameFunction> noPeerYet(
         &SocketLibrary::getpeername, [](int, struct sockaddr*, socklen_t*) {
           errno = ENOTCONN;
           return -1;
         });
-    EXPECT_EQ(Text(owner->socket->RemoteAddress()), "");
+    EXPECT_EQ(Text(owner->socket()->RemoteAddress()), "");
     EXPECT_TRUE(OwnerEvents().empty());
   }
   ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Connected"); }));
-  EXPECT_EQ(Text(owner->socket->RemoteAddress()), "127.0.0.1");
-  owner->socket->Write(string("x"));
+  EXPECT_EQ(Text(owner->socket()->RemoteAddress()), "127.0.0.1");
+  owner->socket()->Write(string("x"));
   PollUntil([&] { return Has(OwnerEvents(), "SendComplete"); });
-  owner->socket->Close(false);
+  owner->socket()->Close(false);
   RuntimeUnlockObject(&owner->header);
 }
 
@@ -194,15 +193,15 @@ TEST_F(TCPSocketEvents, HeldEventsWaitAndComeOnTheNextPollAfterTheRelease) {
     WaitForClient(fd);
   });
   TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), peer.port());
+  owner->socket()->Connect(string("127.0.0.1"), peer.port());
   ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Connected"); }));
   SocketHoldEvents();
-  owner->socket->Write(string("go"));
-  ASSERT_TRUE(PollUntil([&] { return owner->socket->BytesAvailable() == 4; }));
+  owner->socket()->Write(string("go"));
+  ASSERT_TRUE(PollUntil([&] { return owner->socket()->BytesAvailable() == 4; }));
   for (int i = 0; i < 5; ++i) RuntimePollSockets(false);
   EXPECT_FALSE(Has(OwnerEvents(), "DataAvailable"));
   EXPECT_FALSE(Has(OwnerEvents(), "SendComplete"));
-  EXPECT_TRUE(owner->socket->pending.dataAvailable);
+  EXPECT_TRUE(owner->socket()->pending.dataAvailable);
   // A delegate hears its events all the same.
   LoggingDelegate events;
   TCPSocketPosix* own = TCPSocketNew(nullptr, &events);
@@ -214,8 +213,8 @@ TEST_F(TCPSocketEvents, HeldEventsWaitAndComeOnTheNextPollAfterTheRelease) {
   RuntimePollSockets(false);
   EXPECT_TRUE(Has(OwnerEvents(), "DataAvailable"));
   EXPECT_TRUE(Has(OwnerEvents(), "SendProgress 2 0"));
-  EXPECT_EQ(Text(owner->socket->ReadAll()), "news");
-  owner->socket->Close(false);
+  EXPECT_EQ(Text(owner->socket()->ReadAll()), "news");
+  owner->socket()->Close(false);
   RuntimeUnlockObject(&owner->header);
 }
 
@@ -227,16 +226,16 @@ TEST_F(TCPSocketEvents, AnOwnerFreedInsideItsOwnHandlerGoesOnlyAfterTheEvents) {
   CountingSocket bystander;
   bystander.Listen(0);  // registered below the victim: polled after it
   TestOwner* owner = NewTestOwner();
-  delete owner->socket;
+  delete owner->socket();
   PoisonedSocket* socket = new PoisonedSocket(&owner->header, nullptr);
-  owner->socket = socket;
+  owner->core = socket;
   socket->Connect(string("127.0.0.1"), peer.port());
   int finalizedInHandler = -1;
   int polledBefore = 0;
   gOwnerEventHook = [&](TestOwner* o, const std::string& event) {
     if (event != "DataAvailable") return;
     // As the application would: close, then let go of its last reference.
-    o->socket->Close(false);
+    o->socket()->Close(false);
     RuntimeUnlockObject(&o->header);
     finalizedInHandler = gOwnersFinalized;
     polledBefore = bystander.polls;
@@ -253,9 +252,9 @@ TEST_F(TCPSocketEvents, AnOwnerFreedInsideItsOwnHandlerGoesOnlyAfterTheEvents) {
 TEST_F(TCPSocketEvents, AnOwnerHeldOnlyByItsSocketGoesAfterTheErrorIsHandled) {
   LoopbackPeer peer([](int fd) { SendAll(fd, "x", 1); });
   TestOwner* owner = NewTestOwner();
-  delete owner->socket;
+  delete owner->socket();
   PoisonedSocket* socket = new PoisonedSocket(&owner->header, nullptr);
-  owner->socket = socket;
+  owner->core = socket;
   socket->Connect(string("127.0.0.1"), peer.port());
   RuntimeUnlockObject(&owner->header);  // the connection alone keeps it
   EXPECT_EQ(gOwnersFinalized, 0);
@@ -292,18 +291,18 @@ TEST_F(TCPSocketEvents, ADelegateMayDeleteItsSocketInAHandler) {
 TEST_F(TCPSocketEvents, AbortingInSendProgressDropsTheRestAndSaysSoOnce) {
   LoopbackPeer peer(DrainUntilClosed);
   TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), peer.port());
+  owner->socket()->Connect(string("127.0.0.1"), peer.port());
   ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Connected"); }));
   gOwnerAbortsSending = true;
-  owner->socket->Write(string(std::string(8 << 20, 'z').c_str(), 8 << 20));
+  owner->socket()->Write(string(std::string(8 << 20, 'z').c_str(), 8 << 20));
   ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "SendComplete(aborted)"); }));
-  EXPECT_EQ(owner->socket->BytesLeftToSend(), 0);
+  EXPECT_EQ(owner->socket()->BytesLeftToSend(), 0);
   gOwnerAbortsSending = false;
   OwnerEvents().clear();
-  owner->socket->Write(string("y"));
+  owner->socket()->Write(string("y"));
   ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "SendComplete"); }));
   EXPECT_FALSE(Has(OwnerEvents(), "SendComplete(aborted)"));
-  owner->socket->Close(false);
+  owner->socket()->Close(false);
   RuntimeUnlockObject(&owner->header);
 }
 
@@ -324,11 +323,11 @@ TEST_F(TCPSocketEvents, WritingToAPeerThatWentAwayIsError102NotASignal) {
     return (ssize_t)-1;
   });
   TestOwner* owner = NewTestOwner();
-  owner->socket->SetLocalPath(string(path.c_str()));
-  owner->socket->Connect(string(), 0);
+  owner->socket()->SetLocalPath(string(path.c_str()));
+  owner->socket()->Connect(string(), 0);
   close(accept(listener, nullptr, nullptr));
   close(listener);
-  owner->socket->Write(string("after the close"));
+  owner->socket()->Write(string("after the close"));
   ASSERT_TRUE(PollUntil([&] { return owner->lastErrorCode != 0; }));
   EXPECT_EQ(owner->lastErrorCode, 102);
   EXPECT_TRUE(Has(OwnerEvents(), "Error 102"));
@@ -345,15 +344,15 @@ TEST_F(TCPSocketEvents, UrgentDataIsNoError) {
     WaitForClient(fd);
   });
   TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), peer.port());
-  PollUntil([&] { return urgentSent >= 0 && (owner->socket->BytesAvailable() >= 2 ||
+  owner->socket()->Connect(string("127.0.0.1"), peer.port());
+  PollUntil([&] { return urgentSent >= 0 && (owner->socket()->BytesAvailable() >= 2 ||
                                              owner->lastErrorCode != 0); });
   if (urgentSent == 0) GTEST_SKIP() << "this system sends no urgent data";
   for (int i = 0; i < 20; ++i) RuntimePollSockets(false);
   EXPECT_EQ(owner->lastErrorCode, 0);
-  EXPECT_TRUE(owner->socket->IsConnected());
-  EXPECT_EQ(Text(owner->socket->ReadAll()), "ab");
-  owner->socket->Close(false);
+  EXPECT_TRUE(owner->socket()->IsConnected());
+  EXPECT_EQ(Text(owner->socket()->ReadAll()), "ab");
+  owner->socket()->Close(false);
   RuntimeUnlockObject(&owner->header);
 }
 
@@ -361,9 +360,9 @@ TEST_F(TCPSocketEvents, ADescriptorThePollCannotWatchIsRefused) {
   SocketFunctionSwap<SocketFunction> high(&SocketLibrary::socket,
                                           [](int, int, int) { return FD_SETSIZE + 100; });
   TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), 80);
+  owner->socket()->Connect(string("127.0.0.1"), 80);
   EXPECT_EQ(OwnerEvents(), std::vector<std::string>{"Error " + std::to_string(EMFILE)});
-  EXPECT_EQ(owner->socket->GetHandle(), -1);
+  EXPECT_EQ(owner->socket()->GetHandle(), -1);
   RuntimeUnlockObject(&owner->header);
 }
 

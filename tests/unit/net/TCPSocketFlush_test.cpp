@@ -14,7 +14,6 @@ namespace {
 class TCPSocketFlush : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallTestOwnerHooks();
     OwnerEvents().clear();
     gOwnerAbortsSending = false;
   }
@@ -28,13 +27,13 @@ class TCPSocketFlush : public ::testing::Test {
       while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) mReceived += n;
     }));
     TestOwner* owner = NewTestOwner();
-    owner->socket->Connect(string("127.0.0.1"), mPeer->port());
+    owner->socket()->Connect(string("127.0.0.1"), mPeer->port());
     EXPECT_TRUE(PollUntil([] { return Has(OwnerEvents(), "Connected"); }));
     return owner;
   }
   // What the peer received once the owner's socket closed.
   long ReceivedAfterClose(TestOwner* owner) {
-    owner->socket->Close(false);
+    owner->socket()->Close(false);
     mPeer->Join();
     RuntimeUnlockObject(&owner->header);
     return mReceived.load();
@@ -46,25 +45,25 @@ class TCPSocketFlush : public ::testing::Test {
 
 TEST_F(TCPSocketFlush, ReturnsOnASocketThatIsNeitherConnectedNorConnecting) {
   TestOwner* owner = NewTestOwner();
-  owner->socket->Write(string("never sent"));
-  owner->socket->Flush();  // no descriptor, not on the poll list
-  EXPECT_EQ(owner->socket->BytesLeftToSend(), 0);
+  owner->socket()->Write(string("never sent"));
+  owner->socket()->Flush();  // no descriptor, not on the poll list
+  EXPECT_EQ(owner->socket()->BytesLeftToSend(), 0);
 
   // A connection that failed: off the poll list, with an error.
-  owner->socket->Connect(string("127.0.0.1"), ClosedPort());
+  owner->socket()->Connect(string("127.0.0.1"), ClosedPort());
   ASSERT_TRUE(PollUntil([] { return Has(OwnerEvents(), "Error 103"); }));
-  owner->socket->Write(string("never sent either"));
-  owner->socket->Flush();
-  EXPECT_EQ(owner->socket->BytesLeftToSend(), 0);
+  owner->socket()->Write(string("never sent either"));
+  owner->socket()->Flush();
+  EXPECT_EQ(owner->socket()->BytesLeftToSend(), 0);
   RuntimeUnlockObject(&owner->header);
 }
 
 TEST_F(TCPSocketFlush, SendsEverythingOnAConnectedSocket) {
   TestOwner* owner = ConnectToCountingPeer();
   const int total = 3 << 20;
-  owner->socket->Write(string(std::string(total, 'f').c_str(), total));
-  owner->socket->Flush();
-  EXPECT_EQ(owner->socket->BytesLeftToSend(), 0);
+  owner->socket()->Write(string(std::string(total, 'f').c_str(), total));
+  owner->socket()->Flush();
+  EXPECT_EQ(owner->socket()->BytesLeftToSend(), 0);
   EXPECT_EQ(ReceivedAfterClose(owner), total);
 }
 
@@ -72,7 +71,7 @@ TEST_F(TCPSocketFlush, NothingQueuedGoesOutAfterAnAbort) {
   TestOwner* owner = ConnectToCountingPeer();
   gOwnerAbortsSending = true;
   const int total = 32 << 20;
-  owner->socket->Write(string(std::string(total, 'a').c_str(), total));
+  owner->socket()->Write(string(std::string(total, 'a').c_str(), total));
   ASSERT_TRUE(PollUntil([] { return Has(OwnerEvents(), "SendComplete(aborted)"); }));
   // Polls after the abort send nothing more.
   for (int i = 0; i < 50; ++i) RuntimePollSockets(false);

@@ -14,7 +14,6 @@ namespace {
 class TCPSocketTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallTestOwnerHooks();
     OwnerEvents().clear();
   }
   void TearDown() override { gOwnerEventHook = nullptr; }
@@ -35,7 +34,7 @@ std::string Pattern(size_t n) {
 TEST_F(TCPSocketTest, FiveMegabytesGoOutInReportedPiecesAndComeBackExact) {
   LoopbackPeer peer(EchoUntilClosed);
   TestOwner* owner = NewTestOwner();
-  TCPSocketPosix* socket = owner->socket;
+  TCPSocketPosix* socket = owner->socket();
   socket->Connect(string("127.0.0.1"), peer.port());
   ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Connected"); }));
   // The socket asked for large buffers, and receives as much at once.
@@ -81,25 +80,25 @@ TEST_F(TCPSocketTest, FiveMegabytesGoOutInReportedPiecesAndComeBackExact) {
 TEST_F(TCPSocketTest, ThePeersCloseIsError102AndTheBytesStayReadable) {
   LoopbackPeer peer([](int fd) { SendAll(fd, "hello", 5); });
   TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), peer.port());
+  owner->socket()->Connect(string("127.0.0.1"), peer.port());
   ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Error 102"); }));
   EXPECT_EQ(owner->lastErrorCode, 102);
-  EXPECT_EQ(owner->socket->LastError(), 102);
+  EXPECT_EQ(owner->socket()->LastError(), 102);
   EXPECT_TRUE(Has(OwnerEvents(), "DataAvailable"));
-  EXPECT_FALSE(owner->socket->IsConnected());
-  EXPECT_EQ(owner->socket->GetHandle(), -1);  // closed after the Error
+  EXPECT_FALSE(owner->socket()->IsConnected());
+  EXPECT_EQ(owner->socket()->GetHandle(), -1);  // closed after the Error
   EXPECT_EQ(SocketPollListCount(), 0);
   EXPECT_EQ(RefCount(owner), 1);  // the socket let its owner go
-  EXPECT_EQ(Text(owner->socket->Read(3)), "hel");
-  EXPECT_EQ(Text(owner->socket->Lookahead()), "lo");
-  EXPECT_EQ(Text(owner->socket->Read(-1)), "lo");
-  EXPECT_EQ(owner->socket->BytesAvailable(), 0);
+  EXPECT_EQ(Text(owner->socket()->Read(3)), "hel");
+  EXPECT_EQ(Text(owner->socket()->Lookahead()), "lo");
+  EXPECT_EQ(Text(owner->socket()->Read(-1)), "lo");
+  EXPECT_EQ(owner->socket()->BytesAvailable(), 0);
   RuntimeUnlockObject(&owner->header);
 }
 
 TEST_F(TCPSocketTest, AClosedPortIsError103WithoutConnected) {
   TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("127.0.0.1"), ClosedPort());
+  owner->socket()->Connect(string("127.0.0.1"), ClosedPort());
   ASSERT_TRUE(PollUntil([&] { return !OwnerEvents().empty(); }));
   EXPECT_EQ(OwnerEvents(), std::vector<std::string>{"Error 103"});
   EXPECT_EQ(owner->lastErrorCode, 103);
@@ -111,14 +110,14 @@ TEST_F(TCPSocketTest, AnAddressThatCannotBeFoundIsError103) {
   SocketFunctionSwap<struct hostent* (*)(const char*)> noHost(
       &SocketLibrary::gethostbyname, [](const char*) { return (struct hostent*)nullptr; });
   TestOwner* owner = NewTestOwner();
-  owner->socket->Connect(string("nowhere"), 80);
+  owner->socket()->Connect(string("nowhere"), 80);
   EXPECT_EQ(OwnerEvents(), std::vector<std::string>{"Error 103"});
   RuntimeUnlockObject(&owner->header);
 }
 
 TEST_F(TCPSocketTest, AListeningSocketAcceptsOneClientAndBecomesThatConnection) {
   TestOwner* owner = NewTestOwner();
-  TCPSocketPosix* socket = owner->socket;
+  TCPSocketPosix* socket = owner->socket();
   socket->Listen(0);
   ASSERT_EQ(socket->LastError(), 0);
   int port = socket->GetLocalPort();

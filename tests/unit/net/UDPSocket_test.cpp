@@ -16,48 +16,49 @@
 
 #include "NetTestSupport.h"
 #include "net/core/SocketLayer.h"
-#include "net/core/SocketOwner.h"
 #include "net/interfaces/NetworkInterfaces.h"
 #include "net/objects/SocketObject.h"
 #include "net/objects/UDPSocketObject.h"
 #include "net/udp/UDPSocketPosix.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 
 std::vector<std::string> gEvents;
 
+void OnDataAvailable(RuntimeObject*) { gEvents.push_back("DataAvailable"); }
+void OnSendComplete(RuntimeObject*, bool) { gEvents.push_back("SendComplete"); }
+void OnError(RuntimeObject* o) {
+  gEvents.push_back("Error " + std::to_string(socketLastErrorCode(o)));
+}
+
+// A UDPSocket subclass whose handlers log its events.
+RuntimeClass* LoggingUDPSocket() {
+  static RuntimeClass* c = SubclassWithHandlers(UDPSocketClassDefinition(), "TestUDPSocket",
+                                                {{"DataAvailable", (void*)OnDataAvailable},
+                                                 {"SendComplete", (void*)OnSendComplete},
+                                                 {"Error", (void*)OnError}});
+  return c;
+}
+
 class UDPSocketTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    mSaved = SocketOwners();
-    gEvents.clear();
-    SocketOwnerHooks hooks = {};
-    RegisterSocketObjectOwners();
-    hooks.dataAvailable = [](RuntimeObject*) { gEvents.push_back("DataAvailable"); };
-    hooks.sendComplete = [](RuntimeObject*, bool) { gEvents.push_back("SendComplete"); };
-    hooks.error = [](RuntimeObject* o) {
-      gEvents.push_back("Error " + std::to_string(socketLastErrorCode(o)));
-    };
-    RegisterSocketOwnerHooks(hooks);
-  }
+  void SetUp() override { gEvents.clear(); }
   void TearDown() override {
     for (RuntimeObject* o : mObjects) RuntimeUnlockObject(o);
-    RegisterSocketOwnerHooks(mSaved);
   }
 
   // A UDPSocket object (released by the fixture), bound to a port of the
   // system's choice unless told otherwise.
   RuntimeObject* NewUDP(bool bind = true) {
-    RuntimeObject* o = RuntimeNewObject(DefinitionRuntimeClass(UDPSocketClassDefinition()));
+    RuntimeObject* o = RuntimeNewObject(LoggingUDPSocket());
     mObjects.push_back(o);
     if (bind) SocketConnect(o);
     return o;
   }
 
  private:
-  SocketOwnerHooks mSaved;
   std::vector<RuntimeObject*> mObjects;
 };
 

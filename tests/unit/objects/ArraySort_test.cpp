@@ -6,7 +6,7 @@
 #include <random>
 
 #include "ArrayTestSupport.h"
-#include "objects/TextServices.h"
+#include "objects/core/TextServices.h"
 #include "objects/arrays/ArrayOrderOps.h"
 
 namespace {

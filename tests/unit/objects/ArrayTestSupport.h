@@ -6,7 +6,7 @@
 
 #include "ObjectTestSupport.h"
 #include "objects/arrays/ArrayInternal.h"
-#include "objects/arrays/RuntimeArray.h"
+#include "objects/core/RuntimeArray.h"
 
 template <typename R, typename... A>
 R CallSlot(RuntimeArray* a, int slot, A... args) {

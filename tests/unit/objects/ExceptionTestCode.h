@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 
 typedef void (*TestCallee)(void* first, void* second);
 

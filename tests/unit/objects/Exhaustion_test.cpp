@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "ArrayTestSupport.h"
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "objects/FailureReporter.h"
+#include "objects/core/FailureReporter.h"
 
 #include <glib.h>
 #include <gtk/gtk.h>

@@ -1,4 +1,4 @@
-#include "objects/HeapReport.h"
+#include "objects/introspection/HeapReport.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ObjectTestSupport.h"
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

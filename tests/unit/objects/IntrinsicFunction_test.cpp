@@ -8,7 +8,7 @@
 #include "objects/classes/MemberDeclarations.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "objects/functions/IntrinsicFunctionRegistry.h"
-#include "support/CString.h"
+#include "support/memory/CString.h"
 
 namespace {
 

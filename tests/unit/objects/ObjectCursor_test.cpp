@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestSupport.h"
-#include "objects/ObjectCursor.h"
-#include "objects/ObjectRef.h"
+#include "objects/introspection/ObjectCursor.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 
 namespace {

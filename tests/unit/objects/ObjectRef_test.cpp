@@ -1,6 +1,6 @@
 // The owning reference: how many references each operation takes and gives
 // back, and that an assignment shows the new object before the old one goes.
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 
 #include <gtest/gtest.h>
 

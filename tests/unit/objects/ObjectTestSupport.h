@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "objects/RuntimeObject.h"
+#include "objects/core/RuntimeObject.h"
 #include "objects/exceptions/ExceptionRaise.h"
 
 // Runs f and returns the class names of the exceptions it raised, one per

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "ObjectTestSupport.h"
-#include "objects/ObjectRef.h"
-#include "objects/RuntimeModule.h"
+#include "objects/core/ObjectRef.h"
+#include "objects/introspection/RuntimeModule.h"
 #include "objects/classes/DefinitionQueries.h"
 
 namespace {

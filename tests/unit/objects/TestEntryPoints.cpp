@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "objects/EntryPointHooks.h"
+#include "objects/core/EntryPointHooks.h"
 
 namespace {
 

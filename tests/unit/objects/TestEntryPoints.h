@@ -1,6 +1,6 @@
 // The object model's tests run without the runtime, so without its
 // entry-point table: they install a small table of their own through the
-// object model's hooks (objects/EntryPointHooks.h), which records what the
+// object model's hooks (objects/core/EntryPointHooks.h), which records what the
 // registries add.
 #pragma once
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ObjectTestSupport.h"
-#include "objects/ObjectRef.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/variants/VariantBoxes.h"
 #include "objects/variants/VariantConversion.h"
 #include "objects/variants/VariantDateServices.h"

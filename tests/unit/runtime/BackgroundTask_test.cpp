@@ -6,7 +6,7 @@
 
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/Pollable.h"
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "objects/ObjectTestSupport.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/app/ApplicationUnhandledException.h"
 #include "runtime/app/ConsoleApplication.h"
 #include "runtime/app/ConsoleApplicationStreams.h"
 #include "runtime/loop/MainLoop.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "FailureCapture.h"
 #include "runtime/debugger/DebuggerConnection.h"
 #include "runtime/debugger/DebuggerHex.h"
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 
 namespace {
 

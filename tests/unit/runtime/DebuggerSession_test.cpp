@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 #include "objects/arrays/ArrayInternal.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/exceptions/ExceptionClasses.h"
@@ -17,7 +17,7 @@
 #include "runtime/debugger/DebuggerSession.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 #include "runtime/threads/ThreadScheduler.h"
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

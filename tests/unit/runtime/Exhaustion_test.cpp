@@ -4,7 +4,7 @@
 
 #include "FailureCapture.h"
 #include "runtime/linking/RelocEntry.h"
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "runtime/debugger/GuardedMemory.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

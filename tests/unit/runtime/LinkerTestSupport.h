@@ -10,7 +10,7 @@
 
 #include "FailureCapture.h"
 #include "runtime/image/ImageFormat.h"
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 namespace linkertest {
 

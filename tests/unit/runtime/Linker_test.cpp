@@ -6,9 +6,9 @@
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/image/ImageLinker.h"
 #include "runtime/linking/RelocEntry.h"
-#include "runtime/startup/RuntimeMain.h"
-#include "support/EncodingValues.h"
-#include "support/StringRecord.h"
+#include "runtime/core/RuntimeMain.h"
+#include "support/strings/EncodingValues.h"
+#include "support/strings/StringRecord.h"
 
 using namespace linkertest;
 

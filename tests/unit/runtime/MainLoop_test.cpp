@@ -11,7 +11,7 @@
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/Pollable.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 #include "runtime/startup/RuntimeStartup.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "runtime/loop/ShutdownTask.h"
 #include "runtime/resources/ResourceManagerCursor.h"
 #include "runtime/resources/ResourceManagerSound.h"
-#include "runtime/resources/ResourceManagerVersion.h"
+#include "runtime/image/ResourceManagerVersion.h"
 
 namespace {
 

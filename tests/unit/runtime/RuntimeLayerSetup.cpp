@@ -2,8 +2,9 @@
 // its hooks into the object model as apprunner's start-up does, and the
 // entry-point table gets the few runtime rows that the linker tests bind to
 // (the real table, with rows of every layer, is tested in unit_app).
+#include "runtime/RuntimeLayer.h"
 #include "runtime/linking/EntryPointAssembly.h"
-#include "runtime/startup/RuntimeMain.h"
+#include "runtime/core/RuntimeMain.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "support/EncodingConversion.h"
-#include "support/TemporaryItems.h"
-#include "support/TextEncoding.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/streams/TemporaryItems.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "runtime/loop/ShutdownTask.h"
-#include "support/DataFile.h"
-#include "support/TemporaryItems.h"
+#include "support/streams/DataFile.h"
+#include "support/streams/TemporaryItems.h"
 
 namespace {
 

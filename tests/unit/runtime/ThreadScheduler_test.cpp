@@ -12,7 +12,7 @@
 #include "runtime/threads/MutexLockFile.h"
 #include "runtime/threads/ThreadScheduler.h"
 #include "runtime/threads/ThreadWaiters.h"
-#include "support/TemporaryItems.h"
+#include "support/streams/TemporaryItems.h"
 
 namespace {
 

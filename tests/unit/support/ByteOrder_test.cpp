@@ -1,4 +1,4 @@
-#include "support/ByteOrder.h"
+#include "support/records/ByteOrder.h"
 
 #include <gtest/gtest.h>
 #include <string.h>

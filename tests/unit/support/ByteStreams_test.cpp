@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "support/FileStreams.h"
-#include "support/FileTypeList.h"
-#include "support/MemoryMechanisms.h"
+#include "support/streams/FileStreams.h"
+#include "support/streams/FileTypeList.h"
+#include "support/streams/MemoryMechanisms.h"
 
 namespace {
 

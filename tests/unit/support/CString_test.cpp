@@ -1,4 +1,4 @@
-#include "support/CString.h"
+#include "support/memory/CString.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

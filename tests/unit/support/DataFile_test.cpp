@@ -1,6 +1,6 @@
 // Data files over the host file system, and temporary files that never
 // follow a planted link and are gone when the program has finished.
-#include "support/DataFile.h"
+#include "support/streams/DataFile.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "FailureCapture.h"
-#include "support/TemporaryItems.h"
+#include "support/streams/TemporaryItems.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/DeclarationTokenizer.h"
+#include "support/strings/DeclarationTokenizer.h"
 
 #include <gtest/gtest.h>
 

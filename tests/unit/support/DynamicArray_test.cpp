@@ -1,4 +1,4 @@
-#include "support/DynamicArray.h"
+#include "support/containers/DynamicArray.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "support/VectorStuff.h"
+#include "support/strings/VectorStuff.h"
 
 namespace {
 

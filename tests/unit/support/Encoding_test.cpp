@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "support/ByteOrder.h"
-#include "support/EncodingConversion.h"
-#include "support/String.h"
-#include "support/TextEncoding.h"
+#include "support/records/ByteOrder.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/strings/String.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

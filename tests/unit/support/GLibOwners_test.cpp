@@ -1,6 +1,6 @@
 // The GLib owners: each frees its resource once, on whatever way the holder
 // goes; release() hands the resource over, a move leaves the source empty.
-#include "support/GLibOwners.h"
+#include "support/platform/GLibOwners.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // GObjectRef: how many references it takes and drops, seen through the
 // objects' reference counts and their finalization (weak references).
-#include "support/GObjectRef.h"
+#include "support/memory/GObjectRef.h"
 
 #include <glib-object.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/GuiLibraries.h"
+#include "support/platform/GuiLibraries.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Hook.h"
+#include "support/records/Hook.h"
 
 namespace {
 

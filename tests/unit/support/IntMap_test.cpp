@@ -1,4 +1,4 @@
-#include "support/IntMap.h"
+#include "support/containers/IntMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/MemoryManager.h"
+#include "support/containers/MemoryManager.h"
 
 #include <gtest/gtest.h>
 

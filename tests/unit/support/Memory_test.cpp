@@ -1,4 +1,4 @@
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -9,7 +9,7 @@
 
 #include <glib.h>
 
-#include "support/FailureReport.h"
+#include "support/report/FailureReport.h"
 
 namespace {
 

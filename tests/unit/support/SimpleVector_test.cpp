@@ -1,4 +1,4 @@
-#include "support/SimpleVector.h"
+#include "support/containers/SimpleVector.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Counted handles with deferred deletion, the purge list, and the small
 // shared routines.
-#include "support/SmartRef.h"
+#include "support/memory/SmartRef.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "support/Handy.h"
-#include "support/PurgeableObject.h"
+#include "support/memory/Handy.h"
+#include "support/memory/PurgeableObject.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/Sorting.h"
+#include "support/containers/Sorting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // test switch of the allocator makes that happen on purpose.
 #include <gtest/gtest.h>
 
-#include "support/Memory.h"
-#include "support/String.h"
-#include "support/TextEncoding.h"
+#include "support/memory/Memory.h"
+#include "support/strings/String.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

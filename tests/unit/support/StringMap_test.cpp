@@ -1,4 +1,4 @@
-#include "support/StringMap.h"
+#include "support/strings/StringMap.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "support/EncodingConversion.h"
-#include "support/StringMapFunctions.h"
-#include "support/StringSet.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/strings/StringMapFunctions.h"
+#include "support/strings/StringSet.h"
 
 namespace {
 

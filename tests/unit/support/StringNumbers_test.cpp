@@ -1,5 +1,5 @@
 // Number and four-character-code routines that return strings.
-#include "support/StringNumbers.h"
+#include "support/strings/StringNumbers.h"
 
 #include <gtest/gtest.h>
 

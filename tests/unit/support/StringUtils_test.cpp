@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "support/StringUtils.h"
+#include "support/strings/StringUtils.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Strings: records, views, sub-strings, concatenation, comparison, entry points.
-#include "support/String.h"
+#include "support/strings/String.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/ByteOrder.h"
-#include "support/ConstantStringAreas.h"
-#include "support/EncodingConversion.h"
-#include "support/Memory.h"
+#include "support/records/ByteOrder.h"
+#include "support/memory/ConstantStringAreas.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/TextSearch.h"
+#include "support/strings/TextSearch.h"
 
 #include <gtest/gtest.h>
 #include <string.h>

@@ -1,11 +1,11 @@
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
-#include "support/Memory.h"
+#include "support/memory/Memory.h"
 
 namespace {
 

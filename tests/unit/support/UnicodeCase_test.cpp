@@ -1,5 +1,5 @@
 // Unicode case mapping and UTF-8 stepping.
-#include "support/UnicodeCase.h"
+#include "support/unicode/UnicodeCase.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Utf8.h"
+#include "support/unicode/Utf8.h"
 
 namespace {
 

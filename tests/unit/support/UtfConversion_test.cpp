@@ -1,6 +1,6 @@
 // The direct UTF-8 / UTF-16 and Latin-1 to UTF-8 converters against the
 // iconv path: the same bytes, tag and length for valid and invalid input.
-#include "support/UtfConversion.h"
+#include "support/strings/UtfConversion.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/EncodingConversion.h"
-#include "support/String.h"
-#include "support/TextEncoding.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/strings/String.h"
+#include "support/strings/TextEncoding.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "DisplayCheck.h"
 #include "DisplayLock.h"
 #include "ForeignSelectionOwner.h"
-#include "graphics/Picture.h"
-#include "graphics/RGBSurface.h"
-#include "objects/ObjectRef.h"
-#include "support/String.h"
-#include "support/TextEncoding.h"
+#include "graphics/pictures/Picture.h"
+#include "graphics/pictures/RGBSurface.h"
+#include "objects/core/ObjectRef.h"
+#include "support/strings/String.h"
+#include "support/strings/TextEncoding.h"
 #include "ui/clipboard/Clipboard.h"
 
 namespace {

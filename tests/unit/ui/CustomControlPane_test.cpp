@@ -11,8 +11,8 @@
 
 #include "GtkWindowPane.h"
 #include "graphics/GraphicsTestSupport.h"
-#include "graphics/Picture.h"
-#include "graphics/RuntimeGraphics.h"
+#include "graphics/pictures/Picture.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/plugins/RuntimeCustomControlPane.h"

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 
 #include "DisplayCheck.h"
-#include "support/Toolbox.h"
+#include "support/memory/Toolbox.h"
 #include "ui/UILayer.h"
 
 namespace {

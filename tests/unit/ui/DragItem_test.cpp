@@ -7,11 +7,11 @@
 #include <string>
 
 #include "PaneFixtures.h"
-#include "graphics/Picture.h"
-#include "objects/ObjectRef.h"
+#include "graphics/pictures/Picture.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
-#include "runtime/UpperLayers.h"
-#include "support/String.h"
+#include "runtime/core/UpperLayers.h"
+#include "support/strings/String.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
 #include "ui/subpane/SubPane.h"

@@ -4,8 +4,8 @@
 #include <pango/pango.h>
 
 #include "builtins/ValueClassTestSupport.h"
-#include "graphics/FontMapping.h"
-#include "graphics/FontSpec.h"
+#include "graphics/fonts/FontMapping.h"
+#include "graphics/fonts/FontSpec.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "ui/gtk/GTKLabels.h"
 #include "ui/gtk/GTKSymbol.h"
 #include "ui/gtk/SystemColors.h"
-#include "ui/windows/WindowList.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowList.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <gtk/gtk.h>
 
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 class GtkWindowPane : public WindowPane {
  public:

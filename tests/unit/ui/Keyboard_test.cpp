@@ -4,7 +4,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
-#include "ui/gtk/PaneSignals.h"
+#include "ui/subpane/PaneSignals.h"
 #include "ui/input/KeySnooper.h"
 #include "ui/input/Keyboard.h"
 

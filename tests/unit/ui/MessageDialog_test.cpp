@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/loop/MainLoop.h"
-#include "support/String.h"
+#include "support/strings/String.h"
 #include "ui/dialogs/MessageDialog.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "GtkWindowPane.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "pane/PaneDeath.h"
-#include "ui/gtk/GTKWidgets.h"
-#include "ui/gtk/PaneSignals.h"
+#include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowPane.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 

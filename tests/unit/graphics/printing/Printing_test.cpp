@@ -10,9 +10,9 @@
 #include <string>
 
 #include "../GraphicsTestSupport.h"
-#include "graphics/Graphics.h"
+#include "graphics/port/Graphics.h"
 #include "graphics/GraphicsLayer.h"
-#include "graphics/media/Movie.h"
+#include "graphics/pictures/RuntimeGraphics.h"
 #include "graphics/printing/GTKPrintHelper.h"
 #include "graphics/printing/GTKPrintLibrary.h"
 #include "graphics/printing/PrintPane.h"
@@ -21,21 +21,18 @@
 
 namespace {
 
+// The running job: the Graphics object the printer opened, which owns the
+// job's port and knows its copies and page range.
 struct Job {
-  Graphics* port = nullptr;
-  RuntimeObject* token = nullptr;
-  int32_t copies = -1, first = -1, last = -1;
+  RuntimeObject* graphics = nullptr;
+  Graphics* port() const { return GraphicsObjectPort(graphics); }
+  const GraphicsObject* fields() const { return reinterpret_cast<GraphicsObject*>(graphics); }
 } gJob;
 
-// Stands for the Graphics class: any object will do as the job's Graphics
-// object; the test ends the job by disposing of the port.
-RuntimeObject* MakeGraphics(Graphics* port, int32_t copies, int32_t first, int32_t last) {
-  gJob.port = port;
-  gJob.copies = copies;
-  gJob.first = first;
-  gJob.last = last;
-  gJob.token = DefinitionNewInstance(MovieClassDefinition());
-  return gJob.token;
+// Keeps the job a printer was opened with; true when there is one.
+bool Started(RuntimeObject* graphics) {
+  gJob.graphics = graphics;
+  return graphics && gJob.port();
 }
 
 std::string ReadAll(const std::string& path) {
@@ -90,12 +87,10 @@ class Printing : public ::testing::Test {
     folder = name;
     setenv("QN_PRINT_TEST_FOLDER", name, 1);
     GTKPrintForgetLibrary();
-    SetPrintJobGraphicsMaker(MakeGraphics);
     gJob = Job();
   }
   void TearDown() override {
     GTKPrintForgetLibrary();
-    SetPrintJobGraphicsMaker(nullptr);
     std::string command = "rm -rf '" + folder + "'";
     ASSERT_EQ(system(command.c_str()), 0);
   }
@@ -106,14 +101,12 @@ class Printing : public ::testing::Test {
   void Configure(const std::string& text) {
     std::ofstream(folder + "/printer.conf") << text;
   }
-  // Ends the running job as the release of its Graphics object does.
+  // Ends the running job: its Graphics object goes, and with it the port.
   void EndJob() {
-    DisposeGraphics(gJob.port);
-    RuntimeUnlockObject(gJob.token);
-    gJob.port = nullptr;
-    gJob.token = nullptr;
+    RuntimeUnlockObject(gJob.graphics);
+    gJob = Job();
   }
-  PrintPane* JobPane() { return static_cast<PrintPane*>(gJob.port->GetPane()); }
+  PrintPane* JobPane() { return static_cast<PrintPane*>(gJob.port()->GetPane()); }
   std::string Calls() { return ReadAll(folder + "/calls.txt"); }
 
   std::string folder;
@@ -141,14 +134,13 @@ TEST_F(Printing, ATwoPageJobPrintsEachPageOnItsOwnAndOnlyWhatWasDrawn) {
   BindStandIn();
   Configure("Settings.Output.Job.NumCopies=2\n");
   // A job before: page names go on counting from one job to the next.
-  ASSERT_TRUE(RuntimeOpenPrinter(nullptr));
+  ASSERT_TRUE(Started(RuntimeOpenPrinter(nullptr)));
   EndJob();
-  ASSERT_TRUE(RuntimeOpenPrinter(nullptr));
-  ASSERT_TRUE(gJob.port);
-  EXPECT_TRUE(gJob.port->IsPrinter());
-  EXPECT_EQ(gJob.copies, 2);
-  EXPECT_EQ(gJob.first, 0);
-  EXPECT_EQ(gJob.last, 65535);
+  ASSERT_TRUE(Started(RuntimeOpenPrinter(nullptr)));
+  EXPECT_TRUE(gJob.port()->IsPrinter());
+  EXPECT_EQ(gJob.fields()->copies, 2);
+  EXPECT_EQ(gJob.fields()->firstPage, 0);
+  EXPECT_EQ(gJob.fields()->lastPage, 65535);
   // 300 dpi limited to 72: the printable area of Letter with half-inch
   // margins in points.
   int32_t width = 0, height = 0;
@@ -156,11 +148,11 @@ TEST_F(Printing, ATwoPageJobPrintsEachPageOnItsOwnAndOnlyWhatWasDrawn) {
   EXPECT_EQ(width, 540);
   EXPECT_EQ(height, 720);
 
-  gJob.port->SetForeColor(Colour(0xFF0000));
-  gJob.port->FillRect(Rect(10, 20, 110, 70));
+  gJob.port()->SetForeColor(Colour(0xFF0000));
+  gJob.port()->FillRect(Rect(10, 20, 110, 70));
   JobPane()->Erase();  // NextPage
-  gJob.port->SetForeColor(Colour(0x0000FF));
-  gJob.port->FillRect(Rect(200, 300, 260, 400));
+  gJob.port()->SetForeColor(Colour(0x0000FF));
+  gJob.port()->FillRect(Rect(200, 300, 260, 400));
   EndJob();
 
   std::string calls = Calls();
@@ -195,7 +187,7 @@ TEST_F(Printing, APrinterOf300DpiPrintsAt72UntilBothLimitsAreLifted) {
   EXPECT_EQ(printerSetupInfoGetter(setup, kPrintPageWidth), 612);
   printerSetupMaxResSetter(setup, kPrintMaxVerticalResolution, -1);
   printerSetupMaxResSetter(setup, kPrintMaxHorizontalResolution, -1);
-  ASSERT_TRUE(RuntimeOpenPrinter(setup));
+  ASSERT_TRUE(Started(RuntimeOpenPrinter(setup)));
   EXPECT_EQ(setup->refCount, 2);  // the job holds its setup
   EXPECT_EQ(printerSetupInfoGetter(setup, kPrintHorizontalResolution), 300);
   EXPECT_EQ(printerSetupInfoGetter(setup, kPrintPageWidth), 2550);
@@ -205,8 +197,8 @@ TEST_F(Printing, APrinterOf300DpiPrintsAt72UntilBothLimitsAreLifted) {
   EXPECT_EQ(width, 2250);
   EXPECT_EQ(height, 3000);
   // One inch square, one inch in from the printable area's corner.
-  gJob.port->SetForeColor(Colour(0x00FF00));
-  gJob.port->FillRect(Rect(300, 300, 600, 600));
+  gJob.port()->SetForeColor(Colour(0x00FF00));
+  gJob.port()->FillRect(Rect(300, 300, 600, 600));
   EndJob();
   EXPECT_EQ(setup->refCount, 1);
   EXPECT_NE(Calls().find("concat 540 0 0 720 36 36\n"), std::string::npos) << Calls();
@@ -237,8 +229,9 @@ TEST_F(Printing, TheDialogCancelledGivesNilAndAnyOtherAnswerStartsTheJob) {
   REQUIRE_DISPLAY();
   BindStandIn();
   g_timeout_add(50, Answer, GINT_TO_POINTER(GTK_RESPONSE_CANCEL));
+  uint32_t live = RuntimeLiveObjectCount();
   EXPECT_EQ(RuntimeOpenPrinterDialog(nullptr, nullptr), nullptr);
-  EXPECT_EQ(gJob.port, nullptr);
+  EXPECT_EQ(RuntimeLiveObjectCount(), live);  // no Graphics object was made
   std::string calls = Calls();
   EXPECT_NE(calls.find("dialog_new Print Dialog 3\n"), std::string::npos) << calls;
   EXPECT_NE(calls.find("dialog_construct_range_page 6 0 65535 None Page Range\n"),
@@ -247,9 +240,9 @@ TEST_F(Printing, TheDialogCancelledGivesNilAndAnyOtherAnswerStartsTheJob) {
 
   Configure("Range=2-5\n");
   g_timeout_add(50, Answer, GINT_TO_POINTER(GTK_RESPONSE_DELETE_EVENT));
-  ASSERT_TRUE(RuntimeOpenPrinterDialog(nullptr, nullptr));
-  EXPECT_EQ(gJob.first, 2);
-  EXPECT_EQ(gJob.last, 5);
+  ASSERT_TRUE(Started(RuntimeOpenPrinterDialog(nullptr, nullptr)));
+  EXPECT_EQ(gJob.fields()->firstPage, 2);
+  EXPECT_EQ(gJob.fields()->lastPage, 5);
   EndJob();
   EXPECT_NE(Calls().find("job_print 1\n"), std::string::npos);
 }

@@ -16,23 +16,24 @@
 #include "DisplayCheck.h"
 #include "DisplayLock.h"
 #include "PaneFixtures.h"
-#include "objects/ObjectRecords.h"
+#include "objects/core/ObjectRecords.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/app/Application.h"
-#include "runtime/app/ApplicationObject.h"
+#include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/ShutdownTask.h"
-#include "support/String.h"
-#include "ui/gtk/GTKWidgets.h"
+#include "support/strings/String.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuPopUp.h"
 #include "ui/menus/SpecialMenuItems.h"
+#include "ui/windows/MenuBarHiding.h"
 #include "ui/menus/XMenuGTK.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
@@ -551,7 +552,7 @@ gboolean ChooseFirstShown(gpointer) {
       return FALSE;
     }
   }
-  return TRUE;
+  return TRUE;  // not shown yet (a busy machine is slow): look again
 }
 
 bool Construct(RuntimeObject*, RuntimeObject* base, int32_t, int32_t) {

@@ -1,0 +1,58 @@
+// The FolderItem members that open and create files as text and binary
+// streams. A failed open or create answers nil and leaves the error in the
+// item's LastErrorCode; a locked file is neither created nor appended to.
+#include "files/folderitem/FolderItem.h"
+#include "files/streams/BinaryStream.h"
+#include "files/streams/TextInputStream.h"
+#include "files/streams/TextOutputStream.h"
+
+namespace {
+
+FolderItemImp* Require(RuntimeObject* self, int line) {
+  return FolderItemRequireImp(self, "entry->mImp", line);
+}
+
+// A new file of the type, or null; nothing for a locked file.
+RandomAccessMechanism* Create(FolderItemImp* imp, const string& typeName) {
+  if (imp->IsLocked()) return nullptr;
+  return imp->CreateFile(typeName);
+}
+
+}  // namespace
+
+extern "C" {
+
+RuntimeObject* FolderItemOpenTextFile(RuntimeObject* self) {
+  FolderItemImp* imp = Require(self, __LINE__);
+  RandomAccessMechanism* stream = imp ? imp->OpenStream(true, false) : nullptr;
+  return stream ? TextInputStreamNew(stream) : nullptr;
+}
+
+RuntimeObject* FolderItemCreateTextFile(RuntimeObject* self) {
+  FolderItemImp* imp = Require(self, __LINE__);
+  RandomAccessMechanism* stream = imp ? Create(imp, string("text")) : nullptr;
+  return stream ? TextOutputStreamNew(stream) : nullptr;
+}
+
+RuntimeObject* FolderItemAppendTextFile(RuntimeObject* self) {
+  FolderItemImp* imp = Require(self, __LINE__);
+  if (!imp || imp->IsLocked()) return nullptr;
+  RandomAccessMechanism* stream = imp->OpenStream(true, true);
+  if (!stream) return FolderItemCreateTextFile(self);
+  stream->SetPosition(stream->GetLength());
+  return TextOutputStreamNew(stream);
+}
+
+RuntimeObject* FolderItemOpenBinaryFile(RuntimeObject* self, bool readWrite) {
+  FolderItemImp* imp = Require(self, __LINE__);
+  RandomAccessMechanism* stream = imp ? imp->OpenStream(true, readWrite) : nullptr;
+  return stream ? BinaryStreamNew(stream) : nullptr;
+}
+
+RuntimeObject* FolderItemCreateBinaryFile(RuntimeObject* self, stringStorage* type) {
+  FolderItemImp* imp = Require(self, __LINE__);
+  RandomAccessMechanism* stream = imp ? Create(imp, string(type)) : nullptr;
+  return stream ? BinaryStreamNew(stream) : nullptr;
+}
+
+}  // extern "C"

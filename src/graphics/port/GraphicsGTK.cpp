@@ -1,0 +1,272 @@
+// GraphicsGTK: the port's state on GDK, coordinates, rectangles, ovals,
+// lines, polygons, pixels, clipping and pictures. Text is in
+// GraphicsGTKText.cpp, icons in GraphicsIcons.cpp; round rectangles are
+// plotted as shapes, with the shapes (graphics/shapes/RoundRectPlotting.cpp).
+#include "graphics/port/GraphicsGTK.h"
+
+#include <gdk/gdk.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "graphics/port/Drawable.h"
+#include "graphics/port/DrawablePane.h"
+#include "pane/Pane.h"
+#include "pane/PaneGdkMapping.h"
+
+namespace {
+
+int32_t Width(const QN::Rect& r) { return r.right - r.left; }
+int32_t Height(const QN::Rect& r) { return r.bottom - r.top; }
+
+QN::Rect PointRect(int32_t x, int32_t y) {
+  QN::Rect r;
+  QN::SetRect(&r, x, y, x, y);
+  return r;
+}
+
+}  // namespace
+
+Graphics* GraphicsNewForPane(Pane* pane) { return new GraphicsGTK(pane); }
+
+GraphicsGTK::GraphicsGTK(Pane* pane)
+    : Graphics(pane), mOffscreen(pane && pane->IsDrawablePane() ? 1 : 0) {}
+
+GraphicsGTK::~GraphicsGTK() {
+  delete mClip;
+}
+
+GdkDrawable* GraphicsGTK::OffscreenTarget(GdkGC** gc) {
+  DrawablePane* offscreen = static_cast<DrawablePane*>(mPane);
+  offscreen->DropCachedPixbuf();
+  *gc = offscreen->DrawablePane::GetGC();
+  return offscreen->Pixmap();
+}
+
+GdkDrawable* GraphicsGTK::GetGdkDrawable() {
+  if (!mPane) return nullptr;
+  if (mOffscreen) {
+    // Whatever draws here makes the pane's cached copy of its pixels stale.
+    DrawablePane* offscreen = static_cast<DrawablePane*>(mPane);
+    offscreen->DropCachedPixbuf();
+    return offscreen->Pixmap();
+  }
+  return mPane->GetGdkWindow();
+}
+
+void GraphicsGTK::ApplyForeColor(GdkGC* gc, GdkDrawable* drawable, const RGBColor& colour) {
+  GdkColor c = {0, colour.red, colour.green, colour.blue};
+  if (GdkColormap* colormap = gdk_drawable_get_colormap(drawable))
+    gdk_colormap_alloc_color(colormap, &c, FALSE, TRUE);
+  gdk_gc_set_foreground(gc, &c);
+  mForegroundSet = 1;
+}
+
+GdkGC* GraphicsGTK::GetGC() {
+  if (!mPane) return nullptr;
+  GdkGC* gc = mOffscreen ? static_cast<DrawablePane*>(mPane)->DrawablePane::GetGC()
+                         : mPane->GetGC();
+  if (gc && !mForegroundSet) {
+    if (GdkDrawable* drawable = GetGdkDrawable()) ApplyForeColor(gc, drawable, mForeColor);
+  }
+  return gc;
+}
+
+void GraphicsGTK::SetForeColor(const RGBColor& colour) {
+  Graphics::SetForeColor(colour);
+  if (!mPane) return;
+  GdkDrawable* drawable = GetGdkDrawable();
+  GdkGC* gc = drawable ? mPane->GetGC() : nullptr;
+  if (gc) ApplyForeColor(gc, drawable, colour);
+}
+
+void GraphicsGTK::MapRect(const QN::Rect& rect, bool clip, QN::Rect* out) {
+  out->top = (int16_t)(rect.top - mOriginY);
+  out->left = (int16_t)(rect.left - mOriginX);
+  out->bottom = (int16_t)(rect.bottom - mOriginY);
+  out->right = (int16_t)(rect.right - mOriginX);
+  if (!mPane) return;
+  // An off-screen pane lies in no window: nothing places its rectangles.
+  if (!mOffscreen) PaneMapRectToGdk(mPane, out, clip);
+  if (clip && mOffscreen) {
+    out->right = (int16_t)std::min<int32_t>(out->right, mPane->Width() - mOriginX);
+    out->bottom = (int16_t)std::min<int32_t>(out->bottom, mPane->Height() - mOriginY);
+  }
+}
+
+void GraphicsGTK::FillRect(const QN::Rect& rect) {
+  GdkDrawable* drawable;
+  GdkGC* gc;
+  QN::Rect r;
+  if (ShapeTarget(rect, &drawable, &gc, &r))
+    gdk_draw_rectangle(drawable, gc, TRUE, r.left, r.top, Width(r), Height(r));
+}
+
+// Outlines are drawn one pixel smaller, on the inner edge of the rectangle.
+// An empty rectangle draws nothing.
+void GraphicsGTK::DrawRect(const QN::Rect& rect) {
+  GdkDrawable* drawable;
+  GdkGC* gc;
+  QN::Rect r;
+  if (ShapeTarget(rect, &drawable, &gc, &r))
+    gdk_draw_rectangle(drawable, gc, FALSE, r.left, r.top, Width(r) - 1, Height(r) - 1);
+}
+
+void GraphicsGTK::DrawOval(const QN::Rect& rect) {
+  GdkDrawable* drawable;
+  GdkGC* gc;
+  QN::Rect r;
+  if (ShapeTarget(rect, &drawable, &gc, &r))
+    gdk_draw_arc(drawable, gc, FALSE, r.left, r.top, Width(r) - 1, Height(r) - 1, 0, 360 * 64);
+}
+
+void GraphicsGTK::FillOval(const QN::Rect& rect) {
+  GdkDrawable* drawable;
+  GdkGC* gc;
+  QN::Rect r;
+  if (!ShapeTarget(rect, &drawable, &gc, &r)) return;
+  gdk_draw_arc(drawable, gc, TRUE, r.left, r.top, Width(r) - 1, Height(r) - 1, 0, 360 * 64);
+  gdk_draw_arc(drawable, gc, FALSE, r.left, r.top, Width(r) - 1, Height(r) - 1, 0, 360 * 64);
+}
+
+void GraphicsGTK::ClearRect(const QN::Rect& rect) {
+  if (!mPane) return;
+  if (mPane->IsInWindow()) {
+    GdkDrawable* drawable = GetGdkDrawable();
+    if (!drawable) return;
+    QN::Rect r;
+    MapRect(rect, false, &r);
+    NormalizeRect(&r);
+    if (Width(r) > 0 && Height(r) > 0)
+      gdk_window_clear_area(drawable, r.left, r.top, Width(r), Height(r));
+    return;
+  }
+  RGBColor saved = mForeColor;
+  SetForeColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+  FillRect(rect);
+  SetForeColor(saved);
+}
+
+void GraphicsGTK::DrawFocusRing(const QN::Rect& rect) {
+  GdkDrawable* drawable;
+  GdkGC* gc;
+  if (!Target(&drawable, &gc)) return;
+  QN::Rect r;
+  MapNormalized(rect, &r);
+  GdkPoint points[5] = {{r.left, r.top},
+                        {r.right - 1, r.top},
+                        {r.right - 1, r.bottom - 1},
+                        {r.left, r.bottom - 1},
+                        {r.left, r.top}};
+  gdk_gc_set_line_attributes(gc, 1, GDK_LINE_ON_OFF_DASH, GDK_CAP_BUTT, GDK_JOIN_MITER);
+  gdk_draw_lines(drawable, gc, points, 5);
+  gdk_gc_set_line_attributes(gc, 0, GDK_LINE_SOLID, GDK_CAP_BUTT, GDK_JOIN_MITER);
+}
+
+void GraphicsGTK::LineTo(int32_t x, int32_t y) {
+  if (!mPane) return;
+  GdkDrawable* drawable = GetGdkDrawable();
+  GdkGC* gc = drawable ? GetGC() : nullptr;
+  if (gc) {
+    QN::Rect offset;
+    MapRect(PointRect(0, 0), false, &offset);
+    gdk_draw_line(drawable, gc, mPenX + offset.left, mPenY + offset.top, x + offset.left,
+                  y + offset.top);
+  }
+  SetPenPosition(x, y);
+}
+
+// Polygon points are relative to the pane and do not follow the origin.
+void GraphicsGTK::DrawPolygon(RuntimeArray* points, bool filled) {
+  if (!points || points->dimensions != 1 || !points->data) return;
+  GdkDrawable* drawable = GetGdkDrawable();
+  GdkGC* gc = drawable ? GetGC() : nullptr;
+  if (!gc) return;
+  int32_t upper = points->ubound[0];
+  // The elements read must lie in the buffer, whatever the array claims.
+  if (upper < 2 || (int64_t)(upper + 1) * 4 > points->bufferLength) return;
+  int32_t count = upper / 2;
+  QN::Rect offset = mPane->IsWindow() ? PointRect(0, 0) : PointRect(mPane->Left(), mPane->Top());
+  PaneMapRectToGdk(mPane, &offset, false);
+  const int32_t* values = static_cast<const int32_t*>(points->data);
+  std::vector<GdkPoint> gdkPoints((size_t)count);
+  for (int32_t i = 0; i < count; ++i) {
+    gdkPoints[i].x = values[1 + 2 * i] + offset.left;
+    gdkPoints[i].y = values[2 + 2 * i] + offset.top;
+  }
+  gdk_draw_polygon(drawable, gc, filled, gdkPoints.data(), count);
+  if (filled) gdk_draw_polygon(drawable, gc, FALSE, gdkPoints.data(), count);
+}
+
+void GraphicsGTK::SetPixel(int32_t x, int32_t y, const RGBColor& colour) {
+  GdkDrawable* drawable = GetGdkDrawable();
+  if (!drawable || !GetGC()) return;
+  RGBColor saved = mForeColor;
+  SetForeColor(colour);
+  QN::Rect p;
+  MapRect(PointRect(x, y), false, &p);
+  gdk_draw_point(drawable, mPane->GetGC(), p.left, p.top);
+  SetForeColor(saved);
+}
+
+void GraphicsGTK::GetPixel(int32_t x, int32_t y, RGBColor* out) {
+  *out = RGBColor{0, 0, 0};
+  if (!mPane) return;
+  GdkDrawable* drawable = mPane->IsDrawablePane()
+                              ? static_cast<DrawablePane*>(mPane)->Pixmap()
+                              : mPane->GetGdkWindow();
+  if (!drawable) return;
+  QN::Rect p;
+  MapRect(PointRect(x, y), false, &p);
+  int32_t width = 0, height = 0;
+  gdk_drawable_get_size(drawable, &width, &height);
+  if (p.left < 0 || p.top < 0 || p.left >= width || p.top >= height) return;
+  auto pixel = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1, 1));
+  if (!pixel) return;
+  if (gdk_pixbuf_get_from_drawable(pixel.Get(), drawable, nullptr, p.left, p.top, 0, 0, 1, 1)) {
+    const guchar* bytes = gdk_pixbuf_get_pixels(pixel.Get());
+    *out = RGBColor{(uint16_t)(bytes[0] * 257), (uint16_t)(bytes[1] * 257),
+                    (uint16_t)(bytes[2] * 257)};
+  }
+}
+
+void GraphicsGTK::SetClipRect(const QN::Rect& rect) {
+  if (mPane && mPane->IsInWindow()) {
+    if (GdkGC* gc = mPane->GetGC()) {
+      QN::Rect r;
+      MapRect(rect, false, &r);
+      GdkRectangle area = {r.left, r.top, std::max(Width(r), 0), std::max(Height(r), 0)};
+      gdk_gc_set_clip_rectangle(gc, &area);
+    }
+  }
+  if (!mClip) mClip = new QN::Rect;
+  *mClip = rect;
+  QN::OffsetRect(mClip, -mOriginX, -mOriginY);
+}
+
+void GraphicsGTK::RemoveClip() {
+  if (mPane && mPane->IsInWindow()) {
+    if (GdkGC* gc = mPane->GetGC()) gdk_gc_set_clip_rectangle(gc, nullptr);
+  }
+  delete mClip;
+  mClip = nullptr;
+}
+
+void GraphicsGTK::DrawPicture(int32_t x, int32_t y, int32_t width, int32_t height,
+                              Drawable* drawable, int32_t sourceX, int32_t sourceY,
+                              int32_t sourceWidth, int32_t sourceHeight, bool masked) {
+  if (!drawable) return;
+  QN::Rect destination, source;
+  QN::SetRect(&destination, x - mOriginX, y - mOriginY, x - mOriginX + width,
+              y - mOriginY + height);
+  QN::SetRect(&source, sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight);
+  DrawableDrawInto(drawable, this, source, destination, masked);
+}
+
+void GraphicsGTK::DrawRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) {
+  PlotRoundRect(rect, cornerWidth, cornerHeight, false);
+}
+
+void GraphicsGTK::FillRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) {
+  PlotRoundRect(rect, cornerWidth, cornerHeight, true);
+}

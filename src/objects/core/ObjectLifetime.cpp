@@ -1,0 +1,204 @@
+// Creation, reference counting and destruction of objects, and the list of
+// live objects. Everything here runs on the one thread that holds the
+// runtime's baton, so counts are plain integers.
+#include <string.h>
+#include <vector>
+
+#include "objects/core/RuntimeObject.h"
+#include "objects/core/RuntimeExceptionRaise.h"
+#include "support/report/FailureReport.h"
+#include "support/memory/Memory.h"
+
+namespace {
+
+RuntimeObject* gLiveHead;
+uint32_t gLiveCount;
+uint32_t gLiveListChanges;  // counts every addition and removal
+ObjectRoutine gDestroyedHook;
+bool gDestroyInProgress;
+bool gTimersSuspended;
+
+// Objects whose memory waits for the outermost destruction to finish, so
+// that no finalizer runs inside another. Freed last in, first out. Made on
+// the first nested destruction: the common release never touches it.
+std::vector<RuntimeObject*>* gPendingFree;
+
+// A block always holds at least the header, whatever size the class claims.
+inline int32_t BlockSize(const RuntimeClass* c) {
+  return c->instanceSize > (int32_t)sizeof(RuntimeObject) ? c->instanceSize
+                                                          : (int32_t)sizeof(RuntimeObject);
+}
+
+// The class the last object was made of: a class record lives as long as
+// the process, so once known it stays known, and most objects are made of
+// the class made last.
+const RuntimeClass* gLastMadeClass;
+
+// Zeroes the n bytes at p. Instance data is mostly a few words: a loop of
+// word stores costs less than a call into the C library for them. (The
+// empty asm hides the pointer from the compiler, which would otherwise turn
+// the loop back into that call.)
+inline void ZeroFields(void* p, size_t n) {
+  if (n > 64) {
+    memset(p, 0, n);
+    return;
+  }
+  unsigned char* b = (unsigned char*)p;
+  unsigned char* words = b + (n & ~(size_t)3);
+  // One store a word: unrolled, the loop would test the count at every step.
+#pragma GCC unroll 1
+  for (; b < words; b += 4) {
+    uint32_t zero = 0;
+    memcpy(b, &zero, 4);
+    asm("" : "+r"(b));
+  }
+  for (unsigned char* end = (unsigned char*)p + n; b < end; ++b) *b = 0;
+}
+
+inline void AddToLiveList(RuntimeObject* o) {
+  gLiveListChanges++;
+  o->prevLive = nullptr;
+  if (gLiveHead) gLiveHead->prevLive = o;
+  o->nextLive = gLiveHead;
+  gLiveHead = o;
+}
+
+inline void RemoveFromLiveList(RuntimeObject* o) {
+  gLiveListChanges++;
+  if (o->prevLive) o->prevLive->nextLive = o->nextLive;
+  if (o->nextLive) o->nextLive->prevLive = o->prevLive;
+  if (gLiveHead == o) gLiveHead = o->nextLive;
+  o->prevLive = o->nextLive = nullptr;
+}
+
+// Finalizers, the destroyed hook, the private handler table, the live list
+// and the memory: the end of every object.
+inline void FreeObject(RuntimeObject* o) {
+  RuntimeClass* cls = o->runtimeClass;
+  for (RuntimeClass* c = cls; c; c = c->superClass)
+    if (c->finalizer) c->finalizer(o);
+  if (gDestroyedHook) gDestroyedHook(o);
+  // An object that got handlers of its own carries a private copy of the
+  // class's table.
+  if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable)) OSfree(o->eventHandlers);
+  RemoveFromLiveList(o);
+  OSfreelen(o, cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject));
+  gLiveCount--;
+}
+
+// Runs the destructors, then frees the object, unless an outer destruction
+// is at work: then the object waits for it in the pending list.
+inline void DestroyObject(RuntimeObject* o) {
+  // The flag is raised before the destructors run, so that an object that
+  // a destructor releases is queued too: no memory is given back and no
+  // finalizer runs while an outer destructor is still at work.
+  bool outermost = !gDestroyInProgress;
+  gDestroyInProgress = true;
+  for (RuntimeClass* c = o->runtimeClass; c; c = c->superClass)
+    if (c->destructor) c->destructor(o);
+  if (!outermost) {
+    if (!gPendingFree) gPendingFree = new std::vector<RuntimeObject*>();
+    gPendingFree->push_back(o);
+    return;
+  }
+  FreeObject(o);
+  if (gPendingFree) {
+    while (!gPendingFree->empty()) {
+      RuntimeObject* next = gPendingFree->back();
+      gPendingFree->pop_back();
+      FreeObject(next);
+    }
+  }
+  gDestroyInProgress = false;
+}
+
+}  // namespace
+
+void RuntimeRunInitializers(RuntimeClass* c, RuntimeObject* o) {
+  if (!c) return;
+  RuntimeRunInitializers(c->superClass, o);
+  if (c->initializer) c->initializer(o);
+}
+
+extern "C" RuntimeObject* RuntimeNewObject(RuntimeClass* c) {
+  // A record the runtime never made is treated as no class: its fields
+  // would be read from wherever the pointer leads.
+  if (!c || c != gLastMadeClass) {
+    if (!RuntimeIsKnownClass(c)) {
+      RaiseRuntimeExceptionNamed("NilObjectException");
+      return nullptr;
+    }
+    gLastMadeClass = c;
+  }
+  if (c->isAnInterface) QNReportAssertion(__FILE__, __LINE__, "!parent->isAnInterface");
+  int32_t size = BlockSize(c);
+  RuntimeObject* o = (RuntimeObject*)OSalloclen(size, kMemFullReturnNull);
+  if (!o) {
+    RaiseRuntimeExceptionNamed("NilObjectException");
+    return nullptr;
+  }
+  gLiveCount++;
+  // Every header field is set below; the fields after it start zeroed.
+  ZeroFields(o + 1, (size_t)size - sizeof(RuntimeObject));
+  AddToLiveList(o);
+  o->runtimeClass = c;
+  o->methodTable = c->methodTable;
+  o->eventHandlers = c->eventTable;
+  o->refCount = 1;
+  // Most classes have no initializer anywhere in their chain.
+  for (RuntimeClass* k = c; k; k = k->superClass) {
+    if (k->initializer) {
+      RuntimeRunInitializers(c, o);
+      break;
+    }
+  }
+  return o;
+}
+
+extern "C" RuntimeObject* CreateInstance(RuntimeClass* c) { return RuntimeNewObject(c); }
+
+extern "C" void RuntimeLockObject(RuntimeObject* o) {
+  if (o && o->refCount != 0) o->refCount++;
+}
+
+// Most releases only count down: the destruction stays out of line, so that
+// they do not pay for its setting up.
+extern "C" void RuntimeUnlockObject(RuntimeObject* o) {
+  if (!o || o->refCount <= 0) return;
+  if (--o->refCount == 0) RuntimeDestroyObject(o);
+}
+
+extern "C" void RuntimeLockUnlockObjects(RuntimeObject* newObject, RuntimeObject* oldObject) {
+  if (newObject == oldObject) return;
+  RuntimeLockObject(newObject);
+  RuntimeUnlockObject(oldObject);
+}
+
+__attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) { DestroyObject(o); }
+
+void RuntimeFreeObject(RuntimeObject* o) { FreeObject(o); }
+
+void RuntimeLiveObjectListAdd(RuntimeObject* o) {
+  if (!o) {
+    QNReportAssertion(__FILE__, __LINE__, "objToAdd");
+    return;
+  }
+  AddToLiveList(o);
+}
+
+void RuntimeLiveObjectListRemove(RuntimeObject* o) {
+  if (!o) {
+    QNReportAssertion(__FILE__, __LINE__, "objToRemove");
+    return;
+  }
+  RemoveFromLiveList(o);
+}
+
+RuntimeObject* RuntimeFirstLiveObject() { return gLiveHead; }
+uint32_t RuntimeLiveObjectCount() { return gLiveCount; }
+uint32_t RuntimeLiveObjectListChanges() { return gLiveListChanges; }
+void RuntimeSetObjectDestroyedHook(ObjectRoutine hook) { gDestroyedHook = hook; }
+RuntimeClass* RuntimeObjectGetClass(RuntimeObject* o) { return o ? o->runtimeClass : nullptr; }
+void RuntimeSuspendTimers() { gTimersSuspended = true; }
+void RuntimeResumeTimers() { gTimersSuspended = false; }
+bool RuntimeTimersSuspended() { return gTimersSuspended; }

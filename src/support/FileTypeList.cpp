@@ -1,6 +1,0 @@
-#include "support/FileTypeList.h"
-
-std::vector<FileTypeEntry>& FileTypeList() {
-  static auto* list = new std::vector<FileTypeEntry>;  // lives until exit
-  return *list;
-}

@@ -1,0 +1,204 @@
+#include "support/memory/Memory.h"
+
+#include <new>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "support/records/Hook.h"
+#include "support/report/FailureReport.h"
+
+namespace {
+
+constexpr int kPoolClasses = 64;       // index = size in 32-bit words
+constexpr int32_t kLargestPooled = 252;
+constexpr uint32_t kChunkSize = 8192;
+
+struct Pools {
+  void* freeList[kPoolClasses];
+  uint8_t* chunk;      // unused part of the carving chunk
+  uint32_t chunkLeft;  // bytes left in it
+  uint32_t bytesUsed;  // requested sizes of pooled blocks handed out
+  bool sectionReady;
+};
+
+// Zero-initialised before any constructor runs, so allocations made by
+// static initialisers (before main) are served too.
+Pools gPools;
+
+// The runtime runs one thread at a time (the scheduler's baton), so the
+// critical section only records that it was set up; it takes no lock.
+inline void EnterSection() {
+  if (!gPools.sectionReady) gPools.sectionReady = true;
+}
+
+typedef void (*MemoryExhaustedHook)();
+QN_HOOK(MemoryExhaustedHook, gMemoryExhaustedHook, "SetMemoryExhaustedHook");
+
+uint32_t gFailCountdown;  // FailAllocationAfter; 0: off
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every block comes from malloc, so that it sees each
+// one: blocks carved from a chunk would hide an overrun into a neighbour, and
+// a pooled block's reuse a use after its release. The byte count is kept.
+constexpr bool kPoolsBypassed = true;
+#else
+constexpr bool kPoolsBypassed = false;
+#endif
+
+// True when this allocation is the one the test switch fails.
+inline bool FailThisAllocation() {
+  if (gFailCountdown == 0) return false;
+  return --gFailCountdown == 0;
+}
+
+[[noreturn]] void OutOfMemory() {
+  // The user interface gives up its drawing focus (PaneClearFocus, Part
+  // 0.6) through the hook it registered; support cannot reach up for it.
+  static bool sRan = false;  // not again, should the hook run out too
+  if (*gMemoryExhaustedHook && !sRan) {
+    sRan = true;
+    (*gMemoryExhaustedHook)();
+  }
+  // Nothing on screen can be trusted to work now; say it plainly and end
+  // with a failure status so that a caller can tell.
+  static const char kMessage[] = "This application has run out of memory and must quit now.\n";
+  fputs(kMessage, stderr);
+  exit(1);
+}
+
+}  // namespace
+
+void SetMemoryExhaustedHook(void (*hook)()) { gMemoryExhaustedHook.Set(hook); }
+
+void FailAllocationAfter(uint32_t countdown) { gFailCountdown = countdown; }
+
+void initializeMemoryCriticalSection() { gPools.sectionReady = true; }
+void deleteMemoryCriticalSection() { gPools.sectionReady = false; }
+bool memoryCriticalSectionInitialized() { return gPools.sectionReady; }
+
+namespace {
+
+void* AllocateBlock(int32_t size, int32_t handling) {
+  void* p = malloc(size > 0 ? (size_t)size : 1);
+  if (!p) {
+    if (handling == kMemFullReturnNull) return nullptr;
+    OutOfMemory();
+  }
+  return p;
+}
+
+}  // namespace
+
+void* OSalloc(int32_t size, int32_t handling) {
+  EnterSection();
+  if (FailThisAllocation()) {
+    if (handling == kMemFullReturnNull) return nullptr;
+    OutOfMemory();
+  }
+  return AllocateBlock(size, handling);
+}
+
+void OSfree(void* p) {
+  EnterSection();
+  free(p);
+}
+
+void* OSalloclen(int32_t size, int32_t handling) {
+  if (size <= 0) return nullptr;
+  uint32_t words = ((uint32_t)size + 3) / 4;
+  if (size > kLargestPooled) return OSalloc(size, handling);
+  EnterSection();
+  if (FailThisAllocation()) {
+    if (handling == kMemFullReturnNull) return nullptr;
+    OutOfMemory();
+  }
+  if (kPoolsBypassed) {
+    void* block = AllocateBlock(size, handling);
+    if (block) gPools.bytesUsed += (uint32_t)size;
+    return block;
+  }
+  if (void* head = gPools.freeList[words]) {
+    gPools.freeList[words] = *(void**)head;
+    gPools.bytesUsed += (uint32_t)size;
+    return head;
+  }
+  uint32_t need = words * 4;
+  if (need > gPools.chunkLeft) {
+    // What is left of the old chunk is abandoned.
+    uint8_t* chunk = (uint8_t*)malloc(kChunkSize);
+    if (!chunk) {
+      if (handling == kMemFullReturnNull) return nullptr;
+      OutOfMemory();
+    }
+    gPools.chunk = chunk;
+    gPools.chunkLeft = kChunkSize;
+  }
+  void* block = gPools.chunk;
+  gPools.chunk += need;
+  gPools.chunkLeft -= need;
+  gPools.bytesUsed += (uint32_t)size;
+  return block;
+}
+
+void OSfreelen(void* p, int32_t size) {
+  if (!p) return;
+  if (size > kLargestPooled) {
+    OSfree(p);
+    return;
+  }
+  // OSalloclen never hands out a block for a size of 0 or less, so such a
+  // release names the wrong size: the block can be neither pooled (there is
+  // no class for it) nor given to free (it may be carved from a chunk). It is
+  // left alone, and the byte count with it.
+  if (size <= 0) return;
+  uint32_t words = ((uint32_t)size + 3) / 4;
+  EnterSection();
+  gPools.bytesUsed -= (uint32_t)size;
+  if (kPoolsBypassed) {
+    free(p);
+    return;
+  }
+  *(void**)p = gPools.freeList[words];
+  gPools.freeList[words] = p;
+}
+
+extern "C" uint32_t RuntimeDebugMemoryUsed() { return gPools.bytesUsed; }
+
+// The program's own allocator: exported, so the standard library's array
+// forms and plug-ins allocate through it as well. A plug-in's own build of
+// this library (QN_SUPPORT_IN_PLUGIN) leaves it out: the plug-in allocates
+// through the process's operator new, like the code it shares blocks with.
+#ifndef QN_SUPPORT_IN_PLUGIN
+void* operator new(size_t n) {
+  // The block size must fit OSalloclen's signed 32-bit size: anything larger
+  // cannot be served, which is exhaustion.
+  if (n > (size_t)INT32_MAX - sizeof(BlockHeader)) OutOfMemory();
+  BlockHeader* h = (BlockHeader*)OSalloclen((int32_t)(n + sizeof(BlockHeader)), kMemFullQuit);
+  h->size = (uint32_t)n;
+  h->guard = kBlockGuardLive;
+  return h + 1;
+}
+
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  BlockHeader* h = (BlockHeader*)p - 1;
+  if (h->guard != kBlockGuardLive) {
+    // A damaged guard, or a block deleted twice. Its size word cannot be
+    // trusted, so after the report the block is leaked, not freed: freeing
+    // by a damaged size would corrupt the pools.
+    RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "../Common/dump", 105, "0",
+                         "overwrote start of block");
+    return;
+  }
+  h->guard = kBlockGuardDead;
+  OSfreelen(h, (int32_t)(h->size + sizeof(BlockHeader)));
+}
+
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void* operator new[](size_t n) { return operator new(n); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept { return operator new(n); }
+void* operator new[](size_t n, const std::nothrow_t&) noexcept { return operator new(n); }
+#endif

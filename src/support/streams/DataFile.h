@@ -1,0 +1,85 @@
+// Byte streams over files of the host file system. NewDataFile is the one
+// factory the rest of the runtime uses.
+#pragma once
+#include <stdio.h>
+
+#include "support/streams/RandomAccessMechanism.h"
+
+class DataFileCleaner;
+
+enum { kDataFileReadPermission = 1, kDataFileReadWritePermission = 3 };
+
+class DataFile : public RandomAccessMechanism {
+ public:
+  bool Read(void*, int32_t, int32_t* actual) override {
+    if (actual) *actual = 0;
+    return false;
+  }
+  bool Write(const void*, int32_t) override { return false; }
+  bool Close() override { return false; }
+  bool AtEnd() override { return GetPosition() >= GetLength(); }
+  bool SetPosition(int32_t) override { return false; }
+  int32_t GetLength() override { return -1; }
+  bool SetLength(int32_t) override { return false; }
+  int32_t GetPosition() override { return -1; }
+
+  // Creates (or truncates) the file for reading and writing.
+  virtual bool Create(const char*) { return false; }
+  // Permission 1 reads, 3 reads and writes.
+  virtual bool Open(const char*, int32_t) { return false; }
+  // An empty name: an anonymous file that vanishes when closed. Otherwise a
+  // file of that name in the process's private temporary folder, which is
+  // removed at quit.
+  virtual bool CreateTemporary(const char*) { return false; }
+  virtual void CloseFile() {}
+  virtual void FlushFile() {}
+
+  DataFileCleaner* cleaner = nullptr;
+};
+
+class UnixDataFile : public DataFile {
+ public:
+  ~UnixDataFile() override;
+  bool Read(void* buffer, int32_t count, int32_t* actual) override;
+  bool Write(const void* buffer, int32_t count) override;
+  bool Close() override;
+  bool AtEnd() override { return GetPosition() >= GetLength(); }
+  bool SetPosition(int32_t position) override;
+  int32_t GetLength() override;
+  bool SetLength(int32_t length) override;
+  int32_t GetPosition() override;
+  void Flush() override;
+  bool Create(const char* path) override;
+  bool Open(const char* path, int32_t permission) override;
+  bool CreateTemporary(const char* name) override;
+  void CloseFile() override;
+  void FlushFile() override { Flush(); }
+
+  FILE* file = nullptr;
+
+ private:
+  // The C library wants a positioning call between a read and a write.
+  enum LastAccess { kNone, kReading, kWriting };
+  void Turn(LastAccess next);
+  bool Failed();  // stores errno after a failed call and answers true
+  bool Adopt(FILE* f);
+  LastAccess mLast = kNone;
+};
+
+// A new, closed data file.
+DataFile* NewDataFile();
+
+// Closes its data file when the application has finished (or when it is
+// deleted before). The data file's Close deletes it.
+class DataFileCleaner {
+ public:
+  explicit DataFileCleaner(DataFile* file);
+  ~DataFileCleaner();
+  DataFileCleaner(const DataFileCleaner&) = delete;
+  DataFileCleaner& operator=(const DataFileCleaner&) = delete;
+
+  DataFile* file;
+};
+
+// The work of the cleaners at quit: deletes every cleaner still alive.
+void CloseCleanedDataFiles();

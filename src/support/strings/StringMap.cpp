@@ -1,0 +1,219 @@
+#include "support/strings/StringMap.h"
+
+#include "support/memory/CString.h"
+#include "support/strings/EncodingConversion.h"
+#include "support/report/FailureReport.h"
+
+namespace {
+
+const char kSource[] = "../Common/StringMap";
+enum { kClearLine = 516, kResizeLine = 582, kIteratorMapLine = 614, kIteratorDeleteLine = 633 };
+
+void Report(int32_t line, const char* condition) {
+  RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, line, condition, nullptr);
+}
+
+uint32_t HashBytes(const unsigned char* p, int32_t n) {
+  uint32_t h = 0;
+  for (int32_t i = 0; i < n; ++i) h = h * 31u + (uint32_t)(int32_t)(signed char)utoupper(p[i]);
+  return h;
+}
+
+}  // namespace
+
+// ---- hashing --------------------------------------------------------------
+
+uint32_t StringMapCore::HashKey(const string& key) {
+  return HashBytes((const unsigned char*)key.CString(), key.Length());
+}
+
+uint32_t StringMapCore::KeyHash(const string& key) {
+  uint32_t encoding = key.Encoding();
+  if (key.IsEmpty() || encoding == kEncodingUTF8 || encoding == kEncodingASCII ||
+      encoding == kEncodingUnknown || key.ContainsOnlyASCII())
+    return HashKey(key);
+  string source = key;
+  if (encoding == kEncodingMacRoman) {
+    string folded(key.CString(), key.Length(), encoding);
+    unsigned char* p = (unsigned char*)folded.CString();
+    for (int32_t i = 0; i < folded.Length(); ++i) p[i] = utoupper(p[i]);
+    source = folded;
+  }
+  // Straight through the converter: a lookup leaves the conversion cache
+  // of ConvertEncoding alone. A text that cannot be converted comes back
+  // as it stands, and is hashed so, as string::Compare then compares it.
+  string utf8 = string::Adopt(ConvertTextUnix(source.Storage(), encoding, kEncodingUTF8));
+  return HashBytes((const unsigned char*)utf8.CString(), utf8.Length());
+}
+
+// ---- the map --------------------------------------------------------------
+
+StringMapCore::StringMapCore(uint32_t bucketCount) : mBucketCount(bucketCount) {
+  if (mBucketCount == 0) {
+    Report(kResizeLine, "newSize > 0");
+    mBucketCount = 1;
+  }
+}
+
+StringMapCore::~StringMapCore() {
+  // Iterators belong to whoever made them: they are detached, not deleted.
+  for (StringMapIteratorCore* it = mIterators; it;) {
+    StringMapIteratorCore* next = it->mNextIterator;
+    it->mMap = nullptr;
+    it->mCurrent = nullptr;
+    it->mNextIterator = nullptr;
+    it->mDetached = true;
+    it = next;
+  }
+  for (Node* n = mFirst; n;) {
+    Node* next = n->orderNext;
+    delete n;
+    n = next;
+  }
+  delete[] mBuckets;
+}
+
+// A bucket holds its nodes newest first (a new node goes to the head, and
+// Resize keeps the order), so the last equal node met is the oldest.
+StringMapCore::Node* StringMapCore::FindInBucket(const string& key, uint32_t hash) const {
+  Node* found = nullptr;
+  for (Node* n = mBuckets[hash % mBucketCount]; n; n = n->bucketNext) {
+    if (n->hash == hash && n->key.Compare(key) == 0) found = n;
+  }
+  return found;
+}
+
+StringMapCore::Node* StringMapCore::FindNode(const string& key) const {
+  if (!mBuckets) return nullptr;
+  return FindInBucket(key, KeyHash(key));
+}
+
+void StringMapCore::Add(const string& key, uintptr_t value) {
+  if (!mBuckets) mBuckets = new Node*[mBucketCount]();
+  uint32_t hash = KeyHash(key);
+  if (Node* n = FindInBucket(key, hash)) {
+    n->value = value;
+    return;
+  }
+  Node*& head = mBuckets[hash % mBucketCount];
+  Node* node = new Node{head, nullptr, mLast, hash, key, value};
+  head = node;
+  if (mLast) mLast->orderNext = node;
+  else mFirst = node;
+  mLast = node;
+  ++mCount;
+  if (mCount > mBucketCount * 3 / 4) Resize(mBucketCount * 2);
+}
+
+void StringMapCore::Unlink(Node* node) {
+  for (Node** link = &mBuckets[node->hash % mBucketCount]; *link; link = &(*link)->bucketNext) {
+    if (*link == node) {
+      *link = node->bucketNext;
+      break;
+    }
+  }
+  // Iterators standing on the node, started or not, go on with its
+  // successor.
+  for (StringMapIteratorCore* it = mIterators; it; it = it->mNextIterator) {
+    if (it->mCurrent == node) {
+      it->mCurrent = node->orderNext;
+      it->mStarted = false;
+    }
+  }
+  if (node->orderPrev) node->orderPrev->orderNext = node->orderNext;
+  else mFirst = node->orderNext;
+  if (node->orderNext) node->orderNext->orderPrev = node->orderPrev;
+  else mLast = node->orderPrev;
+  --mCount;
+  delete node;
+}
+
+void StringMapCore::Remove(const string& key) {
+  if (Node* n = FindNode(key)) Unlink(n);
+}
+
+void StringMapCore::Resize(uint32_t newSize) {
+  if (newSize == mBucketCount) return;
+  if (newSize == 0) {
+    Report(kResizeLine, "newSize > 0");
+    return;
+  }
+  delete[] mBuckets;
+  mBuckets = new Node*[newSize]();
+  mBucketCount = newSize;
+  for (Node* n = mFirst; n; n = n->orderNext) {
+    Node*& head = mBuckets[n->hash % mBucketCount];
+    n->bucketNext = head;
+    head = n;
+  }
+}
+
+void StringMapCore::Clear() {
+  if (mIterators) {
+    Report(kClearLine, "NULL == mIterators");
+    for (StringMapIteratorCore* it = mIterators; it; it = it->mNextIterator) it->mCurrent = nullptr;
+  }
+  for (Node* n = mFirst; n;) {
+    Node* next = n->orderNext;
+    delete n;
+    n = next;
+  }
+  if (mBuckets) {
+    for (uint32_t b = 0; b < mBucketCount; ++b) mBuckets[b] = nullptr;
+  }
+  mFirst = mLast = nullptr;
+  mCount = 0;
+}
+
+bool StringMapCore::ForEachRaw(RawVisitor visit, void* context) const {
+  if (!mBuckets) return true;
+  for (uint32_t b = 0; b < mBucketCount; ++b) {
+    for (Node* n = mBuckets[b]; n;) {
+      Node* next = n->bucketNext;
+      string key = n->key;
+      if (!visit(&key, n->value, context)) return false;
+      n = next;
+    }
+  }
+  return true;
+}
+
+// ---- iterators ------------------------------------------------------------
+
+StringMapIteratorCore::StringMapIteratorCore(StringMapCore* map) : mMap(map) {
+  if (!map) {
+    Report(kIteratorMapLine, "p");
+    return;
+  }
+  mNextIterator = map->mIterators;
+  map->mIterators = this;
+  mCurrent = map->mFirst;
+}
+
+StringMapIteratorCore::~StringMapIteratorCore() {
+  if (!mMap) {
+    if (!mDetached) Report(kIteratorDeleteLine, "map");
+    return;
+  }
+  for (StringMapIteratorCore** link = &mMap->mIterators; *link; link = &(*link)->mNextIterator) {
+    if (*link == this) {
+      *link = mNextIterator;
+      break;
+    }
+  }
+}
+
+bool StringMapIteratorCore::Advance() {
+  if (!mStarted) mStarted = true;
+  else if (mCurrent) mCurrent = mCurrent->orderNext;
+  return mCurrent != nullptr;
+}
+
+string StringMapIteratorCore::Key() const { return HasCurrent() ? mCurrent->key : string(); }
+
+void StringMapIteratorCore::RemoveCurrent() {
+  if (!HasCurrent()) return;
+  // Unlinking the very node (not a lookup by its key) moves this iterator,
+  // like every other one on it, to the successor.
+  mMap->Unlink(mCurrent);
+}

@@ -1,0 +1,46 @@
+#include "ui/menus/MenuEnabling.h"
+
+#include <vector>
+
+#include "objects/core/ObjectRef.h"
+#include "runtime/app/Application.h"
+#include "runtime/app/ApplicationEvents.h"
+#include "runtime/core/ApplicationObject.h"
+#include "runtime/loop/MainLoopViews.h"
+#include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowChain.h"
+#include "ui/windows/WindowControlLink.h"
+#include "ui/subpane/WindowList.h"
+#include "ui/windows/WindowObject.h"
+
+extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
+  if (!window) {
+    WindowPane* front = WindowListFront();
+    if (front && WindowPaneIsRuntimeViewWindow(front)) window = front;
+  }
+  RuntimeViewWindow* view = dynamic_cast<RuntimeViewWindow*>(window);
+  RuntimeObject* object = view ? view->Object() : nullptr;
+  RuntimeObject* app = ApplicationObject();
+  ObjectRef holdWindow(object), holdApp(app);
+  RuntimeObject* menuBar = object ? WindowFields(object)->menuBar
+                                  : app ? ApplicationFields(app)->menuBar : nullptr;
+  ObjectRef holdBar(menuBar);
+  if (menuBar) EnableMenuBar(menuBar, object, skipDefault);
+  if (SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView())) focus->EnableMenuItems();
+  if (object && WindowFields(object)->controls) {
+    std::vector<ObjectRef> controls;
+    for (auto& entry : *WindowFields(object)->controls)
+      if (WindowControls().isControl(entry.second)) controls.emplace_back(entry.second);
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+      SubPane* pane = WindowControls().pane(it->Get());
+      if (pane && pane->Enabled() && pane->Shown()) pane->EnableMenuItems();
+    }
+  }
+  if (!skipDefault && app) AppEnableMenuItemsEvent.Raise(app);
+}
+
+extern "C" void enableMenuItems() { RuntimeUpdateMenuItems(false, nullptr); }
+
+extern "C" void RuntimeShowAsWindow(RuntimeObject* window) {
+  if (window && !WindowFields(window)->nativeWindow) WindowOpenNative(window, 0);
+}

@@ -1,0 +1,111 @@
+#include "ui/subpane/GTKWidgets.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "support/report/FailureReport.h"
+#include "support/platform/GLibOwners.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/subpane/WindowPane.h"
+
+namespace {
+
+const char kSource[] = "../Common/Linux/GTKHelper";
+int32_t gMenuBarHeight = -1;  // not measured yet
+
+// The pane's window; a pane outside any window is a failure report.
+WindowPane* WindowOfWidget(SubPane* pane, int32_t line) {
+  WindowPane* window = SubPane::GetOwnerWindow(pane);
+  if (!window)
+    RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, line, "window",
+                         "No window?  Blasphemy!");
+  return window;
+}
+
+}  // namespace
+
+QN::Point WindowGetMouseLocation(WindowPane* window) {
+  QN::Point where = {0, 0};
+  GtkWidget* top = window ? window->TopLevel() : nullptr;
+  if (!top || !top->window) return where;
+  gint x = 0, y = 0;
+  gdk_window_get_pointer(top->window, &x, &y, nullptr);
+  where.h = x;
+  where.v = y - WindowMenuBarHeight(window);
+  return where;
+}
+
+GtkWidget* GTKFindMenuBar(WindowPane* window) {
+  GtkWidget* box = window ? window->ContentBox() : nullptr;
+  if (!box || !GTK_IS_CONTAINER(box)) return nullptr;
+  GListPtr children(gtk_container_get_children(GTK_CONTAINER(box)));
+  for (GList* item = children.get(); item; item = item->next)
+    if (GTK_IS_MENU_BAR(item->data)) return GTK_WIDGET(item->data);
+  return nullptr;
+}
+
+int32_t WindowMenuBarHeight(WindowPane* window) {
+  if (!window || !window->ShowsMenuBar()) return 0;
+  GtkWidget* bar = GTKFindMenuBar(window);
+  if (gMenuBarHeight < 0) {
+    if (!bar || bar->allocation.width == -1 || bar->allocation.height == -1) return 0;
+    gMenuBarHeight = bar->allocation.height;
+  }
+  if (bar && !GTK_WIDGET_VISIBLE(bar)) return 0;
+  return gMenuBarHeight;
+}
+
+void GTKPutPaneWidget(SubPane* pane, bool show) {
+  GtkWidget* widget = pane->GetWidget();
+  WindowPane* window = WindowOfWidget(pane, 1198);
+  if (!widget || !window || !window->Fixed()) return;
+  gtk_fixed_put(GTK_FIXED(window->Fixed()), widget, pane->Left(), pane->Top());
+  gtk_widget_set_size_request(widget, std::max(0, pane->Width()), std::max(0, pane->Height()));
+  if (show) gtk_widget_show(widget);
+}
+
+void GTKMovePaneWidget(SubPane* pane) {
+  GtkWidget* widget = pane->GetWidget();
+  if (!widget) return;
+  WindowPane* window = WindowOfWidget(pane, 1126);
+  if (!window || !window->Fixed() || widget->parent != window->Fixed()) return;
+  gtk_fixed_move(GTK_FIXED(window->Fixed()), widget, pane->Left(), pane->Top());
+  gtk_widget_set_size_request(widget, std::max(0, pane->Width()), std::max(0, pane->Height()));
+}
+
+void SubPaneMapRectToGdk(Pane* pane, QN::Rect* rect, bool clip) {
+  if (!pane->IsInWindow()) return;
+  SubPane* sub = static_cast<SubPane*>(pane);
+  WindowPane* window = SubPane::GetOwnerWindow(sub);
+  int32_t mbh = WindowMenuBarHeight(window);
+  if (sub->IsWindow()) {
+    QN::OffsetRect(rect, 0, mbh);
+    return;
+  }
+  GdkWindow* own = sub->GetGdkWindow();
+  if (!own) return;
+  GtkWidget* top = window ? window->TopLevel() : nullptr;
+  if (top && own == top->window) {
+    QN::OffsetRect(rect, 0, mbh);
+    if (clip) {
+      rect->right = (int16_t)std::min<int32_t>(rect->right, sub->Bounds().right);
+      rect->bottom = (int16_t)std::min<int32_t>(rect->bottom, sub->Bounds().bottom + mbh);
+    }
+    return;
+  }
+  QN::OffsetRect(rect, -sub->Left(), -sub->Top());
+}
+
+bool PaneIsMouseDown(SubPane* pane) {
+  WindowPane* window = SubPane::GetOwnerWindow(pane);
+  GtkWidget* top = window ? window->TopLevel() : nullptr;
+  if (!top || !top->window) return false;
+  GdkModifierType state = (GdkModifierType)0;
+  gdk_window_get_pointer(top->window, nullptr, nullptr, &state);
+  return (state & GDK_BUTTON1_MASK) != 0;
+}
+
+void PaneMouseLocation(SubPane* pane, QN::Point* out) {
+  *out = WindowGetMouseLocation(SubPane::GetOwnerWindow(pane));
+}

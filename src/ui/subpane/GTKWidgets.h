@@ -1,0 +1,25 @@
+// Panes on GTK: where the pointer is, the menu-bar height, and the placing
+// of control widgets on a window's GtkFixed.
+#pragma once
+#include "support/platform/GtkForward.h"
+#include "support/memory/Toolbox.h"
+
+class Pane;
+class SubPane;
+class WindowPane;
+
+// The pointer in the window's content area (below the menu bar).
+QN::Point WindowGetMouseLocation(WindowPane* window);
+// The first GtkMenuBar child of the window's content box, or null.
+GtkWidget* GTKFindMenuBar(WindowPane* window);
+// 0 when the window shows no menu bar (or its bar is hidden); else the
+// height of the first menu bar that had an allocation, measured once.
+int32_t WindowMenuBarHeight(WindowPane* window);
+// Puts the pane's widget on its window's GtkFixed at the pane's place and
+// size (and shows it when show is true).
+void GTKPutPaneWidget(SubPane* pane, bool show);
+// Moves and sizes the pane's widget on its window's GtkFixed.
+void GTKMovePaneWidget(SubPane* pane);
+// The mapping of window-content rectangles to a pane's GDK window that
+// drawing ports use (registered with the pane layer at start-up).
+void SubPaneMapRectToGdk(Pane* pane, QN::Rect* rect, bool clip);

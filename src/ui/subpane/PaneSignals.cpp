@@ -1,0 +1,88 @@
+#include "ui/subpane/PaneSignals.h"
+
+#include <gtk/gtk.h>
+
+#include "runtime/loop/MainLoopViews.h"
+#include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneCall.h"
+#include "ui/subpane/SubPane.h"
+#include "ui/subpane/WindowPane.h"
+
+namespace {
+
+guint32 gLastPressTime = 0;
+bool gPressSeen = false;
+
+// The pane or the descendant of it that is the view, or null.
+SubPane* FindInSubtree(SubPane* pane, LoopView* view) {
+  if (static_cast<LoopView*>(pane) == view) return pane;
+  for (SubPane* child : pane->Children())
+    if (SubPane* found = FindInSubtree(child, view)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+void PaneConnectSignals(GtkWidget* widget, SubPane* pane, bool expose) {
+  if (!GTK_WIDGET_NO_WINDOW(widget))
+    gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  g_signal_connect(widget, "button-press-event", G_CALLBACK(PaneButtonPressSignal), pane);
+  g_signal_connect(widget, "button-release-event", G_CALLBACK(PaneButtonReleaseSignal), pane);
+  g_signal_connect(widget, "grab-focus", G_CALLBACK(PaneGrabFocusSignal), pane);
+  if (expose) g_signal_connect(widget, "expose-event", G_CALLBACK(PaneExposeSignal), pane);
+}
+
+void PaneDisconnectSignals(GtkWidget* widget, SubPane* pane) {
+  g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                       pane);
+}
+
+gboolean PaneButtonPressSignal(GtkWidget*, GdkEventButton* event, SubPane* pane) {
+  // GTK hands a press that a child did not stop on to the child's parents.
+  if (gPressSeen && event->time == gLastPressTime) return FALSE;
+  int32_t mask = GTKSetModifierMask(event->state);
+  gLastPressTime = event->time;
+  gPressSeen = true;
+  WindowPane* window = SubPane::GetOwnerWindow(pane);
+  if (!window) return FALSE;
+  bool handled = false, passOn = false;
+  PaneCallResult call = PaneCallApplication(window, [&] {
+    // The handler reads the pointer, not the event: the window finds the
+    // pane under it.
+    QN::Point where = WindowGetMouseLocation(window);
+    handled = event->button == 3 ? window->ContextClick(where.h, where.v, mask)
+                                 : window->MouseDown(where.h, where.v, mask);
+    passOn = window->MouseDownPane() != nullptr;
+  });
+  // A window closed by the application's handler is gone now: nothing of
+  // it may be touched, and GTK must not go on with its widgets.
+  if (call == PaneCallResult::kDied) return TRUE;
+  if (call == PaneCallResult::kRefused || !handled) return FALSE;
+  return passOn ? FALSE : TRUE;
+}
+
+gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton*, SubPane* pane) {
+  LoopView* tracking = RuntimeGetTrackingView();
+  // The press's widget gets the release, even outside it: its pane, or a
+  // pane of its own drawn on that widget, is the one tracking.
+  SubPane* tracker = tracking ? FindInSubtree(pane, tracking) : nullptr;
+  if (!tracker) return FALSE;
+  RuntimeClearTrackingView();
+  PaneCallApplication(tracker, [&] {
+    QN::Point where = WindowGetMouseLocation(SubPane::GetOwnerWindow(tracker));
+    tracker->MouseUp(where.h, where.v);
+  });
+  return FALSE;
+}
+
+// The focus change tells the old focus view that it lost the focus and the
+// pane that it gained it: the application hears of both.
+void PaneGrabFocusSignal(GtkWidget* widget, SubPane* pane) {
+  if (GTK_WIDGET_CAN_FOCUS(widget)) PaneCallApplication(pane, [&] { RuntimeSetFocusView(pane); });
+}
+
+// A pane whose drawing closed it is gone: GTK must not go on drawing its
+// widget.
+gboolean PaneExposeSignal(GtkWidget*, GdkEventExpose*, SubPane* pane) {
+  return PaneCallApplication(pane, [&] { pane->DrawOnExpose(); }) == PaneCallResult::kDied;
+}
