@@ -639,8 +639,16 @@ TEST_F(MenusTest, ContextualClicksPopUpWhatTheWindowBuildsButNotALoneSeparator) 
   g_source_remove(guard);
   // A row: chosen, it reaches ContextualMenuAction.
   gSeparatorsOnly = 0;
-  g_timeout_add(20, ChooseFirstShown, nullptr);
-  EXPECT_TRUE(WindowContextualClick(window, 10, 10));
+  // GTK shows no pop-up whose pointer grab another client on the shared
+  // display holds at that moment (other tests run beside this one): only a
+  // menu that was shown counts, so a refused one is asked for again.
+  bool chosen = false;
+  for (int attempt = 0; attempt < 5 && !gShownMenu; ++attempt) {
+    guint poll = g_timeout_add(20, ChooseFirstShown, nullptr);
+    chosen = WindowContextualClick(window, 10, 10);
+    if (!gShownMenu) g_source_remove(poll);
+  }
+  EXPECT_TRUE(chosen);
   ASSERT_NE(nullptr, gActionItem);
   EXPECT_EQ("Copy", Name(gActionItem));
   RuntimeUnlockObject(gActionItem);
