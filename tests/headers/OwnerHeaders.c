@@ -3,6 +3,7 @@
  * runtime. The build fails when one of them stops being C. */
 #include "controls/base/ControlFields.h"
 #include "database/engine/EngineRecords.h"
+#include "database/store/DatabaseFileFormat.h"
 #include "files/imp/FolderItemImpRecord.h"
 #include "files/unix/SaveInfoFormat.h"
 #include "files/volumes/VolumeFormat.h"

@@ -33,6 +33,9 @@ class DataFile : public RandomAccessMechanism {
   virtual bool CreateTemporary(const char*) { return false; }
   virtual void CloseFile() {}
   virtual void FlushFile() {}
+  // The open file's descriptor, for what the byte stream does not offer
+  // (syncing to the disk, locks); -1 when closed or not a file.
+  virtual int Descriptor() { return -1; }
 
   DataFileCleaner* cleaner = nullptr;
 };
@@ -54,6 +57,7 @@ class UnixDataFile : public DataFile {
   bool CreateTemporary(const char* name) override;
   void CloseFile() override;
   void FlushFile() override { Flush(); }
+  int Descriptor() override { return file ? fileno(file) : -1; }
 
   FILE* file = nullptr;
 

@@ -1,0 +1,227 @@
+// The block cache of a database file: 32 buckets by block number, entries
+// on the global purge list, pinned while a caller holds their bytes.
+#include <string.h>
+
+#include <algorithm>
+
+#include "database/store/BlockCheck.h"
+#include "database/store/BlockLayout.h"
+#include "database/store/DatabaseFile.h"
+#include "database/store/StreamIO.h"
+#include "database/store/Tree.h"
+#include "support/report/FailureReport.h"
+
+qndbRecordTracking::qndbRecordTracking(qndbFile* owner) : file(owner) {
+  memset(data, 0, sizeof data);
+  dirty = 0;
+  number = 0;
+}
+
+qndbRecordTracking::~qndbRecordTracking() {}
+
+bool qndbRecordTracking::Purge() {
+  if (pins > 0 || dirty || orphan || !file->trees.empty()) return false;
+  qndb::UnlinkEntry(this);
+  delete this;
+  return true;
+}
+
+const qndbStoreError& StoreError(const qndbFile* file) {
+  static const qndbStoreError kNoFile = {kStoreCannotOpen, "No database file"};
+  return file ? file->error : kNoFile;
+}
+
+void ClearStoreError(qndbFile* file) {
+  if (file) file->error.Clear();
+}
+
+uint32_t CurrentTransaction(qndbFile* file) { return file->currentTransaction; }
+
+uint32_t NextRecordId(qndbFile* file) { return file->nextRecordId++; }
+
+namespace qndb {
+
+void SetError(qndbFile* file, int32_t code, const std::string& message) {
+  file->error.Set(code, message);
+}
+
+void SetErrnoError(qndbFile* file, int32_t code, const std::string& message, int e) {
+  file->error.SetWithErrno(code, message, e);
+}
+
+void Damaged(qndbFile* file, const std::string& what) {
+  SetError(file, kStoreDamaged, "The database file is damaged: " + what);
+}
+
+qndbRecordTracking* FindEntry(qndbFile* file, uint32_t n) {
+  for (qndbRecordTracking* e = file->buckets[n % kCacheBuckets]; e; e = e->next)
+    if (e->number == n) return e;
+  return nullptr;
+}
+
+qndbRecordTracking* EntryOf(uint8_t* data) {
+  // The image is the first member of a standard-layout base.
+  return static_cast<qndbRecordTracking*>(reinterpret_cast<qndbRecordBlock*>(data));
+}
+
+namespace {
+
+void LinkEntry(qndbFile* file, qndbRecordTracking* entry) {
+  qndbRecordTracking*& head = file->buckets[entry->number % kCacheBuckets];
+  entry->previous = nullptr;
+  entry->next = head;
+  if (head) head->previous = entry;
+  head = entry;
+  file->cachedBlocks++;
+  entry->Link();
+}
+
+}  // namespace
+
+void UnlinkEntry(qndbRecordTracking* entry) {
+  qndbFile* file = entry->file;
+  if (entry->previous) entry->previous->next = entry->next;
+  else if (file->buckets[entry->number % kCacheBuckets] == entry)
+    file->buckets[entry->number % kCacheBuckets] = entry->next;
+  else return;  // not in the cache
+  if (entry->next) entry->next->previous = entry->previous;
+  entry->next = entry->previous = nullptr;
+  file->cachedBlocks--;
+  entry->Unlink();
+}
+
+void DeleteAllEntries(qndbFile* file) {
+  for (qndbRecordTracking*& head : file->buckets) {
+    while (qndbRecordTracking* e = head) {
+      UnlinkEntry(e);
+      if (e->pins > 0) e->orphan = true;  // a caller still holds its bytes
+      else delete e;
+    }
+  }
+}
+
+bool LoadBlock(qndbFile* file, qndbRecordTracking* entry, uint32_t n) {
+  if (!ReadAt(file->stream, BlockPosition(n), entry->data, QN_DB_BLOCK_SIZE)) {
+    int e = StreamErrno(file->stream);
+    if (e) SetErrnoError(file, kStoreCannotOpen, "Unable to read the database file", e);
+    else Damaged(file, "block " + std::to_string(n) + " is cut short");
+    return false;
+  }
+  // Blocks in the file name only blocks in the file.
+  if (!CheckBlock(entry->data, file->committedBlockCount)) {
+    Damaged(file, "block " + std::to_string(n) + " is not well formed");
+    return false;
+  }
+  entry->number = n;
+  entry->dirty = 0;
+  // Deleted rows of ended transactions go, in memory only: reading a block
+  // changes nothing in the file and begins no transaction.
+  CompactOnLoad(entry->data, file->currentTransaction);
+  return true;
+}
+
+void RegisterTree(qndbFile* file, qndbTree* tree) { file->trees.push_back(tree); }
+
+void UnregisterTree(qndbFile* file, qndbTree* tree) {
+  file->trees.erase(std::remove(file->trees.begin(), file->trees.end(), tree), file->trees.end());
+}
+
+void NoteLayoutChange(qndbFile* file, qndbTree* except) {
+  for (qndbTree* tree : file->trees)
+    if (tree != except) tree->SavePosition();
+}
+
+}  // namespace qndb
+
+uint8_t* GetBlock(qndbFile* file, uint32_t n) {
+  if (!file) return nullptr;
+  if (file->broken) {
+    qndb::SetError(file, kStoreUnrecoverable,
+                   "The database file must be opened again to be repaired");
+    return nullptr;
+  }
+  if (n >= file->blockCount) {
+    qndb::Damaged(file, "block " + std::to_string(n) + " does not exist");
+    return nullptr;
+  }
+  if (qndbRecordTracking* entry = qndb::FindEntry(file, n)) {
+    entry->pins++;
+    entry->MarkUsed();
+    return entry->data;
+  }
+  auto* entry = new qndbRecordTracking(file);
+  if (!qndb::LoadBlock(file, entry, n)) {
+    delete entry;
+    return nullptr;
+  }
+  entry->pins = 1;
+  qndb::LinkEntry(file, entry);
+  return entry->data;
+}
+
+void ReleaseBlock(qndbFile* file, uint8_t* data) {
+  if (!data) return;
+  qndbRecordTracking* entry = qndb::EntryOf(data);
+  if (entry->file != file || entry->pins <= 0) {
+    QNReportAssertion("qndbThumb", __LINE__, "entry->pins > 0");
+    return;
+  }
+  if (--entry->pins == 0 && entry->orphan) delete entry;
+}
+
+uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number) {
+  if (!file || file->broken) return nullptr;
+  if (file->readOnly) {
+    qndb::SetError(file, kStoreReadOnly, "The database file is open for reading only");
+    return nullptr;
+  }
+  if (file->mustRollBack) {
+    qndb::SetError(file, kStoreRolledBack,
+                   "An earlier change failed; the transaction must be rolled back");
+    return nullptr;
+  }
+  if (file->blockCount >= QN_DB_MAX_BLOCKS) {
+    qndb::SetError(file, kStoreFull, "The database file is full");
+    return nullptr;
+  }
+  if (!BeginTransaction(file)) return nullptr;
+  uint32_t n = file->blockCount++;
+  if (qndbRecordTracking* stale = qndb::FindEntry(file, n)) {
+    // A block number a rollback gave back: its old image is stale.
+    qndb::UnlinkEntry(stale);
+    if (stale->pins > 0) stale->orphan = true;
+    else delete stale;
+  }
+  auto* entry = new qndbRecordTracking(file);
+  entry->number = n;
+  uint8_t* b = entry->data;
+  qndb::Store32(b + offsetof(DatabaseBlockHead, tag), tag);
+  qndb::Store32(b + offsetof(DatabaseBlockHead, owner), owner == kBlockOwnsItself ? n : owner);
+  entry->pins = 1;
+  qndb::LinkEntry(file, entry);
+  MarkDirty(b, file);  // cannot fail: the transaction is open
+  if (number) *number = n;
+  return b;
+}
+
+bool MarkDirty(uint8_t* block, qndbFile* file) {
+  qndbRecordTracking* entry = qndb::EntryOf(block);
+  if (entry->dirty) return true;
+  if (file->readOnly) {
+    qndb::SetError(file, kStoreReadOnly, "The database file is open for reading only");
+    return false;
+  }
+  if (file->mustRollBack || file->broken) {
+    qndb::SetError(file, kStoreRolledBack,
+                   "An earlier change failed; the transaction must be rolled back");
+    return false;
+  }
+  if (!BeginTransaction(file)) return false;
+  entry->dirty = 1;
+  if (qndb::BlockStamp(block) != file->currentTransaction) {
+    qndb::Store32(block + offsetof(DatabaseBlockHead, stamp), file->currentTransaction);
+    qndb::Store32(block + offsetof(DatabaseBlockHead, previousDirtied), (uint32_t)file->dirtiedHead);
+    file->dirtiedHead = (int32_t)entry->number;
+  }
+  return true;
+}

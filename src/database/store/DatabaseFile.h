@@ -1,0 +1,163 @@
+// An open database file of the built-in engine (layout in
+// DatabaseFileFormat.h): its block cache, its transactions and the trees
+// open on it.
+//
+// Transactions. The first change after a commit or rollback begins one,
+// which sets the file's open-transaction flag at once. The blocks it
+// changes stay in the cache, and new blocks stay in memory, until the
+// commit: nothing is written into the file's blocks before then. The commit
+// writes the original images of the blocks it will overwrite into the
+// rollback journal (Journal.h) and puts it on the disk, then writes the
+// blocks, then clears the flag. A rollback drops the changed images and
+// reads the blocks again, so it restores the file exactly as it was: rows
+// inserted in the transaction are gone (even those deleted again in it),
+// rows deleted in it are back, and blocks split in it hold what they held
+// before. A program killed during a transaction leaves the flag set: the
+// next open rolls the transaction back (DatabaseRecovery.h).
+//
+// Values read from the file are checked before use (BlockCheck.h): a
+// damaged file gives kStoreDamaged, never a read out of bounds. Every write
+// and sync is checked; a failed commit rolls the transaction back and says
+// so. A file opened for reading only refuses every change.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "database/store/DatabaseFileFormat.h"
+#include "database/store/StoreError.h"
+#include "support/memory/PurgeableObject.h"
+
+class DataFile;
+class string;
+class qndbFile;
+class qndbTree;
+
+// The image of one block.
+struct qndbRecordBlock {
+  uint8_t data[QN_DB_BLOCK_SIZE];
+  uint8_t dirty;
+  uint32_t number;
+};
+
+// One entry of the block cache, on the purge list while it is cached.
+class qndbRecordTracking : public qndbRecordBlock, public purgableObject {
+ public:
+  explicit qndbRecordTracking(qndbFile* owner);
+  ~qndbRecordTracking() override;
+  // Gives the entry up unless it is pinned, changed in the open
+  // transaction, or a tree is open on its file (trees keep places in
+  // blocks).
+  bool Purge() override;
+
+  qndbRecordTracking* next = nullptr;  // in its bucket
+  qndbRecordTracking* previous = nullptr;
+  int32_t pins = 0;
+  qndbFile* file;
+  // Left out of the cache by a rollback while pinned; deleted when the
+  // last pin goes.
+  bool orphan = false;
+};
+
+// What the open found of an interrupted transaction, and what it did.
+struct qndbRecovery {
+  bool needed = false;           // the flag was set
+  uint32_t transaction = 0;      // the interrupted transaction
+  bool journalRestored = false;  // original images written back
+  uint32_t imagesRestored = 0;
+  uint32_t blocksRolledBack = 0;  // blocks whose stamped records were undone
+};
+
+enum : uint32_t { kBlockOwnsItself = 0xFFFFFFFFu };
+enum { kCacheBuckets = 32 };
+
+class qndbFile {
+ public:
+  qndbFile();
+  ~qndbFile();
+  qndbFile(const qndbFile&) = delete;
+  qndbFile& operator=(const qndbFile&) = delete;
+
+  qndbRecordTracking* buckets[kCacheBuckets] = {};
+  DataFile* stream = nullptr;  // owned
+  std::string path;
+  bool readOnly = false;
+  uint32_t blockCount = 0;  // with the blocks made in the open transaction
+  int32_t dirtiedHead = -1;
+  bool transactionOpen = false;
+  uint32_t currentTransaction = 1;
+  uint32_t nextRecordId = 1;
+  uint32_t cachedBlocks = 0;
+  bool openInProgress = false;
+  uint32_t directoryRoot = 0;
+
+  // As the file holds them, before the open transaction.
+  uint32_t committedBlockCount = 0;
+  uint32_t committedDirectoryRoot = 0;
+  uint32_t writtenNextRecordId = 1;
+  // A change failed half way: nothing more may change until the
+  // transaction is rolled back (a commit rolls it back).
+  bool mustRollBack = false;
+  // The file could not be put back after a failed commit: only closing it
+  // is left (the next open repairs it from the journal).
+  bool broken = false;
+
+  qndbStoreError error;
+  qndbRecovery recovery;
+  std::vector<qndbTree*> trees;  // open on this file, not owned
+};
+
+// Opens a database file, read-write or else read-only, and rolls back a
+// transaction left unfinished. Null when the file cannot be opened, is not
+// a database file, or holds an unfinished transaction that cannot be rolled
+// back (read-only, or open in another program); *error says which.
+qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error = nullptr);
+// Creates (or empties) the file: the header and the empty directory block,
+// on the disk when this returns. Null on failure.
+qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error = nullptr);
+// Commits, writes the next record id, closes and deletes the file object.
+// False when the commit or a write failed (the object is deleted anyway).
+bool CloseDatabaseFile(qndbFile* file);
+
+// Block n, pinned; null when it cannot be read or is damaged (see
+// file->error). Pair each with ReleaseBlock.
+uint8_t* GetBlock(qndbFile* file, uint32_t n);
+void ReleaseBlock(qndbFile* file, uint8_t* data);
+// A new block of the tag, pinned and dirty, with the owner given (or its
+// own number for kBlockOwnsItself).
+uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number);
+// Call before changing a block. Begins the transaction when none is open;
+// false (nothing may change) for a read-only file or a failed begin.
+bool MarkDirty(uint8_t* block, qndbFile* file);
+uint32_t CurrentTransaction(qndbFile* file);
+// Hands out the next record id.
+uint32_t NextRecordId(qndbFile* file);
+
+bool BeginTransaction(qndbFile* file);
+bool CommitTransaction(qndbFile* file);
+bool RollbackTransaction(qndbFile* file);
+
+// The error of the file's last failed operation (code 0 when none).
+const qndbStoreError& StoreError(const qndbFile* file);
+void ClearStoreError(qndbFile* file);
+
+// Internal to the store.
+namespace qndb {
+void SetError(qndbFile* file, int32_t code, const std::string& message);
+void SetErrnoError(qndbFile* file, int32_t code, const std::string& message, int e);
+void Damaged(qndbFile* file, const std::string& what);
+// The block's cache entry, or null when it is not cached.
+qndbRecordTracking* FindEntry(qndbFile* file, uint32_t n);
+qndbRecordTracking* EntryOf(uint8_t* data);
+void UnlinkEntry(qndbRecordTracking* entry);
+void DeleteAllEntries(qndbFile* file);
+// Reads block n into the entry's image and checks it; false and the
+// file's error otherwise.
+bool LoadBlock(qndbFile* file, qndbRecordTracking* entry, uint32_t n);
+// Trees register while they live; a change of record places tells every
+// one (but the one making it) to remember where it stands.
+void RegisterTree(qndbFile* file, qndbTree* tree);
+void UnregisterTree(qndbFile* file, qndbTree* tree);
+void NoteLayoutChange(qndbFile* file, qndbTree* except);
+}  // namespace qndb

@@ -1,0 +1,210 @@
+// Beginning, committing and rolling back the transaction of a database
+// file (the scheme is described in DatabaseFile.h).
+#include <string.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "database/store/BlockLayout.h"
+#include "database/store/DatabaseFile.h"
+#include "database/store/Journal.h"
+#include "database/store/StreamIO.h"
+#include "support/streams/DataFile.h"
+
+namespace {
+
+using namespace qndb;
+
+// Header bytes 12 to 23: the open-transaction flag, the next record id and
+// the directory's root.
+bool WriteHeaderState(qndbFile* file, uint32_t flag) {
+  uint8_t bytes[12];
+  Store32(bytes, flag);
+  Store32(bytes + 4, file->nextRecordId);
+  Store32(bytes + 8, file->directoryRoot);
+  if (!WriteAt(file->stream, offsetof(DatabaseFileHeader, openTransaction), bytes, sizeof bytes))
+    return false;
+  file->writtenNextRecordId = file->nextRecordId;
+  return true;
+}
+
+std::vector<qndbRecordTracking*> DirtyEntries(qndbFile* file) {
+  std::vector<qndbRecordTracking*> dirty;
+  for (qndbRecordTracking* head : file->buckets)
+    for (qndbRecordTracking* e = head; e; e = e->next)
+      if (e->dirty) dirty.push_back(e);
+  std::sort(dirty.begin(), dirty.end(),
+            [](qndbRecordTracking* a, qndbRecordTracking* b) { return a->number < b->number; });
+  return dirty;
+}
+
+// Drops what the transaction changed in memory: changed blocks are read
+// again (or dropped), new blocks forgotten; the trees open on the file
+// remember their places first and find them again when next used.
+void DiscardTransaction(qndbFile* file) {
+  NoteLayoutChange(file, nullptr);
+  for (qndbRecordTracking*& head : file->buckets) {
+    for (qndbRecordTracking* e = head; e;) {
+      qndbRecordTracking* following = e->next;
+      if (e->dirty) {
+        bool reloaded = false;
+        if (e->pins > 0 && e->number < file->committedBlockCount) {
+          qndbStoreError kept = file->error;
+          reloaded = LoadBlock(file, e, e->number);
+          file->error = kept;
+        }
+        if (!reloaded) {
+          UnlinkEntry(e);
+          if (e->pins > 0) {
+            memset(e->data, 0, sizeof e->data);
+            e->dirty = 0;
+            e->orphan = true;
+          } else {
+            delete e;
+          }
+        }
+      }
+      e = following;
+    }
+  }
+  file->blockCount = file->committedBlockCount;
+  file->directoryRoot = file->committedDirectoryRoot;
+  file->currentTransaction++;
+  file->transactionOpen = false;
+  file->dirtiedHead = -1;
+  file->mustRollBack = false;
+}
+
+// After a failed commit: puts the original images back, so that the file
+// holds the state before the transaction. False when that failed too.
+bool PutBack(qndbFile* file, const Journal& journal) {
+  for (const JournalImage& image : journal.images)
+    if (!WriteAt(file->stream, BlockPosition(image.block), image.bytes.data(), QN_DB_BLOCK_SIZE))
+      return false;
+  if (!SyncFile(file->stream)) return false;
+  if (!file->stream->SetLength((int32_t)BlockPosition(journal.blockCount))) return false;
+  file->nextRecordId = std::max(file->nextRecordId, file->writtenNextRecordId);
+  uint32_t root = file->directoryRoot;
+  file->directoryRoot = file->committedDirectoryRoot;
+  bool ok = WriteHeaderState(file, 0) && SyncFile(file->stream);
+  file->directoryRoot = root;
+  return ok;
+}
+
+}  // namespace
+
+bool BeginTransaction(qndbFile* file) {
+  if (!file) return false;
+  if (file->transactionOpen) return true;
+  if (file->readOnly) {
+    SetError(file, kStoreReadOnly, "The database file is open for reading only");
+    return false;
+  }
+  if (file->broken) return false;
+  uint8_t bytes[12];
+  Store32(bytes, file->currentTransaction);
+  Store32(bytes + 4, 1);
+  Store32(bytes + 8, file->nextRecordId);
+  if (!WriteAt(file->stream, offsetof(DatabaseFileHeader, transaction), bytes, sizeof bytes) ||
+      (file->stream->Flush(), file->stream->errorCode != 0)) {
+    SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
+                  StreamErrno(file->stream));
+    return false;
+  }
+  file->writtenNextRecordId = file->nextRecordId;
+  file->transactionOpen = true;
+  file->dirtiedHead = -1;
+  return true;
+}
+
+bool CommitTransaction(qndbFile* file) {
+  if (!file) return false;
+  if (file->broken) return false;
+  if (file->mustRollBack) {
+    qndbStoreError failure = file->error;
+    RollbackTransaction(file);
+    file->error = failure;
+    file->error.message += " (the transaction was rolled back)";
+    return false;
+  }
+  if (!file->transactionOpen) return true;
+  std::vector<qndbRecordTracking*> dirty = DirtyEntries(file);
+
+  // The originals of the blocks about to be overwritten, on the disk first.
+  Journal journal;
+  journal.transaction = file->currentTransaction;
+  journal.blockCount = file->committedBlockCount;
+  for (qndbRecordTracking* e : dirty) {
+    if (e->number >= file->committedBlockCount) continue;
+    JournalImage image;
+    image.block = e->number;
+    image.bytes.resize(QN_DB_BLOCK_SIZE);
+    if (!ReadAt(file->stream, BlockPosition(e->number), &image.bytes[0], QN_DB_BLOCK_SIZE)) {
+      SetErrnoError(file, kStoreCannotOpen,
+                    "Unable to read the database file; the transaction was rolled back",
+                    StreamErrno(file->stream));
+      DiscardTransaction(file);
+      WriteHeaderState(file, 0);
+      return false;
+    }
+    journal.images.push_back(std::move(image));
+  }
+  std::string journalPath = JournalPath(file->path);
+  int e = 0;
+  // The open-transaction flag must be on the disk before any block is.
+  if (!SyncFile(file->stream)) e = StreamErrno(file->stream);
+  if (e || !WriteJournal(journalPath, journal, &e)) {
+    RemoveJournal(journalPath);
+    SetErrnoError(file, kStoreWriteFailed,
+                  "Unable to write the database journal; the transaction was rolled back", e);
+    DiscardTransaction(file);
+    WriteHeaderState(file, 0);
+    return false;
+  }
+
+  bool written = true;
+  for (qndbRecordTracking* entry : dirty) {
+    if (!WriteAt(file->stream, BlockPosition(entry->number), entry->data, QN_DB_BLOCK_SIZE)) {
+      written = false;
+      break;
+    }
+  }
+  written = written && SyncFile(file->stream) && WriteHeaderState(file, 0) &&
+            SyncFile(file->stream);
+  if (!written) {
+    SetErrnoError(file, kStoreWriteFailed,
+                  "Unable to write the database file; the transaction was rolled back",
+                  StreamErrno(file->stream));
+    if (PutBack(file, journal)) RemoveJournal(journalPath);
+    else file->broken = true;  // the journal stays for the next open
+    DiscardTransaction(file);
+    return false;
+  }
+  RemoveJournal(journalPath);
+
+  for (qndbRecordTracking* entry : dirty) entry->dirty = 0;
+  file->committedBlockCount = file->blockCount;
+  file->committedDirectoryRoot = file->directoryRoot;
+  file->currentTransaction++;
+  file->transactionOpen = false;
+  file->dirtiedHead = -1;
+  return true;
+}
+
+bool RollbackTransaction(qndbFile* file) {
+  if (!file) return false;
+  if (!file->transactionOpen) {
+    file->mustRollBack = false;
+    return true;
+  }
+  DiscardTransaction(file);
+  if (file->broken) return false;
+  // Nothing of the transaction reached the blocks of the file: clearing
+  // the flag is all the file needs.
+  if (!WriteHeaderState(file, 0) || !SyncFile(file->stream)) {
+    SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
+                  StreamErrno(file->stream));
+    return false;
+  }
+  return true;
+}

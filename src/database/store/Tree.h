@@ -1,0 +1,165 @@
+// A tree of blocks ordered by key (Keys.h): leaf blocks hold the records,
+// index blocks one record per child with the child's lowest key. The
+// table directory is one tree (its root in the file header), and each
+// table another (its root in the table's directory record). A qndbTree is
+// a handle on one tree: a stack of block cursors from the root down to the
+// current record, for one operation or one cursor of the engine.
+//
+// Seek positions the stack at the place of a key; Step moves to the next
+// record in key order, over records of every status; InsertAtCursor puts a
+// record at the position, splitting full blocks up to a new root;
+// DeleteCurrent marks the current record deleted (it keeps its place until
+// the block is next read from the file); UpdateCurrent replaces it.
+//
+// Several trees may be open on one file at once. When one of them moves
+// records (an insert, a split) or a rollback restores blocks, every other
+// remembers its current record by key and record id and finds it again
+// when next used, so a scan goes on where it stood.
+//
+// Every block a tree enters is checked: a walk from the root enters no
+// block twice (an index record leading back up, or two sharing a child,
+// would make it loop or repeat rows), and leaves hold the tree's kind of
+// records. A damaged
+// file ends the operation with false and the file's error kStoreDamaged.
+#pragma once
+#include <stdint.h>
+
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class qndbFile;
+class string;
+
+// Which records StepMatching stops at. Kind 0: those whose key starts with
+// the key bytes; any other kind matches nothing.
+struct qndbKeyFilter {
+  int32_t kind = 0;
+  std::string key;
+};
+
+struct qndbBlockCursor {
+  uint32_t block = 0;
+  uint32_t offset = 0;  // of the current record in the data area
+};
+
+class qndbTree {
+ public:
+  // A tree of the file: with a parent (the directory tree standing on the
+  // table's record, owned by the new tree from then on) the table's tree,
+  // else the directory. keyColumns: the column ids of a table's key, in
+  // order (none: rows are ordered by record id).
+  qndbTree(qndbFile* file, qndbTree* parent, const qndbKeyFilter* filter,
+           const uint8_t* keyColumns, uint32_t keyCount);
+  ~qndbTree();
+  qndbTree(const qndbTree&) = delete;
+  qndbTree& operator=(const qndbTree&) = delete;
+
+  // Positions the tree at the first live record whose key is at least the
+  // key (or where such a record would go); *duplicate tells whether a live
+  // record has exactly that key. The next Step stays there.
+  bool Seek(const std::string& key, bool* duplicate);
+  bool Step();
+  // Steps to the next record that Matches; false at the end.
+  bool StepMatching();
+  // The current record is live, is not one this tree's own updates put
+  // ahead of it, and passes the filter.
+  bool Matches();
+
+  bool HasRecord();
+  // The current record, pinned until ReleaseCurrent (null when none).
+  const uint8_t* CurrentRecord(uint32_t* length = nullptr);
+  void ReleaseCurrent();
+  // Makes the block of the pinned current record dirty before a change
+  // made in place.
+  bool DirtyCurrent();
+  // The key of the current record.
+  bool CurrentKey(std::string* key);
+
+  // Inserts the record (its head's length must be n) at the position.
+  // Records longer than a block's data area are refused, nothing written.
+  bool InsertAtCursor(const uint8_t* record, uint32_t n);
+  // Marks the current live record deleted in the current transaction.
+  bool DeleteCurrent();
+  // Replaces the current live row by a new one: the new record gets the
+  // current stamp and a new record id. A record too long for a block
+  // (kStoreTooLong) or, with unique, a key that another live row has
+  // (kStoreDuplicateKey) is refused before anything changes. A row that
+  // keeps its key takes its place; one whose key changes goes to its new
+  // place at once, and this tree's scan does not meet it there.
+  bool UpdateCurrent(const uint8_t* record, uint32_t n, bool unique);
+
+  bool Failed() const { return mFailed; }
+  qndbFile* File() const { return mFile; }
+  qndbTree* Parent() const { return mParent; }
+
+  // For the file: remember the current record before records move; the
+  // file is closing.
+  void SavePosition();
+  void Detach();
+
+ private:
+  typedef std::vector<qndbBlockCursor> Stack;
+  enum class Saved { kInitial, kExhausted, kAtSeek, kOnRecord };
+  enum class Move { kOn, kEnd, kError };
+  struct Walk {
+    std::unordered_set<uint32_t> visited;  // blocks entered since the last reset
+  };
+
+  bool Usable();
+  bool EnsurePositioned();
+  bool Reseat();
+  bool RootBlock(uint32_t* root);
+  bool Reset(Stack* stack, Walk* walk);
+  bool Push(Stack* stack, Walk* walk, uint32_t block);
+  bool SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus, bool* stopped,
+                 bool* equal);
+  Move StepStack(Stack* stack, Walk* walk, bool advance);
+  bool TopRecord(const Stack& stack, bool* has, uint32_t* tag = nullptr);
+  bool LeafRecordKey(const Stack& stack, std::string* key, uint32_t* id, bool* live);
+  bool NextLiveKeyEquals(const Stack& stack, const Walk& walk, const std::string& key,
+                         bool* equal);
+  bool KeyOf(uint32_t tag, const uint8_t* record, uint32_t length, std::string* key);
+  bool Fail();
+
+  // TreeInsert.cpp
+  bool InsertRecord(Stack* stack, const uint8_t* record, uint32_t n);
+  bool InsertAt(Stack* stack, size_t level, const uint8_t* record, uint32_t n);
+  bool InsertAfterCurrent(Stack* stack, size_t* level, const std::string& indexRecord);
+  bool SetRoot(uint32_t root);
+  bool RecordFits(const uint8_t* record, uint32_t n);
+
+  qndbFile* mFile;
+  qndbTree* mParent;  // owned
+  std::string mKeyColumns;
+  bool mHasFilter = false;
+  qndbKeyFilter mFilter;
+  uint32_t mLeafTag;
+
+  Stack mStack;  // [0] the root, back() the current level
+  Walk mWalk;
+  bool mFresh = true;
+  bool mAtSeekPoint = false;  // the stack is where the last Seek left it
+  std::string mSeekKey;
+  uint8_t* mPinned = nullptr;
+  bool mFailed = false;
+  bool mChanged = false;  // the insert under way has changed a block
+
+  bool mNeedsReseat = false;
+  Saved mSavedKind = Saved::kInitial;
+  std::string mSavedKey;
+  uint32_t mSavedId = 0;
+  bool mSavedFresh = false;
+
+  // Rows this tree's updates moved ahead of its place (by record id).
+  std::set<uint32_t> mMovedAhead;
+};
+
+// The tree of the table whose directory name equals name (without regard
+// to case), or null.
+qndbTree* FindTableTree(qndbFile* file, const string& name, const qndbKeyFilter* filter,
+                        const uint8_t* keyColumns, uint32_t keyCount);
+// A new empty table tree and its directory record; *root receives its
+// root block.
+bool CreateTableTree(qndbFile* file, const string& name, uint32_t* root);

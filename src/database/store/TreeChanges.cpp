@@ -1,0 +1,80 @@
+// Deleting and replacing the current record of a tree.
+#include "database/store/BlockLayout.h"
+#include "database/store/DatabaseFile.h"
+#include "database/store/Tree.h"
+#include "database/store/TreePin.h"
+
+using namespace qndb;
+
+bool qndbTree::DeleteCurrent() {
+  if (!Usable() || !EnsurePositioned() || mStack.empty()) return false;
+  BlockPin pin(mFile, mStack.back().block, mLeafTag);
+  if (!pin) return Fail();
+  uint32_t offset = mStack.back().offset;
+  if (pin.tag != mLeafTag || offset >= pin.used || !RecordIsLive(pin.data + offset))
+    return Fail();
+  if (!MarkDirty(pin.block, mFile)) return Fail();
+  // The record keeps its place (scans stand on it) until its block is
+  // next read from the file after the transaction.
+  StampRecord(pin.data + offset, QN_DB_DELETED, CurrentTransaction(mFile));
+  return true;
+}
+
+bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
+  if (!Usable() || !EnsurePositioned()) return false;
+  ReleaseCurrent();
+  std::string oldKey;
+  uint32_t oldId;
+  bool live = false;
+  if (mLeafTag != QN_DB_TAG_ROWS || !LeafRecordKey(mStack, &oldKey, &oldId, &live) || !live)
+    return Fail();
+  if (n > QN_DB_BLOCK_DATA_LENGTH) {
+    SetError(mFile, kStoreTooLong, "Update failed: data too long");
+    return Fail();
+  }
+  if (!RecordFits(record, n)) return false;
+  std::string replacement((const char*)record, n);
+  uint8_t* r = (uint8_t*)&replacement[0];
+  std::string newKey;
+  if (!KeyOf(mLeafTag, r, n, &newKey)) return false;
+  // Without key columns the key is the record id, which is new: the row
+  // always moves to the end.
+  bool sameKey = !mKeyColumns.empty() && newKey == oldKey;
+  if (!sameKey && unique) {
+    Stack probe;
+    Walk walk;
+    bool stopped, equal;
+    if (!SeekStack(&probe, &walk, newKey, false, &stopped, &equal) ||
+        (!stopped && !NextLiveKeyEquals(probe, walk, newKey, &equal)))
+      return false;
+    if (equal) {
+      SetError(mFile, kStoreDuplicateKey, "Update failed: primary key violation");
+      return Fail();
+    }
+  }
+  StampRecord(r, QN_DB_LIVE, CurrentTransaction(mFile));
+  uint32_t newId = NextRecordId(mFile);
+  Store32(r + offsetof(DatabaseRowRecord, recordId), newId);
+  if (!DeleteCurrent()) return false;
+  if (sameKey) {
+    // Just before the old row; the tree stays on the old one.
+    if (InsertAtCursor(r, n)) return true;
+    mFile->mustRollBack = true;
+    return false;
+  }
+  // The row goes to the place of its new key now; this tree remembers it
+  // so that its scan passes over it there.
+  SavePosition();
+  NoteLayoutChange(mFile, this);
+  Stack place;
+  Walk walk;
+  bool stopped, equal;
+  bool ok = SeekStack(&place, &walk, newKey, false, &stopped, &equal) &&
+            InsertRecord(&place, r, n);
+  if (!ok) {
+    mFile->mustRollBack = true;
+    return Fail();
+  }
+  mMovedAhead.insert(newId);
+  return true;
+}

@@ -1,0 +1,390 @@
+// Trees of blocks: inserting with splits up to new roots, order of keys,
+// seeking, deleting and updating, rollbacks, and several trees at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "FailureCapture.h"
+#include "database/StoreSamples.h"
+
+using namespace dbtest;
+
+namespace {
+
+class TreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = folder.File("tree.db");
+    file = CreateDatabaseFileImage(string(path.c_str()));
+    ASSERT_NE(file, nullptr);
+  }
+  void TearDown() override {
+    if (file) EXPECT_TRUE(CloseDatabaseFile(file));
+  }
+  void Reopen() {
+    ASSERT_TRUE(CloseDatabaseFile(file));
+    file = OpenDatabaseFile(string(path.c_str()));
+    ASSERT_NE(file, nullptr);
+  }
+  qndbTree* Table(const char* name, const std::string& columns) {
+    return FindTableTree(file, string(name), nullptr, (const uint8_t*)columns.data(),
+                         (uint32_t)columns.size());
+  }
+  std::vector<int32_t> Ints(const char* table, const std::string& columns, uint8_t column = 1) {
+    std::vector<std::string> rows;
+    EXPECT_TRUE(ReadRows(file, table, columns, &rows));
+    std::vector<int32_t> values;
+    for (const std::string& row : rows) values.push_back(IntColumn(row, column));
+    return values;
+  }
+  // Stamps and inserts a row through an open tree, at its key's place.
+  bool Insert(qndbTree* tree, std::string row, uint32_t id = 0) {
+    uint8_t* r = (uint8_t*)&row[0];
+    qndb::StampRecord(r, QN_DB_LIVE, CurrentTransaction(file));
+    qndb::Store32(r + 6, id ? id : NextRecordId(file));
+    std::string key;
+    bool duplicate;
+    return qndb::RecordKey(QN_DB_TAG_ROWS, r, (uint32_t)row.size(),
+                           (const uint8_t*)keyColumns.data(), (uint32_t)keyColumns.size(), &key) &&
+           tree->Seek(key, &duplicate) && tree->InsertAtCursor(r, (uint32_t)row.size());
+  }
+  std::string KeyOf(const std::string& row) {
+    std::string key;
+    qndb::RecordKey(QN_DB_TAG_ROWS, (const uint8_t*)row.data(), (uint32_t)row.size(),
+                    (const uint8_t*)keyColumns.data(), (uint32_t)keyColumns.size(), &key);
+    return key;
+  }
+
+  TempFolder folder;
+  std::string path;
+  qndbFile* file = nullptr;
+  std::string keyColumns = Columns({1});
+};
+
+TEST_F(TreeTest, FiftyThousandRecordsSplitToANewRootAndComeBackInOrder) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  std::vector<int32_t> keys(50000);
+  for (int32_t i = 0; i < 50000; ++i) keys[i] = i * 3 - 70000;
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(1));
+  qndbTree* tree = Table("t", keyColumns);
+  for (int32_t k : keys)
+    ASSERT_TRUE(Insert(tree, Row({Int(1, k), Text(2, std::string(90, 'a' + (k & 15)))})));
+  delete tree;
+  ASSERT_TRUE(CommitTransaction(file));
+  Reopen();
+
+  std::vector<int32_t> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(Ints("t", keyColumns), sorted);
+  // Three levels: the root indexes index blocks.
+  tree = Table("t", keyColumns);
+  ASSERT_NE(tree, nullptr);
+  uint32_t length;
+  const uint8_t* directory = tree->Parent()->CurrentRecord(&length);
+  uint32_t root = qndb::DirectoryRoot(directory);
+  tree->Parent()->ReleaseCurrent();
+  uint8_t* block = GetBlock(file, root);
+  ASSERT_EQ(qndb::BlockTag(block), QN_DB_TAG_INDEX);
+  uint8_t* child = GetBlock(file, qndb::IndexChild(qndb::BlockData(block)));
+  EXPECT_EQ(qndb::BlockTag(child), QN_DB_TAG_INDEX);
+  ReleaseBlock(file, child);
+  ReleaseBlock(file, block);
+  // Every key is found, also those that begin a block.
+  for (int32_t k : sorted) {
+    bool duplicate = false;
+    ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, k)})), &duplicate));
+    ASSERT_TRUE(duplicate) << k;
+    ASSERT_TRUE(tree->Step());
+    uint32_t n;
+    const uint8_t* r = tree->CurrentRecord(&n);
+    ASSERT_EQ(IntColumn(std::string((const char*)r, n), 1), k);
+    tree->ReleaseCurrent();
+    ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, k + 1)})), &duplicate));
+    ASSERT_FALSE(duplicate) << k + 1;
+  }
+  delete tree;
+}
+
+TEST_F(TreeTest, KeysOrderNumbersTextsAndRecordIds) {
+  struct Case {
+    const char* what;
+    std::vector<Value> values;  // in the order their keys must sort
+  };
+  std::vector<Case> cases = {
+      {"smallint", {Small(1, -32768), Small(1, -2), Small(1, 0), Small(1, 7), Small(1, 32767)}},
+      {"integer", {Int(1, INT32_MIN), Int(1, -70000), Int(1, -1), Int(1, 0), Int(1, 65536)}},
+      {"float", {Float(1, -1e30f), Float(1, -2.5f), Float(1, -0.25f), Float(1, 0), Float(1, 0.25f),
+                 Float(1, 3), Float(1, 1e30f)}},
+      {"double", {Double(1, -1e300), Double(1, -3.75), Double(1, -1e-300), Double(1, 0),
+                  Double(1, 1e-300), Double(1, 2), Double(1, 1e300)}},
+      {"text", {Text(1, ""), Text(1, "A"), Text(1, "a"), Text(1, "ab"), Text(1, "B"),
+                Text(1, "b"), Text(1, "\xE9t\xE9")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(CreateTableTree(file, string(c.what), nullptr));
+    std::vector<size_t> order(c.values.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(3));
+    for (size_t i : order)
+      ASSERT_TRUE(AddRow(file, c.what, keyColumns, Row({c.values[i], Int(2, (int32_t)i)}), true));
+    std::vector<int32_t> expected;
+    for (size_t i = 0; i < c.values.size(); ++i) expected.push_back((int32_t)i);
+    EXPECT_EQ(Ints(c.what, keyColumns, 2), expected);
+  }
+  // Without key columns the key is the record id, least significant byte
+  // first.
+  ASSERT_TRUE(CreateTableTree(file, string("ids"), nullptr));
+  keyColumns.clear();
+  qndbTree* tree = Table("ids", "");
+  for (uint32_t id : {1u, 256u, 2u}) ASSERT_TRUE(Insert(tree, Row({Int(1, (int32_t)id)}), id));
+  delete tree;
+  EXPECT_EQ(Ints("ids", ""), std::vector<int32_t>({256, 1, 2}));
+}
+
+TEST_F(TreeTest, ARollbackRestoresDeletedRowsAndForgetsNewOnes) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, i)}), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  std::vector<int32_t> committed = Ints("t", keyColumns);
+
+  qndbTree* tree = Table("t", keyColumns);
+  while (tree->StepMatching()) ASSERT_TRUE(tree->DeleteCurrent());
+  delete tree;
+  EXPECT_TRUE(Ints("t", keyColumns).empty());
+  // Inserted and deleted again in the same transaction.
+  ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, 500)}), true));
+  tree = Table("t", keyColumns);
+  bool duplicate;
+  ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, 500)})), &duplicate) && duplicate);
+  ASSERT_TRUE(tree->StepMatching());
+  ASSERT_TRUE(tree->DeleteCurrent());
+  delete tree;
+  ASSERT_TRUE(RollbackTransaction(file));
+  EXPECT_EQ(Ints("t", keyColumns), committed);
+
+  // The same row inserted and deleted in a committed transaction is gone too.
+  ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, 501)}), true));
+  tree = Table("t", keyColumns);
+  ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, 501)})), &duplicate) && duplicate);
+  ASSERT_TRUE(tree->StepMatching() && tree->DeleteCurrent());
+  delete tree;
+  ASSERT_TRUE(CommitTransaction(file));
+  Reopen();
+  EXPECT_EQ(Ints("t", keyColumns), committed);
+}
+
+TEST_F(TreeTest, ARollbackAfterSplitsLeavesEveryCommittedRowReachable) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  auto row = [](int32_t k) { return Row({Int(1, k), Text(2, std::string(120, 'r'))}); };
+  for (int i = 0; i < 1500; ++i) ASSERT_TRUE(AddRow(file, "t", keyColumns, row(i * 2), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  std::vector<int32_t> committed = Ints("t", keyColumns);
+  uint32_t blocks = file->blockCount;
+
+  // Rows between every committed pair: every block splits, a new root too.
+  qndbTree* tree = Table("t", keyColumns);
+  for (int i = 0; i < 1500; ++i) ASSERT_TRUE(Insert(tree, row(i * 2 + 1)));
+  for (int i = 0; i < 3000; ++i) ASSERT_TRUE(Insert(tree, row(10000 + i)));
+  delete tree;
+  EXPECT_GT(file->blockCount, 2 * blocks);
+  ASSERT_TRUE(RollbackTransaction(file));
+  EXPECT_EQ(file->blockCount, blocks);
+
+  EXPECT_EQ(Ints("t", keyColumns), committed);
+  tree = Table("t", keyColumns);
+  for (int32_t k : committed) {
+    bool duplicate = false;
+    ASSERT_TRUE(tree->Seek(KeyOf(row(k)), &duplicate));
+    ASSERT_TRUE(duplicate) << k;
+  }
+  delete tree;
+  ASSERT_TRUE(AddRow(file, "t", keyColumns, row(1), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  Reopen();
+  EXPECT_EQ(Ints("t", keyColumns).size(), committed.size() + 1);
+
+  // Deleted rows leave their keys free, also those that index records
+  // still name.
+  tree = Table("t", keyColumns);
+  while (tree->StepMatching()) ASSERT_TRUE(tree->DeleteCurrent());
+  for (int32_t k : committed) {
+    bool duplicate = true;
+    ASSERT_TRUE(tree->Seek(KeyOf(row(k)), &duplicate));
+    ASSERT_FALSE(duplicate) << k;
+  }
+  delete tree;
+}
+
+TEST_F(TreeTest, AnUpdateThatCannotBeMadeLeavesTheRowUntouched) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  for (int i = 1; i <= 10; ++i)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, i), Text(2, "old")}), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  std::string before = ReadFileBytes(path);
+  qndbTree* tree = Table("t", keyColumns);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(tree->StepMatching());
+
+  std::string tooLong = Row({Int(1, 5), Text(2, std::string(8175 - 10 - 6 - 6, 'x'))});
+  ASSERT_EQ(tooLong.size(), 8175u);
+  EXPECT_FALSE(tree->UpdateCurrent((const uint8_t*)tooLong.data(), 8175, true));
+  EXPECT_EQ(StoreError(file).code, kStoreTooLong);
+  std::string taken = Row({Int(1, 7), Text(2, "new")});
+  EXPECT_FALSE(tree->UpdateCurrent((const uint8_t*)taken.data(), (uint32_t)taken.size(), true));
+  EXPECT_EQ(StoreError(file).code, kStoreDuplicateKey);
+  EXPECT_TRUE(tree->Matches());  // still live, still here
+  EXPECT_FALSE(file->transactionOpen);
+  // A key of no other row is taken.
+  std::string free = Row({Int(1, 70), Text(2, "new")});
+  EXPECT_TRUE(tree->UpdateCurrent((const uint8_t*)free.data(), (uint32_t)free.size(), true));
+  delete tree;
+  EXPECT_EQ(Ints("t", keyColumns), std::vector<int32_t>({1, 2, 3, 4, 6, 7, 8, 9, 10, 70}));
+  ASSERT_TRUE(RollbackTransaction(file));
+  EXPECT_TRUE(ReadFileBytes(path).substr(64) == before.substr(64));
+}
+
+TEST_F(TreeTest, AScanThatUpdatesMeetsEachRowOnce) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  const int kRows = 800;
+  for (int i = 0; i < kRows; ++i)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, i), Text(2, "v0")}), true));
+  ASSERT_TRUE(CommitTransaction(file));
+
+  // Keeping the key: each row is replaced where it stands.
+  qndbTree* tree = Table("t", keyColumns);
+  int seen = 0;
+  while (tree->StepMatching()) {
+    uint32_t n;
+    const uint8_t* r = tree->CurrentRecord(&n);
+    std::string row((const char*)r, n);
+    tree->ReleaseCurrent();
+    int32_t k = IntColumn(row, 1);
+    ASSERT_EQ(k, seen);
+    std::string updated = Row({Int(1, k), Text(2, "v1 " + std::string(k % 50, 'u'))});
+    ASSERT_TRUE(tree->UpdateCurrent((const uint8_t*)updated.data(), (uint32_t)updated.size(), true));
+    seen++;
+  }
+  delete tree;
+  EXPECT_EQ(seen, kRows);
+
+  // Moving each row ahead of the scan: the scan does not meet it again,
+  // yet every other tree finds it at once.
+  tree = Table("t", keyColumns);
+  seen = 0;
+  while (tree->StepMatching()) {
+    uint32_t n;
+    const uint8_t* r = tree->CurrentRecord(&n);
+    int32_t k = IntColumn(std::string((const char*)r, n), 1);
+    tree->ReleaseCurrent();
+    ASSERT_EQ(k, seen);
+    std::string moved = Row({Int(1, k + 500), Text(2, "moved")});
+    ASSERT_TRUE(tree->UpdateCurrent((const uint8_t*)moved.data(), (uint32_t)moved.size(), false));
+    qndbTree* other = Table("t", keyColumns);
+    bool duplicate = false;
+    ASSERT_TRUE(other->Seek(KeyOf(moved), &duplicate));
+    EXPECT_TRUE(duplicate);
+    delete other;
+    seen++;
+  }
+  delete tree;
+  EXPECT_EQ(seen, kRows);
+  ASSERT_TRUE(CommitTransaction(file));
+  Reopen();
+  std::vector<int32_t> expected;
+  for (int i = 0; i < kRows; ++i) expected.push_back(i + 500);
+  EXPECT_EQ(Ints("t", keyColumns), expected);
+}
+
+TEST_F(TreeTest, AScanGoesOnWhileAnotherTreeSplitsItsBlocks) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  for (int i = 0; i < 2000; ++i)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, i * 2), Text(2, std::string(60, 's'))}),
+                       true));
+  ASSERT_TRUE(CommitTransaction(file));
+  qndbTree* scan = Table("t", keyColumns);
+  std::vector<int32_t> seen;
+  int inserted = 0;
+  while (scan->StepMatching()) {
+    uint32_t n;
+    const uint8_t* r = scan->CurrentRecord(&n);
+    seen.push_back(IntColumn(std::string((const char*)r, n), 1));
+    scan->ReleaseCurrent();
+    // Rows behind and ahead of the scan, from other trees.
+    for (int j = 0; j < 2 && inserted < 3001; ++j, ++inserted)
+      ASSERT_TRUE(AddRow(file, "t", keyColumns,
+                         Row({Int(1, (inserted * 7919) % 3001 * 2 + 1), Text(2, std::string(60, 'n'))}),
+                         false));
+    if (seen.size() % 500 == 0) ASSERT_TRUE(CommitTransaction(file));
+  }
+  delete scan;
+  ASSERT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  auto twice = std::adjacent_find(seen.begin(), seen.end());
+  ASSERT_TRUE(twice == seen.end()) << *twice << " at " << twice - seen.begin();
+  std::vector<int32_t> evens;
+  for (int32_t k : seen)
+    if (k % 2 == 0) evens.push_back(k);
+  EXPECT_EQ(evens.size(), 2000u);
+
+  // And one across a rollback of rows it had passed.
+  scan = Table("t", keyColumns);
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(scan->StepMatching());
+  uint32_t n;
+  const uint8_t* r = scan->CurrentRecord(&n);
+  int32_t at = IntColumn(std::string((const char*)r, n), 1);
+  scan->ReleaseCurrent();
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, -1 - i), Text(2, std::string(60, 'x'))}),
+                       false));
+  ASSERT_TRUE(RollbackTransaction(file));
+  ASSERT_TRUE(scan->StepMatching());
+  r = scan->CurrentRecord(&n);
+  EXPECT_GT(IntColumn(std::string((const char*)r, n), 1), at);
+  scan->ReleaseCurrent();
+  delete scan;
+}
+
+TEST_F(TreeTest, ManyTablesSplitTheDirectoryAndItsRootIsWrittenAtTheCommit) {
+  ASSERT_TRUE(CommitTransaction(file));
+  std::vector<std::string> names;
+  for (int i = 0; i < 400; ++i)
+    names.push_back("table " + std::to_string(i * 7 % 400) + std::string(60, '.'));
+  for (const std::string& name : names) ASSERT_TRUE(CreateTableTree(file, string(name.c_str()), nullptr));
+  EXPECT_NE(file->directoryRoot, 0u);
+  // Until the commit the header names the old root: a kill keeps a whole
+  // directory.
+  EXPECT_EQ(qndb::Load32((const uint8_t*)ReadFileBytes(path).data() + 20), 0u);
+  ASSERT_TRUE(CommitTransaction(file));
+  EXPECT_EQ(qndb::Load32((const uint8_t*)ReadFileBytes(path).data() + 20), file->directoryRoot);
+  Reopen();
+  std::vector<std::string> found;
+  ASSERT_TRUE(TableNames(file, &found));
+  EXPECT_EQ(found.size(), names.size());
+  EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+  for (const std::string& name : names) {
+    qndbTree* tree = FindTableTree(file, string(name.c_str()), nullptr, nullptr, 0);
+    EXPECT_NE(tree, nullptr) << name;
+    delete tree;
+  }
+}
+
+TEST_F(TreeTest, ARecordFillsABlockAndALongerOneIsRefused) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  keyColumns.clear();
+  qndbTree* tree = Table("t", "");
+  std::string full = Row({Text(1, std::string(8174 - 16, 'f'))});
+  ASSERT_EQ(full.size(), 8174u);
+  EXPECT_TRUE(Insert(tree, full));
+  std::string longer = Row({Text(1, std::string(8175 - 16, 'f'))});
+  FailureCapture failures;
+  EXPECT_FALSE(Insert(tree, longer));
+  EXPECT_TRUE(failures.Saw("dataLen <= maxRecordBlockLength"));
+  EXPECT_EQ(StoreError(file).code, kStoreTooLong);
+  delete tree;
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadRows(file, "t", "", &rows));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].size(), 8174u);
+}
+
+}  // namespace
