@@ -21,6 +21,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--geometry", required=True)
     parser.add_argument("--emulator", default="")
+    # A window manager (openbox) on the display, as a user's desktop has.
     parser.add_argument("--window-manager", action="store_true")
     parser.add_argument("binary")
     parser.add_argument("rest", nargs=argparse.REMAINDER)

@@ -173,6 +173,9 @@ class SubPane : public Pane {
   void SetNoEnableRedraw(bool on) { mNoEnableRedraw = on; }
   const std::vector<SubPane*>& Children() const { return mChildren; }
   GTKCursor* Cursor() const { return mCursor; }
+  // The cursor the pane shows with the pointer at the point (window-content
+  // coordinates): its own cursor by default; null for none (the window's).
+  virtual GTKCursor* CursorAt(int32_t x, int32_t y) { return mCursor; }
   // The pane's cursor (not owned); it takes effect at the next AdjustCursor.
   static void SetCursor(SubPane* pane, GTKCursor* cursor);
   static bool AcceptsDropType(SubPane* pane, const string& type);

@@ -209,3 +209,8 @@ void WindowScreenBounds(int32_t screen, QN::Rect* out);
 // (ui/windows/WindowSignals.cpp), above the panes, since they reach the
 // drag in progress and the window's keys.
 void WindowConnectSignals(WindowPane* window);
+// Shows the cursor of the pane under the pointer now, as the next pointer
+// motion would: for a pane whose cursor changed while the pointer stood
+// still, or changed after the motion's own choice. Defined with the
+// signal handlers (ui/windows/WindowSignals.cpp), which choose it.
+void WindowUpdateCursor(WindowPane* window);

@@ -33,9 +33,23 @@ bool Holds(SubPane* pane, int32_t x, int32_t y) {
 
 GTKCursor* ChooseCursor(WindowPane* window, int32_t x, int32_t y) {
   std::vector<SubPane*>& panes = window->Panes();
-  for (auto it = panes.rbegin(); it != panes.rend(); ++it)
-    if ((*it)->Shown() && (*it)->Cursor() && Holds(*it, x, y)) return (*it)->Cursor();
+  for (auto it = panes.rbegin(); it != panes.rend(); ++it) {
+    if (!(*it)->Shown() || !Holds(*it, x, y)) continue;
+    if (GTKCursor* cursor = (*it)->CursorAt(x, y)) return cursor;
+  }
   return window->Cursor();
+}
+
+// Sets the cursor of the pane under the point on the window's content.
+void ApplyCursor(WindowPane* window, int32_t x, int32_t y) {
+  GTKCursor* cursor = ChooseCursor(window, x, y);
+  GdkCursor* gdk = cursor ? cursor->cursor : nullptr;
+  GtkWidget* fixed = window->Fixed();
+  if ((!gLastCursorSet || gdk != gLastCursor) && fixed && fixed->window) {
+    gdk_window_set_cursor(fixed->window, gdk);
+    gLastCursor = gdk;
+    gLastCursorSet = true;
+  }
 }
 
 gboolean MotionSignal(GtkWidget*, GdkEventMotion*, WindowPane* window) {
@@ -44,14 +58,7 @@ gboolean MotionSignal(GtkWidget*, GdkEventMotion*, WindowPane* window) {
     return FALSE;
   }
   QN::Point where = WindowGetMouseLocation(window);
-  GTKCursor* cursor = ChooseCursor(window, where.h, where.v);
-  GdkCursor* gdk = cursor ? cursor->cursor : nullptr;
-  GtkWidget* fixed = window->Fixed();
-  if ((!gLastCursorSet || gdk != gLastCursor) && fixed && fixed->window) {
-    gdk_window_set_cursor(fixed->window, gdk);
-    gLastCursor = gdk;
-    gLastCursorSet = true;
-  }
+  ApplyCursor(window, where.h, where.v);
   if (!RuntimeGetTrackingView())
     PaneCallApplication(window, [&] { window->MouseMove(where.h, where.v); });
   return FALSE;
@@ -133,6 +140,12 @@ gboolean WindowStateSignal(GtkWidget*, GdkEventWindowState* event, WindowPane* w
 }
 
 }  // namespace
+
+void WindowUpdateCursor(WindowPane* window) {
+  if (!window || window->Closing() || DragInProgress()) return;
+  QN::Point where = WindowGetMouseLocation(window);
+  ApplyCursor(window, where.h, where.v);
+}
 
 void WindowConnectSignals(WindowPane* window) {
   GtkWidget* top = window->TopLevel();
