@@ -151,7 +151,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("Oval"),
     QN_PLACEHOLDER("RoundRectangle"),
     QN_PLACEHOLDER("Rectangle"),
-    QN_PLACEHOLDER("EditField"),
+    QN_CLASS(kEditFieldClass),
     QN_PLACEHOLDER("PagePanel"),
     QN_PLACEHOLDER("OLEContainer"),
     QN_PLACEHOLDER("sys$popupRowTag"),

@@ -1,0 +1,122 @@
+// The dialect's EditField: a RectControl holding one-line or multi-line
+// text, with an optional display format, an input mask (EditFieldMask.h)
+// and a data source. Its pane is an EditControl (controls/editcontrol),
+// which reports to the field's router (RuntimeEditRouter.h); the router
+// raises the events below.
+//
+// Before the pane exists the setters only store their values; CreatePane
+// hands the pane text, style, colours and flags. Border, MultiLine and the
+// scroll bars are read only then.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+#include "controls/base/ControlFields.h"
+#include "controls/base/PaneAccessors.h"
+#include "objects/classes/Events.h"
+#include "objects/classes/ObjectDefinition.h"
+#include "support/records/RecordLayout.h"
+
+class RuntimeEditRouter;
+class EditControl;
+
+struct EditFieldObject {
+  ControlObject control;
+  stringStorage* dataSource;   // DataSource, locked
+  stringStorage* dataField;    // DataField, locked
+  ControlFontGroup font;       // TextFont ... Underline
+  RuntimeEditRouter* router;   // owned; made by CreatePane
+  uint8_t border;
+  uint8_t multiLine;
+  uint8_t scrollBarHorizontal;
+  uint8_t scrollBarVertical;
+  uint8_t readOnly;
+  stringStorage* text;         // as last set; the raw text under a Format
+  int32_t limitText;
+  uint32_t backColor;          // 0x00RRGGBB
+  uint32_t textColor;
+  uint8_t textGuard;           // set while the router changes the text
+  uint8_t selectionGuard;      // set while SelChange runs
+  uint8_t password;
+  uint8_t styled;
+  uint8_t acceptTabs;
+  uint8_t liveUpdate;
+  uint8_t useFocusRing;
+  RuntimeObject* boundSource;  // not locked
+  int32_t alignment;
+  int32_t savedSelStart;       // the selection while a Format is shown
+  int32_t savedSelEnd;
+  stringStorage* format;       // Format, locked
+  stringStorage* formattedText;
+  stringStorage* mask;         // Mask, locked; empty: no mask
+  RuntimeObject* styledText;   // locked; null unless Styled
+};
+QN_ASSERT_OFFSET(EditFieldObject, dataSource, 100);
+QN_ASSERT_OFFSET(EditFieldObject, font, 108);
+QN_ASSERT_OFFSET(EditFieldObject, router, 120);
+
+inline EditFieldObject* EditFieldFields(RuntimeObject* field) {
+  return reinterpret_cast<EditFieldObject*>(field);
+}
+// The field's pane, or null.
+EditControl* EditFieldPane(RuntimeObject* field);
+
+ObjectDefinition* EditFieldClassDefinition();
+extern const ClassSpec kEditFieldClass;
+
+inline Event<bool(RuntimeObject*, stringStorage*)> EditFieldKeyDownEvent{
+    EditFieldClassDefinition, "KeyDown", "Key As String", 0};
+inline Event<void(RuntimeObject*)> EditFieldGotFocusEvent{EditFieldClassDefinition, "GotFocus",
+                                                          "", 0};
+inline Event<void(RuntimeObject*)> EditFieldLostFocusEvent{EditFieldClassDefinition,
+                                                           "LostFocus", "", 0};
+inline Event<bool(RuntimeObject*, int32_t, int32_t)> EditFieldMouseDownEvent{
+    EditFieldClassDefinition, "MouseDown", "X As Integer, Y As Integer", 0};
+inline Event<bool(RuntimeObject*, int32_t, int32_t)> EditFieldMouseUpEvent{
+    EditFieldClassDefinition, "MouseUp", "X As Integer, Y As Integer", 0};
+inline Event<void(RuntimeObject*)> EditFieldSelChangeEvent{EditFieldClassDefinition, "SelChange",
+                                                           "", 0};
+inline Event<void(RuntimeObject*)> EditFieldTextChangeEvent{EditFieldClassDefinition,
+                                                            "TextChange", "", 0};
+inline Event<void(RuntimeObject*)> EditFieldEnableMenuItemsEvent{
+    EditFieldClassDefinition, "EnableMenuItems", "", 0x20};
+inline Event<void(RuntimeObject*, stringStorage*, int32_t)> EditFieldValidationErrorEvent{
+    EditFieldClassDefinition, "ValidationError", "InvalidText As String, StartPosition As Integer",
+    0};
+
+// Shows Format(Val(text)) in a field that has a Format and is not focused,
+// keeping the raw text in Text and the shown one in FormattedText.
+void EditFieldApplyFormat(RuntimeObject* field, EditControl* pane);
+
+extern "C" {
+void EditCreatePane(RuntimeObject* field);
+void RuntimeEditDestructor(RuntimeObject* field);
+stringStorage* editTextGetter(RuntimeObject* field, int32_t parameter);
+void editTextSetter(RuntimeObject* field, int32_t parameter, stringStorage* text);
+void editSetString(RuntimeObject* field, stringStorage* text);
+int32_t editReadOnlyGetter(RuntimeObject* field, int32_t parameter);
+void editReadOnlySetter(RuntimeObject* field, int32_t parameter, int32_t flag);
+int32_t editPasswordGetter(RuntimeObject* field, int32_t parameter);
+void editPasswordSetter(RuntimeObject* field, int32_t parameter, int32_t flag);
+int32_t editBorderGetter(RuntimeObject* field, int32_t parameter);
+void editBorderSetter(RuntimeObject* field, int32_t parameter, int32_t flag);
+int32_t editMultiLineGetter(RuntimeObject* field, int32_t parameter);
+void editMultiLineSetter(RuntimeObject* field, int32_t parameter, int32_t flag);
+int32_t editScrollBarGetter(RuntimeObject* field, int32_t parameter);
+void editScrollBarSetter(RuntimeObject* field, int32_t parameter, int32_t flag);
+int32_t editLimitTextGetter(RuntimeObject* field, int32_t parameter);
+void editLimitTextSetter(RuntimeObject* field, int32_t parameter, int32_t limit);
+void editTextColorSetter(RuntimeObject* field, int32_t parameter, int32_t colour);
+void editBackColorSetter(RuntimeObject* field, int32_t parameter, int32_t colour);
+void EditAlignmentSetter(RuntimeObject* field, int32_t parameter, int32_t alignment);
+int32_t editSelStartGetter(RuntimeObject* field, int32_t parameter);
+void editSelStartSetter(RuntimeObject* field, int32_t parameter, int32_t position);
+int32_t editSelLengthGetter(RuntimeObject* field, int32_t parameter);
+void editSelLengthSetter(RuntimeObject* field, int32_t parameter, int32_t length);
+stringStorage* editSelTextGetter(RuntimeObject* field, int32_t parameter);
+void editSelTextSetter(RuntimeObject* field, int32_t parameter, stringStorage* text);
+void EditMaskSetter(RuntimeObject* field, int32_t parameter, stringStorage* mask);
+void editSelectAll(RuntimeObject* field);
+void editCopyToClipboard(RuntimeObject* field);
+void editPasteFromClipboard(RuntimeObject* field);
+}

@@ -1,0 +1,102 @@
+// The class description of the EditField.
+#include <stddef.h>
+
+#include "controls/base/Control.h"
+#include "controls/base/FontGroupRows.h"
+#include "controls/editfield/EditField.h"
+#include "objects/classes/ClassSpec.h"
+#include "runtime/binding/BindingInterfaces.h"
+
+namespace {
+
+// Rows that only take effect when the pane is made.
+constexpr uint32_t kCreationTime = 0x80;
+
+constexpr ParameterSpec kStr[] = {{"Str", gStringType}};
+
+constexpr PropertySpec kTextRows[] = {
+    Property("Text", gStringType, QN_ROUTINE(editTextGetter), QN_ROUTINE(editTextSetter)),
+    Property("Border", gBooleanType, QN_ROUTINE(editBorderGetter), QN_ROUTINE(editBorderSetter))
+        .Flags(kCreationTime),
+    Property("MultiLine", gBooleanType, QN_ROUTINE(editMultiLineGetter),
+             QN_ROUTINE(editMultiLineSetter)),
+    Property("ReadOnly", gBooleanType, QN_ROUTINE(editReadOnlyGetter),
+             QN_ROUTINE(editReadOnlySetter)),
+    Property("Password", gBooleanType, QN_ROUTINE(editPasswordGetter),
+             QN_ROUTINE(editPasswordSetter)),
+    FieldProperty("Styled", gBooleanType, offsetof(EditFieldObject, styled)).Flags(kCreationTime),
+    FieldProperty("AcceptTabs", gBooleanType, offsetof(EditFieldObject, acceptTabs))
+        .Flags(kCreationTime),
+    Property("TextColor", gColorType, QN_ROUTINE(intGetter), QN_ROUTINE(editTextColorSetter))
+        .Parameter((int32_t)offsetof(EditFieldObject, textColor)),
+    Property("BackColor", gColorType, QN_ROUTINE(intGetter), QN_ROUTINE(editBackColorSetter))
+        .Parameter((int32_t)offsetof(EditFieldObject, backColor)),
+    FieldProperty("ScrollBarHorizontal", gBooleanType,
+                  offsetof(EditFieldObject, scrollBarHorizontal))
+        .Flags(kCreationTime),
+    Property("ScrollBarVertical", gBooleanType, QN_ROUTINE(editScrollBarGetter),
+             QN_ROUTINE(editScrollBarSetter))
+        .Flags(kCreationTime),
+    Property("ScrollBar", gBooleanType, QN_ROUTINE(editScrollBarGetter),
+             QN_ROUTINE(editScrollBarSetter))
+        .Flags(kCreationTime),
+};
+
+constexpr PropertySpec kSelectionRows[] = {
+    Property("SelStart", gIntegerType, QN_ROUTINE(editSelStartGetter),
+             QN_ROUTINE(editSelStartSetter)),
+    Property("SelLength", gIntegerType, QN_ROUTINE(editSelLengthGetter),
+             QN_ROUTINE(editSelLengthSetter)),
+    Property("SelText", gStringType, QN_ROUTINE(editSelTextGetter),
+             QN_ROUTINE(editSelTextSetter)),
+    Property("LimitText", gIntegerType, QN_ROUTINE(editLimitTextGetter),
+             QN_ROUTINE(editLimitTextSetter)),
+    FieldProperty("LiveUpdate", gBooleanType, offsetof(EditFieldObject, liveUpdate)),
+    FieldProperty("UseFocusRing", gBooleanType, offsetof(EditFieldObject, useFocusRing))
+        .Flags(kCreationTime),
+    Property("Alignment", gIntegerType, QN_ROUTINE(intGetter), QN_ROUTINE(EditAlignmentSetter))
+        .Parameter((int32_t)offsetof(EditFieldObject, alignment)),
+    FieldProperty("Format", gStringType, offsetof(EditFieldObject, format)),
+    Property("FormattedText", gStringType, QN_ROUTINE(stringGetter))
+        .Parameter((int32_t)offsetof(EditFieldObject, formattedText)),
+    Property("Mask", gStringType, QN_ROUTINE(stringGetter), QN_ROUTINE(EditMaskSetter))
+        .Parameter((int32_t)offsetof(EditFieldObject, mask)),
+};
+
+constexpr auto kProperties =
+    JoinRows(kTextRows,
+             FontGroupProperties(QN_FONT_GROUP_NAMES("edit"), offsetof(EditFieldObject, font)),
+             kSelectionRows);
+
+constexpr MethodSpec kMethods[] = {
+    Sub("setString", kStr, QN_ROUTINE(editSetString)),
+    Sub("Copy", QN_ROUTINE(editCopyToClipboard)),
+    Sub("Paste", QN_ROUTINE(editPasteFromClipboard)),
+    Sub("SelectAll", QN_ROUTINE(editSelectAll)),
+};
+
+EventDecl* const kEvents[] = {&EditFieldKeyDownEvent,       &EditFieldGotFocusEvent,
+                              &EditFieldLostFocusEvent,     &EditFieldMouseDownEvent,
+                              &EditFieldMouseUpEvent,       &EditFieldSelChangeEvent,
+                              &EditFieldTextChangeEvent,    &EditFieldEnableMenuItemsEvent,
+                              &EditFieldValidationErrorEvent};
+
+constexpr HookInstanceSpec kHooks[] = {
+    HookInstance("CreatePane", QN_ROUTINE(EditCreatePane)),
+};
+
+constexpr DefinitionGetter kInterfaces[] = {StringInterfaceDefinition};
+
+}  // namespace
+
+constexpr ClassSpec kEditFieldClass =
+    ClassSpec("EditField", EditFieldClassDefinition, sizeof(EditFieldObject))
+        .Super(RectControlClassDefinition)
+        .Finalizer(QN_ROUTINE(RuntimeEditDestructor))
+        .Properties(kProperties)
+        .Methods(kMethods)
+        .Events(kEvents)
+        .HookInstances(kHooks)
+        .Interfaces(kInterfaces);
+
+ObjectDefinition* EditFieldClassDefinition() { return DefinitionOf<kEditFieldClass>(); }
