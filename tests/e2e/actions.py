@@ -263,7 +263,11 @@ class Player:
     def do_type(self, action, text=None):
         if text is None:
             action.fail("what text?")
-        self.delivered(action, "type", "--delay", "20", text)
+        # xdotool's type takes every argument after it as text, so the
+        # question that shows the input taken is asked on its own: the
+        # server read the first connection's input before it ended.
+        self.xdo(action, "type", "--delay", "20", text)
+        self.xdo(action, "getdisplaygeometry")
 
     # --- what the window shows
 
