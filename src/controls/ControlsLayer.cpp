@@ -6,6 +6,7 @@
 #include "controls/base/ControlTree.h"
 #include "controls/base/RuntimePaneDelegate.h"
 #include "controls/container/ContainerControl.h"
+#include "controls/editfield/EditFieldData.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "controls/messagedialog/MessageDialogWindow.h"
 #include "controls/plugins/PluginControlPanes.h"
@@ -139,5 +140,6 @@ void RegisterControlsLayer() {
   RegisterContainerControlClass(ContainerControlClassDefinition);
   RegisterPluginControlPanes();
   RegisterBindingControlHooks({IsControl, SetEnabledByBinder});
+  SetDataSourceTaker(EditFieldTakeDataSource);
   SetMessageDialogWindowRunner(MessageDialogWindowRun);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/editcontrol/EditControl.h"
 #include "controls/editfield/EditField.h"
+#include "controls/editfield/EditFieldData.h"
 #include "controls/editfield/EditFieldMask.h"
 #include "objects/core/ObjectRef.h"
 #include "runtime/glue/RuntimeGlue.h"
@@ -59,6 +60,7 @@ void RuntimeEditRouter::TextChanged(EditControl* pane) {
   ObjectRef hold(mField);
   Guard guard(&f->textGuard);
   EditFieldTextChangeEvent.Raise(mField);
+  if (f->liveUpdate) EditFieldWriteDataSource(mField);
   EditFieldApplyFormat(mField, pane);
 }
 
@@ -94,6 +96,7 @@ void RuntimeEditRouter::GotFocus(EditControl* pane) {
 
 void RuntimeEditRouter::LostFocus(EditControl* pane) {
   RaiseLostFocus();
+  EditFieldWriteDataSource(mField);
   EditFieldApplyFormat(mField, pane);
 }
 

@@ -19,7 +19,6 @@ namespace {
 // the layer that fills it: the test fails while a name here is filled.
 const std::set<std::string> kAwaitingTheirLayer = {
     "SetBuiltinEngineOpener",    // the database store (built-in engine)
-    "SetDataSourceTaker",        // the EditField (a string binder's source as its own)
 };
 
 // The hooks that nothing filled, one name a line, in a child process that
