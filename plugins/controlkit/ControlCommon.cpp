@@ -168,6 +168,10 @@ void ControlCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (mGC) gdk_draw_line(mDrawable, mGC.Get(), x1, y1, x2, y2);
 }
 
+void ControlCanvas::Point(int32_t x, int32_t y) {
+  if (mGC) gdk_draw_point(mDrawable, mGC.Get(), x, y);
+}
+
 namespace {
 
 void DrawTriangle(GdkDrawable* drawable, GdkGC* gc, const int32_t (&points)[6], gboolean filled) {

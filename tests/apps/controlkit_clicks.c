@@ -1,7 +1,8 @@
 /* The clicked controls of libQNControlKit in a white window: a disclosure
  * triangle at 20,20 (closed, facing right), a disabled one at 40,20, one
  * opened from code at 60,20, and little arrows at 20,50 in a control of
- * 20 x 30, larger than the 13 x 23 the arrows take. Every Action prints
+ * 20 x 30, larger than the 13 x 23 the arrows take; a progress wheel at
+ * 100,20 turning, and a hidden chasing arrows at 100,50. Every Action prints
  * the triangle's Value; every Up and Down of the arrows prints a line. At
  * Open the open triangle's Value is set to what it already is. A click in
  * the window at x >= 120 closes it, and the application ends. */
@@ -65,6 +66,9 @@ static void KitCreateControls(void* self) {
   void* arrows = Control(self, QN_STRING("LittleArrows"), QN_STRING("Arrows"), 20, 50, 20, 30, 1);
   RuntimeInstallInstanceEventHandler(arrows, QN_STRING("Up"), (void*)OnUp);
   RuntimeInstallInstanceEventHandler(arrows, QN_STRING("Down"), (void*)OnDown);
+  Control(self, QN_STRING("ProgressWheel"), QN_STRING("Wheel"), 100, 20, 16, 16, 1);
+  void* hidden = Control(self, QN_STRING("ChasingArrows"), QN_STRING("Hidden"), 100, 50, 16, 16, 1);
+  QNSetIntProperty(hidden, "Visible", 0);
 }
 
 static void KitOpen(void* self) {

@@ -13,7 +13,11 @@ triangle ignores clicks.
 Little arrows: a press held on the up part fires Up at once, repeats it
 from a quarter of a second on, stops when the pointer leaves the part and
 resumes when it comes back; a press on the control beside or below the
-arrows fires nothing. Screenshots are saved for people to look at.
+arrows fires nothing.
+
+Progress wheel: its eight dots turn through the eight frames, each frame
+the same shades moved on by one dot (pixel probes until all eight are
+seen); a hidden chasing arrows draws nothing. Screenshots are saved for people to look at.
 
     test_controlkit_clicks.py --emulator QEMU_OR_EMPTY --apprunner PATH
                               --imagelink PATH --object PATH --plugin PATH
@@ -43,6 +47,14 @@ OPEN_TRIANGLE_EDGE, DISABLED_INSIDE = (65, 24), (44, 26)
 UP, DOWN = (26, 55), (26, 67)
 UP_PROBE, DOWN_PROBE = (22, 52), (22, 64)
 BESIDE, BELOW = (36, 55), (26, 76)
+
+
+# The wheel at 100,20: each dot's centre, clockwise from the top, and the
+# shades the dots take; in frame f, dot d has shade (f + 7 - d) mod 8.
+WHEEL = [(100 + dx + 1, 20 + dy + 1) for dx, dy in
+         ((6, 0), (10, 2), (12, 6), (10, 10), (6, 12), (2, 10), (0, 6), (2, 2))]
+SHADES = ["64686A", "717577", "7D8183", "8A8E90", "979B9D", "A4A8AA", "B0B4B6", "BDC1C3"]
+HIDDEN = [(100 + dx, 50 + dy) for dx in range(16) for dy in range(16)]
 
 
 class Output:
@@ -183,6 +195,35 @@ def arrows(display, window, out, folder):
         raise AssertionError("the window saw a click on the arrows")
 
 
+def frame_of(pixels):
+    """The frame the wheel shows, or None when it shows no frame."""
+    for frame in range(8):
+        if all(pixels[dot] == SHADES[(frame + 7 - d) % 8] for d, dot in enumerate(WHEEL)):
+            return frame
+    return None
+
+
+def wheel(display, window, folder):
+    frames, wrong = set(), []
+
+    def look():
+        pixels = window_pixels(display, window, WHEEL + HIDDEN)
+        if not pixels:
+            return False
+        frame = frame_of(pixels)
+        if frame is None:
+            wrong.append([pixels[dot] for dot in WHEEL])
+        frames.add(frame)
+        wrong.extend(p for p in HIDDEN if pixels[p] != WHITE)
+        return len(frames - {None}) == 8 or wrong
+
+    wait_until(look, step=0.02)
+    screenshot(display, folder, "controlkit_clicks_wheel", window)
+    if wrong or len(frames) != 8:
+        raise AssertionError("the wheel showed frames %r; wrong: %r" % (sorted(frames, key=str),
+                                                                         wrong[:5]))
+
+
 def clicks(args, folder):
     name = "plugin.rsrc"
     write_file(os.path.join(folder, name),
@@ -197,6 +238,7 @@ def clicks(args, folder):
             if not wait_until(lambda: windows.extend(visible_windows(display, TITLE)) or windows):
                 raise AssertionError("the window is not on the screen")
             window = windows[0]
+            wheel(display, window, args.screenshots)
             triangles(display, window, out, args.screenshots)
             arrows(display, window, out, args.screenshots)
             click(display, window, (140, 90))
