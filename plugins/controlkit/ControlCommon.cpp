@@ -172,6 +172,10 @@ void ControlCanvas::Point(int32_t x, int32_t y) {
   if (mGC) gdk_draw_point(mDrawable, mGC.Get(), x, y);
 }
 
+void ControlCanvas::DrawLayout(int32_t x, int32_t y, PangoLayout* layout) {
+  if (mGC && layout) gdk_draw_layout(mDrawable, mGC.Get(), x, y, layout);
+}
+
 namespace {
 
 void DrawTriangle(GdkDrawable* drawable, GdkGC* gc, const int32_t (&points)[6], gboolean filled) {

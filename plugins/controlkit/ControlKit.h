@@ -144,6 +144,8 @@ class ControlCanvas {
   void FrameRect(int32_t x, int32_t y, int32_t width, int32_t height);
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   void Point(int32_t x, int32_t y);
+  // Pango text with its top left corner at x, y.
+  void DrawLayout(int32_t x, int32_t y, struct _PangoLayout* layout);
   // A filled triangle, and its outline.
   void FillTriangle(const int32_t (&points)[6]);
   void FrameTriangle(const int32_t (&points)[6]);
