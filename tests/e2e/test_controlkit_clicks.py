@@ -24,6 +24,7 @@ seen); a hidden chasing arrows draws nothing. Screenshots are saved for people t
 """
 import os
 import queue
+import re
 import sys
 import time
 
@@ -63,6 +64,7 @@ class Output:
 
     def __init__(self, process):
         self.lines = Lines(process)
+        self.taken = set()
 
     def drain(self):
         while True:
@@ -78,7 +80,16 @@ class Output:
         return sum(1 for line in self.lines.lines if line == text)
 
     def wait_for(self, pattern):
-        return self.lines.wait_for(pattern)
+        """Waits for a line matching pattern that no earlier wait took."""
+        self.drain()
+        for i, line in enumerate(self.lines.lines):
+            match = re.fullmatch(pattern, line)
+            if match and i not in self.taken:
+                self.taken.add(i)
+                return match
+        match = self.lines.wait_for(pattern)
+        self.taken.add(len(self.lines.lines) - 1)
+        return match
 
     def wait_count(self, text, count):
         if not wait_until(lambda: self.count(text) >= count, step=0.02):
