@@ -54,8 +54,29 @@ def buttons(display, window, out, process, folder):
         raise AssertionError("the caption &Open does not look like Open")
     screenshot(display, folder, "controlkit_bevel", window)
 
+    # The default caption is centred: as much room on its left as on its right.
+    inside = box(120, 110)
+    seen = window_pixels(display, window, inside)
+    columns = sorted({x for x, y in inside if int(seen[(x, y)][:2], 16) < 0x80})
+    if not columns or abs((columns[0] - 120) - (200 - 1 - columns[-1])) > 2:
+        raise AssertionError("the default caption lies in columns %r of 120..199" %
+                             columns[:1] + columns[-1:])
+
     click(display, window, PUSH)
     out.wait_for(r"Push: Action value 0 menu 0")
+    # A release on the right and bottom edges counts; one beyond them does not.
+    # (The second press and release must leave the count at two.)
+    for edge in ((100, 44), (103, 47)):
+        pointer(display, window, PUSH)
+        xdotool(display, "mousedown", 1)
+        pointer(display, window, edge)
+        xdotool(display, "mouseup", 1)
+        # A click on the window: its line comes after any Action of the release.
+        click(display, window, (110, 140))
+        out.wait_for(r"window: MouseDown at 110,140")
+        count = sum(1 for line in out.lines.lines if line.startswith("Push: Action"))
+        if count != 2:
+            raise AssertionError("a release at %r gave %d Actions" % (edge, count))
     for value in (1, 0, 1):
         click(display, window, TOGGLE)
         out.wait_for(r"Toggle: Action value %d menu 0" % value)
@@ -84,6 +105,14 @@ def buttons(display, window, out, process, folder):
     out.wait_for(r"Menu: Action value 0 menu 2")
     if sum(1 for line in out.lines.lines if line.startswith("Menu: Action")) != 1:
         raise AssertionError("the menu fired Action more than once")
+    # Dismissed, the menu leaves MenuValue as it is and fires nothing.
+    click(display, window, MENU)
+    wait_until(lambda: any(c != WHITE for c in window_pixels(display, window, below).values()))
+    xdotool(display, "key", "Escape")
+    click(display, window, PUSH)
+    out.wait_for(r"Push: Action value 0 menu 0")
+    if sum(1 for line in out.lines.lines if line.startswith("Menu: Action")) != 1:
+        raise AssertionError("a dismissed menu fired Action")
     if any(line.startswith("Handled: Action") for line in out.lines.lines):
         raise AssertionError("the handled button fired Action")
 
