@@ -48,6 +48,16 @@ void ControlStoreBounds(RuntimeObject* control, const QN::Rect& r) {
   ControlFieldsOf(control)->bounds = ControlBounds{r.top, r.left, r.bottom, r.right};
 }
 
+RuntimeObject* ControlOfWindowNamed(RuntimeObject* control, const string& name) {
+  RuntimeObject* window = control ? ControlFieldsOf(control)->view : nullptr;
+  WindowControlMap* map = window ? WindowFields(window)->controls : nullptr;
+  if (!map) return nullptr;
+  for (auto& entry : *map)
+    if (IsControl(entry.second) && string(ControlFieldsOf(entry.second)->name).Compare(name) == 0)
+      return entry.second;
+  return nullptr;
+}
+
 extern "C" {
 
 void RuntimeControlInitializer(RuntimeObject* control) {

@@ -69,6 +69,11 @@ bool IsEmbeddedWindowControl(RuntimeObject* object);
 // The embedded window of an EmbeddedWindowControl (not locked), else null.
 RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control);
 
+// The first control on the control's window, in the window's order, whose
+// Name equals the name without regard to case; null without a window, or
+// when none does.
+RuntimeObject* ControlOfWindowNamed(RuntimeObject* control, const string& name);
+
 // A failure report of the control base (the user may continue).
 void ControlReport(int line, const char* condition, const char* message = nullptr);
 

@@ -8,12 +8,15 @@
 class DataAwareClass {
  public:
   virtual ~DataAwareClass() {}
-  // Binds the pane to the data control named by dataFieldName (unbinds it
-  // when the name is empty).
+  // Binds the pane to the data control named by dataFieldName, after
+  // leaving the one it was bound to (so it stays unbound when the name is
+  // empty or names no data control).
   virtual void BindDataControl() = 0;
-  // Leaves the bound data control, when there is one.
+  // Leaves the bound data control, when there is one, and forgets it.
   virtual void UnbindDataControl() = 0;
 
   string dataFieldName;                      // "" (ASCII): bound to nothing
-  RuntimeObject* boundDataControl = nullptr;  // not locked
+  // Not locked (the data control holds the owner instead); the data
+  // control clears it when it goes first.
+  RuntimeObject* boundDataControl = nullptr;
 };

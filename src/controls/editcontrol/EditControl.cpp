@@ -6,6 +6,8 @@
 #include <string>
 
 #include "builtins/text/StringFunctions.h"
+#include "controls/base/Control.h"
+#include "runtime/binding/DataControlLink.h"
 #include "support/strings/EncodingConversion.h"
 #include "support/platform/GLibOwners.h"
 #include "support/strings/TextEncoding.h"
@@ -25,6 +27,8 @@ bool EditControl::CanTakeFocus() {
 }
 
 void EditControl::Close() {
+  // A closed pane shows no record: the data control lets go of the owner.
+  UnbindDataControl();
   if (mOwnerControl && mOwnerRelease && mOwnerRelease(mOwnerControl, this))
     mOwnerControl = nullptr;
   ContainerPane::Close();
@@ -34,11 +38,24 @@ int32_t EditControl::GetTextLength() {
   return StringDBCSLen(GetText(kEncodingUTF8).Storage());
 }
 
+// Whatever the pane was bound to it leaves first: bound twice, the data
+// control would hold the owner twice and only let go of it once.
 void EditControl::BindDataControl() {
-  if (dataFieldName.IsEmpty()) UnbindDataControl();
+  UnbindDataControl();
+  if (dataFieldName.IsEmpty() || !mOwnerControl) return;
+  RuntimeObject* found = ControlOfWindowNamed(mOwnerControl, dataFieldName);
+  if (!found || !DataControlBindControl(found, mOwnerControl, kBoundEditField)) return;
+  boundDataControl = found;
+  DataControlUpdateBoundControls(found);
 }
 
-void EditControl::UnbindDataControl() { boundDataControl = nullptr; }
+// The reference goes with the binding, so that a later unbind cannot
+// reach a data control that has gone since.
+void EditControl::UnbindDataControl() {
+  RuntimeObject* bound = boundDataControl;
+  boundDataControl = nullptr;
+  if (bound && mOwnerControl) DataControlUnbindControl(bound, mOwnerControl, kBoundEditField);
+}
 
 void EditControl::SetOwnerControl(RuntimeObject* owner, OwnerRelease release) {
   mOwnerControl = owner;

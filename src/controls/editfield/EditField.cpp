@@ -12,11 +12,6 @@
 
 namespace {
 
-RGBColor PaneColour(uint32_t colour) {
-  return RGBColor{(uint16_t)(((colour >> 16) & 0xFF) * 257), (uint16_t)(((colour >> 8) & 0xFF) * 257),
-                  (uint16_t)((colour & 0xFF) * 257)};
-}
-
 // Replaces a locked string field by a new value.
 void StoreString(stringStorage** field, const string& value) {
   string::Adopt(*field);
@@ -49,6 +44,11 @@ void EditFieldApplyFormat(RuntimeObject* field, EditControl* pane) {
   f->textGuard = wasGuarded;
 }
 
+void EditFieldForgetDataControl(RuntimeObject* field, RuntimeObject* dataControl) {
+  EditControl* pane = EditFieldPane(field);
+  if (pane && pane->boundDataControl == dataControl) pane->boundDataControl = nullptr;
+}
+
 extern "C" {
 
 // On no window the field has no pane.
@@ -71,8 +71,8 @@ void EditCreatePane(RuntimeObject* field) {
   pane->SetOwnerControl(field, ReleaseNothing);
   pane->SetAlignment(f->alignment);
   pane->SetReadOnly(f->readOnly);
-  pane->SetBackColor(PaneColour(f->backColor));
-  pane->SetTextColor(PaneColour(f->textColor));
+  pane->SetBackColor(EditPaneColour(f->backColor));
+  pane->SetTextColor(EditPaneColour(f->textColor));
   pane->SetRefusesFocus(false);
   f->textGuard = f->selectionGuard = 1;
   pane->SetText(string(f->text));
@@ -81,7 +81,7 @@ void EditCreatePane(RuntimeObject* field) {
   pane->SetPassword(f->password);
   pane->SetAcceptTabs(f->acceptTabs);
   pane->dataFieldName = string(f->dataSource);
-  pane->boundDataControl = nullptr;
+  pane->BindDataControl();
   EditFieldApplyFormat(field, pane);
 }
 
@@ -150,13 +150,13 @@ void editLimitTextSetter(RuntimeObject* field, int32_t, int32_t limit) {
 void editTextColorSetter(RuntimeObject* field, int32_t, int32_t colour) {
   if (!field) return;
   EditFieldFields(field)->textColor = (uint32_t)colour;
-  if (EditControl* pane = EditFieldPane(field)) pane->SetTextColor(PaneColour((uint32_t)colour));
+  if (EditControl* pane = EditFieldPane(field)) pane->SetTextColor(EditPaneColour((uint32_t)colour));
 }
 
 void editBackColorSetter(RuntimeObject* field, int32_t, int32_t colour) {
   if (!field) return;
   EditFieldFields(field)->backColor = (uint32_t)colour;
-  if (EditControl* pane = EditFieldPane(field)) pane->SetBackColor(PaneColour((uint32_t)colour));
+  if (EditControl* pane = EditFieldPane(field)) pane->SetBackColor(EditPaneColour((uint32_t)colour));
 }
 
 void EditAlignmentSetter(RuntimeObject* field, int32_t, int32_t alignment) {
@@ -199,6 +199,28 @@ void EditMaskSetter(RuntimeObject* field, int32_t, stringStorage* mask) {
   StoreString(&f->mask, string(mask));
   EditControl* pane = EditFieldPane(field);
   if (f->router && pane) f->router->AllowTextChange(pane, 0, 0, pane->GetSelStart(), string(), false, 0);
+}
+
+stringStorage* EditDataSourceGetter(RuntimeObject* field, int32_t) {
+  return field ? string(EditFieldFields(field)->dataSource).ExtractStringStorage() : nullptr;
+}
+
+// The pane leaves its data control before it looks for the one named now
+// (BindDataControl), so it is never bound twice.
+void EditDataSourceSetter(RuntimeObject* field, int32_t, stringStorage* name) {
+  if (!field) return;
+  StoreString(&EditFieldFields(field)->dataSource, string(name));
+  if (EditControl* pane = EditFieldPane(field)) {
+    pane->UnbindDataControl();
+    pane->dataFieldName = string(name);
+    pane->BindDataControl();
+  }
+}
+
+void EditDataFieldSetter(RuntimeObject* field, int32_t, stringStorage* name) {
+  if (!field) return;
+  StoreString(&EditFieldFields(field)->dataField, string(name));
+  if (EditControl* pane = EditFieldPane(field)) pane->BindDataControl();
 }
 
 void editSelectAll(RuntimeObject* field) {

@@ -19,6 +19,7 @@
 
 class RuntimeEditRouter;
 class EditControl;
+struct RGBColor;
 
 struct EditFieldObject {
   ControlObject control;
@@ -84,6 +85,15 @@ inline Event<void(RuntimeObject*, stringStorage*, int32_t)> EditFieldValidationE
     EditFieldClassDefinition, "ValidationError", "InvalidText As String, StartPosition As Integer",
     0};
 
+// Colours cross to the pane as three 16-bit components (each 8-bit one
+// times 257) and come back packed as 0x00RRGGBB.
+RGBColor EditPaneColour(uint32_t colour);
+uint32_t EditColourFromPane(const RGBColor& colour);
+
+// The data control the field's pane is bound to went first: the pane
+// forgets it (and has nothing to leave later).
+void EditFieldForgetDataControl(RuntimeObject* field, RuntimeObject* dataControl);
+
 // Shows Format(Val(text)) in a field that has a Format and is not focused,
 // keeping the raw text in Text and the shown one in FormattedText.
 void EditFieldApplyFormat(RuntimeObject* field, EditControl* pane);
@@ -116,7 +126,49 @@ void editSelLengthSetter(RuntimeObject* field, int32_t parameter, int32_t length
 stringStorage* editSelTextGetter(RuntimeObject* field, int32_t parameter);
 void editSelTextSetter(RuntimeObject* field, int32_t parameter, stringStorage* text);
 void EditMaskSetter(RuntimeObject* field, int32_t parameter, stringStorage* mask);
+stringStorage* EditDataSourceGetter(RuntimeObject* field, int32_t parameter);
+void EditDataSourceSetter(RuntimeObject* field, int32_t parameter, stringStorage* name);
+void EditDataFieldSetter(RuntimeObject* field, int32_t parameter, stringStorage* name);
 void editSelectAll(RuntimeObject* field);
 void editCopyToClipboard(RuntimeObject* field);
 void editPasteFromClipboard(RuntimeObject* field);
+
+// EditFieldMembers.cpp: what only the pane answers.
+stringStorage* editTextStyleDataGetter(RuntimeObject* field, int32_t parameter);
+void editSetTextAndStyle(RuntimeObject* field, stringStorage* text, stringStorage* style);
+int32_t EditSelAlignmentGetter(RuntimeObject* field, int32_t parameter);
+void EditSelAlignmentSetter(RuntimeObject* field, int32_t parameter, int32_t alignment);
+#define QN_EDIT_SEL_STYLE(Name)                                               \
+  int32_t editSel##Name##Getter(RuntimeObject* field, int32_t parameter);     \
+  void editSel##Name##Setter(RuntimeObject* field, int32_t parameter, int32_t flag);
+QN_EDIT_SEL_STYLE(Bold)
+QN_EDIT_SEL_STYLE(Underline)
+QN_EDIT_SEL_STYLE(Italic)
+QN_EDIT_SEL_STYLE(Outline)
+QN_EDIT_SEL_STYLE(Shadow)
+QN_EDIT_SEL_STYLE(Condense)
+QN_EDIT_SEL_STYLE(Extend)
+QN_EDIT_SEL_STYLE(Plain)
+#undef QN_EDIT_SEL_STYLE
+void editToggleSelectionBold(RuntimeObject* field);
+void editToggleSelectionUnderline(RuntimeObject* field);
+void editToggleSelectionItalic(RuntimeObject* field);
+void editToggleSelectionShadow(RuntimeObject* field);
+void editToggleSelectionOutline(RuntimeObject* field);
+void editToggleSelectionCondense(RuntimeObject* field);
+void editToggleSelectionExtend(RuntimeObject* field);
+stringStorage* editSelTextFontGetter(RuntimeObject* field, int32_t parameter);
+void editSelTextFontSetter(RuntimeObject* field, int32_t parameter, stringStorage* name);
+int32_t editSelTextSizeGetter(RuntimeObject* field, int32_t parameter);
+void editSelTextSizeSetter(RuntimeObject* field, int32_t parameter, int32_t size);
+int32_t editSelTextColorGetter(RuntimeObject* field, int32_t parameter);
+void editSelTextColorSetter(RuntimeObject* field, int32_t parameter, int32_t colour);
+int32_t editScrollPositionGetter(RuntimeObject* field);
+void editScrollPositionSetter(RuntimeObject* field, int32_t line);
+int32_t EditScrollPositionXGetter(RuntimeObject* field);
+void EditScrollPositionXSetter(RuntimeObject* field, int32_t x);
+int32_t editLineNumAtCharPos(RuntimeObject* field, int32_t position);
+int32_t editCharPosAtLineNum(RuntimeObject* field, int32_t line);
+int32_t editCharPosAtXY(RuntimeObject* field, int32_t x, int32_t y);
+int32_t editInsertionPosAtXY(RuntimeObject* field, int32_t x, int32_t y);
 }

@@ -13,9 +13,13 @@ namespace {
 constexpr uint32_t kCreationTime = 0x80;
 
 constexpr ParameterSpec kStr[] = {{"Str", gStringType}};
+constexpr ParameterSpec kTextAndStyle[] = {{"text", gStringType}, {"style", gStringType}};
+constexpr ParameterSpec kV[] = {{"v", gIntegerType}};
+constexpr ParameterSpec kXY[] = {{"x", gIntegerType}, {"y", gIntegerType}};
 
 constexpr PropertySpec kTextRows[] = {
     Property("Text", gStringType, QN_ROUTINE(editTextGetter), QN_ROUTINE(editTextSetter)),
+    Property("TextStyleData", gStringType, QN_ROUTINE(editTextStyleDataGetter)),
     Property("Border", gBooleanType, QN_ROUTINE(editBorderGetter), QN_ROUTINE(editBorderSetter))
         .Flags(kCreationTime),
     Property("MultiLine", gBooleanType, QN_ROUTINE(editMultiLineGetter),
@@ -51,11 +55,35 @@ constexpr PropertySpec kSelectionRows[] = {
              QN_ROUTINE(editSelTextSetter)),
     Property("LimitText", gIntegerType, QN_ROUTINE(editLimitTextGetter),
              QN_ROUTINE(editLimitTextSetter)),
+#define QN_SEL_STYLE_ROW(Name) \
+  Property("Sel" #Name, gBooleanType, QN_ROUTINE(editSel##Name##Getter), \
+           QN_ROUTINE(editSel##Name##Setter))
+    QN_SEL_STYLE_ROW(Bold),
+    QN_SEL_STYLE_ROW(Underline),
+    QN_SEL_STYLE_ROW(Italic),
+    QN_SEL_STYLE_ROW(Outline),
+    QN_SEL_STYLE_ROW(Shadow),
+    QN_SEL_STYLE_ROW(Condense),
+    QN_SEL_STYLE_ROW(Extend),
+    QN_SEL_STYLE_ROW(Plain),
+#undef QN_SEL_STYLE_ROW
+    Property("SelTextFont", gStringType, QN_ROUTINE(editSelTextFontGetter),
+             QN_ROUTINE(editSelTextFontSetter)),
+    Property("SelTextSize", gIntegerType, QN_ROUTINE(editSelTextSizeGetter),
+             QN_ROUTINE(editSelTextSizeSetter)),
+    Property("SelTextColor", gColorType, QN_ROUTINE(editSelTextColorGetter),
+             QN_ROUTINE(editSelTextColorSetter)),
     FieldProperty("LiveUpdate", gBooleanType, offsetof(EditFieldObject, liveUpdate)),
     FieldProperty("UseFocusRing", gBooleanType, offsetof(EditFieldObject, useFocusRing))
         .Flags(kCreationTime),
+    Property("DataSource", gStringType, QN_ROUTINE(EditDataSourceGetter),
+             QN_ROUTINE(EditDataSourceSetter)),
+    Property("DataField", gStringType, QN_ROUTINE(stringGetter), QN_ROUTINE(EditDataFieldSetter))
+        .Parameter((int32_t)offsetof(EditFieldObject, dataField)),
     Property("Alignment", gIntegerType, QN_ROUTINE(intGetter), QN_ROUTINE(EditAlignmentSetter))
         .Parameter((int32_t)offsetof(EditFieldObject, alignment)),
+    Property("SelAlignment", gIntegerType, QN_ROUTINE(EditSelAlignmentGetter),
+             QN_ROUTINE(EditSelAlignmentSetter)),
     FieldProperty("Format", gStringType, offsetof(EditFieldObject, format)),
     Property("FormattedText", gStringType, QN_ROUTINE(stringGetter))
         .Parameter((int32_t)offsetof(EditFieldObject, formattedText)),
@@ -69,7 +97,23 @@ constexpr auto kProperties =
              kSelectionRows);
 
 constexpr MethodSpec kMethods[] = {
+    Sub("ToggleSelectionBold", QN_ROUTINE(editToggleSelectionBold)),
+    Sub("ToggleSelectionUnderline", QN_ROUTINE(editToggleSelectionUnderline)),
+    Sub("ToggleSelectionItalic", QN_ROUTINE(editToggleSelectionItalic)),
+    Sub("ToggleSelectionShadow", QN_ROUTINE(editToggleSelectionShadow)),
+    Sub("ToggleSelectionOutline", QN_ROUTINE(editToggleSelectionOutline)),
+    Sub("ToggleSelectionCondense", QN_ROUTINE(editToggleSelectionCondense)),
+    Sub("ToggleSelectionExtend", QN_ROUTINE(editToggleSelectionExtend)),
+    Sub("SetTextAndStyle", kTextAndStyle, QN_ROUTINE(editSetTextAndStyle)),
     Sub("setString", kStr, QN_ROUTINE(editSetString)),
+    Function("ScrollPosition", gIntegerType, QN_ROUTINE(editScrollPositionGetter))
+        .Setter(QN_ROUTINE(editScrollPositionSetter)),
+    Function("ScrollPositionX", gIntegerType, QN_ROUTINE(EditScrollPositionXGetter))
+        .Setter(QN_ROUTINE(EditScrollPositionXSetter)),
+    Function("LineNumAtCharPos", gIntegerType, kV, QN_ROUTINE(editLineNumAtCharPos)),
+    Function("CharPosAtLineNum", gIntegerType, kV, QN_ROUTINE(editCharPosAtLineNum)),
+    Function("CharPosAtXY", gIntegerType, kXY, QN_ROUTINE(editCharPosAtXY)),
+    Function("InsertionPosAtXY", gIntegerType, kXY, QN_ROUTINE(editInsertionPosAtXY)),
     Sub("Copy", QN_ROUTINE(editCopyToClipboard)),
     Sub("Paste", QN_ROUTINE(editPasteFromClipboard)),
     Sub("SelectAll", QN_ROUTINE(editSelectAll)),

@@ -19,6 +19,7 @@ namespace {
 // the layer that fills it: the test fails while a name here is filled.
 const std::set<std::string> kAwaitingTheirLayer = {
     "SetBuiltinEngineOpener",    // the database store (built-in engine)
+    "RegisterDataControlLink",   // the DataControl class (database classes)
 };
 
 // The hooks that nothing filled, one name a line, in a child process that
