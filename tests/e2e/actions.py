@@ -209,6 +209,23 @@ class Player:
                                  "not printed (waited %g s)" % scaled(WAIT_SECONDS), seen))
                 out.changed.wait(min(left, 1))
 
+    def read_clipboard(self):
+        done = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                              env=dict(os.environ, **self.display.env()),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, timeout=scaled(WAIT_SECONDS))
+        return done.stdout if done.returncode == 0 else None
+
+    def do_wait_clipboard(self, action, text=None):
+        if text is None:
+            action.fail("which text?")
+        wanted, seen = text.encode("utf-8"), []
+
+        def holds():
+            seen[:] = [self.read_clipboard()]
+            return seen[0] == wanted
+        self.until(action, holds, lambda: "the clipboard holds %r" % (seen[0],))
+
     def do_wait_gone(self, action):
         window = self.need_window(action)
         self.until(action, lambda: window not in visible_windows(self.display, "."),
@@ -263,11 +280,29 @@ class Player:
     def do_type(self, action, text=None):
         if text is None:
             action.fail("what text?")
-        # xdotool's type takes every argument after it as text, so the
-        # question that shows the input taken is asked on its own: the
-        # server read the first connection's input before it ended.
-        self.xdo(action, "type", "--delay", "20", text)
-        self.xdo(action, "getdisplaygeometry")
+        # One character at a time, each taken by the server before the
+        # next: in one go xdotool was seen to deliver a character after the
+        # ones typed behind it. (xdotool's type takes every argument after
+        # it as text, so the question that shows the input taken is asked
+        # on its own: the server read the first connection's input before
+        # it ended.)
+        for character in text:
+            self.xdo(action, "type", "--", character)
+            self.xdo(action, "getdisplaygeometry")
+
+    def do_clipboard(self, action, text=None):
+        if text is None:
+            action.fail("what text?")
+        # xclip stays behind to serve the text until another client takes
+        # the clipboard or the display ends; it keeps none of our pipes.
+        offered = subprocess.run(["xclip", "-i", "-selection", "clipboard"],
+                                 env=dict(os.environ, **self.display.env()),
+                                 input=text.encode("utf-8"), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, timeout=scaled(WAIT_SECONDS))
+        if offered.returncode != 0:
+            action.fail("xclip could not take the clipboard")
+        self.until(action, lambda: self.read_clipboard() == text.encode("utf-8"),
+                   "the clipboard did not hold the text")
 
     # --- what the window shows
 

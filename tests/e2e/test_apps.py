@@ -32,6 +32,7 @@ the line and the action in its message; nothing waits for a fixed time.
                           (their X Y are relative to its top-left corner)
     wait line "text"      until the program has printed that whole line,
                           after the line the last such wait found
+    wait clipboard "text" until the clipboard holds exactly that text
     wait gone             until the window is no longer shown
     wait exit             until the program has ended (implied at the end)
     move X Y              the real pointer to X,Y (it jumps there: a step
@@ -46,6 +47,8 @@ the line and the action in its message; nothing waits for a fixed time.
                           manager when there is one)
     key KEY...            press keys as xdotool names them: ctrl+s, Return
     type "text"           type the text
+    clipboard "text"      another client (xclip) offers that text as the
+                          clipboard
     probe X Y #rrggbb [TOLERANCE]
                           until the screen at the window's X,Y shows that
                           colour (each channel within TOLERANCE, 0 unless
