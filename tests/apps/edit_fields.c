@@ -2,7 +2,7 @@
  * three fields made as compiled code makes them, focus moved with Tab.
  *
  *   Phone   mask "(###) ###-####" at 20,20: prints ValidationError; Return
- *           prints its text (and is swallowed)
+ *           prints its text and caret (and is swallowed)
  *   Amount  Format "#,##0.00" at 20,60: GotFocus prints the text it shows
  *   Secret  a password field at 20,100: swallows "x"; Return prints its
  *           text; Escape closes the window; its GotFocus prints what Amount shows once it lost the
@@ -46,7 +46,8 @@ static void PhoneValidationError(void* self, const QNString* text, int32_t posit
 }
 static int PhoneKeyDown(void* self, const QNString* key) {
   if (Text(key)[0] != 13) return 0;
-  lib_printf("Phone shows \"%s\"\n", StringProperty(self, "Text", 0));
+  lib_printf("Phone shows \"%s\" caret %d\n", StringProperty(self, "Text", 0),
+             QNGetIntProperty(self, "SelStart"));
   lib_fflush(0);
   return 1;
 }
