@@ -139,8 +139,8 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("Canvas"),
     QN_PLACEHOLDER("StaticText"),
     QN_CLASS(kContextualMenuClass),
-    QN_PLACEHOLDER("ScrollBar"),
-    QN_PLACEHOLDER("Slider"),
+    QN_CLASS(kScrollBarClass),
+    QN_CLASS(kSliderClass),
     // 12. Window, ContainerControl, EmbeddedWindowControl.
     QN_CLASS(kWindowClass),
     QN_CLASS(kContainerControlClass),

@@ -1,0 +1,27 @@
+// The routers of the ScrollBar and Slider controls: the delegates of their
+// scroller panes, which turn value and focus changes into the control's
+// ValueChanged, GotFocus and LostFocus. A ValueChanged handler that
+// changes the value itself gets no second ValueChanged: the router is
+// busy while it runs (and while CreatePane hands the pane its values).
+// The control owns its router; the router holds the control while a
+// handler runs.
+#pragma once
+#include "controls/scrollbar/ScrollerPane.h"
+
+class RuntimeScrollerRouter : public ScrollerDelegate {
+ public:
+  RuntimeScrollerRouter(RuntimeObject* control, bool slider) : mControl(control), mSlider(slider) {}
+
+  void ValueChanged(Scroller* pane, int32_t oldValue, int32_t newValue) override;
+  void GotFocus(Scroller* pane) override;
+  void LostFocus(Scroller* pane) override;
+
+  // Brackets changes that must not raise ValueChanged.
+  void Enter() { mBusy++; }
+  void Leave() { mBusy--; }
+
+ private:
+  RuntimeObject* mControl;
+  bool mSlider;
+  int32_t mBusy = 0;
+};
