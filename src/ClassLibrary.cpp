@@ -155,7 +155,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("PagePanel"),
     QN_PLACEHOLDER("OLEContainer"),
     QN_PLACEHOLDER("sys$popupRowTag"),
-    QN_PLACEHOLDER("ProgressBar"),
+    QN_CLASS(kProgressBarClass),
     // 14. _PaneChild; 15. PrinterSetup; 16. MoviePlayer and its action.
     QN_CLASS(kPaneChildInterface),
     QN_CLASS(kPrinterSetupClass),

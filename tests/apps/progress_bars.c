@@ -1,0 +1,139 @@
+/* Progress bars (progress_bars.actions):
+ *
+ *   P  at 20,20, 200 x 20, Maximum 100 and Value 50 before it is made:
+ *      half full; a Value above Maximum shows it full, a negative one
+ *      empty. Its MouseDown reports the point relative to the bar
+ *   Q  at 20,60, 200 x 20, Maximum 0: it pulses, only while shown; with
+ *      Maximum 100 and Value 25 it shows a quarter
+ *
+ * A GLib timeout of 100 ms watches Q's activity position (where the
+ * pulsing block is): it must move while Q is shown, stay put over six
+ * ticks while Q is hidden, and move again once Q is shown again. */
+#include "QNControls.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+#define QN_QUOTED_LIBRARY_FUNCTION(library, result, name, params) \
+  extern result lib_##name params __asm__("\"" library "$" #name "\"")
+#define GTK "libgtk-x11-2.0.so.0"
+#define GLIB "libglib-2.0.so.0"
+QN_QUOTED_LIBRARY_FUNCTION(GTK, double, gtk_progress_bar_get_fraction, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GLIB, unsigned, g_timeout_add, (unsigned, int (*)(void*), void*));
+
+void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
+
+/* Where GtkProgressBar keeps the pulsing block's position (GTK 2, i386). */
+enum { kActivityPosOffset = 100 };
+
+static RuntimeClass* gPClass;
+static void *gWindow, *gP, *gQ;
+static int gPhase, gTicks, gSeen;
+
+static void* Handle(void* control) { return (void*)QNGetIntProperty(control, "Handle"); }
+static int Activity(void) { return *(int*)((char*)Handle(gQ) + kActivityPosOffset); }
+
+static void Fraction(const char* what) {
+  lib_printf("%s: fraction %.2f\n", what, lib_gtk_progress_bar_get_fraction(Handle(gP)));
+  lib_fflush(0);
+}
+
+static int Tick(void* data);
+
+static int PMouseDown(void* self, int32_t x, int32_t y) {
+  lib_printf("P MouseDown %d,%d\n", x, y);
+  lib_fflush(0);
+  if (gPhase == 0) {
+    QNSetIntProperty(self, "Value", 150);
+    Fraction("P with Value 150");
+    QNSetIntProperty(self, "Value", -5);
+    Fraction("P with Value -5");
+    gSeen = Activity();
+    gPhase = 1;
+    lib_g_timeout_add(100, Tick, 0);
+  }
+  return 0;
+}
+
+static void* Bar(void* window, RuntimeClass* c, const QNString* name, int32_t top,
+                 int32_t value, int32_t maximum) {
+  QNProperties p;
+  QNPropertiesBegin(&p, QNNewObjectOf(c));
+  QNPropertyBounds(&p, 20, top, 200, 20);
+  QNPropertyInt(&p, "Maximum", maximum);
+  QNPropertyInt(&p, "Value", value);
+  return QNPropertiesAddTo(&p, window, name);
+}
+
+/* Phase 1: Q shown, until its block moves; 2: hidden, six ticks; 3: shown
+ * again, until it moves; then the window closes. */
+static int Tick(void* data) {
+  int now = Activity();
+  switch (gPhase) {
+    case 1:
+      if (now == gSeen) return 1;
+      lib_printf("Q pulses while shown\n");
+      QNSetIntProperty(gQ, "Visible", 0);
+      gSeen = Activity();
+      gPhase = 2, gTicks = 0;
+      break;
+    case 2:
+      if (now != gSeen) lib_printf("Q pulsed while hidden\n");
+      if (++gTicks < 6) return 1;
+      lib_printf("Q still while hidden\n");
+      QNSetIntProperty(gQ, "Visible", 1);
+      gPhase = 3;
+      break;
+    case 3:
+      if (now == gSeen) return 1;
+      lib_printf("Q pulses again once shown\n");
+      QNSetIntProperty(gQ, "Maximum", 100);
+      QNSetIntProperty(gQ, "Value", 25);
+      lib_printf("Q with Maximum 100, Value 25: fraction %.2f\n",
+                 lib_gtk_progress_bar_get_fraction(Handle(gQ)));
+      lib_fflush(0);
+      RuntimeCloseWindow(gWindow);
+      return 0;
+  }
+  lib_fflush(0);
+  return 1;
+}
+
+static void CreateControls(void* self) {
+  gP = Bar(self, gPClass, QN_STRING("P"), 20, 50, 100);
+  gQ = Bar(self, RuntimeLookupClass(QN_STRING("ProgressBar")), QN_STRING("Q"), 60, 0, 0);
+}
+
+static void Layout(void* self) {
+  windowTitleSetter(self, 0, QN_STRING("Progress Bars"));
+  QNSetIntProperty(self, "Left", 100);
+  QNSetIntProperty(self, "Top", 100);
+  QNSetIntProperty(self, "Width", 240);
+  QNSetIntProperty(self, "Height", 100);
+  QNSetIntProperty(self, "Visible", 1);
+}
+
+static void Open(void* self) {
+  Fraction("P with Maximum 100, Value 50");
+  lib_printf("ready\n");
+  lib_fflush(0);
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  RuntimeRegisterAppObject(0);
+  gPClass = QNSubclass(RuntimeLookupClass(QN_STRING("ProgressBar")), QN_STRING("PBar"));
+  QNSetEventHandler(gPClass, "MouseDown", (void*)PMouseDown);
+  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("BarWindow"));
+  QNSetEventHandler(c, "Layout", (void*)Layout);
+  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
+  QNSetEventHandler(c, "Open", (void*)Open);
+  gWindow = RuntimeNewObject(c);
+  WindowDefaultConstructor(gWindow);
+  RuntimeRun();
+  RuntimeUnlockObject(gP);
+  RuntimeUnlockObject(gQ);
+  RuntimeUnlockObject(gWindow);
+  lib_printf("ended\n");
+  RuntimeExit();
+}
