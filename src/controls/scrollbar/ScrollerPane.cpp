@@ -122,14 +122,13 @@ void ScrollerGTK::SetMaximum(int32_t maximum) {
 // A press the owner's MouseDown claims is the pane's own: the range does
 // not act on it, and the drags and the release come here.
 bool ScrollerGTK::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
-  if (mOwner && Enabled() && ScrollerHandlesMouseDown(mOwner, mSlider)) {
+  if (mOwner && Enabled() && !Closing() && ScrollerHandlesMouseDown(mOwner, mSlider)) {
     bool claimed = false;
     RuntimeObject* owner = mOwner;
-    bool slider = mSlider;
-    int32_t left = Left(), top = Top();
-    Lock();
-    claimed = ScrollerRaiseMouseDown(owner, slider, x - left, y - top);
-    if (Unlock()) return true;
+    PaneCallResult call = PaneCallApplication(
+        this, [&] { claimed = ScrollerRaiseMouseDown(owner, mSlider, x - Left(), y - Top()); });
+    // A pane its handler closed is gone: GTK must not go on with the press.
+    if (call == PaneCallResult::kDied) return true;
     mMouseClaimed = claimed;
     if (claimed) {
       RuntimeSetTrackingView(this);
@@ -142,10 +141,8 @@ bool ScrollerGTK::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
 int32_t ScrollerGTK::MouseDrag(int32_t x, int32_t y) {
   if (mOwner && mMouseClaimed) {
     RuntimeObject* owner = mOwner;
-    int32_t left = Left(), top = Top();
-    Lock();
-    ScrollerRaiseMouseDrag(owner, mSlider, x - left, y - top);
-    Unlock();
+    PaneCallApplication(
+        this, [&] { ScrollerRaiseMouseDrag(owner, mSlider, x - Left(), y - Top()); });
   }
   return y;
 }
@@ -153,7 +150,10 @@ int32_t ScrollerGTK::MouseDrag(int32_t x, int32_t y) {
 void ScrollerGTK::MouseUp(int32_t x, int32_t y) {
   bool claimed = mMouseClaimed;
   mMouseClaimed = false;
-  if (mOwner && claimed) ScrollerRaiseMouseUp(mOwner, mSlider, x - Left(), y - Top());
+  if (!mOwner || !claimed) return;
+  RuntimeObject* owner = mOwner;
+  PaneCallApplication(this,
+                      [&] { ScrollerRaiseMouseUp(owner, mSlider, x - Left(), y - Top()); });
 }
 
 bool ScrollerGTK::MouseWheel(int32_t, int32_t, int32_t delta) {
