@@ -2,7 +2,8 @@
  *
  *   H  ScrollBar at 20,20, 200 x 16: horizontal; 0..100, PageStep 10 set
  *      before it is made; a click in the trough moves it by 10. Its
- *      ValueChanged sets Value 50 the first time (no second event for it)
+ *      ValueChanged sets Value 50 the first time (no second event for it);
+ *      a wheel notch moves it by 3 LineSteps
  *   V  ScrollBar at 240,20, 16 x 60: vertical; its MouseDown claims the
  *      click, and its MouseUp closes the window
  *   E  ScrollBar at 280,20, 60 x 16, Minimum = Maximum = 5: insensitive

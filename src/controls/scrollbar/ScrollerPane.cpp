@@ -49,6 +49,7 @@ class ScrollerGTK : public Scroller {
   void PaintSlider(GtkWidget* widget, GdkDrawable* drawable, GdkRectangle area,
                    GtkStateType state, double fraction);
   static void ValueChangedSignal(GtkRange*, gpointer pane);
+  static gboolean ScrollSignal(GtkWidget*, GdkEventScroll* event, gpointer pane);
 };
 
 ScrollerGTK::ScrollerGTK(ScrollerDelegate* delegate, SubPane* parent, int32_t panelIndex,
@@ -68,11 +69,13 @@ ScrollerGTK::ScrollerGTK(ScrollerDelegate* delegate, SubPane* parent, int32_t pa
   gtk_range_set_range(Range(), 0.0, 100.0);
   gtk_range_set_increments(Range(), 1.0, 20.0);
   g_signal_connect(widget, "value-changed", G_CALLBACK(ValueChangedSignal), this);
+  g_signal_connect(widget, "scroll-event", G_CALLBACK(ScrollSignal), this);
 }
 
 ScrollerGTK::~ScrollerGTK() {
   if (GetWidget())
     g_signal_handlers_disconnect_by_func(GetWidget(), (gpointer)ValueChangedSignal, this);
+  if (GetWidget()) g_signal_handlers_disconnect_by_func(GetWidget(), (gpointer)ScrollSignal, this);
   if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
 }
 
@@ -184,6 +187,17 @@ void ScrollerGTK::ValueChangedSignal(GtkRange*, gpointer data) {
   PaneCallResult call =
       PaneCallApplication(pane, [&] { delegate->ValueChanged(pane, old, value); });
   if (call == PaneCallResult::kAlive) pane->mLastValue = pane->GetValue();
+}
+
+// The wheel over the range moves it by the pane's wheel step per unit of
+// the window's wheel delta (3 a notch, negative upwards), not by GTK's own
+// amount; the range never sees the wheel itself.
+gboolean ScrollerGTK::ScrollSignal(GtkWidget*, GdkEventScroll* event, gpointer data) {
+  ScrollerGTK* pane = static_cast<ScrollerGTK*>(data);
+  if (event->type != GDK_SCROLL || pane->Closing() || !pane->Enabled()) return TRUE;
+  bool back = event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_LEFT;
+  pane->MouseWheel(0, 0, back ? -3 : 3);
+  return TRUE;
 }
 
 // Drawn into another port (a picture of the window, a printed page): the
