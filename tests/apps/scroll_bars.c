@@ -4,8 +4,9 @@
  *      before it is made; a click in the trough moves it by 10. Its
  *      ValueChanged sets Value 50 the first time (no second event for it);
  *      a wheel notch moves it by 3 LineSteps
- *   V  ScrollBar at 240,20, 16 x 60: vertical; its MouseDown claims the
- *      click, and its MouseUp closes the window
+ *   V  ScrollBar at 240,20, 16 x 60: vertical; its MouseWheel takes the
+ *      notches up (the range stays) and lets the ones down move it; its
+ *      MouseDown claims the click, and its MouseUp closes the window
  *   E  ScrollBar at 280,20, 60 x 16, Minimum = Maximum = 5: insensitive
  *      until Maximum becomes 50
  *   S  Slider at 20,100, 200 x 30, LiveScroll on: reports while dragged
@@ -61,6 +62,17 @@ static void TChanged(void* self) {
   lib_printf("T ValueChanged, button %s, value above 0: %d\n", ButtonDown() ? "down" : "up",
              QNGetIntProperty(self, "Value") > 0);
   lib_fflush(0);
+}
+
+static void VChanged(void* self) {
+  lib_printf("V ValueChanged %d\n", QNGetIntProperty(self, "Value"));
+  lib_fflush(0);
+}
+
+static int VMouseWheel(void* self, int32_t x, int32_t y, int32_t delta) {
+  lib_printf("V MouseWheel %d,%d,%d %s\n", x, y, delta, delta < 0 ? "taken" : "let go");
+  lib_fflush(0);
+  return delta < 0;
 }
 
 static int VMouseDown(void* self, int32_t x, int32_t y) {
@@ -144,6 +156,8 @@ void AppMain(void) {
   gHClass = QNSubclass(bar, QN_STRING("HBar"));
   QNSetEventHandler(gHClass, "ValueChanged", (void*)HChanged);
   gVClass = QNSubclass(bar, QN_STRING("VBar"));
+  QNSetEventHandler(gVClass, "ValueChanged", (void*)VChanged);
+  QNSetEventHandler(gVClass, "MouseWheel", (void*)VMouseWheel);
   QNSetEventHandler(gVClass, "MouseDown", (void*)VMouseDown);
   QNSetEventHandler(gVClass, "MouseUp", (void*)VMouseUp);
   gPlainClass = QNSubclass(bar, QN_STRING("PlainBar"));

@@ -1,5 +1,6 @@
 #include "controls/scrollbar/RuntimeScrollerRouter.h"
 
+#include "controls/base/Control.h"
 #include "controls/scrollbar/ScrollBar.h"
 #include "objects/core/ObjectRef.h"
 
@@ -41,6 +42,15 @@ void RuntimeScrollerRouter::LostFocus(Scroller* pane) {
     RaiseFocus(SliderEvents::lostFocus, mControl, pane);
   else
     RaiseFocus(ScrollBarEvents::lostFocus, mControl, pane);
+}
+
+bool RuntimeScrollerRouter::MouseWheel(Scroller* pane, int32_t x, int32_t y, int32_t delta) {
+  if (mSlider || !ControlMouseWheelEvent.IsHandled(mControl)) return false;
+  ObjectRef hold(mControl);
+  pane->Lock();
+  bool taken = ControlMouseWheelEvent.Raise(mControl, x, y, delta);
+  pane->Unlock();
+  return taken;
 }
 
 // The owner's mouse events, raised by the pane.

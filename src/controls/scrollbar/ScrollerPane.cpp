@@ -189,14 +189,27 @@ void ScrollerGTK::ValueChangedSignal(GtkRange*, gpointer data) {
   if (call == PaneCallResult::kAlive) pane->mLastValue = pane->GetValue();
 }
 
-// The wheel over the range moves it by the pane's wheel step per unit of
-// the window's wheel delta (3 a notch, negative upwards), not by GTK's own
-// amount; the range never sees the wheel itself.
+// GTK gives the wheel over the range to the range itself, so the window
+// never walks its panes for it: the pane offers it to its delegate first
+// (a ScrollBar's MouseWheel, with the point relative to the pane), as the
+// window offers a wheel to a control before the control's pane. Untaken,
+// it moves the range by the pane's wheel step per unit of the window's
+// wheel delta (3 a notch, negative upwards), not by GTK's own amount.
 gboolean ScrollerGTK::ScrollSignal(GtkWidget*, GdkEventScroll* event, gpointer data) {
   ScrollerGTK* pane = static_cast<ScrollerGTK*>(data);
   if (event->type != GDK_SCROLL || pane->Closing() || !pane->Enabled()) return TRUE;
   bool back = event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_LEFT;
-  pane->MouseWheel(0, 0, back ? -3 : 3);
+  int32_t delta = back ? -3 : 3;
+  QN::Point where = {0, 0};
+  if (WindowPane* window = SubPane::GetOwnerWindow(pane)) where = WindowGetMouseLocation(window);
+  if (ScrollerDelegate* delegate = pane->Reporting()) {
+    bool taken = false;
+    PaneCallResult call = PaneCallApplication(pane, [&] {
+      taken = delegate->MouseWheel(pane, where.h - pane->Left(), where.v - pane->Top(), delta);
+    });
+    if (call != PaneCallResult::kAlive || taken || pane->Closing()) return TRUE;
+  }
+  pane->MouseWheel(where.h, where.v, delta);
   return TRUE;
 }
 

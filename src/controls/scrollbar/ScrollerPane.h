@@ -21,6 +21,9 @@ class ScrollerDelegate {
   virtual void ValueChanged(Scroller* pane, int32_t oldValue, int32_t newValue) {}
   virtual void GotFocus(Scroller* pane) {}
   virtual void LostFocus(Scroller* pane) {}
+  // The wheel over the range, offered before the range moves (the point
+  // relative to the pane): true when the delegate took it.
+  virtual bool MouseWheel(Scroller* pane, int32_t x, int32_t y, int32_t delta) { return false; }
 };
 
 class Scroller : public ContainerPane {
