@@ -6,9 +6,10 @@
  *   Q  at 20,60, 200 x 20, Maximum 0: it pulses, only while shown; with
  *      Maximum 100 and Value 25 it shows a quarter
  *
- * A GLib timeout of 100 ms watches Q's activity position (where the
- * pulsing block is): it must move while Q is shown, stay put over six
- * ticks while Q is hidden, and move again once Q is shown again. */
+ * A GLib timeout of 100 ms watches Q's pixels on the screen (where the
+ * pulsing block is): they must change while Q is shown; after six ticks
+ * hidden, Q shown again must look as it did when it was hidden (no pulse
+ * moved the block meanwhile), and then change again. */
 #include "QNControls.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -16,21 +17,56 @@ QN_LIBC(int, fflush, (void*));
 #define QN_QUOTED_LIBRARY_FUNCTION(library, result, name, params) \
   extern result lib_##name params __asm__("\"" library "$" #name "\"")
 #define GTK "libgtk-x11-2.0.so.0"
+#define GDK "libgdk-x11-2.0.so.0"
+#define PIXBUF "libgdk_pixbuf-2.0.so.0"
+#define GOBJECT "libgobject-2.0.so.0"
 #define GLIB "libglib-2.0.so.0"
 QN_QUOTED_LIBRARY_FUNCTION(GTK, double, gtk_progress_bar_get_fraction, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_widget_get_toplevel, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_widget_get_window, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void, gtk_widget_get_allocation, (void*, int*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, int, gtk_widget_translate_coordinates,
+                           (void*, void*, int, int, int*, int*));
+QN_QUOTED_LIBRARY_FUNCTION(GDK, void, gdk_window_process_updates, (void*, int));
+QN_QUOTED_LIBRARY_FUNCTION(GDK, void*, gdk_pixbuf_get_from_drawable,
+                           (void*, void*, void*, int, int, int, int, int, int));
+QN_QUOTED_LIBRARY_FUNCTION(PIXBUF, unsigned char*, gdk_pixbuf_get_pixels, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(PIXBUF, int, gdk_pixbuf_get_rowstride, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(PIXBUF, int, gdk_pixbuf_get_n_channels, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GOBJECT, void, g_object_unref, (void*));
 QN_QUOTED_LIBRARY_FUNCTION(GLIB, unsigned, g_timeout_add, (unsigned, int (*)(void*), void*));
 
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 
-/* Where GtkProgressBar keeps the pulsing block's position (GTK 2, i386). */
-enum { kActivityPosOffset = 100 };
-
 static RuntimeClass* gPClass;
 static void *gWindow, *gP, *gQ;
-static int gPhase, gTicks, gSeen;
+static int gPhase, gTicks;
+static unsigned gSeen;
 
 static void* Handle(void* control) { return (void*)QNGetIntProperty(control, "Handle"); }
-static int Activity(void) { return *(int*)((char*)Handle(gQ) + kActivityPosOffset); }
+
+/* What Q shows on the screen, as a hash of its pixels in its toplevel
+ * window, once GTK has drawn what is pending (0 when they cannot be read). */
+static unsigned Looks(void) {
+  void* widget = Handle(gQ);
+  void* top = lib_gtk_widget_get_toplevel(widget);
+  void* window = lib_gtk_widget_get_window(top);
+  int area[4]; /* x, y, width, height */
+  lib_gtk_widget_get_allocation(widget, area);
+  if (!lib_gtk_widget_translate_coordinates(widget, top, 0, 0, &area[0], &area[1])) return 0;
+  lib_gdk_window_process_updates(window, 1);
+  void* pixbuf =
+      lib_gdk_pixbuf_get_from_drawable(0, window, 0, area[0], area[1], 0, 0, area[2], area[3]);
+  if (!pixbuf) return 0;
+  const unsigned char* pixels = lib_gdk_pixbuf_get_pixels(pixbuf);
+  int stride = lib_gdk_pixbuf_get_rowstride(pixbuf);
+  int rowBytes = area[2] * lib_gdk_pixbuf_get_n_channels(pixbuf);
+  unsigned hash = 2166136261u;
+  for (int y = 0; y < area[3]; ++y)
+    for (int x = 0; x < rowBytes; ++x) hash = (hash ^ pixels[y * stride + x]) * 16777619u;
+  lib_g_object_unref(pixbuf);
+  return hash;
+}
 
 static void Fraction(const char* what) {
   lib_printf("%s: fraction %.2f\n", what, lib_gtk_progress_bar_get_fraction(Handle(gP)));
@@ -47,7 +83,7 @@ static int PMouseDown(void* self, int32_t x, int32_t y) {
     Fraction("P with Value 150");
     QNSetIntProperty(self, "Value", -5);
     Fraction("P with Value -5");
-    gSeen = Activity();
+    gSeen = Looks();
     gPhase = 1;
     lib_g_timeout_add(100, Tick, 0);
   }
@@ -64,27 +100,27 @@ static void* Bar(void* window, RuntimeClass* c, const QNString* name, int32_t to
   return QNPropertiesAddTo(&p, window, name);
 }
 
-/* Phase 1: Q shown, until its block moves; 2: hidden, six ticks; 3: shown
- * again, until it moves; then the window closes. */
+/* Phase 1: Q shown, until it looks different; 2: hidden, six ticks, then
+ * shown again looking as it did; 3: until it looks different again; then
+ * the window closes. */
 static int Tick(void* data) {
-  int now = Activity();
   switch (gPhase) {
     case 1:
-      if (now == gSeen) return 1;
+      if (Looks() == gSeen) return 1;
       lib_printf("Q pulses while shown\n");
+      gSeen = Looks();
       QNSetIntProperty(gQ, "Visible", 0);
-      gSeen = Activity();
       gPhase = 2, gTicks = 0;
       break;
     case 2:
-      if (now != gSeen) lib_printf("Q pulsed while hidden\n");
       if (++gTicks < 6) return 1;
-      lib_printf("Q still while hidden\n");
       QNSetIntProperty(gQ, "Visible", 1);
+      lib_printf(Looks() == gSeen ? "Q still while hidden\n" : "Q pulsed while hidden\n");
+      gSeen = Looks();
       gPhase = 3;
       break;
     case 3:
-      if (now == gSeen) return 1;
+      if (Looks() == gSeen) return 1;
       lib_printf("Q pulses again once shown\n");
       QNSetIntProperty(gQ, "Maximum", 100);
       QNSetIntProperty(gQ, "Value", 25);
