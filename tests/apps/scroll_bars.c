@@ -9,6 +9,8 @@
  *      MouseDown claims the click, and its MouseUp closes the window
  *   E  ScrollBar at 280,20, 60 x 16, Minimum = Maximum = 5: insensitive
  *      until Maximum becomes 50
+ *   L  ScrollBar at 20,50, 200 x 16, LiveScroll on: reports while dragged
+ *   M  ScrollBar at 20,75, 200 x 16, LiveScroll off: reports at the release
  *   S  Slider at 20,100, 200 x 30, LiveScroll on: reports while dragged
  *   T  Slider at 20,160, 200 x 30, LiveScroll off: reports at the release
  *
@@ -30,9 +32,9 @@ QN_QUOTED_LIBRARY_FUNCTION(GDK, void, gdk_display_get_pointer,
 
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 
-static RuntimeClass *gHClass, *gVClass, *gPlainClass, *gSClass, *gTClass;
-static void *gWindow, *gH, *gV, *gE, *gS, *gT;
-static int gHChanges, gSChanges;
+static RuntimeClass *gHClass, *gVClass, *gPlainClass, *gSClass, *gTClass, *gLClass, *gMClass;
+static void *gWindow, *gH, *gV, *gE, *gS, *gT, *gL, *gM;
+static int gHChanges, gSChanges, gLChanges;
 
 static int ButtonDown(void) {
   int x, y;
@@ -55,6 +57,18 @@ static void SChanged(void* self) {
   /* Many come while dragging: the first tells. */
   if (++gSChanges > 1) return;
   lib_printf("S ValueChanged, button %s\n", ButtonDown() ? "down" : "up");
+  lib_fflush(0);
+}
+
+static void LChanged(void* self) {
+  if (++gLChanges > 1) return;
+  lib_printf("L ValueChanged, button %s\n", ButtonDown() ? "down" : "up");
+  lib_fflush(0);
+}
+
+static void MChanged(void* self) {
+  lib_printf("M ValueChanged, button %s, value above 0: %d\n", ButtonDown() ? "down" : "up",
+             QNGetIntProperty(self, "Value") > 0);
   lib_fflush(0);
 }
 
@@ -112,6 +126,8 @@ static void CreateControls(void* self) {
   gH = Scroller(self, gHClass, QN_STRING("H"), 20, 20, 200, 16, 0, 100, 1);
   gV = Scroller(self, gVClass, QN_STRING("V"), 240, 20, 16, 60, 0, 100, 1);
   gE = Scroller(self, gPlainClass, QN_STRING("E"), 280, 20, 60, 16, 5, 5, 1);
+  gL = Scroller(self, gLClass, QN_STRING("L"), 20, 50, 200, 16, 0, 100, 1);
+  gM = Scroller(self, gMClass, QN_STRING("M"), 20, 75, 200, 16, 0, 100, 0);
   gS = Scroller(self, gSClass, QN_STRING("S"), 20, 100, 200, 30, 0, 100, 1);
   gT = Scroller(self, gTClass, QN_STRING("T"), 20, 160, 200, 30, 0, 100, 0);
 }
@@ -134,8 +150,8 @@ static int Sensitive(void* control) {
 }
 
 static void Open(void* self) {
-  lib_printf("H is a %s, V is a %s, S is a %s, T is a %s\n", TypeOf(gH), TypeOf(gV), TypeOf(gS),
-             TypeOf(gT));
+  lib_printf("H is a %s, V is a %s, E is a %s, S is a %s, T is a %s\n", TypeOf(gH), TypeOf(gV),
+             TypeOf(gE), TypeOf(gS), TypeOf(gT));
   lib_printf("E: sensitive %d, Minimum %d, Maximum %d\n", Sensitive(gE),
              QNGetIntProperty(gE, "Minimum"), QNGetIntProperty(gE, "Maximum"));
   QNSetIntProperty(gE, "Maximum", 50);
@@ -161,6 +177,10 @@ void AppMain(void) {
   QNSetEventHandler(gVClass, "MouseDown", (void*)VMouseDown);
   QNSetEventHandler(gVClass, "MouseUp", (void*)VMouseUp);
   gPlainClass = QNSubclass(bar, QN_STRING("PlainBar"));
+  gLClass = QNSubclass(bar, QN_STRING("LiveBar"));
+  QNSetEventHandler(gLClass, "ValueChanged", (void*)LChanged);
+  gMClass = QNSubclass(bar, QN_STRING("SteadyBar"));
+  QNSetEventHandler(gMClass, "ValueChanged", (void*)MChanged);
   gSClass = QNSubclass(slider, QN_STRING("LiveSlider"));
   QNSetEventHandler(gSClass, "ValueChanged", (void*)SChanged);
   gTClass = QNSubclass(slider, QN_STRING("SteadySlider"));
@@ -173,8 +193,8 @@ void AppMain(void) {
   gWindow = RuntimeNewObject(c);
   WindowDefaultConstructor(gWindow);
   RuntimeRun();
-  void* all[] = {gH, gV, gE, gS, gT, gWindow};
-  for (int i = 0; i < 6; ++i) RuntimeUnlockObject(all[i]);
+  void* all[] = {gH, gV, gE, gL, gM, gS, gT, gWindow};
+  for (int i = 0; i < 8; ++i) RuntimeUnlockObject(all[i]);
   lib_printf("ended\n");
   RuntimeExit();
 }
