@@ -2,7 +2,10 @@
  *
  *   P  at 20,20, 200 x 20, Maximum 100 and Value 50 before it is made:
  *      half full; a Value above Maximum shows it full, a negative one
- *      empty. Its MouseDown reports the point relative to the bar
+ *      empty. Drawn into a picture its filled part ends inside the trough,
+ *      also for a Value above Maximum, and values near 2^31 fill it as
+ *      much as they should. Its MouseDown reports the point relative to
+ *      the bar
  *   Q  at 20,60, 200 x 20, Maximum 0: it pulses, only while shown; with
  *      Maximum 100 and Value 25 it shows a quarter
  *
@@ -37,6 +40,13 @@ QN_QUOTED_LIBRARY_FUNCTION(GOBJECT, void, g_object_unref, (void*));
 QN_QUOTED_LIBRARY_FUNCTION(GLIB, unsigned, g_timeout_add, (unsigned, int (*)(void*), void*));
 
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
+void formDrawInto(void* window, void* g, int32_t x, int32_t y, int32_t asActive);
+void* newPicture(int32_t width, int32_t height, int32_t depth);
+void* pictureGraphicsGetter(void* picture, int32_t parameter);
+void* pictureRGBSurfaceGetter(void* picture, int32_t parameter);
+int32_t rgbSurfaceGetPixel(void* s, int32_t x, int32_t y);
+void graphicsForeColorSetter(void* g, int32_t parameter, int32_t colour);
+void RuntimeGraphicsFillRect(void* g, int32_t x, int32_t y, int32_t w, int32_t h);
 
 static RuntimeClass* gPClass;
 static void *gWindow, *gP, *gQ;
@@ -73,6 +83,31 @@ static void Fraction(const char* what) {
   lib_fflush(0);
 }
 
+/* The window drawn into a white picture at 0,0; P's trough spans x 20 to
+ * 219 on row 30. Its pixels three quarters along (172) and in the trough's
+ * last column (219), and what the empty bar (Value -5) showed there. */
+static int32_t gEmptyAlong, gEmptyEnd;
+
+static void Picture(const char* what) {
+  void* p = newPicture(240, 100, 32);
+  void* g = pictureGraphicsGetter(p, 0);
+  void* s = pictureRGBSurfaceGetter(p, 0);
+  graphicsForeColorSetter(g, 0, 0xFFFFFF);
+  RuntimeGraphicsFillRect(g, 0, 0, 240, 100);
+  formDrawInto(gWindow, g, 0, 0, 0);
+  int32_t along = rgbSurfaceGetPixel(s, 172, 30), end = rgbSurfaceGetPixel(s, 219, 30);
+  if (!what) {
+    gEmptyAlong = along, gEmptyEnd = end;
+  } else {
+    lib_printf("%s in a picture: filled three quarters along %d, trough's end as when empty %d\n",
+               what, along != gEmptyAlong, end == gEmptyEnd);
+    lib_fflush(0);
+  }
+  RuntimeUnlockObject(s);
+  RuntimeUnlockObject(g);
+  RuntimeUnlockObject(p);
+}
+
 static int Tick(void* data);
 
 static int PMouseDown(void* self, int32_t x, int32_t y) {
@@ -83,6 +118,13 @@ static int PMouseDown(void* self, int32_t x, int32_t y) {
     Fraction("P with Value 150");
     QNSetIntProperty(self, "Value", -5);
     Fraction("P with Value -5");
+    Picture(0);
+    QNSetIntProperty(self, "Maximum", 2100000000);
+    QNSetIntProperty(self, "Value", 2000000000);
+    Picture("P with Value 2000000000 of 2100000000");
+    QNSetIntProperty(self, "Maximum", 100);
+    QNSetIntProperty(self, "Value", 150);
+    Picture("P with Value 150 of 100");
     gSeen = Looks();
     gPhase = 1;
     lib_g_timeout_add(100, Tick, 0);
