@@ -7,6 +7,7 @@
 
 #include "builtins/text/StringFunctions.h"
 #include "controls/base/Control.h"
+#include "objects/core/ObjectRef.h"
 #include "runtime/binding/DataControlLink.h"
 #include "support/strings/EncodingConversion.h"
 #include "support/platform/GLibOwners.h"
@@ -27,10 +28,14 @@ bool EditControl::CanTakeFocus() {
 }
 
 void EditControl::Close() {
-  // A closed pane shows no record: the data control lets go of the owner.
-  UnbindDataControl();
-  if (mOwnerControl && mOwnerRelease && mOwnerRelease(mOwnerControl, this))
-    mOwnerControl = nullptr;
+  {
+    // A closed pane shows no record: the data control lets go of the
+    // owner, which must outlive the owner's release below all the same.
+    ObjectRef hold(boundDataControl ? mOwnerControl : nullptr);
+    UnbindDataControl();
+    if (mOwnerControl && mOwnerRelease && mOwnerRelease(mOwnerControl, this))
+      mOwnerControl = nullptr;
+  }
   ContainerPane::Close();
 }
 
