@@ -40,6 +40,7 @@ enum : int32_t {
   kQndbTableInternal = 2001,
   kQndbUnsupportedType = 2002,
   kQndbNoSuchTable = 2003,
+  kQndbBlobWriteFailed = 2004,
   kQndbPrimaryKeyViolation = 2005,
   kQndbDataTooLong = 2006,
 };

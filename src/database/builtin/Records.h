@@ -1,0 +1,34 @@
+// Adding records to a built-in database from value texts, and the parsing
+// and matching of texts the engine shares with its cursors.
+#pragma once
+#include <stdint.h>
+
+#include "database/builtin/BuiltinEngine.h"
+
+// One column's value as text (built by the class layer and the SQL front
+// end).
+struct qndbColumnValue {
+  qndbColumnValue* next;
+  string column;
+  string value;
+};
+
+// "year-month-day", optionally followed by a blank and anything.
+bool ParseDate(const string& text, int16_t date[3]);
+// "hour:minute[:second]", optionally after a date and a blank.
+bool ParseTime(const string& text, int16_t time[3]);
+// SQL LIKE: "_" one byte, "%" any run of bytes, anything else itself.
+bool LikeMatch(const char* text, int32_t textLength, const char* pattern, int32_t patternLength);
+
+// Adds a row built from the texts, each converted to its column's type.
+// Errors: 2003 for an unknown table or column, a NOT NULL column left out,
+// a date or time that does not parse; 2004 a BLOB that cannot be written;
+// AddRow's 2005 and 2006. A refused row leaves no BLOB behind.
+void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValue* values);
+
+void QndbCommit(qndbEngine* engine);
+void QndbRollback(qndbEngine* engine);
+// -1 for no engine.
+int32_t QndbGetErrorCode(qndbEngine* engine);
+// The message when the code is not 0, else the empty string.
+string QndbGetErrorMessage(qndbEngine* engine);
