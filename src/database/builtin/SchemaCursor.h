@@ -17,7 +17,12 @@ struct qndbSchemaColumn {
   int32_t kind;     // what the value is made of (SchemaCursor.cpp)
 };
 
+// The first word of a schema cursor, which no table cursor begins with:
+// the two kinds share one callback table.
+enum : uint32_t { kQndbSchemaCursorMark = 0x53434845u };
+
 struct qndbSchemaCursor {
+  uint32_t mark = kQndbSchemaCursorMark;
   qndbEngine* engine = nullptr;
   qndbTree* tree = nullptr;  // null once the rows are exhausted
   std::vector<qndbSchemaColumn> columns;

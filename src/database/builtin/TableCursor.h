@@ -54,6 +54,7 @@ struct qndbResultColumn {
 };
 
 struct qndbTableCursor {
+  uint32_t mark = 0;  // never the schema cursor's mark
   qndbEngine* engine = nullptr;
   string table;
   qndbTableInfo* info = nullptr;  // one use held
