@@ -35,18 +35,6 @@ std::vector<std::string> Split(const std::string& s, char separator) {
   }
 }
 
-struct Slot {
-  union {
-    int16_t small;
-    int32_t integer;
-    float f;
-    double d;
-    int16_t parts[3];
-    uint8_t flag;
-  };
-  string text;
-};
-
 }  // namespace
 
 bool ParseDate(const string& text, int16_t date[3]) {
@@ -92,6 +80,62 @@ bool LikeMatch(const char* text, int32_t textLength, const char* pattern, int32_
   return p == patternLength;
 }
 
+bool QndbConvertValue(qndbEngine* engine, const string& text, qndbSlot* slot,
+                      const uint8_t* base, qndbValueDescriptor* descriptor, bool* wroteBlob) {
+  qndbSlot& s = *slot;
+  *wroteBlob = false;
+  descriptor->offset = (int16_t)((const uint8_t*)&s - base);
+  switch (descriptor->type) {
+    case QN_DB_TYPE_SMALLINT:
+      s.small = (int16_t)uatol(text.IsEmpty() ? "" : text.CString());
+      break;
+    case QN_DB_TYPE_INTEGER:
+      s.integer = uatol(text.IsEmpty() ? "" : text.CString());
+      break;
+    case QN_DB_TYPE_FLOAT:
+      s.f = (float)StringVal(text.Storage());
+      break;
+    case QN_DB_TYPE_DOUBLE:
+      s.d = StringVal(text.Storage());
+      break;
+    case QN_DB_TYPE_TEXT:
+      s.text = text;
+      descriptor->offset = (int16_t)((const uint8_t*)&s.text - base);
+      break;
+    case QN_DB_TYPE_DATE:
+      if (!ParseDate(text, s.parts)) {
+        QndbSetError(engine, kQndbNoSuchTable, "Invalid date format");
+        return false;
+      }
+      break;
+    case QN_DB_TYPE_TIME:
+      if (!ParseTime(text, s.parts)) {
+        QndbSetError(engine, kQndbNoSuchTable, "Invalid time format");
+        return false;
+      }
+      break;
+    case QN_DB_TYPE_BOOLEAN:
+      s.flag = text.Length() == 4 && strncasecmp(text.CString(), "true", 4) == 0;
+      break;
+    case QN_DB_TYPE_BINARY:
+    case QN_DB_TYPE_BLOB:
+    case QN_DB_TYPE_LONG_BINARY: {
+      uint32_t blob;
+      if (!QndbWriteBlob(engine->file, &blob, text.IsEmpty() ? "" : text.CString(),
+                         (uint32_t)text.Length())) {
+        QndbSetError(engine, kQndbBlobWriteFailed, "Error writing BLOB");
+        return false;
+      }
+      *wroteBlob = true;
+      s.integer = (int32_t)blob;
+      // A byte-string column holds the BLOB's id like the BLOB types.
+      descriptor->type = QN_DB_TYPE_LONG_BINARY;
+      break;
+    }
+  }
+  return true;
+}
+
 void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValue* values) {
   QndbClearError(engine);
   int32_t id = DatabaseFindIndexByName(engine, table);
@@ -102,12 +146,12 @@ void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValu
   }
   std::vector<const qndbColumnValue*> pairs;
   for (const qndbColumnValue* v = values; v; v = v->next) pairs.push_back(v);
-  if (pairs.size() * sizeof(Slot) > 0x7FFF) {
+  if (pairs.size() * sizeof(qndbSlot) > 0x7FFF) {
     // More values than slot offsets reach (and than a row could hold).
     QndbSetError(engine, kQndbDataTooLong, "Insert failed: data too long");
     return;
   }
-  std::vector<Slot> slots(pairs.size());
+  std::vector<qndbSlot> slots(pairs.size());
   std::vector<qndbValueDescriptor> descriptors(pairs.size(), qndbValueDescriptor{0xFFFFFFFFu, 255, 0});
   bool notNull = false;
   for (qndbColumnInfo* c = info->columns; c; c = c->next) {
@@ -137,59 +181,9 @@ void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValu
   bool ok = true;
   const uint8_t* base = (const uint8_t*)slots.data();
   for (size_t i = 0; ok && i < pairs.size(); i++) {
-    Slot& s = slots[i];
-    const string& text = pairs[i]->value;
-    descriptors[i].offset = (int16_t)((const uint8_t*)&s - base);
-    switch (descriptors[i].type) {
-      case QN_DB_TYPE_SMALLINT:
-        s.small = (int16_t)uatol(text.IsEmpty() ? "" : text.CString());
-        break;
-      case QN_DB_TYPE_INTEGER:
-        s.integer = uatol(text.IsEmpty() ? "" : text.CString());
-        break;
-      case QN_DB_TYPE_FLOAT:
-        s.f = (float)StringVal(text.Storage());
-        break;
-      case QN_DB_TYPE_DOUBLE:
-        s.d = StringVal(text.Storage());
-        break;
-      case QN_DB_TYPE_TEXT:
-        s.text = text;
-        descriptors[i].offset = (int16_t)((const uint8_t*)&s.text - base);
-        break;
-      case QN_DB_TYPE_DATE:
-        if (!ParseDate(text, s.parts)) {
-          QndbSetError(engine, kQndbNoSuchTable, "Invalid date format");
-          ok = false;
-        }
-        break;
-      case QN_DB_TYPE_TIME:
-        if (!ParseTime(text, s.parts)) {
-          QndbSetError(engine, kQndbNoSuchTable, "Invalid time format");
-          ok = false;
-        }
-        break;
-      case QN_DB_TYPE_BOOLEAN:
-        s.flag = text.Length() == 4 &&
-                 strncasecmp(text.CString(), "true", 4) == 0;
-        break;
-      case QN_DB_TYPE_BINARY:
-      case QN_DB_TYPE_BLOB:
-      case QN_DB_TYPE_LONG_BINARY: {
-        uint32_t blob;
-        if (!QndbWriteBlob(engine->file, &blob, text.IsEmpty() ? "" : text.CString(),
-                           (uint32_t)text.Length())) {
-          QndbSetError(engine, kQndbBlobWriteFailed, "Error writing BLOB");
-          ok = false;
-        } else {
-          blobs.push_back(blob);
-          s.integer = (int32_t)blob;
-          // A byte-string column holds the BLOB's id like the BLOB types.
-          descriptors[i].type = QN_DB_TYPE_LONG_BINARY;
-        }
-        break;
-      }
-    }
+    bool wroteBlob = false;
+    ok = QndbConvertValue(engine, pairs[i]->value, &slots[i], base, &descriptors[i], &wroteBlob);
+    if (wroteBlob) blobs.push_back((uint32_t)slots[i].integer);
   }
   uint8_t* record = nullptr;
   uint32_t length;

@@ -31,16 +31,18 @@ const qndbColumnInfo* ColumnByName(const qndbTableInfo* info, const string& name
 
 // A copy with every comparison's column resolved; false for an unknown
 // column.
-bool CopyCondition(const qndbTableInfo* info, const qndbCondition* node, qndbCondition** out) {
+bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qndbCondition** out) {
   *out = nullptr;
   if (!node) return true;
-  qndbCondition* copy = new qndbCondition(*node);
-  copy->left = copy->right = nullptr;
+  qndbCondition* copy = new qndbCondition;
+  copy->op = node->op;
+  copy->function = node->function;
   *out = copy;
-  if (node->op == kQndbAnd || node->op == kQndbOr)
+  if (node->op == kSqlAnd || node->op == kSqlOr)
     return CopyCondition(info, node->left, &copy->left) &&
            CopyCondition(info, node->right, &copy->right);
-  const qndbColumnInfo* c = ColumnByName(info, node->column);
+  copy->value = string(node->value);
+  const qndbColumnInfo* c = ColumnByName(info, string(node->column));
   if (!c) return false;
   copy->columnIndex = c->index;
   copy->type = c->type;
@@ -50,12 +52,12 @@ bool CopyCondition(const qndbTableInfo* info, const qndbCondition* node, qndbCon
 template <typename T>
 bool Compare(int32_t op, T v, T c) {
   switch (op) {
-    case kQndbEqual: return v == c;
-    case kQndbLess: return v < c;
-    case kQndbGreater: return v > c;
-    case kQndbNotGreater: return v <= c;
-    case kQndbNotLess: return v >= c;
-    case kQndbNotEqual: return v != c;
+    case kSqlEqual: return v == c;
+    case kSqlLess: return v < c;
+    case kSqlGreater: return v > c;
+    case kSqlNotGreater: return v <= c;
+    case kSqlNotLess: return v >= c;
+    case kSqlNotEqual: return v != c;
     default: return false;
   }
 }
@@ -63,24 +65,24 @@ bool Compare(int32_t op, T v, T c) {
 int Sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
 
 bool CompareText(const qndbCondition* node, std::string v) {
-  if (node->function == kQndbUpper || node->function == kQndbLower) {
+  if (node->function == kSqlUpper || node->function == kSqlLower) {
     string s(v.data(), (int32_t)v.size());
-    string cased = string::Adopt(node->function == kQndbUpper ? StringUCase(s.Storage())
+    string cased = string::Adopt(node->function == kSqlUpper ? StringUCase(s.Storage())
                                                               : StringLCase(s.Storage()));
     v.assign(cased.IsEmpty() ? "" : cased.CString(), (size_t)cased.Length());
   }
   std::string c(node->value.IsEmpty() ? "" : node->value.CString(), (size_t)node->value.Length());
-  if (node->op == kQndbLike || node->op == kQndbNotLike) {
+  if (node->op == kSqlLike || node->op == kSqlNotLike) {
     bool match = LikeMatch(v.data(), (int32_t)v.size(), c.data(), (int32_t)c.size());
-    return node->op == kQndbLike ? match : !match;
+    return node->op == kSqlLike ? match : !match;
   }
   return Compare(node->op, Sign(v.compare(c)), 0);
 }
 
 bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnEntry& e) {
   const string& literal = node->value;
-  if (node->op > kQndbNotLike) return false;
-  bool textual = node->op == kQndbLike || node->op == kQndbNotLike;
+  if (node->op > kSqlNotLike) return false;
+  bool textual = node->op == kSqlLike || node->op == kSqlNotLike;
   switch (e.type) {
     case QN_DB_TYPE_SMALLINT:
     case QN_DB_TYPE_INTEGER: {
@@ -144,9 +146,9 @@ bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnE
 
 bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node) {
   if (!node) return true;
-  if (node->op == kQndbAnd)
+  if (node->op == kSqlAnd)
     return EvaluateCondition(file, tree, node->left) && EvaluateCondition(file, tree, node->right);
-  if (node->op == kQndbOr)
+  if (node->op == kSqlOr)
     return EvaluateCondition(file, tree, node->left) || EvaluateCondition(file, tree, node->right);
   uint32_t length;
   const uint8_t* row = tree->CurrentRecord(&length);
@@ -154,15 +156,16 @@ bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node
   qndb::ColumnEntry e;
   bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e);
   bool result;
-  if (node->op == kQndbIsNull) result = !has;
-  else if (node->op == kQndbIsNotNull) result = has;
+  if (node->op == kSqlIsNull) result = !has;
+  else if (node->op == kSqlIsNotNull) result = has;
   else result = has && CompareEntry(file, node, e);
   tree->ReleaseCurrent();
   return result;
 }
 
 qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
-                                     const ColumnNameNode* names, const qndbCondition* condition) {
+                                     const ColumnNameNode* names,
+                                     const SqlBoundCondition* condition) {
   QndbClearError(engine);
   int32_t id = DatabaseFindIndexByName(engine, table);
   if (id < 0) return nullptr;

@@ -8,40 +8,20 @@
 #include <vector>
 
 #include "database/builtin/BuiltinEngine.h"
+#include "database/engine/BoundCondition.h"
 #include "database/engine/EngineRecords.h"
 #include "support/memory/Toolbox.h"
 
 class qndbTree;
 
-// Comparison codes of a condition node; 64 and 65 join two nodes.
-enum : int32_t {
-  kQndbEqual = 0,
-  kQndbLess = 1,
-  kQndbGreater = 2,
-  kQndbNotGreater = 3,
-  kQndbNotLess = 4,
-  kQndbNotEqual = 5,
-  kQndbLike = 6,
-  kQndbNotLike = 7,
-  kQndbIsNull = 8,
-  kQndbIsNotNull = 9,
-  kQndbAnd = 64,
-  kQndbOr = 65,
-};
-// Case functions applied to a text column before it is compared.
-enum : int32_t { kQndbNoFunction = 0, kQndbUpper = 2, kQndbLower = 3 };
-
-// A condition: an AND/OR node with its operands (a missing operand stands
-// for a comparison that does not concern the table and counts as true), or
-// a comparison of a column with a value text.
+// The cursor's copy of a condition, with each comparison's column resolved
+// against the table.
 struct qndbCondition {
-  qndbCondition* left = nullptr;
+  qndbCondition* left = nullptr;  // missing operands count as true
   qndbCondition* right = nullptr;
   int32_t op = 0;
   int32_t function = 0;
-  string column;
   string value;
-  // Filled when the cursor copies the tree.
   int32_t columnIndex = -1;
   uint32_t type = 0;
 };
@@ -63,13 +43,17 @@ struct qndbTableCursor {
   std::vector<qndbResultColumn> columns;
   qndbCondition* condition = nullptr;  // the cursor's copy
   bool pinned = false;
+  // The texts of the last ColumnUpdateInfo, valid until the next call.
+  std::string tableColumn;
+  std::string locator;
 };
 
 // Null when the table, a column asked for or a column of the condition is
 // unknown. names: "*" for every column in the description's order, else
-// one column by name.
+// one column by name. The condition stays the caller's.
 qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
-                                     const ColumnNameNode* names, const qndbCondition* condition);
+                                     const ColumnNameNode* names,
+                                     const SqlBoundCondition* condition);
 bool QndbCursorMoveNext(qndbTableCursor* cursor);
 int32_t QndbCursorColumnCount(qndbTableCursor* cursor);
 // The column's name for a column of "*"; empty otherwise.
@@ -82,6 +66,24 @@ void QndbCursorReleaseValue(qndbTableCursor* cursor);
 // The type of the current row's entry for result column i (0: none).
 int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i);
 bool QndbCursorDeleteRecord(qndbTableCursor* cursor);
+// Replaces the current row: the columns the edits name (by result column,
+// the newest edit of a column first in the list; a null value clears it)
+// take their texts converted as AddRecord converts them, every other
+// column keeps its stored value. Replaced BLOBs are deleted once the row is
+// written, new ones when it is not. Refused, the row unchanged and the
+// engine's error set: NULL for a NOT NULL column, a date or time that does
+// not parse (2003), a BLOB that cannot be written (2004), a key another row
+// has (2005), a row too long (2006). A row whose key changes moves at once;
+// this cursor does not meet it again.
+bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits);
+// The texts an UPDATE statement needs to change result column i of the
+// current row: "table!column", and the condition naming the row by its
+// primary key (key=value joined by " and ", texts quoted with quotes
+// doubled, dates and times quoted). False without a current row, for a
+// table without primary key, or a key column whose value a condition
+// cannot name (NULL, boolean or BLOB).
+bool QndbCursorColumnUpdateInfo(qndbTableCursor* cursor, int32_t i, std::string* tableColumn,
+                                std::string* condition);
 void QndbCursorClose(qndbTableCursor* cursor);
 
 // Whether the current row of the tree satisfies the (resolved) condition.

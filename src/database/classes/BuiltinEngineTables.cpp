@@ -46,7 +46,7 @@ void BuiltinAddRecord(void* handle, stringStorage* table, ColumnNode* columns) {
 RuntimeObject* BuiltinOpenTableCursor(void* handle, stringStorage* table, ColumnNameNode* columns,
                                       void* condition) {
   qndbTableCursor* c = QndbOpenTableCursor(Engine(handle), string(table), columns,
-                                           (const qndbCondition*)condition);
+                                           (const SqlBoundCondition*)condition);
   return c ? DEZEvaCursorFromDBCursor(c, BuiltinTableCursorTable()) : nullptr;
 }
 
@@ -95,6 +95,21 @@ uint8_t TableMoveNext(void* cursor) {
 void TableDeleteRecord(void* cursor) {
   if (!IsSchema(cursor)) QndbCursorDeleteRecord(Table(cursor));
 }
+uint8_t TableColumnUpdateInfo(void* cursor, int32_t i, char** tableColumn,
+                              int32_t* tableColumnLength, char** condition,
+                              int32_t* conditionLength) {
+  if (IsSchema(cursor)) return 0;
+  qndbTableCursor* c = Table(cursor);
+  if (!QndbCursorColumnUpdateInfo(c, i, &c->tableColumn, &c->locator)) return 0;
+  *tableColumn = &c->tableColumn[0];
+  *tableColumnLength = (int32_t)c->tableColumn.size();
+  *condition = &c->locator[0];
+  *conditionLength = (int32_t)c->locator.size();
+  return 1;
+}
+void TableUpdateRow(void* cursor, PendingEdit* edits) {
+  if (!IsSchema(cursor)) QndbCursorUpdateRow(Table(cursor), edits);
+}
 int32_t TableColumnType(void* cursor, int32_t i) {
   return IsSchema(cursor) ? 0 : QndbCursorColumnType(Table(cursor), i);
 }
@@ -109,8 +124,8 @@ DatabaseCallbackTable gEngine = {
 
 CursorCallbackTable gTableCursor = {
     QN_DB_TABLE_VERSION, 0, TableClose, TableColumnCount, TableColumnName, nullptr,
-    TableColumnValue, TableReleaseValue, TableMoveNext, TableDeleteRecord, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, TableColumnType};
+    TableColumnValue, TableReleaseValue, TableMoveNext, TableDeleteRecord, nullptr,
+    TableColumnUpdateInfo, TableUpdateRow, nullptr, nullptr, nullptr, nullptr, TableColumnType};
 
 CursorCallbackTable gSchemaCursor = {
     QN_DB_TABLE_VERSION, 0, TableClose, TableColumnCount, TableColumnName, nullptr,

@@ -48,22 +48,15 @@ class TableCursorTest : public ::testing::Test {
     QndbAddRecord(engine, string("t"), &values.front());
     ASSERT_EQ(engine->errorCode, 0) << engine->errorMessage.CString();
   }
-  qndbCondition* Compare(int op, const char* column, const char* value, int function = 0) {
-    qndbCondition* n = new qndbCondition;
-    n->op = op;
-    n->function = function;
-    n->column = string(column);
-    n->value = string(value);
-    return n;
+  // Conditions as the SQL front end hands them over.
+  SqlBoundCondition* Compare(int op, const char* column, const char* value, int function = 0) {
+    string c(column), v(value);
+    return SqlBoundComparison(op, function, c.Storage(), v.Storage());
   }
-  qndbCondition* Join(int op, qndbCondition* l, qndbCondition* r) {
-    qndbCondition* n = new qndbCondition;
-    n->op = op;
-    n->left = l;
-    n->right = r;
-    return n;
+  SqlBoundCondition* Join(int op, SqlBoundCondition* l, SqlBoundCondition* r) {
+    return SqlBoundJoin(op, l, r);
   }
-  qndbTableCursor* Open(std::initializer_list<const char*> names, const qndbCondition* where) {
+  qndbTableCursor* Open(std::initializer_list<const char*> names, const SqlBoundCondition* where) {
     ColumnNameNode* head = nullptr;
     ColumnNameNode** tail = &head;
     for (const char* n : names) {
@@ -75,10 +68,10 @@ class TableCursorTest : public ::testing::Test {
     return QndbOpenTableCursor(engine, string("t"), head, where);
   }
   // The ids of the rows the condition keeps (the condition is freed).
-  std::vector<int> Ids(qndbCondition* where) {
+  std::vector<int> Ids(SqlBoundCondition* where) {
     std::vector<int> ids;
     qndbTableCursor* c = Open({"id"}, where);
-    QndbFreeCondition(where);
+    SqlBoundConditionFree(where);
     EXPECT_NE(c, nullptr);
     if (!c) return ids;
     while (QndbCursorMoveNext(c)) {
@@ -104,29 +97,34 @@ class TableCursorTest : public ::testing::Test {
 TEST_F(TableCursorTest, ConditionsKeepTheirRows) {
   typedef std::vector<int> V;
   EXPECT_EQ(Ids(nullptr), (V{1, 2, 3, 4}));
-  EXPECT_EQ(Ids(Compare(kQndbLike, "name", "a%")), (V{1, 2}));
-  EXPECT_EQ(Ids(Compare(kQndbNotLike, "name", "a%")), (V{3}));
-  EXPECT_EQ(Ids(Compare(kQndbLike, "name", "B%", kQndbUpper)), (V{3}));
-  EXPECT_EQ(Ids(Compare(kQndbIsNull, "born", "")), (V{3, 4}));
-  EXPECT_EQ(Ids(Compare(kQndbIsNotNull, "born", "")), (V{1, 2}));
-  EXPECT_EQ(Ids(Compare(kQndbGreater, "born", "2020-12-31")), (V{2}));
-  EXPECT_EQ(Ids(Compare(kQndbNotGreater, "born", "2020-01-05")), (V{1}));
-  EXPECT_EQ(Ids(Compare(kQndbGreater, "id", "1.5")), (V{2, 3, 4}));
-  EXPECT_EQ(Ids(Compare(kQndbEqual, "id", "1.5")), (V{}));
-  EXPECT_EQ(Ids(Compare(kQndbEqual, "ok", "true")), (V{1, 3}));
-  EXPECT_EQ(Ids(Compare(kQndbNotEqual, "ok", "True")), (V{2}));
-  EXPECT_EQ(Ids(Compare(kQndbEqual, "data", "A1")), (V{1}));
-  EXPECT_EQ(Ids(Compare(kQndbLess, "name", "b")), (V{1, 2, 3}));  // bytewise: "B" < "a"
-  EXPECT_EQ(Ids(Join(kQndbAnd, Compare(kQndbLike, "name", "a%"), Compare(kQndbEqual, "ok", "true"))),
+  EXPECT_EQ(Ids(Compare(kSqlLike, "name", "a%")), (V{1, 2}));
+  EXPECT_EQ(Ids(Compare(kSqlNotLike, "name", "a%")), (V{3}));
+  EXPECT_EQ(Ids(Compare(kSqlLike, "name", "B%", kSqlUpper)), (V{3}));
+  EXPECT_EQ(Ids(Compare(kSqlIsNull, "born", "")), (V{3, 4}));
+  EXPECT_EQ(Ids(Compare(kSqlIsNotNull, "born", "")), (V{1, 2}));
+  EXPECT_EQ(Ids(Compare(kSqlGreater, "born", "2020-12-31")), (V{2}));
+  EXPECT_EQ(Ids(Compare(kSqlNotGreater, "born", "2020-01-05")), (V{1}));
+  EXPECT_EQ(Ids(Compare(kSqlGreater, "id", "1.5")), (V{2, 3, 4}));
+  EXPECT_EQ(Ids(Compare(kSqlEqual, "id", "1.5")), (V{}));
+  EXPECT_EQ(Ids(Compare(kSqlEqual, "ok", "true")), (V{1, 3}));
+  EXPECT_EQ(Ids(Compare(kSqlNotEqual, "ok", "True")), (V{2}));
+  EXPECT_EQ(Ids(Compare(kSqlEqual, "data", "A1")), (V{1}));
+  EXPECT_EQ(Ids(Compare(kSqlLess, "name", "b")), (V{1, 2, 3}));  // bytewise: "B" < "a"
+  EXPECT_EQ(Ids(Join(kSqlAnd, Compare(kSqlLike, "name", "a%"), Compare(kSqlEqual, "ok", "true"))),
             (V{1}));
-  EXPECT_EQ(Ids(Join(kQndbOr, Compare(kQndbEqual, "id", "4"), Compare(kQndbEqual, "id", "2"))),
+  EXPECT_EQ(Ids(Join(kSqlOr, Compare(kSqlEqual, "id", "4"), Compare(kSqlEqual, "id", "2"))),
             (V{2, 4}));
   // A missing operand concerns another table.
-  EXPECT_EQ(Ids(Join(kQndbAnd, nullptr, Compare(kQndbEqual, "id", "3"))), (V{3}));
+  EXPECT_EQ(Ids(Join(kSqlAnd, nullptr, Compare(kSqlEqual, "id", "3"))), (V{3}));
 
-  qndbCondition* unknown = Compare(kQndbEqual, "nope", "1");
+  // A filter keeps whatever the whole condition could keep.
+  EXPECT_EQ(Ids(Join(kSqlOr, nullptr, Compare(kSqlEqual, "id", "3"))), (V{1, 2, 3, 4}));
+  EXPECT_EQ(Ids(Compare(99, "id", "3")), (V{}));
+
+  SqlBoundCondition* unknown = Join(kSqlAnd, Compare(kSqlEqual, "id", "1"),
+                                    Compare(kSqlEqual, "nope", "1"));
   EXPECT_EQ(Open({"id"}, unknown), nullptr);
-  QndbFreeCondition(unknown);
+  SqlBoundConditionFree(unknown);
   EXPECT_EQ(Open({"id", "nope"}, nullptr), nullptr);
   // Failed opens hold no use of the description.
   EXPECT_EQ(engine->tables->useCount, 1);
