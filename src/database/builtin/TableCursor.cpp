@@ -206,10 +206,12 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
 }
 
 bool QndbCursorMoveNext(qndbTableCursor* cursor) {
+  cursor->onRow = false;
   if (!cursor->tree) return false;
   QndbCursorReleaseValue(cursor);
   while (cursor->tree->StepMatching())
-    if (EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition)) return true;
+    if (EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition))
+      return cursor->onRow = true;
   delete cursor->tree;
   cursor->tree = nullptr;
   return false;
@@ -267,8 +269,9 @@ int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i) {
 }
 
 bool QndbCursorDeleteRecord(qndbTableCursor* cursor) {
-  if (!cursor->tree) return false;
+  if (!cursor->tree || !cursor->onRow) return false;
   QndbCursorReleaseValue(cursor);
+  cursor->onRow = false;
   return cursor->tree->DeleteCurrent();
 }
 

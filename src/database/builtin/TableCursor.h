@@ -43,6 +43,7 @@ struct qndbTableCursor {
   std::vector<qndbResultColumn> columns;
   qndbCondition* condition = nullptr;  // the cursor's copy
   bool pinned = false;
+  bool onRow = false;  // MoveNext found a row that has not been deleted
   // The texts of the last ColumnUpdateInfo, valid until the next call.
   std::string tableColumn;
   std::string locator;

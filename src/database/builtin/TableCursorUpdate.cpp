@@ -125,7 +125,7 @@ const qndbColumnInfo* ColumnByIndex(const qndbTableInfo* info, int32_t index) {
 bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
   qndbEngine* engine = cursor->engine;
   QndbClearError(engine);
-  if (!cursor->tree) return false;
+  if (!cursor->tree || !cursor->onRow) return false;
   QndbCursorReleaseValue(cursor);
   const qndbTableInfo* info = cursor->info;
   std::vector<const qndbColumnInfo*> columns;
@@ -181,6 +181,7 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
   }
   if (ok) {
     ClearStoreError(engine->file);
+    qndb::StampRecord(record, QN_DB_LIVE, CurrentTransaction(engine->file));
     ok = cursor->tree->UpdateCurrent(record, n, info->keyCount > 0);
     const qndbStoreError& error = StoreError(engine->file);
     if (!ok && (error.code == kStoreDuplicateKey || error.code == kStoreTooLong))
@@ -193,7 +194,8 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
 
 bool QndbCursorColumnUpdateInfo(qndbTableCursor* cursor, int32_t i, std::string* tableColumn,
                                 std::string* condition) {
-  if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return false;
+  if (!cursor->tree || !cursor->onRow || i < 0 || i >= (int32_t)cursor->columns.size())
+    return false;
   const qndbTableInfo* info = cursor->info;
   const qndbColumnInfo* column = ColumnByIndex(info, cursor->columns[i].index);
   // Without a key nothing names this row alone.

@@ -65,6 +65,7 @@ class TableCursorTest : public ::testing::Test {
       *tail = &nodes.back();
       tail = &nodes.back().next;
     }
+    conditionOfLastOpen = (SqlBoundCondition*)where;
     return QndbOpenTableCursor(engine, string("t"), head, where);
   }
   // The ids of the rows the condition keeps (the condition is freed).
@@ -86,6 +87,59 @@ class TableCursorTest : public ::testing::Test {
     return ids;
   }
 
+  // The row of the given id as "column=value" texts of every column that
+  // has a value (BLOBs by their bytes, dates as y-m-d, booleans 0/1).
+  std::string RowText(int id) {
+    std::string idText = std::to_string(id);
+    qndbTableCursor* c = Open({"*"}, Compare(kSqlEqual, "id", idText.c_str()));
+    SqlBoundConditionFree(conditionOfLastOpen);
+    std::string text;
+    if (!c || !QndbCursorMoveNext(c)) {
+      QndbCursorClose(c);
+      return "none";
+    }
+    for (int i = 0; i < QndbCursorColumnCount(c); i++) {
+      const void* v;
+      uint8_t type;
+      int32_t n;
+      QndbCursorColumnValue(c, i, &v, &type, &n);
+      if (!type) continue;
+      const uint8_t* b = (const uint8_t*)v;
+      text += std::string(QndbCursorColumnName(c, i).CString()) + "=";
+      if (type == QN_DB_TYPE_INTEGER) text += std::to_string(*(const int32_t*)v);
+      else if (type == QN_DB_TYPE_BOOLEAN) text += std::to_string(b[0]);
+      else if (type == QN_DB_TYPE_DATE)
+        text += std::to_string(b[0] << 8 | b[1]) + "-" + std::to_string(b[3]) + "-" +
+                std::to_string(b[5]);
+      else text += n > 20 ? std::to_string(n) + " bytes" : std::string((const char*)v, n);
+      text += " ";
+    }
+    QndbCursorClose(c);
+    return text;
+  }
+  // Positions a new "*" cursor on the row of the id.
+  qndbTableCursor* OnRow(int id) {
+    qndbTableCursor* c = Open({"*"}, nullptr);
+    while (c && QndbCursorMoveNext(c)) {
+      const void* v;
+      uint8_t type;
+      int32_t n;
+      QndbCursorColumnValue(c, 2, &v, &type, &n);
+      bool found = type == QN_DB_TYPE_INTEGER && *(const int32_t*)v == id;
+      QndbCursorReleaseValue(c);
+      if (found) return c;
+    }
+    ADD_FAILURE() << "no row " << id;
+    QndbCursorClose(c);
+    return nullptr;
+  }
+  long BlobRecords() {
+    std::vector<std::string> rows;
+    EXPECT_TRUE(ReadRows(engine->file, "sys$blob", "", &rows));
+    return (long)rows.size();
+  }
+
+  SqlBoundCondition* conditionOfLastOpen = nullptr;
   TempFolder folder;
   std::string path;
   qndbEngine* engine = nullptr;
@@ -160,6 +214,154 @@ TEST_F(TableCursorTest, StarGivesEveryColumnByNameWithItsValues) {
   EXPECT_FALSE(QndbCursorMoveNext(c));
   QndbCursorClose(c);
   EXPECT_EQ(Ids(nullptr), (std::vector<int>{1, 2, 4}));
+}
+
+// Result columns of "*": 0 born, 1 data, 2 id, 3 name, 4 ok.
+struct Edits {
+  std::deque<string> texts;
+  std::deque<PendingEdit> list;
+  // Newest first, as the class layer keeps them; nullptr for NULL.
+  Edits& Set(int column, const char* value) {
+    if (value) texts.push_back(string(value));
+    list.push_front({list.empty() ? nullptr : &list.front(), column,
+                     value ? texts.back().Storage() : nullptr});
+    return *this;
+  }
+  const PendingEdit* Head() const { return list.empty() ? nullptr : &list.front(); }
+};
+
+TEST_F(TableCursorTest, UpdateRowChangesTheNamedColumnsAndKeepsTheRest) {
+  ASSERT_EQ(RowText(1), "born=2020-1-5 data=A1 id=1 name=apple ok=1 ");
+  long blobs = BlobRecords();
+  qndbTableCursor* c = OnRow(1);
+  ASSERT_NE(c, nullptr);
+  Edits e;
+  e.Set(3, "old name").Set(1, "B2").Set(3, "apricot");  // the newest edit of a column counts
+  EXPECT_TRUE(QndbCursorUpdateRow(c, e.Head()));
+  EXPECT_EQ(engine->errorCode, 0);
+  QndbCursorClose(c);
+  EXPECT_EQ(RowText(1), "born=2020-1-5 data=B2 id=1 name=apricot ok=1 ");
+  EXPECT_EQ(BlobRecords(), blobs);  // the replaced BLOB is gone
+
+  // NULL clears a column; the long BLOB's 3 records go with it.
+  c = OnRow(3);
+  ASSERT_NE(c, nullptr);
+  Edits clear;
+  clear.Set(1, nullptr).Set(0, "1999-12-31 23:59");
+  EXPECT_TRUE(QndbCursorUpdateRow(c, clear.Head()));
+  QndbCursorClose(c);
+  EXPECT_EQ(RowText(3), "born=1999-12-31 id=3 name=Banana ok=1 ");
+  EXPECT_EQ(BlobRecords(), blobs - 4);
+}
+
+TEST_F(TableCursorTest, RefusedUpdatesChangeNothing) {
+  ColumnDefinition required{nullptr, string("must").ExtractStringStorage(), QN_DB_TYPE_TEXT, 0};
+  QndbAddColumn(engine, string("t"), &required);
+  stringStorage::RemoveReference(required.name);
+  ASSERT_EQ(engine->errorCode, 0);
+  // "*" now gives born, data, id, must, name, ok.
+  struct Case {
+    int column;
+    const char* value;
+    int32_t code;
+    const char* message;
+  } cases[] = {
+      {2, "2", 2005, "Update failed: primary key violation"},
+      {0, "2020-01", 2003, "Invalid date format"},
+      {3, nullptr, 2003, "NotNull column violation"},
+      {4, "9000 bytes", 2006, "Update failed: data too long"},
+      {3, "given", 0, nullptr},
+      {4, nullptr, 0, nullptr},  // NULL in a nullable column is fine
+  };
+  std::string before = RowText(1);
+  long blobs = BlobRecords();
+  for (const Case& k : cases) {
+    qndbTableCursor* c = OnRow(1);
+    ASSERT_NE(c, nullptr);
+    std::string big(9000, 'x');
+    Edits e;
+    e.Set(1, "a new BLOB").Set(k.column, k.value && strcmp(k.value, "9000 bytes") == 0
+                                              ? big.c_str() : k.value);
+    bool ok = QndbCursorUpdateRow(c, e.Head());
+    EXPECT_EQ(ok, k.code == 0) << k.column;
+    EXPECT_EQ(engine->errorCode, k.code) << k.column;
+    if (k.message) EXPECT_STREQ(engine->errorMessage.CString(), k.message);
+    QndbCursorClose(c);
+    if (k.code) {
+      EXPECT_EQ(RowText(1), before) << k.column;
+      EXPECT_EQ(BlobRecords(), blobs) << "the new BLOB is deleted again";
+    }
+  }
+}
+
+TEST_F(TableCursorTest, ARowWhoseKeyChangesIsNotMetAgain) {
+  qndbTableCursor* c = Open({"id"}, nullptr);
+  std::vector<int> seen;
+  Edits e;
+  e.Set(0, "10");
+  while (QndbCursorMoveNext(c)) {
+    const void* v;
+    uint8_t type;
+    int32_t n;
+    QndbCursorColumnValue(c, 0, &v, &type, &n);
+    seen.push_back(*(const int32_t*)v);
+    if (seen.back() == 1) EXPECT_TRUE(QndbCursorUpdateRow(c, e.Head()));
+  }
+  QndbCursorClose(c);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Ids(nullptr), (std::vector<int>{2, 3, 4, 10}));
+}
+
+TEST_F(TableCursorTest, ColumnUpdateInfoNamesTheRowByItsKey) {
+  // A second table keyed by a text, a date and a double.
+  std::deque<string> names{string("who"), string("day"), string("x"), string("flag")};
+  int types[] = {QN_DB_TYPE_TEXT, QN_DB_TYPE_DATE, QN_DB_TYPE_DOUBLE, QN_DB_TYPE_BOOLEAN};
+  std::deque<ColumnDefinition> defs;
+  for (int i = 3; i >= 0; i--)
+    defs.push_front({defs.empty() ? nullptr : &defs.front(), names[i].Storage(), types[i], 1});
+  const uint8_t key[] = {0, 1, 2};
+  QndbCreateTable(engine, string("k"), &defs.front(), key, 3);
+  ASSERT_EQ(engine->errorCode, 0);
+  qndbColumnValue x{nullptr, string("x"), string("0.1")};
+  qndbColumnValue day{&x, string("day"), string("2021-02-03")};
+  qndbColumnValue who{&day, string("who"), string("O'Brien")};
+  QndbAddRecord(engine, string("k"), &who);
+  ASSERT_EQ(engine->errorCode, 0);
+
+  keep.push_back(string("*"));
+  ColumnNameNode star{nullptr, keep.back().Storage()};
+  qndbTableCursor* c = QndbOpenTableCursor(engine, string("k"), &star, nullptr);
+  ASSERT_NE(c, nullptr);
+  std::string tableColumn, where;
+  EXPECT_FALSE(QndbCursorColumnUpdateInfo(c, 0, &tableColumn, &where)) << "no current row";
+  ASSERT_TRUE(QndbCursorMoveNext(c));
+  ASSERT_TRUE(QndbCursorColumnUpdateInfo(c, 1, &tableColumn, &where));  // "*": day flag who x
+  EXPECT_EQ(tableColumn, "k!flag");
+  EXPECT_EQ(where, "who='O''Brien' and day='2021-2-3' and x=0.10000000000000001");
+  EXPECT_FALSE(QndbCursorColumnUpdateInfo(c, 4, &tableColumn, &where));
+  EXPECT_FALSE(QndbCursorColumnUpdateInfo(c, -1, &tableColumn, &where));
+  // The double's text finds the row again.
+  SqlBoundCondition* back = Compare(kSqlEqual, "x", "0.10000000000000001");
+  qndbTableCursor* again = QndbOpenTableCursor(engine, string("k"), &star, back);
+  SqlBoundConditionFree(back);
+  EXPECT_TRUE(QndbCursorMoveNext(again));
+  QndbCursorClose(again);
+  EXPECT_FALSE(QndbCursorMoveNext(c));
+  EXPECT_FALSE(QndbCursorColumnUpdateInfo(c, 1, &tableColumn, &where)) << "rows exhausted";
+  QndbCursorClose(c);
+
+  // The first table is keyed by id; a table without a key names no row.
+  c = OnRow(2);
+  ASSERT_TRUE(QndbCursorColumnUpdateInfo(c, 3, &tableColumn, &where));
+  EXPECT_EQ(tableColumn, "t!name");
+  EXPECT_EQ(where, "id=2");
+  QndbCursorClose(c);
+  QndbCreateTable(engine, string("nokey"), &defs.front(), nullptr, 0);
+  QndbAddRecord(engine, string("nokey"), &who);
+  c = QndbOpenTableCursor(engine, string("nokey"), &star, nullptr);
+  ASSERT_TRUE(QndbCursorMoveNext(c));
+  EXPECT_FALSE(QndbCursorColumnUpdateInfo(c, 0, &tableColumn, &where));
+  QndbCursorClose(c);
 }
 
 }  // namespace
