@@ -34,6 +34,9 @@ struct qndbEngine {
   string errorMessage;
 };
 
+// A row names its columns in one byte.
+enum : int32_t { kQndbMostColumns = 255 };
+
 // The error codes the engine reports to the Database object.
 enum : int32_t {
   kQndbTableExists = 2000,

@@ -245,6 +245,15 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
   // Everything is checked before anything is written, so that a refused
   // table leaves neither a tree nor rows of the system tables behind.
   int32_t count = ColumnCount(columns);
+  // A row names its columns in one byte; a nameless table or column could
+  // never be found again.
+  bool unnamed = table.Length() == 0;
+  for (const ColumnDefinition* c = columns; c; c = c->next) unnamed |= stringStorage::Length(c->name) == 0;
+  if (count > kQndbMostColumns || unnamed) {
+    QndbSetError(engine, kQndbTableInternal,
+                 string("Unable to create ") + table + string(" due to an internal error"));
+    return;
+  }
   std::vector<string> names;
   for (const ColumnDefinition* c = columns; c; c = c->next) {
     if (!QndbTypeIsAccepted(c->type)) {
@@ -313,7 +322,13 @@ void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefiniti
         break;
       }
   }
-  if (!QndbTypeIsAccepted(column->type)) {
+  if (name.Length() == 0) {
+    QndbSetError(engine, kQndbTableInternal,
+                 string("Unable to add ") + name + string(" due to an internal error"));
+  } else if (index >= kQndbMostColumns) {
+    QndbSetError(engine, kQndbTableInternal,
+                 string("Unable to add ") + name + string(" because the table has too many columns"));
+  } else if (!QndbTypeIsAccepted(column->type)) {
     QndbSetError(engine, kQndbUnsupportedType,
                  string("Unable to add ") + name + string(" because an unsupported  type was used"));
   } else {

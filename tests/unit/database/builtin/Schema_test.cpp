@@ -40,6 +40,15 @@ class SchemaTest : public ::testing::Test {
     }
     return head;
   }
+  ColumnDefinition* ManyColumns(int n) {
+    ColumnDefinition* head = nullptr;
+    for (int i = n; i > 0; i--) {
+      names.push_back(string(("c" + std::to_string(i)).c_str()));
+      definitions.push_back({head, names.back().Storage(), QN_DB_TYPE_SMALLINT, 1});
+      head = &definitions.back();
+    }
+    return head;
+  }
   qndbTableInfo* Info(const char* table) {
     int32_t id = DatabaseFindIndexByName(engine, string(table));
     if (id < 0) return nullptr;
@@ -136,6 +145,13 @@ TEST_F(SchemaTest, RefusedTablesLeaveNothingBehind) {
        "Unable to create u because an unsupported column type was used"},
       {"v", Columns({{"y", QN_DB_TYPE_TEXT, true}, {"Y", QN_DB_TYPE_INTEGER, true}}), 2005,
        "Insert failed: primary key violation"},
+      // Nameless columns and tables could never be found again; a row
+      // names its columns in one byte.
+      {"w", Columns({{"y", QN_DB_TYPE_TEXT, true}, {"", QN_DB_TYPE_INTEGER, true}}), 2001,
+       "Unable to create w due to an internal error"},
+      {"", Columns({{"y", QN_DB_TYPE_TEXT, true}}), 2001,
+       "Unable to create  due to an internal error"},
+      {"wide", ManyColumns(256), 2001, "Unable to create wide due to an internal error"},
   };
   for (const Case& c : cases) {
     QndbCreateTable(engine, string(c.table), c.columns, nullptr, 0);
@@ -145,6 +161,16 @@ TEST_F(SchemaTest, RefusedTablesLeaveNothingBehind) {
     EXPECT_EQ(FieldRows(), fields) << c.table;
     if (c.code != 2000) EXPECT_EQ(Info(c.table), nullptr) << c.table;
   }
+  QndbCreateTable(engine, string("widest"), ManyColumns(255), nullptr, 0);
+  EXPECT_EQ(engine->errorCode, 0);
+  QndbAddColumn(engine, string("widest"), Columns({{"more", QN_DB_TYPE_TEXT, true}}));
+  EXPECT_EQ(engine->errorCode, 2001);
+  EXPECT_STREQ(engine->errorMessage.CString(),
+               "Unable to add more because the table has too many columns");
+  QndbAddColumn(engine, string("t"), Columns({{"", QN_DB_TYPE_TEXT, true}}));
+  EXPECT_EQ(engine->errorCode, 2001);
+  EXPECT_STREQ(engine->errorMessage.CString(), "Unable to add  due to an internal error");
+  EXPECT_EQ(Describe("t").size(), 1u);
 }
 
 }  // namespace
