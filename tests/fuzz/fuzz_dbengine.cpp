@@ -72,7 +72,8 @@ void SetUp() {
          {"small", std::to_string(-i)}, {"f", "1.5"}, {"d", std::to_string(i) + ".25"},
          {"day", "2020-" + std::to_string(1 + i % 12) + "-3"}, {"at", "10:" + std::to_string(i)},
          {"ok", i % 3 ? "true" : "false"}, {"data", data}});
-    Add(engine, "log", {{"line", std::string((size_t)(i * 7 % 50), 'l')}, {"n", std::to_string(i)}});
+    Add(engine, "log",
+        {{"line", std::string((size_t)(i * 7 % 50), 'l')}, {"n", std::to_string(i)}});
   }
   if (engine->errorCode || !CloseBuiltinEngine(engine))
     fuzz::Fail(__FILE__, __LINE__, "the sample database was not made");

@@ -248,7 +248,8 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
   // A row names its columns in one byte; a nameless table or column could
   // never be found again.
   bool unnamed = table.Length() == 0;
-  for (const ColumnDefinition* c = columns; c; c = c->next) unnamed |= stringStorage::Length(c->name) == 0;
+  for (const ColumnDefinition* c = columns; c; c = c->next)
+    unnamed |= stringStorage::Length(c->name) == 0;
   if (count > kQndbMostColumns || unnamed) {
     QndbSetError(engine, kQndbTableInternal,
                  string("Unable to create ") + table + string(" due to an internal error"));
@@ -327,7 +328,8 @@ void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefiniti
                  string("Unable to add ") + name + string(" due to an internal error"));
   } else if (index >= kQndbMostColumns) {
     QndbSetError(engine, kQndbTableInternal,
-                 string("Unable to add ") + name + string(" because the table has too many columns"));
+                 string("Unable to add ") + name +
+                     string(" because the table has too many columns"));
   } else if (!QndbTypeIsAccepted(column->type)) {
     QndbSetError(engine, kQndbUnsupportedType,
                  string("Unable to add ") + name + string(" because an unsupported  type was used"));
