@@ -14,11 +14,16 @@
 #include "database/store/RowRecord.h"
 #include "database/store/Tree.h"
 
+// AND and OR nest to the right, one level per comparison of a WHERE
+// clause: the right side is walked in a loop, so that a long clause does
+// not take the stack's depth.
 void QndbFreeCondition(qndbCondition* node) {
-  if (!node) return;
-  QndbFreeCondition(node->left);
-  QndbFreeCondition(node->right);
-  delete node;
+  while (node) {
+    QndbFreeCondition(node->left);
+    qndbCondition* right = node->right;
+    delete node;
+    node = right;
+  }
 }
 
 namespace {
@@ -30,23 +35,27 @@ const qndbColumnInfo* ColumnByName(const qndbTableInfo* info, const string& name
 }
 
 // A copy with every comparison's column resolved; false for an unknown
-// column.
+// column (*out then holds what was copied, for the caller to free).
 bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qndbCondition** out) {
-  *out = nullptr;
-  if (!node) return true;
-  qndbCondition* copy = new qndbCondition;
-  copy->op = node->op;
-  copy->function = node->function;
-  *out = copy;
-  if (node->op == kSqlAnd || node->op == kSqlOr)
-    return CopyCondition(info, node->left, &copy->left) &&
-           CopyCondition(info, node->right, &copy->right);
-  copy->value = string(node->value);
-  const qndbColumnInfo* c = ColumnByName(info, string(node->column));
-  if (!c) return false;
-  copy->columnIndex = c->index;
-  copy->type = c->type;
-  return true;
+  for (;;) {
+    *out = nullptr;
+    if (!node) return true;
+    qndbCondition* copy = new qndbCondition;
+    copy->op = node->op;
+    copy->function = node->function;
+    *out = copy;
+    if (node->op != kSqlAnd && node->op != kSqlOr) {
+      copy->value = string(node->value);
+      const qndbColumnInfo* c = ColumnByName(info, string(node->column));
+      if (!c) return false;
+      copy->columnIndex = c->index;
+      copy->type = c->type;
+      return true;
+    }
+    if (!CopyCondition(info, node->left, &copy->left)) return false;
+    node = node->right;
+    out = &copy->right;
+  }
 }
 
 template <typename T>
@@ -145,11 +154,12 @@ bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnE
 }  // namespace
 
 bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node) {
+  while (node && (node->op == kSqlAnd || node->op == kSqlOr)) {
+    bool left = EvaluateCondition(file, tree, node->left);
+    if (left != (node->op == kSqlAnd)) return left;  // false for AND, true for OR
+    node = node->right;
+  }
   if (!node) return true;
-  if (node->op == kSqlAnd)
-    return EvaluateCondition(file, tree, node->left) && EvaluateCondition(file, tree, node->right);
-  if (node->op == kSqlOr)
-    return EvaluateCondition(file, tree, node->left) || EvaluateCondition(file, tree, node->right);
   uint32_t length;
   const uint8_t* row = tree->CurrentRecord(&length);
   if (!row) return false;

@@ -175,6 +175,12 @@ TEST_F(TableCursorTest, ConditionsKeepTheirRows) {
   EXPECT_EQ(Ids(Join(kSqlOr, nullptr, Compare(kSqlEqual, "id", "3"))), (V{1, 2, 3, 4}));
   EXPECT_EQ(Ids(Compare(99, "id", "3")), (V{}));
 
+  // A long WHERE clause nests to the right, one level per comparison.
+  SqlBoundCondition* chain = Compare(kSqlNotEqual, "id", "3");
+  for (int i = 0; i < 100000; i++)
+    chain = Join(i % 2 ? kSqlAnd : kSqlOr, Compare(kSqlLess, "id", i % 2 ? "9" : "0"), chain);
+  EXPECT_EQ(Ids(chain), (V{1, 2, 4}));
+
   SqlBoundCondition* unknown = Join(kSqlAnd, Compare(kSqlEqual, "id", "1"),
                                     Compare(kSqlEqual, "nope", "1"));
   EXPECT_EQ(Open({"id"}, unknown), nullptr);
