@@ -163,7 +163,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kMoviePlayerActionClass),
     // 17. The buttons, PopupMenu, ComboBox.
     QN_CLASS(kPushButtonClass),
-    QN_PLACEHOLDER("CheckBox"),
+    QN_CLASS(kCheckBoxClass),
     QN_PLACEHOLDER("RadioButton"),
     QN_PLACEHOLDER("PopupMenu"),
     QN_PLACEHOLDER("ComboBox"),

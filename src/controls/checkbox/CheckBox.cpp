@@ -1,0 +1,105 @@
+// The CheckBox's entry points: its pane's creation, its properties and
+// methods, and its end.
+//
+// DataSource and DataField are kept for the data control they name; this
+// runtime has no data control yet, so the box binds to nothing.
+#include "controls/checkbox/CheckBox.h"
+
+#include "controls/base/Control.h"
+#include "controls/checkbox/CheckBoxPane.h"
+#include "controls/checkbox/RuntimeCheckBoxRouter.h"
+#include "support/strings/String.h"
+
+namespace {
+
+CheckBox* BoxPane(RuntimeObject* box) { return dynamic_cast<CheckBox*>(ControlPane(box)); }
+
+// Replaces a locked string field with a new reference to the value.
+void ReplaceString(stringStorage** field, stringStorage* value) {
+  string copy(value);
+  string::Adopt(*field);
+  *field = copy.ExtractStringStorage();
+}
+
+}  // namespace
+
+extern "C" {
+
+// On no window the box has no pane.
+void CheckBoxCreatePane(RuntimeObject* box) {
+  if (!box) return;
+  ControlPaneSite site = ControlPaneSiteOf(box);
+  if (!site.window) return;
+  CheckBoxObject* b = CheckBoxFields(box);
+  if (!b->router) b->router = new RuntimeCheckBoxRouter(box);
+  FontSpec font;
+  FontSpecFromControlFields(&font, box, offsetof(CheckBoxObject, font));
+  CheckBox* pane = CheckBoxNew(b->router, font, site.window, site.panelIndex, site.bounds,
+                               string(b->caption), b->value != 0);
+  ControlPlacePane(box, pane);
+}
+
+void checkBoxDestructor(RuntimeObject* box) {
+  CheckBoxObject* b = CheckBoxFields(box);
+  ReceiverListClear(&b->dataReceivers);
+  ReceiverListClear(&b->checkedReceivers);
+  ReceiverListClear(&b->uncheckedReceivers);
+  for (stringStorage** field : {&b->font.textFont, &b->caption, &b->dataSource, &b->dataField}) {
+    string::Adopt(*field);
+    *field = nullptr;
+  }
+  // A pane that outlives its control (closed, and going once its last
+  // event returns) reports to nobody.
+  if (CheckBox* pane = BoxPane(box)) pane->ForgetDelegate();
+  delete b->router;
+  b->router = nullptr;
+}
+
+stringStorage* checkBoxTitleGetter(RuntimeObject* box, int32_t) {
+  return box ? string(CheckBoxFields(box)->caption).ExtractStringStorage() : nullptr;
+}
+
+void checkBoxTitleSetter(RuntimeObject* box, int32_t, stringStorage* caption) {
+  if (!box) return;
+  ReplaceString(&CheckBoxFields(box)->caption, caption);
+  if (CheckBox* pane = BoxPane(box)) pane->SetCaption(string(caption));
+}
+
+int32_t checkBoxValueGetter(RuntimeObject* box, int32_t) {
+  return box ? CheckBoxFields(box)->value : 0;
+}
+
+// A change through the pane reports itself (its router stores the value
+// first); the value is stored here as well for a box without a pane.
+void checkBoxValueSetter(RuntimeObject* box, int32_t, int32_t flag) {
+  if (!box) return;
+  bool on = (flag & 0xFF) != 0;
+  if (CheckBox* pane = BoxPane(box)) pane->SetValue(on);
+  CheckBoxFields(box)->value = on;
+}
+
+stringStorage* CheckBoxDataSourceGetter(RuntimeObject* box, int32_t) {
+  return box ? string(CheckBoxFields(box)->dataSource).ExtractStringStorage() : nullptr;
+}
+
+void CheckBoxDataSourceSetter(RuntimeObject* box, int32_t, stringStorage* name) {
+  if (box) ReplaceString(&CheckBoxFields(box)->dataSource, name);
+}
+
+void CheckBoxDataFieldSetter(RuntimeObject* box, int32_t, stringStorage* name) {
+  if (box) ReplaceString(&CheckBoxFields(box)->dataField, name);
+}
+
+int32_t checkBoxGetBoolean(RuntimeObject* box) { return checkBoxValueGetter(box, 0); }
+
+void checkBoxSetBoolean(RuntimeObject* box, int32_t flag) { checkBoxValueSetter(box, 0, flag); }
+
+void checkBoxAddDataNotificationReceiver(RuntimeObject* box, RuntimeObject* receiver) {
+  if (box) ReceiverListAdd(&CheckBoxFields(box)->dataReceivers, receiver);
+}
+
+void checkBoxRemoveDataNotificationReceiver(RuntimeObject* box, RuntimeObject* receiver) {
+  if (box) ReceiverListRemove(&CheckBoxFields(box)->dataReceivers, receiver);
+}
+
+}  // extern "C"
