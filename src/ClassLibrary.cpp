@@ -137,7 +137,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("listColumnValueProvider"),
     // 9. Canvas, StaticText; 10. ContextualMenu; 11. ScrollBar, Slider.
     QN_PLACEHOLDER("Canvas"),
-    QN_PLACEHOLDER("StaticText"),
+    QN_CLASS(kStaticTextClass),
     QN_CLASS(kContextualMenuClass),
     QN_PLACEHOLDER("ScrollBar"),
     QN_PLACEHOLDER("Slider"),
