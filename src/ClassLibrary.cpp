@@ -164,7 +164,7 @@ constexpr ClassRow kControlClasses[] = {
     // 17. The buttons, PopupMenu, ComboBox.
     QN_CLASS(kPushButtonClass),
     QN_CLASS(kCheckBoxClass),
-    QN_PLACEHOLDER("RadioButton"),
+    QN_CLASS(kRadioButtonClass),
     QN_PLACEHOLDER("PopupMenu"),
     QN_PLACEHOLDER("ComboBox"),
     // 18. NotePlayer, Movie, Sound; 19. StyledTextPrinter; 20. TabPanel.

@@ -3,6 +3,7 @@
 #include "controls/base/ControlEvents.h"
 #include "controls/base/PaneAccessors.h"
 #include "controls/plugins/PluginControlAccess.h"
+#include "controls/radiobutton/RadioButton.h"
 
 constexpr Routine kRows[] = {
     // Compiled event code and new objects.
@@ -47,6 +48,12 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(ControlItalicSetter),
     QN_ROUTINE(ControlUnderlineSetter),
     QN_ROUTINE(ControlFontFlagGetter),
+
+    // The radio button's action objects, whose class is made on first
+    // request and so stands in no class row.
+    QN_ROUTINE(radioButtonActionDestructor),
+    QN_ROUTINE(rbaAddActionNotificationReceiver),
+    QN_ROUTINE(rbaRemoveActionNotificationReceiver),
 };
 
 constexpr RoutineList kControlsEntryPoints = kRows;
