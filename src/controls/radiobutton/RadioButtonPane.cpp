@@ -116,10 +116,17 @@ void RadioButtonGTK::Regroup(SubPane* parent) {
   LeaveGroup(mGroupParent, mOwner);
   RadioGroup* group = JoinGroup(parent, mOwner);
   mGroupParent = parent;
-  GtkRadioButton* button = GTK_RADIO_BUTTON(GetWidget());
-  // Joining a group, a button that is on would switch the group's button
-  // off: it comes in off.
-  gtk_radio_button_set_group(button, gtk_radio_button_get_group(GTK_RADIO_BUTTON(group->anchor)));
+  GtkWidget* widget = GetWidget();
+  // GTK lets a button join a group switched off; one that was on stays on
+  // (a button placed on in a group box at its creation keeps its value)
+  // and switches off the one that was on in its new group. The move itself
+  // is no change of this button's value: it reports nothing.
+  bool wasOn = GetValue();
+  g_signal_handlers_block_by_func(widget, (gpointer)ToggledSignal, this);
+  gtk_radio_button_set_group(GTK_RADIO_BUTTON(widget),
+                             gtk_radio_button_get_group(GTK_RADIO_BUTTON(group->anchor)));
+  if (wasOn) gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), TRUE);
+  g_signal_handlers_unblock_by_func(widget, (gpointer)ToggledSignal, this);
 }
 
 void RadioButtonGTK::SetParent(SubPane* pane) {
