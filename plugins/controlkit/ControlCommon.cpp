@@ -82,6 +82,12 @@ void FireMouseUp(void* instance, QUILevent* events, int32_t x, int32_t y) {
   FireMouseEvent(instance, &events[kMouseUpRow], x, y);
 }
 
+void FireEvent(void* instance, QUILevent* event) {
+  typedef void (*Handler)(void*);
+  Handler handler = reinterpret_cast<Handler>(QUILGetEventInstance(instance, event));
+  if (handler) handler(instance);
+}
+
 extern "C" {
 
 void commonClose(void* instance) { (void)QUILGetControlData(instance, &gPlacardControl); }
@@ -162,11 +168,30 @@ void ControlCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (mGC) gdk_draw_line(mDrawable, mGC.Get(), x1, y1, x2, y2);
 }
 
-void ControlCanvas::FillTriangle(const int32_t (&points)[6]) {
-  if (!mGC) return;
+void ControlCanvas::Point(int32_t x, int32_t y) {
+  if (mGC) gdk_draw_point(mDrawable, mGC.Get(), x, y);
+}
+
+void ControlCanvas::DrawLayout(int32_t x, int32_t y, PangoLayout* layout) {
+  if (mGC && layout) gdk_draw_layout(mDrawable, mGC.Get(), x, y, layout);
+}
+
+namespace {
+
+void DrawTriangle(GdkDrawable* drawable, GdkGC* gc, const int32_t (&points)[6], gboolean filled) {
   GdkPoint corners[3];
   for (int i = 0; i < 3; i++) corners[i] = {points[2 * i], points[2 * i + 1]};
-  gdk_draw_polygon(mDrawable, mGC.Get(), TRUE, corners, 3);
+  gdk_draw_polygon(drawable, gc, filled, corners, 3);
+}
+
+}  // namespace
+
+void ControlCanvas::FillTriangle(const int32_t (&points)[6]) {
+  if (mGC) DrawTriangle(mDrawable, mGC.Get(), points, TRUE);
+}
+
+void ControlCanvas::FrameTriangle(const int32_t (&points)[6]) {
+  if (mGC) DrawTriangle(mDrawable, mGC.Get(), points, FALSE);
 }
 
 // The port's own graphics context draws the picture: it is cut there for

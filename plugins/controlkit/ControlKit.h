@@ -78,6 +78,9 @@ QN::Rect ControlBounds(void* instance);
 bool FireMouseDown(void* instance, QUILevent* events, int32_t x, int32_t y);
 void FireMouseDrag(void* instance, QUILevent* events, int32_t x, int32_t y);
 void FireMouseUp(void* instance, QUILevent* events, int32_t x, int32_t y);
+// An event without arguments (Action, Up, Down); nothing when the
+// application does not implement it.
+void FireEvent(void* instance, QUILevent* event);
 
 extern "C" {
 // Shared behaviour slots: close (slot 10) and state changed (slot 19).
@@ -140,8 +143,14 @@ class ControlCanvas {
   void FillRect(int32_t x, int32_t y, int32_t width, int32_t height);
   void FrameRect(int32_t x, int32_t y, int32_t width, int32_t height);
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-  // A filled triangle.
+  void Point(int32_t x, int32_t y);
+  // Pango text with its top left corner at x, y.
+  void DrawLayout(int32_t x, int32_t y, struct _PangoLayout* layout);
+  // A filled triangle, and its outline.
   void FillTriangle(const int32_t (&points)[6]);
+  void FrameTriangle(const int32_t (&points)[6]);
+  // The drawable, for GTK's own painting; null when the canvas is not ready.
+  GdkDrawable* Drawable() const { return mGC ? mDrawable : nullptr; }
   // The picture drawn through the Graphics object at `at` (window
   // coordinates), only where it falls within the rectangle x, y, width,
   // height of the drawable: a Graphics object of a picture clips nothing.

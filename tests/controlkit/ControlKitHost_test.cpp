@@ -16,6 +16,8 @@
 #include "support/strings/StringRecord.h"
 #include "support/memory/Toolbox.h"
 
+typedef struct QUILobjectStruct QUILobjectStruct;
+
 namespace {
 
 // What the runtime stores in a record when it registers it.
@@ -85,6 +87,35 @@ void* GetEventInstance(void*, QUILevent* event) {
   return found == gRuntime->handlers.end() ? nullptr : found->second;
 }
 
+// Strings and objects of the fake runtime: a text or a name with a count
+// of the references the plug-in holds.
+struct FakeCounted {
+  std::string text;
+  int references = 1;
+};
+std::vector<std::string> gPerformed;  // receivers told of an action, in order
+
+QUILstringStruct* BuildString(const char* bytes, int32_t length) {
+  return reinterpret_cast<QUILstringStruct*>(new FakeCounted{std::string(bytes, length)});
+}
+FakeCounted* Counted(void* p) { return static_cast<FakeCounted*>(p); }
+void LockCounted(void* p) {
+  if (p) Counted(p)->references++;
+}
+void UnlockCounted(void* p) {
+  if (p) Counted(p)->references--;
+}
+char* CString(QUILstringStruct* text) { return &Counted(text)->text[0]; }
+void PerformAction(QUILobjectStruct* receiver) { gPerformed.push_back(Counted(receiver)->text); }
+void* InterfaceRoutine(QUILobjectStruct*, const char* interfaceName, const char* routine) {
+  bool known = strcmp(interfaceName, "actionNotificationReceiver") == 0 &&
+               strcmp(routine, "PerformAction") == 0;
+  return known ? (void*)&PerformAction : nullptr;
+}
+void Nothing(void*) {}
+int gActions = 0;
+void OnAction(void*) { gActions++; }
+
 const std::map<std::string, void*>& Offered() {
   static const std::map<std::string, void*> offered = {
       {"RegisterPluginVersion", (void*)&RegisterPluginVersion},
@@ -95,6 +126,14 @@ const std::map<std::string, void*>& Offered() {
       {"GetControlBounds", (void*)&GetControlBounds},
       {"QUILGetControlEnabled", (void*)&QUILGetControlEnabled},
       {"GetEventInstance", (void*)&GetEventInstance},
+      {"QUILBuildString", (void*)&BuildString},
+      {"QUILLockString", (void*)&LockCounted},
+      {"QUILUnlockString", (void*)&UnlockCounted},
+      {"StringGetCString", (void*)&CString},
+      {"QUILLockObject", (void*)&LockCounted},
+      {"QUILUnlockObject", (void*)&UnlockCounted},
+      {"GetInterfaceRoutine", (void*)&InterfaceRoutine},
+      {"QUILInvalidateControl", (void*)&Nothing},
   };
   return offered;
 }
@@ -534,6 +573,84 @@ TEST_F(ControlKitHost, MouseEventsReachTheApplicationRelativeToTheControl) {
     b->mouseUp(instance, 27, 39);
     EXPECT_EQ(gHandled, c.handled);
   }
+}
+
+// The bevel button's menu rows and action receivers: rows added, inserted,
+// renamed and removed by index (out of range changing nothing), every
+// reference the button took given back when it goes; receivers told in
+// turn before Action, and the one added last removable.
+TEST_F(ControlKitHost, BevelButtonKeepsItsRowsAndReceivers) {
+  main(&Resolve);
+  const QUILcontrol* bevel = Registered("BevelButton");
+  auto method = [&](const char* declaration) {
+    for (int32_t i = 0; i < bevel->methodCount; i++)
+      if (strcmp(bevel->methods[i].declaration, declaration) == 0) return bevel->methods[i];
+    ADD_FAILURE() << declaration;
+    return QUILmethodDefinition{};
+  };
+  auto addRow = (void (*)(void*, QUILstringStruct*))method("AddRow(text As String)").function;
+  auto addSeparator = (void (*)(void*))method("AddSeparator").function;
+  auto insertRow =
+      (void (*)(void*, int32_t, QUILstringStruct*))method("InsertRow(row As Integer, text As String)")
+          .function;
+  auto removeRow = (void (*)(void*, int32_t))method("RemoveRow(row As Integer)").function;
+  QUILmethodDefinition list = method("List(row As Integer) As String");
+  auto getList = (QUILstringStruct * (*)(void*, int32_t)) list.function;
+  auto setList = (void (*)(void*, int32_t, QUILstringStruct*))list.setter;
+  auto addReceiver = (void (*)(void*, QUILobjectStruct*))method(
+                         "addActionNotificationReceiver(receiver As actionNotificationReceiver)")
+                         .function;
+  auto removeReceiver = (void (*)(void*, QUILobjectStruct*))method(
+                            "removeActionNotificationReceiver(receiver As "
+                            "actionNotificationReceiver)")
+                            .function;
+
+  alignas(8) unsigned char instance[kDataOffset + 148] = {};
+  const QUILcontrolBehaviour* b = bevel->behaviour;
+  b->constructor(instance);
+  std::vector<FakeCounted> texts(5);
+  const char* names[] = {"One", "Two", "Three", "Zero", "Renamed"};
+  for (int i = 0; i < 5; i++) texts[i].text = names[i];
+  auto text = [&](int i) { return reinterpret_cast<QUILstringStruct*>(&texts[i]); };
+  addRow(instance, text(0));
+  addSeparator(instance);
+  addRow(instance, text(1));
+  insertRow(instance, 0, text(3));    // before One
+  insertRow(instance, 99, text(2));   // past the end: appended
+  removeRow(instance, 2);             // the separator
+  removeRow(instance, 7);             // none
+  removeRow(instance, -1);            // none
+  setList(instance, 1, text(4));      // One becomes Renamed
+  setList(instance, 9, text(4));      // none
+  std::vector<std::string> rows;
+  for (int32_t i = 0; i < 5; i++) {
+    QUILstringStruct* row = getList(instance, i);
+    rows.push_back(Counted(row)->text);
+    UnlockCounted(row);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"Zero", "Renamed", "Two", "Three", ""}));
+  EXPECT_EQ(texts[0].references, 1) << "a replaced row text is given back";
+  EXPECT_EQ(texts[4].references, 2);
+
+  FakeCounted first{"first"}, second{"second"};
+  addReceiver(instance, reinterpret_cast<QUILobjectStruct*>(&first));
+  addReceiver(instance, reinterpret_cast<QUILobjectStruct*>(&second));
+  gActions = 0;
+  runtime.handlers["Action"] = (void*)&OnAction;
+  gPerformed.clear();
+  b->action(instance, 0);
+  EXPECT_EQ(gPerformed, (std::vector<std::string>{"second", "first"}));
+  EXPECT_EQ(gActions, 1);
+  removeReceiver(instance, reinterpret_cast<QUILobjectStruct*>(&second));
+  EXPECT_EQ(second.references, 1);
+  gPerformed.clear();
+  b->action(instance, 0);
+  EXPECT_EQ(gPerformed, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(gActions, 2);
+
+  b->destructor(instance);
+  for (int i = 0; i < 5; i++) EXPECT_EQ(texts[i].references, 1) << names[i];
+  EXPECT_EQ(first.references, 1);
 }
 
 }  // namespace

@@ -88,6 +88,17 @@ class ListboxGui : public ::testing::Test {
     window->ScreenPoint(x, y, &sx, &sy);
     return RunCommand("xdotool mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy));
   }
+  // Moves the pointer there until the condition holds: the window manager may
+  // still be placing a window just shown, so the point is worked out again
+  // and the pointer moved again (as a user's hand would) a few times.
+  bool MoveUntil(int32_t x, int32_t y, const std::function<bool()>& condition) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (attempt > 0 && !MoveTo(x + 1, y)) return false;
+      if (!MoveTo(x, y)) return false;
+      if (PumpUntil(condition, 5000)) return true;
+    }
+    return false;
+  }
   // The cursor the window shows (the arrow when it shows its default).
   GdkCursorType ShownCursor() {
     GdkCursor* cursor = gdk_window_get_cursor(window->Fixed()->window);
@@ -139,11 +150,10 @@ TEST_F(ListboxGui, ClickingAHeadingSortsByItsColumnAndAgainFlipsTheTriangle) {
 
 TEST_F(ListboxGui, ThePointerNearADividerShowsTheResizeCursor) {
   int32_t y = HeaderMiddle();
-  ASSERT_TRUE(MoveTo(Divider(0) - 3, y));
-  EXPECT_TRUE(PumpUntil([&] { return ShownCursor() == GDK_SB_H_DOUBLE_ARROW; }))
+  EXPECT_TRUE(MoveUntil(Divider(0) - 3, y, [&] { return ShownCursor() == GDK_SB_H_DOUBLE_ARROW; }))
       << ShownCursor();
-  ASSERT_TRUE(MoveTo(Divider(0) - 4, y));
-  EXPECT_TRUE(PumpUntil([&] { return ShownCursor() == GDK_LEFT_PTR; })) << ShownCursor();
+  EXPECT_TRUE(MoveUntil(Divider(0) - 4, y, [&] { return ShownCursor() == GDK_LEFT_PTR; }))
+      << ShownCursor();
   // The heading under the pointer shows it.
   EXPECT_TRUE(PumpUntil([&] { return list->HeadingButton(0)->Hover(); }));
   // The next divider; then below the header, on the rows: the default.
