@@ -2,6 +2,7 @@
 
 #include "controls/base/ControlEvents.h"
 #include "controls/base/PaneAccessors.h"
+#include "controls/checkbox/CheckBox.h"
 #include "controls/plugins/PluginControlAccess.h"
 #include "controls/radiobutton/RadioButton.h"
 
@@ -49,8 +50,11 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(ControlUnderlineSetter),
     QN_ROUTINE(ControlFontFlagGetter),
 
-    // The radio button's action objects, whose class is made on first
-    // request and so stands in no class row.
+    // The check box's and the radio button's action objects, whose classes
+    // are made on first request and so stand in no class row.
+    QN_ROUTINE(checkBoxActionDestructor),
+    QN_ROUTINE(cbaAddActionNotificationReceiver),
+    QN_ROUTINE(cbaRemoveActionNotificationReceiver),
     QN_ROUTINE(radioButtonActionDestructor),
     QN_ROUTINE(rbaAddActionNotificationReceiver),
     QN_ROUTINE(rbaRemoveActionNotificationReceiver),

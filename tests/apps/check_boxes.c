@@ -2,7 +2,8 @@
  * CreateControls makes its boxes as compiled code does.
  *
  *   Plain  "&Plain" at 20,20, 150 x 24, with a data-notification receiver
- *          ("watcher"): prints MouseDown (relative to the box) and Action
+ *          ("watcher") and a receiver of each of its actions (getBoundPart
+ *          "GETCHECKEDACTION" and "getUncheckedAction"): prints MouseDown (relative to the box) and Action
  *          with the value; Open sets its Value to True (an Action), then
  *          True again (nothing); in the Action of its first click it sets
  *          Value back to True, which fires no second Action
@@ -16,9 +17,11 @@ QN_LIBC(int, fflush, (void*));
 
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void checkBoxAddDataNotificationReceiver(void* box, void* receiver);
+void* checkBoxGetBoundPart(void* box, const QNString* name);
+void cbaAddActionNotificationReceiver(void* action, void* receiver);
 
 static RuntimeClass *gPlainClass, *gClaimClass;
-static void *gWindow, *gBoxes[3], *gWatcher;
+static void *gWindow, *gBoxes[3], *gWatcher, *gActions[2], *gPerformers[2];
 static int gPlainActions;
 
 static void Say(const char* text) {
@@ -57,6 +60,9 @@ static int ClaimMouseUp(void* self, int32_t x, int32_t y) {
 static void ClaimAction(void* self) { Say("Claim Action"); }
 
 static void DataChanged(void* self) { Say("watcher DataChanged"); }
+static void PerformAction(void* self) {
+  Say(self == gPerformers[0] ? "checked PerformAction" : "unchecked PerformAction");
+}
 
 static void* Box(void* window, RuntimeClass* c, const QNString* name, const char* caption,
                  int32_t top, int enabled) {
@@ -74,6 +80,9 @@ static void CreateControls(void* self) {
   gBoxes[1] = Box(self, gClaimClass, QN_STRING("Claim"), "Claim", 60, 1);
   gBoxes[2] = Box(self, plain, QN_STRING("Off"), "Off", 100, 0);
   checkBoxAddDataNotificationReceiver(gBoxes[0], gWatcher);
+  gActions[0] = checkBoxGetBoundPart(gBoxes[0], QN_STRING("GETCHECKEDACTION"));
+  gActions[1] = checkBoxGetBoundPart(gBoxes[0], QN_STRING("getUncheckedAction"));
+  for (int i = 0; i < 2; ++i) cbaAddActionNotificationReceiver(gActions[i], gPerformers[i]);
 }
 
 static void Layout(void* self) {
@@ -110,6 +119,10 @@ void AppMain(void) {
       QNInterfaceClass(QN_STRING("Watcher"), QN_STRING("dataNotificationReceiver"),
                        QN_STRING("DataChanged%%"), (void*)DataChanged);
   gWatcher = RuntimeNewObject(receiver);
+  RuntimeClass* performer =
+      QNInterfaceClass(QN_STRING("Performer"), QN_STRING("actionNotificationReceiver"),
+                       QN_STRING("PerformAction%%"), (void*)PerformAction);
+  for (int i = 0; i < 2; ++i) gPerformers[i] = RuntimeNewObject(performer);
 
   RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("BoxWindow"));
   QNSetEventHandler(c, "Layout", (void*)Layout);
@@ -121,6 +134,10 @@ void AppMain(void) {
   for (int i = 0; i < 3; ++i) RuntimeUnlockObject(gBoxes[i]);
   RuntimeUnlockObject(gWindow);
   RuntimeUnlockObject(gWatcher);
+  for (int i = 0; i < 2; ++i) {
+    RuntimeUnlockObject(gActions[i]);
+    RuntimeUnlockObject(gPerformers[i]);
+  }
   Say("ended");
   RuntimeExit();
 }

@@ -8,6 +8,7 @@
 #include "controls/base/Control.h"
 #include "controls/checkbox/CheckBoxPane.h"
 #include "controls/checkbox/RuntimeCheckBoxRouter.h"
+#include "objects/classes/DefinitionConverter.h"
 #include "support/strings/String.h"
 
 namespace {
@@ -19,6 +20,24 @@ void ReplaceString(stringStorage** field, stringStorage* value) {
   string copy(value);
   string::Adopt(*field);
   *field = copy.ExtractStringStorage();
+}
+
+RuntimeObject* NewAction(RuntimeObject* box, int32_t checked) {
+  RuntimeObject* object =
+      RuntimeNewObject(DefinitionRuntimeClass(CheckBoxActionClassDefinition()));
+  if (!object) return nullptr;
+  CheckBoxActionObject* action = reinterpret_cast<CheckBoxActionObject*>(object);
+  RuntimeLockObject(box);
+  action->box = box;
+  action->checked = checked;
+  return object;
+}
+
+ReceiverNode** ActionList(RuntimeObject* object) {
+  CheckBoxActionObject* action = reinterpret_cast<CheckBoxActionObject*>(object);
+  if (!action || !action->box) return nullptr;
+  CheckBoxObject* b = CheckBoxFields(action->box);
+  return action->checked ? &b->checkedReceivers : &b->uncheckedReceivers;
 }
 
 }  // namespace
@@ -100,6 +119,29 @@ void checkBoxAddDataNotificationReceiver(RuntimeObject* box, RuntimeObject* rece
 
 void checkBoxRemoveDataNotificationReceiver(RuntimeObject* box, RuntimeObject* receiver) {
   if (box) ReceiverListRemove(&CheckBoxFields(box)->dataReceivers, receiver);
+}
+
+RuntimeObject* checkBoxGetBoundPart(RuntimeObject* box, stringStorage* name) {
+  if (!box) return nullptr;
+  string part(name);
+  if (part.Compare(string("getCheckedAction")) == 0) return NewAction(box, 1);
+  if (part.Compare(string("getUncheckedAction")) == 0) return NewAction(box, 0);
+  return nullptr;
+}
+
+void checkBoxActionDestructor(RuntimeObject* object) {
+  CheckBoxActionObject* action = reinterpret_cast<CheckBoxActionObject*>(object);
+  RuntimeObject* box = action->box;
+  action->box = nullptr;
+  if (box) RuntimeUnlockObject(box);
+}
+
+void cbaAddActionNotificationReceiver(RuntimeObject* action, RuntimeObject* receiver) {
+  if (ReceiverNode** list = ActionList(action)) ReceiverListAdd(list, receiver);
+}
+
+void cbaRemoveActionNotificationReceiver(RuntimeObject* action, RuntimeObject* receiver) {
+  if (ReceiverNode** list = ActionList(action)) ReceiverListRemove(list, receiver);
 }
 
 }  // extern "C"

@@ -75,4 +75,22 @@ int32_t checkBoxGetBoolean(RuntimeObject* box);
 void checkBoxSetBoolean(RuntimeObject* box, int32_t flag);
 void checkBoxAddDataNotificationReceiver(RuntimeObject* box, RuntimeObject* receiver);
 void checkBoxRemoveDataNotificationReceiver(RuntimeObject* box, RuntimeObject* receiver);
+RuntimeObject* checkBoxGetBoundPart(RuntimeObject* box, stringStorage* name);
+void checkBoxActionDestructor(RuntimeObject* action);
+void cbaAddActionNotificationReceiver(RuntimeObject* action, RuntimeObject* receiver);
+void cbaRemoveActionNotificationReceiver(RuntimeObject* action, RuntimeObject* receiver);
 }
+
+// The action source of one of a check box's two actions, handed out by
+// getBoundPart: it keeps the box alive; its receivers are the box's own
+// list, shared by every action object of the same kind.
+struct CheckBoxActionObject {
+  RuntimeObject header;
+  RuntimeObject* box;  // locked
+  int32_t checked;     // 1: the box becomes checked; 0: unchecked
+};
+QN_ASSERT_OFFSET(CheckBoxActionObject, box, 24);
+QN_ASSERT_OFFSET(CheckBoxActionObject, checked, 28);
+
+ObjectDefinition* CheckBoxActionClassDefinition();
+extern const ClassSpec kCheckBoxActionClass;

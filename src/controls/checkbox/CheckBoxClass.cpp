@@ -1,4 +1,4 @@
-// The class description of the CheckBox.
+// The class descriptions of the CheckBox and of its action objects.
 #include "controls/base/Control.h"
 #include "controls/base/FontGroupRows.h"
 #include "controls/checkbox/CheckBox.h"
@@ -10,6 +10,9 @@ namespace {
 constexpr ParameterSpec kDataReceiver[] = {
     {"receiver", DataNotificationReceiverInterfaceDefinition}};
 constexpr ParameterSpec kValue[] = {{"value", gBooleanType}};
+constexpr ParameterSpec kPartName[] = {{"v", gStringType}};
+constexpr ParameterSpec kReceiver[] = {
+    {"receiver", ActionNotificationReceiverInterfaceDefinition}};
 
 constexpr PropertySpec kOwnProperties[] = {
     Property("Caption", gStringType, QN_ROUTINE(checkBoxTitleGetter),
@@ -38,6 +41,7 @@ constexpr MethodSpec kMethods[] = {
         QN_ROUTINE(checkBoxAddDataNotificationReceiver)),
     Sub("removeDataNotificationReceiver", kDataReceiver,
         QN_ROUTINE(checkBoxRemoveDataNotificationReceiver)),
+    Function("getBoundPart", ObjectClassDefinition, kPartName, QN_ROUTINE(checkBoxGetBoundPart)),
 };
 
 EventDecl* const kEvents[] = {&CheckBoxActionEvent, &CheckBoxMouseDownEvent,
@@ -49,7 +53,16 @@ constexpr HookInstanceSpec kHooks[] = {
 };
 
 constexpr DefinitionGetter kInterfaces[] = {BooleanProviderInterfaceDefinition,
-                                            DataNotifierInterfaceDefinition};
+                                            DataNotifierInterfaceDefinition,
+                                            BindingPartInterfaceDefinition};
+
+constexpr MethodSpec kActionMethods[] = {
+    Sub("addActionNotificationReceiver", kReceiver, QN_ROUTINE(cbaAddActionNotificationReceiver)),
+    Sub("removeActionNotificationReceiver", kReceiver,
+        QN_ROUTINE(cbaRemoveActionNotificationReceiver)),
+};
+
+constexpr DefinitionGetter kActionInterfaces[] = {ActionSourceInterfaceDefinition};
 
 }  // namespace
 
@@ -63,4 +76,11 @@ constexpr ClassSpec kCheckBoxClass =
         .HookInstances(kHooks)
         .Interfaces(kInterfaces);
 
+constexpr ClassSpec kCheckBoxActionClass =
+    ClassSpec("Sys$CheckBoxAction", CheckBoxActionClassDefinition, sizeof(CheckBoxActionObject))
+        .Finalizer(QN_ROUTINE(checkBoxActionDestructor))
+        .Methods(kActionMethods)
+        .Interfaces(kActionInterfaces);
+
 ObjectDefinition* CheckBoxClassDefinition() { return DefinitionOf<kCheckBoxClass>(); }
+ObjectDefinition* CheckBoxActionClassDefinition() { return DefinitionOf<kCheckBoxActionClass>(); }
