@@ -94,8 +94,11 @@ RadioButtonGTK::RadioButtonGTK(RadioButtonDelegate* delegate, const FontSpec& fo
                                SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
                                const string& caption, bool value)
     : RadioButton(parent, panelIndex, bounds, delegate), mOwner(panelIndex) {
-  RadioGroup* group = JoinGroup(parent, mOwner);
-  mGroupParent = parent;
+  // A button made on a window lands in the pane that encloses it there (a
+  // group box, a container control): its group is that pane's.
+  SubPane* groupParent = GetParent() ? GetParent() : parent;
+  RadioGroup* group = JoinGroup(groupParent, mOwner);
+  mGroupParent = groupParent;
   SetWidget(gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(group->anchor), ""));
   GTKPutPaneWidget(this, true);
   SetFont(font);
