@@ -146,7 +146,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kContainerControlClass),
     QN_CLASS(kEmbeddedWindowControlClass),
     // 13. GroupBox ... ProgressBar.
-    QN_PLACEHOLDER("GroupBox"),
+    QN_CLASS(kGroupBoxClass),
     QN_PLACEHOLDER("Line"),
     QN_PLACEHOLDER("Oval"),
     QN_PLACEHOLDER("RoundRectangle"),
