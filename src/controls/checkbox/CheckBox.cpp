@@ -1,8 +1,9 @@
 // The CheckBox's entry points: its pane's creation, its properties and
 // methods, and its end.
 //
-// DataSource and DataField are kept for the data control they name; this
-// runtime has no data control yet, so the box binds to nothing.
+// The box binds to the data control its DataSource names once it has a
+// pane; a new DataSource or DataField leaves that data control before the
+// box binds again.
 #include "controls/checkbox/CheckBox.h"
 
 #include "controls/base/Control.h"
@@ -56,6 +57,7 @@ void CheckBoxCreatePane(RuntimeObject* box) {
   CheckBox* pane = CheckBoxNew(b->router, font, site.window, site.panelIndex, site.bounds,
                                string(b->caption), b->value != 0);
   ControlPlacePane(box, pane);
+  pane->StartBinding(box, kBoundCheckBox, string(b->dataSource));
 }
 
 void checkBoxDestructor(RuntimeObject* box) {
@@ -102,11 +104,20 @@ stringStorage* CheckBoxDataSourceGetter(RuntimeObject* box, int32_t) {
 }
 
 void CheckBoxDataSourceSetter(RuntimeObject* box, int32_t, stringStorage* name) {
-  if (box) ReplaceString(&CheckBoxFields(box)->dataSource, name);
+  if (!box) return;
+  ReplaceString(&CheckBoxFields(box)->dataSource, name);
+  CheckBox* pane = BoxPane(box);
+  if (DataSourceBinding* binding = pane ? pane->Binding() : nullptr) {
+    binding->SetSourceName(string(name));
+    binding->Bind();
+  }
 }
 
 void CheckBoxDataFieldSetter(RuntimeObject* box, int32_t, stringStorage* name) {
-  if (box) ReplaceString(&CheckBoxFields(box)->dataField, name);
+  if (!box) return;
+  ReplaceString(&CheckBoxFields(box)->dataField, name);
+  CheckBox* pane = BoxPane(box);
+  if (DataSourceBinding* binding = pane ? pane->Binding() : nullptr) binding->Bind();
 }
 
 int32_t checkBoxGetBoolean(RuntimeObject* box) { return checkBoxValueGetter(box, 0); }

@@ -11,6 +11,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "controls/base/DataSourceBinding.h"
 #include "graphics/fonts/FontSpec.h"
 #include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"
@@ -29,7 +30,7 @@ class CheckBoxDelegate {
   virtual void LostFocus(CheckBox* pane) {}
 };
 
-class CheckBox : public ContainerPane {
+class CheckBox : public ContainerPane, public DataAwarePane {
  public:
   CheckBox(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
            CheckBoxDelegate* delegate)

@@ -1,8 +1,9 @@
 // The StaticText's entry points: its pane's creation, its properties and
 // methods, and its end.
 //
-// DataSource and DataField are kept for the data control they name; this
-// runtime has no data control yet, so the label binds to nothing.
+// The label binds to the data control its DataSource names once it has a
+// pane; a new DataSource or DataField leaves that data control before the
+// label binds again.
 #include "controls/statictext/StaticText.h"
 
 #include "controls/base/Control.h"
@@ -52,6 +53,7 @@ void StaticTextCreatePane(RuntimeObject* label) {
   pane->SetColor(t->textColor);
   pane->SetMultiline(t->multiLine);
   pane->SetAlignment(t->textAlign);
+  pane->StartBinding(label, kBoundStaticText, string(t->dataSource));
 }
 
 void StaticTextDestructor(RuntimeObject* label) {
@@ -118,11 +120,20 @@ stringStorage* StaticTextDataSourceGetter(RuntimeObject* label, int32_t) {
 }
 
 void StaticTextDataSourceSetter(RuntimeObject* label, int32_t, stringStorage* name) {
-  if (label) ReplaceString(&StaticTextFields(label)->dataSource, name);
+  if (!label) return;
+  ReplaceString(&StaticTextFields(label)->dataSource, name);
+  StaticText* pane = LabelPane(label);
+  if (DataSourceBinding* binding = pane ? pane->Binding() : nullptr) {
+    binding->SetSourceName(string(name));
+    binding->Bind();
+  }
 }
 
 void StaticTextDataFieldSetter(RuntimeObject* label, int32_t, stringStorage* name) {
-  if (label) ReplaceString(&StaticTextFields(label)->dataField, name);
+  if (!label) return;
+  ReplaceString(&StaticTextFields(label)->dataField, name);
+  StaticText* pane = LabelPane(label);
+  if (DataSourceBinding* binding = pane ? pane->Binding() : nullptr) binding->Bind();
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "controls/base/DataSourceBinding.h"
 #include "graphics/fonts/FontSpec.h"
 #include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"
@@ -21,7 +22,7 @@ class StaticTextDelegate {
   virtual void MouseUp(StaticText* pane, int32_t x, int32_t y) {}
 };
 
-class StaticText : public ContainerPane {
+class StaticText : public ContainerPane, public DataAwarePane {
  public:
   StaticText(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
              StaticTextDelegate* delegate)

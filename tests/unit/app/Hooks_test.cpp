@@ -20,6 +20,7 @@ namespace {
 const std::set<std::string> kAwaitingTheirLayer = {
     "SetBuiltinEngineOpener",    // the database store (built-in engine)
     "SetDataSourceTaker",        // the EditField (a string binder's source as its own)
+    "RegisterDataControlBindingHooks",  // the DataControl (its bound controls)
 };
 
 // The hooks that nothing filled, one name a line, in a child process that
