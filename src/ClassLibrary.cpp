@@ -40,6 +40,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     QN_CLASS(kDatabaseFieldClass),
     QN_CLASS(kDatabaseRecordClass),
     QN_CLASS(kScrollableCursorClass),
+    QN_CLASS(kQUILDatabaseClass),
     QN_GROUP(kBindingClasses),
     // 5. MemoryBlock, Variant, Dictionary, the virtual volume class.
     QN_CLASS(kMemoryBlockClass),

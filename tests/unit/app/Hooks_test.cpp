@@ -18,7 +18,6 @@ namespace {
 // Hooks whose filling layer is not built yet. Each leaves this list with
 // the layer that fills it: the test fails while a name here is filled.
 const std::set<std::string> kAwaitingTheirLayer = {
-    "SetBuiltinEngineOpener",    // the database store (built-in engine)
     "SetDataSourceTaker",        // the EditField (a string binder's source as its own)
     "RegisterDataControlBindingHooks",  // the DataControl (its bound controls)
 };

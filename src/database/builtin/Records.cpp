@@ -1,0 +1,220 @@
+#include "database/builtin/Records.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "builtins/text/NumberText.h"
+#include "database/builtin/Blobs.h"
+#include "database/builtin/Rows.h"
+#include "database/builtin/Schema.h"
+#include "database/store/DatabaseFile.h"
+#include "database/store/DatabaseFileFormat.h"
+#include "support/memory/CString.h"
+
+namespace {
+
+std::string Trimmed(const string& text) {
+  std::string s(text.IsEmpty() ? "" : text.CString(), (size_t)text.Length());
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return s.substr(a, b - a + 1);
+}
+
+std::vector<std::string> Split(const std::string& s, char separator) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  for (;;) {
+    size_t next = s.find(separator, at);
+    parts.push_back(s.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    if (next == std::string::npos) return parts;
+    at = next + 1;
+  }
+}
+
+}  // namespace
+
+bool ParseDate(const string& text, int16_t date[3]) {
+  std::string s = Trimmed(text);
+  s = s.substr(0, s.find(' '));
+  std::vector<std::string> fields = Split(s, '-');
+  if (fields.size() != 3) return false;
+  for (int i = 0; i < 3; i++) date[i] = (int16_t)uatol(fields[i].c_str());
+  return true;
+}
+
+bool ParseTime(const string& text, int16_t time[3]) {
+  std::string s = Trimmed(text);
+  size_t blank = s.find(' ');
+  if (blank != std::string::npos) s = s.substr(blank + 1);
+  std::vector<std::string> fields = Split(s, ':');
+  if (fields.size() < 2 || fields.size() > 3) return false;
+  for (int i = 0; i < 3; i++)
+    time[i] = i < (int)fields.size() ? (int16_t)uatol(fields[i].c_str()) : 0;
+  return true;
+}
+
+bool LikeMatch(const char* text, int32_t textLength, const char* pattern, int32_t patternLength) {
+  // Iterative with one back-track point: the last "%" seen takes one more
+  // byte whenever the rest fails, which tries the nearest end first and
+  // keeps long texts from exponential retries.
+  int32_t t = 0, p = 0, starP = -1, starT = 0;
+  while (t < textLength) {
+    if (p < patternLength && pattern[p] == '%') {
+      starP = p++;
+      starT = t;
+    } else if (p < patternLength && (pattern[p] == '_' || pattern[p] == text[t])) {
+      p++;
+      t++;
+    } else if (starP >= 0) {
+      p = starP + 1;
+      t = ++starT;
+    } else {
+      return false;
+    }
+  }
+  while (p < patternLength && pattern[p] == '%') p++;
+  return p == patternLength;
+}
+
+bool QndbConvertValue(qndbEngine* engine, const string& text, qndbSlot* slot,
+                      const uint8_t* base, qndbValueDescriptor* descriptor, bool* wroteBlob) {
+  qndbSlot& s = *slot;
+  *wroteBlob = false;
+  descriptor->offset = (int16_t)((const uint8_t*)&s - base);
+  switch (descriptor->type) {
+    case QN_DB_TYPE_SMALLINT:
+      s.small = (int16_t)uatol(text.IsEmpty() ? "" : text.CString());
+      break;
+    case QN_DB_TYPE_INTEGER:
+      s.integer = uatol(text.IsEmpty() ? "" : text.CString());
+      break;
+    case QN_DB_TYPE_FLOAT:
+      s.f = (float)StringVal(text.Storage());
+      break;
+    case QN_DB_TYPE_DOUBLE:
+      s.d = StringVal(text.Storage());
+      break;
+    case QN_DB_TYPE_TEXT:
+      s.text = text;
+      descriptor->offset = (int16_t)((const uint8_t*)&s.text - base);
+      break;
+    case QN_DB_TYPE_DATE:
+      if (!ParseDate(text, s.parts)) {
+        QndbSetError(engine, kQndbNoSuchTable, "Invalid date format");
+        return false;
+      }
+      break;
+    case QN_DB_TYPE_TIME:
+      if (!ParseTime(text, s.parts)) {
+        QndbSetError(engine, kQndbNoSuchTable, "Invalid time format");
+        return false;
+      }
+      break;
+    case QN_DB_TYPE_BOOLEAN:
+      s.flag = text.Length() == 4 && strncasecmp(text.CString(), "true", 4) == 0;
+      break;
+    case QN_DB_TYPE_BINARY:
+    case QN_DB_TYPE_BLOB:
+    case QN_DB_TYPE_LONG_BINARY: {
+      uint32_t blob;
+      if (!QndbWriteBlob(engine->file, &blob, text.IsEmpty() ? "" : text.CString(),
+                         (uint32_t)text.Length())) {
+        QndbSetError(engine, kQndbBlobWriteFailed, "Error writing BLOB");
+        return false;
+      }
+      *wroteBlob = true;
+      s.integer = (int32_t)blob;
+      // A byte-string column holds the BLOB's id like the BLOB types.
+      descriptor->type = QN_DB_TYPE_LONG_BINARY;
+      break;
+    }
+  }
+  return true;
+}
+
+void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValue* values) {
+  QndbClearError(engine);
+  int32_t id = DatabaseFindIndexByName(engine, table);
+  qndbTableInfo* info = id >= 0 ? FindTableInfoById(engine, id) : nullptr;
+  if (!info) {
+    QndbSetError(engine, kQndbNoSuchTable, string("Unknown table ") + table);
+    return;
+  }
+  std::vector<const qndbColumnValue*> pairs;
+  for (const qndbColumnValue* v = values; v; v = v->next) pairs.push_back(v);
+  if (pairs.size() * sizeof(qndbSlot) > 0x7FFF) {
+    // More values than slot offsets reach (and than a row could hold).
+    QndbSetError(engine, kQndbDataTooLong, "Insert failed: data too long");
+    return;
+  }
+  std::vector<qndbSlot> slots(pairs.size());
+  std::vector<qndbValueDescriptor> descriptors(pairs.size(), qndbValueDescriptor{0xFFFFFFFFu, 255, 0});
+  bool notNull = false;
+  for (qndbColumnInfo* c = info->columns; c; c = c->next) {
+    bool named = false;
+    for (size_t i = 0; i < pairs.size(); i++)
+      if (pairs[i]->column.Compare(c->name) == 0) {
+        descriptors[i].column = (uint32_t)c->index;
+        descriptors[i].type = c->type;
+        named = true;
+      }
+    if (!named && !c->allowNull) notNull = true;
+  }
+  std::vector<uint8_t> key;
+  for (uint32_t p = 0; p < info->keyCount; p++) key.push_back(info->keyColumn[p]);
+  ReleaseTableInfo(info);
+  if (notNull) {
+    QndbSetError(engine, kQndbNoSuchTable, "NotNull column violation");
+    return;
+  }
+  for (size_t i = 0; i < pairs.size(); i++)
+    if (descriptors[i].type == 255) {
+      QndbSetError(engine, kQndbNoSuchTable, string("Unknown column ") + pairs[i]->column);
+      return;
+    }
+
+  std::vector<uint32_t> blobs;  // written for this row, deleted if it is refused
+  bool ok = true;
+  const uint8_t* base = (const uint8_t*)slots.data();
+  for (size_t i = 0; ok && i < pairs.size(); i++) {
+    bool wroteBlob = false;
+    ok = QndbConvertValue(engine, pairs[i]->value, &slots[i], base, &descriptors[i], &wroteBlob);
+    if (wroteBlob) blobs.push_back((uint32_t)slots[i].integer);
+  }
+  uint8_t* record = nullptr;
+  uint32_t length;
+  if (ok && !BuildRowRecord(base, descriptors.data(), (uint32_t)descriptors.size(), &record,
+                            &length)) {
+    QndbSetError(engine, kQndbDataTooLong, "Insert failed: data too long");
+    ok = false;
+  }
+  if (ok) {
+    char tree[16];
+    snprintf(tree, sizeof tree, "%d", id);
+    ok = AddRow(engine, engine->file, string(tree), record, length, key.data(),
+                (uint32_t)key.size(), !key.empty());
+  }
+  delete[] record;
+  if (!ok)
+    for (uint32_t blob : blobs) QndbDeleteBlob(engine->file, blob);
+}
+
+void QndbCommit(qndbEngine* engine) {
+  QndbClearError(engine);
+  CommitTransaction(engine->file);
+}
+
+void QndbRollback(qndbEngine* engine) {
+  QndbClearError(engine);
+  RollbackTransaction(engine->file);
+}
+
+int32_t QndbGetErrorCode(qndbEngine* engine) { return engine ? engine->errorCode : -1; }
+
+string QndbGetErrorMessage(qndbEngine* engine) {
+  return engine && engine->errorCode ? engine->errorMessage : string();
+}

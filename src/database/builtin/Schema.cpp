@@ -1,0 +1,342 @@
+#include "database/builtin/Schema.h"
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "database/builtin/Rows.h"
+#include "database/store/DatabaseFile.h"
+#include "database/store/DatabaseFileFormat.h"
+#include "database/store/Tree.h"
+
+namespace {
+
+const char kTables[] = "sys$tables";
+const char kFields[] = "sys$fields";
+const char kBlobs[] = "sys$blob";
+const uint8_t kTablesKey[] = {1};
+const uint8_t kFieldsKey[] = {0, 2};
+const uint8_t kFieldsTableKey[] = {0};
+
+// One row of "sys$fields".
+struct FieldRow {
+  int32_t table;
+  int32_t index;
+  string name;
+  int16_t allowNull;
+  int16_t type;
+  int16_t keyPosition;
+};
+#define FIELD(member, column, type) {column, type, (int16_t)offsetof(FieldRow, member)}
+const qndbValueDescriptor kFieldColumns[] = {
+    FIELD(table, 0, QN_DB_TYPE_INTEGER),      FIELD(index, 1, QN_DB_TYPE_INTEGER),
+    FIELD(name, 2, QN_DB_TYPE_TEXT),          FIELD(allowNull, 3, QN_DB_TYPE_SMALLINT),
+    FIELD(type, 4, QN_DB_TYPE_SMALLINT),      FIELD(keyPosition, 5, QN_DB_TYPE_SMALLINT),
+};
+
+struct TableRow {
+  int32_t id;
+  string name;
+};
+const qndbValueDescriptor kTableColumns[] = {
+    {0, QN_DB_TYPE_INTEGER, (int16_t)offsetof(TableRow, id)},
+    {1, QN_DB_TYPE_TEXT, (int16_t)offsetof(TableRow, name)},
+};
+
+bool AddValues(qndbEngine* engine, const char* table, const void* values,
+               const qndbValueDescriptor* descriptors, uint32_t count, const uint8_t* key,
+               uint32_t keyCount) {
+  uint8_t* record;
+  uint32_t length;
+  if (!BuildRowRecord(values, descriptors, count, &record, &length)) return false;
+  bool ok = AddRow(engine, engine->file, string(table), record, length, key, keyCount, true);
+  delete[] record;
+  return ok;
+}
+
+string TreeName(int32_t id) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", id);
+  return string(text);
+}
+
+void FreeColumns(qndbTableInfo* info) {
+  while (qndbColumnInfo* c = info->columns) {
+    info->columns = c->next;
+    delete c;
+  }
+  info->keyCount = 0;
+}
+
+bool ReadColumns(qndbEngine* engine, qndbTableInfo* info) {
+  FieldRow row{};
+  std::string key;
+  int32_t id = info->id;
+  const qndbValueDescriptor byId[] = {{0, QN_DB_TYPE_INTEGER, 0}};
+  if (!BuildKeyFromValues(&key, &id, byId, 1, kFieldsTableKey, 1)) return false;
+  qndbColumnInfo** tail = &info->columns;
+  return ForEachRowWithKey(
+      engine->file, string(kFields), key, &row, kFieldColumns + 1, 5,
+      [&](void*, const qndbValueDescriptor*, uint32_t) {
+        if (row.keyPosition > 0 && row.keyPosition <= 255) {
+          if ((uint32_t)row.keyPosition > info->keyCount) info->keyCount = row.keyPosition;
+          info->keyColumn[row.keyPosition - 1] = (uint8_t)row.index;
+        }
+        qndbColumnInfo* c = new qndbColumnInfo;
+        c->index = row.index;
+        c->name = row.name;
+        c->allowNull = row.allowNull != 0;
+        c->type = (uint32_t)(uint16_t)row.type;
+        *tail = c;
+        tail = &c->next;
+      },
+      kFieldsTableKey, 1);
+}
+
+bool OnList(qndbEngine* engine, qndbTableInfo* info) {
+  for (qndbTableInfo* t = engine->tables; t; t = t->next)
+    if (t == info) return true;
+  return false;
+}
+
+int32_t ColumnCount(const ColumnDefinition* columns) {
+  int32_t n = 0;
+  for (; columns; columns = columns->next) n++;
+  return n;
+}
+
+}  // namespace
+
+bool QndbTypeIsAccepted(int32_t type) {
+  switch (type) {
+    case QN_DB_TYPE_SMALLINT:
+    case QN_DB_TYPE_INTEGER:
+    case QN_DB_TYPE_TEXT:
+    case QN_DB_TYPE_FLOAT:
+    case QN_DB_TYPE_DOUBLE:
+    case QN_DB_TYPE_DATE:
+    case QN_DB_TYPE_TIME:
+    case QN_DB_TYPE_BOOLEAN:
+    case QN_DB_TYPE_BINARY:
+    case QN_DB_TYPE_BLOB:
+    case QN_DB_TYPE_LONG_BINARY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+qndbEngine* CreateSystemTables(const string& path) {
+  qndbFile* file = CreateDatabaseFileImage(path);
+  if (!file) return nullptr;
+  uint32_t root;
+  bool ok = CreateTableTree(file, string(kTables), &root) &&
+            CreateTableTree(file, string(kFields), &root) &&
+            CreateTableTree(file, string(kBlobs), &root) && CommitTransaction(file);
+  if (!ok) {
+    CloseDatabaseFile(file);
+    return nullptr;
+  }
+  qndbEngine* engine = new qndbEngine;
+  engine->file = file;
+  return engine;
+}
+
+qndbEngine* OpenBuiltinDatabase(const string& path) {
+  qndbFile* file = OpenDatabaseFile(path);
+  if (!file) return nullptr;
+  qndbEngine* engine = new qndbEngine;
+  engine->file = file;
+  if (!LoadAllTables(engine)) {
+    CloseBuiltinEngine(engine);
+    return nullptr;
+  }
+  return engine;
+}
+
+bool LoadAllTables(qndbEngine* engine) {
+  qndbTree* tree = FindTableTree(engine->file, string(kTables), nullptr, kTablesKey, 1);
+  if (!tree) return false;
+  // Read the list first: loading a table opens trees of its own.
+  std::vector<std::pair<int32_t, string>> tables;
+  while (tree->StepMatching()) {
+    uint32_t type, length;
+    const void* value;
+    int32_t id = 0;
+    string name;
+    if (GetColumnOfCurrent(tree, 0, &type, &value, &length) && type == QN_DB_TYPE_INTEGER)
+      id = *(const int32_t*)value;
+    if (GetColumnOfCurrent(tree, 1, &type, &value, &length) && type == QN_DB_TYPE_TEXT)
+      name = string(value, (int32_t)length);
+    ReleaseColumn(tree);
+    tables.push_back({id, name});
+  }
+  bool ok = !tree->Failed();
+  delete tree;
+  for (size_t i = 0; ok && i < tables.size(); i++)
+    ok = LoadTableInfo(engine, tables[i].first, tables[i].second) != nullptr;
+  return ok;
+}
+
+bool CloseBuiltinEngine(qndbEngine* engine) {
+  if (!engine) return true;
+  while (qndbTableInfo* t = engine->tables) {
+    engine->tables = t->next;
+    FreeColumns(t);
+    delete t;
+  }
+  bool ok = CloseDatabaseFile(engine->file);
+  delete engine;
+  return ok;
+}
+
+int32_t DatabaseFindIndexByName(qndbEngine* engine, const string& name) {
+  for (qndbTableInfo* t = engine->tables; t; t = t->next)
+    if (t->name.Compare(name) == 0) return t->id;
+  return -1;
+}
+
+qndbTableInfo* FindTableInfoById(qndbEngine* engine, int32_t id) {
+  for (qndbTableInfo* t = engine->tables; t; t = t->next)
+    if (t->id == id) {
+      t->useCount++;
+      return t;
+    }
+  return nullptr;
+}
+
+void ReleaseTableInfo(qndbTableInfo* info) {
+  if (info && info->useCount > 0) info->useCount--;
+}
+
+qndbTableInfo* LoadTableInfo(qndbEngine* engine, int32_t id, const string& name) {
+  qndbTableInfo* info = new qndbTableInfo;
+  info->id = id;
+  info->name = name;
+  if (!ReadColumns(engine, info)) {
+    FreeColumns(info);
+    delete info;
+    return nullptr;
+  }
+  info->next = engine->tables;
+  engine->tables = info;
+  return info;
+}
+
+bool ReloadTableInfo(qndbEngine* engine, qndbTableInfo* info) {
+  FreeColumns(info);
+  bool ok = ReadColumns(engine, info);
+  if (!OnList(engine, info)) {
+    info->next = engine->tables;
+    engine->tables = info;
+  }
+  return ok;
+}
+
+void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefinition* columns,
+                     const uint8_t* keyPositions, int32_t keyCount) {
+  QndbClearError(engine);
+  if (DatabaseFindIndexByName(engine, table) >= 0) {
+    QndbSetError(engine, kQndbTableExists,
+                 string("Unable to create ") + table + string(" because it already exists"));
+    return;
+  }
+  // Everything is checked before anything is written, so that a refused
+  // table leaves neither a tree nor rows of the system tables behind.
+  int32_t count = ColumnCount(columns);
+  // A row names its columns in one byte; a nameless table or column could
+  // never be found again.
+  bool unnamed = table.Length() == 0;
+  for (const ColumnDefinition* c = columns; c; c = c->next)
+    unnamed |= stringStorage::Length(c->name) == 0;
+  if (count > kQndbMostColumns || unnamed) {
+    QndbSetError(engine, kQndbTableInternal,
+                 string("Unable to create ") + table + string(" due to an internal error"));
+    return;
+  }
+  std::vector<string> names;
+  for (const ColumnDefinition* c = columns; c; c = c->next) {
+    if (!QndbTypeIsAccepted(c->type)) {
+      QndbSetError(engine, kQndbUnsupportedType,
+                   string("Unable to create ") + table +
+                       string(" because an unsupported column type was used"));
+      return;
+    }
+    string name(c->name);
+    for (const string& other : names)
+      if (other.Compare(name) == 0) {
+        // The code a second row of one name in the column table would give.
+        QndbSetError(engine, kQndbPrimaryKeyViolation, "Insert failed: primary key violation");
+        return;
+      }
+    names.push_back(name);
+  }
+  for (int32_t j = 0; j < keyCount; j++)
+    if (keyCount > 255 || keyPositions[j] >= count) {
+      QndbSetError(engine, kQndbTableInternal,
+                   string("Unable to create ") + table + string(" due to an internal error"));
+      return;
+    }
+
+  int32_t id = (int32_t)NextRecordId(engine->file);
+  uint32_t root;
+  TableRow tableRow{id, table};
+  bool ok = CreateTableTree(engine->file, TreeName(id), &root) &&
+            AddValues(engine, kTables, &tableRow, kTableColumns, 2, kTablesKey, 1);
+  int32_t i = 0;
+  for (const ColumnDefinition* c = columns; ok && c; c = c->next, i++) {
+    FieldRow row{id, i, names[i], (int16_t)(c->allowsNull ? 1 : 0), (int16_t)c->type, 0};
+    for (int32_t j = 0; j < keyCount; j++)
+      if (keyPositions[j] == i) row.keyPosition = (int16_t)(j + 1);
+    ok = AddValues(engine, kFields, &row, kFieldColumns, row.keyPosition ? 6 : 5, kFieldsKey, 2);
+  }
+  if (!ok || !LoadTableInfo(engine, id, table)) {
+    // A change that failed half way leaves the transaction to be rolled
+    // back (the store refuses more changes until then): rolling it back now
+    // keeps the half-made table from reaching the file.
+    if (engine->file->mustRollBack) RollbackTransaction(engine->file);
+    if (engine->errorCode == 0)
+      QndbSetError(engine, kQndbTableInternal,
+                   string("Unable to create ") + table + string(" due to an internal error"));
+  }
+}
+
+void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefinition* column) {
+  QndbClearError(engine);
+  string name(column->name);
+  int32_t id = DatabaseFindIndexByName(engine, table);
+  qndbTableInfo* info = id >= 0 ? FindTableInfoById(engine, id) : nullptr;
+  if (!info) {
+    QndbSetError(engine, kQndbNoSuchTable,
+                 string("Unable to add column ") + name + string(" because table '") + table +
+                     string("' doesn't exist"));
+    return;
+  }
+  int32_t index = 0;
+  for (bool taken = true; taken; ) {
+    taken = false;
+    for (qndbColumnInfo* c = info->columns; c; c = c->next)
+      if (c->index == index) {
+        taken = true;
+        index++;
+        break;
+      }
+  }
+  if (name.Length() == 0) {
+    QndbSetError(engine, kQndbTableInternal,
+                 string("Unable to add ") + name + string(" due to an internal error"));
+  } else if (index >= kQndbMostColumns) {
+    QndbSetError(engine, kQndbTableInternal,
+                 string("Unable to add ") + name +
+                     string(" because the table has too many columns"));
+  } else if (!QndbTypeIsAccepted(column->type)) {
+    QndbSetError(engine, kQndbUnsupportedType,
+                 string("Unable to add ") + name + string(" because an unsupported  type was used"));
+  } else {
+    FieldRow row{id, index, name, (int16_t)(column->allowsNull ? 1 : 0), (int16_t)column->type, 0};
+    if (AddValues(engine, kFields, &row, kFieldColumns, 5, kFieldsKey, 2))
+      ReloadTableInfo(engine, info);
+  }
+  ReleaseTableInfo(info);
+}

@@ -1,0 +1,40 @@
+// The schema of a built-in database: the system tables "sys$tables" (table
+// id, name; keyed by name) and "sys$fields" (table id, column index,
+// column name, allow null, type, primary-key position; keyed by table id
+// and column name), and the engine's descriptions of the tables read from
+// them.
+#pragma once
+#include <stdint.h>
+
+#include "database/builtin/BuiltinEngine.h"
+#include "database/engine/EngineRecords.h"
+
+// A new database file at the path with its empty system tables; null on
+// any failure (the file may be left behind).
+qndbEngine* CreateSystemTables(const string& path);
+// Opens a database file and reads its schema; null when it cannot.
+qndbEngine* OpenBuiltinDatabase(const string& path);
+// Reads the description of every table of "sys$tables".
+bool LoadAllTables(qndbEngine* engine);
+// Frees the descriptions, commits and closes the file, deletes the engine.
+// False when the commit or close failed.
+bool CloseBuiltinEngine(qndbEngine* engine);
+
+// The column types the engine stores.
+bool QndbTypeIsAccepted(int32_t type);
+
+// The table's id, or -1 (names compared without regard to case).
+int32_t DatabaseFindIndexByName(qndbEngine* engine, const string& name);
+// The description with one use more, or null; pair with ReleaseTableInfo.
+qndbTableInfo* FindTableInfoById(qndbEngine* engine, int32_t id);
+void ReleaseTableInfo(qndbTableInfo* info);
+// A new description read from "sys$fields", at the head of the list.
+qndbTableInfo* LoadTableInfo(qndbEngine* engine, int32_t id, const string& name);
+bool ReloadTableInfo(qndbEngine* engine, qndbTableInfo* info);
+
+// The engine's table callbacks; errors in engine->errorCode/errorMessage.
+// keyPositions[j] is the 0-based index, in the definition list, of the
+// column at primary-key position j + 1.
+void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefinition* columns,
+                     const uint8_t* keyPositions, int32_t keyCount);
+void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefinition* column);

@@ -1,0 +1,295 @@
+#include "database/builtin/TableCursor.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "builtins/text/NumberText.h"
+#include "builtins/text/StringFunctions.h"
+#include "database/builtin/Blobs.h"
+#include "database/builtin/Records.h"
+#include "database/builtin/Rows.h"
+#include "database/builtin/Schema.h"
+#include "database/store/BlockLayout.h"
+#include "database/store/DatabaseFileFormat.h"
+#include "database/store/RowRecord.h"
+#include "database/store/Tree.h"
+
+// AND and OR nest to the right, one level per comparison of a WHERE
+// clause: the right side is walked in a loop, so that a long clause does
+// not take the stack's depth.
+void QndbFreeCondition(qndbCondition* node) {
+  while (node) {
+    QndbFreeCondition(node->left);
+    qndbCondition* right = node->right;
+    delete node;
+    node = right;
+  }
+}
+
+namespace {
+
+const qndbColumnInfo* ColumnByName(const qndbTableInfo* info, const string& name) {
+  for (const qndbColumnInfo* c = info->columns; c; c = c->next)
+    if (c->name.Compare(name) == 0) return c;
+  return nullptr;
+}
+
+// A copy with every comparison's column resolved; false for an unknown
+// column (*out then holds what was copied, for the caller to free).
+bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qndbCondition** out) {
+  for (;;) {
+    *out = nullptr;
+    if (!node) return true;
+    qndbCondition* copy = new qndbCondition;
+    copy->op = node->op;
+    copy->function = node->function;
+    *out = copy;
+    if (node->op != kSqlAnd && node->op != kSqlOr) {
+      copy->value = string(node->value);
+      const qndbColumnInfo* c = ColumnByName(info, string(node->column));
+      if (!c) return false;
+      copy->columnIndex = c->index;
+      copy->type = c->type;
+      return true;
+    }
+    if (!CopyCondition(info, node->left, &copy->left)) return false;
+    node = node->right;
+    out = &copy->right;
+  }
+}
+
+template <typename T>
+bool Compare(int32_t op, T v, T c) {
+  switch (op) {
+    case kSqlEqual: return v == c;
+    case kSqlLess: return v < c;
+    case kSqlGreater: return v > c;
+    case kSqlNotGreater: return v <= c;
+    case kSqlNotLess: return v >= c;
+    case kSqlNotEqual: return v != c;
+    default: return false;
+  }
+}
+
+int Sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
+
+bool CompareText(const qndbCondition* node, std::string v) {
+  if (node->function == kSqlUpper || node->function == kSqlLower) {
+    string s(v.data(), (int32_t)v.size());
+    string cased = string::Adopt(node->function == kSqlUpper ? StringUCase(s.Storage())
+                                                              : StringLCase(s.Storage()));
+    v.assign(cased.IsEmpty() ? "" : cased.CString(), (size_t)cased.Length());
+  }
+  std::string c(node->value.IsEmpty() ? "" : node->value.CString(), (size_t)node->value.Length());
+  if (node->op == kSqlLike || node->op == kSqlNotLike) {
+    bool match = LikeMatch(v.data(), (int32_t)v.size(), c.data(), (int32_t)c.size());
+    return node->op == kSqlLike ? match : !match;
+  }
+  return Compare(node->op, Sign(v.compare(c)), 0);
+}
+
+bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnEntry& e) {
+  const string& literal = node->value;
+  if (node->op > kSqlNotLike) return false;
+  bool textual = node->op == kSqlLike || node->op == kSqlNotLike;
+  switch (e.type) {
+    case QN_DB_TYPE_SMALLINT:
+    case QN_DB_TYPE_INTEGER: {
+      if (textual) return false;
+      // The literal's whole value counts: a > 1.5 is not a > 1.
+      double v = e.type == QN_DB_TYPE_SMALLINT ? (int16_t)qndb::Load16(e.value)
+                                                : (int32_t)qndb::Load32(e.value);
+      return Compare(node->op, v, StringVal(literal.Storage()));
+    }
+    case QN_DB_TYPE_FLOAT: {
+      if (textual) return false;
+      uint32_t bits = qndb::Load32(e.value);
+      float f;
+      memcpy(&f, &bits, 4);
+      return Compare(node->op, (double)f, (double)(float)StringVal(literal.Storage()));
+    }
+    case QN_DB_TYPE_DOUBLE: {
+      if (textual) return false;
+      uint64_t bits = ((uint64_t)qndb::Load32(e.value) << 32) | qndb::Load32(e.value + 4);
+      double d;
+      memcpy(&d, &bits, 8);
+      return Compare(node->op, d, StringVal(literal.Storage()));
+    }
+    case QN_DB_TYPE_DATE:
+    case QN_DB_TYPE_TIME: {
+      int16_t c[3];
+      if (textual || !(e.type == QN_DB_TYPE_DATE ? ParseDate(literal, c) : ParseTime(literal, c)))
+        return false;
+      int order = 0;
+      for (int i = 0; i < 3 && order == 0; i++)
+        order = Sign((int16_t)qndb::Load16(e.value + 2 * i) - c[i]);
+      return Compare(node->op, order, 0);
+    }
+    case QN_DB_TYPE_BOOLEAN: {
+      // True and False against the literal true (any case) or anything
+      // else, or against a number (0 false).
+      if (textual) return false;
+      bool v = e.value[0] != 0;
+      std::string t(literal.IsEmpty() ? "" : literal.CString());
+      bool c = strcasecmp(t.c_str(), "true") == 0 ||
+               (strcasecmp(t.c_str(), "false") != 0 && StringVal(literal.Storage()) != 0);
+      return Compare(node->op, (int)v, (int)c);
+    }
+    case QN_DB_TYPE_TEXT:
+      return CompareText(node, std::string((const char*)e.value, e.length));
+    case QN_DB_TYPE_BINARY:
+    case QN_DB_TYPE_BLOB:
+    case QN_DB_TYPE_LONG_BINARY: {
+      if (e.length != 4) return CompareText(node, std::string((const char*)e.value, e.length));
+      QN::Handle h = QndbReadBlob(file, qndb::Load32(e.value));
+      std::string bytes = h ? std::string(*h, (size_t)QN::GetHandleSize(h)) : std::string();
+      QN::DisposeHandle(h);
+      return h && CompareText(node, bytes);
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node) {
+  while (node && (node->op == kSqlAnd || node->op == kSqlOr)) {
+    bool left = EvaluateCondition(file, tree, node->left);
+    if (left != (node->op == kSqlAnd)) return left;  // false for AND, true for OR
+    node = node->right;
+  }
+  if (!node) return true;
+  uint32_t length;
+  const uint8_t* row = tree->CurrentRecord(&length);
+  if (!row) return false;
+  qndb::ColumnEntry e;
+  bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e);
+  bool result;
+  if (node->op == kSqlIsNull) result = !has;
+  else if (node->op == kSqlIsNotNull) result = has;
+  else result = has && CompareEntry(file, node, e);
+  tree->ReleaseCurrent();
+  return result;
+}
+
+qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
+                                     const ColumnNameNode* names,
+                                     const SqlBoundCondition* condition) {
+  QndbClearError(engine);
+  int32_t id = DatabaseFindIndexByName(engine, table);
+  if (id < 0) return nullptr;
+  qndbTableCursor* cursor = new qndbTableCursor;
+  cursor->engine = engine;
+  cursor->table = table;
+  cursor->info = FindTableInfoById(engine, id);
+  if (!cursor->info) {
+    delete cursor;
+    return nullptr;
+  }
+  bool ok = true;
+  for (const ColumnNameNode* n = names; ok && n; n = n->next) {
+    string name(n->name);
+    if (name.Length() == 1 && name.CString()[0] == '*') {
+      for (const qndbColumnInfo* c = cursor->info->columns; c; c = c->next)
+        cursor->columns.push_back({c->name, c->index, c->type});
+    } else if (const qndbColumnInfo* c = ColumnByName(cursor->info, name)) {
+      cursor->columns.push_back({string(), c->index, c->type});
+    } else {
+      ok = false;
+    }
+  }
+  ok = ok && CopyCondition(cursor->info, condition, &cursor->condition);
+  if (ok) {
+    char tree[16];
+    snprintf(tree, sizeof tree, "%d", id);
+    const qndbTableInfo* info = cursor->info;
+    cursor->tree = FindTableTree(engine->file, string(tree), nullptr, info->keyColumn,
+                                 info->keyCount);
+    ok = cursor->tree != nullptr;
+  }
+  if (!ok) {
+    QndbCursorClose(cursor);
+    return nullptr;
+  }
+  return cursor;
+}
+
+bool QndbCursorMoveNext(qndbTableCursor* cursor) {
+  cursor->onRow = false;
+  if (!cursor->tree) return false;
+  QndbCursorReleaseValue(cursor);
+  while (cursor->tree->StepMatching())
+    if (EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition))
+      return cursor->onRow = true;
+  delete cursor->tree;
+  cursor->tree = nullptr;
+  return false;
+}
+
+int32_t QndbCursorColumnCount(qndbTableCursor* cursor) { return (int32_t)cursor->columns.size(); }
+
+string QndbCursorColumnName(qndbTableCursor* cursor, int32_t i) {
+  if (i < 0 || i >= (int32_t)cursor->columns.size()) return string();
+  return cursor->columns[i].name;
+}
+
+void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** value, uint8_t* type,
+                           int32_t* length) {
+  *value = nullptr;
+  *type = 0;
+  *length = 0;
+  if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return;
+  QndbCursorReleaseValue(cursor);
+  uint32_t t, n;
+  const void* v;
+  if (!GetColumnOfCurrent(cursor->tree, (uint32_t)cursor->columns[i].index, &t, &v, &n)) return;
+  cursor->pinned = true;
+  *type = (uint8_t)t;
+  if (t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY) {
+    if (n == 4) {
+      uint32_t id;
+      memcpy(&id, v, 4);
+      cursor->blob = QndbReadBlob(cursor->engine->file, id);
+    }
+    *value = cursor->blob ? *cursor->blob : nullptr;
+    *length = cursor->blob ? QN::GetHandleSize(cursor->blob) : 0;
+    return;
+  }
+  *value = v;
+  *length = (int32_t)n;
+}
+
+void QndbCursorReleaseValue(qndbTableCursor* cursor) {
+  if (cursor->pinned && cursor->tree) ReleaseColumn(cursor->tree);
+  cursor->pinned = false;
+  QN::DisposeHandle(cursor->blob);
+  cursor->blob = nullptr;
+}
+
+int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i) {
+  if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return 0;
+  uint32_t length;
+  const uint8_t* row = cursor->tree->CurrentRecord(&length);
+  if (!row) return 0;
+  qndb::ColumnEntry e;
+  int32_t type = qndb::FindColumn(row, length, (uint8_t)cursor->columns[i].index, &e) ? e.type : 0;
+  cursor->tree->ReleaseCurrent();
+  return type;
+}
+
+bool QndbCursorDeleteRecord(qndbTableCursor* cursor) {
+  if (!cursor->tree || !cursor->onRow) return false;
+  QndbCursorReleaseValue(cursor);
+  cursor->onRow = false;
+  return cursor->tree->DeleteCurrent();
+}
+
+void QndbCursorClose(qndbTableCursor* cursor) {
+  if (!cursor) return;
+  QndbCursorReleaseValue(cursor);
+  delete cursor->tree;
+  ReleaseTableInfo(cursor->info);
+  QndbFreeCondition(cursor->condition);
+  delete cursor;
+}

@@ -1,0 +1,91 @@
+// The table cursor of the built-in engine: a forward walk over a table's
+// rows in key order, keeping those that satisfy a condition tree, with the
+// values of the columns asked for.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "database/builtin/BuiltinEngine.h"
+#include "database/engine/BoundCondition.h"
+#include "database/engine/EngineRecords.h"
+#include "support/memory/Toolbox.h"
+
+class qndbTree;
+
+// The cursor's copy of a condition, with each comparison's column resolved
+// against the table.
+struct qndbCondition {
+  qndbCondition* left = nullptr;  // missing operands count as true
+  qndbCondition* right = nullptr;
+  int32_t op = 0;
+  int32_t function = 0;
+  string value;
+  int32_t columnIndex = -1;
+  uint32_t type = 0;
+};
+void QndbFreeCondition(qndbCondition* node);
+
+struct qndbResultColumn {
+  string name;  // empty for a column asked for by its name
+  int32_t index;
+  uint32_t type;
+};
+
+struct qndbTableCursor {
+  uint32_t mark = 0;  // never the schema cursor's mark
+  qndbEngine* engine = nullptr;
+  string table;
+  qndbTableInfo* info = nullptr;  // one use held
+  QN::Handle blob = nullptr;      // of the last BLOB value handed out
+  qndbTree* tree = nullptr;       // null once the rows are exhausted
+  std::vector<qndbResultColumn> columns;
+  qndbCondition* condition = nullptr;  // the cursor's copy
+  bool pinned = false;
+  bool onRow = false;  // MoveNext found a row that has not been deleted
+  // The texts of the last ColumnUpdateInfo, valid until the next call.
+  std::string tableColumn;
+  std::string locator;
+};
+
+// Null when the table, a column asked for or a column of the condition is
+// unknown. names: "*" for every column in the description's order, else
+// one column by name. The condition stays the caller's.
+qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
+                                     const ColumnNameNode* names,
+                                     const SqlBoundCondition* condition);
+bool QndbCursorMoveNext(qndbTableCursor* cursor);
+int32_t QndbCursorColumnCount(qndbTableCursor* cursor);
+// The column's name for a column of "*"; empty otherwise.
+string QndbCursorColumnName(qndbTableCursor* cursor, int32_t i);
+// The value of result column i in the current row: type 0 when the row has
+// none; BLOB types give the BLOB's bytes. Valid until ReleaseValue.
+void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** value, uint8_t* type,
+                           int32_t* length);
+void QndbCursorReleaseValue(qndbTableCursor* cursor);
+// The type of the current row's entry for result column i (0: none).
+int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i);
+bool QndbCursorDeleteRecord(qndbTableCursor* cursor);
+// Replaces the current row: the columns the edits name (by result column,
+// the newest edit of a column first in the list; a null value clears it)
+// take their texts converted as AddRecord converts them, every other
+// column keeps its stored value. Replaced BLOBs are deleted once the row is
+// written, new ones when it is not. Refused, the row unchanged and the
+// engine's error set: NULL for a NOT NULL column, a date or time that does
+// not parse (2003), a BLOB that cannot be written (2004), a key another row
+// has (2005), a row too long (2006). A row whose key changes moves at once;
+// this cursor does not meet it again.
+bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits);
+// The texts an UPDATE statement needs to change result column i of the
+// current row: "table!column", and the condition naming the row by its
+// primary key (key=value joined by " and ", texts quoted with quotes
+// doubled, dates and times quoted). False without a current row, for a
+// table without primary key, or a key column whose value a condition
+// cannot name (NULL, boolean or BLOB).
+bool QndbCursorColumnUpdateInfo(qndbTableCursor* cursor, int32_t i, std::string* tableColumn,
+                                std::string* condition);
+void QndbCursorClose(qndbTableCursor* cursor);
+
+// Whether the current row of the tree satisfies the (resolved) condition.
+bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node);

@@ -1,0 +1,176 @@
+// The schema of a built-in database: creating tables and columns, the
+// descriptions read back from the system tables, and the refusals that
+// leave the file as it was.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "database/StoreSamples.h"
+#include "database/builtin/Schema.h"
+
+using namespace dbtest;
+
+namespace {
+
+class SchemaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = folder.File("schema.db");
+    engine = CreateSystemTables(string(path.c_str()));
+    ASSERT_NE(engine, nullptr);
+  }
+  void TearDown() override {
+    if (engine) EXPECT_TRUE(CloseBuiltinEngine(engine));
+  }
+  void Reopen() {
+    ASSERT_TRUE(CloseBuiltinEngine(engine));
+    engine = OpenBuiltinDatabase(string(path.c_str()));
+    ASSERT_NE(engine, nullptr);
+  }
+  // A definition list of (name, type, allow null).
+  ColumnDefinition* Columns(std::initializer_list<std::tuple<const char*, int, bool>> list) {
+    ColumnDefinition* head = nullptr;
+    ColumnDefinition** tail = &head;
+    for (const auto& c : list) {
+      names.push_back(string(std::get<0>(c)));
+      definitions.push_back({nullptr, names.back().Storage(), std::get<1>(c),
+                             (uint8_t)(std::get<2>(c) ? 1 : 0)});
+      *tail = &definitions.back();
+      tail = &definitions.back().next;
+    }
+    return head;
+  }
+  ColumnDefinition* ManyColumns(int n) {
+    ColumnDefinition* head = nullptr;
+    for (int i = n; i > 0; i--) {
+      names.push_back(string(("c" + std::to_string(i)).c_str()));
+      definitions.push_back({head, names.back().Storage(), QN_DB_TYPE_SMALLINT, 1});
+      head = &definitions.back();
+    }
+    return head;
+  }
+  qndbTableInfo* Info(const char* table) {
+    int32_t id = DatabaseFindIndexByName(engine, string(table));
+    if (id < 0) return nullptr;
+    qndbTableInfo* info = FindTableInfoById(engine, id);
+    ReleaseTableInfo(info);
+    return info;
+  }
+  // "name:index:type:allowNull" for each column in list order.
+  std::vector<std::string> Describe(const char* table) {
+    std::vector<std::string> out;
+    qndbTableInfo* info = Info(table);
+    if (!info) return out;
+    for (qndbColumnInfo* c = info->columns; c; c = c->next)
+      out.push_back(std::string(c->name.CString()) + ":" + std::to_string(c->index) + ":" +
+                    std::to_string(c->type) + ":" + (c->allowNull ? "null" : "notnull"));
+    return out;
+  }
+  std::vector<std::string> Trees() {
+    std::vector<std::string> names;
+    EXPECT_TRUE(TableNames(engine->file, &names));
+    return names;
+  }
+  size_t FieldRows() {
+    std::vector<std::string> rows;
+    EXPECT_TRUE(ReadRows(engine->file, "sys$fields", dbtest::Columns({0, 2}), &rows));
+    return rows.size();
+  }
+
+  TempFolder folder;
+  std::string path;
+  qndbEngine* engine = nullptr;
+  std::deque<string> names;
+  std::deque<ColumnDefinition> definitions;
+};
+
+TEST_F(SchemaTest, ColumnsComeByNameWithTheirIndexesAndKeyPositions) {
+  const uint8_t key[] = {1};  // column a
+  QndbCreateTable(engine,
+                  string("people"),
+                  Columns({{"b", QN_DB_TYPE_TEXT, true}, {"a", QN_DB_TYPE_INTEGER, false}}), key,
+                  1);
+  ASSERT_EQ(engine->errorCode, 0) << engine->errorMessage.CString();
+  std::vector<std::string> expected{"a:1:3:notnull", "b:0:5:null"};
+  EXPECT_EQ(Describe("people"), expected);
+  ASSERT_EQ(Info("people")->keyCount, 1u);
+  EXPECT_EQ(Info("people")->keyColumn[0], 1);
+  // The table's tree is named by its id.
+  EXPECT_EQ(Trees().size(), 4u);
+
+  Reopen();
+  EXPECT_EQ(Describe("people"), expected);
+  EXPECT_EQ(Info("PEOPLE")->keyCount, 1u);
+  EXPECT_EQ(DatabaseFindIndexByName(engine, string("other")), -1);
+}
+
+TEST_F(SchemaTest, AddedColumnTakesTheNextIndexAndNeverJoinsTheKey) {
+  const uint8_t key[] = {0};
+  QndbCreateTable(engine, string("t"),
+                  Columns({{"x", QN_DB_TYPE_INTEGER, true},
+                           {"y", QN_DB_TYPE_DOUBLE, true},
+                           {"z", QN_DB_TYPE_DATE, true}}),
+                  key, 1);
+  ASSERT_EQ(engine->errorCode, 0);
+  QndbAddColumn(engine, string("t"), Columns({{"w", QN_DB_TYPE_BOOLEAN, false}}));
+  ASSERT_EQ(engine->errorCode, 0) << engine->errorMessage.CString();
+  EXPECT_EQ(Describe("t"),
+            (std::vector<std::string>{"w:3:12:notnull", "x:0:3:null", "y:1:7:null", "z:2:8:null"}));
+  EXPECT_EQ(Info("t")->keyCount, 1u);
+
+  QndbAddColumn(engine, string("nothere"), Columns({{"v", QN_DB_TYPE_TEXT, true}}));
+  EXPECT_EQ(engine->errorCode, 2003);
+  EXPECT_STREQ(engine->errorMessage.CString(),
+               "Unable to add column v because table 'nothere' doesn't exist");
+  QndbAddColumn(engine, string("t"), Columns({{"v", 10, true}}));
+  EXPECT_EQ(engine->errorCode, 2002);
+  EXPECT_STREQ(engine->errorMessage.CString(),
+               "Unable to add v because an unsupported  type was used");
+  EXPECT_EQ(Describe("t").size(), 4u);
+}
+
+TEST_F(SchemaTest, RefusedTablesLeaveNothingBehind) {
+  QndbCreateTable(engine, string("t"), Columns({{"x", QN_DB_TYPE_INTEGER, true}}), nullptr, 0);
+  ASSERT_EQ(engine->errorCode, 0);
+  size_t trees = Trees().size(), fields = FieldRows();
+  struct Case {
+    const char* table;
+    ColumnDefinition* columns;
+    int32_t code;
+    const char* message;
+  } cases[] = {
+      {"T", Columns({{"y", QN_DB_TYPE_TEXT, true}}), 2000,
+       "Unable to create T because it already exists"},
+      {"u", Columns({{"y", QN_DB_TYPE_TEXT, true}, {"stamp", 10, true}}), 2002,
+       "Unable to create u because an unsupported column type was used"},
+      {"v", Columns({{"y", QN_DB_TYPE_TEXT, true}, {"Y", QN_DB_TYPE_INTEGER, true}}), 2005,
+       "Insert failed: primary key violation"},
+      // Nameless columns and tables could never be found again; a row
+      // names its columns in one byte.
+      {"w", Columns({{"y", QN_DB_TYPE_TEXT, true}, {"", QN_DB_TYPE_INTEGER, true}}), 2001,
+       "Unable to create w due to an internal error"},
+      {"", Columns({{"y", QN_DB_TYPE_TEXT, true}}), 2001,
+       "Unable to create  due to an internal error"},
+      {"wide", ManyColumns(256), 2001, "Unable to create wide due to an internal error"},
+  };
+  for (const Case& c : cases) {
+    QndbCreateTable(engine, string(c.table), c.columns, nullptr, 0);
+    EXPECT_EQ(engine->errorCode, c.code) << c.table;
+    EXPECT_STREQ(engine->errorMessage.CString(), c.message);
+    EXPECT_EQ(Trees().size(), trees) << c.table;
+    EXPECT_EQ(FieldRows(), fields) << c.table;
+    if (c.code != 2000) EXPECT_EQ(Info(c.table), nullptr) << c.table;
+  }
+  QndbCreateTable(engine, string("widest"), ManyColumns(255), nullptr, 0);
+  EXPECT_EQ(engine->errorCode, 0);
+  QndbAddColumn(engine, string("widest"), Columns({{"more", QN_DB_TYPE_TEXT, true}}));
+  EXPECT_EQ(engine->errorCode, 2001);
+  EXPECT_STREQ(engine->errorMessage.CString(),
+               "Unable to add more because the table has too many columns");
+  QndbAddColumn(engine, string("t"), Columns({{"", QN_DB_TYPE_TEXT, true}}));
+  EXPECT_EQ(engine->errorCode, 2001);
+  EXPECT_STREQ(engine->errorMessage.CString(), "Unable to add  due to an internal error");
+  EXPECT_EQ(Describe("t").size(), 1u);
+}
+
+}  // namespace

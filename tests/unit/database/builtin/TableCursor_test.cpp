@@ -1,0 +1,373 @@
+// Table cursors of the built-in engine: the columns asked for, the rows a
+// condition keeps, values of every kind, deletion through the cursor.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "database/StoreSamples.h"
+#include "database/builtin/Records.h"
+#include "database/builtin/Schema.h"
+#include "database/builtin/TableCursor.h"
+
+using namespace dbtest;
+
+namespace {
+
+class TableCursorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = folder.File("cursor.db");
+    engine = CreateSystemTables(string(path.c_str()));
+    ASSERT_NE(engine, nullptr);
+    // Defined as name, id, born, ok, data: reported by name.
+    const char* names[] = {"name", "id", "born", "ok", "data"};
+    int types[] = {QN_DB_TYPE_TEXT, QN_DB_TYPE_INTEGER, QN_DB_TYPE_DATE, QN_DB_TYPE_BOOLEAN,
+                   QN_DB_TYPE_LONG_BINARY};
+    for (int i = 4; i >= 0; i--) {
+      keep.push_back(string(names[i]));
+      columns.push_back({i == 4 ? nullptr : &columns.back(), keep.back().Storage(), types[i], 1});
+    }
+    const uint8_t key[] = {1};
+    QndbCreateTable(engine, string("t"), &columns.back(), key, 1);
+    ASSERT_EQ(engine->errorCode, 0);
+    Add({{"id", "1"}, {"name", "apple"}, {"born", "2020-01-05"}, {"ok", "true"}, {"data", "A1"}});
+    Add({{"id", "2"}, {"name", "avocado"}, {"born", "2021-06-30"}, {"ok", "false"}});
+    Add({{"id", "3"}, {"name", "Banana"}, {"ok", "TRUE"}, {"data", std::string(9000, 'z')}});
+    Add({{"id", "4"}});
+  }
+  void TearDown() override {
+    if (engine) EXPECT_TRUE(CloseBuiltinEngine(engine));
+  }
+  void Add(std::initializer_list<std::pair<const char*, std::string>> list) {
+    std::deque<qndbColumnValue> values;
+    for (auto it = list.end(); it != list.begin();) {
+      --it;
+      values.push_front({values.empty() ? nullptr : &values.front(), string(it->first),
+                         string(it->second.data(), (int32_t)it->second.size())});
+    }
+    QndbAddRecord(engine, string("t"), &values.front());
+    ASSERT_EQ(engine->errorCode, 0) << engine->errorMessage.CString();
+  }
+  // Conditions as the SQL front end hands them over.
+  SqlBoundCondition* Compare(int op, const char* column, const char* value, int function = 0) {
+    string c(column), v(value);
+    return SqlBoundComparison(op, function, c.Storage(), v.Storage());
+  }
+  SqlBoundCondition* Join(int op, SqlBoundCondition* l, SqlBoundCondition* r) {
+    return SqlBoundJoin(op, l, r);
+  }
+  qndbTableCursor* Open(std::initializer_list<const char*> names, const SqlBoundCondition* where) {
+    ColumnNameNode* head = nullptr;
+    ColumnNameNode** tail = &head;
+    for (const char* n : names) {
+      keep.push_back(string(n));
+      nodes.push_back({nullptr, keep.back().Storage()});
+      *tail = &nodes.back();
+      tail = &nodes.back().next;
+    }
+    conditionOfLastOpen = (SqlBoundCondition*)where;
+    return QndbOpenTableCursor(engine, string("t"), head, where);
+  }
+  // The ids of the rows the condition keeps (the condition is freed).
+  std::vector<int> Ids(SqlBoundCondition* where) {
+    std::vector<int> ids;
+    qndbTableCursor* c = Open({"id"}, where);
+    SqlBoundConditionFree(where);
+    EXPECT_NE(c, nullptr);
+    if (!c) return ids;
+    while (QndbCursorMoveNext(c)) {
+      const void* v;
+      uint8_t type;
+      int32_t length;
+      QndbCursorColumnValue(c, 0, &v, &type, &length);
+      EXPECT_EQ(type, QN_DB_TYPE_INTEGER);
+      ids.push_back(*(const int32_t*)v);
+    }
+    QndbCursorClose(c);
+    return ids;
+  }
+
+  // The row of the given id as "column=value" texts of every column that
+  // has a value (BLOBs by their bytes, dates as y-m-d, booleans 0/1).
+  std::string RowText(int id) {
+    std::string idText = std::to_string(id);
+    qndbTableCursor* c = Open({"*"}, Compare(kSqlEqual, "id", idText.c_str()));
+    SqlBoundConditionFree(conditionOfLastOpen);
+    std::string text;
+    if (!c || !QndbCursorMoveNext(c)) {
+      QndbCursorClose(c);
+      return "none";
+    }
+    for (int i = 0; i < QndbCursorColumnCount(c); i++) {
+      const void* v;
+      uint8_t type;
+      int32_t n;
+      QndbCursorColumnValue(c, i, &v, &type, &n);
+      if (!type) continue;
+      const uint8_t* b = (const uint8_t*)v;
+      text += std::string(QndbCursorColumnName(c, i).CString()) + "=";
+      if (type == QN_DB_TYPE_INTEGER) text += std::to_string(*(const int32_t*)v);
+      else if (type == QN_DB_TYPE_BOOLEAN) text += std::to_string(b[0]);
+      else if (type == QN_DB_TYPE_DATE)
+        text += std::to_string(b[0] << 8 | b[1]) + "-" + std::to_string(b[3]) + "-" +
+                std::to_string(b[5]);
+      else text += n > 20 ? std::to_string(n) + " bytes" : std::string((const char*)v, n);
+      text += " ";
+    }
+    QndbCursorClose(c);
+    return text;
+  }
+  // Positions a new "*" cursor on the row of the id.
+  qndbTableCursor* OnRow(int id) {
+    qndbTableCursor* c = Open({"*"}, nullptr);
+    while (c && QndbCursorMoveNext(c)) {
+      const void* v;
+      uint8_t type;
+      int32_t n;
+      QndbCursorColumnValue(c, 2, &v, &type, &n);
+      bool found = type == QN_DB_TYPE_INTEGER && *(const int32_t*)v == id;
+      QndbCursorReleaseValue(c);
+      if (found) return c;
+    }
+    ADD_FAILURE() << "no row " << id;
+    QndbCursorClose(c);
+    return nullptr;
+  }
+  long BlobRecords() {
+    std::vector<std::string> rows;
+    EXPECT_TRUE(ReadRows(engine->file, "sys$blob", "", &rows));
+    return (long)rows.size();
+  }
+
+  SqlBoundCondition* conditionOfLastOpen = nullptr;
+  TempFolder folder;
+  std::string path;
+  qndbEngine* engine = nullptr;
+  std::deque<string> keep;
+  std::deque<ColumnDefinition> columns;
+  std::deque<ColumnNameNode> nodes;
+};
+
+TEST_F(TableCursorTest, ConditionsKeepTheirRows) {
+  typedef std::vector<int> V;
+  EXPECT_EQ(Ids(nullptr), (V{1, 2, 3, 4}));
+  EXPECT_EQ(Ids(Compare(kSqlLike, "name", "a%")), (V{1, 2}));
+  EXPECT_EQ(Ids(Compare(kSqlNotLike, "name", "a%")), (V{3}));
+  EXPECT_EQ(Ids(Compare(kSqlLike, "name", "B%", kSqlUpper)), (V{3}));
+  EXPECT_EQ(Ids(Compare(kSqlIsNull, "born", "")), (V{3, 4}));
+  EXPECT_EQ(Ids(Compare(kSqlIsNotNull, "born", "")), (V{1, 2}));
+  EXPECT_EQ(Ids(Compare(kSqlGreater, "born", "2020-12-31")), (V{2}));
+  EXPECT_EQ(Ids(Compare(kSqlNotGreater, "born", "2020-01-05")), (V{1}));
+  EXPECT_EQ(Ids(Compare(kSqlGreater, "id", "1.5")), (V{2, 3, 4}));
+  EXPECT_EQ(Ids(Compare(kSqlEqual, "id", "1.5")), (V{}));
+  EXPECT_EQ(Ids(Compare(kSqlEqual, "ok", "true")), (V{1, 3}));
+  EXPECT_EQ(Ids(Compare(kSqlNotEqual, "ok", "True")), (V{2}));
+  EXPECT_EQ(Ids(Compare(kSqlEqual, "data", "A1")), (V{1}));
+  EXPECT_EQ(Ids(Compare(kSqlLess, "name", "b")), (V{1, 2, 3}));  // bytewise: "B" < "a"
+  EXPECT_EQ(Ids(Join(kSqlAnd, Compare(kSqlLike, "name", "a%"), Compare(kSqlEqual, "ok", "true"))),
+            (V{1}));
+  EXPECT_EQ(Ids(Join(kSqlOr, Compare(kSqlEqual, "id", "4"), Compare(kSqlEqual, "id", "2"))),
+            (V{2, 4}));
+  // A missing operand concerns another table.
+  EXPECT_EQ(Ids(Join(kSqlAnd, nullptr, Compare(kSqlEqual, "id", "3"))), (V{3}));
+
+  // A filter keeps whatever the whole condition could keep.
+  EXPECT_EQ(Ids(Join(kSqlOr, nullptr, Compare(kSqlEqual, "id", "3"))), (V{1, 2, 3, 4}));
+  EXPECT_EQ(Ids(Compare(99, "id", "3")), (V{}));
+
+  // A long WHERE clause nests to the right, one level per comparison.
+  SqlBoundCondition* chain = Compare(kSqlNotEqual, "id", "3");
+  for (int i = 0; i < 100000; i++)
+    chain = Join(i % 2 ? kSqlAnd : kSqlOr, Compare(kSqlLess, "id", i % 2 ? "9" : "0"), chain);
+  EXPECT_EQ(Ids(chain), (V{1, 2, 4}));
+
+  SqlBoundCondition* unknown = Join(kSqlAnd, Compare(kSqlEqual, "id", "1"),
+                                    Compare(kSqlEqual, "nope", "1"));
+  EXPECT_EQ(Open({"id"}, unknown), nullptr);
+  SqlBoundConditionFree(unknown);
+  EXPECT_EQ(Open({"id", "nope"}, nullptr), nullptr);
+  // Failed opens hold no use of the description.
+  EXPECT_EQ(engine->tables->useCount, 1);
+}
+
+TEST_F(TableCursorTest, StarGivesEveryColumnByNameWithItsValues) {
+  qndbTableCursor* c = Open({"*", "id"}, nullptr);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(QndbCursorColumnCount(c), 6);
+  std::vector<std::string> names;
+  for (int i = 0; i < 6; i++) names.push_back(QndbCursorColumnName(c, i).CString());
+  EXPECT_EQ(names, (std::vector<std::string>{"born", "data", "id", "name", "ok", ""}));
+  ASSERT_TRUE(QndbCursorMoveNext(c));
+  ASSERT_TRUE(QndbCursorMoveNext(c));
+  ASSERT_TRUE(QndbCursorMoveNext(c));  // id 3: no date, a long BLOB
+  const void* v;
+  uint8_t type;
+  int32_t length;
+  QndbCursorColumnValue(c, 0, &v, &type, &length);
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(QndbCursorColumnType(c, 0), 0);
+  QndbCursorColumnValue(c, 1, &v, &type, &length);
+  EXPECT_EQ(type, QN_DB_TYPE_LONG_BINARY);
+  EXPECT_EQ(std::string((const char*)v, length), std::string(9000, 'z'));
+  QndbCursorColumnValue(c, 3, &v, &type, &length);
+  EXPECT_EQ(std::string((const char*)v, length), "Banana");
+  QndbCursorColumnValue(c, 4, &v, &type, &length);
+  EXPECT_EQ(type, QN_DB_TYPE_BOOLEAN);
+  EXPECT_EQ(*(const uint8_t*)v, 1);
+  EXPECT_TRUE(QndbCursorDeleteRecord(c));
+  ASSERT_TRUE(QndbCursorMoveNext(c));
+  EXPECT_FALSE(QndbCursorMoveNext(c));
+  EXPECT_FALSE(QndbCursorMoveNext(c));
+  QndbCursorClose(c);
+  EXPECT_EQ(Ids(nullptr), (std::vector<int>{1, 2, 4}));
+}
+
+// Result columns of "*": 0 born, 1 data, 2 id, 3 name, 4 ok.
+struct Edits {
+  std::deque<string> texts;
+  std::deque<PendingEdit> list;
+  // Newest first, as the class layer keeps them; nullptr for NULL.
+  Edits& Set(int column, const char* value) {
+    if (value) texts.push_back(string(value));
+    list.push_front({list.empty() ? nullptr : &list.front(), column,
+                     value ? texts.back().Storage() : nullptr});
+    return *this;
+  }
+  const PendingEdit* Head() const { return list.empty() ? nullptr : &list.front(); }
+};
+
+TEST_F(TableCursorTest, UpdateRowChangesTheNamedColumnsAndKeepsTheRest) {
+  ASSERT_EQ(RowText(1), "born=2020-1-5 data=A1 id=1 name=apple ok=1 ");
+  long blobs = BlobRecords();
+  qndbTableCursor* c = OnRow(1);
+  ASSERT_NE(c, nullptr);
+  Edits e;
+  e.Set(3, "old name").Set(1, "B2").Set(3, "apricot");  // the newest edit of a column counts
+  EXPECT_TRUE(QndbCursorUpdateRow(c, e.Head()));
+  EXPECT_EQ(engine->errorCode, 0);
+  QndbCursorClose(c);
+  EXPECT_EQ(RowText(1), "born=2020-1-5 data=B2 id=1 name=apricot ok=1 ");
+  EXPECT_EQ(BlobRecords(), blobs);  // the replaced BLOB is gone
+
+  // NULL clears a column; the long BLOB's 3 records go with it.
+  c = OnRow(3);
+  ASSERT_NE(c, nullptr);
+  Edits clear;
+  clear.Set(1, nullptr).Set(0, "1999-12-31 23:59");
+  EXPECT_TRUE(QndbCursorUpdateRow(c, clear.Head()));
+  QndbCursorClose(c);
+  EXPECT_EQ(RowText(3), "born=1999-12-31 id=3 name=Banana ok=1 ");
+  EXPECT_EQ(BlobRecords(), blobs - 4);
+}
+
+TEST_F(TableCursorTest, RefusedUpdatesChangeNothing) {
+  ColumnDefinition required{nullptr, string("must").ExtractStringStorage(), QN_DB_TYPE_TEXT, 0};
+  QndbAddColumn(engine, string("t"), &required);
+  stringStorage::RemoveReference(required.name);
+  ASSERT_EQ(engine->errorCode, 0);
+  // "*" now gives born, data, id, must, name, ok.
+  struct Case {
+    int column;
+    const char* value;
+    int32_t code;
+    const char* message;
+  } cases[] = {
+      {2, "2", 2005, "Update failed: primary key violation"},
+      {0, "2020-01", 2003, "Invalid date format"},
+      {3, nullptr, 2003, "NotNull column violation"},
+      {4, "9000 bytes", 2006, "Update failed: data too long"},
+      {3, "given", 0, nullptr},
+      {4, nullptr, 0, nullptr},  // NULL in a nullable column is fine
+  };
+  std::string before = RowText(1);
+  long blobs = BlobRecords();
+  for (const Case& k : cases) {
+    qndbTableCursor* c = OnRow(1);
+    ASSERT_NE(c, nullptr);
+    std::string big(9000, 'x');
+    Edits e;
+    e.Set(1, "a new BLOB").Set(k.column, k.value && strcmp(k.value, "9000 bytes") == 0
+                                              ? big.c_str() : k.value);
+    bool ok = QndbCursorUpdateRow(c, e.Head());
+    EXPECT_EQ(ok, k.code == 0) << k.column;
+    EXPECT_EQ(engine->errorCode, k.code) << k.column;
+    if (k.message) EXPECT_STREQ(engine->errorMessage.CString(), k.message);
+    QndbCursorClose(c);
+    if (k.code) {
+      EXPECT_EQ(RowText(1), before) << k.column;
+      EXPECT_EQ(BlobRecords(), blobs) << "the new BLOB is deleted again";
+    }
+  }
+}
+
+TEST_F(TableCursorTest, ARowWhoseKeyChangesIsNotMetAgain) {
+  qndbTableCursor* c = Open({"id"}, nullptr);
+  std::vector<int> seen;
+  Edits e;
+  e.Set(0, "10");
+  while (QndbCursorMoveNext(c)) {
+    const void* v;
+    uint8_t type;
+    int32_t n;
+    QndbCursorColumnValue(c, 0, &v, &type, &n);
+    seen.push_back(*(const int32_t*)v);
+    if (seen.back() == 1) EXPECT_TRUE(QndbCursorUpdateRow(c, e.Head()));
+  }
+  QndbCursorClose(c);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Ids(nullptr), (std::vector<int>{2, 3, 4, 10}));
+}
+
+TEST_F(TableCursorTest, ColumnUpdateInfoNamesTheRowByItsKey) {
+  // A second table keyed by a text, a date and a double.
+  std::deque<string> names{string("who"), string("day"), string("x"), string("flag")};
+  int types[] = {QN_DB_TYPE_TEXT, QN_DB_TYPE_DATE, QN_DB_TYPE_DOUBLE, QN_DB_TYPE_BOOLEAN};
+  std::deque<ColumnDefinition> defs;
+  for (int i = 3; i >= 0; i--)
+    defs.push_front({defs.empty() ? nullptr : &defs.front(), names[i].Storage(), types[i], 1});
+  const uint8_t key[] = {0, 1, 2};
+  QndbCreateTable(engine, string("k"), &defs.front(), key, 3);
+  ASSERT_EQ(engine->errorCode, 0);
+  qndbColumnValue x{nullptr, string("x"), string("0.1")};
+  qndbColumnValue day{&x, string("day"), string("2021-02-03")};
+  qndbColumnValue who{&day, string("who"), string("O'Brien")};
+  QndbAddRecord(engine, string("k"), &who);
+  ASSERT_EQ(engine->errorCode, 0);
+
+  keep.push_back(string("*"));
+  ColumnNameNode star{nullptr, keep.back().Storage()};
+  qndbTableCursor* c = QndbOpenTableCursor(engine, string("k"), &star, nullptr);
+  ASSERT_NE(c, nullptr);
+  std::string tableColumn, where;
+  EXPECT_FALSE(QndbCursorColumnUpdateInfo(c, 0, &tableColumn, &where)) << "no current row";
+  ASSERT_TRUE(QndbCursorMoveNext(c));
+  ASSERT_TRUE(QndbCursorColumnUpdateInfo(c, 1, &tableColumn, &where));  // "*": day flag who x
+  EXPECT_EQ(tableColumn, "k!flag");
+  EXPECT_EQ(where, "who='O''Brien' and day='2021-2-3' and x=0.10000000000000001");
+  EXPECT_FALSE(QndbCursorColumnUpdateInfo(c, 4, &tableColumn, &where));
+  EXPECT_FALSE(QndbCursorColumnUpdateInfo(c, -1, &tableColumn, &where));
+  // The double's text finds the row again.
+  SqlBoundCondition* back = Compare(kSqlEqual, "x", "0.10000000000000001");
+  qndbTableCursor* again = QndbOpenTableCursor(engine, string("k"), &star, back);
+  SqlBoundConditionFree(back);
+  EXPECT_TRUE(QndbCursorMoveNext(again));
+  QndbCursorClose(again);
+  EXPECT_FALSE(QndbCursorMoveNext(c));
+  EXPECT_FALSE(QndbCursorColumnUpdateInfo(c, 1, &tableColumn, &where)) << "rows exhausted";
+  QndbCursorClose(c);
+
+  // The first table is keyed by id; a table without a key names no row.
+  c = OnRow(2);
+  ASSERT_TRUE(QndbCursorColumnUpdateInfo(c, 3, &tableColumn, &where));
+  EXPECT_EQ(tableColumn, "t!name");
+  EXPECT_EQ(where, "id=2");
+  QndbCursorClose(c);
+  QndbCreateTable(engine, string("nokey"), &defs.front(), nullptr, 0);
+  QndbAddRecord(engine, string("nokey"), &who);
+  c = QndbOpenTableCursor(engine, string("nokey"), &star, nullptr);
+  ASSERT_TRUE(QndbCursorMoveNext(c));
+  EXPECT_FALSE(QndbCursorColumnUpdateInfo(c, 0, &tableColumn, &where));
+  QndbCursorClose(c);
+}
+
+}  // namespace
