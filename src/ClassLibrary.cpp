@@ -138,7 +138,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("listColumnValueProvider"),
     // 9. Canvas, StaticText; 10. ContextualMenu; 11. ScrollBar, Slider.
     QN_PLACEHOLDER("Canvas"),
-    QN_PLACEHOLDER("StaticText"),
+    QN_CLASS(kStaticTextClass),
     QN_CLASS(kContextualMenuClass),
     QN_CLASS(kScrollBarClass),
     QN_CLASS(kSliderClass),
@@ -147,7 +147,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kContainerControlClass),
     QN_CLASS(kEmbeddedWindowControlClass),
     // 13. GroupBox ... ProgressBar.
-    QN_PLACEHOLDER("GroupBox"),
+    QN_CLASS(kGroupBoxClass),
     QN_PLACEHOLDER("Line"),
     QN_PLACEHOLDER("Oval"),
     QN_PLACEHOLDER("RoundRectangle"),
@@ -164,8 +164,8 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kMoviePlayerActionClass),
     // 17. The buttons, PopupMenu, ComboBox.
     QN_CLASS(kPushButtonClass),
-    QN_PLACEHOLDER("CheckBox"),
-    QN_PLACEHOLDER("RadioButton"),
+    QN_CLASS(kCheckBoxClass),
+    QN_CLASS(kRadioButtonClass),
     QN_PLACEHOLDER("PopupMenu"),
     QN_PLACEHOLDER("ComboBox"),
     // 18. NotePlayer, Movie, Sound; 19. StyledTextPrinter; 20. TabPanel.

@@ -2,7 +2,9 @@
 
 #include "controls/base/ControlEvents.h"
 #include "controls/base/PaneAccessors.h"
+#include "controls/checkbox/CheckBox.h"
 #include "controls/plugins/PluginControlAccess.h"
+#include "controls/radiobutton/RadioButton.h"
 
 constexpr Routine kRows[] = {
     // Compiled event code and new objects.
@@ -47,6 +49,15 @@ constexpr Routine kRows[] = {
     QN_ROUTINE(ControlItalicSetter),
     QN_ROUTINE(ControlUnderlineSetter),
     QN_ROUTINE(ControlFontFlagGetter),
+
+    // The check box's and the radio button's action objects, whose classes
+    // are made on first request and so stand in no class row.
+    QN_ROUTINE(checkBoxActionDestructor),
+    QN_ROUTINE(cbaAddActionNotificationReceiver),
+    QN_ROUTINE(cbaRemoveActionNotificationReceiver),
+    QN_ROUTINE(radioButtonActionDestructor),
+    QN_ROUTINE(rbaAddActionNotificationReceiver),
+    QN_ROUTINE(rbaRemoveActionNotificationReceiver),
 };
 
 constexpr RoutineList kControlsEntryPoints = kRows;

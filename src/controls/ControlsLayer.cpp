@@ -10,7 +10,9 @@
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "controls/messagedialog/MessageDialogWindow.h"
 #include "controls/plugins/PluginControlPanes.h"
+#include "controls/radiobutton/RadioButtonGroupLock.h"
 #include "runtime/binding/Binders.h"
+#include "runtime/debugger/DebuggerStopHolds.h"
 #include "ui/dialogs/MessageDialog.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/MenuDispatch.h"
@@ -142,4 +144,5 @@ void RegisterControlsLayer() {
   RegisterBindingControlHooks({IsControl, SetEnabledByBinder});
   SetDataSourceTaker(EditFieldTakeDataSource);
   SetMessageDialogWindowRunner(MessageDialogWindowRun);
+  RegisterDebuggerStopHold(kStopHoldRadioGroups, RadioButtonGroupLock, RadioButtonGroupUnlock);
 }

@@ -8,11 +8,12 @@ struct HoldPair {
   DebuggerHoldFunction hold, release;
 };
 
+QN_HOOK(HoldPair, gRadioGroups, "RegisterDebuggerStopHold(kStopHoldRadioGroups)");
 QN_HOOK(HoldPair, gSocketEvents, "RegisterDebuggerStopHold(kStopHoldSocketEvents)");
 QN_HOOK(HoldPair, gSerialPolls, "RegisterDebuggerStopHold(kStopHoldSerialPolls)");
 
 // In the order of DebuggerStopHold.
-Hook<HoldPair>* const kHolds[] = {&gSocketEvents, &gSerialPolls};
+Hook<HoldPair>* const kHolds[] = {&gRadioGroups, &gSocketEvents, &gSerialPolls};
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 // What the debugger's stop loop holds while the program is stopped, beside
-// thread switching and timers: the events of the dialect's sockets and the
-// serial ports' polls (and, once the controls layer has radio buttons, their
-// group updates). Those layers sit above the runtime, so each registers its
+// thread switching and timers: the radio buttons' group updates, the events
+// of the dialect's sockets and the serial ports' polls. Those layers sit above the runtime, so each registers its
 // pair at start-up under the hold it fills; holds are taken in the order
 // below and released in the same order.
 #pragma once
@@ -9,6 +8,7 @@
 typedef void (*DebuggerHoldFunction)();
 
 enum DebuggerStopHold {
+  kStopHoldRadioGroups,
   kStopHoldSocketEvents,
   kStopHoldSerialPolls,
 };

@@ -78,6 +78,7 @@ TEST(Hooks, TheProgramListsItsHooksOfEveryKind) {
        {"SetFailureReporter", "SetTextServices", "RegisterEntryPointTable",
         "RegisterWindowLayerHooks", "SetMenuItemFinder", "RegisterPanePortHooks",
         "RegisterMenuControlHooks", "RegisterDebuggerStopHold(kStopHoldSerialPolls)",
+        "RegisterDebuggerStopHold(kStopHoldRadioGroups)",
         "System.MouseX", "System.SerialPort(path)"})
     EXPECT_EQ(1u, names.count(name)) << name;
 }

@@ -1,0 +1,26 @@
+#include "controls/base/DataSourceBinding.h"
+
+#include "controls/base/Control.h"
+#include "ui/windows/WindowObject.h"
+
+void DataSourceBinding::Bind() {
+  Unbind();
+  if (mSourceName.IsEmpty() || !mOwner) return;
+  RuntimeObject* window = ControlFieldsOf(mOwner)->view;
+  for (ObjectRef& object : WindowControlObjects(window)) {
+    RuntimeObject* candidate = object.Get();
+    if (candidate == mOwner || !IsControl(candidate)) continue;
+    if (string(ControlFieldsOf(candidate)->name).Compare(mSourceName) != 0) continue;
+    // A control of that name that is no data control leaves the owner unbound.
+    if (!DataControlBindControl(candidate, mOwner, mPart)) return;
+    mBound = object;
+    DataControlUpdateBoundControls(candidate);
+    return;
+  }
+}
+
+void DataSourceBinding::Unbind() {
+  ObjectRef bound = std::move(mBound);
+  mBound = nullptr;
+  if (bound.Get() && mOwner) DataControlUnbindControl(bound.Get(), mOwner, mPart);
+}

@@ -1,0 +1,60 @@
+// The check box's pane and the interface through which it reports. The
+// pane holds a GtkCheckButton on its window's GtkFixed; the value is the
+// button's active state. It reports to its one delegate (the CheckBox
+// control's router), which it does not own.
+//
+// A press asks the delegate's MouseDown (the point relative to the box's
+// top left); when that claims the click, the release goes to MouseUp and
+// the box keeps its value; otherwise GTK toggles the box on its click.
+// Every change of the value, by the user or by SetValue, is an Action;
+// setting the value the box already has is nothing.
+#pragma once
+#include <stdint.h>
+
+#include "controls/base/DataSourceBinding.h"
+#include "graphics/fonts/FontSpec.h"
+#include "support/strings/String.h"
+#include "ui/subpane/SubPane.h"
+
+class CheckBox;
+
+class CheckBoxDelegate {
+ public:
+  virtual ~CheckBoxDelegate() = default;
+  // The value changed.
+  virtual void Action(CheckBox* pane) {}
+  // True claims the click.
+  virtual bool MouseDown(CheckBox* pane, int32_t x, int32_t y) { return false; }
+  virtual bool MouseUp(CheckBox* pane, int32_t x, int32_t y) { return false; }
+  virtual void GotFocus(CheckBox* pane) {}
+  virtual void LostFocus(CheckBox* pane) {}
+};
+
+class CheckBox : public ContainerPane, public DataAwarePane {
+ public:
+  CheckBox(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
+           CheckBoxDelegate* delegate)
+      : ContainerPane(parent, panelIndex, bounds), mDelegate(delegate) {}
+
+  virtual void SetValue(bool flag) = 0;
+  virtual bool GetValue() const = 0;
+  // The caption with its "&" marks ("&&" one "&", "&x" the mnemonic x).
+  virtual void SetCaption(const string& caption) = 0;
+
+  const string& Caption() const { return mCaption; }
+  CheckBoxDelegate* BoxDelegate() const { return mDelegate; }
+  // The delegate's owner is going: the pane reports to nobody any more.
+  void ForgetDelegate() { mDelegate = nullptr; }
+
+ protected:
+  string mCaption;
+  CheckBoxDelegate* mDelegate;
+  FontSpec mFont;
+};
+
+// A new check box pane on GTK in the parent pane, at the bounds in
+// window-content coordinates on the panel page, shown, with the font,
+// caption and value (setting it reports nothing).
+CheckBox* CheckBoxNew(CheckBoxDelegate* delegate, const FontSpec& font, SubPane* parent,
+                      int32_t panelIndex, const QN::Rect& bounds, const string& caption,
+                      bool value);
