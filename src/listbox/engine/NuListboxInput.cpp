@@ -1,0 +1,277 @@
+// The engine's input: clicks, drags, the keys and the selection they make.
+#include <algorithm>
+
+#include "listbox/engine/NuListboxAccess.h"
+#include "runtime/loop/MainLoopViews.h"
+
+namespace {
+
+enum : int32_t {
+  kModCommand = 0x100,
+  kModShift = 0x200,
+  kModControl = 0x1000,
+};
+
+enum : int32_t {
+  kKeyHome = 1,
+  kKeyEnd = 4,
+  kKeyPageUp = 11,
+  kKeyPageDown = 12,
+  kKeyLeft = 28,
+  kKeyRight = 29,
+  kKeyUp = 30,
+  kKeyDown = 31,
+};
+
+bool PointIn(const QN::Rect& r, int32_t x, int32_t y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// A change is closed only where one is open: every SelectionChanged has
+// its SelectionChanging.
+void EndOpenChange(NuListbox* list) {
+  if (NuFields(list).mChangeNesting > 0) NuListboxEndChange(list);
+}
+
+}  // namespace
+
+bool NuListbox::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
+  return Click(x, y, modifiers, false);
+}
+
+bool NuListbox::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
+  return Click(x, y, modifiers, true);
+}
+
+bool NuListbox::Click(int32_t x, int32_t y, int32_t modifiers, bool contextual) {
+  Fields& f = m;
+  if (!Enabled()) return true;
+  f.mDeselectingDrag = false;
+  QN::Rect content = GetContentRect();
+  if (!PointIn(content, x, y)) {
+    if (y < content.top && x <= content.right) {
+      if (f.mProvider) f.mProvider->HeaderClick(x, y, modifiers);
+      return true;
+    }
+    return false;
+  }
+  if (SubPane* child = ShownChildAt(x, y))
+    if (contextual ? child->ContextClick(x, y, modifiers) : child->MouseDown(x, y, modifiers))
+      return true;
+  if (CanTakeFocus() && TakesFocusOnClick()) SubPane::SetFocus(this);
+
+  uint32_t now = ClickTime();
+  int32_t r = -1, xInRow = 0, yInRow = 0;
+  if (NuListboxRowAt(this, x, y, &r, &xInRow, &yInRow)) {
+    if (f.mProvider && f.mProvider->RowClick(r, xInRow, yInRow, modifiers)) return true;
+    if (contextual == f.mLastClickContextual && now - f.mLastClickTime < DoubleClickTime() &&
+        r == f.mLastClickedRow && !f.mMovedDuringClick && modifiers == f.mLastClickModifiers) {
+      if (f.mDelegate) f.mDelegate->DoubleClick(this);
+      f.mLastClickTime = now;
+      return true;
+    }
+    NuListboxBeginChange(this);
+    bool modifiable = f.mMultipleSelection && f.mSelection;
+    bool shift = modifiable && (modifiers & kModShift);
+    bool control = modifiable && (modifiers & kModControl);
+    if (shift && control) {
+      NuListboxSelectRange(this, f.mLastClickedRow, r);
+    } else {
+      f.mCaret = -1;
+      if (control) {
+        bool on = !NuListboxRowIsSelected(this, r);
+        // The last selected row of a list that requires one stays.
+        if (f.mRequiresSelection && NuListboxSelectedCount(this) < 2) on = true;
+        f.mDeselectingDrag = !on;
+        NuListboxSetRowSelected(this, r, on);
+      } else if (shift) {
+        NuListboxFreeSelection(this);
+        NuListboxSelectRange(this, f.mAnchorRow, r);
+      } else {
+        f.mAnchorRow = r;
+        f.mLastClickTime = now;
+        f.mLastClickContextual = contextual;
+        NuListboxSelectOnlyRow(this, r, false);
+      }
+      f.mCaret = r;
+    }
+    f.mLastClickedRow = r;
+  } else if (!f.mRequiresSelection) {
+    f.mLastClickedRow = -1;
+    NuListboxBeginChange(this);
+    NuListboxSelectOnlyRow(this, -1, true);
+  }
+  f.mLastClickModifiers = modifiers;
+  if (!contextual && PaneIsMouseDown(this)) {
+    RuntimeSetTrackingView(this);
+    f.mMovedDuringClick = false;
+    return true;
+  }
+  f.mLastClickTime = now;
+  f.mLastClickContextual = contextual;
+  EndOpenChange(this);
+  if (contextual) InvalidateBounds();
+  f.mMovedDuringClick = false;
+  return true;
+}
+
+int32_t NuListbox::MouseDrag(int32_t x, int32_t y) {
+  Fields& f = m;
+  QN::Rect area = Bounds();
+  InsetListRect(&area, true, true);
+  if (HasVisibleHScrollBar()) area.bottom = (int16_t)(area.bottom - ScrollBarWidth());
+  int32_t r = -1, xInRow = 0, yInRow = 0;
+  bool hit = false;
+  if (Scroller* bar = VScrollBar()) {
+    int32_t value = bar->GetValue();
+    if (y < area.top) {
+      if (value > 0) {
+        bar->SetValue(value - 1);
+        if (NuListboxFirstSelectedRow(this) == f.mTopRow) return y;
+        r = f.mTopRow;
+        hit = r < f.mRowCount;
+      } else {
+        if (f.mMultipleSelection) return y;
+        if (f.mRequiresSelection) {
+          NuListboxSelectOnlyRow(this, 0, true);
+        } else if (!(f.mCaret == 0 && !f.mSelection)) {
+          f.mCaret = -1;
+          NuListboxSelectOnlyRow(this, -1, true);
+          f.mCaret = 0;
+        }
+        return y;
+      }
+    } else if (y >= area.bottom && value < bar->GetMaximum()) {
+      bar->SetValue(value + 1);
+    }
+  }
+  if (!hit) hit = NuListboxRowAt(this, x, y, &r, &xInRow, &yInRow);
+  if (!hit) {
+    if (f.mMultipleSelection) return y;
+    int32_t last = f.mRowCount - 1;
+    if (f.mRequiresSelection) {
+      NuListboxSelectOnlyRow(this, std::min(NuListboxLastVisibleRow(this), last), true);
+    } else if (f.mSelection) {
+      f.mCaret = -1;
+      int32_t next = NuListboxLastVisibleRow(this) + 1;
+      NuListboxSelectOnlyRow(this, next <= last ? next : -1, true);
+      f.mCaret = last >= 0 ? last : 0;
+    }
+    return y;
+  }
+  if (r != f.mLastClickedRow) f.mMovedDuringClick = true;
+  if (f.mMultipleSelection) {
+    bool target = !f.mDeselectingDrag;
+    if (r == f.mLastClickedRow && NuListboxRowIsSelected(this, r) == target) return y;
+    f.mCaret = -1;
+    int32_t from = f.mLastClickedRow < 0 ? r : f.mLastClickedRow;
+    for (int32_t row = std::min(from, r); row <= std::max(from, r); ++row)
+      NuListboxSetRowSelected(this, row, target);
+    f.mLastClickedRow = r;
+  } else {
+    if (r == NuListboxFirstSelectedRow(this)) {
+      f.mCaret = r;
+      return y;
+    }
+    f.mCaret = -1;
+    NuListboxSelectOnlyRow(this, r, false);
+  }
+  f.mCaret = r;
+  return y;
+}
+
+void NuListbox::MouseUp(int32_t x, int32_t y) {
+  m.mLastClickTime = ClickTime();
+  EndOpenChange(this);
+}
+
+bool NuListbox::ArrowKey(bool down, int32_t modifiers) {
+  Fields& f = m;
+  int32_t saved = f.mCaret;
+  f.mCaret = -1;
+  int32_t n = NuListboxSelectedCount(this);
+  int32_t edge = down ? NuListboxLastSelectedRow(this) : NuListboxFirstSelectedRow(this);
+  int32_t next = down ? edge + 1 : edge - 1;
+  bool nextValid = next >= 0 && next < f.mRowCount;
+  int32_t selected = -1;
+  if (f.mMultipleSelection && (modifiers & kModShift)) {
+    if (n >= 1 && nextValid) {
+      NuListboxScrollRowIntoView(this, next);
+      NuListboxSetRowSelected(this, next, true);
+      selected = next;
+    }
+  } else if (n > 1) {
+    NuListboxSelectOnlyRow(this, edge, true);
+    selected = edge;
+  } else if (n == 1) {
+    if (nextValid) {
+      NuListboxSelectOnlyRow(this, next, true);
+      selected = next;
+    }
+  } else if (f.mRowCount > 0) {
+    NuListboxSelectOnlyRow(this, 0, true);
+    selected = 0;
+  }
+  f.mCaret = selected >= 0 ? selected : saved;
+  return true;
+}
+
+bool NuListbox::KeyDown(int32_t character, int32_t modifiers, int32_t keyCode) {
+  Fields& f = m;
+  if (modifiers & kModCommand) return false;
+  int32_t visible = VisibleRowCount();
+  int32_t top = ScrollTopRow();
+  int32_t last = f.mRowCount - 1;
+  switch (character) {
+    case kKeyHome:
+      if (Scroller* bar = VScrollBar())
+        bar->SetValue(0);
+      else
+        NuListboxScrollToRow(this, 0);
+      NuListboxSelectOnlyRow(this, 0, false);
+      f.mCaret = 0;
+      return true;
+    case kKeyEnd:
+      if (Scroller* bar = VScrollBar()) {
+        UpdateVScrollBar();
+        bar->SetValue(bar->GetMaximum());
+      } else {
+        NuListboxScrollToRow(this, std::max(0, f.mRowCount - visible));
+      }
+      NuListboxSelectOnlyRow(this, last, false);
+      f.mCaret = last;
+      return true;
+    case kKeyPageUp: {
+      int32_t row = top;
+      if (f.mCaret <= top) {
+        row = std::max(0, top - visible + 1);
+        NuListboxScrollToRow(this, row);
+        NuListboxSelectOnlyRow(this, row, true);
+      } else {
+        NuListboxSelectOnlyRow(this, row, false);
+      }
+      f.mCaret = row;
+      return true;
+    }
+    case kKeyPageDown: {
+      int32_t bottom = top + visible - 1;
+      int32_t row;
+      if (f.mCaret >= bottom) {
+        int32_t newTop = std::min(last, bottom);
+        NuListboxScrollToRow(this, newTop);
+        row = std::min(last, newTop + visible - 1);
+        NuListboxSelectOnlyRow(this, row, true);
+      } else {
+        row = std::min(last, bottom);
+        NuListboxSelectOnlyRow(this, row, false);
+      }
+      f.mCaret = row;
+      return true;
+    }
+    case kKeyUp: return ArrowKey(false, modifiers);
+    case kKeyDown: return ArrowKey(true, modifiers);
+    case kKeyLeft:
+    case kKeyRight: return true;
+    default: return false;
+  }
+}
