@@ -3,11 +3,15 @@
  * calls them. The outline of 5,000,000 points is drawn in pieces, whole; a
  * filled polygon the server cannot take is not drawn, and the application
  * goes on; a small one still fills. Pixel at (65539, 3) is no pixel: it
- * neither paints (3, 3) nor reads it. */
+ * neither paints (3, 3) nor reads it. 100,000 reads of Graphics.Pixel
+ * leave the process's memory as it was. */
 #include "QNRuntime.h"
 #include "objects/core/RuntimeArray.h"
 
 QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, open, (const char*, int, ...));
+QN_LIBC(int, read, (int, void*, unsigned));
+QN_LIBC(int, close, (int));
 
 RuntimeArray* CreateArray(int32_t dimensions, int32_t kind, ...);
 void RuntimeUnlockArray(RuntimeArray* a);
@@ -47,6 +51,43 @@ static RuntimeArray* Square(int32_t left, int32_t top, int32_t side) {
   return a;
 }
 
+static unsigned HexValue(const char** p) {
+  unsigned value = 0;
+  for (;; ++*p) {
+    char c = **p;
+    if (c >= '0' && c <= '9') value = value * 16 + (unsigned)(c - '0');
+    else if (c >= 'a' && c <= 'f') value = value * 16 + (unsigned)(c - 'a' + 10);
+    else return value;
+  }
+}
+
+/* The sum of the process's mappings in KB, from /proc/self/maps (under
+ * qemu-i386 that file shows the emulated process). */
+static int32_t VirtualKb(void) {
+  static char buffer[1 << 16];
+  int fd = lib_open("/proc/self/maps", 0);
+  if (fd < 0) return -1;
+  unsigned kb = 0;
+  int kept = 0;
+  for (;;) {
+    int n = lib_read(fd, buffer + kept, sizeof buffer - 1 - (unsigned)kept);
+    if (n <= 0) break;
+    int end = kept + n, line = 0;
+    for (int i = 0; i < end; ++i) {
+      if (buffer[i] != '\n') continue;
+      const char* p = buffer + line;
+      unsigned start = HexValue(&p);
+      ++p;
+      kb += (HexValue(&p) - start) / 1024;
+      line = i + 1;
+    }
+    kept = end - line;
+    for (int i = 0; i < kept; ++i) buffer[i] = buffer[line + i];
+  }
+  lib_close(fd);
+  return (int32_t)kb;
+}
+
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
@@ -83,6 +124,12 @@ void AppMain(void) {
   lib_printf("Pixel(3, 3) %06X, Pixel(65539, 3) %06X, Pixel(3, 2147483647) %06X\n",
              graphicsPixelGetter(g, 3, 3), graphicsPixelGetter(g, 65539, 3),
              graphicsPixelGetter(g, 3, 2147483647));
+  int32_t sum = 0;
+  for (int i = 0; i < 1000; ++i) sum += graphicsPixelGetter(g, i % 100, 3) & 1;
+  int32_t before = VirtualKb();
+  for (int i = 0; i < 100000; ++i) sum += graphicsPixelGetter(g, i % 100, i % 50) & 1;
+  int32_t grown = VirtualKb() - before;
+  lib_printf("100000 Pixel reads: memory grew by under 1 MB: %s\n", grown < 1024 ? "yes" : "no");
   RuntimeUnlockObject(s);
   RuntimeUnlockObject(g);
   RuntimeUnlockObject(p);

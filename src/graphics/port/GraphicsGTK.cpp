@@ -259,19 +259,33 @@ void GraphicsGTK::SetPixel(int32_t x, int32_t y, const RGBColor& colour) {
 void GraphicsGTK::GetPixel(int32_t x, int32_t y, RGBColor* out) {
   *out = RGBColor{0, 0, 0};
   if (!mPane) return;
-  GdkDrawable* drawable = mPane->IsDrawablePane()
-                              ? static_cast<DrawablePane*>(mPane)->Pixmap()
-                              : mPane->GetGdkWindow();
-  if (!drawable) return;
   QN::Rect p;
   MapRect(PointRect(x, y), false, &p);
+  if (mPane->IsDrawablePane()) {
+    // The off-screen pane keeps a copy of its pixels until the next
+    // drawing: reading one asks the server nothing and makes nothing.
+    GdkPixbuf* pixels = static_cast<DrawablePane*>(mPane)->CachedPixbuf();
+    if (!pixels || p.left < 0 || p.top < 0 || p.left >= gdk_pixbuf_get_width(pixels) ||
+        p.top >= gdk_pixbuf_get_height(pixels))
+      return;
+    const guchar* bytes = gdk_pixbuf_get_pixels(pixels) +
+                          p.top * gdk_pixbuf_get_rowstride(pixels) +
+                          p.left * gdk_pixbuf_get_n_channels(pixels);
+    *out = RGBColor{(uint16_t)(bytes[0] * 257), (uint16_t)(bytes[1] * 257),
+                    (uint16_t)(bytes[2] * 257)};
+    return;
+  }
+  GdkDrawable* drawable = mPane->GetGdkWindow();
+  if (!drawable) return;
   int32_t width = 0, height = 0;
   gdk_drawable_get_size(drawable, &width, &height);
   if (p.left < 0 || p.top < 0 || p.left >= width || p.top >= height) return;
-  auto pixel = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1, 1));
+  // A window's pixels are on the server: one pixel is fetched into a
+  // pixbuf made once.
+  static GdkPixbuf* pixel = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1, 1);
   if (!pixel) return;
-  if (gdk_pixbuf_get_from_drawable(pixel.Get(), drawable, nullptr, p.left, p.top, 0, 0, 1, 1)) {
-    const guchar* bytes = gdk_pixbuf_get_pixels(pixel.Get());
+  if (gdk_pixbuf_get_from_drawable(pixel, drawable, nullptr, p.left, p.top, 0, 0, 1, 1)) {
+    const guchar* bytes = gdk_pixbuf_get_pixels(pixel);
     *out = RGBColor{(uint16_t)(bytes[0] * 257), (uint16_t)(bytes[1] * 257),
                     (uint16_t)(bytes[2] * 257)};
   }
