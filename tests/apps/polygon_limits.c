@@ -64,7 +64,7 @@ static unsigned HexValue(const char** p) {
 /* The sum of the process's mappings in KB, from /proc/self/maps (under
  * qemu-i386 that file shows the emulated process). */
 static int32_t VirtualKb(void) {
-  static char buffer[1 << 16];
+  char buffer[8192];
   int fd = lib_open("/proc/self/maps", 0);
   if (fd < 0) return -1;
   unsigned kb = 0;
