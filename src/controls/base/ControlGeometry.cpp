@@ -54,9 +54,9 @@ void ctlPosSetter(RuntimeObject* control, int32_t which, int32_t value) {
   QN::Rect r = old;
   // The part is set as the control's own window sees it.
   QN::Point offset = WindowOffset(control);
-  QN::OffsetRect(&r, -offset.h, -offset.v);
+  QN::OffsetRectPinned(&r, -offset.h, -offset.v);
   WindowSetRectPart(&r, which, value);
-  QN::OffsetRect(&r, offset.h, offset.v);
+  QN::OffsetRectPinned(&r, offset.h, offset.v);
   ApplyBounds(control, old, r, which < 2, true);
 }
 
@@ -64,10 +64,16 @@ void RuntimeControlMove(RuntimeObject* control, int32_t left, int32_t top, int32
                         int32_t height) {
   if (!control) return;
   QN::Point offset = WindowOffset(control);
-  left += offset.h;
-  top += offset.v;
   QN::Rect old = ControlBoundsOf(control);
-  QN::Rect r = {(int16_t)top, (int16_t)left, (int16_t)(top + height), (int16_t)(left + width)};
+  // As the four parts set one after another: each pinned to the range that
+  // bounds hold and X takes.
+  QN::Rect r = old;
+  QN::OffsetRectPinned(&r, -offset.h, -offset.v);
+  WindowSetRectPart(&r, 0, left);
+  WindowSetRectPart(&r, 1, top);
+  WindowSetRectPart(&r, 2, width);
+  WindowSetRectPart(&r, 3, height);
+  QN::OffsetRectPinned(&r, offset.h, offset.v);
   bool sameSize = r.right - r.left == old.right - old.left && r.bottom - r.top == old.bottom - old.top;
   ApplyBounds(control, old, r, sameSize, false);
 }

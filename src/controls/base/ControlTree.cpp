@@ -62,10 +62,9 @@ void ControlShiftInside(RuntimeObject* control, int32_t dh, int32_t dv) {
   if (!dh && !dv) return;
   ForEachInside(control, [&](RuntimeObject* inner) {
     ControlBounds& b = ControlFieldsOf(inner)->bounds;
-    b.left = (int16_t)(b.left + dh);
-    b.right = (int16_t)(b.right + dh);
-    b.top = (int16_t)(b.top + dv);
-    b.bottom = (int16_t)(b.bottom + dv);
+    QN::Rect r = {b.top, b.left, b.bottom, b.right};
+    QN::OffsetRectPinned(&r, dh, dv);
+    b = ControlBounds{r.top, r.left, r.bottom, r.right};
     if (IsEmbeddedWindowControl(inner)) ControlShiftInside(inner, dh, dv);
   });
 }

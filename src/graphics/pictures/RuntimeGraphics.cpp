@@ -47,6 +47,13 @@ struct Target {
   static int16_t Side(int64_t v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 };
 
+// Whether the point, shifted by the pane's origin, has 16-bit coordinates:
+// a pixel beyond them is no pixel of any drawable (and must not wrap onto
+// one).
+bool PixelInRange(int64_t x, int64_t y) {
+  return x == QN::PinCoordinate(x) && y == QN::PinCoordinate(y);
+}
+
 Graphics* PortOf(RuntimeObject* g) { return g ? AsGraphics(g)->port : nullptr; }
 
 // The port operation on rect(x, y, w, h).
@@ -391,14 +398,18 @@ int32_t graphicsPixelGetter(RuntimeObject* g, int32_t x, int32_t y) {
   Graphics* port = PortOf(g);
   Pane* pane = port ? port->GetPane() : nullptr;
   if (!pane) return 0;
+  int64_t px = (int64_t)x + pane->Left(), py = (int64_t)y + pane->Top();
+  if (!PixelInRange(px, py)) return 0;
   RGBColor colour;
-  port->GetPixel(x + pane->Left(), y + pane->Top(), &colour);
+  port->GetPixel((int32_t)px, (int32_t)py, &colour);
   return GraphicsRGBFromColor(colour);
 }
 
 void graphicsPixelSetter(RuntimeObject* g, int32_t x, int32_t y, int32_t colour) {
   Target t(g);
-  if (t) t.port->SetPixel(x + t.dx, y + t.dy, GraphicsColorFromRGB(colour));
+  int64_t px = (int64_t)x + t.dx, py = (int64_t)y + t.dy;
+  if (t && PixelInRange(px, py))
+    t.port->SetPixel((int32_t)px, (int32_t)py, GraphicsColorFromRGB(colour));
 }
 
 void graphicsDrawPolygon(RuntimeObject* g, RuntimeArray* points) {

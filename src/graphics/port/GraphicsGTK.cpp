@@ -4,6 +4,7 @@
 // plotted as shapes, with the shapes (graphics/shapes/RoundRectPlotting.cpp).
 #include "graphics/port/GraphicsGTK.h"
 
+#include <dlfcn.h>
 #include <gdk/gdk.h>
 
 #include <algorithm>
@@ -23,6 +24,36 @@ QN::Rect PointRect(int32_t x, int32_t y) {
   QN::Rect r;
   QN::SetRect(&r, x, y, x, y);
   return r;
+}
+
+}  // namespace
+
+// GDK's own (gdk/gdkx.h, whose Xlib names clash with ours): the display's
+// Xlib connection.
+extern "C" void* gdk_x11_display_get_xdisplay(GdkDisplay* display);
+
+namespace {
+
+// The most points one request to the X server may carry. A longer request
+// is refused with an X error, which ends the process. The limit is the
+// server's (with the big-requests extension, Xlib's answer); Xlib is
+// already in the process, through GDK, and is asked by name.
+size_t MaxRequestPoints() {
+  static size_t points = 0;
+  if (points) return points;
+  long units = 0;
+  using RequestSize = long (*)(void*);
+  void* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  if (void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+    auto extended = (RequestSize)dlsym(xlib, "XExtendedMaxRequestSize");
+    auto core = (RequestSize)dlsym(xlib, "XMaxRequestSize");
+    if (extended) units = extended(display);
+    if (!units && core) units = core(display);
+    dlclose(xlib);
+  }
+  // Four-byte units, a point each; the request's own header takes a few.
+  points = units > 65535 ? (size_t)units - 8 : 65535 - 8;
+  return points;
 }
 
 }  // namespace
@@ -189,13 +220,29 @@ void GraphicsGTK::DrawPolygon(RuntimeArray* points, bool filled) {
   QN::Rect offset = mPane->IsWindow() ? PointRect(0, 0) : PointRect(mPane->Left(), mPane->Top());
   PaneMapRectToGdk(mPane, &offset, false);
   const int32_t* values = static_cast<const int32_t*>(points->data);
+  // X takes 16-bit coordinates: a point beyond them stops at the limit
+  // rather than coming back at the other end.
   std::vector<GdkPoint> gdkPoints((size_t)count);
   for (int32_t i = 0; i < count; ++i) {
-    gdkPoints[i].x = values[1 + 2 * i] + offset.left;
-    gdkPoints[i].y = values[2 + 2 * i] + offset.top;
+    gdkPoints[i].x = QN::PinCoordinate((int64_t)values[1 + 2 * i] + offset.left);
+    gdkPoints[i].y = QN::PinCoordinate((int64_t)values[2 + 2 * i] + offset.top);
   }
-  gdk_draw_polygon(drawable, gc, filled, gdkPoints.data(), count);
-  if (filled) gdk_draw_polygon(drawable, gc, FALSE, gdkPoints.data(), count);
+  size_t limit = MaxRequestPoints();
+  // A filled polygon is one request: one the server cannot take is not
+  // drawn at all.
+  if (filled && (size_t)count > limit) return;
+  if (filled) gdk_draw_polygon(drawable, gc, TRUE, gdkPoints.data(), count);
+  // The outline closes itself (one point more); a long one goes as lines
+  // in pieces the server takes, each piece starting where the last ended.
+  if ((size_t)count + 1 <= limit) {
+    gdk_draw_polygon(drawable, gc, FALSE, gdkPoints.data(), count);
+    return;
+  }
+  gdkPoints.push_back(gdkPoints[0]);
+  for (size_t start = 0; start + 1 < gdkPoints.size(); start += limit - 1) {
+    size_t n = std::min(limit, gdkPoints.size() - start);
+    gdk_draw_lines(drawable, gc, gdkPoints.data() + start, (gint)n);
+  }
 }
 
 void GraphicsGTK::SetPixel(int32_t x, int32_t y, const RGBColor& colour) {
@@ -212,19 +259,33 @@ void GraphicsGTK::SetPixel(int32_t x, int32_t y, const RGBColor& colour) {
 void GraphicsGTK::GetPixel(int32_t x, int32_t y, RGBColor* out) {
   *out = RGBColor{0, 0, 0};
   if (!mPane) return;
-  GdkDrawable* drawable = mPane->IsDrawablePane()
-                              ? static_cast<DrawablePane*>(mPane)->Pixmap()
-                              : mPane->GetGdkWindow();
-  if (!drawable) return;
   QN::Rect p;
   MapRect(PointRect(x, y), false, &p);
+  if (mPane->IsDrawablePane()) {
+    // The off-screen pane keeps a copy of its pixels until the next
+    // drawing: reading one asks the server nothing and makes nothing.
+    GdkPixbuf* pixels = static_cast<DrawablePane*>(mPane)->CachedPixbuf();
+    if (!pixels || p.left < 0 || p.top < 0 || p.left >= gdk_pixbuf_get_width(pixels) ||
+        p.top >= gdk_pixbuf_get_height(pixels))
+      return;
+    const guchar* bytes = gdk_pixbuf_get_pixels(pixels) +
+                          p.top * gdk_pixbuf_get_rowstride(pixels) +
+                          p.left * gdk_pixbuf_get_n_channels(pixels);
+    *out = RGBColor{(uint16_t)(bytes[0] * 257), (uint16_t)(bytes[1] * 257),
+                    (uint16_t)(bytes[2] * 257)};
+    return;
+  }
+  GdkDrawable* drawable = mPane->GetGdkWindow();
+  if (!drawable) return;
   int32_t width = 0, height = 0;
   gdk_drawable_get_size(drawable, &width, &height);
   if (p.left < 0 || p.top < 0 || p.left >= width || p.top >= height) return;
-  auto pixel = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1, 1));
+  // A window's pixels are on the server: one pixel is fetched into a
+  // pixbuf made once.
+  static GdkPixbuf* pixel = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1, 1);
   if (!pixel) return;
-  if (gdk_pixbuf_get_from_drawable(pixel.Get(), drawable, nullptr, p.left, p.top, 0, 0, 1, 1)) {
-    const guchar* bytes = gdk_pixbuf_get_pixels(pixel.Get());
+  if (gdk_pixbuf_get_from_drawable(pixel, drawable, nullptr, p.left, p.top, 0, 0, 1, 1)) {
+    const guchar* bytes = gdk_pixbuf_get_pixels(pixel);
     *out = RGBColor{(uint16_t)(bytes[0] * 257), (uint16_t)(bytes[1] * 257),
                     (uint16_t)(bytes[2] * 257)};
   }

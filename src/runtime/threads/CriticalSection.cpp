@@ -20,14 +20,14 @@ extern "C" void CriticalSectionInitializer(RuntimeObject* cs) {
   if (Missing(cs, __LINE__)) return;
   CriticalSectionInstance* c = Fields(cs);
   c->depth = 0;
-  c->owner = nullptr;
+  c->owner = 0;
   c->waiters = new ThreadWaiters();
 }
 
 extern "C" void CriticalSectionFinalizer(RuntimeObject* cs) {
   if (Missing(cs, __LINE__)) return;
   CriticalSectionInstance* c = Fields(cs);
-  c->owner = nullptr;
+  c->owner = 0;
   delete c->waiters;
   c->waiters = nullptr;
 }
@@ -35,7 +35,7 @@ extern "C" void CriticalSectionFinalizer(RuntimeObject* cs) {
 extern "C" void criticalsection_enter(RuntimeObject* cs) {
   if (Missing(cs, __LINE__)) return;
   CriticalSectionInstance* c = Fields(cs);
-  ThreadRecord* me = ThreadCurrentRecord();
+  uint32_t me = ThreadCurrentIdentity();
   while (c->depth > 0 && c->owner != me) ThreadWaitersBlockCurrent(c->waiters);
   ThreadClearCurrentWaiting();
   c->owner = me;
@@ -45,7 +45,7 @@ extern "C" void criticalsection_enter(RuntimeObject* cs) {
 extern "C" bool CriticalSection_TryEnter(RuntimeObject* cs) {
   if (Missing(cs, __LINE__)) return false;
   CriticalSectionInstance* c = Fields(cs);
-  ThreadRecord* me = ThreadCurrentRecord();
+  uint32_t me = ThreadCurrentIdentity();
   if (c->depth > 0 && c->owner != me) return false;
   c->owner = me;
   c->depth++;
@@ -55,7 +55,7 @@ extern "C" bool CriticalSection_TryEnter(RuntimeObject* cs) {
 extern "C" void criticalsection_leave(RuntimeObject* cs) {
   if (Missing(cs, __LINE__)) return;
   CriticalSectionInstance* c = Fields(cs);
-  if (c->owner != ThreadCurrentRecord()) {
+  if (c->owner != ThreadCurrentIdentity()) {
     RuntimeRaiseExceptionWithMessage(
         IllegalLockingExceptionClassDefinition(),
         string("The thread which Entered the CriticalSection must be the thread to Leave the "
@@ -64,6 +64,6 @@ extern "C" void criticalsection_leave(RuntimeObject* cs) {
     return;
   }
   if (--c->depth > 0) return;
-  c->owner = nullptr;
+  c->owner = 0;
   if (ThreadWaitersWakeFirst(c->waiters)) ThreadYield();
 }

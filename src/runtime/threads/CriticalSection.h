@@ -12,7 +12,7 @@
 struct CriticalSectionInstance {
   RuntimeObject header;
   int32_t depth;
-  ThreadRecord* owner;
+  uint32_t owner;  // the owning thread's identity (ThreadRecord::mIdentity), 0 when free
   ThreadWaiters* waiters;
 };
 static_assert(offsetof(CriticalSectionInstance, depth) == 24, "CriticalSection layout");

@@ -30,7 +30,7 @@ void UnlockTheFile(MutexInstance* m) {
 }
 
 void TakeOwnership(MutexInstance* m) {
-  m->section.owner = ThreadCurrentRecord();
+  m->section.owner = ThreadCurrentIdentity();
   m->section.depth++;
 }
 
@@ -40,7 +40,7 @@ extern "C" void MutexInitializer(RuntimeObject* mutex) {
   if (Missing(mutex, __LINE__)) return;
   MutexInstance* m = Fields(mutex);
   m->section.depth = 0;
-  m->section.owner = nullptr;
+  m->section.owner = 0;
   m->lockFile = nullptr;
   m->held = nullptr;
 }
@@ -64,7 +64,7 @@ extern "C" void MutexContructor(RuntimeObject* mutex, stringStorage* name) {
     delete m->lockFile;
     m->lockFile = nullptr;
     m->section.depth = 0;
-    m->section.owner = nullptr;
+    m->section.owner = 0;
   }
   string text(name);
   std::string fileName;
@@ -77,7 +77,7 @@ extern "C" void MutexLock(RuntimeObject* mutex) {
   if (Missing(mutex, __LINE__)) return;
   MutexInstance* m = Fields(mutex);
   ThreadRecord* me = ThreadCurrentRecord();
-  if (m->section.owner == me) {
+  if (m->section.owner == ThreadCurrentIdentity()) {
     m->section.depth++;
     return;
   }
@@ -100,11 +100,11 @@ extern "C" void MutexLock(RuntimeObject* mutex) {
 extern "C" bool MutexTryLock(RuntimeObject* mutex) {
   if (Missing(mutex, __LINE__)) return false;
   MutexInstance* m = Fields(mutex);
-  if (m->section.owner != ThreadCurrentRecord() && LockTheFile(m)) {
+  if (m->section.owner != ThreadCurrentIdentity() && LockTheFile(m)) {
     TakeOwnership(m);
     return true;
   }
-  if (m->section.owner == ThreadCurrentRecord()) {
+  if (m->section.owner == ThreadCurrentIdentity()) {
     m->section.depth++;
     return true;
   }
@@ -114,7 +114,7 @@ extern "C" bool MutexTryLock(RuntimeObject* mutex) {
 extern "C" void MutexUnlock(RuntimeObject* mutex) {
   if (Missing(mutex, __LINE__)) return;
   MutexInstance* m = Fields(mutex);
-  if (m->section.owner != ThreadCurrentRecord()) {
+  if (m->section.owner != ThreadCurrentIdentity()) {
     RuntimeRaiseExceptionWithMessage(
         IllegalLockingExceptionClassDefinition(),
         string("The thread which Signaled the Mutex must be the thread to Release the Mutex"), 3);
@@ -122,7 +122,7 @@ extern "C" void MutexUnlock(RuntimeObject* mutex) {
   }
   if (--m->section.depth > 0) return;
   UnlockTheFile(m);
-  m->section.owner = nullptr;
+  m->section.owner = 0;
   ThreadRecord* woken = ThreadWaitersWakeFirst(m->section.waiters);
   if (woken && woken->mSuspendCount == 0) ThreadYield();
 }

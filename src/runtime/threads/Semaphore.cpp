@@ -46,9 +46,10 @@ extern "C" void Semaphore_Constructor(RuntimeObject* semaphore, int32_t initialC
 extern "C" void Semaphore_Signal(RuntimeObject* semaphore) {
   if (Missing(semaphore, __LINE__)) return;
   SemaphoreInstance* s = Fields(semaphore);
-  // A woken waiter holds the unit its Release gave back: it does not count
-  // again.
-  if (--s->count < 0) ThreadWaitersBlockCurrent(s->waiters);
+  // A negative count is the number of waiters. A Release hands its unit
+  // to the first of them, so a waiter passes only when a Release took it
+  // off the queue (it does not count again); a Resume does not let it in.
+  if (--s->count < 0) ThreadWaitersBlockCurrentUntilWoken(s->waiters);
   ThreadClearCurrentWaiting();
 }
 

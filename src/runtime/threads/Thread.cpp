@@ -132,6 +132,9 @@ extern "C" int32_t ThreadGetPriority(RuntimeObject* thread, int32_t parameter) {
 extern "C" void ThreadSetPriority(RuntimeObject* thread, int32_t parameter, int32_t value) {
   if (Missing(thread, __LINE__)) return;
   if (value <= 0) return;
+  // Priority is the thread's slots in the scheduler's table: it keeps what
+  // the scheduler applies.
+  if (value > kThreadMaxSlots) value = kThreadMaxSlots;
   ThreadFields(thread)->priority = value;
   if (ThreadRecord* record = RecordOf(thread)) ThreadSetRecordSlots(record, value);
 }

@@ -22,6 +22,7 @@ ThreadRecord* sThreadList = nullptr;
 ThreadRecord* sDeadThreadList = nullptr;
 bool sThreadSwitchingHeld = false;
 uint32_t sStackLimit = 0;
+uint32_t sLastIdentity = 0;
 
 // Defined before the main thread's record: its initialiser runs first.
 // The slots are held by value, so that nothing of them outlives the table.
@@ -38,6 +39,8 @@ void ThreadRecordInit(ThreadRecord* record) {
   record->mPriority = 0;
   record->mWakeEarly = false;
   record->mStateBits = 0;
+  if (++sLastIdentity == 0) ++sLastIdentity;  // 0 stands for no owner
+  record->mIdentity = sLastIdentity;
   sem_init(&record->mTurn, 0, 0);
 }
 
@@ -138,28 +141,35 @@ void ThreadRecordDiscard(ThreadRecord* record) {
 }
 
 ThreadRecord* ThreadCurrentRecord() { return sCurrentThread; }
+uint32_t ThreadCurrentIdentity() { return sCurrentThread ? sCurrentThread->mIdentity : 0; }
 ThreadRecord* ThreadMainRecord() { return &sMainThread.record; }
 ThreadRecord* ThreadFirstLiveRecord() { return sThreadList; }
 
 void ThreadAddSlots(ThreadRecord* record, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    // Inserted at the front: the newest thread's slots are scanned first.
-    sThreadSlots.Append(ThreadSlot{record, false});
-    for (uint32_t j = sThreadSlots.Count() - 1; j > 0; --j) sThreadSlots[j] = sThreadSlots[j - 1];
-    sThreadSlots[0] = ThreadSlot{record, false};
-  }
+  if (n <= 0) return;
+  // The new slots go to the front, so that the newest thread's slots are
+  // scanned first: the table grows by n and the old slots move up once.
+  uint32_t old = sThreadSlots.Count();
+  for (int32_t i = 0; i < n; ++i) sThreadSlots.Append(ThreadSlot{});
+  for (uint32_t j = old; j-- > 0;) sThreadSlots[j + (uint32_t)n] = sThreadSlots[j];
+  for (uint32_t j = 0; j < (uint32_t)n; ++j) sThreadSlots[j] = ThreadSlot{record, false};
 }
 
 void ThreadRemoveSlots(ThreadRecord* record, int32_t n) {
-  for (uint32_t i = sThreadSlots.Count(); n > 0 && i-- > 0;) {
-    if (sThreadSlots[i].mThread != record) continue;
-    sThreadSlots.RemoveAt(i);
-    --n;
-  }
+  // The record's last n slots go, the others keep their order: find where
+  // the removal starts, then close the gaps in one pass.
+  uint32_t count = sThreadSlots.Count(), from = count;
+  for (int32_t left = n; left > 0 && from > 0;)
+    if (sThreadSlots[--from].mThread == record) --left;
+  uint32_t kept = from;
+  for (uint32_t i = from; i < count; ++i)
+    if (sThreadSlots[i].mThread != record) sThreadSlots[kept++] = sThreadSlots[i];
+  while (sThreadSlots.Count() > kept) sThreadSlots.Pop();
 }
 
 void ThreadSetRecordSlots(ThreadRecord* record, int32_t n) {
   if (!record) record = &sMainThread.record;
+  if (n > kThreadMaxSlots) n = kThreadMaxSlots;
   int32_t d = n - record->mPriority;
   if (d < 0) ThreadRemoveSlots(record, -d);
   if (d > 0) ThreadAddSlots(record, d);

@@ -33,6 +33,11 @@ struct ThreadRecord {
   int32_t mPriority;      // slots held in the table
   bool mWakeEarly;
   uint32_t mStateBits;  // ThreadStateBits; 0 running or ready
+  // What a lock records as its owner. A finished thread's record is freed
+  // and its address soon serves another thread; this number is never given
+  // twice (1 is the main thread's; the count would need 2^32 threads to
+  // come round), so a lock held when its thread ended stays held.
+  uint32_t mIdentity;
   // The holder that chooses this thread posts here once, and then waits
   // on its own: the baton passes with one wake and one wait, and no lock
   // that the woken thread would have to take after the one that woke it.
@@ -51,11 +56,19 @@ ThreadRecord* ThreadRecordNew();
 void ThreadRecordDiscard(ThreadRecord* record);
 
 ThreadRecord* ThreadCurrentRecord();
+// The current thread's mIdentity.
+uint32_t ThreadCurrentIdentity();
 ThreadRecord* ThreadMainRecord();
 // The live records, newest first (the main thread's is the last).
 ThreadRecord* ThreadFirstLiveRecord();
 
-// Sets the thread's slot count to n; record nil means the main thread's.
+// The most slots one thread holds. Every choice scans the slots from the
+// front, so a thread's turns in a cycle cost time in the square of its
+// slots: beyond a thousand the application would do nothing but choose.
+enum : int32_t { kThreadMaxSlots = 1000 };
+
+// Sets the thread's slot count to n (at most kThreadMaxSlots); record nil
+// means the main thread's.
 void ThreadSetRecordSlots(ThreadRecord* record, int32_t n);
 void ThreadAddSlots(ThreadRecord* record, int32_t n);
 void ThreadRemoveSlots(ThreadRecord* record, int32_t n);

@@ -10,6 +10,10 @@ typedef SimpleVector<ThreadRecord*> ThreadWaiters;
 // Queues the current thread, suspends it and yields; returns when it runs
 // again. A thread woken otherwise (a Resume) leaves the queue itself.
 void ThreadWaitersBlockCurrent(ThreadWaiters* waiters);
+// Queues the current thread and waits until a wake takes it off the queue:
+// a Resume from another thread ends no such wait, the thread goes on
+// waiting in its place. For a wait that holds what the wake hands over.
+void ThreadWaitersBlockCurrentUntilWoken(ThreadWaiters* waiters);
 // Takes the first waiter off and lowers its suspension count (never below
 // 0); nil when nobody waits.
 ThreadRecord* ThreadWaitersWakeFirst(ThreadWaiters* waiters);

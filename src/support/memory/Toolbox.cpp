@@ -47,6 +47,24 @@ void OffsetRect(Rect* r, int32_t dh, int32_t dv) {
   r->bottom = (int16_t)(r->bottom + dv);
 }
 
+namespace {
+
+// Where a side may go with the opposite side size away, both in range.
+int16_t PinnedOrigin(int64_t origin, int32_t size) {
+  return (int16_t)PinCoordinate(origin, kCoordinateMin - (size < 0 ? size : 0),
+                                kCoordinateMax - (size > 0 ? size : 0));
+}
+
+}  // namespace
+
+void OffsetRectPinned(Rect* r, int64_t dh, int64_t dv) {
+  int32_t width = r->right - r->left, height = r->bottom - r->top;
+  r->left = PinnedOrigin(r->left + dh, width);
+  r->right = (int16_t)(r->left + width);
+  r->top = PinnedOrigin(r->top + dv, height);
+  r->bottom = (int16_t)(r->top + height);
+}
+
 bool EqualRect(const Rect* a, const Rect* b) {
   return a->top == b->top && a->left == b->left && a->bottom == b->bottom &&
          a->right == b->right;

@@ -39,11 +39,26 @@ void DisposePtr(void* p);
 // umemmove(destination, source, n): the source comes first.
 void BlockMoveData(const void* source, void* destination, int32_t n);
 
+// The range of a 16-bit coordinate: what a Rect holds, and what the X
+// protocol takes for a position (and, with kCoordinateMax, for a size: the
+// server refuses windows and pixmaps wider or taller than that).
+constexpr int32_t kCoordinateMin = -32768;
+constexpr int32_t kCoordinateMax = 32767;
+// v pinned to [low, high] (low <= high).
+inline int32_t PinCoordinate(int64_t v, int32_t low = kCoordinateMin,
+                             int32_t high = kCoordinateMax) {
+  return v < low ? low : v > high ? high : (int32_t)v;
+}
+
 // Rectangles. Values are cut to 16 bits.
 void SetRect(Rect* r, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // The rectangle at left, top of the given width and height.
 Rect RectFromSize(int32_t left, int32_t top, int32_t width, int32_t height);
 void OffsetRect(Rect* r, int32_t dh, int32_t dv);
+// Moves r by dh, dv with its size kept, but no further than every side
+// stays a 16-bit value: where a rectangle goes on to the screen, a moved
+// one must not come back at the other end.
+void OffsetRectPinned(Rect* r, int64_t dh, int64_t dv);
 bool EqualRect(const Rect* a, const Rect* b);
 // left <= h < right and top <= v < bottom.
 bool PtInRect(Point pt, const Rect* r);

@@ -122,7 +122,7 @@ void SubPane::SetBounds(const QN::Rect& rect, bool redraw) {
     for (SubPane* child : std::vector<SubPane*>(mChildren)) {
       if (child->GetParent() != this) continue;
       QN::Rect moved = child->Bounds();
-      QN::OffsetRect(&moved, dh, dv);
+      QN::OffsetRectPinned(&moved, dh, dv);
       child->SetBounds(moved, redraw);
     }
   }
@@ -141,12 +141,12 @@ void SubPane::SetBoundsAndLayout(const QN::Rect& rect, bool layout) {
     if (!(locks & (kLockRight | kLockBottom))) continue;
     QN::Rect r = child->Bounds();
     if (locks & kLockRight) {
-      r.right = (int16_t)(r.right + dw);
-      if (!(locks & kLockLeft)) r.left = (int16_t)(r.left + dw);
+      r.right = (int16_t)QN::PinCoordinate(r.right + dw);
+      if (!(locks & kLockLeft)) r.left = (int16_t)QN::PinCoordinate(r.left + dw);
     }
     if (locks & kLockBottom) {
-      r.bottom = (int16_t)(r.bottom + dh);
-      if (!(locks & kLockTop)) r.top = (int16_t)(r.top + dh);
+      r.bottom = (int16_t)QN::PinCoordinate(r.bottom + dh);
+      if (!(locks & kLockTop)) r.top = (int16_t)QN::PinCoordinate(r.top + dh);
     }
     PaneControlStoreBounds(child->mRunControl, r);
     child->SetBoundsAndLayout(r, layout);

@@ -9,6 +9,17 @@
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/WindowPane.h"
 
+namespace {
+
+// X takes 16-bit positions, and no window wider or taller than
+// kCoordinateMax (beyond it the server refuses the window's pixmaps, and
+// an X error ends the process): what reaches the top-level window is
+// pinned there, whatever the caller passed.
+int32_t XPosition(int64_t v) { return QN::PinCoordinate(v); }
+int32_t XSize(int64_t v) { return QN::PinCoordinate(v, 1, QN::kCoordinateMax); }
+
+}  // namespace
+
 void WindowGetContentBounds(WindowPane* window, QN::Rect* out) {
   GtkWidget* top = window->TopLevel();
   if (!top || !top->window) {
@@ -30,12 +41,12 @@ void WindowPane::MoveContent(int32_t x, int32_t y, bool byProgram) {
   GtkWidget* top = TopLevel();
   if (top && top->window) {
     int32_t bar = WindowMenuBarHeight(this);
-    gtk_window_move(GTK_WINDOW(top), x, y - bar);
+    gtk_window_move(GTK_WINDOW(top), XPosition(x), XPosition((int64_t)y - bar));
     QN::Rect now;
     WindowGetContentBounds(this, &now);
     mContentBounds = now;
   } else if (top) {
-    gtk_window_move(GTK_WINDOW(top), x, y);
+    gtk_window_move(GTK_WINDOW(top), XPosition(x), XPosition(y));
   }
   QN::OffsetRect(&mContentBounds, x - mContentBounds.left, y - mContentBounds.top);
   if (byProgram) mMovedByProgram = true;
@@ -43,19 +54,21 @@ void WindowPane::MoveContent(int32_t x, int32_t y, bool byProgram) {
 
 void WindowPane::ResizeContent(int32_t width, int32_t height, bool byProgram) {
   GtkWidget* top = TopLevel();
+  int32_t bar = top && top->window ? WindowMenuBarHeight(this) : 0;
+  width = std::min(width, QN::kCoordinateMax);
+  height = std::min(height, QN::kCoordinateMax - bar);
   QN::Rect bounds = QN::RectFromSize(0, 0, width, height);
   if (top && top->window) {
     gint x = 0, y = 0;
     gdk_window_get_origin(top->window, &x, &y);
-    int32_t bar = WindowMenuBarHeight(this);
     if (!mResizable) {
       GdkGeometry hints = {};
-      hints.min_width = hints.max_width = width;
-      hints.min_height = hints.max_height = height + bar;
+      hints.min_width = hints.max_width = XSize(width);
+      hints.min_height = hints.max_height = XSize(height + bar);
       gtk_window_set_geometry_hints(GTK_WINDOW(top), mContentBox,
                                     &hints, (GdkWindowHints)(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
     }
-    gtk_window_resize(GTK_WINDOW(top), std::max(1, width), std::max(1, height + bar));
+    gtk_window_resize(GTK_WINDOW(top), XSize(width), XSize(height + bar));
     SetBoundsAndLayout(bounds, true);
   } else {
     mContentBounds = Bounds();
@@ -137,6 +150,11 @@ void WindowPane::ApplySizeLimits() {
     hints.min_height += bar;
     hints.max_height += bar;
   }
+  // GTK sizes the window within these: they must be sizes X takes.
+  hints.min_width = QN::PinCoordinate(hints.min_width, 0, QN::kCoordinateMax);
+  hints.max_width = QN::PinCoordinate(hints.max_width, 0, QN::kCoordinateMax);
+  hints.min_height = QN::PinCoordinate(hints.min_height, 0, QN::kCoordinateMax);
+  hints.max_height = QN::PinCoordinate(hints.max_height, 0, QN::kCoordinateMax);
   gtk_window_set_geometry_hints(GTK_WINDOW(TopLevel()), mContentBox, &hints,
                                 (GdkWindowHints)(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
 }

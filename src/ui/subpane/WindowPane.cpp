@@ -106,8 +106,9 @@ void WindowPane::BuildWidgets(const QN::Rect& bounds, int32_t kind, int32_t proc
   gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
   gtk_window_set_title(window, mTitle.IsEmpty() ? "" : mTitle.GetUTF8String().CString());
   gtk_window_move(window, bounds.left, bounds.top);
-  gtk_window_resize(window, std::max(1, bounds.right - bounds.left),
-                    std::max(1, bounds.bottom - bounds.top));
+  // X takes no window wider or taller than kCoordinateMax.
+  gtk_window_resize(window, QN::PinCoordinate(bounds.right - bounds.left, 1, QN::kCoordinateMax),
+                    QN::PinCoordinate(bounds.bottom - bounds.top, 1, QN::kCoordinateMax));
   bool modal = WindowKindIsGtkModal(kind);
   gtk_window_set_modal(window, modal);
   if (modal) {

@@ -160,7 +160,9 @@ inline Event<bool(RuntimeObject*, RuntimeObject*)> WindowContextualMenuActionEve
 // the properties of those names give it; 0 for any other which.
 int32_t WindowRectPart(const QN::Rect& r, int32_t which);
 // Sets that part: Left and Top move the rectangle, Width and Height move
-// its right or bottom side; other parts change nothing.
+// its right or bottom side; other parts change nothing. The value is
+// pinned so that every side stays a 16-bit value and sizes stay within 0
+// and kCoordinateMax (what X takes): the rectangle holds what was applied.
 void WindowSetRectPart(QN::Rect* r, int32_t which, int32_t value);
 
 // The window kind (WindowPane.h) and the default placement of a Frame.

@@ -3,6 +3,7 @@
 // native window; while it is open they reach the native window at once.
 #include <gtk/gtk.h>
 
+
 #include "graphics/port/Graphics.h"
 #include "graphics/pictures/RuntimeGraphics.h"
 #include "pane/PanePorts.h"
@@ -42,11 +43,16 @@ int32_t WindowRectPart(const QN::Rect& r, int32_t which) {
 }
 
 void WindowSetRectPart(QN::Rect* r, int32_t which, int32_t value) {
+  // The sides are 16-bit, and X takes no larger positions or sizes: a part
+  // is pinned so that every side stays in range, and the rectangle holds
+  // what was applied (no size is negative: X shows none). A move keeps the
+  // size; a size keeps the position.
+  int64_t size = QN::PinCoordinate(value, 0, QN::kCoordinateMax);
   switch (which) {
-    case 0: QN::OffsetRect(r, value - r->left, 0); break;
-    case 1: QN::OffsetRect(r, 0, value - r->top); break;
-    case 2: r->right = (int16_t)(r->left + value); break;
-    case 3: r->bottom = (int16_t)(r->top + value); break;
+    case 0: QN::OffsetRectPinned(r, (int64_t)value - r->left, 0); break;
+    case 1: QN::OffsetRectPinned(r, 0, (int64_t)value - r->top); break;
+    case 2: r->right = (int16_t)QN::PinCoordinate(r->left + size); break;
+    case 3: r->bottom = (int16_t)QN::PinCoordinate(r->top + size); break;
     default: break;
   }
 }
@@ -97,31 +103,21 @@ void windowPosSetter(RuntimeObject* window, int32_t which, int32_t value) {
   if (w->fullScreen) return;
   QN::Rect& r = w->bounds;
   RuntimeViewWindow* view = View(window);
-  switch (which) {
-    case 0:
-      QN::OffsetRect(&r, value - r.left, 0);
-      if (view) view->MoveContent(r.left, r.top, true);
-      break;
-    case 1:
-      QN::OffsetRect(&r, 0, value - r.top);
-      if (view) view->MoveContent(r.left, r.top, true);
-      break;
-    case 2:
-      r.right = (int16_t)(r.left + value);
-      if (view) view->ResizeContent(value, r.bottom - r.top, true);
-      break;
-    case 3:
-      r.bottom = (int16_t)(r.top + value);
-      if (view) view->ResizeContent(r.right - r.left, value, true);
-      break;
-    default:
-      break;
+  if (which < 0 || which > 3) return;
+  WindowSetRectPart(&r, which, value);
+  if (view) {
+    if (which < 2)
+      view->MoveContent(r.left, r.top, true);
+    else
+      view->ResizeContent(r.right - r.left, r.bottom - r.top, true);
   }
   if (view || !w->embeddingControl || !w->parentWindow) return;
   // Embedded: the first width and height given are remembered, and the
   // embedding control takes the place.
-  if (which == 2 && !w->embeddedWidthSet) w->embeddedWidth = value, w->embeddedWidthSet = 1;
-  if (which == 3 && !w->embeddedHeightSet) w->embeddedHeight = value, w->embeddedHeightSet = 1;
+  if (which == 2 && !w->embeddedWidthSet)
+    w->embeddedWidth = WindowRectPart(r, 2), w->embeddedWidthSet = 1;
+  if (which == 3 && !w->embeddedHeightSet)
+    w->embeddedHeight = WindowRectPart(r, 3), w->embeddedHeightSet = 1;
   QN::Rect c;
   WindowControls().bounds(w->embeddingControl, &c);
   QN::Point origin = WindowEmbeddedOrigin(w->parentWindow);

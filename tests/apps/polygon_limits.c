@@ -1,0 +1,138 @@
+/* Polygons of more points than one X request carries, and pixels beyond
+ * 16-bit coordinates, drawn through a picture's Graphics as compiled code
+ * calls them. The outline of 5,000,000 points is drawn in pieces, whole; a
+ * filled polygon the server cannot take is not drawn, and the application
+ * goes on; a small one still fills. Pixel at (65539, 3) is no pixel: it
+ * neither paints (3, 3) nor reads it. 100,000 reads of Graphics.Pixel
+ * leave the process's memory as it was. */
+#include "QNRuntime.h"
+#include "objects/core/RuntimeArray.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, open, (const char*, int, ...));
+QN_LIBC(int, read, (int, void*, unsigned));
+QN_LIBC(int, close, (int));
+
+RuntimeArray* CreateArray(int32_t dimensions, int32_t kind, ...);
+void RuntimeUnlockArray(RuntimeArray* a);
+void* newPicture(int32_t width, int32_t height, int32_t depth);
+void* pictureGraphicsGetter(void* picture, int32_t parameter);
+void* pictureRGBSurfaceGetter(void* picture, int32_t parameter);
+void graphicsForeColorSetter(void* g, int32_t parameter, int32_t colour);
+void graphicsDrawPolygon(void* g, RuntimeArray* points);
+void graphicsFillPolygon(void* g, RuntimeArray* points);
+int32_t graphicsPixelGetter(void* g, int32_t x, int32_t y);
+void graphicsPixelSetter(void* g, int32_t x, int32_t y, int32_t colour);
+int32_t rgbSurfaceGetPixel(void* s, int32_t x, int32_t y);
+
+enum { kPoints = 5000000 };
+
+/* x1, y1, x2, y2 ... from element 1 on: the first half of the points along
+ * y = 10 from x = 10 to 90, the second half along y = 40 back to 10. */
+static RuntimeArray* LongOutline(void) {
+  RuntimeArray* a = CreateArray(1, 0, 2 * kPoints);
+  int32_t* v = (int32_t*)a->data;
+  int32_t half = kPoints / 2;
+  for (int32_t i = 0; i < kPoints; ++i) {
+    int32_t k = i < half ? i : i - half;
+    int32_t x = 10 + k * 80 / (half - 1);
+    v[1 + 2 * i] = i < half ? x : 100 - x;
+    v[2 + 2 * i] = i < half ? 10 : 40;
+  }
+  return a;
+}
+
+static RuntimeArray* Square(int32_t left, int32_t top, int32_t side) {
+  RuntimeArray* a = CreateArray(1, 0, 8);
+  int32_t* v = (int32_t*)a->data;
+  int32_t xs[4] = {left, left + side, left + side, left};
+  int32_t ys[4] = {top, top, top + side, top + side};
+  for (int i = 0; i < 4; ++i) v[1 + 2 * i] = xs[i], v[2 + 2 * i] = ys[i];
+  return a;
+}
+
+static unsigned HexValue(const char** p) {
+  unsigned value = 0;
+  for (;; ++*p) {
+    char c = **p;
+    if (c >= '0' && c <= '9') value = value * 16 + (unsigned)(c - '0');
+    else if (c >= 'a' && c <= 'f') value = value * 16 + (unsigned)(c - 'a' + 10);
+    else return value;
+  }
+}
+
+/* The sum of the process's mappings in KB, from /proc/self/maps (under
+ * qemu-i386 that file shows the emulated process). */
+static int32_t VirtualKb(void) {
+  char buffer[8192];
+  int fd = lib_open("/proc/self/maps", 0);
+  if (fd < 0) return -1;
+  unsigned kb = 0;
+  int kept = 0;
+  for (;;) {
+    int n = lib_read(fd, buffer + kept, sizeof buffer - 1 - (unsigned)kept);
+    if (n <= 0) break;
+    int end = kept + n, line = 0;
+    for (int i = 0; i < end; ++i) {
+      if (buffer[i] != '\n') continue;
+      const char* p = buffer + line;
+      unsigned start = HexValue(&p);
+      ++p;
+      kb += (HexValue(&p) - start) / 1024;
+      line = i + 1;
+    }
+    kept = end - line;
+    for (int i = 0; i < kept; ++i) buffer[i] = buffer[line + i];
+  }
+  lib_close(fd);
+  return (int32_t)kb;
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  void* p = newPicture(100, 50, 32);
+  void* g = pictureGraphicsGetter(p, 0);
+  void* s = pictureRGBSurfaceGetter(p, 0);
+
+  RuntimeArray* outline = LongOutline();
+  graphicsForeColorSetter(g, 0, 0x0000FF);
+  graphicsFillPolygon(g, outline);
+  lib_printf("fill of %d points: inside %06X, edge %06X\n", kPoints,
+             rgbSurfaceGetPixel(s, 50, 25), rgbSurfaceGetPixel(s, 50, 10));
+  graphicsForeColorSetter(g, 0, 0xFF0000);
+  graphicsDrawPolygon(g, outline);
+  lib_printf("outline of %d points: top %06X, right %06X, bottom %06X, closing %06X, "
+             "inside %06X\n",
+             kPoints, rgbSurfaceGetPixel(s, 50, 10), rgbSurfaceGetPixel(s, 90, 25),
+             rgbSurfaceGetPixel(s, 50, 40), rgbSurfaceGetPixel(s, 10, 25),
+             rgbSurfaceGetPixel(s, 50, 25));
+  RuntimeUnlockArray(outline);
+
+  RuntimeArray* square = Square(40, 20, 10);
+  graphicsForeColorSetter(g, 0, 0x00FF00);
+  graphicsFillPolygon(g, square);
+  lib_printf("small fill: inside %06X\n", rgbSurfaceGetPixel(s, 45, 25));
+  RuntimeUnlockArray(square);
+
+  graphicsPixelSetter(g, 3, 3, 0x000000);
+  graphicsPixelSetter(g, 65539, 3, 0xFF00FF);
+  graphicsPixelSetter(g, 3, -65533, 0xFF00FF);
+  lib_printf("pixel (3, 3) after Pixel(65539, 3) and Pixel(3, -65533) were set: %06X\n",
+             rgbSurfaceGetPixel(s, 3, 3));
+  graphicsPixelSetter(g, 3, 3, 0x123456);
+  lib_printf("Pixel(3, 3) %06X, Pixel(65539, 3) %06X, Pixel(3, 2147483647) %06X\n",
+             graphicsPixelGetter(g, 3, 3), graphicsPixelGetter(g, 65539, 3),
+             graphicsPixelGetter(g, 3, 2147483647));
+  int32_t sum = 0;
+  for (int i = 0; i < 1000; ++i) sum += graphicsPixelGetter(g, i % 100, 3) & 1;
+  int32_t before = VirtualKb();
+  for (int i = 0; i < 100000; ++i) sum += graphicsPixelGetter(g, i % 100, i % 50) & 1;
+  int32_t grown = VirtualKb() - before;
+  lib_printf("100000 Pixel reads: memory grew by under 1 MB: %s\n", grown < 1024 ? "yes" : "no");
+  RuntimeUnlockObject(s);
+  RuntimeUnlockObject(g);
+  RuntimeUnlockObject(p);
+  lib_printf("done\n");
+  RuntimeExit();
+}
