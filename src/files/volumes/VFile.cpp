@@ -55,17 +55,17 @@ bool VFile::Write(const void* buffer, int32_t count) {
   return true;
 }
 
-bool VFile::SetPosition(int32_t position) {
+bool VFile::SetPosition(int64_t position) {
   if (!IsOpen() || position < 0 || position > kMaxLength) return false;
   if (!mVolume->SeekFile((int16_t)mHandle, QN_VOLUME_FILE_DATA + (double)position)) return false;
-  mPosition = position;
+  mPosition = (int32_t)position;
   mSeekPending = false;
   return true;
 }
 
-bool VFile::SetLength(int32_t length) {
+bool VFile::SetLength(int64_t length) {
   if (!IsOpen() || length < 0 || length > kMaxLength) return false;
-  mLength = length;
+  mLength = (int32_t)length;
   return true;
 }
 
