@@ -158,6 +158,12 @@ void VFSVolume::Flush() {
   mDiskFile->Flush();
 }
 
+int32_t VFSVolume::TakeDiskError() {
+  int32_t error = mDiskFile->errorCode;
+  mDiskFile->errorCode = 0;
+  return error;
+}
+
 uint32_t VFSVolume::MaxBlocks() {
   // Block positions are 32-bit: the file's bytes past that hold no blocks.
   int64_t length = std::min<int64_t>(mDiskFile->GetLength(), INT32_MAX);

@@ -37,6 +37,8 @@ class VFile : public RandomAccessMechanism {
  private:
   static const uint16_t kClosed = 65535;
   bool StoreLength();
+  // Takes the host file's error into errorCode; true when there was none.
+  bool NoteDiskError();
   bool SeekIfPending();
 
   VFSVolume* mVolume;
