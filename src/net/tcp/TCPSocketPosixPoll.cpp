@@ -26,9 +26,15 @@ int32_t PendingSocketError(int fd) {
 void TCPSocketPosix::Poll() {
   if (descriptor < 0) return;
   int fd = descriptor;
-  bool watchRead = connected || listeningDescriptor;
+  // A full receive queue is not read into until the application takes
+  // from it; the next poll after that watches the descriptor again.
+  bool queueFull = receiveQueue.total >= (uint32_t)kTCPSocketReceiveQueueLimit;
+  bool watchRead = (connected && !queueFull) || listeningDescriptor;
   bool watchWrite = !listeningDescriptor && (!connected || writePending || HasBytesToSend());
-  if (!watchRead && !watchWrite) return;
+  if (!watchRead && !watchWrite) {
+    HandleEvents();
+    return;
+  }
   struct pollfd watch = {fd, (short)((watchRead ? POLLIN : 0) | (watchWrite ? POLLOUT : 0) | POLLPRI), 0};
   int ready = SocketFunctions().poll(&watch, 1, 0);
   if (ready < 0) {

@@ -394,4 +394,32 @@ TEST_F(TCPSocketEvents, ADescriptorAbove1023IsWatchedLikeAnyOther) {
   setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+// A peer that sends without pause to an application that does not read:
+// the queue stops growing near its limit (the kernel then holds the peer
+// back), and reading lets the rest come.
+TEST_F(TCPSocketEvents, APeerThatKeepsSendingIsHeldBackByABoundedQueue) {
+  std::atomic<bool> stop{false};
+  LoopbackPeer peer([&](int fd) {
+    static char block[65536];
+    while (!stop && send(fd, block, sizeof block, MSG_NOSIGNAL) > 0) {
+    }
+  });
+  TestOwner* owner = NewTestOwner();
+  owner->socket()->Connect(string("127.0.0.1"), peer.port());
+  const int32_t limit = kTCPSocketReceiveQueueLimit;
+  ASSERT_TRUE(PollUntil([&] { return owner->socket()->BytesAvailable() >= limit; }));
+  PollUntil([] { return false; }, 1);  // a second of polls with the queue full
+  int32_t held = owner->socket()->BytesAvailable();
+  EXPECT_GE(held, limit);
+  EXPECT_LE(held, limit + kTCPSocketBufferSize);
+  EXPECT_EQ(owner->lastErrorCode, 0);
+
+  string taken = owner->socket()->ReadAll();
+  EXPECT_EQ(taken.Length(), held);
+  ASSERT_TRUE(PollUntil([&] { return owner->socket()->BytesAvailable() >= limit; }));
+  stop = true;
+  owner->socket()->Close(false);
+  RuntimeUnlockObject(&owner->header);
+}
+
 }  // namespace
