@@ -111,8 +111,8 @@ int64_t MemoryBlockMechanism::GetLength() {
 
 bool MemoryBlockMechanism::SetLength(int64_t wanted) {
   if (!mBlock) return true;
-  if (wanted > INT32_MAX) return false;
-  int32_t length = wanted < 0 ? 0 : (int32_t)wanted;
+  if (wanted > INT32_MAX || wanted < INT32_MIN) return false;
+  int32_t length = (int32_t)wanted;
   if (!MemoryBlockResize(mBlock, length)) return false;
   mLength = length;
   return true;
