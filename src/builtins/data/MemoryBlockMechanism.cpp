@@ -91,8 +91,11 @@ bool MemoryBlockMechanism::AtEnd() {
   return mBlock->owned && mPosition >= mLength;
 }
 
-bool MemoryBlockMechanism::SetPosition(int32_t position) {
+bool MemoryBlockMechanism::SetPosition(int64_t wanted) {
   if (!mBlock) return true;
+  // A block is addressed with 32 bits: a farther position is refused.
+  if (wanted > INT32_MAX || wanted < INT32_MIN) return false;
+  int32_t position = (int32_t)wanted;
   if (mBlock->owned) {
     if (position < 0) position = 0;
     if (position > mBlock->size) position = mBlock->size;
@@ -101,16 +104,18 @@ bool MemoryBlockMechanism::SetPosition(int32_t position) {
   return true;
 }
 
-int32_t MemoryBlockMechanism::GetLength() {
+int64_t MemoryBlockMechanism::GetLength() {
   if (!mBlock) return 0;
   return mBlock->owned ? mLength : -1;
 }
 
-bool MemoryBlockMechanism::SetLength(int32_t length) {
+bool MemoryBlockMechanism::SetLength(int64_t wanted) {
   if (!mBlock) return true;
+  if (wanted > INT32_MAX || wanted < INT32_MIN) return false;
+  int32_t length = (int32_t)wanted;
   if (!MemoryBlockResize(mBlock, length)) return false;
   mLength = length;
   return true;
 }
 
-int32_t MemoryBlockMechanism::GetPosition() { return mPosition; }
+int64_t MemoryBlockMechanism::GetPosition() { return mPosition; }

@@ -21,11 +21,11 @@ class MemoryBlockMechanism : public RandomAccessMechanism {
   // Trims the block to what the stream holds and lets it go.
   bool Close() override;
   bool AtEnd() override;
-  bool SetPosition(int32_t position) override;
+  bool SetPosition(int64_t position) override;
   // The stream's length; -1 over a wrapped address.
-  int32_t GetLength() override;
-  bool SetLength(int32_t length) override;
-  int32_t GetPosition() override;
+  int64_t GetLength() override;
+  bool SetLength(int64_t length) override;
+  int64_t GetPosition() override;
   void Flush() override {}
 
   MemoryBlockObject* block() const { return mBlock; }

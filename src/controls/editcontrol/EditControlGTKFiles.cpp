@@ -16,8 +16,8 @@ constexpr int32_t kReadChunk = 1 << 16;
 // The stream's bytes from its position to its end; false when a read
 // fails or the bytes outgrow any text an edit pane can be given.
 bool ReadAll(RandomAccessMechanism* stream, std::string* bytes) {
-  int32_t expected = stream->GetLength() - stream->GetPosition();
-  if (expected > 0) bytes->reserve((size_t)expected);
+  int64_t expected = stream->GetLength() - stream->GetPosition();
+  if (expected > 0 && expected <= INT32_MAX / 3) bytes->reserve((size_t)expected);
   stream->errorCode = 0;
   for (;;) {
     size_t had = bytes->size();

@@ -70,9 +70,14 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
     SetError(file, kStoreNotADatabase, "The file is not a database file");
     return Fail(file, error);
   }
-  int32_t length = stream->GetLength();
+  int64_t length = stream->GetLength();
   if (length < 0) {
     SetErrnoError(file, kStoreCannotOpen, "Unable to read the database file", stream->errorCode);
+    return Fail(file, error);
+  }
+  // Blocks are addressed with 31 bits: a longer file is none we wrote.
+  if (length > INT32_MAX) {
+    SetError(file, kStoreNotADatabase, "The file is not a database file");
     return Fail(file, error);
   }
   file->blockCount = ((uint32_t)length - QN_DB_HEADER_LENGTH) / QN_DB_BLOCK_SIZE;

@@ -87,7 +87,7 @@ JournalState ReadJournal(const std::string& path, uint32_t blockCount, Journal* 
   Stream stream(NewDataFile());
   if (!stream || !stream->Open(path.c_str(), kDataFileReadPermission))
     return JournalState::kUnreadable;
-  int32_t length = stream->GetLength();
+  int64_t length = stream->GetLength();
   if (length < 0) return JournalState::kUnreadable;
   uint64_t longest = kJournalHead + (uint64_t)blockCount * (4 + QN_DB_BLOCK_SIZE) + kDigestLength;
   if ((uint32_t)length < kJournalHead + kDigestLength || (uint64_t)length > longest)

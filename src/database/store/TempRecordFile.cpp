@@ -34,8 +34,10 @@ TempRecordFile* TempRecordFileCreate() {
 
 DataFile* TempRecordFileNewRecord(TempRecordFile* file) {
   if (!file) return nullptr;
-  int32_t offset = file->data->GetLength();
-  if (offset < 0 || !file->data->SetPosition(offset)) return nullptr;
+  // The index holds 32-bit offsets: the data stops short of 2 GiB.
+  int64_t end = file->data->GetLength();
+  if (end < 0 || end > INT32_MAX || !file->data->SetPosition(end)) return nullptr;
+  int32_t offset = (int32_t)end;
   if (!file->index->SetPosition(4 * file->count) ||
       !RandomAccessMechanismWrite32(file->index, offset))
     return nullptr;

@@ -1,6 +1,8 @@
 // The FolderItem members that open and create files as text and binary
 // streams. A failed open or create answers nil and leaves the error in the
 // item's LastErrorCode; a locked file is neither created nor appended to.
+#include <errno.h>
+
 #include "files/folderitem/FolderItem.h"
 #include "files/streams/BinaryStream.h"
 #include "files/streams/TextInputStream.h"
@@ -39,7 +41,17 @@ RuntimeObject* FolderItemAppendTextFile(RuntimeObject* self) {
   if (!imp || imp->IsLocked()) return nullptr;
   RandomAccessMechanism* stream = imp->OpenStream(true, true);
   if (!stream) return FolderItemCreateTextFile(self);
-  stream->SetPosition(stream->GetLength());
+  // The new text goes after the last byte. A file whose end cannot be
+  // reached is not appended to: writing where the stream stands would
+  // overwrite its first bytes. A pipe has no end to seek to; it is written.
+  int64_t length = stream->GetLength();
+  bool placed = length >= 0 ? stream->SetPosition(length) : stream->errorCode == 0;
+  if (!placed) {
+    imp->lastError = stream->errorCode ? stream->errorCode : EIO;
+    stream->Close();
+    delete stream;
+    return nullptr;
+  }
   return TextOutputStreamNew(stream);
 }
 

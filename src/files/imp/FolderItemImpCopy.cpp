@@ -10,16 +10,22 @@ namespace {
 
 constexpr int32_t kCopyChunk = 4096;
 
-// Moves the remaining bytes of source to destination in chunks.
+// Moves the remaining bytes of source to destination in chunks. A source
+// without a length (a pipe, a /proc file) is copied until a read gets
+// nothing.
 bool CopyStreamBytes(RandomAccessMechanism* source, RandomAccessMechanism* destination) {
-  int32_t remaining = source->GetLength();
-  if (remaining < 0) return false;
-  std::vector<uint8_t> buffer((size_t)std::max(1, std::min(kCopyChunk, remaining)));
-  while (remaining > 0) {
-    int32_t chunk = std::min((int32_t)buffer.size(), remaining);
+  int64_t length = source->GetLength();
+  if (length < 0 && source->errorCode) return false;
+  bool untilEmpty = length < 0;
+  int64_t remaining = length;
+  std::vector<uint8_t> buffer((size_t)kCopyChunk);
+  while (untilEmpty || remaining > 0) {
+    int32_t chunk = untilEmpty ? kCopyChunk : (int32_t)std::min<int64_t>(kCopyChunk, remaining);
     int32_t got = 0;
+    bool read = source->Read(buffer.data(), chunk, &got);
+    if (untilEmpty && got == 0 && source->errorCode == 0) return true;
     // A stream that answers nothing while bytes remain would loop forever.
-    if (!source->Read(buffer.data(), chunk, &got) || got <= 0 || got > chunk) return false;
+    if (!read || got <= 0 || got > chunk) return false;
     if (!destination->Write(buffer.data(), got)) return false;
     remaining -= got;
   }

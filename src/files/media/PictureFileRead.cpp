@@ -23,11 +23,12 @@ constexpr int32_t kMaxBitmapFileBytes = (1 << 28) + (1 << 20);
 RuntimeObject* FromBitmap(FolderItemImp& item) {
   std::unique_ptr<RandomAccessMechanism> stream(item.OpenStream(true, false));
   if (!stream) return nullptr;
-  int32_t length = stream->GetLength();
-  if (length <= 0 || length > kMaxBitmapFileBytes) {
+  int64_t size = stream->GetLength();
+  if (size <= 0 || size > kMaxBitmapFileBytes) {
     stream->Close();
     return nullptr;
   }
+  int32_t length = (int32_t)size;
   GMemoryPtr<uint8_t> bytes(static_cast<uint8_t*>(g_try_malloc((gsize)length)));
   int32_t read = 0;
   bool whole = bytes && stream->Read(bytes.get(), length, &read) && read == length;

@@ -85,7 +85,7 @@ int32_t BinaryStreamLastErrorGetter(RuntimeObject* self) {
 
 int32_t BinaryStreamGetLength(RuntimeObject* self, int32_t) {
   RandomAccessMechanism* stream = StreamOf(self);
-  return stream ? stream->GetLength() : 0;
+  return stream ? StreamValue32(stream->GetLength()) : 0;
 }
 
 void BinaryStreamSetLength(RuntimeObject* self, int32_t, int32_t length) {
@@ -94,7 +94,7 @@ void BinaryStreamSetLength(RuntimeObject* self, int32_t, int32_t length) {
 
 int32_t BinaryStreamGetPosition(RuntimeObject* self, int32_t) {
   RandomAccessMechanism* stream = StreamOf(self);
-  return stream ? stream->GetPosition() : 0;
+  return stream ? StreamValue32(stream->GetPosition()) : 0;
 }
 
 void BinaryStreamSetPosition(RuntimeObject* self, int32_t, int32_t position) {
@@ -159,9 +159,16 @@ stringStorage* BinaryStreamReadPString(RuntimeObject* self, RuntimeObject* encod
 stringStorage* BinaryStreamRead(RuntimeObject* self, int32_t count, RuntimeObject* encoding) {
   RandomAccessMechanism* stream = StreamOf(self);
   if (!stream) return nullptr;
-  int64_t left = (int64_t)stream->GetLength() - stream->GetPosition();
-  if ((int64_t)count > left) count = (int32_t)std::max<int64_t>(left, 0);
+  int32_t left = RandomAccessMechanismBytesLeft(stream);
+  if (left >= 0 && count > left) count = left;
   if (count < 1) return nullptr;
+  // A pipe's length is not known: its bytes are read as they come.
+  if (left < 0) {
+    std::string bytes = RandomAccessMechanismReadUpTo(stream, count);
+    if (bytes.empty()) return nullptr;
+    return string(bytes.data(), (int32_t)bytes.size(), GetEncodingFromTEObject(encoding))
+        .ExtractStringStorage();
+  }
   return ReadBytes(stream, count, GetEncodingFromTEObject(encoding)).ExtractStringStorage();
 }
 

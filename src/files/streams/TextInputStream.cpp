@@ -156,8 +156,15 @@ stringStorage* TextInputStreamRead(RuntimeObject* self, int32_t count, RuntimeOb
   }
   // The rest comes straight from the stream, never more than it holds.
   int32_t rest = count - buffered;
-  int32_t length = in->stream->GetLength();
-  if (length >= 0) rest = std::min(rest, std::max(length - in->stream->GetPosition(), 0));
+  int32_t left = RandomAccessMechanismBytesLeft(in->stream);
+  if (left < 0) {
+    // A pipe's length is not known: its bytes are read as they come.
+    std::string bytes(start, (size_t)buffered);
+    in->readIndex = in->fillCount = 0;
+    bytes += RandomAccessMechanismReadUpTo(in->stream, rest);
+    return string(bytes.data(), (int32_t)bytes.size(), code).ExtractStringStorage();
+  }
+  rest = std::min(rest, left);
   string text;
   text.AllocateBuffer(buffered + rest);
   if (text.Length() != buffered + rest) return nullptr;
@@ -173,8 +180,12 @@ stringStorage* TextInputStreamRead(RuntimeObject* self, int32_t count, RuntimeOb
 
 stringStorage* TextInputStreamReadAll(RuntimeObject* self, RuntimeObject* encoding) {
   if (!self || !Fields(self)->stream) return nullptr;
-  int32_t left = Fields(self)->stream->GetLength() - TextInputStreamGetPosition(self, 0);
-  return TextInputStreamRead(self, left, encoding);
+  TextInputStreamObject* in = Fields(self);
+  int32_t left = RandomAccessMechanismBytesLeft(in->stream);
+  // Without a length, everything until a read gets nothing.
+  if (left < 0) return TextInputStreamRead(self, INT32_MAX, encoding);
+  int64_t buffered = in->fillCount - in->readIndex;
+  return TextInputStreamRead(self, StreamValue32(left + buffered), encoding);
 }
 
 bool TextInputStreamEOF(RuntimeObject* self) {
@@ -187,7 +198,7 @@ bool TextInputStreamEOF(RuntimeObject* self) {
 int32_t TextInputStreamGetPosition(RuntimeObject* self, int32_t) {
   if (!self || !Fields(self)->stream) return 0;
   TextInputStreamObject* in = Fields(self);
-  return in->stream->GetPosition() - in->fillCount + in->readIndex;
+  return StreamValue32(in->stream->GetPosition() - in->fillCount + in->readIndex);
 }
 
 void TextInputStreamSetPosition(RuntimeObject* self, int32_t, int32_t position) {

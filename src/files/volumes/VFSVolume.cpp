@@ -3,8 +3,10 @@
 #include "files/volumes/VFSVolume.h"
 
 #include <math.h>
+#include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/records/ByteOrder.h"
@@ -103,7 +105,7 @@ void VFSVolume::LoadBlockMap() {
       ReadFile(handle, &n, stored)) {
     // A map cannot be longer than the file that holds it.
     uint32_t length = (uint32_t)nloadlong(stored);
-    if (length <= (uint32_t)mDiskFile->GetLength()) {
+    if ((int64_t)length <= mDiskFile->GetLength()) {
       std::string bytes(length, '\0');
       double wanted = length;
       loaded = ReadFile(handle, &wanted, &bytes[0]) &&
@@ -156,8 +158,15 @@ void VFSVolume::Flush() {
   mDiskFile->Flush();
 }
 
+int32_t VFSVolume::TakeDiskError() {
+  int32_t error = mDiskFile->errorCode;
+  mDiskFile->errorCode = 0;
+  return error;
+}
+
 uint32_t VFSVolume::MaxBlocks() {
-  int32_t length = mDiskFile->GetLength();
+  // Block positions are 32-bit: the file's bytes past that hold no blocks.
+  int64_t length = std::min<int64_t>(mDiskFile->GetLength(), INT32_MAX);
   return length < 0 ? 0 : (uint32_t)length / QN_VOLUME_BLOCK_OVERHEAD + 1;
 }
 
@@ -165,8 +174,8 @@ bool VFSVolume::ReadAt(double position, void* bytes, int32_t n) {
   double length = mDiskFile->GetLength();
   if (!(position >= 0) || position != floor(position) || position > length - n) return false;
   int32_t actual = 0;
-  return mDiskFile->SetPosition((int32_t)position) &&
-         mDiskFile->GetPosition() == (int32_t)position && mDiskFile->Read(bytes, n, &actual) &&
+  return mDiskFile->SetPosition((int64_t)position) &&
+         mDiskFile->GetPosition() == (int64_t)position && mDiskFile->Read(bytes, n, &actual) &&
          actual == n;
 }
 
@@ -175,8 +184,8 @@ bool VFSVolume::WriteAt(double position, const void* bytes, int32_t n) {
   if (!(position >= 0) || position != floor(position) || position > length ||
       position + n > INT32_MAX)
     return false;
-  return mDiskFile->SetPosition((int32_t)position) &&
-         mDiskFile->GetPosition() == (int32_t)position && mDiskFile->Write(bytes, n);
+  return mDiskFile->SetPosition((int64_t)position) &&
+         mDiskFile->GetPosition() == (int64_t)position && mDiskFile->Write(bytes, n);
 }
 
 bool VFSVolume::ReadBlockHeader(double position, VolumeBlockFields* outHeader) {

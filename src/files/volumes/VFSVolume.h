@@ -70,6 +70,9 @@ class VFSVolume {
   bool DeleteFile(uint32_t idnum);
   // Stores the block map and flushes the host stream.
   void Flush();
+  // The host file's error (errno) since the last call, 0 for none; then
+  // forgotten. A full disk shows here as 28, often only at a flush.
+  int32_t TakeDiskError();
 
   const BlockMap& Map() const { return mMap; }
   double MetadataDataPosition() const { return mMetadataData; }

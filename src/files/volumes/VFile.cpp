@@ -1,5 +1,6 @@
 #include "files/volumes/VFile.h"
 
+#include <errno.h>
 #include <math.h>
 
 #include "files/volumes/VFSVolume.h"
@@ -44,10 +45,12 @@ bool VFile::Read(void* buffer, int32_t count, int32_t* actual) {
 bool VFile::Write(const void* buffer, int32_t count) {
   if (!IsOpen()) return false;
   if (count <= 0) return true;
-  if (count > kMaxLength - mPosition || !SeekIfPending()) return false;
-  if (!mVolume->WriteFile((int16_t)mHandle, buffer, count)) {
+  if (count > kMaxLength - mPosition) return false;
+  mVolume->TakeDiskError();  // an earlier one is not this write's
+  if (!SeekIfPending() || !mVolume->WriteFile((int16_t)mHandle, buffer, count)) {
     // Part of it may have gone: the volume's position is not known.
     mSeekPending = true;
+    if (NoteDiskError()) errorCode = EIO;  // refused without a host error
     return false;
   }
   mPosition += count;
@@ -55,17 +58,17 @@ bool VFile::Write(const void* buffer, int32_t count) {
   return true;
 }
 
-bool VFile::SetPosition(int32_t position) {
+bool VFile::SetPosition(int64_t position) {
   if (!IsOpen() || position < 0 || position > kMaxLength) return false;
   if (!mVolume->SeekFile((int16_t)mHandle, QN_VOLUME_FILE_DATA + (double)position)) return false;
-  mPosition = position;
+  mPosition = (int32_t)position;
   mSeekPending = false;
   return true;
 }
 
-bool VFile::SetLength(int32_t length) {
+bool VFile::SetLength(int64_t length) {
   if (!IsOpen() || length < 0 || length > kMaxLength) return false;
-  mLength = length;
+  mLength = (int32_t)length;
   return true;
 }
 
@@ -80,15 +83,30 @@ bool VFile::StoreLength() {
          mVolume->WriteDouble((int16_t)mHandle, (double)mLength);
 }
 
+bool VFile::NoteDiskError() {
+  int32_t error = mVolume->TakeDiskError();
+  if (error) errorCode = error;
+  return error == 0;
+}
+
 void VFile::Flush() {
   if (!IsOpen()) return;
-  StoreLength();
+  mVolume->TakeDiskError();
+  bool stored = StoreLength();
   mVolume->Flush();
+  if (NoteDiskError() && !stored) errorCode = EIO;
 }
 
 bool VFile::Close() {
   if (!IsOpen()) return false;
+  // The bytes still buffered for the host file go out now: a close that
+  // cannot write them has failed, and says why.
+  mVolume->TakeDiskError();
   bool stored = StoreLength();
+  mVolume->Flush();
+  bool flushed = NoteDiskError();
+  if (flushed && !stored) errorCode = EIO;
+  stored = stored && flushed;
   mVolume->CloseFile((int16_t)mHandle);
   mHandle = kClosed;
   mVolume = nullptr;

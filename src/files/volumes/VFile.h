@@ -21,11 +21,11 @@ class VFile : public RandomAccessMechanism {
   bool Write(const void* buffer, int32_t count) override;
   bool Close() override;
   bool AtEnd() override { return mPosition >= mLength; }
-  bool SetPosition(int32_t position) override;
-  int32_t GetLength() override { return mLength; }
+  bool SetPosition(int64_t position) override;
+  int64_t GetLength() override { return mLength; }
   // The length only: no blocks are freed or added.
-  bool SetLength(int32_t length) override;
-  int32_t GetPosition() override { return mPosition; }
+  bool SetLength(int64_t length) override;
+  int64_t GetPosition() override { return mPosition; }
   // Stores the length in the item, then flushes the volume.
   void Flush() override;
 
@@ -37,6 +37,8 @@ class VFile : public RandomAccessMechanism {
  private:
   static const uint16_t kClosed = 65535;
   bool StoreLength();
+  // Takes the host file's error into errorCode; true when there was none.
+  bool NoteDiskError();
   bool SeekIfPending();
 
   VFSVolume* mVolume;

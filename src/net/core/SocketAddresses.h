@@ -7,7 +7,10 @@
 
 #include "support/strings/String.h"
 
-// An IPv4 address (network order) and a port (host order).
+// Whether a port is one (0 to 65535): any other would wrap round to a
+// different port once stored in 16 bits, so it is refused.
+inline bool SocketPortInRange(int32_t port) { return port >= 0 && port <= 65535; }
+// An IPv4 address (network order) and a port (host order, in range).
 struct sockaddr_in SocketInetAddress(uint32_t address, int32_t port);
 // The port of an IPv4 address, in host order.
 int32_t SocketAddressPort(const struct sockaddr_in* address);

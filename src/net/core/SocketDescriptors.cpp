@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/select.h>
 #include <sys/stat.h>
 
 #include "net/core/SocketLibrary.h"
@@ -12,7 +11,7 @@ bool SocketWouldBlock(int32_t err) {
          err == EINTR;
 }
 
-bool SocketDescriptorUsable(int fd) { return fd >= 0 && fd < FD_SETSIZE; }
+bool SocketDescriptorUsable(int fd) { return fd >= 0; }
 
 void SocketSetBlocking(int fd, bool blocking) {
   SocketLibrary& lib = SocketFunctions();

@@ -6,7 +6,8 @@
 
 // errno values that mean "not yet, try on a later poll".
 bool SocketWouldBlock(int32_t err);
-// Whether select can watch the descriptor (it must be below FD_SETSIZE).
+// Whether the descriptor is one (sockets are watched with poll, which takes
+// descriptors of any number).
 bool SocketDescriptorUsable(int fd);
 // Blocking or not; never inherited by programs the application starts.
 void SocketSetBlocking(int fd, bool blocking);

@@ -23,7 +23,7 @@ void Bind(SocketLibrary& l) {
   l.listen = listen;
   l.getpeername = getpeername;
   l.inet_ntoa = inet_ntoa;
-  l.select = select;
+  l.poll = poll;
   l.close = close;
   l.fcntl = fcntl;
   l.send = send;
@@ -47,7 +47,7 @@ void Bind(SocketLibrary& l) {
 
 bool SocketLibraryComplete(const SocketLibrary& l) {
   return l.inet_addr && l.gethostbyname && l.socket && l.connect && l.htons_ && l.htonl_ &&
-         l.bind && l.listen && l.getpeername && l.inet_ntoa && l.select && l.close && l.fcntl &&
+         l.bind && l.listen && l.getpeername && l.inet_ntoa && l.poll && l.close && l.fcntl &&
          l.send && l.recv && l.accept && l.recvfrom && l.sendto && l.getsockname &&
          l.getsockopt && l.setsockopt && l.ioctl;
 }

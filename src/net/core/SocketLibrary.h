@@ -10,7 +10,7 @@
 #include <ifaddrs.h>
 #include <netdb.h>
 #include <stdint.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 
@@ -29,7 +29,8 @@ struct SocketLibrary {
   int (*listen)(int fd, int backlog);
   int (*getpeername)(int fd, struct sockaddr* address, socklen_t* length);
   char* (*inet_ntoa)(struct in_addr address);
-  int (*select)(int count, fd_set* read, fd_set* write, fd_set* error, struct timeval* timeout);
+  // poll, not select: descriptors above 1023 are as good as any.
+  int (*poll)(struct pollfd* watched, nfds_t count, int timeoutMs);
   int (*close)(int fd);
   int (*fcntl)(int fd, int command, ...);
   ssize_t (*send)(int fd, const void* bytes, size_t n, int flags);

@@ -104,7 +104,7 @@ void TCPSocketPosix::Connect(const string& address, int32_t port) {
     rc = AtLocalAddress(lib.connect);
   } else {
     uint32_t remote;
-    if (!SocketHostAddress(address, &remote)) {
+    if (!SocketPortInRange(port) || !SocketHostAddress(address, &remote)) {
       SetError(kSocketErrorCannotConnect);
       return;
     }
@@ -147,6 +147,10 @@ void TCPSocketPosix::Listen(int32_t port) {
   if (local) {
     rc = AtLocalAddress(lib.bind);
   } else {
+    if (!SocketPortInRange(port)) {
+      SetError(kSocketErrorCannotConnect);
+      return;
+    }
     int32_t index;
     uint32_t address = 0;
     if (owner && SocketOwnerNetworkInterface(owner, &index))

@@ -11,6 +11,10 @@
 
 enum : int32_t {
   kTCPSocketDefaultReceiveChunk = 8192,
+  // The most the receive queue holds before the socket stops reading from
+  // its descriptor: the kernel's flow control then holds the peer back
+  // until the application reads.
+  kTCPSocketReceiveQueueLimit = 16 * 1024 * 1024,
   // The socket buffers asked for; settled downwards in steps of 3/4.
   kTCPSocketBufferSize = 1048576,
 };
@@ -37,7 +41,9 @@ class TCPSocketPosix : public TCPSocket {
   string ReadAll() override;
   string RemoteAddress() override;
   bool SetError(int32_t code) override;
-  int32_t BytesAvailable() override { return (int32_t)receiveQueue.total; }
+  int32_t BytesAvailable() override {
+    return receiveQueue.total > (uint32_t)INT32_MAX ? INT32_MAX : (int32_t)receiveQueue.total;
+  }
   int32_t BytesLeftToSend() override { return (int32_t)sendQueue.total; }
   string Lookahead() override;
 

@@ -1,7 +1,7 @@
 // The poll of a TCP socket: the end of a connect, accepting, receiving and
 // sending, each without blocking, then the events.
 #include <errno.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "net/core/SocketDescriptors.h"
@@ -26,18 +26,17 @@ int32_t PendingSocketError(int fd) {
 void TCPSocketPosix::Poll() {
   if (descriptor < 0) return;
   int fd = descriptor;
-  bool watchRead = connected || listeningDescriptor;
+  // A full receive queue is not read into until the application takes
+  // from it; the next poll after that watches the descriptor again.
+  bool queueFull = receiveQueue.total >= (uint32_t)kTCPSocketReceiveQueueLimit;
+  bool watchRead = (connected && !queueFull) || listeningDescriptor;
   bool watchWrite = !listeningDescriptor && (!connected || writePending || HasBytesToSend());
-  if (!watchRead && !watchWrite) return;
-  fd_set readable, writable, exceptional;
-  FD_ZERO(&readable);
-  FD_ZERO(&writable);
-  FD_ZERO(&exceptional);
-  if (watchRead) FD_SET(fd, &readable);
-  if (watchWrite) FD_SET(fd, &writable);
-  FD_SET(fd, &exceptional);
-  struct timeval now = {0, 0};
-  int ready = SocketFunctions().select(fd + 1, &readable, &writable, &exceptional, &now);
+  if (!watchRead && !watchWrite) {
+    HandleEvents();
+    return;
+  }
+  struct pollfd watch = {fd, (short)((watchRead ? POLLIN : 0) | (watchWrite ? POLLOUT : 0) | POLLPRI), 0};
+  int ready = SocketFunctions().poll(&watch, 1, 0);
   if (ready < 0) {
     int32_t err = SocketErrno();
     if (!SocketWouldBlock(err)) {
@@ -45,8 +44,12 @@ void TCPSocketPosix::Poll() {
       return;
     }
   } else if (ready > 0) {
-    bool canRead = FD_ISSET(fd, &readable), canWrite = FD_ISSET(fd, &writable);
-    bool marked = FD_ISSET(fd, &exceptional);
+    // A hang-up or an error is seen by the read or the write it ends (as
+    // select reported them: readable, writable), or by the connect's error.
+    short failed = watch.revents & (POLLERR | POLLHUP | POLLNVAL);
+    bool canRead = watchRead && (watch.revents & (POLLIN | failed));
+    bool canWrite = watchWrite && (watch.revents & (POLLOUT | failed));
+    bool marked = (watch.revents & POLLPRI) || (failed && !canRead && !canWrite);
     // A connect under way has ended, one way or the other: the socket's own
     // error says which (readiness alone does not mean it connected).
     if (!connected && !listeningDescriptor && (canRead || canWrite || marked)) {

@@ -73,6 +73,10 @@ void UDPSocketPosix::Bind(int32_t port) {
     SetError(kSocketErrorLayerDown);
     return;
   }
+  if (!SocketPortInRange(port)) {
+    SetError(kSocketErrorCannotConnect);
+    return;
+  }
   SocketLibrary& lib = SocketFunctions();
   descriptor = lib.socket(AF_INET, SOCK_DGRAM, 0);
   if (descriptor < 0) {
@@ -166,7 +170,7 @@ void UDPSocketPosix::SendToSocket() {
   // broadcast address that a failed parse would read as; so is a port that
   // would wrap round to another.
   struct in_addr to;
-  if (!inet_aton(record->address.CString(), &to) || record->port < 0 || record->port > 65535) {
+  if (!inet_aton(record->address.CString(), &to) || !SocketPortInRange(record->port)) {
     delete record;
     SetError(kSocketErrorCannotConnect);
     return;

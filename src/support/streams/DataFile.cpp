@@ -2,7 +2,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -28,7 +30,7 @@ bool UnixDataFile::Failed() {
 }
 
 void UnixDataFile::Turn(LastAccess next) {
-  if (mLast != kNone && mLast != next) fseek(file, 0, SEEK_CUR);
+  if (mLast != kNone && mLast != next) fseeko(file, 0, SEEK_CUR);
   mLast = next;
 }
 
@@ -44,6 +46,7 @@ bool UnixDataFile::Read(void* buffer, int32_t count, int32_t* actual) {
   errno = 0;
   size_t n = fread(buffer, 1, (size_t)count, file);
   if (actual) *actual = (int32_t)n;
+  mPassed += (int64_t)n;
   if (ferror(file) && errno) {
     Failed();
     clearerr(file);
@@ -66,6 +69,7 @@ bool UnixDataFile::Write(const void* buffer, int32_t count) {
   }
   errno = 0;
   size_t n = fwrite(bytes, 1, (size_t)count, file);
+  mPassed += (int64_t)n;
   if (ferror(file) && errno) {
     Failed();
     clearerr(file);
@@ -93,40 +97,65 @@ bool UnixDataFile::Close() {
   return flushed && closed;
 }
 
-bool UnixDataFile::SetPosition(int32_t position) {
+bool UnixDataFile::SetPosition(int64_t position) {
   if (!file) return false;
   errno = 0;
-  if (fseek(file, position, SEEK_SET) != 0) return !Failed();
+  if (position < 0) {
+    errno = EINVAL;
+    return !Failed();
+  }
+  if (fseeko(file, (off_t)position, SEEK_SET) != 0) return !Failed();
   mLast = kNone;
   return true;
 }
 
-int32_t UnixDataFile::GetLength() {
-  if (!file) return -1;
+int64_t UnixDataFile::GetLength() {
+  if (!file || !mHasLength) return -1;
   errno = 0;
-  long at = ftell(file);
-  if (at < 0 || fseek(file, 0, SEEK_END) != 0) return Failed(), -1;
-  long length = ftell(file);
-  if (fseek(file, at, SEEK_SET) != 0 || length < 0) return Failed(), -1;
+  off_t at = ftello(file);
+  if (at < 0 || fseeko(file, 0, SEEK_END) != 0) return Failed(), -1;
+  off_t length = ftello(file);
+  if (fseeko(file, at, SEEK_SET) != 0 || length < 0) return Failed(), -1;
   mLast = kNone;
-  return (int32_t)length;
+  return (int64_t)length;
 }
 
-bool UnixDataFile::SetLength(int32_t length) {
+bool UnixDataFile::SetLength(int64_t length) {
   if (!file || length < 0) return false;
   errno = 0;
   // Buffered bytes written later would lengthen the file again.
   fflush(file);
-  if (ftruncate(fileno(file), length) != 0) return !Failed();
+  if (ftruncate(fileno(file), (off_t)length) != 0) return !Failed();
   return true;
 }
 
-int32_t UnixDataFile::GetPosition() {
+int64_t UnixDataFile::GetPosition() {
   if (!file) return 0;
   errno = 0;
-  long at = ftell(file);
+  off_t at = ftello(file);
+  // A pipe has no position of its own: the bytes that went through.
+  if (at < 0 && errno == ESPIPE) return mPassed;
   if (at < 0) return Failed(), 0;
-  return (int32_t)at;
+  return (int64_t)at;
+}
+
+bool UnixDataFile::AtEnd() {
+  if (!file) return true;
+  if (mHasLength) {
+    int64_t length = GetLength();
+    if (length >= 0) return GetPosition() >= length;
+  }
+  // Only a read tells: one byte, handed back to the stream for the next.
+  Turn(kReading);
+  errno = 0;
+  int c = getc(file);
+  if (c == EOF) {
+    if (ferror(file) && errno) Failed();
+    clearerr(file);  // a pipe may get a new writer; later reads try again
+    return true;
+  }
+  ungetc(c, file);
+  return false;
 }
 
 void UnixDataFile::Flush() {
@@ -135,11 +164,29 @@ void UnixDataFile::Flush() {
   if (fflush(file) != 0) Failed();
 }
 
+// Whether the file's size says where its bytes end: true for regular files
+// and block devices, false for pipes, terminals and sockets, and for the
+// regular-looking files of /proc and /sys (empty, or a page, whatever
+// they hold).
+static bool HasLength(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISBLK(info.st_mode))) return false;
+  struct statfs volume;
+  if (fstatfs(fd, &volume) == 0 &&
+      (volume.f_type == PROC_SUPER_MAGIC || volume.f_type == SYSFS_MAGIC))
+    return false;
+  return true;
+}
+
 bool UnixDataFile::Adopt(FILE* f) {
   if (!f) return !Failed();
   if (file) CloseFile();
   file = f;
   mLast = kNone;
+  mPassed = 0;
+  int saved = errno;
+  mHasLength = HasLength(fileno(f));
+  errno = saved;
   return true;
 }
 

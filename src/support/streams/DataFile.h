@@ -18,10 +18,10 @@ class DataFile : public RandomAccessMechanism {
   bool Write(const void*, int32_t) override { return false; }
   bool Close() override { return false; }
   bool AtEnd() override { return GetPosition() >= GetLength(); }
-  bool SetPosition(int32_t) override { return false; }
-  int32_t GetLength() override { return -1; }
-  bool SetLength(int32_t) override { return false; }
-  int32_t GetPosition() override { return -1; }
+  bool SetPosition(int64_t) override { return false; }
+  int64_t GetLength() override { return -1; }
+  bool SetLength(int64_t) override { return false; }
+  int64_t GetPosition() override { return -1; }
 
   // Creates (or truncates) the file for reading and writing.
   virtual bool Create(const char*) { return false; }
@@ -46,11 +46,15 @@ class UnixDataFile : public DataFile {
   bool Read(void* buffer, int32_t count, int32_t* actual) override;
   bool Write(const void* buffer, int32_t count) override;
   bool Close() override;
-  bool AtEnd() override { return GetPosition() >= GetLength(); }
-  bool SetPosition(int32_t position) override;
-  int32_t GetLength() override;
-  bool SetLength(int32_t length) override;
-  int32_t GetPosition() override;
+  // Before the known length: not at the end. Otherwise, and for files
+  // whose length says nothing (pipes, devices, /proc), the end is where a
+  // read gets no byte; the byte is kept for the next read.
+  bool AtEnd() override;
+  bool SetPosition(int64_t position) override;
+  // -1 where the file has no length to seek to (pipes, devices, /proc).
+  int64_t GetLength() override;
+  bool SetLength(int64_t length) override;
+  int64_t GetPosition() override;
   void Flush() override;
   bool Create(const char* path) override;
   bool Open(const char* path, int32_t permission) override;
@@ -68,6 +72,8 @@ class UnixDataFile : public DataFile {
   bool Failed();  // stores errno after a failed call and answers true
   bool Adopt(FILE* f);
   LastAccess mLast = kNone;
+  bool mHasLength = false;  // its size tells where its bytes end (HasLength)
+  int64_t mPassed = 0;     // bytes read and written: the position of a pipe
 };
 
 // A new, closed data file.

@@ -17,14 +17,7 @@ bool HasMechanism(const Record* r, int line) {
   return false;
 }
 
-// The bytes between the position and the end; -1 when the stream does not
-// know its length.
-int32_t BytesLeft(RandomAccessMechanism* m) {
-  int32_t length = m->GetLength();
-  if (length < 0) return -1;
-  int32_t left = length - m->GetPosition();
-  return left > 0 ? left : 0;
-}
+int32_t BytesLeft(RandomAccessMechanism* m) { return RandomAccessMechanismBytesLeft(m); }
 
 // Strings longer than this are read in pieces, so that a count that the
 // stream cannot honour never makes a large block.

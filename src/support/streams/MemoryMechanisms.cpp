@@ -20,7 +20,7 @@ bool ReadRange(RandomAccessMechanism* m, const uint8_t* data, int32_t* position,
   return true;
 }
 
-int32_t Clip(int32_t p, int32_t length) { return p < 0 ? 0 : p > length ? length : p; }
+int32_t Clip(int64_t p, int32_t length) { return p < 0 ? 0 : p > length ? length : (int32_t)p; }
 
 }  // namespace
 
@@ -66,13 +66,15 @@ bool FileHandle::Write(const void* buffer, int32_t count) {
   return true;
 }
 
-bool FileHandle::SetPosition(int32_t p) {
+bool FileHandle::SetPosition(int64_t p) {
   position = Clip(p, length);
   return true;
 }
 
-bool FileHandle::SetLength(int32_t n) {
-  if (n < 0) n = 0;
+bool FileHandle::SetLength(int64_t wanted) {
+  // A handle holds at most 2 GiB - 1 bytes.
+  if (wanted > INT32_MAX) return false;
+  int32_t n = wanted < 0 ? 0 : (int32_t)wanted;
   if (n > allocated) {
     if (!handle && !(handle = QN::NewHandle(0))) return false;
     if (!Grow(n)) return false;
@@ -118,12 +120,12 @@ bool FilePtr::Write(const void*, int32_t) {
   return false;
 }
 
-bool FilePtr::SetPosition(int32_t p) {
+bool FilePtr::SetPosition(int64_t p) {
   position = Clip(p, length);
   return true;
 }
 
-bool FilePtr::SetLength(int32_t) {
+bool FilePtr::SetLength(int64_t) {
   QNReportAssertion(__FILE__, __LINE__, "0");
   return false;
 }
@@ -144,7 +146,7 @@ bool StringStorageMechanism::Write(const void*, int32_t) {
   return false;
 }
 
-bool StringStorageMechanism::SetLength(int32_t) {
+bool StringStorageMechanism::SetLength(int64_t) {
   errorCode = kMechanismReadOnlyError;
   return false;
 }

@@ -14,10 +14,10 @@ class FileHandle : public RandomAccessMechanism {
   bool Write(const void* buffer, int32_t count) override;
   bool Close() override { return !failed; }
   bool AtEnd() override { return position >= length; }
-  bool SetPosition(int32_t p) override;
-  int32_t GetLength() override { return length; }
-  bool SetLength(int32_t n) override;
-  int32_t GetPosition() override { return position; }
+  bool SetPosition(int64_t p) override;
+  int64_t GetLength() override { return length; }
+  bool SetLength(int64_t n) override;
+  int64_t GetPosition() override { return position; }
 
   int32_t allocated = 0;  // bytes allocated in the handle
   int32_t position = 0;
@@ -49,10 +49,10 @@ class FilePtr : public RandomAccessMechanism {
   bool Write(const void* buffer, int32_t count) override;
   bool Close() override { return true; }
   bool AtEnd() override { return position >= length; }
-  bool SetPosition(int32_t p) override;
-  int32_t GetLength() override { return length; }
-  bool SetLength(int32_t n) override;
-  int32_t GetPosition() override { return position; }
+  bool SetPosition(int64_t p) override;
+  int64_t GetLength() override { return length; }
+  bool SetLength(int64_t n) override;
+  int64_t GetPosition() override { return position; }
 
   const uint8_t* data = nullptr;
   int32_t position = 0;
@@ -68,7 +68,7 @@ class StringStorageMechanism : public FilePtr {
   void SetString(const string& s);
   // Read-only: errorCode 100, no report.
   bool Write(const void* buffer, int32_t count) override;
-  bool SetLength(int32_t n) override;
+  bool SetLength(int64_t n) override;
   bool Close() override;
 
  private:

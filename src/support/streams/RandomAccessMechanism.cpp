@@ -144,3 +144,26 @@ bool RandomAccessMechanismSetScramble(RandomAccessMechanism* m, bool on) {
   m->scramble = on;
   return previous;
 }
+
+int32_t RandomAccessMechanismBytesLeft(RandomAccessMechanism* m) {
+  int64_t length = m->GetLength();
+  if (length < 0) return -1;
+  int64_t left = length - m->GetPosition();
+  return left > 0 ? StreamValue32(left) : 0;
+}
+
+std::string RandomAccessMechanismReadUpTo(RandomAccessMechanism* m, int32_t count) {
+  const int32_t kPiece = 64 * 1024;
+  std::string bytes;
+  while ((int32_t)bytes.size() < count) {
+    int32_t have = (int32_t)bytes.size();
+    int32_t want = count - have < kPiece ? count - have : kPiece;
+    bytes.resize((size_t)have + (size_t)want);
+    int32_t got = 0;
+    m->Read(&bytes[(size_t)have], want, &got);
+    if (got < 0) got = 0;
+    bytes.resize((size_t)have + (size_t)got);
+    if (got == 0) break;
+  }
+  return bytes;
+}

@@ -7,6 +7,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <string>
+
 #include "support/strings/String.h"
 
 // errorCode of a mechanism that cannot be written or resized.
@@ -26,11 +28,13 @@ class RandomAccessMechanism {
   virtual bool Read(void* buffer, int32_t count, int32_t* actual) = 0;
   virtual bool Write(const void* buffer, int32_t count) = 0;
   virtual bool Close() = 0;
+  // Positions and lengths are 64-bit: host files reach past 2 GiB. The
+  // memory streams hold less and clamp what they are given.
   virtual bool AtEnd() = 0;
-  virtual bool SetPosition(int32_t position) = 0;
-  virtual int32_t GetLength() = 0;
-  virtual bool SetLength(int32_t length) = 0;
-  virtual int32_t GetPosition() = 0;
+  virtual bool SetPosition(int64_t position) = 0;
+  virtual int64_t GetLength() = 0;
+  virtual bool SetLength(int64_t length) = 0;
+  virtual int64_t GetPosition() = 0;
   virtual void Flush() {}
   virtual void SwapBytesOn() { swapBytes = 1; }
   virtual void SwapBytesOff() { swapBytes = 0; }
@@ -46,6 +50,19 @@ class RandomAccessMechanism {
   uint32_t swapBytes = 0;     // 16- and 32-bit values swapped while 1
   bool swapDoubles = false;   // doubles swapped only while this and swapBytes
 };
+
+// A position or length for an Integer property: past 2 GiB it reads as the
+// largest Integer, never as a wrapped (negative) value.
+inline int32_t StreamValue32(int64_t value) {
+  return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : (int32_t)value;
+}
+// The bytes between the position and the end, at most INT32_MAX; -1 when
+// the stream does not know its length (a pipe, a device, /proc).
+int32_t RandomAccessMechanismBytesLeft(RandomAccessMechanism* m);
+// Up to count bytes, read until count or a read that gets nothing; the
+// buffer grows only as fast as bytes arrive, so a count the stream cannot
+// honour never makes a large block.
+std::string RandomAccessMechanismReadUpTo(RandomAccessMechanism* m, int32_t count);
 
 // Typed operations, true on success. A read is a success only when all its
 // bytes arrived; the destination may then hold part of a value.

@@ -103,13 +103,13 @@ class MemoryStream : public RandomAccessMechanism {
   }
   bool Close() override { return true; }
   bool AtEnd() override { return position >= (int32_t)data.size(); }
-  bool SetPosition(int32_t p) override {
-    position = p;
+  bool SetPosition(int64_t p) override {
+    position = (int32_t)p;
     return true;
   }
-  int32_t GetLength() override { return (int32_t)data.size(); }
-  bool SetLength(int32_t) override { return false; }
-  int32_t GetPosition() override { return position; }
+  int64_t GetLength() override { return (int64_t)data.size(); }
+  bool SetLength(int64_t) override { return false; }
+  int64_t GetPosition() override { return position; }
 
   std::string data;
   int32_t position = 0;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -356,13 +358,67 @@ TEST_F(TCPSocketEvents, UrgentDataIsNoError) {
   RuntimeUnlockObject(&owner->header);
 }
 
-TEST_F(TCPSocketEvents, ADescriptorThePollCannotWatchIsRefused) {
-  SocketFunctionSwap<SocketFunction> high(&SocketLibrary::socket,
-                                          [](int, int, int) { return FD_SETSIZE + 100; });
+// A socket made on a descriptor far above 1023 (where select could not
+// watch it): a real socket moved there, which connects and reads.
+int HighSocket(int domain, int type, int protocol) {
+  int fd = socket(domain, type, protocol);
+  if (fd < 0) return fd;
+  int high = dup2(fd, 1500);
+  close(fd);
+  return high;
+}
+
+TEST_F(TCPSocketEvents, ADescriptorAbove1023IsWatchedLikeAnyOther) {
+  struct rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max <= 1500) GTEST_SKIP() << "descriptor limit";
+  struct rlimit raised = limit;
+  if (raised.rlim_cur != RLIM_INFINITY && raised.rlim_cur <= 1500) raised.rlim_cur = 1501;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
+  {
+    LoopbackPeer peer([](int fd) {
+      WaitForClient(fd);
+      SendAll(fd, "news", 4);
+      WaitForClient(fd);
+    });
+    SocketFunctionSwap<SocketFunction> high(&SocketLibrary::socket, HighSocket);
+    TestOwner* owner = NewTestOwner();
+    owner->socket()->Connect(string("127.0.0.1"), peer.port());
+    EXPECT_EQ(owner->socket()->GetHandle(), 1500);
+    ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Connected"); }));
+    owner->socket()->Write(string("go"));
+    ASSERT_TRUE(PollUntil([&] { return owner->socket()->BytesAvailable() == 4; }));
+    owner->socket()->Close(false);
+    RuntimeUnlockObject(&owner->header);
+  }
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// A peer that sends without pause to an application that does not read:
+// the queue stops growing near its limit (the kernel then holds the peer
+// back), and reading lets the rest come.
+TEST_F(TCPSocketEvents, APeerThatKeepsSendingIsHeldBackByABoundedQueue) {
+  std::atomic<bool> stop{false};
+  LoopbackPeer peer([&](int fd) {
+    static char block[65536];
+    while (!stop && send(fd, block, sizeof block, MSG_NOSIGNAL) > 0) {
+    }
+  });
   TestOwner* owner = NewTestOwner();
-  owner->socket()->Connect(string("127.0.0.1"), 80);
-  EXPECT_EQ(OwnerEvents(), std::vector<std::string>{"Error " + std::to_string(EMFILE)});
-  EXPECT_EQ(owner->socket()->GetHandle(), -1);
+  owner->socket()->Connect(string("127.0.0.1"), peer.port());
+  const int32_t limit = kTCPSocketReceiveQueueLimit;
+  ASSERT_TRUE(PollUntil([&] { return owner->socket()->BytesAvailable() >= limit; }));
+  PollUntil([] { return false; }, 1);  // a second of polls with the queue full
+  int32_t held = owner->socket()->BytesAvailable();
+  EXPECT_GE(held, limit);
+  EXPECT_LE(held, limit + kTCPSocketBufferSize);
+  EXPECT_EQ(owner->lastErrorCode, 0);
+
+  string taken = owner->socket()->ReadAll();
+  EXPECT_EQ(taken.Length(), held);
+  ASSERT_TRUE(PollUntil([&] { return owner->socket()->BytesAvailable() >= limit; }));
+  stop = true;
+  owner->socket()->Close(false);
   RuntimeUnlockObject(&owner->header);
 }
 

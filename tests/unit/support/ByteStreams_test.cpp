@@ -235,7 +235,7 @@ TEST(ReadOnlyMechanisms, RefuseWrites) {
 // most memory in use while it is being read.
 class UnknownLength : public FilePtr {
  public:
-  int32_t GetLength() override { return -1; }
+  int64_t GetLength() override { return -1; }
   bool Read(void* buffer, int32_t count, int32_t* actual) override {
     size_t used = mallinfo2().uordblks + mallinfo2().hblkhd;
     if (used > peak) peak = used;
