@@ -44,7 +44,7 @@ bool UnixDataFile::Read(void* buffer, int32_t count, int32_t* actual) {
   errno = 0;
   size_t n = fread(buffer, 1, (size_t)count, file);
   if (actual) *actual = (int32_t)n;
-  if (ferror(file) && errno) {
+  if (ferror_unlocked(file) && errno) {
     Failed();
     clearerr(file);
     return false;
@@ -66,7 +66,7 @@ bool UnixDataFile::Write(const void* buffer, int32_t count) {
   }
   errno = 0;
   size_t n = fwrite(bytes, 1, (size_t)count, file);
-  if (ferror(file) && errno) {
+  if (ferror_unlocked(file) && errno) {
     Failed();
     clearerr(file);
     return false;
