@@ -7,6 +7,10 @@
 // "ratio <name> <ours / peer>" for text_read, text_write, binary_read and
 // binary_write.
 //
+// Where i386 runs under the emulator, the guest instructions of one round
+// of each side are counted too (BenchInstructions.h), printed as
+// "ratio <name>_insns <ours / peer>".
+//
 // Run: build-XXX/bench/bench_file_streams [rounds]
 #include <fcntl.h>
 #include <stdio.h>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "BenchInstructions.h"
 #include "builtins/BuiltinsLayer.h"
 #include "files/folderitem/FolderItem.h"
 #include "files/streams/BinaryStream.h"
@@ -166,8 +171,19 @@ bool Check(const char* what, bool ok) {
 
 }  // namespace
 
+// Prints the instructions of regions ours and peer when both were counted,
+// and their ratio where it means something: the binary peers spend nearly
+// all their work in the kernel, which the emulator does not count.
+void PrintInstructions(std::map<int, double>& counts, const char* name, int ours, int peer,
+                       bool ratio) {
+  if (!counts.count(ours) || !counts.count(peer) || counts[peer] <= 0) return;
+  printf("guest instructions %s: ours %.0f, peer %.0f\n", name, counts[ours], counts[peer]);
+  if (ratio) printf("ratio %s_insns %.3f\n", name, counts[ours] / counts[peer]);
+}
+
 int main(int argc, char** argv) {
-  int rounds = argc > 1 ? atoi(argv[1]) : 3;
+  bool counting = BenchCountingRun(argc, argv);
+  int rounds = argc > 1 && !counting ? atoi(argv[1]) : 3;
   RegisterBuiltinsLayer();
   char folder[] = "/tmp/qn-bench-files-XXXXXX";
   if (!mkdtemp(folder)) return 1;
@@ -188,6 +204,38 @@ int main(int argc, char** argv) {
   for (size_t at = 0; at < data.size(); at += kBlockBytes)
     blockStrings.push_back(string(data.data() + at,
                                   (int32_t)std::min(data.size() - at, (size_t)kBlockBytes)));
+  if (counting) {
+    // One round of each side, marked region by region.
+    // The results are kept, so that none of the work can be left out.
+    volatile uint64_t kept = 0;
+    BenchMarkStart(1);
+    kept = kept + OursRead(source.c_str()).sum;
+    BenchMarkStop(1);
+    BenchMarkStart(2);
+    kept = kept + PeerRead(source.c_str()).sum;
+    BenchMarkStop(2);
+    BenchMarkStart(3);
+    OursWrite(ours.c_str(), lineStrings);
+    BenchMarkStop(3);
+    BenchMarkStart(4);
+    PeerWrite(peer.c_str(), lines);
+    BenchMarkStop(4);
+    BenchMarkStart(5);
+    kept = kept + OursBinaryRead(source.c_str());
+    BenchMarkStop(5);
+    BenchMarkStart(6);
+    kept = kept + PeerBinaryRead(source.c_str());
+    BenchMarkStop(6);
+    BenchMarkStart(7);
+    OursBinaryWrite(ours.c_str(), blockStrings);
+    BenchMarkStop(7);
+    BenchMarkStart(8);
+    PeerBinaryWrite(peer.c_str(), data);
+    BenchMarkStop(8);
+    for (const std::string& name : {source, ours, peer}) unlink(name.c_str());
+    rmdir(folder);
+    return 0;
+  }
   printf("%zu lines, %zu bytes\n", lines.size(), data.size());
 
   bool ok = true;
@@ -222,5 +270,10 @@ int main(int argc, char** argv) {
   unlink(ours.c_str());
   unlink(peer.c_str());
   rmdir(folder);
+  std::map<int, double> counts = BenchCountInstructions(argv[0]);
+  PrintInstructions(counts, "text_read", 1, 2, true);
+  PrintInstructions(counts, "text_write", 3, 4, true);
+  PrintInstructions(counts, "binary_read", 5, 6, false);
+  PrintInstructions(counts, "binary_write", 7, 8, false);
   return ok ? 0 : 1;
 }

@@ -11,6 +11,11 @@
 // here record for record), and prints "ratio link100k <before / now>": how
 // many times faster linking is now (above 1 is faster).
 //
+// Where i386 runs under the emulator, the guest instructions of one round
+// of each side are counted too (BenchInstructions.h) and printed as
+// "ratio link_namemap_insns" and "ratio link100k_insns", oriented as the
+// times are.
+//
 // Run: qemu-i386 build-XXX/bench/bench_link [rounds]
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "BenchInstructions.h"
 #include "EntryPointTable.h"
 #include "Startup.h"
 #include "runtime/image/ImageLinker.h"
@@ -173,8 +179,44 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
+// The counting run: one round of each side of both comparisons, each after
+// an unmarked round that warms what both share.
+int CountingRun(const std::vector<uint8_t>& block, const std::vector<uint8_t>& chainBlock) {
+  std::vector<uint8_t> code(4 * (kRecords + 2));
+  ImageSpace space;
+  space.code = code.data();
+  space.codeSize = (uint32_t)code.size();
+  SetImageSpace(space);
+  for (int marked = 0; marked < 2; ++marked) {
+    ResetCode(&code);
+    if (marked) BenchMarkStart(1);
+    LinkApplicationCode(block.data(), (int32_t)block.size());
+    if (marked) BenchMarkStop(1);
+    ResetCode(&code);
+    if (marked) BenchMarkStart(2);
+    LinkByScan(block, code.data());
+    if (marked) BenchMarkStop(2);
+  }
+  std::vector<uint8_t> chainCode(4 * (kRecords * kChainLength + 2));
+  space.code = chainCode.data();
+  space.codeSize = (uint32_t)chainCode.size();
+  SetImageSpace(space);
+  for (int marked = 0; marked < 2; ++marked) {
+    ResetChains(&chainCode);
+    if (marked) BenchMarkStart(3);
+    LinkApplicationCode(chainBlock.data(), (int32_t)chainBlock.size());
+    if (marked) BenchMarkStop(3);
+    ResetChains(&chainCode);
+    if (marked) BenchMarkStart(4);
+    LinkWithHashSets(chainBlock, chainCode.data(), (uint32_t)chainCode.size());
+    if (marked) BenchMarkStop(4);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
-  int rounds = argc > 1 ? atoi(argv[1]) : 15;
+  bool counting = BenchCountingRun(argc, argv);
+  int rounds = argc > 1 && !counting ? atoi(argv[1]) : 15;
   if (rounds < 1) rounds = 1;
   WireLayers();  // the real table, as apprunner has it
 
@@ -183,6 +225,7 @@ int main(int argc, char** argv) {
   double fillTime = BenchNow() - t0;
 
   std::vector<uint8_t> block = BuildImportBlock();
+  if (counting) return CountingRun(block, BuildChainBlock());
   std::vector<uint8_t> code(4 * (kRecords + 2));
   std::vector<uint8_t> scanned(code.size());
   ImageSpace space;
@@ -246,6 +289,13 @@ int main(int argc, char** argv) {
   printf("ratio link100k %.3f\n", beforeTime / nowTime);
   printf("sites patched: %zu of %d, same result: %s\n", chainSites, kRecords * kChainLength,
          chainsSame ? "yes" : "NO");
+  std::map<int, double> counts = BenchCountInstructions(argv[0]);
+  if (counts.size() == 4 && counts[2] > 0 && counts[3] > 0) {
+    printf("guest instructions: name map %.0f, scan %.0f; 100,000 sites now %.0f, before %.0f\n",
+           counts[1], counts[2], counts[3], counts[4]);
+    printf("ratio link_namemap_insns %.4f\n", counts[1] / counts[2]);
+    printf("ratio link100k_insns %.3f\n", counts[4] / counts[3]);
+  }
   bool good = same && patched == (size_t)kRecords && chainsSame &&
               chainSites == (size_t)(kRecords * kChainLength);
   return good ? 0 : 1;

@@ -11,7 +11,11 @@ rounds. Every run's output is checked, so a run that failed cannot pass
 for a fast one. With --baseline APPRUNNER the sample objects are linked
 against that runtime too (another build, say main's) and measured in the
 same rounds: its ratios are printed as "baseline <name> <value>" lines,
-which scripts/bench.sh shows beside this runtime's.
+which scripts/bench.sh shows beside this runtime's. Where i386 runs under
+the emulator, each program also runs once under the instruction-counting
+plug-in (bench/insn): the guest instructions of the whole process and of
+its own code (for apprunner: the runtime's own start-up, without the
+dynamic linker and the libraries), and "ratio <name>_insns <ours / peer>".
 
     startup.py --config BUILD/bench/startup.txt [--rounds N] [--baseline APPRUNNER]
 """
@@ -74,6 +78,38 @@ def compare(label, programs, rounds, folder):
         print("baseline %s %.3f" % (label, programs[2].median() / peer.median()))
 
 
+def count_instructions(config, program, folder):
+    """(all, own) guest instructions of one run, or None."""
+    plugin = config.get("insn_plugin", "")
+    if not config["emulator"] or not plugin or not os.path.exists(plugin):
+        return None
+    log = os.path.join(folder, "insn.log")
+    command = [config["emulator"], "-plugin", plugin + ",whole=on", "-d", "plugin", "-D", log]
+    subprocess.run(command + program.command[1:], cwd=folder, env=program.env,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        with open(log) as f:
+            for line in f:
+                fields = line.split()
+                if len(fields) == 3 and fields[0] == "guest-instructions-whole":
+                    return int(fields[1]), int(fields[2])
+    except OSError:
+        pass
+    return None
+
+
+def compare_instructions(config, label, programs, folder):
+    counts = [count_instructions(config, program, folder) for program in programs]
+    for program, count in zip(programs, counts):
+        if count:
+            print("%-28s %10.3f M guest instructions, %10.3f M of its own code" % (
+                program.name, count[0] / 1e6, count[1] / 1e6))
+    if counts[0] and counts[1]:
+        print("ratio %s_insns %.3f" % (label, counts[0][0] / counts[1][0]))
+        if len(programs) > 2 and counts[2]:
+            print("baseline %s_insns %.3f" % (label, counts[2][0] / counts[1][0]))
+
+
 def link(config, runner, source_object, out, folder):
     emulator = config["emulator"]
     command = ([emulator] if emulator else []) + [config["imagelink"], "--runner", runner,
@@ -107,6 +143,7 @@ def main():
                 programs.append(Program(programs[0].name + " (baseline)", out,
                                         programs[0].expected, emulator, programs[0].env))
         compare("startup_console", console, args.rounds, folder)
+        compare_instructions(config, "startup_console", console, folder)
         # A window costs far more than a line: fewer rounds say as much.
         compare("startup_window", window, max(5, args.rounds // 2), folder)
 

@@ -5,18 +5,25 @@
  * At each stop the plug-in writes "guest-instructions <id> <count>" to the
  * emulator's log (-D file). Built for the host, not the guest.
  *
+ * With the argument "whole" (-plugin qemu_insn_count.so,whole=on) it also
+ * writes, when the program ends, "guest-instructions-whole <all> <own>":
+ * every instruction of the process, and those of the main program's own
+ * code (not the dynamic linker's nor the shared libraries').
+ *
  * The few declarations below are the emulator's public plug-in interface
  * (version 1), written out because no package installs its header. */
 #include <inttypes.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 typedef uint64_t qemu_plugin_id_t;
 struct qemu_plugin_tb;
 typedef struct qemu_info_t qemu_info_t;
 enum qemu_plugin_op { QEMU_PLUGIN_INLINE_ADD_U64 };
 typedef void (*tb_trans_cb)(qemu_plugin_id_t id, struct qemu_plugin_tb* tb);
+typedef void (*udata_cb)(qemu_plugin_id_t id, void* userdata);
 typedef void (*syscall_cb)(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, uint64_t a1,
                            uint64_t a2, uint64_t a3, uint64_t a4, uint64_t a5, uint64_t a6,
                            uint64_t a7, uint64_t a8);
@@ -26,6 +33,10 @@ size_t qemu_plugin_tb_n_insns(const struct qemu_plugin_tb* tb);
 void qemu_plugin_register_vcpu_tb_exec_inline(struct qemu_plugin_tb* tb, enum qemu_plugin_op op,
                                               void* ptr, uint64_t imm);
 void qemu_plugin_outs(const char* string);
+uint64_t qemu_plugin_tb_vaddr(const struct qemu_plugin_tb* tb);
+uint64_t qemu_plugin_start_code(void);
+uint64_t qemu_plugin_end_code(void);
+void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, udata_cb cb, void* userdata);
 
 #define EXPORT __attribute__((visibility("default")))
 EXPORT int qemu_plugin_version = 1;
@@ -35,11 +46,22 @@ EXPORT int qemu_plugin_version = 1;
 
 static uint64_t executed;  /* every guest instruction since the start */
 static uint64_t started;
+static uint64_t own;  /* those of the main program's code */
 
 static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   (void)id;
-  qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &executed,
-                                           qemu_plugin_tb_n_insns(tb));
+  size_t n = qemu_plugin_tb_n_insns(tb);
+  qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &executed, n);
+  uint64_t at = qemu_plugin_tb_vaddr(tb);
+  if (at >= qemu_plugin_start_code() && at < qemu_plugin_end_code())
+    qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &own, n);
+}
+
+static void exited(qemu_plugin_id_t id, void* userdata) {
+  (void)id, (void)userdata;
+  char line[96];
+  snprintf(line, sizeof line, "guest-instructions-whole %" PRIu64 " %" PRIu64 "\n", executed, own);
+  qemu_plugin_outs(line);
 }
 
 static void syscall_seen(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, uint64_t on,
@@ -59,8 +81,11 @@ static void syscall_seen(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, ui
 
 EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t* info, int argc,
                                char** argv) {
-  (void)info, (void)argc, (void)argv;
+  (void)info;
   qemu_plugin_register_vcpu_tb_trans_cb(id, translated);
+  for (int i = 0; i < argc; ++i)
+    if (strcmp(argv[i], "whole=on") == 0)
+      qemu_plugin_register_atexit_cb(id, exited, NULL);
   qemu_plugin_register_vcpu_syscall_cb(id, syscall_seen);
   return 0;
 }

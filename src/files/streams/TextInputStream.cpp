@@ -192,6 +192,10 @@ bool TextInputStreamEOF(RuntimeObject* self) {
   if (!self || !Fields(self)->stream) return false;
   TextInputStreamObject* in = Fields(self);
   if (in->readIndex < in->fillCount) return false;
+  // A refill that delivers bytes answers at once; asking the stream (its
+  // length and position: a stat and seeks for a file) is left for when
+  // nothing more arrives.
+  if (Refill(in) > 0) return false;
   return in->stream->AtEnd();
 }
 

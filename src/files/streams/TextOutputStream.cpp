@@ -68,12 +68,15 @@ void TextOutputStreamWriteLine(RuntimeObject* self, stringStorage* line) {
   RandomAccessMechanism* stream = Fields(self)->stream;
   string text(line);
   uint32_t encoding = text.Length() > 0 ? text.Encoding() : kEncodingASCII;
-  string delimiter(Fields(self)->delimiter);
-  if (delimiter.Length() == 0) {
-    delimiter = LineEnding(encoding);
-  } else if (delimiter.Encoding() != kEncodingUnknown && delimiter.Encoding() != encoding) {
-    delimiter = ConvertEncoding(delimiter, encoding);
+  // The platform ending is used where it is kept, without a copy per line.
+  string custom(Fields(self)->delimiter);
+  const string* ending = &custom;
+  if (custom.Length() == 0) {
+    ending = &LineEnding(encoding);
+  } else if (custom.Encoding() != kEncodingUnknown && custom.Encoding() != encoding) {
+    custom = ConvertEncoding(custom, encoding);
   }
+  const string& delimiter = *ending;
   // A short line goes out with its ending in one write.
   char joined[512];
   int32_t n = text.Length(), m = delimiter.Length();

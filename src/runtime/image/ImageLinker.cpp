@@ -94,6 +94,16 @@ class ImageLinker {
     mPosition += n + 1;
     return true;
   }
+  // The same into a buffer of its own, terminated (the block's zero byte is
+  // not trusted): no allocation for the many entry-point records.
+  bool ReadName(char (&name)[256]) {
+    uint8_t n;
+    if (!Read8(&n) || mSize - mPosition < (uint32_t)n + 1) return false;
+    memcpy(name, mBlock + mPosition, n);
+    name[n] = 0;
+    mPosition += n + 1;
+    return true;
+  }
 
   bool SiteInCode(uint32_t site) const {
     return mSpace.codeSize >= 4 && site > 0 && site <= mSpace.codeSize - 4;
@@ -144,8 +154,17 @@ class ImageLinker {
     }
   }
 
-  void Patched(uint32_t site, const std::string& target) {
-    if (gWatcher) gWatcher->Patched(site, mOpcode, target);
+  // Tells the watcher, if there is one, what the sites now hold; the text
+  // is made only for a watcher.
+  template <typename Describe>
+  void Patched(const std::vector<uint32_t>& sites, Describe describe) {
+    if (!gWatcher) return;
+    std::string target = describe();
+    for (uint32_t site : sites) gWatcher->Patched(site, mOpcode, target);
+  }
+  template <typename Describe>
+  void Patched(uint32_t site, Describe describe) {
+    if (gWatcher) gWatcher->Patched(site, mOpcode, describe());
   }
   void Refused(uint32_t site) {
     if (gWatcher) gWatcher->Refused(site, mOpcode);
@@ -165,22 +184,25 @@ class ImageLinker {
   bool LinkEntryPoint() {
     uint8_t mode;
     uint32_t first;
-    std::string name;
-    if (!Read8(&mode) || !Read32(&first) || !ReadName(&name)) return false;
-    std::vector<uint32_t> sites;
+    char name[256];
+    if (!Read8(&mode) || !Read32(&first) || !ReadName(name)) return false;
+    std::vector<uint32_t>& sites = mSites;
+    sites.clear();
     if (!CollectChain(first, &sites)) return true;
-    RelocEntry* entry = FindRelocEntry(name.c_str());
+    RelocEntry* entry = FindRelocEntry(name);
     bool relative = mode == kLinkRelative;
     if (!entry) {
-      ReportLinkFailure(__LINE__, "foundFunction", "Function '" + name + "' was not exported");
+      ReportLinkFailure(__LINE__, "foundFunction",
+                        std::string("Function '") + name + "' was not exported");
       BindMissing(sites, name, kRuntimeLibraryName, relative);
       return true;
     }
     // Before the image's code can call it.
     RequireGuiFor(entry);
     PatchChain(sites, (uintptr_t)entry->code, relative);
-    for (uint32_t site : sites)
-      Patched(site, std::string("entry ") + entry->name + (relative ? " relative" : " absolute"));
+    Patched(sites, [&] {
+      return std::string("entry ") + entry->name + (relative ? " relative" : " absolute");
+    });
     return true;
   }
 
@@ -204,7 +226,7 @@ class ImageLinker {
       return true;
     }
     StoreLittle32(mSpace.code + site, addend + (uint32_t)(uintptr_t)base);
-    Patched(site, (base == mSpace.data ? "data " : "code ") + Hex(addend));
+    Patched(site, [&] { return (data ? "data " : "code ") + Hex(addend); });
     return true;
   }
 
@@ -212,7 +234,8 @@ class ImageLinker {
     uint32_t first;
     std::string function, library;
     if (!Read32(&first) || !ReadName(&function) || !ReadName(&library)) return false;
-    std::vector<uint32_t> sites;
+    std::vector<uint32_t>& sites = mSites;
+    sites.clear();
     if (!CollectChain(first, &sites)) return true;
     LoadedLibrary* lib = FindOrLoadLibrary(library.c_str());
     void* target = lib->mLibraryHandle ? dlsym(lib->mLibraryHandle, function.c_str()) : nullptr;
@@ -223,7 +246,7 @@ class ImageLinker {
       return true;
     }
     PatchChain(sites, (uintptr_t)target, true);
-    for (uint32_t site : sites) Patched(site, "library " + library + " " + function);
+    Patched(sites, [&] { return "library " + library + " " + function; });
     return true;
   }
 
@@ -246,7 +269,7 @@ class ImageLinker {
     }
     uint8_t* record = mSpace.data + offset;
     StoreLittle32(mSpace.code + site, (uint32_t)(uintptr_t)record);
-    Patched(site, "string " + Hex(offset));
+    Patched(site, [&] { return "string " + Hex(offset); });
     // A record whose buffer pointer is already set keeps it.
     if (LoadLittle32(record + kStringBufferField) == 0)
       StoreLittle32(record + kStringBufferField, (uint32_t)(uintptr_t)(record + kStringRecordLength));
@@ -260,6 +283,7 @@ class ImageLinker {
   uint32_t mRecord = 0;
   uint8_t mOpcode = 0;
   std::vector<uint32_t> mSiteMarks;  // CollectChain's marks, one bit per code byte
+  std::vector<uint32_t> mSites;      // the current record's chain, kept for its capacity
 };
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <string.h>
 
-#include <set>
-#include <string>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace {
 class Assembly {
  public:
   explicit Assembly(const EntryPointSources& sources) : sources_(sources) {
+    // Two thousand rows and more: room for them all at once.
+    routines_.reserve(4096);
+    rows_.reserve(4096);
+    added_.reserve(4096);
     for (const RoutineList* list : sources.layers)
       routines_.insert(routines_.end(), list->begin(), list->end());
     if (sources.forEachClassRoutine)
@@ -51,7 +56,15 @@ class Assembly {
 
   const EntryPointSources& sources_;
   std::vector<Routine> routines_;
-  std::set<std::pair<std::string, void*>> added_;
+  // A name and its function, the name viewed where it lives (names are
+  // constants of the program).
+  using Added = std::pair<std::string_view, void*>;
+  struct AddedHash {
+    size_t operator()(const Added& a) const {
+      return std::hash<std::string_view>()(a.first) ^ std::hash<void*>()(a.second);
+    }
+  };
+  std::unordered_set<Added, AddedHash> added_;
   std::vector<RelocEntry> rows_;
 };
 

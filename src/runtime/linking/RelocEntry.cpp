@@ -2,6 +2,9 @@
 // add at run time, the index space over both, and the name map.
 #include "runtime/linking/RelocEntry.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "objects/core/EntryPointHooks.h"
 #include "support/containers/SimpleVector.h"
 #include "support/memory/Memory.h"
@@ -37,12 +40,82 @@ void InsertFirst(StringMap<RelocEntry*>* map, RelocEntry* entry) {
   if (!map->HasEntry(key)) map->AddEntry(key, entry);
 }
 
+// Lookups by ASCII names, which every entry point has, without making a
+// runtime string per name: the names viewed where they live, hashed and
+// compared with ASCII case folding, which is what the name map's comparison
+// does for two ASCII texts. Built on the first lookup. Once some entry has a
+// name beyond ASCII, and for names beyond ASCII, lookups go through the
+// name map, which folds such texts its own way.
+char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
+struct FoldedHash {
+  size_t operator()(std::string_view name) const {
+    uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ (uint8_t)FoldAscii(c)) * 16777619u;
+    return h;
+  }
+};
+struct FoldedEqual {
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    return true;
+  }
+};
+using AsciiIndex = std::unordered_map<std::string_view, RelocEntry*, FoldedHash, FoldedEqual>;
+AsciiIndex* gAsciiIndex;
+bool gAllAscii = true;  // every entry's name is ASCII (the index answers)
+
+bool IsAscii(const char* name) {
+  for (; *name; ++name)
+    if ((uint8_t)*name >= 0x80) return false;
+  return true;
+}
+
+// Files an entry under its name unless an entry holds the name already.
+void IndexFirst(AsciiIndex* index, RelocEntry* entry) {
+  if (!entry->name) return;
+  if (!IsAscii(entry->name)) {
+    gAllAscii = false;
+    return;
+  }
+  index->emplace(entry->name, entry);
+}
+
+AsciiIndex* Index() {
+  if (!gAsciiIndex) {
+    gAsciiIndex = new AsciiIndex;
+    gAllAscii = true;
+    gAsciiIndex->reserve((size_t)CountRelocEntries() * 2);
+    for (int32_t i = 0; i < gStatic->count; ++i)
+      IndexFirst(gAsciiIndex, const_cast<RelocEntry*>(&gStatic->rows[i]));
+    SimpleVector<RelocEntry*>& added = AddedEntries();
+    for (uint32_t i = 0; i < added.Count(); ++i) IndexFirst(gAsciiIndex, added[i]);
+  }
+  return gAsciiIndex;
+}
+
+// The first entry under a name, or null: through the index where it
+// answers, else through the name map.
+RelocEntry* Lookup(const char* name) {
+  AsciiIndex* index = Index();
+  if (gAllAscii && IsAscii(name)) {
+    auto found = index->find(name);
+    return found == index->end() ? nullptr : found->second;
+  }
+  RelocEntry* entry = nullptr;
+  RelocEntryMap()->GetEntry(string(name), &entry);
+  return entry;
+}
+
 }  // namespace
 
 void RegisterEntryPointTable(const RelocEntry* rows, int32_t count) {
   gStatic.Fill({rows, rows && count > 0 ? count : 0});
   delete gMap;
   gMap = nullptr;
+  delete gAsciiIndex;
+  gAsciiIndex = nullptr;
 }
 
 int32_t StaticRelocEntryCount() { return gStatic->count; }
@@ -58,11 +131,7 @@ StringMap<RelocEntry*>* RelocEntryMap() {
   return gMap;
 }
 
-RelocEntry* FindRelocEntry(const char* name) {
-  RelocEntry* entry = nullptr;
-  RelocEntryMap()->GetEntry(string(name ? name : ""), &entry);
-  return entry;
-}
+RelocEntry* FindRelocEntry(const char* name) { return Lookup(name ? name : ""); }
 
 int32_t CountRelocEntries() { return gStatic->count + (int32_t)AddedEntries().Count(); }
 
@@ -74,10 +143,8 @@ RelocEntry* GetRelocEntry(int32_t index) {
 
 void AddRelocEntry(const char* name, void* code) {
   if (!code) return;
-  StringMap<RelocEntry*>* map = RelocEntryMap();
-  string key(name ? name : "");
-  RelocEntry* oldEntry = nullptr;
-  if (map->GetEntry(key, &oldEntry)) {
+  RelocEntry* oldEntry = Lookup(name ? name : "");
+  if (oldEntry) {
     // The table keeps the entry that compiled code may already be bound to.
     if (code != oldEntry->code)
       RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, __LINE__,
@@ -92,5 +159,8 @@ void AddRelocEntry(const char* name, void* code) {
   }
   *newEntry = RelocEntry{name, code, 0, 0};
   AddedEntries().Append(newEntry);
-  if (name) map->AddEntry(key, newEntry);
+  if (name) {
+    IndexFirst(Index(), newEntry);
+    if (gMap) gMap->AddEntry(string(name), newEntry);
+  }
 }

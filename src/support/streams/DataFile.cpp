@@ -47,7 +47,7 @@ bool UnixDataFile::Read(void* buffer, int32_t count, int32_t* actual) {
   size_t n = fread(buffer, 1, (size_t)count, file);
   if (actual) *actual = (int32_t)n;
   mPassed += (int64_t)n;
-  if (ferror(file) && errno) {
+  if (ferror_unlocked(file) && errno) {
     Failed();
     clearerr(file);
     return false;
@@ -70,7 +70,7 @@ bool UnixDataFile::Write(const void* buffer, int32_t count) {
   errno = 0;
   size_t n = fwrite(bytes, 1, (size_t)count, file);
   mPassed += (int64_t)n;
-  if (ferror(file) && errno) {
+  if (ferror_unlocked(file) && errno) {
     Failed();
     clearerr(file);
     return false;

@@ -11,11 +11,11 @@ namespace {
 extern "C" void QNExhaustionEntry() {}
 
 TEST(RuntimeExhaustion, AnEntryPointRowWithoutMemoryIsReportedAndLeftOut) {
-  AddRelocEntry("QNExhaustionWarmUp", (void*)&QNExhaustionEntry);  // the name map exists
+  AddRelocEntry("QNExhaustionWarmUp", (void*)&QNExhaustionEntry);  // the name index exists
   int32_t rows = CountRelocEntries();
   {
     FailureCapture capture;
-    FailAllocationAfter(3);  // the key text (buffer, record), then the row
+    FailAllocationAfter(1);  // the row: the name is looked up and kept without a copy
     AddRelocEntry("QNExhaustionRow", (void*)&QNExhaustionEntry);
     FailAllocationAfter(0);
     EXPECT_EQ(capture.Count("newEntry"), 1);
