@@ -139,8 +139,8 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("Canvas"),
     QN_PLACEHOLDER("StaticText"),
     QN_CLASS(kContextualMenuClass),
-    QN_PLACEHOLDER("ScrollBar"),
-    QN_PLACEHOLDER("Slider"),
+    QN_CLASS(kScrollBarClass),
+    QN_CLASS(kSliderClass),
     // 12. Window, ContainerControl, EmbeddedWindowControl.
     QN_CLASS(kWindowClass),
     QN_CLASS(kContainerControlClass),
@@ -155,7 +155,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("PagePanel"),
     QN_PLACEHOLDER("OLEContainer"),
     QN_PLACEHOLDER("sys$popupRowTag"),
-    QN_PLACEHOLDER("ProgressBar"),
+    QN_CLASS(kProgressBarClass),
     // 14. _PaneChild; 15. PrinterSetup; 16. MoviePlayer and its action.
     QN_CLASS(kPaneChildInterface),
     QN_CLASS(kPrinterSetupClass),

@@ -3,7 +3,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 
@@ -130,13 +129,9 @@ bool LoadImageUnderTest(const std::string& path, ImageUnderTest* image, std::str
   }
   ImageBlock* read[QN_IMAGE_BLOCK_COUNT] = {&blocks.code,    &blocks.data, &blocks.import,
                                             &blocks.symbols, &blocks.rsrc, &blocks.options};
-  for (int i = 0; i < QN_IMAGE_BLOCK_COUNT; i++) {
+  for (int i = 0; i < QN_IMAGE_BLOCK_COUNT; i++)
     image->blocks[i].assign(read[i]->bytes, read[i]->bytes + read[i]->size);
-    if (i == QN_IMAGE_BLOCK_CODE)
-      munmap(read[i]->bytes, read[i]->size ? read[i]->size : 1);
-    else
-      free(read[i]->bytes);
-  }
+  ReleaseImageBlocks(&blocks);
   Bytes rows = ResourceRow("TEXT", 128, "hello");
   for (const Bytes& row : {ResourceRow("WAVE", 1, ""), ResourceRow("BMP ", 2, "BM\1\2\3")})
     rows.insert(rows.end(), row.begin(), row.end());

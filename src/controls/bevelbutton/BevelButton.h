@@ -42,7 +42,7 @@ enum {
   kBevelAlignRightNoOffset = 4,
 };
 // The pane state code that clicks the button.
-enum { kBevelStateClick = 2000 };
+enum { kBevelStateClick = kPaneStateAction };
 
 class BevelButton : public SubPane {
  public:

@@ -20,6 +20,10 @@ std::string Format(const char* fmt, ...) {
   return text;
 }
 
+// Where a block is held: the code and data blocks in pages of their own
+// (ExecutableMemory.h), the others on the heap.
+enum ImageBlockMemory { kHeapMemory, kCodeMemory, kDataMemory };
+
 // Reads the block sequence front to back, never past the bytes that the
 // trailer's length covers.
 class BlockSequenceReader {
@@ -27,7 +31,7 @@ class BlockSequenceReader {
   BlockSequenceReader(FILE* file, off_t start, uint32_t length)
       : mFile(file), mPosition(start), mLeft(length) {}
 
-  bool ReadBlock(const char* name, bool optional, bool executable, ImageBlock* block,
+  bool ReadBlock(const char* name, bool optional, ImageBlockMemory memory, ImageBlock* block,
                  uint32_t* fileOffset, std::string* problem) {
     uint8_t field[QN_IMAGE_BLOCK_SIZE_FIELD];
     if (mLeft < QN_IMAGE_BLOCK_SIZE_FIELD) {
@@ -45,8 +49,9 @@ class BlockSequenceReader {
       return false;
     }
     if (fileOffset) *fileOffset = (uint32_t)mPosition;
-    block->bytes = executable ? AllocateExecutableMemory(size)
-                              : static_cast<uint8_t*>(calloc(size ? size : 1, 1));
+    block->bytes = memory == kCodeMemory   ? AllocateExecutableMemory(size)
+                   : memory == kDataMemory ? AllocateDataMemory(size)
+                                           : static_cast<uint8_t*>(calloc(size ? size : 1, 1));
     if (!block->bytes) {
       *problem = Format("no memory for the %s block (%u bytes)", name, size);
       return false;
@@ -106,12 +111,13 @@ ImageReadStatus ReadAppendedImage(FILE* file, ImageBlocks* blocks, std::string* 
 
   ImageBlocks read;
   BlockSequenceReader reader(file, room - (off_t)length, length);
-  if (!reader.ReadBlock("code", false, true, &read.code, nullptr, problem) ||
-      !reader.ReadBlock("data", false, false, &read.data, nullptr, problem) ||
-      !reader.ReadBlock("import", false, false, &read.import, nullptr, problem) ||
-      !reader.ReadBlock("symbols", true, false, &read.symbols, nullptr, problem) ||
-      !reader.ReadBlock("resource", true, false, &read.rsrc, &read.rsrcFileOffset, problem) ||
-      !reader.ReadBlock("options", true, false, &read.options, nullptr, problem))
+  if (!reader.ReadBlock("code", false, kCodeMemory, &read.code, nullptr, problem) ||
+      !reader.ReadBlock("data", false, kDataMemory, &read.data, nullptr, problem) ||
+      !reader.ReadBlock("import", false, kHeapMemory, &read.import, nullptr, problem) ||
+      !reader.ReadBlock("symbols", true, kHeapMemory, &read.symbols, nullptr, problem) ||
+      !reader.ReadBlock("resource", true, kHeapMemory, &read.rsrc, &read.rsrcFileOffset,
+                        problem) ||
+      !reader.ReadBlock("options", true, kHeapMemory, &read.options, nullptr, problem))
     return kImageDamaged;
   if (reader.left() != 0) {
     *problem = Format("%u bytes follow the last block of the image", reader.left());
@@ -119,4 +125,12 @@ ImageReadStatus ReadAppendedImage(FILE* file, ImageBlocks* blocks, std::string* 
   }
   *blocks = read;
   return kImageFound;
+}
+
+void ReleaseImageBlocks(ImageBlocks* blocks) {
+  FreeImageMemory(blocks->code.bytes, blocks->code.size);
+  FreeImageMemory(blocks->data.bytes, blocks->data.size);
+  for (ImageBlock* b : {&blocks->import, &blocks->symbols, &blocks->rsrc, &blocks->options})
+    free(b->bytes);
+  *blocks = ImageBlocks();
 }

@@ -16,3 +16,7 @@ enum ImageReadStatus {
 };
 
 ImageReadStatus ReadAppendedImage(FILE* file, ImageBlocks* blocks, std::string* problem);
+
+// Gives back the memory of blocks read by ReadAppendedImage or
+// ReadLooseImageFiles (for tools and tests: the runtime keeps its image).
+void ReleaseImageBlocks(ImageBlocks* blocks);

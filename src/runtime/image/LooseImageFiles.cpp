@@ -74,6 +74,22 @@ bool ReadBlockFile(const char* name, ImageBlock* block, std::string* problem) {
   return ReadWholeFile(name, &block->bytes, &block->size, problem);
 }
 
+// Moves a block read from its file into memory from allocate; an absent
+// block stays absent.
+bool MoveIntoPages(ImageBlock* from, uint8_t* (*allocate)(uint32_t), ImageBlock* to) {
+  if (!from->size) {
+    *to = *from;
+    return true;
+  }
+  uint8_t* pages = allocate(from->size);
+  if (!pages) return false;
+  memcpy(pages, from->bytes, from->size);
+  free(from->bytes);
+  to->bytes = pages;
+  to->size = from->size;
+  return true;
+}
+
 }  // namespace
 
 bool ReadLooseImageFiles(ImageBlocks* blocks, std::string* problem) {
@@ -86,16 +102,12 @@ bool ReadLooseImageFiles(ImageBlocks* blocks, std::string* problem) {
       !ReadBlockFile(QN_IMAGE_FILE_OPTIONS, &read.options, problem) ||
       !ReadBlockFile(QN_IMAGE_FILE_SYMBOLS, &read.symbols, problem))
     return false;
-  // The code must run where it lies: move it into executable memory.
-  if (code.size) {
-    read.code.bytes = AllocateExecutableMemory(code.size);
-    if (!read.code.bytes) {
-      *problem = "no memory for the code block";
-      return false;
-    }
-    memcpy(read.code.bytes, code.bytes, code.size);
-    read.code.size = code.size;
-    free(code.bytes);
+  // The code must run where it lies, in executable memory; code and data
+  // lie in pages of their own (ExecutableMemory.h).
+  if (!MoveIntoPages(&code, AllocateExecutableMemory, &read.code) ||
+      !MoveIntoPages(&read.data, AllocateDataMemory, &read.data)) {
+    *problem = "no memory for the code and data blocks";
+    return false;
   }
   read.rsrcFileOffset = 0;  // offsets are within "rsrc.dat"
   *blocks = read;

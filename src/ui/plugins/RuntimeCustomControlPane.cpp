@@ -7,6 +7,7 @@
 #include "pane/CurrentPane.h"
 #include "runtime/loop/BackgroundTask.h"
 #include "runtime/loop/MainLoopViews.h"
+#include "support/report/FailureReport.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"
 
@@ -222,4 +223,47 @@ bool RuntimeCustomControlPane::AdjustInvalidRect(QN::Rect* rect) {
   *rect = Bounds();
   QN::InsetRect(rect, -kCustomControlInvalidMargin, -kCustomControlInvalidMargin);
   return true;
+}
+
+int32_t RuntimeCustomControlPane::ChangeState(int32_t code) {
+  const QUILcontrolBehaviour* b = Behaviour();
+  if (code == kPaneStateAction) {
+    if (b && b->action) Bracket(this, [&](RuntimeObject* ctl) { b->action(ctl, 0); });
+    return 1;
+  }
+  // The control's own state notice is only for a pane that has a control.
+  if (code == kPaneStateControl && (!mOwner || !mLoaded || !mLoaded->record))
+    QNReportAssertion(__FILE__, __LINE__, "mOwner and mOwner->mControl and mOwner->mControl->ctl");
+  return SubPane::ChangeState(code);
+}
+
+bool RuntimeCustomControlPane::PaneExtraNotice() {
+  const QUILcontrolBehaviour* b = Behaviour();
+  if (!b || !b->extraNotice) return false;
+  if (mOwner && !Closing()) b->extraNotice(mOwner);
+  return true;
+}
+
+void RuntimeCustomControlPane::ParentChainNotice() {
+  const QUILcontrolBehaviour* b = Behaviour();
+  if (b && b->parentNotice && mOwner && !Closing()) b->parentNotice(mOwner);
+  SubPane::ParentChainNotice();
+}
+
+int32_t RuntimeCustomControlPane::ParentChainQuery(int32_t value) {
+  const QUILcontrolBehaviour* b = Behaviour();
+  if (!b || !b->parentQuery) return SubPane::ParentChainQuery(value);
+  return mOwner && !Closing() ? b->parentQuery(mOwner, value) : 0;
+}
+
+bool RuntimeCustomControlPane::DesignatedPaneEvent(int32_t a, int32_t b, int32_t c) {
+  const QUILcontrolBehaviour* behaviour = Behaviour();
+  if (!behaviour || !behaviour->designatedEvent) return false;
+  bool handled = false;
+  switch (Bracket(this, [&](RuntimeObject* ctl) { handled = behaviour->designatedEvent(ctl, a, b, c); })) {
+    case PaneCallResult::kRefused: return false;
+    case PaneCallResult::kDied: return true;
+    case PaneCallResult::kAlive: break;
+  }
+  return handled;
 }

@@ -46,6 +46,13 @@ class RuntimeCustomControlPane : public SubPane {
   void InvalidateBounds(bool flag = true) override;
   bool AdjustInvalidRect(QN::Rect* rect) override;
   void DrawChildren(Graphics* port) override;
+  // 2000 is the control's action: the action callback with 0, served (1)
+  // with or without it. Every other code goes on to SubPane.
+  int32_t ChangeState(int32_t code) override;
+  bool PaneExtraNotice() override;
+  void ParentChainNotice() override;
+  int32_t ParentChainQuery(int32_t value) override;
+  bool DesignatedPaneEvent(int32_t a, int32_t b, int32_t c) override;
 
   RuntimeObject* Owner() const { return mOwner; }
   // The control is going away: the pane no longer calls it.

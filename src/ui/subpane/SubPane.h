@@ -31,8 +31,16 @@ class WindowPane;
 struct GTKCursor;
 struct FontSpec;
 
-// Pane state codes of ChangeState.
-enum { kPaneStateEnable = 5, kPaneStateDisable = 6, kPaneStateShow = 7, kPaneStateHide = 8 };
+// Pane state codes of ChangeState: enabling and showing, the notice of the
+// pane's control (1000), and the control's action, as if clicked (2000).
+enum {
+  kPaneStateEnable = 5,
+  kPaneStateDisable = 6,
+  kPaneStateShow = 7,
+  kPaneStateHide = 8,
+  kPaneStateControl = 1000,
+  kPaneStateAction = 2000,
+};
 
 class SubPane : public Pane {
  public:
@@ -91,6 +99,15 @@ class SubPane : public Pane {
   bool InTabPanel();
   virtual void Broadcast(int32_t value);
   virtual bool ForEachLeaf(bool (*callback)(SubPane* pane, void* data), void* data);
+  // A notice or a question a pane passes up its parent chain, and an event
+  // of three values for the pane the hierarchy designates: the base passes
+  // each to the parent (nothing, 0 and false at the top). Panes that serve
+  // them (the plug-in control's) override these.
+  virtual void ParentChainNotice();
+  virtual int32_t ParentChainQuery(int32_t value);
+  virtual bool DesignatedPaneEvent(int32_t a, int32_t b, int32_t c);
+  // An extra notice the pane may serve; false when it does not.
+  virtual bool PaneExtraNotice() { return false; }
 
   // State
   virtual void Activate();

@@ -1,6 +1,7 @@
 // Finding and reading the image behind an executable's own bytes.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include "LinkerTestSupport.h"
 #include "runtime/image/ImageReader.h"
@@ -59,6 +60,24 @@ TEST(ImageReader, ReadsTheSixBlocksAndWhereTheResourcesLie) {
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ(0x54455854u, rows[0].type);  // 'TEXT'
   EXPECT_EQ(rsrcAt + 14, rows[0].fileOffset);
+}
+
+// Code of a damaged image that runs past the end of its code or data block
+// must fault, not change whatever the runtime keeps beside the block.
+TEST(ImageReaderDeathTest, WritesPastTheCodeAndDataBlocksFault) {
+  Bytes data(5000, 1);
+  Bytes sequence = Join({Block({0xC3}), Block(data), Block({}), Block({}), Block({}), Block({})});
+  ImageBlocks blocks;
+  std::string problem;
+  ASSERT_EQ(kImageFound, Read(WithTrailer(sequence), &blocks, &problem)) << problem;
+  long page = sysconf(_SC_PAGESIZE);
+  volatile uint8_t* dataEnd = blocks.data.bytes + (5000 + page - 1) / page * page;
+  volatile uint8_t* codeEnd = blocks.code.bytes + page;
+  blocks.data.bytes[4999] = 2;  // the block's own bytes and the rest of its page are its own
+  dataEnd[-1] = 3;
+  EXPECT_DEATH(dataEnd[0] = 1, "");
+  EXPECT_DEATH(codeEnd[0] = 1, "");
+  ReleaseImageBlocks(&blocks);
 }
 
 TEST(ImageReader, FilesWithoutTheExactTrailerHaveNoImage) {

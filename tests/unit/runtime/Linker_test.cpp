@@ -162,6 +162,23 @@ TEST_F(LinkerTest, BaseAddressesAreAddedToTheAddendAndNoOpsAreOneByte) {
   EXPECT_TRUE(reports.texts().empty());
 }
 
+// An address past its block would hand compiled code the runtime's own
+// memory; the end of the block is still a valid pointer.
+TEST_F(LinkerTest, BaseAddressesOutsideTheirBlockBecomeNull) {
+  SetCode(4, kDataSize);
+  SetCode(8, kDataSize + 1);
+  SetCode(12, kCodeSize);
+  SetCode(16, 0xFFFFFFF0);
+  Link(Join({SiteRecord(QN_LINK_DATA_ADDRESS, 4), SiteRecord(QN_LINK_DATA_ADDRESS, 8),
+             SiteRecord(QN_LINK_CODE_ADDRESS, 12), SiteRecord(QN_LINK_CODE_ADDRESS, 16)}));
+  EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + kDataSize), Code(4));
+  EXPECT_EQ(0u, Code(8));
+  EXPECT_EQ((uint32_t)(uintptr_t)(code.data() + kCodeSize), Code(12));
+  EXPECT_EQ(0u, Code(16));
+  EXPECT_EQ(1, reports.Count("addressInData"));
+  EXPECT_EQ(1, reports.Count("addressInCode"));
+}
+
 TEST_F(LinkerTest, StringConstantsPointAtTheirRecordAndFillAnEmptyBufferPointer) {
   PutRecord(8, "abc");  // buffer pointer 0: the buffer behind the record
   SetCode(4, 8);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FailureCapture.h"
 #include "GtkWindowPane.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/pictures/Picture.h"
@@ -61,6 +62,23 @@ QUILcontrolBehaviour Recorder() {
     return 1;
   };
   b.controlHandle = [](void*) -> void* { return gHandle; };
+  return b;
+}
+
+// The slots of the hierarchy's notices, questions and events.
+QUILcontrolBehaviour Notices() {
+  QUILcontrolBehaviour b = {};
+  b.action = [](void* ctl, int32_t value) { Log(ctl, "action " + std::to_string(value)); };
+  b.extraNotice = [](void* ctl) { Log(ctl, "extra"); };
+  b.parentNotice = [](void* ctl) { Log(ctl, "notice"); };
+  b.parentQuery = [](void* ctl, int32_t value) -> int32_t {
+    Log(ctl, "query " + std::to_string(value));
+    return value * 2;
+  };
+  b.designatedEvent = [](void* ctl, int32_t a, int32_t b, int32_t c) -> unsigned char {
+    Log(ctl, "event " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+    return 1;
+  };
   return b;
 }
 
@@ -176,6 +194,61 @@ TEST_F(CustomControlPane, ClosingCallsCloseOnceAndEndsTheIdleTask) {
   EXPECT_EQ(gCalls, (std::vector<std::string>{"open", "idle", "close"}));
   EXPECT_EQ(BackgroundTaskCount(), tasks);
   pane->Unlock();
+}
+
+TEST_F(CustomControlPane, TheActionNoticeCallsActionAndIsServedWithoutIt) {
+  QUILcontrolBehaviour notices = Notices();
+  RuntimeCustomControlPane* pane = Make(&notices);
+  EXPECT_EQ(1, pane->ChangeState(kPaneStateAction));
+  EXPECT_EQ(gCalls, std::vector<std::string>{"action 0"});
+  EXPECT_EQ(gLastCtl, owner);
+  gCalls.clear();
+  RuntimeCustomControlPane* plain = Make(nullptr);
+  EXPECT_EQ(1, plain->ChangeState(kPaneStateAction));
+  // Other codes keep what SubPane does with them.
+  plain->ChangeState(kPaneStateHide);
+  EXPECT_FALSE(plain->Shown());
+  EXPECT_TRUE(gCalls.empty());
+}
+
+TEST_F(CustomControlPane, TheControlNoticeNeedsAControlRecord) {
+  FailureCapture reports;
+  RuntimeCustomControlPane* pane = Make(nullptr);
+  pane->ChangeState(kPaneStateControl);
+  EXPECT_TRUE(reports.texts().empty());
+  pane->DetachOwner();
+  pane->ChangeState(kPaneStateControl);
+  EXPECT_EQ(1, reports.Count("mOwner and mOwner->mControl and mOwner->mControl->ctl"));
+}
+
+// A plug-in control inside another: notices go up the chain through every
+// control that serves them, a question is answered by the nearest that
+// can, an event only by the pane it is given to.
+TEST_F(CustomControlPane, NoticesQuestionsAndEventsFollowTheHierarchy) {
+  QUILcontrolBehaviour outerSlots = Notices();
+  QUILcontrolBehaviour innerSlots = {};
+  innerSlots.parentNotice = [](void* ctl) { Log(ctl, "inner notice"); };
+  RuntimeCustomControlPane* outer = Make(&outerSlots);
+  QUILcontrol innerRecord = {};
+  innerRecord.behaviour = &innerSlots;
+  LoadedControl innerLoaded{nullptr, &innerRecord, &innerSlots, nullptr};
+  RuntimeObject* innerOwner = newPicture(1, 1, 32);
+  auto* inner =
+      new RuntimeCustomControlPane(outer, 0, Rect(30, 15, 50, 30), innerOwner, &innerLoaded);
+  ASSERT_EQ(inner->GetParent(), outer);
+
+  inner->ParentChainNotice();
+  EXPECT_EQ(7 * 2, inner->ParentChainQuery(7));
+  EXPECT_FALSE(inner->DesignatedPaneEvent(1, 2, 3));  // only for a pane that serves it
+  EXPECT_TRUE(outer->DesignatedPaneEvent(4, 5, 6));
+  EXPECT_TRUE(outer->PaneExtraNotice());
+  EXPECT_FALSE(inner->PaneExtraNotice());
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"inner notice", "notice", "query 7", "event 4 5 6",
+                                               "extra"}));
+  // Without a control that answers, the window answers nothing.
+  EXPECT_EQ(0, Make(nullptr)->ParentChainQuery(3));
+  inner->DetachOwner();
+  RuntimeUnlockObject(innerOwner);
 }
 
 }  // namespace
