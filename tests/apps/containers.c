@@ -150,6 +150,18 @@ static void Dates(void) {
   lib_printf("epoch seconds: %.0f\n", dateTotalSecondsGetter(epoch, 0));
   lib_printf("compare: %d %d\n", (int)DateCompare(epoch, date), (int)DateCompare(0, epoch));
   lib_printf("unparsed: %s\n", parseDate(QN_STRING("soon"), &epoch) ? "yes" : "no");
+  /* The calendar has no year 0: such a text is no date (and the variable
+   * keeps its own). */
+  void* none = 0;
+  const QNString* zeros[] = {QN_STRING("10/25/000"), QN_STRING("Oct 25, 0000")};
+  for (int i = 0; i < 2; i++) {
+    int32_t parsed = parseDate(zeros[i], &none);
+    lib_printf("year 0 (%s): %s", QN_TEXT(zeros[i]), parsed ? "parsed" : "no");
+    if (none) lib_printf(", DayOfWeek %d", (int)dateFieldGetter(none, 6));
+    lib_printf("\n");
+    RuntimeUnlockObject(none);
+    none = 0;
+  }
   RuntimeUnlockObject(epoch);
   RuntimeUnlockObject(date);
 }

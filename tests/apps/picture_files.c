@@ -3,8 +3,10 @@
  * beside the application is opened and its size printed, then saved again
  * as a bitmap ("<name>.saved") for the driver to compare pixel by pixel;
  * the saved 3 x 1 picture is reopened without an extension; damaged files
- * give nil; unsupported formats raise; sound files give Sound objects, and
- * the WAVE file plays through the file it was opened from. */
+ * give nil, and so do files declaring more pixels than a picture holds
+ * (without costing their size in memory, or ending the run); unsupported
+ * formats raise; sound files give Sound objects, and the WAVE file plays
+ * through the file it was opened from. */
 #include "QNRuntime.h"
 #include "QNTry.h"
 
@@ -109,6 +111,11 @@ void AppMain(void) {
   Picture("gif", QN_STRING("checks.gif"), QN_STRING("gif.saved"));
   Picture("xpm", QN_STRING("checks.xpm"), QN_STRING("xpm.saved"));
   Picture("odd width bitmap", QN_STRING("odd.bmp"), QN_STRING("odd.saved"));
+  Picture("xpm wider than the display", QN_STRING("wide.xpm"), 0);
+  Picture("gif of 9000 x 9000", QN_STRING("square.gif"), 0);
+  Picture("gif of 60000 x 60000", QN_STRING("huge.gif"), 0);
+  Picture("png of 20000 x 20000", QN_STRING("huge.png"), 0);
+  Picture("png of 32767 x 2", QN_STRING("long.png"), 0);
   Picture("truncated png", QN_STRING("truncated.png"), 0);
   Picture("truncated bitmap", QN_STRING("truncated"), 0);
   Picture("bitmap header only", QN_STRING("header-only"), 0);

@@ -1,7 +1,8 @@
 /* System.Log and ShowURL, for tests/e2e/test_system.py, which owns the log
  * socket and the browser: logs "level N" at the levels 1000 to 1008 and
- * 42, then "100% sure"; opens the URL of the variable QN_URL 50 times (when
- * it is set), then waits three seconds (the driver looks for zombie
+ * 42, then "100% sure"; when the variable QN_URL is set, opens two texts
+ * beginning with "-" (which the browser must never see), then that URL 50
+ * times, then waits three seconds (the driver looks for zombie
  * children meanwhile) and prints "done". */
 #include "QNRuntime.h"
 
@@ -35,6 +36,9 @@ void AppMain(void) {
 
   S url = SystemGetEnvVariable(system, QN_STRING("QN_URL"));
   if (url) {
+    /* A text the browser would read as an option is no URL to hand it. */
+    GlobalShowURL(QN_STRING("--profile=/tmp/elsewhere"));
+    GlobalShowURL(QN_STRING("-remote"));
     for (int i = 0; i < 50; ++i) GlobalShowURL(url);
     lib_printf("opened\n");
     lib_fflush(0);

@@ -200,6 +200,20 @@ void AppMain(void) {
   int32_t ticks = RuntimeTicks();
   Check("RuntimeBackgroundTask answers the ticks", RuntimeBackgroundTask() - ticks < 3);
 
+  /* Invalid UTF-8: two stray continuation bytes, A with a stray one after
+   * it, B. The first byte begins a character whatever it is, and each
+   * other byte that is no continuation begins one: three characters, which
+   * Len, Mid and InStr count alike from any start. */
+  S stray = UTF8("\x80\x80" "A\xBF" "B");
+  ShowInt("Len(stray)", StringDBCSLen(stray));
+  for (int32_t start = 1; start <= 3; start++) {
+    int32_t at = StringInStr(start, stray, QN_STRING("B"));
+    lib_printf("InStr(%d, stray, B): %d\n", start, at);
+    Show("Mid(stray, that, 1)", StringDBCSMid3(stray, at, 1));
+  }
+  ShowInt("InStr(1, stray, A)", StringInStr(1, stray, QN_STRING("A")));
+  ShowInt("InStr(4, stray, B)", StringInStr(4, stray, QN_STRING("B")));
+
   lib_printf("done, %d wrong\n", gWrong);
   RuntimeExit();
 }

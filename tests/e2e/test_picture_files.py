@@ -10,6 +10,7 @@ device (QN_SOUND_TEST_DEVICE), which keeps its samples.
     test_picture_files.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASE...]
 """
 import os
+import resource
 import shutil
 import struct
 import subprocess
@@ -46,6 +47,22 @@ def xpm(width, height, pixel):
     lines += ['"%s c #%06X"' % (key[c], c) for c in colours]
     lines += ['"%s"' % "".join(key[pixel(x, y)] for x in range(width)) for y in range(height)]
     return ("/* XPM */\nstatic char * checks[] = {\n" + ",\n".join(lines) + "};\n").encode()
+
+
+def gif_declaring(width, height):
+    """A GIF of a few bytes declaring a picture of width x height (its one
+    code clears and ends): decoded whole it would take 4 bytes a pixel."""
+    return b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80, 0, 0) + bytes(3) + b"\xff" * 3 + \
+        b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x02\x02\x44\x01\x00;"
+
+
+def png_declaring(width, height):
+    """A PNG whose header declares width x height, with a little data."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + \
+            struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) + \
+        chunk(b"IDAT", zlib.compress(bytes(width * 3 + 1) * 4)) + chunk(b"IEND", b"")
 
 
 def bmp24(width, height, pixel):
@@ -106,6 +123,11 @@ jpg: Picture 16x8
 gif: Picture 5x4
 xpm: Picture 5x4
 odd width bitmap: Picture 5x3
+xpm wider than the display: nil
+gif of 9000 x 9000: nil
+gif of 60000 x 60000: nil
+png of 20000 x 20000: nil
+png of 32767 x 2: Picture 32767x2
 truncated png: nil
 truncated bitmap: nil
 bitmap header only: nil
@@ -129,6 +151,13 @@ def make_files(folder):
         "CHECKS.PNG": png(5, 4, checks),
         "checks.xpm": xpm(5, 4, checks),
         "odd.bmp": bmp24(5, 3, checks),
+        # Sides beyond the display's 32767 pixels, or more pixels than any
+        # picture holds (2^26): refused before they are decoded or drawn.
+        "wide.xpm": xpm(40000, 1, lambda x, y: RED),
+        "square.gif": gif_declaring(9000, 9000),
+        "huge.gif": gif_declaring(60000, 60000),
+        "huge.png": png_declaring(20000, 20000),
+        "long.png": png(32767, 2, lambda x, y: BLUE),
         "truncated.png": png(64, 64, noisy)[:2000],
         "truncated": bmp24(5, 3, checks)[:70],
         "header-only": bmp24(5, 3, checks)[:54],
@@ -191,8 +220,14 @@ def pictures(args, folder):
     with VirtualDisplay() as display:
         result = Runner(args.emulator).run(app, cwd=folder, display=display,
                                            env={"QN_SOUND_TEST_DEVICE": device})
+        # The largest process waited for so far is the application (the
+        # display is still running): the pictures it refused cost it
+        # nothing near their declared size (324 MB for the 9000 x 9000 GIF).
+        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024
     expect_end(result, 0, stderr_absent=["Runtime Error", "Failure Condition"],
                exact_stdout=EXPECTED)
+    if peak > 200:
+        raise AssertionError("the application grew to %d MB" % peak)
     expect_three_by_one(folder)
     if open(os.path.join(folder, "red3x1.again"), "rb").read() != \
             open(os.path.join(folder, "red3x1"), "rb").read():

@@ -9,7 +9,8 @@ run without a display.
 - browser_gets_one_argument: BROWSER names a recording script by its
   absolute path; a URL holding a double quote, $(...) and backquotes reaches
   it as its one argument, fifty times, nothing in the URL runs, and no child
-  of the application is left a zombie.
+  of the application is left a zombie; the texts beginning with "-" that the
+  application shows first (options to a browser) never reach it.
 - bare_browser_is_passed_over: BROWSER without "/" is ignored, and the
   search of the path finds "mozilla".
 

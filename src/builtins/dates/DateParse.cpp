@@ -30,6 +30,9 @@ bool ParseDateFields(const string& text, struct tm* out) {
     struct tm t;
     memset(&t, 0, sizeof t);
     if (strptime(c.c_str(), pattern, &t)) {
+      // The calendar has no year 0 (nor any before 1): such a text names
+      // no day, and would give a date without a day of the week.
+      if (t.tm_year + 1900 < 1) return false;
       *out = t;
       return true;
     }

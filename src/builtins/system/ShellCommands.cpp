@@ -48,6 +48,9 @@ void OpenURLInBrowser(const string& url) {
   const std::string& browser = BrowserPath();
   if (browser.empty()) return;
   std::string text = url.IsEmpty() ? std::string() : std::string(url.CString());
+  // The browser would take a text beginning with "-" for one of its
+  // options (another profile, a remote command): no URL begins so.
+  if (!text.empty() && text[0] == '-') return;
   int32_t error = 0;
   StartDetached({browser, text}, &error, ProgramOutput::Discarded);
 }

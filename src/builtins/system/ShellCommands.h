@@ -20,7 +20,8 @@ string RunShellCommand(const string& command, bool capture);
 // Opens the URL in the browser named by the "BROWSER" variable (read on the
 // first call) when that is an absolute path, else in the first of galeon,
 // konqueror, mozilla and opera found on the search path; does nothing when
-// there is none.
+// there is none, and for a text beginning with "-", which the browser
+// would read as an option.
 void OpenURLInBrowser(const string& url);
 
 extern "C" {

@@ -86,7 +86,12 @@ int32_t CharCount(const string& s, int32_t bytes, TextUnit unit) {
   const unsigned char* text = TextBytes(s);
   switch (unit) {
     case TextUnit::kUTF8:
-      return bytes - ContinuationBytes(text, bytes);
+      // Every byte that is no continuation begins a character, and so does
+      // the first byte whatever it is: AdvanceChars and the walks back from
+      // the end step over characters so, and Len, Mid and InStr must agree
+      // on invalid text too.
+      if (bytes <= 0) return 0;
+      return bytes - ContinuationBytes(text, bytes) + ((text[0] & 0xC0) == 0x80 ? 1 : 0);
     case TextUnit::kUTF16:
       return bytes / 2;
     case TextUnit::kByte:

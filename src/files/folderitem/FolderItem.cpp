@@ -2,6 +2,7 @@
 #include "files/folderitem/FolderItem.h"
 
 #include "files/unix/FolderItemImpUnix.h"
+#include "files/unix/UnixPaths.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/report/FailureReport.h"
 
@@ -11,8 +12,13 @@ FolderItemObject* Fields(RuntimeObject* o) { return reinterpret_cast<FolderItemO
 
 }  // namespace
 
+void FolderItemImpStartFresh(FolderItemImp* imp) {
+  if (imp) imp->lastError = 0;
+}
+
 RuntimeObject* FolderItemNewWithImp(FolderItemImp* imp) {
   if (!imp) return nullptr;
+  FolderItemImpStartFresh(imp);
   RuntimeObject* item = DefinitionNewInstance(FolderItemClassDefinition());
   if (!item) {
     delete imp;
@@ -28,11 +34,13 @@ RuntimeObject* FolderItemNewLike(RuntimeObject* item, FolderItemImp* imp) {
   RuntimeObject* made = c ? RuntimeNewObject(c) : nullptr;
   if (!made) return FolderItemNewWithImp(imp);
   delete Fields(made)->mImp;
+  FolderItemImpStartFresh(imp);
   Fields(made)->mImp = imp;
   return made;
 }
 
 RuntimeObject* FolderItemFromNativePath(const string& path) {
+  if (HoldsZeroByte(path)) return nullptr;
   return FolderItemNewWithImp(new FolderItemImpUnix(path));
 }
 

@@ -141,3 +141,7 @@ FolderItemImp* FolderItemRequireImp(RuntimeObject* item, const char* condition, 
 // A new FolderItem of the same class as item holding imp (nil for a null
 // imp).
 RuntimeObject* FolderItemNewLike(RuntimeObject* item, FolderItemImp* imp);
+// Clears the error that making the item left behind (the probing of a path
+// that does not exist yet, of links to resolve): a new item's
+// LastErrorCode is 0 until an operation of the application fails.
+void FolderItemImpStartFresh(FolderItemImp* imp);

@@ -6,6 +6,7 @@
 #include "files/folderitem/FolderItem.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "files/unix/SaveInfoFormat.h"
+#include "files/unix/UnixPaths.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 
@@ -17,6 +18,7 @@ FolderItemObject* Fields(RuntimeObject* o) { return reinterpret_cast<FolderItemO
 // path cannot be examined (its absence is no failure: the item names a
 // file that does not exist yet).
 FolderItemImp* ImpOfPath(const string& path, bool resolve) {
+  if (HoldsZeroByte(path)) return nullptr;
   bool failed = false;
   FolderItemImp* imp = new FolderItemImpUnix(path, &failed);
   if (failed) {
@@ -70,6 +72,7 @@ RuntimeObject* GetFolderItem(stringStorage* path, int32_t pathMode, bool resolve
 }
 
 void Replace(RuntimeObject* self, FolderItemImp* imp) {
+  FolderItemImpStartFresh(imp);
   delete Fields(self)->mImp;
   Fields(self)->mImp = imp;
 }

@@ -1,11 +1,14 @@
 // Picture files into Picture objects: each becomes a 24-bit off-screen pane
-// of the picture's size, wrapped in a new Picture.
+// of the picture's size, wrapped in a new Picture. A file declaring a size
+// no picture can hold is refused before its pixels are decoded, and before
+// any pixmap reaches the display (whose refusal would end the process).
 #include <gdk/gdk.h>
 
 #include <memory>
 
 #include "files/imp/FolderItemImp.h"
 #include "files/media/PictureFiles.h"
+#include "graphics/bmp/BMPDecode.h"
 #include "graphics/bmp/BMPFormat.h"
 #include "graphics/port/DrawablePane.h"
 #include "graphics/pictures/Picture.h"
@@ -42,34 +45,58 @@ RuntimeObject* FromBitmap(FolderItemImp& item) {
   return whole ? PictureFromBMP(bytes.get(), (uint32_t)length) : nullptr;
 }
 
-RuntimeObject* FromXPM(const string& path) {
-  // The pixmap is made for the screen of an auxiliary pane's pixmap.
-  DrawablePane* helper = DrawablePaneNew24(1, 1);
-  if (!helper) return nullptr;
-  GdkBitmap* filledMask = nullptr;
-  auto pixmap = GObjectRef<GdkPixmap>::Adopt(
-      gdk_pixmap_create_from_xpm(helper->Pixmap(), &filledMask, nullptr, path.CString()));
-  auto mask = GObjectRef<GdkBitmap>::Adopt(filledMask);  // the picture keeps no mask
-  DrawableRelease(helper);
-  if (!pixmap) return nullptr;
+// A picture no side of which exceeds what the display takes, and no larger
+// than the largest bitmap read (the pixel buffers of plug-ins are held to
+// the same).
+bool SizeFits(int width, int height) {
+  return width > 0 && height > 0 && width <= kBMPMaxSide && height <= kBMPMaxSide &&
+         (int64_t)width * height <= kBMPMaxPixels;
+}
+
+// The file's picture through gdk-pixbuf (the format found from its name
+// and bytes); null when it is damaged or declares a size that SizeFits
+// refuses. The declared size is read first (the decoders stop at their
+// header there), so a few bytes declaring a huge picture cost no memory;
+// what was decoded is measured again, as the file may have changed since.
+GObjectRef<GdkPixbuf> ReadPixbuf(const string& path) {
   gint width = 0, height = 0;
-  gdk_drawable_get_size(pixmap.Get(), &width, &height);
+  if (!gdk_pixbuf_get_file_info(path.CString(), &width, &height) || !SizeFits(width, height))
+    return nullptr;
+  auto pixbuf = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new_from_file(path.CString(), nullptr));
+  if (!pixbuf || !SizeFits(gdk_pixbuf_get_width(pixbuf.Get()), gdk_pixbuf_get_height(pixbuf.Get())))
+    return nullptr;
+  return pixbuf;
+}
+
+// A 24-bit picture of the pixbuf's pixels; where it is transparent the
+// picture shows background (pictures keep no mask).
+RuntimeObject* FromPixbuf(GdkPixbuf* pixbuf) {
+  int32_t width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
   DrawablePane* pane = DrawablePaneNew24(width, height);
   if (pane)
-    gdk_draw_drawable(pane->Pixmap(), pane->GetGC(), pixmap.Get(), 0, 0, 0, 0, width, height);
+    gdk_draw_pixbuf(pane->Pixmap(), pane->GetGC(), pixbuf, 0, 0, 0, 0, width, height,
+                    GDK_RGB_DITHER_NONE, 0, 0);
   return pane ? PictureNewWithDrawable(pane) : nullptr;
 }
 
-RuntimeObject* FromPixbufFile(const string& path) {
-  auto pixbuf = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new_from_file(path.CString(), nullptr));
+// Transparent pixels of other formats show the pane's white.
+RuntimeObject* FromPixbufFile(FolderItemImp& item) {
+  auto pixbuf = ReadPixbuf(item.GetPath());
+  return pixbuf ? FromPixbuf(pixbuf.Get()) : nullptr;
+}
+
+// The transparent pixels of an XPM file ("None") are black in its picture,
+// as they always were.
+RuntimeObject* FromXPM(FolderItemImp& item) {
+  auto pixbuf = ReadPixbuf(item.GetPath());
   if (!pixbuf) return nullptr;
-  int32_t width = gdk_pixbuf_get_width(pixbuf.Get()), height = gdk_pixbuf_get_height(pixbuf.Get());
-  DrawablePane* pane = DrawablePaneNew24(width, height);
-  // Transparent pixels show the pane's white.
-  if (pane)
-    gdk_draw_pixbuf(pane->Pixmap(), pane->GetGC(), pixbuf.Get(), 0, 0, 0, 0, width, height,
-                    GDK_RGB_DITHER_NONE, 0, 0);
-  return pane ? PictureNewWithDrawable(pane) : nullptr;
+  if (gdk_pixbuf_get_has_alpha(pixbuf.Get())) {
+    int width = gdk_pixbuf_get_width(pixbuf.Get()), height = gdk_pixbuf_get_height(pixbuf.Get());
+    pixbuf = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_composite_color_simple(
+        pixbuf.Get(), width, height, GDK_INTERP_NEAREST, 255, 1, 0, 0));
+    if (!pixbuf) return nullptr;
+  }
+  return FromPixbuf(pixbuf.Get());
 }
 
 }  // namespace
@@ -77,12 +104,12 @@ RuntimeObject* FromPixbufFile(const string& path) {
 RuntimeObject* PictureFromFile(FolderItemImp& item, int32_t kind) {
   switch (kind) {
     case kPictureFileBMP: return FromBitmap(item);
-    case kPictureFileXPM: return FromXPM(item.GetPath());
+    case kPictureFileXPM: return FromXPM(item);
     case kPictureFilePNG:
     case kPictureFileJPEG:
     case kPictureFileXBM:
     case kPictureFileGIF:
-    case kPictureFileTIFF: return FromPixbufFile(item.GetPath());
+    case kPictureFileTIFF: return FromPixbufFile(item);
     default: return nullptr;
   }
 }

@@ -81,6 +81,10 @@ bool FolderItemImpUnix::SetName(const string& name) {
     lastError = EBUSY;  // the root has no name to change
     return false;
   }
+  if (HoldsZeroByte(name)) {
+    lastError = EINVAL;
+    return false;
+  }
   std::string oldPath = LinkPath();
   std::string newPath = ParentPart(path) + PathBytes(name);
   bool folder = EndsWithSlash(path) || NamesFolder(oldPath);
@@ -130,7 +134,7 @@ bool FolderItemImpUnix::DeleteTree() {
 }
 
 FolderItemImp* FolderItemImpUnix::GetChild(const string& name, int32_t) {
-  if (!IsDirectory() || !Exists()) return nullptr;
+  if (HoldsZeroByte(name) || !IsDirectory() || !Exists()) return nullptr;
   std::string path = PathBytes(nativePath);
   std::string child = PathBytes(name);
   if (child == ".") return new FolderItemImpUnix(nativePath);

@@ -15,7 +15,11 @@
 
 bool FolderItemImpUnix::Exists() {
   if (access(Path(), F_OK) == 0) return true;
-  lastError = errno;
+  // "No such file" is the answer, not a failure: asking leaves no error
+  // behind for the LastErrorCode of the CreateAsFolder or CreateTextFile
+  // that usually follows. What keeps the question from being answered
+  // (no permission to search a folder) is kept.
+  if (errno != ENOENT && errno != ENOTDIR) lastError = errno;
   return false;
 }
 

@@ -14,6 +14,11 @@ string PathString(const std::string& bytes) {
   return string(bytes.data(), (int32_t)bytes.size(), ascii ? kEncodingASCII : kEncodingUTF8);
 }
 
+bool HoldsZeroByte(const string& text) {
+  std::string bytes = PathBytes(text);
+  return bytes.find('\0') != std::string::npos;
+}
+
 namespace {
 // Where the last component starts and ends (its trailing "/" excluded).
 void LastComponentBounds(const std::string& path, size_t* start, size_t* end) {

@@ -18,3 +18,7 @@ inline bool EndsWithSlash(const std::string& path) { return !path.empty() && pat
 std::string ParentPart(const std::string& path);
 // The last component, without a trailing "/"; empty for the root.
 std::string LastComponent(const std::string& path);
+// Whether the text holds a zero byte. The system ends a path at the first
+// one, so a path or name holding one would name another file than the
+// item shows: no item is made of such a text.
+bool HoldsZeroByte(const string& text);

@@ -25,6 +25,32 @@ std::string DecodeEscapes(const std::string& text) {
   return decoded.IsEmpty() ? std::string() : std::string(decoded.CString(), decoded.Length());
 }
 
+// Whether a "file://HOST" names this machine: no host, "localhost", or its
+// own name.
+bool IsLocalHost(const std::string& host) {
+  const char* own = g_get_host_name();
+  return host.empty() || g_ascii_strcasecmp(host.c_str(), "localhost") == 0 ||
+         (own && g_ascii_strcasecmp(host.c_str(), own) == 0);
+}
+
+// The local path a line of a URI list names: "file:///path",
+// "file://localhost/path" or "file:/path". Other schemes, other hosts
+// (their files are not here), a host without a path, relative references
+// and paths holding a zero byte (which the system would cut short) name
+// none.
+bool LocalPathOfFileURI(const std::string& line, std::string* path) {
+  if (line.size() < 5 || g_ascii_strncasecmp(line.c_str(), "file:", 5) != 0) return false;
+  std::string rest = line.substr(5);
+  if (rest.compare(0, 2, "//") == 0) {
+    size_t slash = rest.find('/', 2);
+    if (slash == std::string::npos || !IsLocalHost(rest.substr(2, slash - 2))) return false;
+    rest = rest.substr(slash);
+  }
+  if (rest.empty() || rest[0] != '/') return false;
+  *path = DecodeEscapes(rest);
+  return !path->empty() && path->find('\0') == std::string::npos;
+}
+
 void DropReceived(GtkWidget*, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
                   guint info, guint time, SubPane* pane) {
   const char* bytes = data && data->length > 0 ? (const char*)data->data : nullptr;
@@ -72,19 +98,14 @@ std::vector<std::string> DragFilePathsFromURIList(const char* data, size_t lengt
   std::string all(data ? data : "", data ? length : 0);
   size_t start = 0;
   while (start < all.size()) {
-    size_t end = all.find("\r\n", start);
+    // Lines end in CR LF, or in LF alone as some senders write them.
+    size_t end = all.find('\n', start);
     if (end == std::string::npos) end = all.size();
     std::string line = all.substr(start, end - start);
-    start = end + 2;
-    if (line.size() < 5 || g_ascii_strncasecmp(line.c_str(), "file:", 5) != 0) continue;
-    // "file://host/path": the host (empty or localhost here) is no part of
-    // the path.
-    std::string rest = line.substr(5);
-    if (rest.compare(0, 2, "//") == 0) {
-      size_t slash = rest.find('/', 2);
-      rest = slash == std::string::npos ? std::string() : rest.substr(slash);
-    }
-    paths.push_back(DecodeEscapes(rest));
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string path;
+    if (LocalPathOfFileURI(line, &path)) paths.push_back(path);
   }
   return paths;
 }

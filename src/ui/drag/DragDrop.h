@@ -21,10 +21,12 @@ class SubPane;
 RuntimeObject* CurrentDragItem();
 void SetCurrentDragItem(RuntimeObject* item);
 
-// The native paths of the "file:" lines of a URI list (lines end in CR LF;
-// the prefix compared without regard to case, a "//host" after it dropped,
-// %XX escapes decoded, a "%" not followed by two hexadecimal digits kept as
-// it is); other lines are skipped.
+// The native paths of the "file:" lines of a URI list (lines end in CR LF
+// or LF; the prefix compared without regard to case, a "//host" of this
+// machine after it dropped, %XX escapes decoded, a "%" not followed by two
+// hexadecimal digits kept as it is); other lines are skipped, and so are
+// files of other hosts, relative references, lines without a path and
+// paths holding a zero byte.
 std::vector<std::string> DragFilePathsFromURIList(const char* data, size_t length);
 
 // Builds the DragItem of a drop at (x, y): the text (UTF-8) when given,

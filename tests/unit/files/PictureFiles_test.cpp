@@ -203,6 +203,21 @@ TEST_F(PictureFilesTest, DamagedPictureFilesGiveNoPicture) {
   }
 }
 
+// An XPM file of one row, width pixels of one colour.
+std::string XpmRow(int32_t width) {
+  return "/* XPM */\nstatic char * row[] = {\n\"" + std::to_string(width) +
+         " 1 1 1\",\n\"a c #FF0000\",\n\"" + std::string(width, 'a') + "\"};\n";
+}
+
+TEST_F(PictureFilesTest, PicturesWiderThanTheDisplayTakesAreRefusedBeforeAnyPixmap) {
+  REQUIRE_DISPLAY();
+  // The X server refuses a pixmap side above 32767, and GDK ends the
+  // process on that refusal: such a file is no picture.
+  EXPECT_EQ(std::make_pair(32767, 1), Open(tree, "widest.xpm", XpmRow(32767)));
+  EXPECT_EQ(-1, Open(tree, "wider.xpm", XpmRow(32768)).first);
+  EXPECT_EQ(-1, Open(tree, "wide.xpm", XpmRow(70000)).first);
+}
+
 TEST_F(PictureFilesTest, RiffAndFormFilesBecomeSounds) {
   auto IsSound = [&](const std::string& name, const std::string& bytes) {
     WriteFile(tree.Path(name), bytes);

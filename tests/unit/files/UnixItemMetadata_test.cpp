@@ -139,7 +139,8 @@ TEST(UnixItemMetadata, KindsAndTypes) {
   EXPECT_FALSE(file->IsAlias());
   EXPECT_TRUE(dir->IsDirectory());
   EXPECT_FALSE(missing->Exists());
-  EXPECT_EQ(missing->lastError, ENOENT);
+  // "No such file" is Exists's answer, not a failure left for LastErrorCode.
+  EXPECT_EQ(0, missing->lastError);
   EXPECT_TRUE(file->IsReadable());
   EXPECT_TRUE(file->IsWriteable());
   EXPECT_FALSE(file->IsLocked());

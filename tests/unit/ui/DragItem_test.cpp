@@ -3,6 +3,8 @@
 // a file) and delivered to a pane while they are the drag in progress.
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <map>
 #include <string>
 
@@ -125,7 +127,7 @@ TEST(DragItem, AWindowEmbeddedTwoLevelsDeepOffsetsByBothPositions) {
   EXPECT_EQ(Edges(R(10, 20, 40, 60)), Edges(DragItemFields(own.Get())->bounds));
 }
 
-TEST(DragItem, URIListsGiveTheDecodedPathsOfFileLinesOnly) {
+TEST(DragItem, URIListsGiveTheDecodedPathsOfLocalFileLinesOnly) {
   const struct {
     const char* list;
     std::vector<std::string> paths;
@@ -133,12 +135,23 @@ TEST(DragItem, URIListsGiveTheDecodedPathsOfFileLinesOnly) {
       {"file:///tmp/a%20b.txt\r\nhttp://example.com/x\r\nFILE:/c%2\r\n",
        {"/tmp/a b.txt", "/c%2"}},
       {"file:///x%zz%4", {"/x%zz%4"}},
-      {"file:///a%41%2f\r\n\r\nfile:", {"/aA/", ""}},
-      {"file://localhost/b%20c\r\nfile://host", {"/b c", ""}},
+      {"file:///a%41%2f\r\n\r\nfile:", {"/aA/"}},
+      {"file://localhost/b%20c\r\nfile://host", {"/b c"}},
+      // Lines ending in LF alone, and a last line without an end.
+      {"file:///one\nfile:///two\r\nfile:///three\n# a comment\nfile:///four",
+       {"/one", "/two", "/three", "/four"}},
+      // Files of another machine are not the local file of that path.
+      {"file://elsewhere.example/etc/passwd\r\nfile://LocalHost/ok", {"/ok"}},
+      // Relative references and hosts without a path name no file.
+      {"file:relative.txt\r\nfile:../up\r\nfile://\r\nfile:///", {"/"}},
+      // A zero byte would cut the path short: "/tmp/x" is not "x\0.txt".
+      {"file:///tmp/x%00.txt\r\nfile:///tmp/%00\r\nfile:///tmp/y", {"/tmp/y"}},
       {"", {}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.paths, DragFilePathsFromURIList(c.list, strlen(c.list))) << c.list;
+  std::string own = std::string("file://") + g_get_host_name() + "/mine";
+  EXPECT_EQ(std::vector<std::string>{"/mine"}, DragFilePathsFromURIList(own.data(), own.size()));
 }
 
 // A pane that reads the drag in progress when told of a drop.
