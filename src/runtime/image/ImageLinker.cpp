@@ -211,20 +211,7 @@ class ImageLinker {
     if (!Read32(&site)) return false;
     if (!CheckSite(site)) return true;
     uint32_t addend = LoadLittle32(mSpace.code + site);
-    // An address outside its block (one past the end is a valid C pointer)
-    // would let the code read and write the runtime's own memory: the site
-    // gets null, so a use faults in the application's code instead.
     bool data = base == mSpace.data;
-    uint32_t blockSize = data ? mSpace.dataSize : mSpace.codeSize;
-    if (addend > blockSize) {
-      ReportLinkFailure(__LINE__, data ? "addressInData" : "addressInCode",
-                        Where() + ": the address " + std::to_string(addend) + " lies outside the " +
-                            (data ? "data" : "code") + " block (" + std::to_string(blockSize) +
-                            " bytes)");
-      StoreLittle32(mSpace.code + site, 0);
-      Refused(site);
-      return true;
-    }
     StoreLittle32(mSpace.code + site, addend + (uint32_t)(uintptr_t)base);
     Patched(site, [&] { return (data ? "data " : "code ") + Hex(addend); });
     return true;

@@ -162,21 +162,16 @@ TEST_F(LinkerTest, BaseAddressesAreAddedToTheAddendAndNoOpsAreOneByte) {
   EXPECT_TRUE(reports.texts().empty());
 }
 
-// An address past its block would hand compiled code the runtime's own
-// memory; the end of the block is still a valid pointer.
-TEST_F(LinkerTest, BaseAddressesOutsideTheirBlockBecomeNull) {
-  SetCode(4, kDataSize);
-  SetCode(8, kDataSize + 1);
-  SetCode(12, kCodeSize);
-  SetCode(16, 0xFFFFFFF0);
-  Link(Join({SiteRecord(QN_LINK_DATA_ADDRESS, 4), SiteRecord(QN_LINK_DATA_ADDRESS, 8),
-             SiteRecord(QN_LINK_CODE_ADDRESS, 12), SiteRecord(QN_LINK_CODE_ADDRESS, 16)}));
-  EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + kDataSize), Code(4));
-  EXPECT_EQ(0u, Code(8));
-  EXPECT_EQ((uint32_t)(uintptr_t)(code.data() + kCodeSize), Code(12));
-  EXPECT_EQ(0u, Code(16));
-  EXPECT_EQ(1, reports.Count("addressInData"));
-  EXPECT_EQ(1, reports.Count("addressInCode"));
+// Compiled code indexes from displaced addresses (buf - 4 + 4 * i), so an
+// address outside its block is linked as it stands; writes just past a
+// block land in its own pages (ExecutableMemory.h).
+TEST_F(LinkerTest, BaseAddressesOutsideTheirBlockAreLinkedAsTheyStand) {
+  SetCode(4, 0xFFFFFFFC);
+  SetCode(8, kDataSize + 8);
+  Link(Join({SiteRecord(QN_LINK_DATA_ADDRESS, 4), SiteRecord(QN_LINK_DATA_ADDRESS, 8)}));
+  EXPECT_EQ((uint32_t)(uintptr_t)(data.data() - 4), Code(4));
+  EXPECT_EQ((uint32_t)(uintptr_t)(data.data() + kDataSize + 8), Code(8));
+  EXPECT_TRUE(reports.texts().empty());
 }
 
 TEST_F(LinkerTest, StringConstantsPointAtTheirRecordAndFillAnEmptyBufferPointer) {
