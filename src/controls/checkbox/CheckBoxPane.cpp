@@ -6,9 +6,9 @@
 #include <gtk/gtk.h>
 
 #include "controls/checkbox/CheckBoxPane.h"
-#include "graphics/port/GraphicsGTK.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKLabels.h"
+#include "ui/gtk/GTKToggles.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"
 
@@ -102,27 +102,10 @@ void CheckBoxGTK::FocusGained() {
   if (CheckBoxDelegate* delegate = Reporting()) delegate->GotFocus(this);
 }
 
-// Drawn into another port (a picture of the window): the indicator and the
-// caption painted with GTK's own painters onto the port's drawable.
+// Drawn into another port (a picture of the window).
 void CheckBoxGTK::DrawChildren(Graphics* port) {
-  GraphicsGTK* gtkPort = dynamic_cast<GraphicsGTK*>(port);
-  GdkDrawable* drawable = gtkPort ? gtkPort->GetGdkDrawable() : nullptr;
-  GtkWidget* widget = GetWidget();
-  if (drawable && widget) {
-    QN::Rect mapped;
-    gtkPort->MapRect(Bounds(), false, &mapped);
-    GdkRectangle area = {mapped.left, mapped.top, 18, Height()};
-    if (!widget->window) gtk_widget_realize(widget);
-    GtkStateType state = Enabled() ? GTK_STATE_NORMAL : GTK_STATE_INSENSITIVE;
-    gtk_paint_check(widget->style, drawable, state, GetValue() ? GTK_SHADOW_IN : GTK_SHADOW_OUT,
-                    &area, widget, "checkbox", area.x, area.y, area.width, area.height);
-    port->SetFont(mFont);
-    int32_t v = (Height() - port->TextHeight()) / 2;
-    area.width = Width();
-    if (GtkWidget* label = Label())
-      gtk_paint_layout(widget->style, drawable, state, FALSE, &area, widget, "label", area.x + 20,
-                       area.y + v, gtk_label_get_layout(GTK_LABEL(label)));
-  }
+  GTKPaintToggleInto(port, GetWidget(), Label(), Bounds(), mFont, kGTKToggleCheck, GetValue(),
+                     Enabled());
   SubPane::DrawChildren(port);
 }
 
