@@ -119,7 +119,10 @@ void ProgramSettings(const SerialObject* serial, struct termios* t) {
   }
   // DTR flow control has no termios flag here (the one other systems use
   // lies inside the input-speed field), so the DTR property changes nothing.
-  t->c_lflag &= ~(tcflag_t)(ISIG | ICANON | ECHO | ECHOE);
+  // Raw bytes both ways: a binary protocol must read a CR as a CR, a
+  // byte above 127 whole, and no byte taken as a signal or an edit.
+  t->c_iflag &= ~(tcflag_t)(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IMAXBEL);
+  t->c_lflag &= ~(tcflag_t)(ISIG | ICANON | ECHO | ECHOE | ECHONL | IEXTEN);
   t->c_oflag &= ~(tcflag_t)OPOST;
   if (serial->xonFlowControl) {
     t->c_iflag |= IXON | IXOFF;

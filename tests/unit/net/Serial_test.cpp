@@ -206,6 +206,21 @@ TEST_F(SerialTest, OpensThePathWritesAndHearsTheMasterOnce) {
   EXPECT_EQ(nullptr, SerialFields(s)->savedSettings);
 }
 
+// A binary protocol reads what was sent: no CR turned into LF, no byte
+// stripped, taken as a signal or swallowed by line editing.
+TEST_F(SerialTest, BytesArriveAsTheyWereSent) {
+  RuntimeObject* s = NewSerial();
+  ASSERT_TRUE(serialOpen(s));
+  const std::string bytes("\r\n\x03\x7f\x15\x17\x16\xff\x80\r\x00\x1a", 12);
+  MasterWrite(bytes);
+  std::string got;
+  for (int i = 0; i < 100 && got.size() < bytes.size(); ++i) {
+    WaitReadable(s);
+    got += Take(serialRead(s, 64, nullptr));
+  }
+  EXPECT_EQ(bytes, got);
+}
+
 TEST_F(SerialTest, WriteOnAClosedPortOpensIt) {
   RuntimeObject* s = NewSerial();
   serialWrite(s, string("auto").Storage());
