@@ -3,6 +3,8 @@
 // SerialDevice.cpp.
 #include "net/serial/Serial.h"
 
+#include <errno.h>
+
 #include "builtins/encodings/TextEncoding.h"
 #include "net/objects/SocketObject.h"
 #include "net/serial/SerialBuffers.h"
@@ -111,6 +113,15 @@ extern "C" void serialTick(RuntimeObject* self) {
   if (serial->dataAvailable) {
     serial->dataAvailable = 0;
     SerialDataAvailableEvent.Raise(self);
+  }
+  // A device gone for good (unplugged, the other end of a pseudo-terminal
+  // closed) is an Error, said once: the port closes, and what it received
+  // stays to be read.
+  if (SerialDeviceHungUp(serial)) {
+    SerialDeviceClose(serial);
+    serial->open = 0;
+    SerialReportErrno(serial, EIO);
+    return;
   }
   // A handler that closed the port ends the poll: a closed port's lines
   // all read False, which are no changes of the device.

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
@@ -298,6 +299,14 @@ string SerialDeviceReadAvailable(SerialObject* serial) {
   if (n > 0) return string(buffer.data(), (int32_t)n);
   if (n < 0 && errno != EAGAIN) SerialReportErrno(serial, errno);
   return string();
+}
+
+bool SerialDeviceHungUp(SerialObject* serial) {
+  if (!serial->open) return false;
+  int count = 0;
+  if (SerialFunctions().ioctl(serial->descriptor, FIONREAD, &count) == 0 && count > 0) return false;
+  struct pollfd p = {serial->descriptor, POLLIN, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
 int32_t SerialDeviceWrite(SerialObject* serial, const char* bytes, int32_t count) {

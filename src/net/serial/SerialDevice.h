@@ -25,6 +25,9 @@ void SerialReportErrno(SerialObject* serial, int32_t err);
 void SerialDeviceClose(SerialObject* serial);
 // The bytes the device has for us now; empty when none or closed.
 string SerialDeviceReadAvailable(SerialObject* serial);
+// True when the device has gone with nothing left to read: unplugged, or
+// the other end of a pseudo-terminal closed.
+bool SerialDeviceHungUp(SerialObject* serial);
 // Writes what the device takes now; the count taken (0 when it is full or
 // closed).
 int32_t SerialDeviceWrite(SerialObject* serial, const char* bytes, int32_t count);

@@ -221,6 +221,29 @@ TEST_F(SerialTest, BytesArriveAsTheyWereSent) {
   EXPECT_EQ(bytes, got);
 }
 
+// The other end gone: one Error, the port closed, and the bytes that came
+// before it still there to read.
+TEST_F(SerialTest, AHangUpIsAnErrorOnce) {
+  RuntimeObject* s = NewSerial();
+  ASSERT_TRUE(serialOpen(s));
+  MasterWrite("last");
+  WaitReadable(s);
+  TickForEvent(s);  // received before the hang-up
+  close(mMaster);
+  mMaster = -1;
+  for (int i = 0; i < 200 && SerialFields(s)->open; ++i) {
+    usleep(5000);
+    serialTick(s);
+  }
+  serialTick(s);
+  EXPECT_FALSE(SerialFields(s)->open);
+  EXPECT_NE(0, SerialFields(s)->lastErrorCode);
+  int errors = 0;
+  for (const std::string& e : gEvents) errors += e.rfind("Error", 0) == 0;
+  EXPECT_EQ(1, errors) << ::testing::PrintToString(gEvents);
+  EXPECT_EQ("last", Take(serialReadAll(s, nullptr)));
+}
+
 TEST_F(SerialTest, WriteOnAClosedPortOpensIt) {
   RuntimeObject* s = NewSerial();
   serialWrite(s, string("auto").Storage());
