@@ -89,6 +89,8 @@ constexpr PropertySpec kSelectionRows[] = {
         .Parameter((int32_t)offsetof(EditFieldObject, formattedText)),
     Property("Mask", gStringType, QN_ROUTINE(stringGetter), QN_ROUTINE(EditMaskSetter))
         .Parameter((int32_t)offsetof(EditFieldObject, mask)),
+    Property("StyledText", TypeRef::Named("StyledText"), QN_ROUTINE(StyledTextObjectGetter),
+             QN_ROUTINE(StyledTextObjectSetter)),
 };
 
 constexpr auto kProperties =
