@@ -173,7 +173,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kNotePlayerClass),
     QN_CLASS(kMovieClass),
     QN_CLASS(kSoundClass),
-    QN_PLACEHOLDER("StyledTextPrinter"),
+    QN_CLASS(kStyledTextPrinterClass),
     QN_PLACEHOLDER("TabPanel"),
     // 21. MouseCursor.
     QN_CLASS(kMouseCursorClass),

@@ -182,4 +182,7 @@ int32_t editLineNumAtCharPos(RuntimeObject* field, int32_t position);
 int32_t editCharPosAtLineNum(RuntimeObject* field, int32_t line);
 int32_t editCharPosAtXY(RuntimeObject* field, int32_t x, int32_t y);
 int32_t editInsertionPosAtXY(RuntimeObject* field, int32_t x, int32_t y);
+// The pane's printer of its styled text: nil on this platform, and
+// without a pane.
+RuntimeObject* editStyleTextPrinter(RuntimeObject* field, RuntimeObject* graphics, int32_t width);
 }

@@ -57,6 +57,12 @@ struct ParagraphObject {
 };
 QN_ASSERT_OFFSET(ParagraphObject, alignment, 36);
 
+struct StyledTextPrinterObject {
+  RuntimeObject header;
+  int32_t width;
+};
+QN_ASSERT_OFFSET(StyledTextPrinterObject, width, 24);
+
 inline StyledTextObject* StyledTextFields(RuntimeObject* o) {
   return reinterpret_cast<StyledTextObject*>(o);
 }
@@ -69,6 +75,8 @@ ObjectDefinition* StyledTextClassDefinition();
 ObjectDefinition* StyleRunClassDefinition();
 ObjectDefinition* RangeClassDefinition();
 ObjectDefinition* ParagraphClassDefinition();
+ObjectDefinition* StyledTextPrinterClassDefinition();
+extern const ClassSpec kStyledTextPrinterClass;
 // The four classes in registration order: StyledText, StyleRun, Paragraph,
 // Range (a group of the class library).
 extern const ClassSpecList kStyledTextClasses;
@@ -121,4 +129,8 @@ void StyleRunQNConstructor(RuntimeObject* run, stringStorage* text);
 void StyleRunFinalizer(RuntimeObject* run);
 int32_t RangeEndPosGetter(RuntimeObject* range, int32_t parameter);
 void RegisterStyledTextClasses();
+void StyledTextDestructor(RuntimeObject* printer);
+int32_t styledPrinterEOF(RuntimeObject* printer, int32_t parameter);
+void styledPrinterWidthSetter(RuntimeObject* printer, int32_t parameter, int32_t width);
+void styledPrinterDrawBlock(RuntimeObject* printer, int32_t x, int32_t y, int32_t height);
 }

@@ -209,6 +209,19 @@ TEST_F(EditControlStyles, AFontNameOfThreeHundredBytesIsCutForItsLengthByte) {
   copy->SetTextAndStyle(string("ab"), string(data.data(), (int32_t)data.size()));
   EXPECT_EQ(std::string(255, 'F'), Bytes(copy->GetRangeFont(0, 1)));
   EXPECT_EQ("System", Bytes(copy->GetRangeFont(1, 1)));
+
+  // Every character in another long font: the data grows by a whole
+  // record each, far beyond any fixed room per character.
+  std::string text(60, 'x');
+  pane->SetText(string(text.c_str()));
+  for (int32_t i = 0; i < 60; ++i)
+    pane->SetRangeFont(i, 1, string((std::string(300, 'F') + (i % 2 ? "1" : "2")).c_str()));
+  std::string many = Bytes(pane->GetTextStyleData());
+  EXPECT_EQ(60u * (1 + 1 + 255 + 1), many.size());
+  EditControlGTK* manyCopy = NewPane();
+  manyCopy->SetTextAndStyle(string(text.c_str()), string(many.data(), (int32_t)many.size()));
+  EXPECT_EQ(60, manyCopy->GetSelStart());
+  EXPECT_EQ(std::string(255, 'F'), Bytes(manyCopy->GetRangeFont(59, 1)));
 }
 
 // Style data cut at every length: the characters of the whole records keep
