@@ -233,3 +233,14 @@ class RuntimeListbox : public NuListbox,
 
 // Raised by the cell-text operations for an index out of range.
 void ListboxRaiseOutOfBounds();
+
+// The row members' side for a list box whose pane may be missing (before
+// its window made it, after it closed): without a pane, removing or
+// setting a row does nothing, and hit-testing reports the missing pane
+// ("lb") and answers -1. With one, a row out of range raises
+// OutOfBoundsException; a bound list keeps its rows.
+void ListboxPaneRemoveRow(RuntimeListbox* list, int32_t row);
+void ListboxPaneSetRow(RuntimeListbox* list, int32_t row, const string& text);
+// x and y relative to the list; -1 on no cell.
+int32_t ListboxPaneRowFromXY(RuntimeListbox* list, int32_t x, int32_t y);
+int32_t ListboxPaneColumnFromXY(RuntimeListbox* list, int32_t x, int32_t y);

@@ -275,4 +275,24 @@ TEST_F(RuntimeListboxTest, CellAtPointAndRowHeight) {
   EXPECT_EQ(16, list->RowHeight(-1));
 }
 
+TEST_F(RuntimeListboxTest, RowMembersWithoutAPaneDoNothingOrAnswerMinusOne) {
+  FailureCapture failures;
+  ListboxPaneRemoveRow(nullptr, 0);
+  ListboxPaneSetRow(nullptr, 0, string("x"));
+  EXPECT_TRUE(failures.texts().empty());
+  EXPECT_EQ(-1, ListboxPaneRowFromXY(nullptr, 5, 5));
+  EXPECT_EQ(-1, ListboxPaneColumnFromXY(nullptr, 5, 5));
+  EXPECT_EQ(2, failures.Count("lb"));
+  // With a pane: the row check, then the change.
+  Make();
+  AddRows({"a", "b"});
+  EXPECT_EQ("OutOfBoundsException", RaisedClass([&] { ListboxPaneRemoveRow(list, 2); }));
+  EXPECT_EQ("OutOfBoundsException", RaisedClass([&] { ListboxPaneSetRow(list, -1, string("x")); }));
+  ListboxPaneSetRow(list, 1, string("B"));
+  ListboxPaneRemoveRow(list, 0);
+  EXPECT_EQ("B", ListRows(list));
+  EXPECT_EQ(0, ListboxPaneRowFromXY(list, 10, 5));
+  EXPECT_EQ(-1, ListboxPaneRowFromXY(list, 10, 50));
+}
+
 }  // namespace
