@@ -32,21 +32,27 @@ namespace {
 class PointerSteps {
  public:
   using Condition = std::function<bool()>;
-  void Command(const std::string& command, Condition until) {
+  // The command is made when its turn comes (a window the window manager
+  // moved meanwhile is found where it is then).
+  void Command(std::function<std::string()> command, Condition until) {
     mSteps.push_back({command, until});
+  }
+  void Command(const std::string& command, Condition until) {
+    mSteps.push_back({[command] { return command; }, until});
   }
   void Start() { g_timeout_add(5, Tick, this); }
   bool Done() const { return mNext == mSteps.size() && !mFailed; }
   std::string Where() const {
-    return mNext < mSteps.size() ? (mFailed ? "failed: " : "waiting after: ") + mSteps[mNext].command
+    return mNext < mSteps.size() ? (mFailed ? "failed: " : "waiting after: ") + mSteps[mNext].ran
                                  : "done";
   }
   ~PointerSteps() { g_source_remove_by_user_data(this); }
 
  private:
   struct Step {
-    std::string command;
+    std::function<std::string()> command;
     Condition until;
+    std::string ran;
   };
   static gboolean Tick(gpointer data) {
     PointerSteps* self = static_cast<PointerSteps*>(data);
@@ -54,7 +60,8 @@ class PointerSteps {
     Step& step = self->mSteps[self->mNext];
     if (!self->mActed) {
       self->mActed = true;
-      if (!RunCommand(step.command)) {
+      step.ran = step.command();
+      if (!RunCommand(step.ran)) {
         self->mFailed = true;
         return FALSE;
       }
@@ -124,6 +131,20 @@ class RuntimeListboxGui : public ::testing::Test {
     window->ScreenPoint(x, y, &sx, &sy);
     return "xdotool mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy);
   }
+  // The pointer is at the point of the window's content.
+  bool PointerAt(int32_t x, int32_t y) {
+    QN::Point where = {0, 0};
+    PaneMouseLocation(list, &where);
+    return where.h == x && where.v == y;
+  }
+  // Moves the pointer there, waits until the window sees it there (the
+  // window manager may still move the window), and clicks.
+  bool ClickAt(int32_t x, int32_t y) {
+    bool there = PumpUntil([&] {
+      return RunCommand(ScreenMove(x, y)) && PumpUntil([&] { return PointerAt(x, y); }, 500);
+    });
+    return there && RunCommand("xdotool click 1");
+  }
   std::string Log() {
     std::string s;
     for (auto& l : owner.log) s += (s.empty() ? "" : "|") + l;
@@ -171,7 +192,7 @@ TEST_F(RuntimeListboxGui, TextRowsFoldersSortingAndCopy) {
   // collapses, removing exactly its children; again, and ExpandRow adds
   // them anew.
   owner.log.clear();
-  ASSERT_TRUE(RunCommand(ScreenMove(30, RowY(0)) + " click 1"));
+  ASSERT_TRUE(ClickAt(30, RowY(0)));
   ASSERT_TRUE(PumpUntil([&] { return list->RowCount() == 3; })) << ListRows(list);
   EXPECT_EQ("m,|c,|a,b", ListRows(list));
   g_usleep(600 * 1000);  // no double click
@@ -184,9 +205,12 @@ TEST_F(RuntimeListboxGui, TextRowsFoldersSortingAndCopy) {
   // A click on row 4 selects it (Change), and EditCopy puts its cells,
   // joined by a tab, on the clipboard.
   owner.log.clear();
-  ASSERT_TRUE(RunCommand(ScreenMove(120, RowY(4)) + " click 1"));
+  ASSERT_TRUE(ClickAt(120, RowY(4)));
   ASSERT_TRUE(PumpUntil([&] { return NuListboxFirstSelectedRow(list) == 4; }));
   EXPECT_EQ("Change", Log());
+  // The click gave the list the keyboard focus, and it keeps it.
+  EXPECT_EQ(static_cast<LoopView*>(list), RuntimeGetFocusView());
+  EXPECT_TRUE(list->Focused());
   ObjectRef item = ObjectRef::Adopt(MenuItemNew());
   RuntimeMenuItemNameSetter(item.Get(), 0, string("EditCopy").Storage());
   EXPECT_TRUE(list->HandleMenuCommand(item.Get()));
@@ -201,10 +225,10 @@ TEST_F(RuntimeListboxGui, ARowDraggedWithThePointerMovesAndFiresDragReorderRows)
   // Press on r0, move down in steps into the lower half of r2, release:
   // the rows drop before r3.
   PointerSteps steps;
-  steps.Command(ScreenMove(100, RowY(0)), [] { return true; });
+  steps.Command([&] { return ScreenMove(100, RowY(0)); }, [&] { return PointerAt(100, RowY(0)); });
   steps.Command("xdotool mousedown 1", [] { return DragInProgress(); });
-  steps.Command(ScreenMove(100, RowY(1)), [&] { return list->DropRow() == 1; });
-  steps.Command(ScreenMove(100, RowY(2) + 4), [&] { return list->DropRow() == 3; });
+  steps.Command([&] { return ScreenMove(100, RowY(1)); }, [&] { return list->DropRow() == 1; });
+  steps.Command([&] { return ScreenMove(100, RowY(2) + 4); }, [&] { return list->DropRow() == 3; });
   steps.Command("xdotool mouseup 1", [] { return !DragInProgress(); });
   steps.Start();
   EXPECT_TRUE(PumpUntil([&] { return steps.Done() && !list->DragReorderInProgress(); }))

@@ -278,7 +278,7 @@ void RuntimeListbox::RedrawSelection() {
 
 void RuntimeListbox::FocusGained() {
   RedrawSelection();
-  WindowClearKeyboardFocus();
+  ClearWidgetFocus();
   NuListbox::FocusGained();
   if (auto handler = reinterpret_cast<ListboxVoidHandler>(Handler(kListboxGotFocus)))
     handler(mOwnerObject);
@@ -337,6 +337,11 @@ bool RuntimeListbox::HandleMenuCommand(RuntimeObject* menuItem) {
 void RuntimeListbox::SetBounds(const QN::Rect& rect, bool redraw) {
   NuListbox::SetBounds(rect, redraw);
   if (mOwner) mOwner->BoundsChanged();
+}
+
+void RuntimeListbox::SetFont(const FontSpec& font) {
+  for (CommonListboxHeader* node = FirstHeader(); node; node = node->Next())
+    if (BevelButton* button = node->Button()) button->SetFont(font);
 }
 
 void RuntimeListbox::Activate() {

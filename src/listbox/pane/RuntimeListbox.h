@@ -174,6 +174,8 @@ class RuntimeListbox : public NuListbox,
   void MouseMove(int32_t x, int32_t y) override;
   void MouseExit() override;
   void SetBounds(const QN::Rect& rect, bool redraw) override;
+  // The list's font goes to its heading buttons.
+  void SetFont(const FontSpec& font) override;
   void Activate() override;
   void Deactivate() override;
   SubPane* FindDropTarget(int32_t x, int32_t y) override;
@@ -209,6 +211,8 @@ class RuntimeListbox : public NuListbox,
   friend struct ListboxSortRun;
   // Makes the GtkFixed widget and puts it on the window.
   void MakeWidget();
+  // The list draws its own focus: no GTK widget of its window keeps it.
+  void ClearWidgetFocus();
 
   ListboxOwner* mOwner;
   RuntimeObject* mOwnerObject = nullptr;  // locked

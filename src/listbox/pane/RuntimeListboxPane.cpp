@@ -26,6 +26,12 @@ void RuntimeListbox::MakeWidget() {
     gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
 }
 
+void RuntimeListbox::ClearWidgetFocus() {
+  GtkWidget* widget = GetWidget();
+  GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+  if (top && GTK_IS_WINDOW(top)) gtk_window_set_focus(GTK_WINDOW(top), nullptr);
+}
+
 void RuntimeListbox::Paint(Graphics* port) {
   if (!port) return;
   QN::Rect content = GetContentRect();
