@@ -18,6 +18,7 @@
 #include "TestWindow.h"
 #include "graphics/GraphicsLayer.h"
 #include "listbox/TestRuntimeListbox.h"
+#include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/UILayer.h"
 #include "ui/drag/DragDrop.h"
@@ -110,12 +111,12 @@ class RuntimeListboxGui : public ::testing::Test {
   }
   // A list of rows of 16 pixels from y 21 (window content), column 0 from
   // x 21.
-  void Make(bool hierarchical) {
+  void Make(bool hierarchical, bool multiple = false) {
     window = new TestWindow(320, 240);
     gtk_widget_add_events(window->TopLevel(), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                                   GDK_BUTTON_RELEASE_MASK);
     WindowConnectSignals(window);
-    list = new RuntimeListbox(&owner, window, 0, R(20, 20, 260, 200), false);
+    list = new RuntimeListbox(&owner, window, 0, R(20, 20, 260, 200), multiple);
     owner.list = list;
     list->SetHierarchical(hierarchical);
     window->Show();
@@ -237,6 +238,52 @@ TEST_F(RuntimeListboxGui, ARowDraggedWithThePointerMovesAndFiresDragReorderRows)
   EXPECT_EQ("r1|r2|r0|r3|r4", ListRows(list));
   EXPECT_EQ(2, NuListboxFirstSelectedRow(list));
   EXPECT_EQ(1, NuListboxSelectedCount(list));
+}
+
+TEST_F(RuntimeListboxGui, DroppingInsideTheDraggedRowsMovesNothing) {
+  owner.handled = {kListboxDragReorderRows};
+  Make(false, true);
+  list->SetCellText(-1, -1, string("r0\nr1\nr2\nr3"), false);
+  list->SetEnableDragReorder(true);
+  NuListboxSetRowSelected(list, 1, true);
+  NuListboxSetRowSelected(list, 2, true);
+  // Rows 1 and 2 taken at row 1 and let go in the upper half of row 2.
+  PointerSteps steps;
+  steps.Command([&] { return ScreenMove(100, RowY(1)); }, [&] { return PointerAt(100, RowY(1)); });
+  steps.Command("xdotool mousedown 1", [] { return DragInProgress(); });
+  steps.Command([&] { return ScreenMove(100, RowY(3)); }, [&] { return list->DropRow() == 4; });
+  steps.Command([&] { return ScreenMove(100, RowY(2) - 4); }, [&] { return list->DropRow() == 2; });
+  steps.Command("xdotool mouseup 1", [] { return !DragInProgress(); });
+  steps.Start();
+  EXPECT_TRUE(PumpUntil([&] { return steps.Done() && !list->DragReorderInProgress(); }))
+      << steps.Where();
+  EXPECT_EQ("", Log());
+  EXPECT_EQ("r0|r1|r2|r3", ListRows(list));
+  EXPECT_EQ(2, NuListboxSelectedCount(list));
+}
+
+TEST_F(RuntimeListboxGui, AClaimedMouseDownTurnsDragsAndTheReleaseIntoEvents) {
+  owner.handled = {kListboxMouseDown, kListboxMouseDrag, kListboxMouseUp, kListboxChange};
+  owner.mouseDownAnswer = true;
+  Make(false);
+  list->SetCellText(-1, -1, string("r0\nr1\nr2"), false);
+  // Pressed on row 0 at (40, 29), dragged to row 2, released: the events
+  // get the points relative to the list (20, 20), and nothing is selected.
+  PointerSteps steps;
+  steps.Command([&] { return ScreenMove(40, RowY(0)); }, [&] { return PointerAt(40, RowY(0)); });
+  steps.Command("xdotool mousedown 1", [&] { return !owner.log.empty(); });
+  steps.Command([&] { return ScreenMove(60, RowY(2)); },
+                [&] { return owner.log.back() == "MouseDrag 40," + std::to_string(RowY(2) - 20); });
+  steps.Command("xdotool mouseup 1", [&] { return owner.log.back().rfind("MouseUp", 0) == 0; });
+  steps.Start();
+  // The main loop's own iterations: they send the tracking view its drags.
+  gint64 deadline = g_get_monotonic_time() + 60 * G_USEC_PER_SEC;
+  while (!steps.Done() && g_get_monotonic_time() < deadline) RuntimeMainLoopIteration();
+  EXPECT_TRUE(steps.Done()) << steps.Where() << " " << Log();
+  EXPECT_EQ("MouseDown 20,9", owner.log.front());
+  EXPECT_EQ("MouseUp 40," + std::to_string(RowY(2) - 20), owner.log.back());
+  EXPECT_EQ(-1, NuListboxFirstSelectedRow(list));
+  for (const std::string& line : owner.log) EXPECT_NE("Change", line);
 }
 
 }  // namespace

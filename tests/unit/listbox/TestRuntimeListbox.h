@@ -50,6 +50,7 @@ class TestListboxOwner : public ListboxOwner {
   std::function<void(int32_t)> onExpand;
   std::function<bool(int32_t, int32_t, int32_t, int32_t*)> compare;
   bool reorderAnswer = false;
+  bool mouseDownAnswer = false;
   bool sortAnswer = false;
 
  private:
@@ -82,6 +83,20 @@ class TestListboxOwner : public ListboxOwner {
             Log("DragReorderRows " + std::to_string(position) + " " + std::to_string(parent));
             return Current()->reorderAnswer;
           });
+      table[kListboxMouseDown] =
+          reinterpret_cast<void*>(+[](RuntimeObject*, int32_t x, int32_t y) {
+            Log("MouseDown " + std::to_string(x) + "," + std::to_string(y));
+            return Current()->mouseDownAnswer;
+          });
+      // Drags are logged once for each point.
+      table[kListboxMouseDrag] =
+          reinterpret_cast<void*>(+[](RuntimeObject*, int32_t x, int32_t y) {
+            std::string line = "MouseDrag " + std::to_string(x) + "," + std::to_string(y);
+            if (Current()->log.empty() || Current()->log.back() != line) Log(line);
+          });
+      table[kListboxMouseUp] = reinterpret_cast<void*>(+[](RuntimeObject*, int32_t x, int32_t y) {
+        Log("MouseUp " + std::to_string(x) + "," + std::to_string(y));
+      });
       table[kListboxDragRow] = reinterpret_cast<void*>(
           +[](RuntimeObject*, RuntimeObject*, int32_t row) {
             Log("DragRow " + std::to_string(row));
