@@ -7,6 +7,8 @@
 namespace {
 
 const char kSource[] = "runListbox";
+// The row array keeps the records' addresses in its 32-bit elements.
+static_assert(sizeof(RowEntry*) == sizeof(int32_t), "row pointers are 32-bit");
 
 }  // namespace
 
