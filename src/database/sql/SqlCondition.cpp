@@ -13,6 +13,12 @@ bool IsQuoted(const std::string& token) {
   return !token.empty() && (token[0] == '\'' || token[0] == '"');
 }
 
+bool IsPunctuation(const std::string& token) {
+  for (const char* p : {"(", ")", ",", ".", "=", "<", ">", "<=", ">=", "<>"})
+    if (token == p) return true;
+  return false;
+}
+
 // The operator code of u (reading "NOT", "NULL" and "LIKE" after it), or
 // false with 201 "Invalid operator " and the token it stopped at.
 bool ParseOperator(std::string& rest, const std::string& u, int32_t* op, SqlError* error) {
@@ -78,8 +84,8 @@ bool SqlParseComparison(std::string& rest, SqlCondition** out, SqlError* error) 
     } else if (op == kSqlLike || op == kSqlNotLike) {
       delete node;
       return error->Set(201, "Quotes expected after LIKE operation");
-    } else if (v.empty()) {
-      // The text ended where the value belongs.
+    } else if (v.empty() || IsPunctuation(v)) {
+      // The text ended, or an operator stands, where the value belongs.
       delete node;
       return error->Set(200, "Value expected");
     } else {
