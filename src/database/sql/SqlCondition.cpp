@@ -21,7 +21,7 @@ bool IsPunctuation(const std::string& token) {
 
 // The operator code of u (reading "NOT", "NULL" and "LIKE" after it), or
 // false with 201 "Invalid operator " and the token it stopped at.
-bool ParseOperator(std::string& rest, const std::string& u, int32_t* op, SqlError* error) {
+bool ParseOperator(SqlRest& rest, const std::string& u, int32_t* op, SqlError* error) {
   static const struct { const char* text; int32_t op; } kSimple[] = {
       {"<", kSqlLess}, {"=", kSqlEqual}, {"<=", kSqlNotGreater}, {">=", kSqlNotLess},
       {">", kSqlGreater}, {"<>", kSqlNotEqual}, {"LIKE", kSqlLike}};
@@ -51,7 +51,7 @@ bool Named(const std::string& qualifier, const std::string& table) {
 
 }  // namespace
 
-bool SqlParseComparison(std::string& rest, SqlCondition** out, SqlError* error) {
+bool SqlParseComparison(SqlRest& rest, SqlCondition** out, SqlError* error) {
   *out = nullptr;
   int32_t function = kSqlNoFunction;
   std::string t = SqlNextToken(rest);
@@ -101,7 +101,7 @@ bool SqlParseComparison(std::string& rest, SqlCondition** out, SqlError* error) 
             return error->Set(201, kBadIdentifier);
           }
         } else {
-          SqlGiveBack(rest, w);
+          SqlGiveBack(rest);
         }
       }
     }
@@ -110,7 +110,7 @@ bool SqlParseComparison(std::string& rest, SqlCondition** out, SqlError* error) 
   return true;
 }
 
-bool SqlParseCondition(std::string& rest, SqlCondition** out, SqlError* error) {
+bool SqlParseCondition(SqlRest& rest, SqlCondition** out, SqlError* error) {
   *out = nullptr;
   std::vector<SqlCondition*> comparisons;
   std::vector<int32_t> connectives;
@@ -127,7 +127,7 @@ bool SqlParseCondition(std::string& rest, SqlCondition** out, SqlError* error) {
     } else if (SqlIsTerm(t, "or")) {
       connectives.push_back(kSqlOr);
     } else {
-      SqlGiveBack(rest, t);
+      SqlGiveBack(rest);
       break;
     }
   }
@@ -232,24 +232,32 @@ static SqlBoundCondition* BoundComparison(int32_t op, int32_t function, const st
   return node;
 }
 
+static bool CopyComparison(const SqlCondition* node, SqlBoundCondition** out, SqlError* error) {
+  if (node->op < kSqlEqual || node->op > kSqlIsNotNull)
+    return error->Set(201, "Invalid operator");
+  if (node->valueIsColumn && !IsBooleanWord(node))
+    return error->Set(201, "Column comparisons are not supported here: " + node->column);
+  *out = BoundComparison(node->op, node->function, node->column, node->value);
+  return true;
+}
+
 bool SqlCopyCondition(const SqlCondition* tree, SqlBoundCondition** out, SqlError* error) {
+  // The right side is walked in a loop (one level per comparison) and the
+  // copy folded from its end.
   *out = nullptr;
-  if (!tree) return true;
-  if (tree->IsConnective()) {
-    SqlBoundCondition *left, *right;
-    if (!SqlCopyCondition(tree->left, &left, error)) return false;
-    if (!SqlCopyCondition(tree->right, &right, error)) {
-      SqlBoundConditionFree(left);
+  std::vector<const SqlCondition*> spine;
+  for (; tree && tree->IsConnective(); tree = tree->right) spine.push_back(tree);
+  SqlBoundCondition* copy = nullptr;
+  if (tree && !CopyComparison(tree, &copy, error)) return false;
+  for (size_t i = spine.size(); i-- > 0;) {
+    SqlBoundCondition* left;
+    if (!SqlCopyCondition(spine[i]->left, &left, error)) {
+      SqlBoundConditionFree(copy);
       return false;
     }
-    *out = SqlBoundJoin(tree->op, left, right);
-    return true;
+    copy = SqlBoundJoin(spine[i]->op, left, copy);
   }
-  if (tree->op < kSqlEqual || tree->op > kSqlIsNotNull)
-    return error->Set(201, "Invalid operator");
-  if (tree->valueIsColumn && !IsBooleanWord(tree))
-    return error->Set(201, "Column comparisons are not supported here: " + tree->column);
-  *out = BoundComparison(tree->op, tree->function, tree->column, tree->value);
+  *out = copy;
   return true;
 }
 

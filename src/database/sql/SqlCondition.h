@@ -10,6 +10,7 @@
 #include <string>
 
 #include "database/engine/BoundCondition.h"
+#include "database/sql/SqlTokenizer.h"
 
 // A failure of a statement: the database's error code and message.
 struct SqlError {
@@ -53,9 +54,9 @@ struct SqlCondition {
 
 // Parses a condition from the rest of a statement; false with the error
 // set (nothing is left allocated).
-bool SqlParseCondition(std::string& rest, SqlCondition** out, SqlError* error);
+bool SqlParseCondition(SqlRest& rest, SqlCondition** out, SqlError* error);
 // One comparison.
-bool SqlParseComparison(std::string& rest, SqlCondition** out, SqlError* error);
+bool SqlParseComparison(SqlRest& rest, SqlCondition** out, SqlError* error);
 void SqlConditionFree(SqlCondition* tree);
 
 // Marks every column of the tree, left or right, that the table (by its

@@ -13,18 +13,33 @@ int32_t TableIndex(const SqlSelect& select, const std::string& name) {
   return -1;
 }
 
+// One comparison's copy for the table, or none.
+SqlBoundCondition* BindComparison(const SqlSelect& select, const SqlCondition* node,
+                                  int32_t table, SqlCurrentValue current, void* context);
+
+// AND keeps the side it has; an OR that lacks a side is left out whole.
+SqlBoundCondition* Combine(int32_t op, SqlBoundCondition* left, SqlBoundCondition* right) {
+  if (left && right) return SqlBoundJoin(op, left, right);
+  if (op == kSqlAnd) return left ? left : right;
+  SqlBoundConditionFree(left);
+  SqlBoundConditionFree(right);
+  return nullptr;
+}
+
+// AND and OR nest to the right, one level per comparison: the right side
+// is walked in a loop and the copy folded from its end.
 SqlBoundCondition* Bind(const SqlSelect& select, const SqlCondition* node, int32_t table,
                         SqlCurrentValue current, void* context) {
-  if (!node) return nullptr;
-  if (node->IsConnective()) {
-    SqlBoundCondition* left = Bind(select, node->left, table, current, context);
-    SqlBoundCondition* right = Bind(select, node->right, table, current, context);
-    if (left && right) return SqlBoundJoin(node->op, left, right);
-    if (node->op == kSqlAnd) return left ? left : right;
-    SqlBoundConditionFree(left);
-    SqlBoundConditionFree(right);
-    return nullptr;
-  }
+  std::vector<const SqlCondition*> spine;
+  for (; node && node->IsConnective(); node = node->right) spine.push_back(node);
+  SqlBoundCondition* bound = node ? BindComparison(select, node, table, current, context) : nullptr;
+  for (size_t i = spine.size(); i-- > 0;)
+    bound = Combine(spine[i]->op, Bind(select, spine[i]->left, table, current, context), bound);
+  return bound;
+}
+
+SqlBoundCondition* BindComparison(const SqlSelect& select, const SqlCondition* node,
+                                  int32_t table, SqlCurrentValue current, void* context) {
   int32_t leftTable = TableIndex(select, node->LeftTable());
   int32_t rightTable = node->valueIsColumn ? TableIndex(select, node->RightTable()) : -1;
   SqlValue v;

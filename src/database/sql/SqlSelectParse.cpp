@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "database/sql/SqlSelect.h"
 #include "database/sql/SqlTokenizer.h"
 
@@ -5,12 +7,12 @@ namespace {
 
 const char kOrderAndGroup[] = "ORDER BY can't be used in conjunction with GROUP BY";
 
-bool ParseColumnRef(std::string& rest, SqlSelectColumn* column, SqlError* error) {
+bool ParseColumnRef(SqlRest& rest, SqlSelectColumn* column, SqlError* error) {
   std::string t = SqlNextToken(rest);
   if (!SqlIsIdentifier(t)) return error->Set(201, "Invalid column/table name");
   std::string u = SqlNextToken(rest);
   if (u != ".") {
-    SqlGiveBack(rest, u);
+    SqlGiveBack(rest);
     column->name = t;
     return true;
   }
@@ -20,7 +22,7 @@ bool ParseColumnRef(std::string& rest, SqlSelectColumn* column, SqlError* error)
   return true;
 }
 
-bool ParseAggregate(std::string& rest, const std::string& name, SqlSelectColumn* item,
+bool ParseAggregate(SqlRest& rest, const std::string& name, SqlSelectColumn* item,
                     SqlError* error) {
   static const struct { const char* name; int32_t function; } kFunctions[] = {
       {"min", kSqlMin}, {"max", kSqlMax}, {"sum", kSqlSum}, {"avg", kSqlAvg}};
@@ -39,7 +41,7 @@ bool ParseAggregate(std::string& rest, const std::string& name, SqlSelectColumn*
   return true;
 }
 
-bool ParseItem(std::string& rest, SqlSelect* select, SqlError* error) {
+bool ParseItem(SqlRest& rest, SqlSelect* select, SqlError* error) {
   SqlSelectColumn item;
   std::string t = SqlNextToken(rest);
   if (t == "*") {
@@ -55,7 +57,7 @@ bool ParseItem(std::string& rest, SqlSelect* select, SqlError* error) {
     } else if (u == "(") {
       if (!ParseAggregate(rest, t, &item, error)) return false;
     } else {
-      SqlGiveBack(rest, u);
+      SqlGiveBack(rest);
       item.name = t;
     }
   }
@@ -68,7 +70,7 @@ bool EndsTables(const std::string& u) {
 }
 
 // A hidden column for a key named by a column, the name already read.
-bool AddHidden(std::string& rest, std::string name, SqlSelect* select, const char* invalid,
+bool AddHidden(SqlRest& rest, std::string name, SqlSelect* select, const char* invalid,
                SqlError* error) {
   SqlSelectColumn column;
   std::string u = SqlNextToken(rest);
@@ -77,7 +79,7 @@ bool AddHidden(std::string& rest, std::string name, SqlSelect* select, const cha
     name = SqlNextToken(rest);
     if (!SqlIsIdentifier(name)) return error->Set(201, invalid);
   } else {
-    SqlGiveBack(rest, u);
+    SqlGiveBack(rest);
   }
   column.name = name;
   select->columns.push_back(column);
@@ -88,7 +90,7 @@ bool AddHidden(std::string& rest, std::string name, SqlSelect* select, const cha
 }
 
 // The keys after ORDER BY; u is left holding the token after them.
-bool ParseOrderBy(std::string& rest, SqlSelect* select, std::string* u, SqlError* error) {
+bool ParseOrderBy(SqlRest& rest, SqlSelect* select, std::string* u, SqlError* error) {
   if (!SqlIsTerm(SqlNextToken(rest), "by")) return error->Set(200, "Expecting 'BY'");
   for (;;) {
     if ((int32_t)select->keys.size() >= kSqlMaxSortKeys)
@@ -98,8 +100,9 @@ bool ParseOrderBy(std::string& rest, SqlSelect* select, std::string* u, SqlError
     if (SqlIsNumber(k)) {
       SqlSortKey key;
       // Positions beyond any select list stay invalid without overflowing.
-      key.index = k.size() > 6 ? -1 : std::stoi(k) - 1;
-      if (key.index < 0) key.index = -2;
+      int64_t position = 0;
+      for (char d : k) position = std::min<int64_t>(position * 10 + (d - '0'), 1 << 30);
+      key.index = position > 0 ? (int32_t)(position - 1) : -2;
       select->keys.push_back(key);
     } else {
       if (!SqlIsIdentifier(k)) return error->Set(201, invalid);
@@ -116,7 +119,7 @@ bool ParseOrderBy(std::string& rest, SqlSelect* select, std::string* u, SqlError
   return true;
 }
 
-bool ParseGroupBy(std::string& rest, SqlSelect* select, SqlError* error) {
+bool ParseGroupBy(SqlRest& rest, SqlSelect* select, SqlError* error) {
   if (!SqlIsTerm(SqlNextToken(rest), "by")) return error->Set(200, "Expecting 'BY'");
   std::string c = SqlNextToken(rest);
   if (!SqlIsIdentifier(c)) return error->Set(201, "Invalid GROUP BY column");
@@ -137,7 +140,7 @@ bool SqlSelect::HasAggregate() const {
 }
 
 bool SqlParseSelect(const std::string& text, SqlSelect* select, SqlError* error) {
-  std::string rest = text;
+  SqlRest rest(text);
   if (!SqlIsTerm(SqlNextToken(rest), "select")) return error->Set(200, "Expected 'SELECT'");
   for (;;) {
     if (!ParseItem(rest, select, error)) return false;

@@ -18,11 +18,11 @@ bool EndsBareToken(unsigned char c) {
   }
 }
 
-// A literal in the quote q from position 1 on: its content with doubled
-// quotes made single, enclosed in q again.
-std::string Quoted(const std::string& text, char q, size_t* end) {
+// A literal in the quote q starting at text[start]: its content with
+// doubled quotes made single, enclosed in q again.
+std::string Quoted(const std::string& text, size_t start, char q, size_t* end) {
   std::string token(1, q);
-  size_t i = 1;
+  size_t i = start + 1;
   while (i < text.size()) {
     if (text[i] == q) {
       if (i + 1 < text.size() && text[i + 1] == q) {
@@ -41,48 +41,50 @@ std::string Quoted(const std::string& text, char q, size_t* end) {
 
 }  // namespace
 
-std::string SqlNextToken(std::string& rest) {
-  size_t start = 0;
-  while (start < rest.size() && IsSeparator((unsigned char)rest[start])) start++;
-  if (start) rest.erase(0, start);
-  if (rest.empty()) return std::string();
-  unsigned char c = (unsigned char)rest[0];
-  size_t end = 1;
+std::string SqlNextToken(SqlRest& rest) {
+  const std::string& text = rest.text;
+  size_t start = rest.at;
+  while (start < text.size() && IsSeparator((unsigned char)text[start])) start++;
+  rest.at = rest.last = start;
+  if (start >= text.size()) return std::string();
+  unsigned char c = (unsigned char)text[start];
+  size_t end = start + 1;
   std::string token;
   switch (c) {
     case '<':
-      if (rest.size() >= 2 && (rest[1] == '=' || rest[1] == '>')) end = 2;
-      token = rest.substr(0, end);
+      if (end < text.size() && (text[end] == '=' || text[end] == '>')) end++;
+      token = text.substr(start, end - start);
       break;
     case '>':
-      if (rest.size() >= 2 && rest[1] == '=') end = 2;
-      token = rest.substr(0, end);
+      if (end < text.size() && text[end] == '=') end++;
+      token = text.substr(start, end - start);
       break;
     case '(': case ')': case ',': case '.': case '=':
-      token = rest.substr(0, 1);
+      token = text.substr(start, 1);
       break;
     case '[': {
-      size_t close = rest.find(']', 1);
-      token = rest.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-      end = close == std::string::npos ? rest.size() : close + 1;
+      size_t close = text.find(']', start + 1);
+      token = text.substr(start + 1, close == std::string::npos ? std::string::npos
+                                                                : close - start - 1);
+      end = close == std::string::npos ? text.size() : close + 1;
       break;
     }
     case '\'': case '"':
-      token = Quoted(rest, (char)c, &end);
+      token = Quoted(text, start, (char)c, &end);
       break;
     default:
       if (IsDigit(c) || c == '-') {
-        while (end < rest.size() && (IsDigit((unsigned char)rest[end]) || rest[end] == '.')) end++;
+        while (end < text.size() && (IsDigit((unsigned char)text[end]) || text[end] == '.')) end++;
       } else {
-        while (end < rest.size() && !EndsBareToken((unsigned char)rest[end])) end++;
+        while (end < text.size() && !EndsBareToken((unsigned char)text[end])) end++;
       }
-      token = rest.substr(0, end);
+      token = text.substr(start, end - start);
   }
-  rest.erase(0, end);
+  rest.at = end;
   return token;
 }
 
-void SqlGiveBack(std::string& rest, const std::string& token) { rest = token + " " + rest; }
+void SqlGiveBack(SqlRest& rest) { rest.at = rest.last; }
 
 bool SqlIsIdentifier(const std::string& token) {
   if (token.empty()) return false;

@@ -41,7 +41,7 @@ std::string Show(const SqlBoundCondition* node) {
 }
 
 std::string Parse(const std::string& text) {
-  std::string rest = text;
+  SqlRest rest(text);
   SqlCondition* tree;
   SqlError error;
   if (!SqlParseCondition(rest, &tree, &error))
@@ -101,7 +101,7 @@ TEST(SqlCondition, ErrorsHaveTheirCodesAndTexts) {
 // A tree parsed and resolved against tables a (id, x) and b (aid, y).
 struct Resolved {
   explicit Resolved(const char* text) {
-    std::string rest = text;
+    SqlRest rest(text);
     ok = SqlParseCondition(rest, &tree, &error);
     const char* columns[][3] = {{"a", "id", "x"}, {"b", "aid", "y"}};
     for (auto& t : columns)
@@ -132,7 +132,7 @@ TEST(SqlCondition, ResolvesBothSides) {
 }
 
 TEST(SqlCondition, CopiesForOneTableKeepEveryOperator) {
-  std::string rest = "name like 'a%' and x is null or y is not null and z not like '%b' or w <> 2";
+  SqlRest rest("name like 'a%' and x is null or y is not null and z not like '%b' or w <> 2");
   SqlCondition* tree;
   SqlError error;
   ASSERT_TRUE(SqlParseCondition(rest, &tree, &error));
@@ -145,8 +145,8 @@ TEST(SqlCondition, CopiesForOneTableKeepEveryOperator) {
 
   // A comparison of two columns cannot be handed to an engine: the
   // statement is refused rather than run with a wider condition.
-  rest = "a = 1 and b = c";
-  ASSERT_TRUE(SqlParseCondition(rest, &tree, &error));
+  SqlRest columns("a = 1 and b = c");
+  ASSERT_TRUE(SqlParseCondition(columns, &tree, &error));
   EXPECT_FALSE(SqlCopyCondition(tree, &copy, &error));
   EXPECT_EQ(copy, nullptr);
   EXPECT_EQ(error.code, 201);

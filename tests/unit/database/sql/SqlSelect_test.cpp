@@ -183,3 +183,14 @@ TEST_F(SqlSelectTest, DeleteThroughAOneTableResultOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SqlSelectTest, ALongConditionIsWalkedWithoutDeepRecursion) {
+  std::string sql = "select id from a where id = 2";
+  for (int i = 0; i < 20000; i++) sql += " or x = " + std::to_string(1000 + i);
+  EXPECT_EQ(Rows(sql), Lines{"2"});
+  EXPECT_EQ(Rows(sql + " or name like 'c%'"), (Lines{"2", "3"}));
+}
+
+}  // namespace

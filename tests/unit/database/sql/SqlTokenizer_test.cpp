@@ -9,7 +9,8 @@
 
 namespace {
 
-std::vector<std::string> Tokens(std::string rest) {
+std::vector<std::string> Tokens(const std::string& text) {
+  SqlRest rest(text);
   std::vector<std::string> tokens;
   for (std::string t = SqlNextToken(rest); !t.empty() && tokens.size() < 50; t = SqlNextToken(rest))
     tokens.push_back(t);
@@ -51,20 +52,23 @@ TEST(SqlTokenizer, CutsTextIntoTokens) {
 }
 
 TEST(SqlTokenizer, UnclosedLiteralsAndBracketsTakeTheRest) {
-  std::string rest = "'abc";
-  EXPECT_EQ(SqlNextToken(rest), "'abc'");
-  EXPECT_EQ(rest, "");
-  rest = "[abc";
-  EXPECT_EQ(SqlNextToken(rest), "abc");
-  EXPECT_EQ(rest, "");
+  SqlRest literal("'abc");
+  EXPECT_EQ(SqlNextToken(literal), "'abc'");
+  EXPECT_EQ(literal.Unread(), "");
+  SqlRest bracket("[abc");
+  EXPECT_EQ(SqlNextToken(bracket), "abc");
+  EXPECT_EQ(bracket.Unread(), "");
 }
 
 TEST(SqlTokenizer, AGivenBackTokenIsReadAgain) {
-  std::string rest = "name from t";
-  std::string t = SqlNextToken(rest);
-  SqlGiveBack(rest, t);
+  SqlRest rest("name 'it''s' from t");
   EXPECT_EQ(SqlNextToken(rest), "name");
-  EXPECT_EQ(SqlNextToken(rest), "from");
+  SqlGiveBack(rest);
+  EXPECT_EQ(SqlNextToken(rest), "name");
+  EXPECT_EQ(SqlNextToken(rest), "'it's'");
+  SqlGiveBack(rest);
+  EXPECT_EQ(SqlNextToken(rest), "'it's'");
+  EXPECT_EQ(rest.Unread(), " from t");
 }
 
 TEST(SqlTokenizer, Classes) {
