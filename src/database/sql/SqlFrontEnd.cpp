@@ -20,7 +20,9 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void*
                         CursorCallbackTable** table) {
   *handle = nullptr;
   *table = nullptr;
-  std::string text(statement.IsEmpty() ? "" : statement.CString(), (size_t)statement.Length());
+  // Statements are read byte by byte: a UTF-16 text is read as its UTF-8.
+  string bytes = IsUTF16FamilyEncoding(statement.Encoding()) ? statement.GetUTF8String() : statement;
+  std::string text(bytes.IsEmpty() ? "" : bytes.CString(), (size_t)bytes.Length());
   while (!text.empty() && text.back() == ';') text.pop_back();
   std::unique_ptr<SqlSelect> select(new SqlSelect);
   SqlError error;

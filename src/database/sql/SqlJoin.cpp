@@ -264,23 +264,28 @@ bool JoinSource::Evaluate(const SqlCondition* node) {
   return SqlValueSatisfies(v, node->op, node->function, text);
 }
 
+// Each table's row takes the edits of its columns, through its cursor,
+// which stands on the row the result shows.
 void JoinSource::UpdateRow(PendingEdit* edits) {
-  DEZEvaCursorStruct* c = open_.size() == 1 ? Record(0) : nullptr;
-  if (!c || !c->table->UpdateRow) return;
-  // The result's columns become the table cursor's, in the given order.
-  PendingEdit* first = nullptr;
-  PendingEdit** tail = &first;
-  for (PendingEdit* e = edits; e; e = e->next) {
-    if (e->column < 0 || e->column >= ColumnCount()) continue;
-    PendingEdit* copy = new PendingEdit{nullptr, select_->columns[e->column].index, e->value};
-    *tail = copy;
-    tail = &copy->next;
-  }
-  c->table->UpdateRow(c->engineCursor, first);
-  while (first) {
-    PendingEdit* next = first->next;
-    delete first;
-    first = next;
+  for (int32_t t = 0; t < (int32_t)open_.size(); t++) {
+    DEZEvaCursorStruct* c = Record(t);
+    if (!c || open_[t].atEnd || !c->table->UpdateRow) continue;
+    // The result's columns become the table cursor's, in the given order.
+    PendingEdit* first = nullptr;
+    PendingEdit** tail = &first;
+    for (PendingEdit* e = edits; e; e = e->next) {
+      if (e->column < 0 || e->column >= ColumnCount() || select_->columns[e->column].table != t)
+        continue;
+      PendingEdit* copy = new PendingEdit{nullptr, select_->columns[e->column].index, e->value};
+      *tail = copy;
+      tail = &copy->next;
+    }
+    if (first) c->table->UpdateRow(c->engineCursor, first);
+    while (first) {
+      PendingEdit* next = first->next;
+      delete first;
+      first = next;
+    }
   }
 }
 

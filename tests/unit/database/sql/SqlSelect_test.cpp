@@ -182,6 +182,23 @@ TEST_F(SqlSelectTest, DeleteThroughAOneTableResultOnly) {
   EXPECT_EQ(Rows("select id from a"), (Lines{"1", "3"}));
 }
 
+TEST_F(SqlSelectTest, AnEditOfAJoinedRowChangesEachTablesRow) {
+  RuntimeObject* rs = Select("select a.name, b.tag from a, b where a.id = b.aid and b.y > 2");
+  ASSERT_NE(rs, nullptr);
+  ASSERT_EQ(CurrentRow(rs), "ann|q");
+  cursorEdit(rs);
+  RuntimeObject* name = cursorGetFieldByIndex(rs, 1);
+  RuntimeObject* tag = cursorGetFieldByIndex(rs, 2);
+  cursorFieldStringValueSetter(name, 0, string("anna").Storage());
+  cursorFieldStringValueSetter(tag, 0, string("qq").Storage());
+  cursorUpdate(rs);
+  RuntimeUnlockObject(name);
+  RuntimeUnlockObject(tag);
+  RuntimeUnlockObject(rs);
+  EXPECT_EQ(Rows("select name from a order by name"), (Lines{"anna", "bob", "cy"}));
+  EXPECT_EQ(Rows("select tag from b order by tag"), (Lines{"p", "qq", "r", "s"}));
+}
+
 }  // namespace
 
 namespace {
