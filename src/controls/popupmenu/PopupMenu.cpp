@@ -30,10 +30,9 @@ PopupMenuPane* PaneWithRow(RuntimeObject* popup, int32_t index) {
   return pane;
 }
 
-// The rows of an InitialValue: one per line, whatever its line endings; an
-// empty line between two endings is an empty row, and the text after the
-// last ending is a row only when it is not empty.
-std::vector<string> InitialRows(const string& value) {
+}  // namespace
+
+std::vector<string> PopupMenuInitialRows(const string& value) {
   std::vector<string> rows;
   string text = ReplaceLineEndings(value, string("\r"));
   const char* bytes = text.IsEmpty() ? "" : text.CString();
@@ -46,8 +45,6 @@ std::vector<string> InitialRows(const string& value) {
   if (start < length) rows.push_back(string(bytes + start, length - start, text.Encoding()));
   return rows;
 }
-
-}  // namespace
 
 void PopupMenuMakePane(RuntimeObject* popup, bool editable) {
   ControlPaneSite site = ControlPaneSiteOf(popup);
@@ -62,7 +59,7 @@ void PopupMenuMakePane(RuntimeObject* popup, bool editable) {
   if (p->initialValue) {
     string value = string::Adopt(p->initialValue);
     p->initialValue = nullptr;
-    std::vector<string> rows = InitialRows(value);
+    std::vector<string> rows = PopupMenuInitialRows(value);
     if (!rows.empty()) pane->AddRows(rows);
   }
   if (p->pendingListIndex != -1) pane->SetListIndex(p->pendingListIndex, false);

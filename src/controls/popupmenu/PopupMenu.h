@@ -19,12 +19,15 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <vector>
+
 #include "controls/base/ControlFields.h"
 #include "controls/base/PaneAccessors.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/binding/ReceiverList.h"
 #include "support/records/RecordLayout.h"
+#include "support/strings/String.h"
 
 class RuntimePopupRouter;
 
@@ -100,6 +103,10 @@ inline Event<void(RuntimeObject*)> PopupMenuLostFocusEvent{PopupMenuClassDefinit
 inline Event<void(RuntimeObject*)> ComboBoxTextChangedEvent{ComboBoxClassDefinition,
                                                             "TextChanged", "", 0};
 
+// The rows of an InitialValue: one per line, whatever its line endings; an
+// empty line between two endings is an empty row, and the text after the
+// last ending is a row only when it is not empty.
+std::vector<string> PopupMenuInitialRows(const string& value);
 // Makes the pane of a PopupMenu (editable false) or a ComboBox (true).
 void PopupMenuMakePane(RuntimeObject* popup, bool editable);
 
