@@ -5,9 +5,11 @@
  *   Choice  a PopupMenu at 20,20, 150 x 28, InitialValue "a" CR LF "b" CR LF;
  *           its Change prints ListIndex and Text. Open sets ListIndex 1
  *           twice (two Changes), then 0; row 0's tag is an object (read
- *           back as the same object), row 1's the Variant "tag of b". Its
- *           row-tag provider (getBoundPart "rowtagprovider") has a
- *           receiver that prints the provider's getString on each change.
+ *           back as the same object), row 1's the Variant "tag of b".
+ *           RemoveRow, List and RowTag with an index of no row raise
+ *           OutOfBoundsException. Its row-tag provider (getBoundPart
+ *           "rowtagprovider") has a receiver that prints the provider's
+ *           getString on each change.
  *   Combo   a ComboBox at 20,150, 150 x 28, rows "a" and "b": Open sets
  *           Text "B" (row 1, a Change) and "zz" (no row, no Change); its
  *           TextChanged prints the entry's text. The Change that follows
@@ -16,6 +18,7 @@
  * After the run the popup goes while its provider is still held: the
  * provider then answers "" and False. */
 #include "QNControls.h"
+#include "QNTry.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
@@ -28,6 +31,8 @@ const QNString* popupRowTagGetString(void* provider);
 int32_t popupRowTagDataAvailable(void* provider);
 void popupRowTagAddDNR(void* provider, void* receiver);
 void* stringToVariant(const QNString* text);
+void RuntimeComboBoxRemoveRow(void* popup, int32_t index);
+const QNString* RuntimeComboBoxGetRow(void* popup, int32_t index);
 
 static RuntimeClass *gChoiceClass, *gComboClass;
 static void *gWindow, *gChoice, *gCombo, *gProvider, *gWatcher, *gTag;
@@ -85,6 +90,18 @@ static void ProviderChanged(void* self) {
   lib_fflush(0);
 }
 
+/* Members with an index of no row raise OutOfBoundsException. */
+static void RemoveRowTwo(void* popup) { RuntimeComboBoxRemoveRow(popup, 2); }
+static void ListMinusOne(void* popup) { Copy(RuntimeComboBoxGetRow(popup, -1)); }
+static void RowTagTwo(void* popup) { setPopupRowTag(popup, 2, 0); }
+static void Try(const char* what, void (*member)(void*)) {
+  void* e = TryCall(member, gChoice);
+  lib_printf("%s: %s, ListCount %d\n", what, e ? QN_TEXT(QNClassOf(e)->className) : "nothing raised",
+             QNGetIntProperty(gChoice, "ListCount"));
+  lib_fflush(0);
+  if (e) RuntimeUnlockObject(e);
+}
+
 static void* Popup(void* window, RuntimeClass* c, const QNString* name, int32_t top) {
   QNProperties p;
   QNPropertiesBegin(&p, QNNewObjectOf(c));
@@ -124,6 +141,9 @@ static void Open(void* self) {
   RuntimeUnlockObject(back);
   lib_printf("getBoundPart \"other\": %s\n",
              popupGetBoundPart(gChoice, QN_STRING("other")) ? "an object" : "nil");
+  Try("RemoveRow 2", RemoveRowTwo);
+  Try("List -1", ListMinusOne);
+  Try("RowTag 2 =", RowTagTwo);
   gProvider = popupGetBoundPart(gChoice, QN_STRING("rowtagprovider"));
   popupRowTagAddDNR(gProvider, gWatcher);
 
