@@ -12,7 +12,8 @@
  *           getString on each change.
  *   Combo   a ComboBox at 20,150, 150 x 28, rows "a" and "b": Open sets
  *           Text "B" (row 1, a Change) and "zz" (no row, no Change); its
- *           TextChanged prints the entry's text. The Change that follows
+ *           TextChanged prints the entry's text, MouseDown the point
+ *           (relative to the box), GotFocus itself. The Change that follows
  *           typing closes the window.
  *
  * After the run the popup goes while its provider is still held: the
@@ -84,6 +85,15 @@ static void ComboTextChanged(void* self) {
   lib_printf("Combo TextChanged \"%s\" ListIndex %d\n", text, QNGetIntProperty(self, "ListIndex"));
   lib_fflush(0);
   if (QNTextEquals(text, "az")) gTyped = 1;
+}
+static int ComboMouseDown(void* self, int32_t x, int32_t y) {
+  lib_printf("Combo MouseDown %d,%d\n", x, y);
+  lib_fflush(0);
+  return 0;
+}
+static void ComboGotFocus(void* self) {
+  lib_printf("Combo GotFocus\n");
+  lib_fflush(0);
 }
 static void ProviderChanged(void* self) {
   lib_printf("provider DataChanged: getString \"%s\"\n", Copy(popupRowTagGetString(gProvider)));
@@ -168,6 +178,8 @@ void AppMain(void) {
   gComboClass = QNSubclass(RuntimeLookupClass(QN_STRING("ComboBox")), QN_STRING("MyCombo"));
   QNSetEventHandler(gComboClass, "Change", (void*)ComboChange);
   QNSetEventHandler(gComboClass, "TextChanged", (void*)ComboTextChanged);
+  QNSetEventHandler(gComboClass, "MouseDown", (void*)ComboMouseDown);
+  QNSetEventHandler(gComboClass, "GotFocus", (void*)ComboGotFocus);
   RuntimeClass* receiver =
       QNInterfaceClass(QN_STRING("Watcher"), QN_STRING("dataNotificationReceiver"),
                        QN_STRING("DataChanged%%"), (void*)ProviderChanged);
