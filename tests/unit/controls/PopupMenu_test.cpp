@@ -15,6 +15,8 @@
 #include "controls/popupmenu/PopupMenu.h"
 #include "controls/popupmenu/PopupMenuPane.h"
 #include "controls/popupmenu/RuntimePopupRouter.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/port/GraphicsGTK.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"
 #include "objects/classes/PropertyAccessors.h"
@@ -323,6 +325,31 @@ TEST_F(PopupMenuPaneTest, BindingAgainLeavesTheDataControlFirst) {
                                       "unbind as 3"}),
             Log());
   EXPECT_EQ("Name", Read(stringGetter(popup, offsetof(PopupMenuObject, dataField))));
+}
+
+// Drawn into another port (a picture of the window): the entry's sunken
+// frame and the button's down arrow, where the pane stands.
+TEST_F(PopupMenuPaneTest, DrawnIntoAPortItShowsTheEntryAndTheArrow) {
+  Make(false);
+  DrawablePane picture(QN::Point{0, 0}, QN::Point{200, 300}, 24);
+  GraphicsGTK port(&picture);
+  auto dark = [&](int32_t x, int32_t y) {
+    RGBColor c;
+    port.GetPixel(x, y, &c);
+    return c.red < 0x9000 && c.green < 0x9000 && c.blue < 0x9000;
+  };
+  port.SetForeColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+  port.FillRect(R(0, 0, 300, 200));
+  ASSERT_FALSE(dark(150, 18));
+  pane->DrawChildren(&port);
+  // The arrow: 10 by 5 pixels, 6 right of and below the button's corner
+  // (the button is the last 21 pixels of the pane).
+  EXPECT_TRUE(dark(150, 17));
+  EXPECT_FALSE(dark(150, 30));
+  // The entry's frame, and inside it the entry's background.
+  EXPECT_TRUE(dark(60, 11));
+  EXPECT_FALSE(dark(60, 24));
+  EXPECT_FALSE(dark(5, 5));  // nothing outside the pane
 }
 
 }  // namespace
