@@ -156,7 +156,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kEditFieldClass),
     QN_PLACEHOLDER("PagePanel"),
     QN_PLACEHOLDER("OLEContainer"),
-    QN_PLACEHOLDER("sys$popupRowTag"),
+    QN_CLASS(kPopupRowTagClass),
     QN_CLASS(kProgressBarClass),
     // 14. _PaneChild; 15. PrinterSetup; 16. MoviePlayer and its action.
     QN_CLASS(kPaneChildInterface),
@@ -167,8 +167,8 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kPushButtonClass),
     QN_CLASS(kCheckBoxClass),
     QN_CLASS(kRadioButtonClass),
-    QN_PLACEHOLDER("PopupMenu"),
-    QN_PLACEHOLDER("ComboBox"),
+    QN_CLASS(kPopupMenuClass),
+    QN_CLASS(kComboBoxClass),
     // 18. NotePlayer, Movie, Sound; 19. StyledTextPrinter; 20. TabPanel.
     QN_CLASS(kNotePlayerClass),
     QN_CLASS(kMovieClass),
