@@ -153,7 +153,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("RoundRectangle"),
     QN_PLACEHOLDER("Rectangle"),
     QN_CLASS(kEditFieldClass),
-    QN_PLACEHOLDER("PagePanel"),
+    QN_CLASS(kPagePanelClass),
     QN_PLACEHOLDER("OLEContainer"),
     QN_PLACEHOLDER("sys$popupRowTag"),
     QN_CLASS(kProgressBarClass),
@@ -173,7 +173,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kMovieClass),
     QN_CLASS(kSoundClass),
     QN_PLACEHOLDER("StyledTextPrinter"),
-    QN_PLACEHOLDER("TabPanel"),
+    QN_CLASS(kTabPanelClass),
     // 21. MouseCursor.
     QN_CLASS(kMouseCursorClass),
     // 22. DataControlAction, DataControl; 23. TrayItem.
