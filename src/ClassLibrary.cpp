@@ -73,6 +73,8 @@ constexpr ClassRow kIntrinsicClasses[] = {
     QN_GROUP(kExceptionClasses),
     QN_CLASS(kSpecialFolderClass),
     QN_CLASS(kNetworkClass),
+    QN_CLASS(kOLEObjectClass),
+    QN_CLASS(kOLEParameterClass),
     QN_GROUP(kAppleEventClasses),
     QN_CLASS(kCursorsClass),
     QN_GROUP(kObject2DClasses),
@@ -154,7 +156,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("Rectangle"),
     QN_CLASS(kEditFieldClass),
     QN_CLASS(kPagePanelClass),
-    QN_PLACEHOLDER("OLEContainer"),
+    QN_CLASS(kOLEContainerClass),
     QN_PLACEHOLDER("sys$popupRowTag"),
     QN_CLASS(kProgressBarClass),
     // 14. _PaneChild; 15. PrinterSetup; 16. MoviePlayer and its action.
