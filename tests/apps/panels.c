@@ -144,6 +144,9 @@ static void Open(void* self) {
   gContainer = RuntimeNewObject(gContainerClass);
   EmbedWithinPanel(gContainer, gTabs, 1, 20, 150, -1, -1);
   TabStates();
+  /* Each Value set: Change once. */
+  tabPanelValueSetter(gTabs, 0, 1);
+  tabPanelValueSetter(gTabs, 0, 0);
 
   PageStates("Pages at first");
   QNSetIntProperty(gPages, "Value", 5);
