@@ -74,6 +74,8 @@ constexpr ClassRow kIntrinsicClasses[] = {
     QN_GROUP(kExceptionClasses),
     QN_CLASS(kSpecialFolderClass),
     QN_CLASS(kNetworkClass),
+    QN_CLASS(kOLEObjectClass),
+    QN_CLASS(kOLEParameterClass),
     QN_GROUP(kAppleEventClasses),
     QN_CLASS(kCursorsClass),
     QN_GROUP(kObject2DClasses),
@@ -154,8 +156,8 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("RoundRectangle"),
     QN_PLACEHOLDER("Rectangle"),
     QN_CLASS(kEditFieldClass),
-    QN_PLACEHOLDER("PagePanel"),
-    QN_PLACEHOLDER("OLEContainer"),
+    QN_CLASS(kPagePanelClass),
+    QN_CLASS(kOLEContainerClass),
     QN_CLASS(kPopupRowTagClass),
     QN_CLASS(kProgressBarClass),
     // 14. _PaneChild; 15. PrinterSetup; 16. MoviePlayer and its action.
@@ -174,7 +176,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kMovieClass),
     QN_CLASS(kSoundClass),
     QN_CLASS(kStyledTextPrinterClass),
-    QN_PLACEHOLDER("TabPanel"),
+    QN_CLASS(kTabPanelClass),
     // 21. MouseCursor.
     QN_CLASS(kMouseCursorClass),
     // 22. DataControlAction, DataControl; 23. TrayItem.

@@ -13,9 +13,10 @@ EmbeddedWindowPane::EmbeddedWindowPane(SubPane* parent, int32_t panelIndex,
                                        const QN::Rect& bounds, RuntimeObject* control, bool shown)
     : ContainerPane(parent, panelIndex, bounds), mControl(control) {
   if (control) PaneControlStoreBounds(control, Bounds());
+  // No window of its own: the embedded window's controls stand beside it
+  // on the top-level window, and a window of its own would cover them.
+  // Clicks on its free area reach it through its window's hit test.
   GtkWidget* fixed = gtk_fixed_new();
-  // A window of its own: the free area takes clicks and is drawn.
-  gtk_fixed_set_has_window(GTK_FIXED(fixed), TRUE);
   SetWidget(fixed);
   GTKPutPaneWidget(this, shown);
 }
