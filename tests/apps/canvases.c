@@ -5,7 +5,8 @@
  *   Paper   a canvas at 10,10, 200 x 150, whose Paint fills it red; its
  *           MouseDown claims the press, MouseDrag prints each new point,
  *           MouseUp prints the point, scrolls the canvas 5 pixels right
- *           (Scroll(5, 0)) and prints Chip's Left
+ *           (Scroll(5, 0)) and prints Chip's Left; it takes the focus
+ *           (AcceptFocus), and prints its focus and keys
  *   Chip    a blue Rectangle on Paper at 20,100, 30 x 30
  *   Back    a canvas at 220,10, 80 x 60, without Paint, whose Backdrop is
  *           a green picture of 100 x 100 (cut to the canvas)
@@ -20,7 +21,8 @@
  * and, embedded at 80,180 when the window opens, Panel, a ContainerControl
  * of 120 x 80 with a yellow background colour, whose Paint fills
  * 10,10 - 50,50 magenta, whose MouseDown prints the point and claims the
- * press, and whose MouseUp prints the point and closes the window. */
+ * press, and whose MouseUp prints the point and closes the window; it takes
+ * the focus after Paper, and prints its focus and keys. */
 #include "QNControls.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -70,6 +72,17 @@ static void PaperUp(void* self, int32_t x, int32_t y) {
   lib_fflush(0);
 }
 
+static void PaperGotFocus(void* self) { Say("Paper got focus", 0, 0); }
+static void PaperLostFocus(void* self) { Say("Paper lost focus", 0, 0); }
+static int Key(const char* who, const QNString* key) {
+  lib_printf("%s key %.*s\n", who, (int)key->mLength, QN_TEXT(key));
+  lib_fflush(0);
+  return 1;
+}
+static int PaperKey(void* self, const QNString* key) { return Key("Paper", key); }
+static int PanelKey(void* self, const QNString* key) { return Key("Panel", key); }
+static void PanelGotFocus(void* self) { Say("Panel got focus", 0, 0); }
+
 static int UnderDown(void* self, int32_t x, int32_t y) {
   Say("Under down", x, y);
   return 0;
@@ -96,10 +109,11 @@ static void SetObjectProperty(void* object, const char* name, void* value) {
 }
 
 static void* Canvas(void* window, RuntimeClass* c, const QNString* name, int32_t left,
-                    int32_t top, int32_t width, int32_t height) {
+                    int32_t top, int32_t width, int32_t height, int focus) {
   QNProperties p;
   QNPropertiesBegin(&p, QNNewObjectOf(c));
   QNPropertyBounds(&p, left, top, width, height);
+  if (focus) QNPropertyBool(&p, "AcceptFocus", 1);
   return QNPropertiesAddTo(&p, window, name);
 }
 
@@ -117,7 +131,7 @@ static void* Rectangle(void* window, const QNString* name, int32_t left, int32_t
 }
 
 static void CreateControls(void* self) {
-  gPaper = Canvas(self, gPaperClass, QN_STRING("Paper"), 10, 10, 200, 150);
+  gPaper = Canvas(self, gPaperClass, QN_STRING("Paper"), 10, 10, 200, 150, 1);
   gChip = Rectangle(self, QN_STRING("Chip"), 20, 100, 30, 0, 0x0000FF, 0, 0);
 
   QNProperties p;
@@ -131,7 +145,7 @@ static void CreateControls(void* self) {
   RuntimeUnlockObject(picture);
   gBack = QNPropertiesAddTo(&p, self, QN_STRING("Back"));
 
-  gUnder = Canvas(self, gUnderClass, QN_STRING("Under"), 220, 100, 180, 120);
+  gUnder = Canvas(self, gUnderClass, QN_STRING("Under"), 220, 100, 180, 120, 0);
   QNPropertiesBegin(&p, QNNewObjectOf(gWireClass));
   QNPropertyBool(&p, "Visible", 1);
   QNPropertyBool(&p, "Enabled", 1);
@@ -156,6 +170,7 @@ static void HostLayout(void* self) {
 }
 static void HostOpen(void* self) {
   EmbedWithin(gPanel, self, 80, 180, -1, -1);
+  QNSetIntProperty(gPanel, "AcceptFocus", 1);
   lib_printf("ready: Chip left %d, Wire %d,%d\n", QNGetIntProperty(gChip, "Left"),
              QNGetIntProperty(gWire, "Left"), QNGetIntProperty(gWire, "Top"));
   lib_fflush(0);
@@ -178,6 +193,9 @@ void AppMain(void) {
   QNSetEventHandler(gPaperClass, "MouseDown", (void*)PaperDown);
   QNSetEventHandler(gPaperClass, "MouseDrag", (void*)PaperDrag);
   QNSetEventHandler(gPaperClass, "MouseUp", (void*)PaperUp);
+  QNSetEventHandler(gPaperClass, "GotFocus", (void*)PaperGotFocus);
+  QNSetEventHandler(gPaperClass, "LostFocus", (void*)PaperLostFocus);
+  QNSetEventHandler(gPaperClass, "KeyDown", (void*)PaperKey);
   gUnderClass = QNSubclass(RuntimeLookupClass(QN_STRING("Canvas")), QN_STRING("UnderCanvas"));
   QNSetEventHandler(gUnderClass, "MouseDown", (void*)UnderDown);
   gWireClass = QNSubclass(RuntimeLookupClass(QN_STRING("Line")), QN_STRING("WireLine"));
@@ -190,6 +208,8 @@ void AppMain(void) {
   QNSetEventHandler(panel, "Paint", (void*)PanelPaint);
   QNSetEventHandler(panel, "MouseDown", (void*)PanelDown);
   QNSetEventHandler(panel, "MouseUp", (void*)PanelUp);
+  QNSetEventHandler(panel, "GotFocus", (void*)PanelGotFocus);
+  QNSetEventHandler(panel, "KeyDown", (void*)PanelKey);
   gPanel = RuntimeNewObject(panel);
 
   RuntimeClass* host = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("Host"));
