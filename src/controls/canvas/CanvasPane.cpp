@@ -120,6 +120,10 @@ int32_t RuntimeCanvas::ChangeState(int32_t code) {
   return result;
 }
 
+void RuntimeCanvas::NotifyDelegate(int32_t what, int32_t value) {
+  if (!Closing()) ContainerPane::NotifyDelegate(what, value);
+}
+
 void RuntimeCanvas::ScrollBy(const QN::Rect& rect, int32_t dx, int32_t dy, bool moveControls) {
   if (!dx && !dy) return;
   ScrollRect(rect, dx, dy);

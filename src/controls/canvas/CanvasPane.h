@@ -52,6 +52,8 @@ class RuntimeCanvas : public ContainerPane {
   bool KeyDown(int32_t character, int32_t modifiers, int32_t keyCode) override;
   bool KeyDownWide(int32_t character, int32_t modifiers, int32_t keyCode) override;
   int32_t ChangeState(int32_t code) override;
+  // A closing canvas tells its delegate nothing more.
+  void NotifyDelegate(int32_t what, int32_t value) override;
   bool EnableMenuItems() override;
   // Three pixels around the bounds, where a focus ring is drawn.
   bool AdjustInvalidRect(QN::Rect* rect) override;

@@ -150,6 +150,7 @@ void EditLine::InvalidateBounds(bool) { PaneInvalidateRect(this, Area()); }
 void EditLine::SetBounds(const QN::Rect& rect, bool redraw) {
   if (redraw && Shown()) InvalidateBounds();
   ShapePane::SetBounds(rect, redraw);
+  mWidgetArea = Bounds();  // the widget went with the bounds
 }
 
 void EditLine::Paint(Graphics* port) {
@@ -160,13 +161,14 @@ void EditLine::Paint(Graphics* port) {
   // reach the pane.
   GtkWidget* widget = GetWidget();
   WindowPane* window = GetOwnerWindow(this);
-  if (widget && window && widget->parent == window->Fixed()) {
-    int32_t width = area.right - area.left, height = area.bottom - area.top;
-    if (widget->allocation.x != area.left || widget->allocation.y != area.top ||
-        widget->allocation.width != width || widget->allocation.height != height) {
-      gtk_fixed_move(GTK_FIXED(window->Fixed()), widget, area.left, area.top);
-      gtk_widget_set_size_request(widget, std::max(0, width), std::max(0, height));
-    }
+  if (widget && window && widget->parent == window->Fixed() &&
+      !QN::EqualRect(&area, &mWidgetArea)) {
+    // Compared with where it was put, not with its allocation (which a
+    // menu bar may offset): moving it queues a new layout and expose.
+    mWidgetArea = area;
+    gtk_fixed_move(GTK_FIXED(window->Fixed()), widget, area.left, area.top);
+    gtk_widget_set_size_request(widget, std::max(0, area.right - area.left),
+                                std::max(0, area.bottom - area.top));
   }
   GraphicsSetClipRect(port, &area);
   KeepForeColor keep(port);

@@ -94,7 +94,7 @@ class EditLine : public ShapePane {
  public:
   EditLine(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds, RuntimeObject* control,
            bool shown)
-      : ShapePane(parent, panelIndex, bounds, control, kLineEvents, shown) {}
+      : ShapePane(parent, panelIndex, bounds, control, kLineEvents, shown), mWidgetArea(bounds) {}
   void Paint(Graphics* port) override;
   void InvalidateBounds(bool flag = true) override;
   void SetBounds(const QN::Rect& rect, bool redraw) override;
@@ -107,4 +107,7 @@ class EditLine : public ShapePane {
  protected:
   // On the line, enabled or not (a disabled line still takes presses).
   bool Takes(int32_t x, int32_t y) override;
+
+ private:
+  QN::Rect mWidgetArea;  // where the widget was last put (window content)
 };
