@@ -70,6 +70,7 @@ constexpr ClassRow kIntrinsicClasses[] = {
     // 8. The styled-text classes, the exception classes, SpecialFolder,
     // the network module, OLEObject, OLEParameter, the Apple event
     // classes, _Cursors, the 2D object classes.
+    QN_GROUP(kStyledTextClasses),
     QN_GROUP(kExceptionClasses),
     QN_CLASS(kSpecialFolderClass),
     QN_CLASS(kNetworkClass),
@@ -172,7 +173,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kNotePlayerClass),
     QN_CLASS(kMovieClass),
     QN_CLASS(kSoundClass),
-    QN_PLACEHOLDER("StyledTextPrinter"),
+    QN_CLASS(kStyledTextPrinterClass),
     QN_PLACEHOLDER("TabPanel"),
     // 21. MouseCursor.
     QN_CLASS(kMouseCursorClass),
