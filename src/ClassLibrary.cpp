@@ -140,7 +140,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("Sys$ListboxAction"),
     QN_PLACEHOLDER("listColumnValueProvider"),
     // 9. Canvas, StaticText; 10. ContextualMenu; 11. ScrollBar, Slider.
-    QN_PLACEHOLDER("Canvas"),
+    QN_CLASS(kCanvasClass),
     QN_CLASS(kStaticTextClass),
     QN_CLASS(kContextualMenuClass),
     QN_CLASS(kScrollBarClass),
@@ -151,10 +151,10 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kEmbeddedWindowControlClass),
     // 13. GroupBox ... ProgressBar.
     QN_CLASS(kGroupBoxClass),
-    QN_PLACEHOLDER("Line"),
-    QN_PLACEHOLDER("Oval"),
-    QN_PLACEHOLDER("RoundRectangle"),
-    QN_PLACEHOLDER("Rectangle"),
+    QN_CLASS(kLineClass),
+    QN_CLASS(kOvalClass),
+    QN_CLASS(kRoundRectangleClass),
+    QN_CLASS(kRectangleClass),
     QN_CLASS(kEditFieldClass),
     QN_CLASS(kPagePanelClass),
     QN_CLASS(kOLEContainerClass),
