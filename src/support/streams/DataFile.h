@@ -2,8 +2,11 @@
 // factory the rest of the runtime uses.
 #pragma once
 #include <stdio.h>
+#include <sys/types.h>
 
 #include "support/streams/RandomAccessMechanism.h"
+
+static_assert(sizeof(off_t) == 8, "files of 2 GiB and more need 64-bit offsets");
 
 class DataFileCleaner;
 
