@@ -45,6 +45,8 @@ class UnixDataFile : public DataFile {
   ~UnixDataFile() override;
   bool Read(void* buffer, int32_t count, int32_t* actual) override;
   bool Write(const void* buffer, int32_t count) override;
+  // Both parts go into the stdio buffer, which makes one write of them.
+  bool WriteLine(const void* text, int32_t n, const void* ending, int32_t m) override;
   bool Close() override;
   // Before the known length: not at the end. Otherwise, and for files
   // whose length says nothing (pipes, devices, /proc), the end is where a

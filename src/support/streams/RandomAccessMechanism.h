@@ -27,6 +27,10 @@ class RandomAccessMechanism {
   // Reads up to count bytes; actual (may be null) receives the number read.
   virtual bool Read(void* buffer, int32_t count, int32_t* actual) = 0;
   virtual bool Write(const void* buffer, int32_t count) = 0;
+  // A line and its ending, as one write where the line is short (a pipe or
+  // a device gets the line whole); a stream that buffers may write the two
+  // parts in turn.
+  virtual bool WriteLine(const void* text, int32_t n, const void* ending, int32_t m);
   virtual bool Close() = 0;
   // Positions and lengths are 64-bit: host files reach past 2 GiB. The
   // memory streams hold less and clamp what they are given.
