@@ -70,9 +70,12 @@ constexpr ClassRow kIntrinsicClasses[] = {
     // 8. The styled-text classes, the exception classes, SpecialFolder,
     // the network module, OLEObject, OLEParameter, the Apple event
     // classes, _Cursors, the 2D object classes.
+    QN_GROUP(kStyledTextClasses),
     QN_GROUP(kExceptionClasses),
     QN_CLASS(kSpecialFolderClass),
     QN_CLASS(kNetworkClass),
+    QN_CLASS(kOLEObjectClass),
+    QN_CLASS(kOLEParameterClass),
     QN_GROUP(kAppleEventClasses),
     QN_CLASS(kCursorsClass),
     QN_GROUP(kObject2DClasses),
@@ -137,7 +140,7 @@ constexpr ClassRow kControlClasses[] = {
     QN_PLACEHOLDER("Sys$ListboxAction"),
     QN_PLACEHOLDER("listColumnValueProvider"),
     // 9. Canvas, StaticText; 10. ContextualMenu; 11. ScrollBar, Slider.
-    QN_PLACEHOLDER("Canvas"),
+    QN_CLASS(kCanvasClass),
     QN_CLASS(kStaticTextClass),
     QN_CLASS(kContextualMenuClass),
     QN_CLASS(kScrollBarClass),
@@ -148,14 +151,14 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kEmbeddedWindowControlClass),
     // 13. GroupBox ... ProgressBar.
     QN_CLASS(kGroupBoxClass),
-    QN_PLACEHOLDER("Line"),
-    QN_PLACEHOLDER("Oval"),
-    QN_PLACEHOLDER("RoundRectangle"),
-    QN_PLACEHOLDER("Rectangle"),
+    QN_CLASS(kLineClass),
+    QN_CLASS(kOvalClass),
+    QN_CLASS(kRoundRectangleClass),
+    QN_CLASS(kRectangleClass),
     QN_CLASS(kEditFieldClass),
-    QN_PLACEHOLDER("PagePanel"),
-    QN_PLACEHOLDER("OLEContainer"),
-    QN_PLACEHOLDER("sys$popupRowTag"),
+    QN_CLASS(kPagePanelClass),
+    QN_CLASS(kOLEContainerClass),
+    QN_CLASS(kPopupRowTagClass),
     QN_CLASS(kProgressBarClass),
     // 14. _PaneChild; 15. PrinterSetup; 16. MoviePlayer and its action.
     QN_CLASS(kPaneChildInterface),
@@ -166,14 +169,14 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kPushButtonClass),
     QN_CLASS(kCheckBoxClass),
     QN_CLASS(kRadioButtonClass),
-    QN_PLACEHOLDER("PopupMenu"),
-    QN_PLACEHOLDER("ComboBox"),
+    QN_CLASS(kPopupMenuClass),
+    QN_CLASS(kComboBoxClass),
     // 18. NotePlayer, Movie, Sound; 19. StyledTextPrinter; 20. TabPanel.
     QN_CLASS(kNotePlayerClass),
     QN_CLASS(kMovieClass),
     QN_CLASS(kSoundClass),
-    QN_PLACEHOLDER("StyledTextPrinter"),
-    QN_PLACEHOLDER("TabPanel"),
+    QN_CLASS(kStyledTextPrinterClass),
+    QN_CLASS(kTabPanelClass),
     // 21. MouseCursor.
     QN_CLASS(kMouseCursorClass),
     // 22. DataControlAction, DataControl; 23. TrayItem.

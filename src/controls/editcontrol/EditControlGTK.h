@@ -12,6 +12,9 @@
 #pragma once
 #include <stdint.h>
 
+#include <string>
+#include <vector>
+
 #include "controls/editcontrol/EditControl.h"
 #include "support/memory/GObjectRef.h"
 
@@ -89,6 +92,57 @@ class EditControlGTK : public EditControl {
   bool LoadText(RandomAccessMechanism* stream) override;
   bool SaveText(RandomAccessMechanism* stream) override;
 
+  // Character styles (EditControlGTKStyles.cpp): a styled multi-line pane
+  // keeps them as tags of its text buffer, "bold", "italic" and
+  // "underline", and one tag per font family ("fontName" + the GTK family),
+  // size ("fontSize" + the GTK size) and colour ("foregroundColor" + twelve
+  // hexadecimal digits, the three 16-bit components); a character carries
+  // at most one tag of each of the three families. Other panes keep none:
+  // the operations then change nothing and answer the neutral values.
+  string GetTextStyleData() override;
+  // The text, then the styles of its characters from the style data
+  // (StyleData.h), as far as the data holds whole records.
+  void SetTextAndStyle(const string& text, const string& style) override;
+  void SetSelBold(bool on) override;
+  void SetSelUnderline(bool on) override;
+  void SetSelItalic(bool on) override;
+  void SetSelPlain(bool on) override;
+  void SetSelTextFont(const string& name) override;
+  void SetSelTextSize(int32_t size) override;
+  void SetSelTextColor(const RGBColor& colour) override;
+  bool GetSelBold() override;
+  bool GetSelUnderline() override;
+  bool GetSelItalic() override;
+  string GetSelTextFont() override;
+  int32_t GetSelTextSize() override;
+  void GetSelTextColor(RGBColor* colour) override;
+  void ToggleSelBold() override { SetSelBold(!GetSelBold()); }
+  void ToggleSelUnderline() override { SetSelUnderline(!GetSelUnderline()); }
+  void ToggleSelItalic() override { SetSelItalic(!GetSelItalic()); }
+
+  // StyledTextDelegate over the buffer's text.
+  void SetRangeBold(int32_t start, int32_t length, bool on) override;
+  void SetRangeItalic(int32_t start, int32_t length, bool on) override;
+  void SetRangeUnderline(int32_t start, int32_t length, bool on) override;
+  void SetRangeFont(int32_t start, int32_t length, const string& name) override;
+  void SetRangeSize(int32_t start, int32_t length, int32_t size) override;
+  void SetRangeColor(int32_t start, int32_t length, uint32_t colour) override;
+  bool GetRangeBold(int32_t start, int32_t length) override;
+  bool GetRangeItalic(int32_t start, int32_t length) override;
+  bool GetRangeUnderline(int32_t start, int32_t length) override;
+  string GetRangeFont(int32_t start, int32_t length) override;
+  int32_t GetRangeSize(int32_t start, int32_t length) override;
+  uint32_t GetRangeColor(int32_t start, int32_t length) override;
+  // The runs are the stretches of characters that agree in all six
+  // styles, rebuilt after any change. Indexes outside the runs raise
+  // OutOfBoundsException (InsertStyleRun takes the run count too).
+  int32_t GetStyleRunCount() override;
+  RuntimeObject* GetStyleRun(int32_t index) override;
+  void InsertStyleRun(RuntimeObject* run, int32_t index) override;
+  void AppendStyleRun(RuntimeObject* run) override;
+  void RemoveStyleRun(int32_t index) override;
+  RuntimeObject* GetStyleRunRange(int32_t index) override;
+
   // Tells the delegate (EnableMenuItems, then SelectionChanged) when the
   // selection's start or length differs from the last seen.
   virtual void CheckSelectionChanged();
@@ -113,6 +167,27 @@ class EditControlGTK : public EditControl {
   // the text view.
   GtkWidget* FocusWidget() const;
 
+  // Styles (EditControlGTKStyles.cpp).
+  bool StylesOn() const { return mTextViewKind && mStyled; }
+  // The value of a prefixed tag family over [start, end): false when the
+  // characters disagree; the default where a character has none and for
+  // an empty range.
+  bool PrefixedValue(const char* prefix, int32_t start, int32_t end,
+                     const std::string& fallback, std::string* value);
+  void ApplyPrefixedTag(const char* prefix, const std::string& suffix, const char* property,
+                        const void* value, int32_t start, int32_t end);
+  void SetTag(GtkTextTag* tag, int32_t start, int32_t end, bool on);
+  bool TagCovers(GtkTextTag* tag, int32_t start, int32_t end);
+  // The selection, or the character after the cursor when it is empty.
+  void StyleRangeOfSelection(int32_t* start, int32_t* end);
+  std::string DefaultFamily();
+  std::string DefaultSize();
+  void RebuildStyleRuns();
+  // Where run index begins; false (and OutOfBoundsException) for an index
+  // outside [0, count] (or [0, count) unless ending is allowed).
+  bool RunPosition(int32_t index, bool allowEnd, int32_t* position);
+  void InsertRunAt(RuntimeObject* run, int32_t position);
+
   bool mAcceptTabs = false;
   GObjectRef<GtkTextBuffer> mBuffer;  // multi-line only
   FontSpec mFont;
@@ -127,6 +202,7 @@ class EditControlGTK : public EditControl {
   GtkTextTag* mItalicTag = nullptr;
   GtkTextTag* mUnderlineTag = nullptr;
   GObjectRef<GtkWidget> mTextView;  // multi-line only
+  std::vector<StyleRunValues> mStyleRuns;  // valid while not stale
   EditControlDelegate* mDelegate;
   // The widget's kind, fixed at construction: the operations take the
   // entry or the text-view path by it (SetMultiline changes only the flag).

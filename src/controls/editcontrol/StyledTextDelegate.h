@@ -38,3 +38,24 @@ class StyledTextDelegate {
   // StyledText calls it after inserting, appending or removing a run.
   virtual void StyleRunsChanged() {}
 };
+
+// One run's style and text as plain values: what the edit pane keeps of a
+// run and hands to the StyleRun objects it makes.
+struct StyleRunValues {
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  uint32_t colour = 0;  // 0x00RRGGBB
+  string font;
+  int32_t size = 0;
+  string text;
+};
+
+// The StyleRun and Range classes live above this folder
+// (controls/styledtext/StyleRun.cpp defines these three).
+// A new StyleRun object with the values (one reference, the caller's).
+RuntimeObject* NewStyleRunObject(const StyleRunValues& values);
+// The values of a StyleRun object; false (and the defaults) for none.
+bool StyleRunValuesOf(RuntimeObject* run, StyleRunValues* out);
+// A new Range object over [start, start + length) (one reference).
+RuntimeObject* NewRangeObject(int32_t start, int32_t length);

@@ -18,8 +18,6 @@ void StoreString(stringStorage** field, const string& value) {
   *field = value.ExtractStringStorage();
 }
 
-bool ReleaseNothing(RuntimeObject*, EditControl*) { return false; }
-
 }  // namespace
 
 EditControl* EditFieldPane(RuntimeObject* field) {
@@ -68,7 +66,8 @@ void EditCreatePane(RuntimeObject* field) {
   EditControlGTK* pane = EditControlGTKCreate(f->router, site.window, site.panelIndex,
                                               site.bounds, f->border, font, kind);
   ControlPlacePane(field, pane);
-  pane->SetOwnerControl(field, ReleaseNothing);
+  EditFieldAttachStyledText(field, pane);
+  pane->SetOwnerControl(field, EditFieldReleaseStyledText);
   pane->SetAlignment(f->alignment);
   pane->SetReadOnly(f->readOnly);
   pane->SetBackColor(EditPaneColour(f->backColor));
@@ -90,6 +89,7 @@ void RuntimeEditDestructor(RuntimeObject* field) {
   // A pane that outlives its field (closed, and going once its last event
   // returns) reports to nobody.
   if (EditControl* pane = EditFieldPane(field)) pane->SetEditDelegate(nullptr);
+  EditFieldDropStyledText(field);
   for (stringStorage** s : {&f->text, &f->font.textFont, &f->dataSource, &f->dataField,
                             &f->format, &f->formattedText, &f->mask}) {
     string::Adopt(*s);

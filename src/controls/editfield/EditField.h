@@ -98,7 +98,18 @@ void EditFieldForgetDataControl(RuntimeObject* field, RuntimeObject* dataControl
 // keeping the raw text in Text and the shown one in FormattedText.
 void EditFieldApplyFormat(RuntimeObject* field, EditControl* pane);
 
+// The field's StyledText (defined in controls/styledtext/EditFieldStyledText.cpp):
+// a styled field's object is made over its new pane, lets go of the pane
+// when it closes (true when it held it), and is dropped with the field.
+void EditFieldAttachStyledText(RuntimeObject* field, EditControl* pane);
+bool EditFieldReleaseStyledText(RuntimeObject* field, EditControl* pane);
+void EditFieldDropStyledText(RuntimeObject* field);
+
 extern "C" {
+// The StyledText property (controls/styledtext/EditFieldStyledText.cpp).
+RuntimeObject* StyledTextObjectGetter(RuntimeObject* field, int32_t parameter);
+void StyledTextObjectSetter(RuntimeObject* field, int32_t parameter, RuntimeObject* styledText);
+
 void EditCreatePane(RuntimeObject* field);
 void RuntimeEditDestructor(RuntimeObject* field);
 stringStorage* editTextGetter(RuntimeObject* field, int32_t parameter);
@@ -171,4 +182,7 @@ int32_t editLineNumAtCharPos(RuntimeObject* field, int32_t position);
 int32_t editCharPosAtLineNum(RuntimeObject* field, int32_t line);
 int32_t editCharPosAtXY(RuntimeObject* field, int32_t x, int32_t y);
 int32_t editInsertionPosAtXY(RuntimeObject* field, int32_t x, int32_t y);
+// The pane's printer of its styled text: nil on this platform, and
+// without a pane.
+RuntimeObject* editStyleTextPrinter(RuntimeObject* field, RuntimeObject* graphics, int32_t width);
 }

@@ -16,6 +16,8 @@ constexpr ParameterSpec kStr[] = {{"Str", gStringType}};
 constexpr ParameterSpec kTextAndStyle[] = {{"text", gStringType}, {"style", gStringType}};
 constexpr ParameterSpec kV[] = {{"v", gIntegerType}};
 constexpr ParameterSpec kXY[] = {{"x", gIntegerType}, {"y", gIntegerType}};
+constexpr ParameterSpec kPrinter[] = {{"g", TypeRef::Named("Graphics")},
+                                      {"width", gIntegerType}};
 
 constexpr PropertySpec kTextRows[] = {
     Property("Text", gStringType, QN_ROUTINE(editTextGetter), QN_ROUTINE(editTextSetter)),
@@ -89,6 +91,8 @@ constexpr PropertySpec kSelectionRows[] = {
         .Parameter((int32_t)offsetof(EditFieldObject, formattedText)),
     Property("Mask", gStringType, QN_ROUTINE(stringGetter), QN_ROUTINE(EditMaskSetter))
         .Parameter((int32_t)offsetof(EditFieldObject, mask)),
+    Property("StyledText", TypeRef::Named("StyledText"), QN_ROUTINE(StyledTextObjectGetter),
+             QN_ROUTINE(StyledTextObjectSetter)),
 };
 
 constexpr auto kProperties =
@@ -106,6 +110,8 @@ constexpr MethodSpec kMethods[] = {
     Sub("ToggleSelectionExtend", QN_ROUTINE(editToggleSelectionExtend)),
     Sub("SetTextAndStyle", kTextAndStyle, QN_ROUTINE(editSetTextAndStyle)),
     Sub("setString", kStr, QN_ROUTINE(editSetString)),
+    Function("styledTextPrinter", TypeRef::Named("StyledTextPrinter"), kPrinter,
+             QN_ROUTINE(editStyleTextPrinter)),
     Function("ScrollPosition", gIntegerType, QN_ROUTINE(editScrollPositionGetter))
         .Setter(QN_ROUTINE(editScrollPositionSetter)),
     Function("ScrollPositionX", gIntegerType, QN_ROUTINE(EditScrollPositionXGetter))

@@ -143,4 +143,9 @@ int32_t editInsertionPosAtXY(RuntimeObject* field, int32_t x, int32_t y) {
   return pane ? pane->InsertionPosAtXY(x, y) : 0;
 }
 
+RuntimeObject* editStyleTextPrinter(RuntimeObject* field, RuntimeObject*, int32_t) {
+  EditControl* pane = EditFieldPane(field);
+  return pane ? pane->NewStyledTextPrinter() : nullptr;
+}
+
 }  // extern "C"

@@ -132,6 +132,13 @@ class NuListbox : public ScrollingListbox {
   bool SuppressRowInvalidation() const { return m.mSuppressRowInvalidation; }
   void SetSuppressRowInvalidation(bool on) { m.mSuppressRowInvalidation = on; }
   int32_t SelectionChangeNesting() const { return m.mChangeNesting; }
+  // A drag of rows selects its row with the count raised, so that nothing
+  // is told; afterwards the click is no double click, and counts from now.
+  void SetSelectionChangeNesting(int32_t n) { m.mChangeNesting = (int16_t)n; }
+  void EndRowDrag(uint32_t time) {
+    m.mMovedDuringClick = true;
+    m.mLastClickTime = time;
+  }
   int32_t LastClickedRow() const { return m.mLastClickedRow; }
   int32_t AnchorRow() const { return m.mAnchorRow; }
   bool LastClickContextual() const { return m.mLastClickContextual; }

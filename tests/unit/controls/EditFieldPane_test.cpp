@@ -11,6 +11,8 @@
 #include "EditControlFixtures.h"
 #include "controls/base/Control.h"
 #include "controls/editfield/EditField.h"
+#include "controls/styledtext/StyledText.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/PropertyAccessors.h"
 #include "runtime/binding/DataControlLink.h"
@@ -198,6 +200,51 @@ TEST_F(EditFieldPaneTest, MembersThatAskThePaneAnswerNothingWithoutOne) {
   EXPECT_STREQ(string::Adopt(editTextStyleDataGetter(field, 0)).CString(), "");
   editSetTextAndStyle(field, string("plain").Storage(), string("ignored").Storage());
   EXPECT_STREQ(pane->GetText(kEncodingUTF8).CString(), "plain");
+}
+
+// A styled field's StyledText speaks to its pane; another StyledText given
+// to the field is copied, never shared; once the pane closes, the object
+// (still held by the program) answers nothing.
+TEST_F(EditFieldPaneTest, AStyledFieldsStyledTextIsItsPanesAndLetsGoWhenThePaneCloses) {
+  EditFieldFields(field)->styled = 1;
+  MakePane(EditPaneKind{true, true, true, false});
+  EditFieldAttachStyledText(field, pane);
+  pane->SetOwnerControl(field, EditFieldReleaseStyledText);
+  ObjectRef st = ObjectRef::Adopt(StyledTextObjectGetter(field, 0));
+  ASSERT_TRUE(st);
+  pane->SetText(string("abcdef"));
+  pane->SetSelection(2, 4);
+  pane->SetSelBold(true);
+  EXPECT_EQ(3, StyledTextRunCountGetter(st.Get(), 0));
+  EXPECT_EQ(1, StyledTextGetBold(st.Get(), 2, 2));
+
+  ObjectRef mine = ObjectRef::Adopt(DefinitionNewInstance(StyledTextClassDefinition()));
+  StyledTextSetter(mine.Get(), 0, string("ab\rcd").Storage());
+  StyledTextSetItalic(mine.Get(), 3, 2, 1);
+  StyledTextObjectSetter(field, 0, mine.Get());
+  EXPECT_EQ("ab\rcd", Bytes(pane->GetText(kEncodingUTF8)));
+  ObjectRef own = ObjectRef::Adopt(StyledTextObjectGetter(field, 0));
+  EXPECT_NE(own.Get(), mine.Get()) << "copied, not shared";
+  EXPECT_EQ(0, StyledTextRunCountGetter(st.Get(), 0)) << "the replaced object let go of the pane";
+  EXPECT_EQ(1, StyledTextGetItalic(own.Get(), 3, 2));
+  StyledTextSetBold(mine.Get(), 0, 1, 1);
+  EXPECT_EQ(0, StyledTextGetBold(own.Get(), 0, 1));
+
+  pane->Close();
+  pane = nullptr;
+  EXPECT_EQ(0, StyledTextRunCountGetter(own.Get(), 0));
+  EXPECT_EQ(0, StyledTextGetItalic(own.Get(), 3, 2));
+}
+
+TEST_F(EditFieldPaneTest, AnUnstyledFieldTakesNoStyledText) {
+  MakePane(EditPaneKind{true, false, true, false});
+  EditFieldAttachStyledText(field, pane);
+  EXPECT_EQ(nullptr, StyledTextObjectGetter(field, 0));
+  pane->SetText(string("keep"));
+  ObjectRef mine = ObjectRef::Adopt(DefinitionNewInstance(StyledTextClassDefinition()));
+  StyledTextSetter(mine.Get(), 0, string("other").Storage());
+  StyledTextObjectSetter(field, 0, mine.Get());
+  EXPECT_EQ("keep", Bytes(pane->GetText(kEncodingUTF8)));
 }
 
 }  // namespace

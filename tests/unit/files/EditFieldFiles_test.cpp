@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <errno.h>
+#include <sys/xattr.h>
 
 #include "DisplayCheck.h"
 #include "FilesTestSupport.h"
@@ -18,6 +19,7 @@ namespace {
 
 const EditPaneKind kOneLine{};
 const EditPaneKind kMultiLine{true, false, true, false};
+const EditPaneKind kStyled{true, true, true, false};
 
 class EditFieldFiles : public ::testing::Test {
  protected:
@@ -110,6 +112,43 @@ TEST_F(EditFieldFiles, AWriteThatCannotLandAnswersFalseWithItsReason) {
   // Reading what is not there leaves the text as it was.
   EXPECT_FALSE(Open(Item(tree.Path("missing.txt")), field));
   EXPECT_EQ("nowhere to go", Bytes(Pane(field)->GetText(kEncodingUTF8)));
+}
+
+// The file holds the text alone; the styles go beside it and come back
+// into a styled field, as long as the file still holds the text they were
+// saved with.
+TEST_F(EditFieldFiles, AStyledFieldKeepsItsStylesBesideItsText) {
+  RuntimeObject* field = NewField(kStyled);
+  EditControlGTK* pane = Pane(field);
+  pane->SetText(string("abcdef"));
+  pane->SetRangeBold(2, 2, true);
+  pane->SetRangeColor(0, 1, 0xFF0000);
+  pane->SetRangeFont(4, 2, string("Monospace"));
+  std::string styles = Bytes(pane->GetTextStyleData());
+  RuntimeObject* item = Item(tree.Path("styled.txt"));
+  ASSERT_TRUE(Save(item, field));
+  EXPECT_EQ("abcdef", ReadFile(tree.Path("styled.txt")));
+
+  RuntimeObject* again = NewField(kStyled);
+  ASSERT_TRUE(Open(item, again));
+  EXPECT_EQ("abcdef", Bytes(Pane(again)->GetText(kEncodingUTF8)));
+  EXPECT_EQ(styles, Bytes(Pane(again)->GetTextStyleData()));
+  EXPECT_EQ(pane->GetStyleRunCount(), Pane(again)->GetStyleRunCount());
+
+  RuntimeObject* unstyled = NewField(kMultiLine);
+  ASSERT_TRUE(Open(item, unstyled));
+  EXPECT_EQ("abcdef", Bytes(Pane(unstyled)->GetText(kEncodingUTF8)));
+
+  // Another program changed the text: the styles no longer belong to it.
+  WriteFile(tree.Path("styled.txt"), "abcdefg");
+  RuntimeObject* changed = NewField(kStyled);
+  ASSERT_TRUE(Open(item, changed));
+  EXPECT_EQ(1, Pane(changed)->GetStyleRunCount());
+
+  // Saved from a field without styles, the file keeps none.
+  Pane(unstyled)->SetText(string("plain"));
+  ASSERT_TRUE(Save(item, unstyled));
+  EXPECT_GT(0, getxattr(tree.Path("styled.txt").c_str(), "user.textstyledata", nullptr, 0));
 }
 
 TEST_F(EditFieldFiles, WithoutAnEditPaneNothingIsReadOrWritten) {
