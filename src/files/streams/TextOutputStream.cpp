@@ -5,6 +5,7 @@
 
 #include "builtins/text/EndOfLine.h"
 #include "files/streams/OwnedStream.h"
+#include "support/streams/DataFile.h"
 #include "support/strings/EncodingConversion.h"
 
 namespace {
@@ -82,15 +83,20 @@ void TextOutputStreamWriteLine(RuntimeObject* self, stringStorage* line) {
   int32_t n = text ? line->mLength : 0;
   uint32_t encoding = text ? line->mEncoding : kEncodingASCII;
   stringStorage* custom = Fields(self)->delimiter;
+  UnixDataFile* file = PlainUnixDataFile(stream);
+  auto writeLine = [&](const char* ending, int32_t m) {
+    if (file) file->WriteLine(bytes, n, ending, m);
+    else WriteLineJoined(stream, bytes, n, ending, m);
+  };
   if (!HasText(custom)) {
     // The platform ending is used where it is kept, without a copy per line.
     LineEndingBytes ending = LineEnding(encoding);
-    stream->WriteLine(bytes, n, ending.bytes, ending.length);
+    writeLine(ending.bytes, ending.length);
   } else if (custom->mEncoding != kEncodingUnknown && custom->mEncoding != encoding) {
     string ending = ConvertEncoding(string(custom), encoding);
-    stream->WriteLine(bytes, n, ending.CString(), ending.Length());
+    writeLine(ending.CString(), ending.Length());
   } else {
-    stream->WriteLine(bytes, n, (const char*)custom->mBuffer + 1, custom->mLength);
+    writeLine((const char*)custom->mBuffer + 1, custom->mLength);
   }
 }
 

@@ -78,9 +78,19 @@ bool UnixDataFile::Write(const void* buffer, int32_t count) {
   return n == (size_t)count;
 }
 
+UnixDataFile* PlainUnixDataFile(RandomAccessMechanism* stream) {
+  static const UnixDataFile* sample = new UnixDataFile;  // lives until exit
+  if (!stream) return nullptr;
+  void* slots;
+  void* plain;
+  memcpy(&slots, (const void*)stream, sizeof slots);
+  memcpy(&plain, (const void*)sample, sizeof plain);
+  return slots == plain ? static_cast<UnixDataFile*>(stream) : nullptr;
+}
+
 bool UnixDataFile::WriteLine(const void* text, int32_t n, const void* ending, int32_t m) {
   if (scramble || !file || n < 0 || m < 0 || (n > 0 && !text) || (m > 0 && !ending))
-    return RandomAccessMechanism::WriteLine(text, n, ending, m);
+    return WriteLineJoined(this, text, n, ending, m);
   Turn(kWriting);
   // Where the stdio buffer has room, the line is copied into it the way
   // putc_unlocked puts a byte (glibc's putc_unlocked macro reads and moves

@@ -27,10 +27,6 @@ class RandomAccessMechanism {
   // Reads up to count bytes; actual (may be null) receives the number read.
   virtual bool Read(void* buffer, int32_t count, int32_t* actual) = 0;
   virtual bool Write(const void* buffer, int32_t count) = 0;
-  // A line and its ending, as one write where the line is short (a pipe or
-  // a device gets the line whole); a stream that buffers may write the two
-  // parts in turn.
-  virtual bool WriteLine(const void* text, int32_t n, const void* ending, int32_t m);
   virtual bool Close() = 0;
   // Positions and lengths are 64-bit: host files reach past 2 GiB. The
   // memory streams hold less and clamp what they are given.
@@ -78,6 +74,11 @@ bool RandomAccessMechanismWriteDouble(RandomAccessMechanism* m, double value);
 bool RandomAccessMechanismWritePString(RandomAccessMechanism* m, const string& s);
 // The text, then one line feed.
 bool RandomAccessMechanismWriteLine(RandomAccessMechanism* m, const string& s);
+// A line and its ending, as one write where the line is short (a pipe or a
+// device gets the line whole). Not a virtual operation: the slots of the
+// mechanisms are fixed, and mechanisms made elsewhere have no such slot.
+bool WriteLineJoined(RandomAccessMechanism* stream, const void* text, int32_t n,
+                     const void* ending, int32_t m);
 bool RandomAccessMechanismWriteVarInt(RandomAccessMechanism* m, int32_t value);
 bool RandomAccessMechanismRead8(RandomAccessMechanism* m, uint8_t* value);
 bool RandomAccessMechanismRead16(RandomAccessMechanism* m, int16_t* value);
