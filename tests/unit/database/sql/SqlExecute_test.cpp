@@ -72,6 +72,30 @@ TEST_F(SqlExecuteTest, CommitAndRollback) {
   EXPECT_EQ(Rows("select count(*) from t"), Lines{"3"});
 }
 
+// A cursor whose engine cannot change its row hands its edits to the
+// database as one UPDATE a table, naming the row by its key.
+TEST_F(SqlExecuteTest, CursorEditsWithoutUpdateRowBecomeOneUpdateStatement) {
+  RuntimeObject* rs = Select("select id, name, price from t where id = 2");
+  ASSERT_NE(rs, nullptr);
+  DEZEvaCursorStruct* c = (DEZEvaCursorStruct*)rs;
+  CursorCallbackTable withoutUpdateRow = *c->table;
+  withoutUpdateRow.UpdateRow = nullptr;
+  c->table = &withoutUpdateRow;
+  cursorEdit(rs);
+  RuntimeObject* name = cursorGetFieldByIndex(rs, 2);
+  RuntimeObject* price = cursorGetFieldByIndex(rs, 3);
+  databaseCursorFieldSetString(name, string("o'pear").Storage());
+  databaseCursorFieldSetString(price, nullptr);
+  cursorUpdate(rs);
+  RuntimeUnlockObject(name);
+  RuntimeUnlockObject(price);
+  EXPECT_EQ(Error(), "0 ");
+  cursorClose(rs);
+  RuntimeUnlockObject(rs);
+  EXPECT_EQ(Rows("select id, name, price from t"),
+            (Lines{"1|apple|1.5", "2|o'pear|NULL", "3|fig|0.25"}));
+}
+
 TEST_F(SqlExecuteTest, ErrorsStopTheStatementBeforeAnyChange) {
   const struct {
     const char* sql;
