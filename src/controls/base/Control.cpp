@@ -112,6 +112,9 @@ void ControlTabPanelIndexSetter(RuntimeObject* control, int32_t, int32_t value) 
   // own pane takes its page first: a pane whose page changes looks for its
   // container again, and would leave a container still on the old page.
   std::vector<ObjectRef> inside = ControlsInside(control);
+  // The controls on a tab or page panel keep their own pages.
+  SubPane* own = ControlPane(control);
+  if (own && (own->IsTabPanel() || own->IsPagePanel())) inside.clear();
   if (SubPane* pane = ControlPane(control)) pane->SetPanelIndex(value);
   for (ObjectRef& inner : inside) {
     if (IsEmbeddedWindowControl(inner.Get())) {
