@@ -6,10 +6,12 @@ the engine's with sqlite3's and both with the results the file records.
 
 Records, separated by blank lines ("#" lines are comments):
 
-  statement ok               CREATE TABLE name (column TYPE, ...) or
-  SQL                        INSERT INTO name [(columns)] VALUES (...), ...
+  statement ok               a statement that returns no rows (CREATE TABLE,
+  SQL                        INSERT INTO name [(columns)] VALUES (...), ...,
+                             UPDATE, DELETE, ALTER TABLE ... ADD), run
+                             through Database.SQLExecute
 
-  statement error CODE TEXT  a SELECT the engine refuses with that error
+  statement error CODE TEXT  a statement the engine refuses with that error
   SQL                        code and message; sqlite3 must refuse it too
 
   query TYPES SORT           a SELECT: TYPES one letter a column (I integer,
@@ -33,9 +35,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-
-TYPE_CODES = {"INTEGER": 3, "INT": 3, "SMALLINT": 2, "VARCHAR": 5, "TEXT": 5, "CHAR": 5,
-              "DOUBLE": 7, "REAL": 7, "FLOAT": 6, "DATE": 8, "TIME": 9, "BOOLEAN": 12}
 
 
 class Record:
@@ -84,58 +83,24 @@ def parse(path):
     return records, lines
 
 
-def split_values(text):
-    """The values of an INSERT's parenthesised list, as texts (None: NULL)."""
-    values, i = [], 0
-    while i < len(text):
-        c = text[i]
-        if c in " ,":
-            i += 1
-        elif c == "'":
-            j, v = i + 1, ""
-            while j < len(text):
-                if text[j] == "'" and text[j + 1:j + 2] == "'":
-                    v += "'"
-                    j += 2
-                elif text[j] == "'":
-                    break
-                else:
-                    v += text[j]
-                    j += 1
-            values.append(v)
-            i = j + 1
-        else:
-            j = i
-            while j < len(text) and text[j] != ",":
-                j += 1
-            word = text[i:j].strip()
-            values.append(None if word.upper() == "NULL" else word)
-            i = j
-    return values
-
-
 def engine_commands(sql, schemas):
-    """The runner's commands for a CREATE TABLE or INSERT."""
+    """The statements the engine runs for one record: an INSERT of several
+    rows, or without its column list, becomes one INSERT a row with the
+    columns named (the form the engine's INSERT takes); every other
+    statement is sent as written."""
     m = re.match(r"(?is)create\s+table\s+(\w+)\s*\((.*)\)\s*;?$", sql)
     if m:
-        columns = []
-        for part in m.group(2).split(","):
-            name, type_ = part.split()[:2]
-            columns.append((name, TYPE_CODES[type_.upper()]))
-        schemas[m.group(1).lower()] = [c[0] for c in columns]
-        return ["\t".join(["create", m.group(1)] + [f"{n}\t{t}" for n, t in columns])]
+        words = [part.split()[0] for part in m.group(2).split(",") if part.split()]
+        schemas[m.group(1).lower()] = [w for w in words
+                                       if re.match(r"\w+$", w) and w.upper() != "PRIMARY"]
+        return [sql]
     m = re.match(r"(?is)insert\s+into\s+(\w+)\s*(\(([^)]*)\))?\s*values\s*(.*?);?$", sql)
     if not m:
-        raise ValueError("not a CREATE TABLE or INSERT: " + sql)
+        return [sql]
     names = ([n.strip() for n in m.group(3).split(",")] if m.group(3)
              else schemas[m.group(1).lower()])
-    commands = []
-    for row in re.findall(r"\(((?:[^()']|'(?:[^']|'')*')*)\)", m.group(4)):
-        fields = ["insert", m.group(1)]
-        for name, value in zip(names, split_values(row)):
-            fields += [name, "\\N" if value is None else escape(value)]
-        commands.append("\t".join(fields))
-    return commands
+    return [f"INSERT INTO {m.group(1)} ({', '.join(names)}) VALUES ({row})"
+            for row in re.findall(r"\(((?:[^()']|'(?:[^']|'')*')*)\)", m.group(4))]
 
 
 def escape(text):
@@ -175,6 +140,17 @@ class Engine:
             if line == "end":
                 return ("rows", columns, rows)
             rows.append([unescape(v) for v in line.split("\t")[1:]])
+
+    def run(self, sql):
+        """A SELECT's query(), or a statement's ("ok",) or ("error", code,
+        message)."""
+        if re.match(r"(?is)\s*select\b", sql):
+            return self.query(sql)
+        answer = self.send("execute\t" + escape(sql))
+        if answer.startswith("error "):
+            code, _, message = answer[6:].partition(" ")
+            return ("error", int(code), unescape(message))
+        return ("ok",)
 
     def close(self):
         self.process.stdin.close()
@@ -270,8 +246,8 @@ def run_file(path, args, failures, counts):
                     if r.returncode != 0 or r.stderr.strip():
                         fail(record, "sqlite3: " + r.stderr.strip())
                 if on_engine:
-                    for command in engine_commands(record.sql, schemas):
-                        answer = engine.send(command)
+                    for statement in engine_commands(record.sql, schemas):
+                        answer = engine.send("execute\t" + escape(statement))
                         if answer != "ok":
                             fail(record, "engine: " + answer)
                 continue
@@ -279,7 +255,7 @@ def run_file(path, args, failures, counts):
             if record.kind == "statement error":
                 want = record.header.split(None, 3)[2:]
                 if on_engine:
-                    got = engine.query(record.sql)
+                    got = engine.run(record.sql)
                     if got[0] != "error" or [str(got[1]), got[2]] != [want[0], " ".join(want[1:])]:
                         fail(record, f"engine: {got[:3]} instead of error {' '.join(want)}")
                 if on_sqlite and sqlite.query(record.sql)[0] != "error":

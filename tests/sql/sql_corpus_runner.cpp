@@ -3,17 +3,15 @@
 // separated by tabs (in a field, "\t", "\n" and "\\" stand for themselves,
 // "\N" for NULL):
 //
-//   create TABLE COLUMN TYPE ...   CreateTable with the type codes
-//   insert TABLE COLUMN VALUE ...  AddRecord ("\N": the column is left out)
-//   query SQL                      Database.SQLSelect
+//   execute SQL   Database.SQLExecute
+//   query SQL     Database.SQLSelect
 //
-// Answers: "ok" or "error CODE MESSAGE" for create and insert; for a query
+// Answers: "ok" or "error CODE MESSAGE" for a statement; for a query
 // "error CODE MESSAGE", or "columns NAME ..." then "row VALUE ..." for each
 // row (the field's StringValue, "\N" for no value) and "end".
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <deque>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -60,24 +58,17 @@ std::string Text(const string& s) { return s.IsEmpty() ? "" : std::string(s.CStr
 
 class Runner {
  public:
-  explicit Runner(RuntimeObject* db) : db_(db), rec_(&((QUILDatabaseObject*)db)->database) {}
+  explicit Runner(RuntimeObject* db) : db_(db) {}
 
-  void Create(const std::vector<std::string>& f) {
-    std::vector<ColumnDefinition> defs((f.size() - 2) / 2);
-    for (size_t i = 0; i < defs.size(); i++)
-      defs[i] = {i + 1 < defs.size() ? &defs[i + 1] : nullptr, Keep(f[2 + 2 * i]),
-                 atoi(f[3 + 2 * i].c_str()), 1};
-    rec_->engine->CreateTable(rec_->engineHandle, Keep(f[1]), defs.empty() ? nullptr : &defs[0],
-                              nullptr, 0);
-    EngineAnswer();
-  }
-  void Insert(const std::vector<std::string>& f) {
-    std::vector<ColumnNode> nodes((f.size() - 2) / 2);
-    for (size_t i = 0; i < nodes.size(); i++)
-      nodes[i] = {i + 1 < nodes.size() ? &nodes[i + 1] : nullptr, Keep(f[2 + 2 * i]),
-                  IsNull(f[3 + 2 * i]) ? nullptr : Keep(f[3 + 2 * i]), 0};
-    rec_->engine->AddRecord(rec_->engineHandle, Keep(f[1]), nodes.empty() ? nullptr : &nodes[0]);
-    EngineAnswer();
+  void Execute(const std::string& sql) {
+    databaseSQLExecute(db_, string(sql.data(), (int32_t)sql.size()).Storage());
+    int32_t code = databaseErrorCodeGetter(db_, 0);
+    if (code == 0) {
+      printf("ok\n");
+      return;
+    }
+    string message = string::Adopt(databaseErrorStringGetter(db_, 0));
+    printf("error %d %s\n", code, Escape(Text(message)).c_str());
   }
   void Query(const std::string& sql) {
     RuntimeObject* rs = databaseSQLSelect(db_, string(sql.c_str()).Storage());
@@ -116,23 +107,7 @@ class Runner {
   }
 
  private:
-  stringStorage* Keep(const std::string& text) {
-    keep_.push_back(string(text.data(), (int32_t)text.size()));
-    return keep_.back().Storage();
-  }
-  void EngineAnswer() {
-    int32_t code = rec_->engine->GetErrorCode(rec_->engineHandle);
-    if (code == 0) {
-      printf("ok\n");
-      return;
-    }
-    string message = string::Adopt(rec_->engine->GetErrorMessage(rec_->engineHandle));
-    printf("error %d %s\n", code, Escape(Text(message)).c_str());
-  }
-
   RuntimeObject* db_;
-  DEZEvaDatabaseStruct* rec_;
-  std::deque<string> keep_;
 };
 
 }  // namespace
@@ -156,8 +131,7 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     std::vector<std::string> f = Split(line);
-    if (f[0] == "create" && f.size() >= 2) runner.Create(f);
-    else if (f[0] == "insert" && f.size() >= 2) runner.Insert(f);
+    if (f[0] == "execute" && f.size() == 2) runner.Execute(f[1]);
     else if (f[0] == "query" && f.size() == 2) runner.Query(f[1]);
     else printf("error 0 unknown command\n");
     fflush(stdout);

@@ -53,7 +53,7 @@ void databaseSQLExecute(RuntimeObject* object, stringStorage* statement) {
     engine->DirectExecute(db->engineHandle, statement);
     return;
   }
-  SqlExecuteStatement(object, string(statement));
+  SqlExecuteStatement(db, string(statement));
 }
 
 RuntimeObject* databaseSQLSelect(RuntimeObject* object, stringStorage* statement) {

@@ -6,10 +6,6 @@
 #include "database/sql/SqlJoin.h"
 #include "database/sql/SqlSorted.h"
 
-// No statement parser is built yet: engines without direct SQL carry out
-// no statement text.
-void SqlExecuteStatement(RuntimeObject* db, const string& statement) {}
-
 void SqlSetError(DEZEvaDatabaseStruct* db, const SqlError& error) {
   db->errorCode = error.code;
   string message(error.message.data(), (int32_t)error.message.size(), kEncodingASCII);

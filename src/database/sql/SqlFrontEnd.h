@@ -10,7 +10,7 @@
 #include "support/strings/String.h"
 
 // A statement that returns no rows.
-void SqlExecuteStatement(RuntimeObject* db, const string& statement);
+void SqlExecuteStatement(DEZEvaDatabaseStruct* db, const string& statement);
 
 // A SELECT for an engine that opens table cursors: the engine cursor of
 // its result (handle and table, for the class layer to make the RecordSet

@@ -1,0 +1,18 @@
+// The statements SQLExecute carries out for engines that take no statement
+// text: COMMIT, ROLLBACK, CREATE TABLE, ALTER TABLE ... ADD, UPDATE, DELETE
+// and INSERT. Each returns false with the error set, having changed
+// nothing of what the statement names; DROP and every statement not listed
+// fail with an error rather than doing nothing silently.
+#pragma once
+#include <string>
+
+#include "database/engine/EngineRecords.h"
+#include "database/sql/SqlCondition.h"
+
+// The whole statement (trailing ";" allowed); the database is connected.
+bool SqlExecuteParsed(DEZEvaDatabaseStruct* db, const std::string& statement, SqlError* error);
+
+// The rest after the first token.
+bool SqlUpdate(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error);
+bool SqlDelete(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error);
+bool SqlInsert(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error);

@@ -1,0 +1,143 @@
+// SQLExecute on a built-in database: the data-changing statements, read
+// back through SQLSelect, and the errors that stop a statement before it
+// changes anything.
+#include "database/sql/SqlFixture.h"
+
+using namespace sqltest;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class SqlExecuteTest : public SqlDatabase {
+ protected:
+  // The statement's error as "code message" ("0 " for none).
+  std::string Execute(const std::string& sql) {
+    databaseSQLExecute(db, string(sql.c_str()).Storage());
+    return Error();
+  }
+  void SetUp() override {
+    SqlDatabase::SetUp();
+    ASSERT_EQ(Execute("create table t (id integer not null, name varchar(20), price double, "
+                      "primary key (id));"),
+              "0 ");
+    for (const char* row : {"(1, 'apple', 1.5)", "(2, 'pear', 2)", "(3, 'fig', 0.25)"})
+      ASSERT_EQ(Execute(std::string("insert into t (id, name, price) values ") + row), "0 ");
+  }
+};
+
+TEST_F(SqlExecuteTest, RowsAreChangedAndDeleted) {
+  EXPECT_EQ(Execute("UPDATE t SET price = 3, name = 'big ''pear''' WHERE id = 2"), "0 ");
+  EXPECT_EQ(Rows("select id, name, price from t"),
+            (Lines{"1|apple|1.5", "2|big 'pear'|3", "3|fig|0.25"}));
+  EXPECT_EQ(Execute("update t set price = 9 where name like '%p%' and price < 2"), "0 ");
+  EXPECT_EQ(Rows("select id, price from t"), (Lines{"1|9", "2|3", "3|0.25"}));
+  EXPECT_EQ(Execute("update t set price = 1"), "0 ");
+  EXPECT_EQ(Rows("select sum(price) from t"), Lines{"3"});
+  EXPECT_EQ(Execute("delete from t where id >= 2 or name is null"), "0 ");
+  EXPECT_EQ(Rows("select id from t"), Lines{"1"});
+  EXPECT_EQ(Execute("delete from t;"), "0 ");
+  EXPECT_EQ(Rows("select count(*) from t"), Lines{"0"});
+}
+
+TEST_F(SqlExecuteTest, AKeyChangedByUpdateIsMetOnce) {
+  EXPECT_EQ(Execute("update t set id = 10 where id = 1"), "0 ");
+  EXPECT_EQ(Rows("select id, name from t order by id"),
+            (Lines{"2|pear", "3|fig", "10|apple"}));
+}
+
+TEST_F(SqlExecuteTest, UnquotedNullIsNoValueQuotedNullIsText) {
+  EXPECT_EQ(Execute("insert into t (id, name, price) values (4, NULL, null)"), "0 ");
+  EXPECT_EQ(Execute("insert into t (id, name) values (5, 'NULL')"), "0 ");
+  EXPECT_EQ(Execute("update t set name = null where id = 1"), "0 ");
+  EXPECT_EQ(Rows("select id from t where name is null"), (Lines{"1", "4"}));
+  EXPECT_EQ(Rows("select id, name from t where name is not null"),
+            (Lines{"2|pear", "3|fig", "5|NULL"}));
+  // The engine refuses NULL for a NOT NULL column and keeps the row.
+  Execute("update t set id = null where id = 2");
+  EXPECT_NE(ErrorCode(), 0);
+  EXPECT_EQ(Rows("select id from t where id = 2"), Lines{"2"});
+}
+
+TEST_F(SqlExecuteTest, AlterTableAddsAColumn) {
+  EXPECT_EQ(Execute("alter table t add column qty integer"), "0 ");
+  EXPECT_EQ(Execute("ALTER TABLE t ADD note char(5)"), "0 ");
+  EXPECT_EQ(Execute("update t set qty = 7, note = 'n' where id = 3"), "0 ");
+  EXPECT_EQ(Rows("select id, qty, note from t where qty is not null"), Lines{"3|7|n"});
+}
+
+TEST_F(SqlExecuteTest, CommitAndRollback) {
+  EXPECT_EQ(Execute("commit;;"), "0 ");
+  EXPECT_EQ(Execute("delete from t"), "0 ");
+  EXPECT_EQ(Execute("rollback"), "0 ");
+  EXPECT_EQ(Rows("select count(*) from t"), Lines{"3"});
+}
+
+// A cursor whose engine cannot change its row hands its edits to the
+// database as one UPDATE a table, naming the row by its key.
+TEST_F(SqlExecuteTest, CursorEditsWithoutUpdateRowBecomeOneUpdateStatement) {
+  RuntimeObject* rs = Select("select id, name, price from t where id = 2");
+  ASSERT_NE(rs, nullptr);
+  DEZEvaCursorStruct* c = (DEZEvaCursorStruct*)rs;
+  CursorCallbackTable withoutUpdateRow = *c->table;
+  withoutUpdateRow.UpdateRow = nullptr;
+  c->table = &withoutUpdateRow;
+  cursorEdit(rs);
+  RuntimeObject* name = cursorGetFieldByIndex(rs, 2);
+  RuntimeObject* price = cursorGetFieldByIndex(rs, 3);
+  databaseCursorFieldSetString(name, string("o'pear").Storage());
+  databaseCursorFieldSetString(price, nullptr);
+  cursorUpdate(rs);
+  RuntimeUnlockObject(name);
+  RuntimeUnlockObject(price);
+  EXPECT_EQ(Error(), "0 ");
+  cursorClose(rs);
+  RuntimeUnlockObject(rs);
+  EXPECT_EQ(Rows("select id, name, price from t"),
+            (Lines{"1|apple|1.5", "2|o'pear|NULL", "3|fig|0.25"}));
+}
+
+TEST_F(SqlExecuteTest, ErrorsStopTheStatementBeforeAnyChange) {
+  const struct {
+    const char* sql;
+    const char* error;
+  } cases[] = {
+      {"DROP TABLE t", "2007 Dropping tables from this database is not currently supported."},
+      {"alter table t drop price", "2008 Dropping columns is not supported for this database"},
+      {"alter table t rename x", "200 Expected 'ADD'"},
+      {"create table e ()", "206 CREATE TABLE requires at least one column defined"},
+      {"create table e (a integer, primary key (b))", "201 Invalid column"},
+      {"create table e (a integer, primary kee (a))", "200 Expecting 'KEY'"},
+      {"create table e (a blob)", "200 Expecting field type"},
+      {"create table e (a char(x))", "201 Invalid field constraint"},
+      {"create table e (a char(5)", "200 Expecting ',' or ')'"},
+      {"create table e (a integer not 5)", "200 Expecting 'NULL'"},
+      {"create table e a integer", "200 Expecting '('"},
+      {"update t set nosuch = 1, price = 5",
+       "208 The column nosuch does not exist in table t"},
+      {"update t price = 5", "200 Expecting 'SET'"},
+      {"update t set price 5", "200 Expecting '='"},
+      {"update t set price = 5 where nosuch = 1", "206 Unknown column: nosuch"},
+      {"update t set price = 5 where price = name", "201 Column comparisons are not supported here: price"},
+      {"delete t", "200 Expecting 'FROM'"},
+      {"delete from nosuch", "202 Invalid table nosuch"},
+      {"insert into t (id, name) values (1)", "208 Mismatched INSERT columns"},
+      {"insert t (id) values (1)", "200 Expecting 'INTO'"},
+      {"insert into t values (9, 'x', 1)", "200 Expecting '('"},
+      {"insert into t (id) (9)", "200 Expecting 'VALUES'"},
+      {"insert into t (id, 5) values (9, 9)", "201 Invalid column name"},
+      // Statements this front end does not carry out are not taken as done.
+      {"BEGIN", "200 Unsupported statement: BEGIN"},
+      {"create index i on t (name)", "200 Unsupported statement: CREATE INDEX"},
+      {"select * from t", "200 Unsupported statement: SELECT"},
+      {"xyzzy plugh", "200 Unsupported statement: XYZZY"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Execute(c.sql), c.error) << c.sql;
+    EXPECT_EQ(Execute(""), "0 ") << "the next statement clears the error";
+  }
+  EXPECT_EQ(Rows("select id, name, price from t"),
+            (Lines{"1|apple|1.5", "2|pear|2", "3|fig|0.25"}));
+  EXPECT_EQ(Rows("select count(*) from e"), Lines{"error 202 Invalid table e"});
+}
+
+}  // namespace
