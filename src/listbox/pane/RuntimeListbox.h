@@ -42,6 +42,14 @@ class RuntimeListbox : public NuListbox,
   bool Bound() const;
   bool Hierarchical() const { return mHierarchical; }
   void SetHierarchical(bool on);
+  // The default line styles of the cells' top and bottom, left and right
+  // borders.
+  int32_t HGridLines() const { return mHGridLines; }
+  int32_t VGridLines() const { return mVGridLines; }
+  void SetGridLines(int32_t horizontal, int32_t vertical) {
+    mHGridLines = horizontal;
+    mVGridLines = vertical;
+  }
 
   // Rows (listbox/pane/RuntimeListboxRows.cpp).
   // The row's record, or null (bound, or no such row).
