@@ -4,15 +4,21 @@
 // case-blind built-ins and the case-sensitive references find the same
 // occurrences; each result is checked against the reference's.
 //
+// Where i386 runs under the emulator, the guest instructions of one Split
+// of each kind and one g_strsplit are counted too (BenchInstructions.h):
+// "ratio split_insns" and "ratio split_fields_insns".
+//
 // Run: build-XXX/bench/bench_text [rounds]
 #include <glib.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 
+#include <map>
 #include <string>
 
 #include "BenchClock.h"
+#include "BenchInstructions.h"
 #include "builtins/text/StringFunctions.h"
 #include "objects/core/RuntimeArray.h"
 #include "support/strings/String.h"
@@ -54,7 +60,8 @@ std::string MakeText() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = argc > 1 ? atoi(argv[1]) : 20;
+  bool counting = BenchCountingRun(argc, argv);
+  int rounds = counting ? 1 : argc > 1 ? atoi(argv[1]) : 20;
   std::string text = MakeText();
   string sText(text.data(), (int32_t)text.size(), kEncodingUTF8);
   volatile long sink = 0;
@@ -116,9 +123,28 @@ int main(int argc, char** argv) {
     fprintf(stderr, "Split gives %u fields, g_strsplit %u\n", split(), gsplit());
     return 1;
   }
+  if (counting) {
+    BenchMarkStart(1);
+    sink += split();
+    BenchMarkStop(1);
+    BenchMarkStart(2);
+    sink += gsplit();
+    BenchMarkStop(2);
+    BenchMarkStart(3);
+    sink += fields();
+    BenchMarkStop(3);
+    return 0;
+  }
   Compare("split", rounds, [&] { sink += split(); }, [&] { sink += gsplit(); });
   // The fields alone, gathered without the array (what the other built-ins
   // that split a text use).
   Compare("split_fields", rounds, [&] { sink += fields(); }, [&] { sink += gsplit(); });
+  std::map<int, double> counts = BenchCountInstructions(argv[0]);
+  if (counts.count(1) && counts.count(2) && counts.count(3) && counts[2] > 0) {
+    printf("guest instructions  Split %10.0f   fields %10.0f   g_strsplit %10.0f\n", counts[1],
+           counts[3], counts[2]);
+    printf("ratio split_insns %.3f\n", counts[1] / counts[2]);
+    printf("ratio split_fields_insns %.3f\n", counts[3] / counts[2]);
+  }
   return sink == 42 ? 2 : 0;
 }

@@ -21,6 +21,10 @@
 # before the same program of this tree (its apprunner, in the same rounds as
 # this tree's, for the start-up); the table then shows both ratios.
 #
+# BENCH_ONLY=<extended regex> runs only the benchmark programs whose names
+# match it (bench_text, say), and the start-up comparison only when
+# "startup" matches; the table then leaves out the goals not measured.
+#
 # Exits non-zero when a benchmark fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +35,12 @@ fi
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
 JOBS=${BENCH_JOBS:-$(nproc)}
 BASELINE=${BENCH_BASELINE:-}
+ONLY=${BENCH_ONLY:-}
+
+# selected <name>: whether BENCH_ONLY lets the benchmark run.
+selected() {
+  [ -z "$ONLY" ] || [[ $1 =~ $ONLY ]]
+}
 
 # build_benchmarks <source folder> <build folder> <more targets...>
 build_benchmarks() {
@@ -94,6 +104,7 @@ run() {
 
 while IFS= read -r program; do
   [ -n "$program" ] || continue
+  selected "$(basename "$program")" || continue
   if [ -n "$base_build" ] && [ -x "$base_build/bench/$(basename "$program")" ]; then
     run "$base_build/bench/$(basename "$program")" baseline
   fi
@@ -101,8 +112,10 @@ while IFS= read -r program; do
 done < "$BUILD_DIR/bench/benchmarks.txt"
 
 # Whole processes, this tree's and the baseline's apprunner in the same rounds.
-run_command startup "" python3 bench/startup.py --config "$BUILD_DIR/bench/startup.txt" \
-  ${base_build:+--baseline "$base_build/src/apprunner"}
+if selected startup; then
+  run_command startup "" python3 bench/startup.py --config "$BUILD_DIR/bench/startup.txt" \
+    ${base_build:+--baseline "$base_build/src/apprunner"}
+fi
 
 echo
 echo "== ratios${emulator:+ (measured under $(basename "$emulator"))}"
@@ -110,7 +123,7 @@ printf '%s\n' "${ratios[@]}" | grep '^ratio ' || true
 
 echo
 echo "== goals${emulator:+ (measured under $(basename "$emulator"): native goals)}"
-printf '%s\n' "${ratios[@]}" | awk -v goals=bench/goals.txt -v baseline="$BASELINE" '
+printf '%s\n' "${ratios[@]}" | awk -v goals=bench/goals.txt -v baseline="$BASELINE" -v only="$ONLY" '
   BEGIN {
     while ((getline line < goals) > 0) {
       if (line ~ /^[ \t]*(#|$)/) continue
@@ -138,7 +151,7 @@ printf '%s\n' "${ratios[@]}" | awk -v goals=bench/goals.txt -v baseline="$BASELI
       if (ok) met++; else missed++
     }
     for (i = 1; i <= n; i++)
-      if (!(order[i] in value))
+      if (!(order[i] in value) && only == "")
         row(order[i], "-", op[order[i]] " " goal[order[i]], "not measured")
     printf "%d met, %d not met\n", met, missed
   }'

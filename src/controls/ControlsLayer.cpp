@@ -9,6 +9,7 @@
 #include "controls/editfield/EditFieldData.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "controls/messagedialog/MessageDialogWindow.h"
+#include "controls/panels/PagePanel.h"
 #include "controls/plugins/PluginControlPanes.h"
 #include "controls/radiobutton/RadioButtonGroupLock.h"
 #include "runtime/binding/Binders.h"
@@ -48,8 +49,13 @@ void CreatedByNew(RuntimeObject*) {}
 void Bounds(RuntimeObject* c, QN::Rect* out) { *out = ControlBoundsOf(c); }
 int32_t PanelIndex(RuntimeObject* c) { return F(c)->tabPanelIndex; }
 void SetPanelIndex(RuntimeObject* c, int32_t index) { ControlTabPanelIndexSetter(c, 0, index); }
-bool IsPagePanel(RuntimeObject* c) { return ControlPane(c) && ControlPane(c)->IsPagePanel(); }
-int32_t CurrentPage(RuntimeObject* c) { return ControlPane(c) ? ControlPane(c)->CurrentPage() : 0; }
+// A TabPanel is a PagePanel too.
+bool IsPagePanel(RuntimeObject* c) {
+  SubPane* pane = ControlPane(c);
+  return pane && (pane->IsPagePanel() || pane->IsTabPanel());
+}
+// Counted from 0, as the panel's Value (the pane counts from 1).
+int32_t CurrentPage(RuntimeObject* c) { return PagePanelValueGetter(c, 0); }
 bool SetInitialParent(RuntimeObject* c, const string& name) {
   RuntimeObject* before = F(c)->initialParent;
   F(c)->initialParent = nullptr;
@@ -116,6 +122,7 @@ void RegisterWindowLink() {
   link.drawInto = RuntimeControlDrawInto;
   link.newEmbeddedWindowControl = EmbeddedWindowControlNew;
   link.embeddedWindow = EmbeddedWindowControlWindow;
+  link.updatePanelVisibility = WindowUpdatePanelVisibility;
   RegisterWindowControlLink(link);
 }
 

@@ -42,6 +42,7 @@ QUOTED_FUNCTION(GTK, void, gtk_widget_get_allocation, (void*, Allocation*));
 typedef const QNString* S;
 void RuntimeUnlockString(S s);
 int32_t VB_RuntimeMsgBox(S text, int32_t buttons, S title);
+QNString* RuntimeAddString(const QNString* a, const QNString* b);
 void* MessageDialogShowModal(void* dialog);
 void MDIconSetter(void* dialog, int32_t parameter, int32_t value);
 S MDBCaptionGetter(void* button, int32_t parameter);
@@ -134,6 +135,19 @@ void AppMain(void) {
     lib_printf("abort/retry/ignore answered %d\n", answer);
     lib_fflush(0);
   }
+
+  /* 2,048 lines, far taller than the screen: the dialog stays on it, its
+   * button within reach. */
+  QNString* tall = RuntimeAddString(QN_STRING("A line of a very long message.\n"), QN_STRING(""));
+  for (int i = 0; i < 11; ++i) {
+    QNString* twice = RuntimeAddString(tall, tall);
+    RuntimeUnlockString(tall);
+    tall = twice;
+  }
+  answer = VB_RuntimeMsgBox(tall, 0, QN_STRING("Tall"));
+  RuntimeUnlockString(tall);
+  lib_printf("tall answered %d\n", answer);
+  lib_fflush(0);
 
   void* dialog = RuntimeNewObject(RuntimeLookupClass(QN_STRING("MessageDialog")));
   gDialog = dialog;

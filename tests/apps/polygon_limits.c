@@ -4,7 +4,9 @@
  * filled polygon the server cannot take is not drawn, and the application
  * goes on; a small one still fills. Pixel at (65539, 3) is no pixel: it
  * neither paints (3, 3) nor reads it. 100,000 reads of Graphics.Pixel
- * leave the process's memory as it was. */
+ * leave the process's memory as it was, and so do 100,000 scaled
+ * DrawPicture calls. A picture zoomed far beyond its target draws only what
+ * the target shows: quickly, and at any zoom. */
 #include "QNRuntime.h"
 #include "objects/core/RuntimeArray.h"
 
@@ -24,6 +26,11 @@ void graphicsFillPolygon(void* g, RuntimeArray* points);
 int32_t graphicsPixelGetter(void* g, int32_t x, int32_t y);
 void graphicsPixelSetter(void* g, int32_t x, int32_t y, int32_t colour);
 int32_t rgbSurfaceGetPixel(void* s, int32_t x, int32_t y);
+void RuntimeGraphicsFillRect(void* g, int32_t x, int32_t y, int32_t w, int32_t h);
+void RuntimeGraphicsDrawStringCondensed(void* g, const QNString* text, int32_t x, int32_t y,
+                                        int32_t width, int32_t condense);
+void RuntimeGraphicsDrawPicture(void* g, void* picture, int32_t x, int32_t y, int32_t w1,
+                                int32_t h1, int32_t sx, int32_t sy, int32_t w2, int32_t h2);
 
 enum { kPoints = 5000000 };
 
@@ -130,6 +137,45 @@ void AppMain(void) {
   for (int i = 0; i < 100000; ++i) sum += graphicsPixelGetter(g, i % 100, i % 50) & 1;
   int32_t grown = VirtualKb() - before;
   lib_printf("100000 Pixel reads: memory grew by under 1 MB: %s\n", grown < 1024 ? "yes" : "no");
+
+  /* Wrapped text at x = 65539 is beyond the picture: it does not land at
+   * x = 3. */
+  graphicsForeColorSetter(g, 0, 0xFFFFFF);
+  RuntimeGraphicsFillRect(g, 0, 0, 100, 50);
+  graphicsForeColorSetter(g, 0, 0x000000);
+  RuntimeGraphicsDrawStringCondensed(g, QN_STRING("WWW"), 65539, 30, 60, 0);
+  int32_t inked = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x) inked += rgbSurfaceGetPixel(s, x, y) != 0xFFFFFF;
+  RuntimeGraphicsDrawStringCondensed(g, QN_STRING("WWW"), 3, 30, 60, 0);
+  int32_t near = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x) near += rgbSurfaceGetPixel(s, x, y) != 0xFFFFFF;
+  lib_printf("wrapped text at x = 65539 inks %d pixels; at x = 3 it inks some: %s\n", inked,
+             near > 0 ? "yes" : "no");
+
+  /* A 50 x 50 picture, red with a blue bottom-right pixel, zoomed 400 and
+   * 600 times onto the 100 x 50 target. */
+  void* small = newPicture(50, 50, 32);
+  void* sg = pictureGraphicsGetter(small, 0);
+  graphicsForeColorSetter(sg, 0, 0xFF0000);
+  RuntimeGraphicsFillRect(sg, 0, 0, 50, 50);
+  graphicsPixelSetter(sg, 49, 49, 0x0000FF);
+  RuntimeGraphicsDrawPicture(g, small, -19900, -19950, 20000, 20000, 0, 0, 50, 50);
+  lib_printf("zoomed 400 times, its far corner shown: %06X %06X\n", rgbSurfaceGetPixel(s, 10, 10),
+             rgbSurfaceGetPixel(s, 99, 49));
+  RuntimeGraphicsDrawPicture(g, small, 0, 0, 30000, 30000, 0, 0, 50, 50);
+  lib_printf("zoomed 600 times: %06X %06X\n", rgbSurfaceGetPixel(s, 10, 10),
+             rgbSurfaceGetPixel(s, 99, 49));
+  for (int i = 0; i < 1000; ++i) RuntimeGraphicsDrawPicture(g, small, 0, 0, 20, 20, 0, 0, 10, 10);
+  before = VirtualKb();
+  for (int i = 0; i < 100000; ++i)
+    RuntimeGraphicsDrawPicture(g, small, i % 80, 0, 20, 20, 0, 0, 10, 10);
+  grown = VirtualKb() - before;
+  lib_printf("100000 scaled DrawPicture calls: memory grew by under 1 MB: %s\n",
+             grown < 1024 ? "yes" : "no");
+  RuntimeUnlockObject(sg);
+  RuntimeUnlockObject(small);
   RuntimeUnlockObject(s);
   RuntimeUnlockObject(g);
   RuntimeUnlockObject(p);

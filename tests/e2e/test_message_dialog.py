@@ -11,6 +11,7 @@ keyboard:
 - a MessageDialog's empty captions read back "OK", "Cancel" and
   "Alternate Action" after ShowModal; closing its window answers the cancel
   button; Icon = 5 is refused with its message;
+- a MsgBox of 2,048 lines stays within the screen, its button reachable;
 - SelectColor answered with Escape answers False and keeps the colour.
 A screenshot of the first dialog is saved for people to look at.
 
@@ -23,7 +24,7 @@ import sys
 import time
 
 from e2e import (Runner, VirtualDisplay, driver_main, press_key_in, screenshot, stop_if_running,
-                 visible_windows, wait_until)
+                 visible_windows, wait_until, xdotool)
 
 DIALOG = re.compile(r"dialog (.*): (\d+)x(\d+)((?: \[[^\]]*\])*)$")
 BUTTON = re.compile(r"\[(.*?) (-?\d+),(-?\d+) (\d+)x(\d+)( default)?\]")
@@ -108,6 +109,23 @@ def dialogs(args, folder):
                               (args.screenshots, "msgbox_abort_retry_ignore")
                               if default == "Abort" else None)
                 assert reader.line() == "abort/retry/ignore answered %d" % answer
+
+            # 2,048 lines of text: the dialog and its button stay on the
+            # 1280x1024 screen (it grew to 25,606 pixels, its top far above
+            # the screen).
+            title, width, height, buttons = parse_dialog(reader.line())
+            assert title == "Tall" and [b[0] for b in buttons] == ["OK"], (title, buttons)
+            assert height <= 1024, height
+            assert buttons[0][2] + buttons[0][4] <= height, buttons
+            windows = visible_windows(display, "^Tall$")
+            assert windows, "no Tall dialog on the screen"
+            place = dict(line.strip().split(": ", 1) for line in xdotool(
+                display, "getwindowgeometry", windows[-1]).stdout.splitlines()[1:])
+            x, y = (int(v) for v in place["Position"].split()[0].split(","))
+            w, h = (int(v) for v in place["Geometry"].split("x"))
+            assert 0 <= y and y + h <= 1024, place
+            answer_dialog(display, title, "Return", (args.screenshots, "msgbox_tall"))
+            assert reader.line() == "tall answered 1"
 
             assert reader.line() == ("icon 5: OutOfBoundsException: The integer value 5 is not "
                                      "in the range of enumerated icons for the MessageDialog "

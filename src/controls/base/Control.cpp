@@ -112,6 +112,9 @@ void ControlTabPanelIndexSetter(RuntimeObject* control, int32_t, int32_t value) 
   // own pane takes its page first: a pane whose page changes looks for its
   // container again, and would leave a container still on the old page.
   std::vector<ObjectRef> inside = ControlsInside(control);
+  // The controls on a tab or page panel keep their own pages.
+  SubPane* own = ControlPane(control);
+  if (own && (own->IsTabPanel() || own->IsPagePanel())) inside.clear();
   if (SubPane* pane = ControlPane(control)) pane->SetPanelIndex(value);
   for (ObjectRef& inner : inside) {
     if (IsEmbeddedWindowControl(inner.Get())) {
@@ -227,10 +230,12 @@ void RuntimeControlRefreshRect(RuntimeObject* control, int32_t x, int32_t y, int
                                int32_t height, int32_t erase) {
   SubPane* pane = ControlPane(control);
   if (!pane) return;
-  x += pane->Left();
-  y += pane->Top();
-  PaneInvalidateRect(pane, QN::Rect{(int16_t)y, (int16_t)x, (int16_t)(y + height),
-                                    (int16_t)(x + width)});
+  // Sides past 16 bits stop at the limit rather than wrap onto another
+  // part of the window.
+  int64_t left = (int64_t)x + pane->Left(), top = (int64_t)y + pane->Top();
+  PaneInvalidateRect(pane, QN::Rect{(int16_t)QN::PinCoordinate(top), (int16_t)QN::PinCoordinate(left),
+                                    (int16_t)QN::PinCoordinate(top + height),
+                                    (int16_t)QN::PinCoordinate(left + width)});
 }
 
 void RuntimeSetFocus(RuntimeObject* control) {

@@ -16,11 +16,11 @@ RuntimeObject* Embedding(RuntimeObject* window) {
 }
 
 // A field of the control the row names: one of the control base's, or
-// one of the four flags that only an EmbeddedWindowControl has after them.
+// one of the four flags of the Canvas that an EmbeddedWindowControl is.
 bool FieldOf(RuntimeObject* control, int32_t field, int32_t size) {
   if (field < (int32_t)sizeof(RuntimeObject)) return false;
   if (field + size <= QN_CONTROL_SIZE) return true;
-  return field >= QN_CONTROL_SIZE && field + size <= kEmbeddedEraseBackground + 1 &&
+  return field >= kEmbeddedAcceptFocus && field + size <= kEmbeddedEraseBackground + 1 &&
          IsEmbeddedWindowControl(control);
 }
 

@@ -11,6 +11,7 @@
 #include <stdint.h>
 
 #include "controls/base/ControlFields.h"
+#include "controls/canvas/Canvas.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
@@ -19,13 +20,12 @@
 ObjectDefinition* ContainerControlClassDefinition();
 extern const ClassSpec kContainerControlClass;
 
-// The embedding control's own flags, the first bytes after the control
-// base's fields.
+// The embedding control's own flags: those of the Canvas it is.
 enum {
-  kEmbeddedAcceptFocus = QN_CONTROL_SIZE,
-  kEmbeddedAcceptTabs = QN_CONTROL_SIZE + 1,
-  kEmbeddedUseFocusRing = QN_CONTROL_SIZE + 2,
-  kEmbeddedEraseBackground = QN_CONTROL_SIZE + 3,
+  kEmbeddedAcceptFocus = offsetof(CanvasObject, acceptFocus),
+  kEmbeddedAcceptTabs = offsetof(CanvasObject, acceptTabs),
+  kEmbeddedUseFocusRing = offsetof(CanvasObject, useFocusRing),
+  kEmbeddedEraseBackground = offsetof(CanvasObject, eraseBackground),
 };
 
 inline Event<void(RuntimeObject*)> ContainerControlGotFocusEvent{

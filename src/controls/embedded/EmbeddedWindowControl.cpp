@@ -11,6 +11,7 @@
 #include "controls/embedded/EmbeddedWindowPane.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
+#include "objects/core/ObjectRef.h"
 #include "support/report/FailureReport.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
@@ -18,17 +19,33 @@
 
 namespace {
 
-// The embedded window, or null after a failure report: the user may go
-// on, and the event then does nothing.
 RuntimeObject* TemplateWindow(RuntimeObject* control, int line) {
-  RuntimeObject* window = control ? EmbeddedFieldsOf(control)->mTemplateWindow : nullptr;
-  if (!window)
-    RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "../Common/Canvas", line,
-                         "embeddedWindowControl->mTemplateWindow", nullptr);
-  return window;
+  return EmbeddedTemplateWindow(control, "embeddedWindowControl->mTemplateWindow", line);
+}
+
+// The windows that hear a key or the menu-enabling step of the control:
+// its window and the windows embedded in it at any depth, each after the
+// one it is embedded in (so the innermost last), held for the walk.
+std::vector<ObjectRef> EventTargets(RuntimeObject* window) {
+  std::vector<RuntimeObject*> inner;
+  EmbeddedWindowsOf(window, &inner);
+  std::vector<ObjectRef> targets;
+  targets.emplace_back(window);
+  for (RuntimeObject* w : inner) targets.emplace_back(w);
+  return targets;
 }
 
 }  // namespace
+
+RuntimeObject* EmbeddedTemplateWindow(RuntimeObject* control, const char* condition, int line) {
+  RuntimeObject* window = control && IsEmbeddedWindowControl(control)
+                              ? EmbeddedFieldsOf(control)->mTemplateWindow
+                              : nullptr;
+  if (!window)
+    RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, "../Common/Canvas", line,
+                         condition, nullptr);
+  return window;
+}
 
 RuntimeObject* EmbeddedWindowControlNew(RuntimeObject* window) {
   if (!window) return nullptr;
@@ -88,11 +105,13 @@ void EmbeddedWindowControlFinalizer(RuntimeObject* control) {
 }
 
 void EmbeddedWindowControlCreatePane(RuntimeObject* control) {
+  if (!control) return;
   ControlPaneSite site = ControlPaneSiteOf(control);
   if (!site.window) return;
   // The pane is the embedded window's size, and shown when the window is
-  // (its Visible was the window's own until it was embedded).
-  if (RuntimeObject* window = EmbeddedFieldsOf(control)->mTemplateWindow) {
+  // (its Visible was the window's own until it was embedded). Without a
+  // window (reported) it keeps the control's own bounds.
+  if (RuntimeObject* window = EmbeddedTemplateWindow(control, "tw", __LINE__)) {
     const QN::Rect& own = WindowFields(window)->bounds;
     ControlFieldsOf(control)->visible = WindowFields(window)->visible;
     site.visible = WindowFields(window)->visible != 0;
@@ -172,6 +191,25 @@ void ewcGotFocus(RuntimeObject* control) {
 void ewcLostFocus(RuntimeObject* control) {
   if (RuntimeObject* window = TemplateWindow(control, __LINE__))
     ContainerControlLostFocusEvent.Raise(window);
+}
+
+// Keys and the menu-enabling step reach the window and the windows inside
+// it, innermost first; the first window that takes a key ends the walk.
+bool ewcKeyDown(RuntimeObject* control, stringStorage* key) {
+  RuntimeObject* window = TemplateWindow(control, __LINE__);
+  if (!window) return false;
+  std::vector<ObjectRef> targets = EventTargets(window);
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+    if (WindowKeyDownEvent.Raise(it->Get(), key)) return true;
+  return false;
+}
+
+void ewcEnableMenuItems(RuntimeObject* control) {
+  RuntimeObject* window = TemplateWindow(control, __LINE__);
+  if (!window) return;
+  std::vector<ObjectRef> targets = EventTargets(window);
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+    WindowEnableMenuItemsEvent.Raise(it->Get());
 }
 
 }  // extern "C"

@@ -3,13 +3,13 @@
  * (the window's embeddingControl and the control's mTemplateWindow then
  * refer to each other, the window locked once for the control); embedding
  * the window attaches it, and the embedded window's controls go into its
- * pane. The control passes its mouse, drop and close events on to the
- * embedded window's handlers of the same name.
+ * pane. It is a Canvas whose class implements the Canvas's and the
+ * RectControl's events by passing each on to the embedded window's
+ * handler of the same name (KeyDown and EnableMenuItems to the windows
+ * embedded inside it too), so that the window's own code runs.
  *
- * Record (after the control base's 100 bytes):
- *   100 acceptFocus, 101 acceptTabs, 102 useFocusRing, 103 eraseBackground
- *       (8 bits each; ContainerControl reads and writes them by position)
- *   104 mTemplateWindow  the embedded window (locked)
+ * Record (after the Canvas's 116 bytes, controls/canvas/Canvas.h):
+ *   116 mTemplateWindow  the embedded window (locked)
  */
 #pragma once
 #include <stdint.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "controls/base/ControlFields.h"
+#include "controls/canvas/Canvas.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"
@@ -25,19 +26,11 @@ struct ClassSpec;
 class LoopView;
 
 struct EmbeddedWindowControlObject {
-  ControlObject control;
-  uint8_t acceptFocus;
-  uint8_t acceptTabs;
-  uint8_t useFocusRing;
-  uint8_t eraseBackground;
+  CanvasObject canvas;
   RuntimeObject* mTemplateWindow;
 };
-QN_ASSERT_OFFSET(EmbeddedWindowControlObject, acceptFocus, 100);
-QN_ASSERT_OFFSET(EmbeddedWindowControlObject, acceptTabs, 101);
-QN_ASSERT_OFFSET(EmbeddedWindowControlObject, useFocusRing, 102);
-QN_ASSERT_OFFSET(EmbeddedWindowControlObject, eraseBackground, 103);
-QN_ASSERT_OFFSET(EmbeddedWindowControlObject, mTemplateWindow, 104);
-QN_ASSERT_SIZE(EmbeddedWindowControlObject, 108);
+QN_ASSERT_OFFSET(EmbeddedWindowControlObject, mTemplateWindow, 116);
+QN_ASSERT_SIZE(EmbeddedWindowControlObject, 120);
 
 inline EmbeddedWindowControlObject* EmbeddedFieldsOf(RuntimeObject* control) {
   return reinterpret_cast<EmbeddedWindowControlObject*>(control);
@@ -61,6 +54,10 @@ void EmbeddedWindowsOf(RuntimeObject* window, std::vector<RuntimeObject*>* out);
 // The embedded window of the focus view's control (not locked), when that
 // control is an EmbeddedWindowControl; else null.
 RuntimeObject* EmbeddedWindowOfFocus(LoopView* focus);
+// The embedded window of the control, or null after a failure report
+// naming the condition (the user may go on; the caller then does nothing
+// to the window and answers its neutral result).
+RuntimeObject* EmbeddedTemplateWindow(RuntimeObject* control, const char* condition, int line);
 
 extern "C" {
 void EmbeddedWindowControlInitializer(RuntimeObject* control);
@@ -80,4 +77,6 @@ void ewcMouseUp(RuntimeObject* control, int32_t x, int32_t y);
 void ewcPaint(RuntimeObject* control, RuntimeObject* graphics);
 void ewcGotFocus(RuntimeObject* control);
 void ewcLostFocus(RuntimeObject* control);
+bool ewcKeyDown(RuntimeObject* control, stringStorage* key);
+void ewcEnableMenuItems(RuntimeObject* control);
 }

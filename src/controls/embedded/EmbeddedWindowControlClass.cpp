@@ -1,6 +1,7 @@
-// The class description of EmbeddedWindowControl: a RectControl with no
+// The class description of EmbeddedWindowControl: a Canvas with no
 // members of its own, whose pane and events are its own.
 #include "controls/base/Control.h"
+#include "controls/canvas/Canvas.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "objects/classes/ClassSpec.h"
 
@@ -19,8 +20,10 @@ constexpr HookInstanceSpec kHooks[] = {
     HookInstance("MouseDown", QN_ROUTINE(ewcMouseDown)),
     HookInstance("MouseDrag", QN_ROUTINE(ewcMouseDrag)),
     HookInstance("MouseUp", QN_ROUTINE(ewcMouseUp)),
+    HookInstance("KeyDown", QN_ROUTINE(ewcKeyDown)),
     HookInstance("GotFocus", QN_ROUTINE(ewcGotFocus)),
     HookInstance("LostFocus", QN_ROUTINE(ewcLostFocus)),
+    HookInstance("EnableMenuItems", QN_ROUTINE(ewcEnableMenuItems)),
 };
 
 }  // namespace
@@ -28,7 +31,7 @@ constexpr HookInstanceSpec kHooks[] = {
 constexpr ClassSpec kEmbeddedWindowControlClass =
     ClassSpec("EmbeddedWindowControl", EmbeddedWindowControlClassDefinition,
               sizeof(EmbeddedWindowControlObject))
-        .Super(RectControlClassDefinition)
+        .Super(CanvasClassDefinition)
         .Initializer(QN_ROUTINE(EmbeddedWindowControlInitializer))
         .Finalizer(QN_ROUTINE(EmbeddedWindowControlFinalizer))
         .HookInstances(kHooks);

@@ -1,40 +1,62 @@
 #include "controls/embedded/EmbeddedWindowPane.h"
 
-#include <gtk/gtk.h>
-
-#include "controls/base/Control.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
-#include "runtime/loop/MainLoopViews.h"
-#include "ui/subpane/GTKWidgets.h"
-#include "ui/subpane/PaneControlLink.h"
+#include "graphics/pictures/RuntimeGraphics.h"
+#include "graphics/port/Graphics.h"
+#include "graphics/port/GraphicsState.h"
+#include "objects/core/ObjectRef.h"
+#include "ui/subpane/PaneCall.h"
 #include "ui/windows/WindowObject.h"
 
-EmbeddedWindowPane::EmbeddedWindowPane(SubPane* parent, int32_t panelIndex,
-                                       const QN::Rect& bounds, RuntimeObject* control, bool shown)
-    : ContainerPane(parent, panelIndex, bounds), mControl(control) {
-  if (control) PaneControlStoreBounds(control, Bounds());
-  GtkWidget* fixed = gtk_fixed_new();
-  // A window of its own: the free area takes clicks and is drawn.
-  gtk_fixed_set_has_window(GTK_FIXED(fixed), TRUE);
-  SetWidget(fixed);
-  GTKPutPaneWidget(this, shown);
+RuntimeObject* EmbeddedWindowPane::Window(int line) {
+  RuntimeObject* control = Control();
+  return control ? EmbeddedTemplateWindow(control, "tw", line) : nullptr;
 }
 
-bool EmbeddedWindowPane::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
-  if (ContainerPane::MouseDown(x, y, modifiers)) return true;
-  if (!ewcMouseDown(mControl, x - Left(), y - Top())) return false;
-  RuntimeSetTrackingView(this);
-  return true;
+void EmbeddedWindowPane::PaintBackground(Graphics* port, const QN::Rect& area) {
+  RuntimeObject* window = Window(__LINE__);
+  if (!window || !WindowFields(window)->hasBackColor) return;
+  GraphicsStateRecord saved;
+  GraphicsStateSave(&saved, port);
+  port->PenNormal();
+  port->SetForeColor(GraphicsColorFromRGB(WindowFields(window)->backColor));
+  port->FillRect(area);
+  GraphicsStateRestore(&saved);
 }
 
-void EmbeddedWindowPane::MouseUp(int32_t x, int32_t y) { ewcMouseUp(mControl, x - Left(), y - Top()); }
-
-// The embedded window keeps its own rectangle in step with the pane's.
 void EmbeddedWindowPane::SetBounds(const QN::Rect& rect, bool redraw) {
-  ContainerPane::SetBounds(rect, redraw);
-  RuntimeObject* window = EmbeddedWindowControlWindow(mControl);
+  QN::Rect old = Bounds();
+  RuntimeCanvas::SetBounds(rect, redraw);
+  RuntimeObject* window = Window(__LINE__);
   if (!window) return;
   QN::Rect& own = WindowFields(window)->bounds;
   own.bottom = (int16_t)(own.top + Height());
   own.right = (int16_t)(own.left + Width());
+  bool moved = old.left != Bounds().left || old.top != Bounds().top;
+  bool resized = (old.right - old.left) != Width() || (old.bottom - old.top) != Height();
+  if (!moved && !resized) return;
+  ObjectRef hold(window);
+  PaneCallApplication(this, [&] {
+    if (moved) WindowMovedEvent.Raise(window);
+    if (resized && !Closing()) WindowResizedEvent.Raise(window);
+  });
+}
+
+void EmbeddedWindowPane::Activate() {
+  RuntimeCanvas::Activate();
+  RuntimeObject* window = Window(__LINE__);
+  if (!window || Closing()) return;
+  ObjectRef hold(window);
+  PaneCallApplication(this, [&] { WindowActivateEvent.Raise(window); });
+}
+
+void EmbeddedWindowPane::Deactivate() {
+  RuntimeObject* window = Window(__LINE__);
+  if (window && !Closing()) {
+    ObjectRef hold(window);
+    if (PaneCallApplication(this, [&] { WindowDeactivateEvent.Raise(window); }) ==
+        PaneCallResult::kDied)
+      return;
+  }
+  RuntimeCanvas::Deactivate();
 }

@@ -1,22 +1,32 @@
-// The pane of an EmbeddedWindowControl: a container the size of the
-// embedded window, shown by a GtkFixed with a window of its own, into
-// which the embedded window's controls go. Clicks on its free area reach
-// the embedded window's mouse events, in the embedded window's
-// coordinates; its size follows the window's.
+// The pane of an EmbeddedWindowControl: a Canvas pane the size of the
+// embedded window, into which the embedded window's controls go. The
+// Canvas's events of its control reach the embedded window through the
+// control's class (EmbeddedWindowControl.h). Beyond a canvas it paints the
+// window's background colour under everything, keeps the window's
+// rectangle in step with its own (Moved and Resized of the window follow),
+// and tells the window when it is activated and deactivated.
+//
+// A pane whose control has lost its window (reported as "tw") behaves as a
+// plain canvas.
 #pragma once
-#include "ui/subpane/SubPane.h"
+#include "controls/canvas/CanvasPane.h"
 
-class EmbeddedWindowPane : public ContainerPane {
+class EmbeddedWindowPane : public RuntimeCanvas {
  public:
   // control: the owning EmbeddedWindowControl (not locked: it owns the
   // pane); shown: its Visible.
   EmbeddedWindowPane(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
-                     RuntimeObject* control, bool shown);
+                     RuntimeObject* control, bool shown)
+      : RuntimeCanvas(parent, panelIndex, bounds, control, shown) {}
 
-  bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
-  void MouseUp(int32_t x, int32_t y) override;
   void SetBounds(const QN::Rect& rect, bool redraw) override;
+  void Activate() override;
+  void Deactivate() override;
+
+ protected:
+  void PaintBackground(Graphics* port, const QN::Rect& area) override;
 
  private:
-  RuntimeObject* mControl;
+  // The embedded window, or null (reported) when the control has none.
+  RuntimeObject* Window(int line);
 };

@@ -26,6 +26,28 @@ void Report(int32_t line, const char* message) {
   RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, line, "", message);
 }
 
+// The longest beginning of the text, ended by "...", whose wrapped height
+// stays within the limit: a dialog taller than the screen would put its
+// buttons out of reach. Cuts fall on UTF-8 character starts. Returns the
+// new height.
+int32_t CutToHeight(Graphics* port, string* text, int32_t wrap, int32_t limit) {
+  const char* bytes = text->Storage() ? text->CString() : "";
+  int32_t low = 0, high = text->Length();
+  auto cut = [&](int32_t n) {
+    while (n > 0 && n < text->Length() && (bytes[n] & 0xC0) == 0x80) --n;
+    return string(bytes, n, text->Encoding()) + string("...");
+  };
+  while (low < high) {  // the largest n whose cut fits
+    int32_t mid = low + (high - low + 1) / 2;
+    if (port->StringHeight(cut(mid), wrap) <= limit)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  *text = low > 0 ? cut(low) : string();
+  return text->IsEmpty() ? 0 : port->StringHeight(*text, wrap);
+}
+
 // "System" (the desktop's font) at a size: 0 is the desktop's own size,
 // and the desktop's size in the dialect's points is two GTK points
 // smaller ("SmallSystem").
@@ -135,6 +157,20 @@ void MessageDialogImp::Lay(Graphics* port) {
   int32_t messageHeight = port->StringHeight(mMessage, wrap);
   port->SetFont(mExplanationFont);
   int32_t explanationHeight = mExplanation.IsEmpty() ? 0 : port->StringHeight(mExplanation, wrap);
+  // Within the screen: the message keeps what room there is, the
+  // explanation the rest.
+  int32_t screenHeight = screen.bottom - screen.top;
+  int32_t room = screenHeight > 0 ? (int32_t)(0.9 * screenHeight) - 68 : 0;
+  if (room > 0 && messageHeight > room) {
+    port->SetFont(mMessageFont);
+    messageHeight = CutToHeight(port, &mMessage, wrap, room);
+    mExplanation = string();
+    explanationHeight = 0;
+  } else if (room > 0 && explanationHeight > 0 &&
+             messageHeight + kButtonGap + explanationHeight > room) {
+    explanationHeight =
+        CutToHeight(port, &mExplanation, wrap, room - messageHeight - kButtonGap);
+  }
   int32_t block = messageHeight + (explanationHeight > 0 ? kButtonGap + explanationHeight : 0);
   int32_t height = std::max(block, mIconSize) + 68;
 

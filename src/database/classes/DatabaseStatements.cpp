@@ -72,7 +72,12 @@ RuntimeObject* databaseSQLSelect(RuntimeObject* object, stringStorage* statement
     return result;
   }
   if (!engine->OpenTableCursor) return nullptr;
-  return SqlSelectStatement(object, string(statement));
+  void* handle;
+  CursorCallbackTable* table;
+  if (!SqlSelectStatement(db, string(statement), &handle, &table)) return nullptr;
+  RuntimeObject* result = DEZEvaCursorFromDBCursor(handle, table);
+  CursorSetOrigin(result, object, string(statement));
+  return result;
 }
 
 // Each item's text is "table!column"; an item without "!" names no column

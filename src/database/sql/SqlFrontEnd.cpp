@@ -1,7 +1,47 @@
 #include "database/sql/SqlFrontEnd.h"
 
+#include <memory>
+
+#include "database/sql/SqlGroup.h"
+#include "database/sql/SqlJoin.h"
+#include "database/sql/SqlSorted.h"
+
 // No statement parser is built yet: engines without direct SQL carry out
-// no statement text and select nothing.
+// no statement text.
 void SqlExecuteStatement(RuntimeObject* db, const string& statement) {}
 
-RuntimeObject* SqlSelectStatement(RuntimeObject* db, const string& statement) { return nullptr; }
+void SqlSetError(DEZEvaDatabaseStruct* db, const SqlError& error) {
+  db->errorCode = error.code;
+  string message(error.message.data(), (int32_t)error.message.size(), kEncodingASCII);
+  StoreStringField(&db->errorMessage, message.Storage());
+}
+
+bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void** handle,
+                        CursorCallbackTable** table) {
+  *handle = nullptr;
+  *table = nullptr;
+  // Statements are read byte by byte: a UTF-16 text is read as its UTF-8.
+  string bytes = IsUTF16FamilyEncoding(statement.Encoding()) ? statement.GetUTF8String() : statement;
+  std::string text(bytes.IsEmpty() ? "" : bytes.CString(), (size_t)bytes.Length());
+  while (!text.empty() && text.back() == ';') text.pop_back();
+  std::unique_ptr<SqlSelect> select(new SqlSelect);
+  SqlError error;
+  if (!SqlParseSelect(text, select.get(), &error) || !SqlResolveColumns(db, select.get(), &error)) {
+    SqlSetError(db, error);
+    return false;
+  }
+  int32_t hidden = select->hiddenCount;
+  int32_t visible = select->VisibleCount();
+  bool grouped = select->groupBy || select->HasAggregate();
+  std::vector<SqlSortKey> keys = select->keys;
+  std::vector<SqlSelectColumn> columns = select->columns;
+  SqlRowSource* rows = SqlOpenJoin(db, std::move(select));
+  if (!keys.empty()) rows = SqlOpenSorted(rows, keys);
+  if (grouped) {
+    rows = SqlOpenGroup(rows, columns, visible, keys.empty() ? -1 : keys[0].index);
+    hidden = 0;
+  }
+  *handle = SqlNewResultCursor(rows, hidden);
+  *table = SqlResultCursorTable();
+  return true;
+}

@@ -4,11 +4,19 @@
 // callbacks. The class layer has already cleared the error, connected the
 // database and offered the text to the engine.
 #pragma once
+#include "database/engine/EngineRecords.h"
+#include "database/sql/SqlCondition.h"
 #include "objects/core/RuntimeObject.h"
 #include "support/strings/String.h"
 
 // A statement that returns no rows.
 void SqlExecuteStatement(RuntimeObject* db, const string& statement);
-// A SELECT for an engine that opens table cursors: its RecordSet (one
-// reference), or nil with the error set.
-RuntimeObject* SqlSelectStatement(RuntimeObject* db, const string& statement);
+
+// A SELECT for an engine that opens table cursors: the engine cursor of
+// its result (handle and table, for the class layer to make the RecordSet
+// of), or false with the database's error code and message set.
+bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void** handle,
+                        CursorCallbackTable** table);
+
+// Sets the database's error code and message.
+void SqlSetError(DEZEvaDatabaseStruct* db, const SqlError& error);

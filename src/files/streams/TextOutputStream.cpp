@@ -5,6 +5,7 @@
 
 #include "builtins/text/EndOfLine.h"
 #include "files/streams/OwnedStream.h"
+#include "support/streams/DataFile.h"
 #include "support/strings/EncodingConversion.h"
 
 namespace {
@@ -13,19 +14,29 @@ TextOutputStreamObject* Fields(RuntimeObject* o) {
   return reinterpret_cast<TextOutputStreamObject*>(o);
 }
 
-// The platform line ending in an encoding; the last one asked for is kept,
-// since a file's lines share theirs.
-const string& LineEnding(uint32_t encoding) {
+// The platform line ending in an encoding, as bytes; the last one asked
+// for is kept, since a file's lines share theirs.
+struct LineEndingBytes {
+  const char* bytes;
+  int32_t length;
+};
+
+LineEndingBytes LineEnding(uint32_t encoding) {
   static uint32_t cachedEncoding = 0;
   static string* cached = nullptr;
+  static LineEndingBytes kept = {"", 0};
   if (!cached || cachedEncoding != encoding) {
     string ending = string::Adopt(RuntimeEndOfLine(nullptr));
     if (!cached) cached = new string;  // lives until exit
     *cached = ConvertEncoding(ending, encoding);
     cachedEncoding = encoding;
+    kept = {cached->CString(), cached->Length()};
   }
-  return *cached;
+  return kept;
 }
+
+// As the string class counts a record: text needs a length and a buffer.
+inline bool HasText(const stringStorage* s) { return s && s->mLength > 0 && s->mBuffer; }
 
 void WriteText(RandomAccessMechanism* stream, const string& text) {
   if (text.Length() > 0) stream->Write(text.CString(), text.Length());
@@ -64,30 +75,29 @@ void TextOutputStreamWrite(RuntimeObject* self, stringStorage* line) {
 }
 
 void TextOutputStreamWriteLine(RuntimeObject* self, stringStorage* line) {
-  if (!self || !Fields(self)->stream) return;
-  RandomAccessMechanism* stream = Fields(self)->stream;
-  string text(line);
-  uint32_t encoding = text.Length() > 0 ? text.Encoding() : kEncodingASCII;
-  // The platform ending is used where it is kept, without a copy per line.
-  string custom(Fields(self)->delimiter);
-  const string* ending = &custom;
-  if (custom.Length() == 0) {
-    ending = &LineEnding(encoding);
-  } else if (custom.Encoding() != kEncodingUnknown && custom.Encoding() != encoding) {
-    custom = ConvertEncoding(custom, encoding);
+  RandomAccessMechanism* stream = self ? Fields(self)->stream : nullptr;
+  if (!stream) return;
+  // The records are read in place: a line costs no reference and no copy.
+  bool text = HasText(line);
+  const char* bytes = text ? (const char*)line->mBuffer + 1 : "";
+  int32_t n = text ? line->mLength : 0;
+  uint32_t encoding = text ? line->mEncoding : kEncodingASCII;
+  stringStorage* custom = Fields(self)->delimiter;
+  UnixDataFile* file = PlainUnixDataFile(stream);
+  auto writeLine = [&](const char* ending, int32_t m) {
+    if (file) file->WriteLine(bytes, n, ending, m);
+    else WriteLineJoined(stream, bytes, n, ending, m);
+  };
+  if (!HasText(custom)) {
+    // The platform ending is used where it is kept, without a copy per line.
+    LineEndingBytes ending = LineEnding(encoding);
+    writeLine(ending.bytes, ending.length);
+  } else if (custom->mEncoding != kEncodingUnknown && custom->mEncoding != encoding) {
+    string ending = ConvertEncoding(string(custom), encoding);
+    writeLine(ending.CString(), ending.Length());
+  } else {
+    writeLine((const char*)custom->mBuffer + 1, custom->mLength);
   }
-  const string& delimiter = *ending;
-  // A short line goes out with its ending in one write.
-  char joined[512];
-  int32_t n = text.Length(), m = delimiter.Length();
-  if (n + m > (int32_t)sizeof joined) {
-    WriteText(stream, text);
-    WriteText(stream, delimiter);
-    return;
-  }
-  if (n) memcpy(joined, text.CString(), (size_t)n);
-  if (m) memcpy(joined + n, delimiter.CString(), (size_t)m);
-  if (n + m) stream->Write(joined, n + m);
 }
 
 void TextOutputStreamFlush(RuntimeObject* self) {

@@ -5,6 +5,8 @@
 #pragma once
 #include <time.h>
 
+static_assert(sizeof(time_t) == 8, "file times past 2038 need a 64-bit time_t");
+
 double DateFromFileTime(time_t time);
 // False when the date is beyond what a file time holds.
 bool FileTimeFromDate(double date, time_t* time);

@@ -327,9 +327,9 @@ void RuntimeGraphicsDrawStringCondensed(RuntimeObject* g, stringStorage* record,
     // The rectangle's top is the first line's top, so that y stays its
     // baseline.
     QN::Rect r;
-    r.left = (int16_t)(x + t.dx);
-    r.top = (int16_t)(y + t.dy - t.port->TextAscent());
-    r.right = (int16_t)(x + t.dx + width);
+    r.left = Target::Side((int64_t)x + t.dx);
+    r.top = Target::Side((int64_t)y + t.dy - t.port->TextAscent());
+    r.right = Target::Side((int64_t)x + t.dx + width);
     r.bottom = 32767;
     t.port->DrawStringWrapped(text, r, 0);
     return;

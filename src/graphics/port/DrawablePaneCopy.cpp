@@ -34,26 +34,35 @@ bool ClipSource(int32_t pixmapWidth, int32_t pixmapHeight, QN::Rect* source,
   return RectWidth(d) > 0 && RectHeight(d) > 0;
 }
 
-// The pixels of the source rectangle of the pane, as a new RGBA pixbuf of
-// the destination's size (scaled nearest-neighbour), or null.
+// The part of the destination that is drawn: `left`, `top` from the
+// destination's corner, `width` x `height` pixels.
+struct Window {
+  int32_t left, top, width, height;
+};
+
+// The window's pixels of the source rectangle scaled to the destination's
+// size (nearest neighbour), as a new RGBA pixbuf, read from the pane's cached
+// pixels: no server round trip, and only the pixels the target shows are
+// made, however far the picture is zoomed.
 GObjectRef<GdkPixbuf> PixelsFor(DrawablePane* pane, const QN::Rect& source, int32_t dw,
-                                int32_t dh) {
+                                int32_t dh, const Window& w) {
+  GdkPixbuf* whole = pane->CachedPixbuf();
+  if (!whole) return nullptr;
+  auto pixels =
+      GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w.width, w.height));
+  if (!pixels) return nullptr;
   int32_t sw = RectWidth(source), sh = RectHeight(source);
   if (dw == sw && dh == sh) {
-    GdkPixbuf* whole = pane->CachedPixbuf();
-    if (!whole) return nullptr;
-    auto copy = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, sw, sh));
-    if (copy) gdk_pixbuf_copy_area(whole, source.left, source.top, sw, sh, copy.Get(), 0, 0);
-    return copy;
+    gdk_pixbuf_copy_area(whole, source.left + w.left, source.top + w.top, w.width, w.height,
+                         pixels.Get(), 0, 0);
+    return pixels;
   }
-  auto rgb = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_get_from_drawable(
-      nullptr, pane->Pixmap(), nullptr, source.left, source.top, 0, 0, sw, sh));
-  if (!rgb) return nullptr;
-  auto scaled = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, dw, dh));
-  if (scaled)
-    gdk_pixbuf_scale(rgb.Get(), scaled.Get(), 0, 0, dw, dh, 0, 0, (double)dw / sw, (double)dh / sh,
-                     GDK_INTERP_NEAREST);
-  return scaled;
+  double sx = (double)dw / sw, sy = (double)dh / sh;
+  // Pixel (x, y) of the result is pixel (x + w.left, y + w.top) of the
+  // scaled source.
+  gdk_pixbuf_scale(whole, pixels.Get(), 0, 0, w.width, w.height, -source.left * sx - w.left,
+                   -source.top * sy - w.top, sx, sy, GDK_INTERP_NEAREST);
+  return pixels;
 }
 
 // Alpha from the mask: black opaque, white transparent.
@@ -112,9 +121,16 @@ void DrawablePane::DrawToPort(Graphics* port, const QN::Rect& sourceIn,
                       std::min(mw, sw), std::min(mh, sh));
     return;
   }
-  GObjectRef<GdkPixbuf> pixels = PixelsFor(this, source, dw, dh);
+  // Only what falls on the target is made.
+  int32_t targetWidth = 0, targetHeight = 0;
+  gdk_drawable_get_size(drawable, &targetWidth, &targetHeight);
+  int32_t left = std::max(0, -mapped.left), top = std::max(0, -mapped.top);
+  int32_t right = std::min(std::min(mw, dw), targetWidth - mapped.left);
+  int32_t bottom = std::min(std::min(mh, dh), targetHeight - mapped.top);
+  if (right <= left || bottom <= top) return;
+  Window window = {left, top, right - left, bottom - top};
+  GObjectRef<GdkPixbuf> pixels = PixelsFor(this, source, dw, dh, window);
   if (!pixels) return;
-  int32_t width = std::min(mw, dw), height = std::min(mh, dh);
   GObjectRef<GdkPixbuf> maskPixels;
   if (mask && mask->Pixmap()) {
     QN::Rect maskSource = source, maskDestination = destination;
@@ -122,12 +138,12 @@ void DrawablePane::DrawToPort(Graphics* port, const QN::Rect& sourceIn,
     gdk_drawable_get_size(mask->Pixmap(), &maskWidth, &maskHeight);
     if (ClipSource(maskWidth, maskHeight, &maskSource, &maskDestination) &&
         QN::EqualRect(&maskSource, &source))
-      maskPixels = PixelsFor(mask, source, dw, dh);
+      maskPixels = PixelsFor(mask, source, dw, dh, window);
   }
   if (maskPixels)
-    ApplyMask(pixels.Get(), maskPixels.Get(), width, height);
+    ApplyMask(pixels.Get(), maskPixels.Get(), window.width, window.height);
   else if (masked)
-    ClearWhite(pixels.Get(), width, height);
-  gdk_draw_pixbuf(drawable, gc, pixels.Get(), 0, 0, mapped.left, mapped.top, width, height,
-                  GDK_RGB_DITHER_NONE, 0, 0);
+    ClearWhite(pixels.Get(), window.width, window.height);
+  gdk_draw_pixbuf(drawable, gc, pixels.Get(), 0, 0, mapped.left + left, mapped.top + top,
+                  window.width, window.height, GDK_RGB_DITHER_NONE, 0, 0);
 }

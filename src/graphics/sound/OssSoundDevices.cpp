@@ -1,38 +1,18 @@
 // The OSS devices: /dev/dsp (or /dev/sound/dsp) for samples, /dev/mixer
 // for the volume word.
-#include <errno.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/soundcard.h>
 #include <unistd.h>
 
+#include "graphics/sound/OssSoundOutput.h"
 #include "graphics/sound/SoundDevicesImp.h"
 
 namespace {
 
-class OssOutput : public SoundOutput {
- public:
-  explicit OssOutput(int fd) : mFd(fd) {}
-  ~OssOutput() override { close(mFd); }
-
-  bool Write(const int16_t* samples, int32_t count) override {
-    const char* bytes = reinterpret_cast<const char*>(samples);
-    size_t left = (size_t)count * 2;
-    while (left > 0) {
-      ssize_t n = write(mFd, bytes, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      bytes += n;
-      left -= (size_t)n;
-    }
-    return true;
-  }
-
- private:
-  int mFd;
-};
-
-bool Set(int fd, unsigned long request, int value) { return ioctl(fd, request, &value) != -1; }
+int DeviceControl(int fd, unsigned long request, void* argument) {
+  return ioctl(fd, request, argument);
+}
 
 class OssDevices : public SoundDevices {
  public:
@@ -41,13 +21,12 @@ class OssDevices : public SoundDevices {
     if (fd < 0) fd = open("/dev/sound/dsp", O_WRONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     // A descriptor whose setup failed is closed rather than kept half set.
-    if (!Set(fd, SNDCTL_DSP_STEREO, 0) || ioctl(fd, SNDCTL_DSP_RESET, 0) == -1 ||
-        !Set(fd, SNDCTL_DSP_SETFMT, AFMT_S16_LE) || !Set(fd, SNDCTL_DSP_CHANNELS, channels) ||
-        !Set(fd, SNDCTL_DSP_SPEED, rate) || ioctl(fd, SNDCTL_DSP_SYNC, 0) == -1) {
+    OssConfiguration device;
+    if (!OssNegotiate(fd, DeviceControl, {channels, rate}, &device)) {
       close(fd);
       return nullptr;
     }
-    return new OssOutput(fd);
+    return NewOssOutput(fd, {channels, rate}, device);
   }
 
   bool ReadMixer(int32_t* word) override {

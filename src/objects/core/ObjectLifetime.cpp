@@ -89,6 +89,22 @@ inline void FreeObject(RuntimeObject* o) {
 // Runs the destructors, then frees the object, unless an outer destruction
 // is at work: then the object waits for it in the pending list.
 inline void DestroyObject(RuntimeObject* o) {
+  // Most objects have neither destructors nor finalizers, and most die
+  // outside any other destruction: one walk up the classes finds that, and
+  // the memory goes back at once.
+  if (!gDestroyInProgress && !gDestroyedHook) {
+    RuntimeClass* cls = o->runtimeClass;
+    RuntimeClass* c = cls;
+    while (c && !c->destructor && !c->finalizer) c = c->superClass;
+    if (!c) {
+      if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable))
+        OSfree(o->eventHandlers);
+      RemoveFromLiveList(o);
+      OSfreelen(o, cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject));
+      gLiveCount--;
+      return;
+    }
+  }
   // The flag is raised before the destructors run, so that an object that
   // a destructor releases is queued too: no memory is given back and no
   // finalizer runs while an outer destructor is still at work.

@@ -170,6 +170,7 @@ void ThreadRemoveSlots(ThreadRecord* record, int32_t n) {
 void ThreadSetRecordSlots(ThreadRecord* record, int32_t n) {
   if (!record) record = &sMainThread.record;
   if (n > kThreadMaxSlots) n = kThreadMaxSlots;
+  if (n < 0) n = 0;
   int32_t d = n - record->mPriority;
   if (d < 0) ThreadRemoveSlots(record, -d);
   if (d > 0) ThreadAddSlots(record, d);

@@ -1,5 +1,7 @@
 #include "support/memory/Memory.h"
 
+#include <malloc.h>
+
 #include <new>
 #include <stdio.h>
 #include <stdlib.h>
@@ -88,6 +90,58 @@ void* AllocateBlock(int32_t size, int32_t handling) {
   return p;
 }
 
+// Large blocks (a received chunk of a socket, a converted text) lie above
+// the C library's mapping threshold: each would be a fresh mapping, whose
+// pages cost more than the work done in them. The few freed last are kept
+// for the next large request of a size they hold, at most twice as large
+// as asked, so that a small request does not pin a huge block. Blocks above
+// 4 MB go back at once, so that what is kept stays below 16 MB.
+constexpr int32_t kLargeBlock = 256 * 1024;
+constexpr int32_t kLargestKept = 4 * 1024 * 1024;
+constexpr int kLargeKept = 4;
+struct LargeBlock {
+  void* block;
+  size_t size;  // what the C library says it holds
+};
+LargeBlock gLargeKept[kLargeKept];
+int gLargeNext;  // the slot to fill next when all are taken
+
+void* TakeLargeBlock(int32_t size) {
+  int best = -1;
+  for (int i = 0; i < kLargeKept; ++i) {
+    size_t held = gLargeKept[i].size;
+    if (gLargeKept[i].block && held >= (size_t)size && held / 2 <= (size_t)size &&
+        (best < 0 || held < gLargeKept[best].size))
+      best = i;
+  }
+  if (best < 0) return nullptr;
+  void* block = gLargeKept[best].block;
+  gLargeKept[best] = LargeBlock{nullptr, 0};
+  return block;
+}
+
+// The block is kept (the oldest kept one goes back to the C library when
+// all slots are taken).
+void KeepLargeBlock(void* block) {
+  int slot = -1;
+  for (int i = 0; i < kLargeKept && slot < 0; ++i)
+    if (!gLargeKept[i].block) slot = i;
+  if (slot < 0) {
+    slot = gLargeNext;
+    gLargeNext = (gLargeNext + 1) % kLargeKept;
+    free(gLargeKept[slot].block);
+  }
+  // The size the C library gives, not the one the caller named: a block is
+  // never handed out for more than it holds.
+  size_t held = malloc_usable_size(block);
+  if (held > (size_t)kLargestKept + kLargestKept / 8) {
+    free(block);  // bigger than the caller said: not worth keeping
+    gLargeKept[slot] = LargeBlock{nullptr, 0};
+    return;
+  }
+  gLargeKept[slot] = LargeBlock{block, held};
+}
+
 }  // namespace
 
 void* OSalloc(int32_t size, int32_t handling) {
@@ -107,6 +161,15 @@ void OSfree(void* p) {
 void* OSalloclen(int32_t size, int32_t handling) {
   if (size <= 0) return nullptr;
   uint32_t words = ((uint32_t)size + 3) / 4;
+  if (size >= kLargeBlock && !kPoolsBypassed) {
+    EnterSection();
+    if (FailThisAllocation()) {
+      if (handling == kMemFullReturnNull) return nullptr;
+      OutOfMemory();
+    }
+    if (void* block = TakeLargeBlock(size)) return block;
+    return AllocateBlock(size, handling);
+  }
   if (size > kLargestPooled) return OSalloc(size, handling);
   EnterSection();
   if (FailThisAllocation()) {
@@ -143,6 +206,11 @@ void* OSalloclen(int32_t size, int32_t handling) {
 
 void OSfreelen(void* p, int32_t size) {
   if (!p) return;
+  if (size >= kLargeBlock && size <= kLargestKept && !kPoolsBypassed) {
+    EnterSection();
+    KeepLargeBlock(p);
+    return;
+  }
   if (size > kLargestPooled) {
     OSfree(p);
     return;

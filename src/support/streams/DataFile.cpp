@@ -78,6 +78,47 @@ bool UnixDataFile::Write(const void* buffer, int32_t count) {
   return n == (size_t)count;
 }
 
+UnixDataFile* PlainUnixDataFile(RandomAccessMechanism* stream) {
+  static const UnixDataFile* sample = new UnixDataFile;  // lives until exit
+  if (!stream) return nullptr;
+  void* slots;
+  void* plain;
+  memcpy(&slots, (const void*)stream, sizeof slots);
+  memcpy(&plain, (const void*)sample, sizeof plain);
+  return slots == plain ? static_cast<UnixDataFile*>(stream) : nullptr;
+}
+
+bool UnixDataFile::WriteLine(const void* text, int32_t n, const void* ending, int32_t m) {
+  if (scramble || !file || n < 0 || m < 0 || (n > 0 && !text) || (m > 0 && !ending))
+    return WriteLineJoined(this, text, n, ending, m);
+  Turn(kWriting);
+  // Where the stdio buffer has room, the line is copied into it the way
+  // putc_unlocked puts a byte (glibc's putc_unlocked macro reads and moves
+  // the same two pointers in every program built with it, so they are
+  // fixed). A buffer that must go out first, a line-buffered stream and one
+  // not yet writing have no room here: fwrite does those.
+  char* at = file->_IO_write_ptr;
+  if (file->_IO_write_end - at >= (ptrdiff_t)n + m && at) {
+    if (n) memcpy(at, text, (size_t)n);
+    if (m == 1) at[n] = *(const char*)ending;
+    else if (m) memcpy(at + n, ending, (size_t)m);
+    file->_IO_write_ptr = at + n + m;
+    mPassed += n + m;
+    return true;
+  }
+  errno = 0;
+  size_t wrote = n ? fwrite_unlocked(text, 1, (size_t)n, file) : 0;
+  size_t ended = m == 1 ? putc_unlocked(*(const char*)ending, file) != EOF
+                        : m ? fwrite_unlocked(ending, 1, (size_t)m, file) : 0;
+  mPassed += (int64_t)(wrote + ended);
+  if (ferror_unlocked(file) && errno) {
+    Failed();
+    clearerr(file);
+    return false;
+  }
+  return wrote == (size_t)n && ended == (size_t)m;
+}
+
 bool UnixDataFile::Close() {
   if (cleaner) {
     delete cleaner;  // detaches itself and closes the file through here

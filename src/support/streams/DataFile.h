@@ -2,8 +2,11 @@
 // factory the rest of the runtime uses.
 #pragma once
 #include <stdio.h>
+#include <sys/types.h>
 
 #include "support/streams/RandomAccessMechanism.h"
+
+static_assert(sizeof(off_t) == 8, "files of 2 GiB and more need 64-bit offsets");
 
 class DataFileCleaner;
 
@@ -45,6 +48,9 @@ class UnixDataFile : public DataFile {
   ~UnixDataFile() override;
   bool Read(void* buffer, int32_t count, int32_t* actual) override;
   bool Write(const void* buffer, int32_t count) override;
+  // A line and its ending: both go into the stdio buffer, which makes one
+  // write of them.
+  bool WriteLine(const void* text, int32_t n, const void* ending, int32_t m);
   bool Close() override;
   // Before the known length: not at the end. Otherwise, and for files
   // whose length says nothing (pipes, devices, /proc), the end is where a
@@ -81,6 +87,10 @@ DataFile* NewDataFile();
 
 // Closes its data file when the application has finished (or when it is
 // deleted before). The data file's Close deletes it.
+// The mechanism as a plain UnixDataFile (the same operation slots, not a
+// subclass), or null; only its first word is read.
+UnixDataFile* PlainUnixDataFile(RandomAccessMechanism* stream);
+
 class DataFileCleaner {
  public:
   explicit DataFileCleaner(DataFile* file);

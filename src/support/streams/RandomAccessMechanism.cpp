@@ -22,6 +22,19 @@ void RandomAccessMechanism::UnscrambleIncoming(uint8_t* bytes, int32_t n) {
   }
 }
 
+bool WriteLineJoined(RandomAccessMechanism* stream, const void* text, int32_t n,
+                     const void* ending, int32_t m) {
+  char joined[512];
+  if (n < 0 || m < 0) return false;
+  if (n + m > (int32_t)sizeof joined) {
+    bool wrote = n == 0 || stream->Write(text, n);
+    return (m == 0 || stream->Write(ending, m)) && wrote;
+  }
+  if (n) memcpy(joined, text, (size_t)n);
+  if (m) memcpy(joined + n, ending, (size_t)m);
+  return n + m == 0 || stream->Write(joined, n + m);
+}
+
 namespace {
 
 bool ReadExactly(RandomAccessMechanism* m, void* buffer, int32_t n) {

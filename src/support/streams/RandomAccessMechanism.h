@@ -74,6 +74,11 @@ bool RandomAccessMechanismWriteDouble(RandomAccessMechanism* m, double value);
 bool RandomAccessMechanismWritePString(RandomAccessMechanism* m, const string& s);
 // The text, then one line feed.
 bool RandomAccessMechanismWriteLine(RandomAccessMechanism* m, const string& s);
+// A line and its ending, as one write where the line is short (a pipe or a
+// device gets the line whole). Not a virtual operation: the slots of the
+// mechanisms are fixed, and mechanisms made elsewhere have no such slot.
+bool WriteLineJoined(RandomAccessMechanism* stream, const void* text, int32_t n,
+                     const void* ending, int32_t m);
 bool RandomAccessMechanismWriteVarInt(RandomAccessMechanism* m, int32_t value);
 bool RandomAccessMechanismRead8(RandomAccessMechanism* m, uint8_t* value);
 bool RandomAccessMechanismRead16(RandomAccessMechanism* m, int16_t* value);

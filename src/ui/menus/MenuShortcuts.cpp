@@ -18,7 +18,7 @@ namespace {
 
 struct Shortcut {
   XMenuGTK* element;
-  char key;
+  uint32_t key;  // a Unicode code point
   uint32_t mask;
 };
 
@@ -33,24 +33,33 @@ bool Contains(const string& text, const char* word) {
 
 }  // namespace
 
+// Command keys are read as text: a key given in UTF-16 (or any encoding)
+// names the same character as in UTF-8.
 uint32_t MenuShortcutMask(const string& commandKey) {
   if (commandKey.IsEmpty()) return 0;
+  string text = commandKey.GetUTF8String();
   uint32_t mask = kMenuMaskControl;
-  if (Contains(commandKey, "shift") || Contains(commandKey, "shft")) mask |= kMenuMaskShift;
-  if (Contains(commandKey, "option") || Contains(commandKey, "alt")) mask |= kMenuMaskMod1;
+  if (Contains(text, "shift") || Contains(text, "shft")) mask |= kMenuMaskShift;
+  if (Contains(text, "option") || Contains(text, "alt")) mask |= kMenuMaskMod1;
   return mask;
 }
 
-char MenuShortcutKey(const string& commandKey) {
-  int32_t n = commandKey.Length();
-  return n > 0 ? commandKey.CString()[n - 1] : 0;
+uint32_t MenuShortcutKey(const string& commandKey) {
+  string text = commandKey.GetUTF8String();
+  if (text.IsEmpty()) return 0;
+  const char* bytes = text.CString();
+  const char* last = g_utf8_find_prev_char(bytes, bytes + text.Length());
+  if (!last) return 0;
+  gunichar c = g_utf8_get_char_validated(last, bytes + text.Length() - last);
+  // A broken last sequence is taken byte for byte, as Latin-1.
+  return c == (gunichar)-1 || c == (gunichar)-2 ? (unsigned char)bytes[text.Length() - 1] : c;
 }
 
-uint32_t MenuShortcutKeyval(char key) {
-  return gdk_keyval_to_lower(gdk_unicode_to_keyval((unsigned char)key));
+uint32_t MenuShortcutKeyval(uint32_t key) {
+  return gdk_keyval_to_lower(gdk_unicode_to_keyval(key));
 }
 
-void MenuShortcutRemember(XMenuGTK* element, char key, uint32_t mask) {
+void MenuShortcutRemember(XMenuGTK* element, uint32_t key, uint32_t mask) {
   Table().push_back({element, key, mask});
 }
 
@@ -68,9 +77,12 @@ bool MenuHandleShortcut(const char* text, int32_t modifiers, WindowPane* window,
   if (mask) RuntimeUpdateMenuItems(window && window->IsModal(), window);
   if (matched) *matched = false;
   if (!text || !text[0] || !window) return false;
+  // One typed character; keys compare without case: Shift makes the typed
+  // letter a capital.
+  gunichar typed = g_utf8_get_char_validated(text, -1);
+  if (typed == (gunichar)-1 || typed == (gunichar)-2 || *g_utf8_next_char(text)) return false;
   for (const Shortcut& s : Table()) {
-    // Keys compare without case: Shift makes the typed letter a capital.
-    if (g_ascii_tolower(s.key) != g_ascii_tolower(text[0]) || text[1] || s.mask != mask) continue;
+    if (g_unichar_tolower(s.key) != g_unichar_tolower(typed) || s.mask != mask) continue;
     XMenuGTK* top = s.element->Top();
     if (top->AttachedWindow() != window || !s.element->enabled) continue;
     ObjectRef item = ObjectRef::Adopt(top->FindItemObject(s.element));

@@ -6,7 +6,7 @@
 
 class XMenuGTK;
 
-void MenuShortcutRemember(XMenuGTK* element, char key, uint32_t mask);
+void MenuShortcutRemember(XMenuGTK* element, uint32_t key, uint32_t mask);
 void MenuShortcutForget(XMenuGTK* element);
 // The GDK key value of a shortcut key (lower case, as accelerators keep it).
-uint32_t MenuShortcutKeyval(char key);
+uint32_t MenuShortcutKeyval(uint32_t key);

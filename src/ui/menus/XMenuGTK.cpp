@@ -116,7 +116,7 @@ void XMenuGTK::Rebuild() {
                                   (GdkModifierType)mAccelMask);
   mAccelMask = mAccelKeyval = 0;
   if (uint32_t mask = MenuShortcutMask(commandKey)) {
-    char key = MenuShortcutKey(commandKey);
+    uint32_t key = MenuShortcutKey(commandKey);
     mAccelKeyval = MenuShortcutKeyval(key);
     mAccelMask = mask;
     gtk_widget_add_accelerator(mItem.Get(), "activate", MenuAccelGroup(), mAccelKeyval,

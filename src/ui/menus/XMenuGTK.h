@@ -33,8 +33,9 @@ enum { kMenuMaskShift = 1, kMenuMaskControl = 4, kMenuMaskMod1 = 8 };
 // plus Shift for "shift" or "shft", plus Mod1 for "option" or "alt"
 // (case-blind).
 uint32_t MenuShortcutMask(const string& commandKey);
-// The key of a command key: its last character.
-char MenuShortcutKey(const string& commandKey);
+// The key of a command key: its last character (a Unicode code point,
+// whatever the text's encoding), 0 for none.
+uint32_t MenuShortcutKey(const string& commandKey);
 
 class XMenuGTK : public Menu {
  public:

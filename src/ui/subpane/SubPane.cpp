@@ -176,7 +176,9 @@ void SubPane::SetPanelIndex(int32_t index) {
   }
   for (SubPane* up = GetParent(); up; up = up->GetParent()) {
     if (up->IsTabPanel() || up->IsPagePanel()) {
-      SetPageShown(up->CurrentPage() == index);
+      // Shown when on the panel's current page, and the panel on a page
+      // that is shown.
+      SetPageShown(up->PageShown() && up->CurrentPage() == index);
       break;
     }
   }

@@ -96,6 +96,9 @@ class SubPane : public Pane {
   virtual bool IsTabPanel() { return false; }
   // A tab or page panel's current page, counted from 1.
   virtual int32_t CurrentPage() { return 0; }
+  // Whether the child is shown when this pane's page state is show: a tab
+  // or page panel shows only the children of its current page.
+  virtual bool ChildPageShown(SubPane* child, bool show) { return show; }
   bool InTabPanel();
   virtual void Broadcast(int32_t value);
   virtual bool ForEachLeaf(bool (*callback)(SubPane* pane, void* data), void* data);

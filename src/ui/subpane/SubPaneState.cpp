@@ -31,7 +31,8 @@ void SubPane::SetVisible(bool show) {
 }
 
 void SubPane::SetPageShown(bool show) {
-  for (SubPane* child : std::vector<SubPane*>(mChildren)) child->SetPageShown(show);
+  for (SubPane* child : std::vector<SubPane*>(mChildren))
+    child->SetPageShown(ChildPageShown(child, show));
   if (show == mPageShown) return;
   if (!mVisible) {
     mPageShown = show;

@@ -34,8 +34,9 @@ struct WindowControlLink {
 
   // Embedding a ContainerControl window: its EmbeddedWindowControl (a new
   // one for the window, null while the class is missing), the control's
-  // bounds, the page of a tab or page panel it sits on (1 up; 0 none), a
-  // page panel's current page, the initial parent found by name (false
+  // bounds, the page of a tab or page panel it sits on (1 up; 0 none),
+  // whether it is a tab or page panel and its current page (counted from
+  // 0, as its Value), the initial parent found by name (false
   // when none has the name), attaching without a parent pane, its
   // visibility refreshed, and its menu handlers.
   RuntimeObject* (*newEmbeddedWindowControl)(RuntimeObject* window);
@@ -64,6 +65,9 @@ struct WindowControlLink {
   void (*drawInto)(RuntimeObject* control, RuntimeObject* graphics, int32_t left, int32_t top);
   // The window an EmbeddedWindowControl stands for (not locked), else null.
   RuntimeObject* (*embeddedWindow)(RuntimeObject* control);
+  // Once a window has opened: each of its tab and page panels shows the
+  // controls of its current page and hides the others.
+  void (*updatePanelVisibility)(RuntimeObject* window);
 };
 
 void RegisterWindowControlLink(const WindowControlLink& link);

@@ -40,7 +40,7 @@ QN_HOOK(WindowControlLink, gLink, "RegisterWindowControlLink", {
     IgnoreControl, NoEmbedding,   NoBounds,      IgnoreBounds,  NoPage,        IgnoreIndex,
     NoObject,      NoPage,        NoParent,      IgnoreControl, IgnoreControl, IgnoreMenuHandler,
     IgnoreVisible, NoObject,      IgnoreControl, IgnoreControl, IgnoreMove,    IgnoreControl, IgnoreDrawInto,
-    NoEmbedding});
+    NoEmbedding,   IgnoreControl});
 
 }  // namespace
 
@@ -109,7 +109,7 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
     break;
   }
   if (pane)
-    if (SubPane* up = pane->GetParent()) pane->SetPageShown(up->PageShown());
+    if (SubPane* up = pane->GetParent()) pane->SetPageShown(up->ChildPageShown(pane, up->PageShown()));
   // The Open handler may close the window and the pane with it.
   PaneRef alive(pane);
   gLink->sendOpen(control);

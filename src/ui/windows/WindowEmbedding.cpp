@@ -25,9 +25,15 @@ std::string ClassName(RuntimeObject* object) {
   return c && c->className ? std::string(string(c->className).CString()) : std::string();
 }
 
+// -1 keeps a side. Sizes and sides stop at what X takes rather than wrap
+// (a width of 100000 made the window 34,464 pixels narrower than itself).
 void SetSize(QN::Rect* r, int32_t width, int32_t height) {
-  if (width != -1) r->right = (int16_t)(r->left + width);
-  if (height != -1) r->bottom = (int16_t)(r->top + height);
+  if (width != -1)
+    r->right = (int16_t)QN::PinCoordinate((int64_t)r->left +
+                                          QN::PinCoordinate(width, 0, QN::kCoordinateMax));
+  if (height != -1)
+    r->bottom = (int16_t)QN::PinCoordinate((int64_t)r->top +
+                                           QN::PinCoordinate(height, 0, QN::kCoordinateMax));
 }
 
 void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t height) {
@@ -135,18 +141,20 @@ extern "C" void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t 
   // The window and its control stand at the given place while they are
   // embedded.
   QN::Rect& bounds = WindowFields(window)->bounds;
-  QN::OffsetRect(&bounds, left - bounds.left, top - bounds.top);
+  QN::OffsetRectPinned(&bounds, (int64_t)left - bounds.left, (int64_t)top - bounds.top);
   // The control's bounds are in the coordinates of the top-level window:
   // inside an embedded host, they start where the host's control stands.
   QN::Point origin = WindowEmbeddedOrigin(host);
   int32_t dh = origin.h, dv = origin.v;
   QN::Rect r;
   link.bounds(control, &r);
-  QN::OffsetRect(&r, left + dh - r.left, top + dv - r.top);
-  if (r.right == r.left && r.bottom == r.top)
-    r = QN::Rect{(int16_t)(top + dv), (int16_t)(left + dh),
-                 (int16_t)(top + dv + bounds.bottom - bounds.top),
-                 (int16_t)(left + dh + bounds.right - bounds.left)};
+  int64_t h = (int64_t)left + dh, v = (int64_t)top + dv;
+  QN::OffsetRectPinned(&r, h - r.left, v - r.top);
+  if (r.right == r.left && r.bottom == r.top) {
+    r = QN::Rect{(int16_t)QN::PinCoordinate(v), (int16_t)QN::PinCoordinate(h), 0, 0};
+    r.bottom = (int16_t)QN::PinCoordinate((int64_t)r.top + bounds.bottom - bounds.top);
+    r.right = (int16_t)QN::PinCoordinate((int64_t)r.left + bounds.right - bounds.left);
+  }
   link.setBounds(control, r);
   Embed(window, host, width, height);
 }

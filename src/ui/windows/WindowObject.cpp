@@ -136,6 +136,7 @@ bool WindowOpenNative(RuntimeObject* window, int32_t defaultPlacement) {
     view->Open();
     view->UnlockChain();
   }
+  if (w->nativeWindow) WindowControls().updatePanelVisibility(window);
   return w->nativeWindow != nullptr;
 }
 

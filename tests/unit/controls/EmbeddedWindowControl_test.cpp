@@ -134,3 +134,47 @@ TEST(EmbeddedWindowControl, AFocusedEmbeddingControlGivesItsWindow) {
 }
 
 }  // namespace
+
+#include "FailureCapture.h"
+#include "controls/embedded/EmbeddedWindowPane.h"
+#include "support/strings/String.h"
+
+namespace {
+
+// A control that has lost its window (a damaged or half-built one) is
+// reported, and every operation then gives its neutral answer without
+// touching a window.
+TEST(EmbeddedWindowControl, WithoutItsWindowEachEventIsReportedAndAnswersNothing) {
+  ObjectRef bare = ObjectRef::Adopt(DefinitionNewInstance(EmbeddedWindowControlClassDefinition()));
+  RuntimeObject* c = bare.Get();
+  FailureCapture capture;
+  string key("a");
+  EXPECT_FALSE(ewcKeyDown(c, key.Storage()));
+  ewcEnableMenuItems(c);
+  EXPECT_FALSE(ewcMouseDown(c, 1, 2));
+  EXPECT_FALSE(ewcMouseWheel(c, 1, 2, 3));
+  ewcMouseDrag(c, 1, 2);
+  ewcPaint(c, nullptr);
+  ewcGotFocus(c);
+  EXPECT_EQ(7, capture.Count("embeddedWindowControl->mTemplateWindow"));
+  // Not an embedding control at all: the same.
+  ObjectRef plain = ObjectRef::Adopt(DefinitionNewInstance(RectControlClassDefinition()));
+  EXPECT_FALSE(ewcKeyDown(plain.Get(), key.Storage()));
+  EXPECT_EQ(8, capture.Count("embeddedWindowControl->mTemplateWindow"));
+}
+
+TEST(EmbeddedWindowControl, APaneWithoutItsWindowIsReportedAndBehavesAsACanvas) {
+  REQUIRE_DISPLAY();
+  ObjectRef bare = ObjectRef::Adopt(DefinitionNewInstance(EmbeddedWindowControlClassDefinition()));
+  WindowPane window(R(0, 0, 300, 200));
+  EmbeddedWindowPane* pane = new EmbeddedWindowPane(&window, 0, R(10, 10, 60, 40), bare.Get(), true);
+  FailureCapture capture;
+  pane->SetBounds(R(20, 15, 90, 55), false);
+  EXPECT_EQ("20,15,90,55", Edges(pane->Bounds()));
+  pane->Activate();
+  pane->Deactivate();
+  EXPECT_EQ(3, capture.Count("Failure Condition: tw"));
+  pane->ForgetControl();
+}
+
+}  // namespace

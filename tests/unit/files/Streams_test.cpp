@@ -1,7 +1,12 @@
 // The text streams and BinaryStream over byte streams in memory: line ends
 // across refills, a stream that never reports its end, UTF-16 lines,
-// short reads, byte orders, and calls after Close.
+// short reads, byte orders, calls after Close, and lines written through a
+// file.
 #include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -14,6 +19,7 @@
 #include "files/streams/TextOutputStream.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/PropertyAccessors.h"
+#include "support/streams/DataFile.h"
 #include "support/streams/MemoryMechanisms.h"
 
 namespace {
@@ -149,6 +155,45 @@ TEST_F(StreamTest, WriteLineEndsWithTheDelimiterOrThePlatformEnding) {
   TextOutputStreamWriteLine(out, Str("after").Storage());  // nothing, no crash
   TextOutputStreamFlush(out);
   RuntimeUnlockObject(out);
+}
+
+// Through a file the lines go into the stdio buffer directly while it has
+// room, and through fwrite when it must go out: every byte arrives, in order,
+// whatever the line lengths, the ending and the writes between.
+TEST_F(StreamTest, WriteLineThroughAFileKeepsEveryByteInOrder) {
+  char path[] = "/tmp/qn_writeline_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  DataFile* file = NewDataFile();
+  ASSERT_TRUE(file->Create(path));
+  RuntimeObject* out = TextOutputStreamNew(file);
+  std::string expected, ending = "\n";
+  for (int i = 0; i < 3000; ++i) {
+    if (i == 1000) ending = "\xA7|";
+    if (i == 2000) ending = "\r";
+    if (i == 1000 || i == 2000)
+      stringSetter(out, offsetof(TextOutputStreamObject, delimiter),
+                   string(ending.data(), (int32_t)ending.size(), kEncodingUnknown).Storage());
+    std::string line((size_t)(i % 7 == 0 ? 0 : (i * 37) % 1500), (char)('a' + i % 26));
+    TextOutputStreamWriteLine(out, Str(line).Storage());
+    expected += line + ending;
+    if (i % 500 == 250) {
+      TextOutputStreamWrite(out, Str("between").Storage());
+      expected += "between";
+    }
+  }
+  TextOutputStreamClose(out);
+  RuntimeUnlockObject(out);
+  FILE* in = fopen(path, "rb");
+  ASSERT_NE(nullptr, in);
+  std::string written;
+  char chunk[1 << 16];
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, in)) > 0;) written.append(chunk, n);
+  fclose(in);
+  unlink(path);
+  EXPECT_EQ(expected.size(), written.size());
+  EXPECT_TRUE(expected == written);
 }
 
 TEST_F(StreamTest, BinaryValuesInBothByteOrders) {

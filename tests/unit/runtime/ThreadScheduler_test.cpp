@@ -84,6 +84,22 @@ TEST_F(Scheduler, PriorityChangesAddSlotsAtTheFrontAndRemoveTheRecordsLast) {
   EXPECT_EQ(a->mPriority, 3);
 }
 
+// A huge priority once froze the application: every slot was inserted at
+// the front by moving the whole table. It is limited, and what is kept is
+// the same table the small steps give: the new slots first, the main
+// thread's last.
+TEST_F(Scheduler, AHugePriorityIsLimitedAndKeepsTheTableInOrder) {
+  ThreadRecord* a = NewRecord(2);
+  ThreadSetRecordSlots(a, 1000000);
+  EXPECT_EQ(a->mPriority, kThreadMaxSlots);
+  ASSERT_EQ(ThreadSlotCount(), kThreadMaxSlots + 5);
+  for (int i = 0; i < kThreadMaxSlots; ++i) ASSERT_EQ(ThreadSlotAt(i), a) << i;
+  for (int i = kThreadMaxSlots; i < kThreadMaxSlots + 5; ++i) EXPECT_EQ(ThreadSlotAt(i), main_);
+  ThreadSetRecordSlots(a, -7);
+  EXPECT_EQ(ThreadSlotCount(), 5);
+  EXPECT_EQ(a->mPriority, 0);
+}
+
 TEST_F(Scheduler, SleepingAndSuspendedThreadsAreSkipped) {
   ThreadRecord* a = NewRecord(2);
   ThreadRecord* b = NewRecord(2);

@@ -107,6 +107,40 @@ TEST(Memory, LastFreedBlockIsReusedWithinItsWordCount) {
   OSfreelen(f, 41);
 }
 
+// Blocks of 256 KB and more lie above the C library's mapping threshold:
+// the few freed last come back for the next request they hold, but never
+// for more than they hold nor for less than half of it.
+TEST(Memory, LargeFreedBlocksAreReusedForRequestsTheyHold) {
+  SKIP_WITHOUT_POOLS();
+  const int32_t kBig = 1 << 20;
+  auto* a = (char*)OSalloclen(kBig, kMemFullQuit);
+  ASSERT_NE(nullptr, a);
+  memset(a, 1, (size_t)kBig);
+  OSfreelen(a, kBig);
+  auto* b = (char*)OSalloclen(kBig - 100, kMemFullQuit);
+  EXPECT_EQ(a, b);
+  memset(b, 2, (size_t)kBig - 100);
+  OSfreelen(b, kBig - 100);
+  auto* small = (char*)OSalloclen(300 * 1024, kMemFullQuit);
+  EXPECT_NE(a, small);
+  auto* larger = (char*)OSalloclen(2 * kBig, kMemFullQuit);
+  EXPECT_NE(a, larger);
+  memset(small, 3, 300 * 1024);
+  memset(larger, 4, 2 * (size_t)kBig);
+  // The kept block still serves what it holds.
+  auto* again = (char*)OSalloclen(kBig, kMemFullQuit);
+  EXPECT_EQ(a, again);
+  OSfreelen(again, kBig);
+  OSfreelen(small, 300 * 1024);
+  OSfreelen(larger, 2 * kBig);
+  // Above 4 MB nothing is kept: what stays allocated is bounded.
+  auto* huge = (char*)OSalloclen(8 * kBig, kMemFullQuit);
+  OSfreelen(huge, 8 * kBig);
+  auto* next = (char*)OSalloclen(8 * kBig, kMemFullQuit);
+  memset(next, 5, 8 * (size_t)kBig);
+  OSfreelen(next, 8 * kBig);
+}
+
 TEST(Memory, CountFollowsRequestedSizes) {
   uint32_t before = RuntimeDebugMemoryUsed();
   void* a = OSalloclen(1, kMemFullQuit);

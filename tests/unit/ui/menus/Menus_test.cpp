@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -178,9 +179,9 @@ TEST_F(MenusTest, ChildrenInsertRemoveAndLookupByNameAndIndex) {
 
 TEST_F(MenusTest, CommandKeysGiveMaskAndKey) {
   struct {
-    const char* key;
+    const char* key;  // UTF-8
     uint32_t mask;
-    char last;
+    uint32_t last;
   } cases[] = {
       {"", 0, 0},
       {"S", kMenuMaskControl, 'S'},
@@ -188,10 +189,19 @@ TEST_F(MenusTest, CommandKeysGiveMaskAndKey) {
       {"Alt-Q", kMenuMaskControl | kMenuMaskMod1, 'Q'},
       {"Shft+Z", kMenuMaskControl | kMenuMaskShift, 'Z'},
       {"OPTION-SHIFT-7", kMenuMaskControl | kMenuMaskShift | kMenuMaskMod1, '7'},
+      {"shift-\xC3\xA9", kMenuMaskControl | kMenuMaskShift, 0xE9},
   };
   for (auto& c : cases) {
-    EXPECT_EQ(c.mask, MenuShortcutMask(string(c.key))) << c.key;
-    EXPECT_EQ(c.last, MenuShortcutKey(string(c.key))) << c.key;
+    string utf8(c.key, (int32_t)strlen(c.key), kEncodingUTF8);
+    EXPECT_EQ(c.mask, MenuShortcutMask(utf8)) << c.key;
+    EXPECT_EQ(c.last, MenuShortcutKey(utf8)) << c.key;
+    // The same key in UTF-16 names the same character (its last byte is a
+    // zero, which was once taken for the key).
+    gunichar2* units = g_utf8_to_utf16(c.key, -1, nullptr, nullptr, nullptr);
+    string utf16(units, (int32_t)(2 * g_utf8_strlen(c.key, -1)), kEncodingUTF16);
+    g_free(units);
+    EXPECT_EQ(c.mask, MenuShortcutMask(utf16)) << c.key << " in UTF-16";
+    EXPECT_EQ(c.last, MenuShortcutKey(utf16)) << c.key << " in UTF-16";
   }
 }
 

@@ -1,0 +1,42 @@
+// The rows a SELECT produces, one stage of its result at a time: the join
+// and filter over the engine's table cursors, the sorted rows, the groups.
+// A stage reads the stage beneath it; the last one is served to the class
+// layer as an engine cursor (SqlNewResultCursor), which keeps the position
+// and moves backward by starting again from the first row where a stage
+// cannot step back.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+
+#include "database/engine/EngineRecords.h"
+#include "database/sql/SqlValue.h"
+
+class SqlRowSource {
+ public:
+  virtual ~SqlRowSource() {}
+  // To the first row; false when there is none.
+  virtual bool First() = 0;
+  // To the next row; false past the last.
+  virtual bool Next() = 0;
+  // To row n (from 0): by default from the first row on.
+  virtual bool Seek(int32_t n);
+  // Every column, the hidden ones of the sort included.
+  virtual int32_t ColumnCount() = 0;
+  virtual std::string ColumnName(int32_t i) = 0;
+  // The value of column i in the current row.
+  virtual SqlValue Value(int32_t i) = 0;
+
+  // What a result over one table passes on to that table's cursor.
+  virtual int32_t RowCount() { return -1; }
+  virtual int32_t ColumnType(int32_t) { return -1; }
+  virtual void DeleteRecord() {}
+  virtual void Edit() {}
+  virtual void UpdateRow(PendingEdit*) {}
+  virtual uint8_t ColumnUpdateInfo(int32_t, char**, int32_t*, char**, int32_t*) { return 0; }
+};
+
+// The engine cursor handle over the source, which it takes over, showing
+// all columns but the last hiddenCount; its table is SqlResultCursorTable.
+void* SqlNewResultCursor(SqlRowSource* source, int32_t hiddenCount);
+CursorCallbackTable* SqlResultCursorTable();

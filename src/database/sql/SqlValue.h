@@ -1,0 +1,40 @@
+// One value of a result row as the engines hand it out (ColumnValue): the
+// type code (database/engine/EngineRecords.h; 0 for no value) and its
+// bytes, numbers in the machine's order, dates and times as big-endian
+// 16-bit parts. The SQL front end compares such values with the texts of a
+// condition the way the built-in engine's filter does, so that evaluating
+// a whole WHERE clause over a joined row keeps what the engine's filters
+// of the single tables keep.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+
+#include "database/engine/BoundCondition.h"
+#include "database/engine/EngineRecords.h"
+
+struct SqlValue {
+  uint8_t type = kDbTypeNull;
+  std::string bytes;
+  bool IsNull() const { return type == kDbTypeNull; }
+};
+
+// The value of the column in an engine cursor's current row, taken with
+// ColumnValue and handed back with ReleaseValue at once (a string record,
+// type 18, becomes text). No value without ColumnValue.
+SqlValue SqlReadValue(CursorCallbackTable* table, void* cursor, int32_t column);
+
+// Whether the type's bytes are text to the comparisons.
+bool SqlIsTextType(uint8_t type);
+// The number of a numeric value (2, 3, 6, 7); false for other types.
+bool SqlValueNumber(const SqlValue& v, double* number);
+// The value as the text a condition compares with: numbers exactly (a
+// join's value read back gives the same number), dates "y-m-d", times
+// "h:m:s", booleans "true"/"false"; empty for no value.
+std::string SqlValueText(const SqlValue& v);
+
+// Whether the value satisfies "column op text" with the function applied
+// to a text column: numbers compare by value, dates and times by their
+// parts, text byte by byte (LIKE with "%" and "_"); no value satisfies only
+// IS NULL, any value only IS NOT NULL.
+bool SqlValueSatisfies(const SqlValue& v, int32_t op, int32_t function, const std::string& text);

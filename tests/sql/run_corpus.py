@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""Runs the SQL corpus (sqllogictest records in tests/sql/*.test) against the
+built-in engine, through sql_corpus_runner and Database.SQLSelect, and
+against sqlite3 (the command-line tool), and compares each query's results:
+the engine's with sqlite3's and both with the results the file records.
+
+Records, separated by blank lines ("#" lines are comments):
+
+  statement ok               CREATE TABLE name (column TYPE, ...) or
+  SQL                        INSERT INTO name [(columns)] VALUES (...), ...
+
+  statement error CODE TEXT  a SELECT the engine refuses with that error
+  SQL                        code and message; sqlite3 must refuse it too
+
+  query TYPES SORT           a SELECT: TYPES one letter a column (I integer,
+  SQL                        R real, shown with 3 decimals, T text), SORT
+  ----                       nosort, rowsort or valuesort; the rows follow,
+  ROWS                       values separated by blanks, NULL for none
+
+"onlyif dezeva" before a record runs it on the engine only, "skipif dezeva"
+on sqlite3 only: the documented differences. LIKE is case-sensitive on both
+sides (PRAGMA case_sensitive_like).
+
+  run_corpus.py --runner PATH [--emulator=QEMU] [--sqlite3 PATH] [--complete] FILES
+
+--complete writes sqlite3's results into the files as the recorded ones.
+Exit status 0 when everything matches, 1 otherwise, 77 without sqlite3.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+TYPE_CODES = {"INTEGER": 3, "INT": 3, "SMALLINT": 2, "VARCHAR": 5, "TEXT": 5, "CHAR": 5,
+              "DOUBLE": 7, "REAL": 7, "FLOAT": 6, "DATE": 8, "TIME": 9, "BOOLEAN": 12}
+
+
+class Record:
+    def __init__(self, kind, header, sql, expected, conditions, line):
+        self.kind, self.header, self.sql = kind, header, sql
+        self.expected, self.conditions, self.line = expected, conditions, line
+
+    def runs_on(self, side):
+        for verb, name in self.conditions:
+            if verb == "onlyif" and name != side:
+                return False
+            if verb == "skipif" and name == side:
+                return False
+        return True
+
+
+def parse(path):
+    records, lines = [], open(path, encoding="utf-8").read().split("\n")
+    i, conditions = 0, []
+    while i < len(lines):
+        line = lines[i].strip()
+        if not line or line.startswith("#"):
+            i += 1
+            continue
+        words = line.split()
+        if words[0] in ("onlyif", "skipif"):
+            conditions.append((words[0], words[1]))
+            i += 1
+            continue
+        start, header = i, line
+        i += 1
+        sql = []
+        while i < len(lines) and lines[i].strip() and lines[i].strip() != "----":
+            sql.append(lines[i])
+            i += 1
+        expected = None
+        if i < len(lines) and lines[i].strip() == "----":
+            i += 1
+            expected = []
+            while i < len(lines) and lines[i].strip():
+                expected.append(lines[i].split())
+                i += 1
+        records.append(Record(words[0] + (" " + words[1] if len(words) > 1 else ""), header,
+                              " ".join(s.strip() for s in sql), expected, conditions, start + 1))
+        conditions = []
+    return records, lines
+
+
+def split_values(text):
+    """The values of an INSERT's parenthesised list, as texts (None: NULL)."""
+    values, i = [], 0
+    while i < len(text):
+        c = text[i]
+        if c in " ,":
+            i += 1
+        elif c == "'":
+            j, v = i + 1, ""
+            while j < len(text):
+                if text[j] == "'" and text[j + 1:j + 2] == "'":
+                    v += "'"
+                    j += 2
+                elif text[j] == "'":
+                    break
+                else:
+                    v += text[j]
+                    j += 1
+            values.append(v)
+            i = j + 1
+        else:
+            j = i
+            while j < len(text) and text[j] != ",":
+                j += 1
+            word = text[i:j].strip()
+            values.append(None if word.upper() == "NULL" else word)
+            i = j
+    return values
+
+
+def engine_commands(sql, schemas):
+    """The runner's commands for a CREATE TABLE or INSERT."""
+    m = re.match(r"(?is)create\s+table\s+(\w+)\s*\((.*)\)\s*;?$", sql)
+    if m:
+        columns = []
+        for part in m.group(2).split(","):
+            name, type_ = part.split()[:2]
+            columns.append((name, TYPE_CODES[type_.upper()]))
+        schemas[m.group(1).lower()] = [c[0] for c in columns]
+        return ["\t".join(["create", m.group(1)] + [f"{n}\t{t}" for n, t in columns])]
+    m = re.match(r"(?is)insert\s+into\s+(\w+)\s*(\(([^)]*)\))?\s*values\s*(.*?);?$", sql)
+    if not m:
+        raise ValueError("not a CREATE TABLE or INSERT: " + sql)
+    names = ([n.strip() for n in m.group(3).split(",")] if m.group(3)
+             else schemas[m.group(1).lower()])
+    commands = []
+    for row in re.findall(r"\(((?:[^()']|'(?:[^']|'')*')*)\)", m.group(4)):
+        fields = ["insert", m.group(1)]
+        for name, value in zip(names, split_values(row)):
+            fields += [name, "\\N" if value is None else escape(value)]
+        commands.append("\t".join(fields))
+    return commands
+
+
+def escape(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+
+def unescape(text):
+    if text == "\\N":
+        return None
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "n": "\n"}.get(m.group(1), m.group(1)), text)
+
+
+class Engine:
+    def __init__(self, runner, emulator, path):
+        command = ([emulator] if emulator else []) + [runner, path]
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True, encoding="latin-1")
+
+    def send(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline()
+        if not answer:
+            raise RuntimeError("the runner ended")
+        return answer.rstrip("\n")
+
+    def query(self, sql):
+        """("rows", columns, rows) or ("error", code, message)."""
+        first = self.send("query\t" + escape(sql))
+        if first.startswith("error "):
+            code, _, message = first[6:].partition(" ")
+            return ("error", int(code), unescape(message))
+        columns = [unescape(c) for c in first.split("\t")[1:]]
+        rows = []
+        while True:
+            line = self.process.stdout.readline().rstrip("\n")
+            if line == "end":
+                return ("rows", columns, rows)
+            rows.append([unescape(v) for v in line.split("\t")[1:]])
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=60)
+
+
+def sqlite_values(line):
+    """The values of a row of sqlite3's quote mode (None: NULL)."""
+    values, i = [], 0
+    while i <= len(line):
+        if line[i:i + 1] == "'":
+            j, v = i + 1, ""
+            while j < len(line):
+                if line[j] == "'" and line[j + 1:j + 2] == "'":
+                    v += "'"
+                    j += 2
+                elif line[j] == "'":
+                    break
+                else:
+                    v += line[j]
+                    j += 1
+            values.append(v)
+            i = j + 2
+        else:
+            j = line.find(",", i)
+            j = len(line) if j < 0 else j
+            word = line[i:j]
+            values.append(None if word == "NULL" else word)
+            i = j + 1
+    return values
+
+
+class Sqlite:
+    def __init__(self, program, path):
+        self.program, self.path = program, path
+
+    def run(self, sql):
+        return subprocess.run([self.program, "-quote", "-cmd", "PRAGMA case_sensitive_like=ON",
+                               self.path, sql], capture_output=True, text=True,
+                              encoding="latin-1")
+
+    def query(self, sql):
+        r = self.run(sql)
+        if r.returncode != 0 or r.stderr.strip():
+            return ("error", None, r.stderr.strip())
+        rows = [sqlite_values(line) for line in r.stdout.split("\n") if line != ""]
+        return ("rows", None, rows)
+
+
+def normalize(value, letter):
+    if value is None:
+        return "NULL"
+    if letter == "I":
+        try:
+            return str(int(round(float(value))))
+        except ValueError:
+            return value
+    if letter == "R":
+        try:
+            return "%.3f" % float(value)
+        except ValueError:
+            return value
+    return value if value != "" else "(empty)"
+
+
+def arrange(rows, types, sort):
+    rows = [[normalize(v, types[i] if i < len(types) else "T") for i, v in enumerate(row)]
+            for row in rows]
+    if sort == "rowsort":
+        rows.sort()
+    elif sort == "valuesort":
+        rows = [[v] for v in sorted(v for row in rows for v in row)]
+    return rows
+
+
+def run_file(path, args, failures, counts):
+    records, lines = parse(path)
+    work = tempfile.mkdtemp(prefix="qn_corpus_")
+    engine = Engine(args.runner, args.emulator, os.path.join(work, "engine.db"))
+    sqlite = Sqlite(args.sqlite3, os.path.join(work, "sqlite.db"))
+    schemas, completions = {}, {}
+    name = os.path.basename(path)
+
+    def fail(record, text):
+        failures.append(f"{name}:{record.line}: {record.sql}\n    {text}")
+
+    try:
+        for record in records:
+            on_engine, on_sqlite = record.runs_on("dezeva"), record.runs_on("sqlite")
+            if record.kind == "statement ok":
+                if on_sqlite:
+                    r = sqlite.run(record.sql)
+                    if r.returncode != 0 or r.stderr.strip():
+                        fail(record, "sqlite3: " + r.stderr.strip())
+                if on_engine:
+                    for command in engine_commands(record.sql, schemas):
+                        answer = engine.send(command)
+                        if answer != "ok":
+                            fail(record, "engine: " + answer)
+                continue
+            counts["queries"] += 1
+            if record.kind == "statement error":
+                want = record.header.split(None, 3)[2:]
+                if on_engine:
+                    got = engine.query(record.sql)
+                    if got[0] != "error" or [str(got[1]), got[2]] != [want[0], " ".join(want[1:])]:
+                        fail(record, f"engine: {got[:3]} instead of error {' '.join(want)}")
+                if on_sqlite and sqlite.query(record.sql)[0] != "error":
+                    fail(record, "sqlite3 accepts it")
+                continue
+            _, types, sort = (record.header.split() + ["nosort"])[:3]
+            results = {}
+            if on_engine:
+                got = engine.query(record.sql)
+                if got[0] == "error":
+                    fail(record, f"engine: error {got[1]} {got[2]}")
+                    continue
+                if len(got[1]) != len(types):
+                    fail(record, f"engine: {len(got[1])} columns for {types}")
+                results["engine"] = arrange(got[2], types, sort)
+            if on_sqlite:
+                got = sqlite.query(record.sql)
+                if got[0] == "error":
+                    fail(record, "sqlite3: " + got[2])
+                    continue
+                results["sqlite3"] = arrange(got[2], types, sort)
+            if "engine" in results and "sqlite3" in results and \
+                    results["engine"] != results["sqlite3"]:
+                fail(record, f"engine {results['engine']}\n    sqlite3 {results['sqlite3']}")
+            reference = results.get("sqlite3", results.get("engine"))
+            if args.complete:
+                completions[record.line] = reference
+            elif record.expected is None:
+                fail(record, "no recorded results")
+            else:
+                for side, rows in results.items():
+                    if rows != record.expected:
+                        fail(record, f"{side} {rows}\n    recorded {record.expected}")
+    finally:
+        engine.close()
+        shutil.rmtree(work, ignore_errors=True)
+    if args.complete:
+        write_completed(path, lines, records, completions)
+
+
+def write_completed(path, lines, records, completions):
+    out, i = [], 0
+    by_line = {r.line: r for r in records}
+    while i < len(lines):
+        out.append(lines[i])
+        record = by_line.get(i + 1)
+        i += 1
+        if record is None or record.line not in completions:
+            continue
+        while i < len(lines) and lines[i].strip() and lines[i].strip() != "----":
+            out.append(lines[i])
+            i += 1
+        if i < len(lines) and lines[i].strip() == "----":
+            i += 1
+            while i < len(lines) and lines[i].strip():
+                i += 1
+        out.append("----")
+        out.extend(" ".join(row) for row in completions[record.line])
+    open(path, "w", encoding="utf-8").write("\n".join(out))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runner", required=True)
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--sqlite3", default="sqlite3")
+    parser.add_argument("--complete", action="store_true")
+    parser.add_argument("files", nargs="+")
+    args = parser.parse_args()
+    if not shutil.which(args.sqlite3):
+        print("sqlite3 is not installed (scripts/setup.sh installs it)")
+        return 77
+    failures, counts = [], {"queries": 0}
+    for path in sorted(args.files):
+        run_file(path, args, failures, counts)
+    for f in failures:
+        print(f)
+    print(f"{counts['queries']} queries in {len(args.files)} files, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,355 @@
+// The PopupMenu and ComboBox: what they answer without a pane, the rows of
+// an InitialValue, the row-tag providers that outlive their popup, and a
+// real pane's rows, choices, Changes, tags and data binding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DisplayCheck.h"
+#include "PaneFixtures.h"
+#include "controls/base/Control.h"
+#include "controls/combobox/ComboBox.h"
+#include "controls/popupmenu/PopupMenu.h"
+#include "controls/popupmenu/PopupMenuPane.h"
+#include "controls/popupmenu/RuntimePopupRouter.h"
+#include "graphics/port/DrawablePane.h"
+#include "graphics/port/GraphicsGTK.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/classes/EventHandlers.h"
+#include "objects/classes/PropertyAccessors.h"
+#include "objects/variants/VariantBoxes.h"
+#include "runtime/binding/DataControlLink.h"
+#include "ui/GtkWindowPane.h"
+#include "ui/windows/WindowObject.h"
+
+namespace {
+
+RuntimeObject* New(ObjectDefinition* definition) {
+  return RuntimeNewObject(DefinitionRuntimeClass(definition));
+}
+
+std::string Read(stringStorage* s) {
+  string value = string::Adopt(s);
+  return value.IsEmpty() ? std::string() : std::string(value.CString(), value.Length());
+}
+
+TEST(PopupMenu, WithoutAPaneEveryMemberAnswersNothingAndListIndexWaits) {
+  RuntimeObject* popup = New(PopupMenuClassDefinition());
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(0, RuntimeComboBoxCountGetter(popup, 0));
+  EXPECT_EQ(-1, RuntimeComboBoxSelectionGetter(popup, 0));
+  RuntimeComboBoxSelectionSetter(popup, 0, 2);
+  EXPECT_EQ(2, PopupMenuFields(popup)->pendingListIndex);
+  EXPECT_EQ(-1, RuntimeComboBoxSelectionGetter(popup, 0));
+  EXPECT_EQ("", Read(RuntimeComboBoxTextGetter(popup, 0)));
+  EXPECT_EQ("", Read(RuntimeComboBoxGetRow(popup, 5)));  // no pane: no check either
+  EXPECT_EQ(nullptr, getPopupRowTag(popup, 0));
+  EXPECT_EQ(0, popupDataAvailable(popup));
+  RuntimeComboBoxAddRow(popup, string("x").Storage());
+  EXPECT_EQ(0, RuntimeComboBoxCountGetter(popup, 0));
+  PopupDataSourceSetter(popup, 0, string("People").Storage());
+  EXPECT_EQ("People", Read(PopupDataSourceGetter(popup, 0)));
+  RuntimeUnlockObject(popup);
+}
+
+TEST(PopupMenu, TheRowsOfAnInitialValue) {
+  const struct {
+    const char* value;
+    std::vector<std::string> rows;
+  } kCases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"&One\r\n&&Two", {"&One", "&&Two"}},  // the marks stay
+      {"\r\n", {""}},
+      {"", {}},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> got;
+    for (const string& row : PopupMenuInitialRows(string(c.value)))
+      got.push_back(row.IsEmpty() ? "" : std::string(row.CString(), row.Length()));
+    EXPECT_EQ(c.rows, got) << c.value;
+  }
+}
+
+TEST(PopupMenu, AskedForItsRowTagProviderByAnyCaseOnlyThatName) {
+  RuntimeObject* popup = New(PopupMenuClassDefinition());
+  EXPECT_EQ(nullptr, popupGetBoundPart(popup, string("RowTag").Storage()));
+  RuntimeObject* provider = popupGetBoundPart(popup, string("rowtagPROVIDER").Storage());
+  ASSERT_TRUE(provider);
+  // The popup's receivers hold it; so does the caller.
+  EXPECT_EQ(1, ReceiverListCount(&PopupMenuFields(popup)->receivers));
+  EXPECT_EQ(2, provider->refCount);
+  EXPECT_EQ(popup, PopupRowTagFields(provider)->popup);
+  RuntimeUnlockObject(provider);
+  RuntimeUnlockObject(popup);
+}
+
+// A provider does not hold its popup: when the popup goes first, every
+// provider it made is told, and answers "" and False from then on.
+TEST(PopupMenu, ARowTagProviderThatOutlivesItsPopupAnswersNothing) {
+  RuntimeObject* popup = New(PopupMenuClassDefinition());
+  RuntimeObject* first = popupGetBoundPart(popup, string("RowTagProvider").Storage());
+  RuntimeObject* second = popupGetBoundPart(popup, string("RowTagProvider").Storage());
+  RuntimeObject* dropped = popupGetBoundPart(popup, string("RowTagProvider").Storage());
+  // One taken off the popup's receivers and let go before the popup goes.
+  popupRemoveDNR(popup, dropped);
+  RuntimeUnlockObject(dropped);
+  EXPECT_EQ(second, PopupMenuFields(popup)->rowTagProviders);
+  RuntimeUnlockObject(popup);
+  for (RuntimeObject* provider : {first, second}) {
+    EXPECT_EQ(nullptr, PopupRowTagFields(provider)->popup);
+    EXPECT_EQ(1, provider->refCount);
+    EXPECT_EQ("", Read(popupRowTagGetString(provider)));
+    EXPECT_EQ(0, popupRowTagDataAvailable(provider));
+    popupRowTagDataChanged(provider);  // its own receivers only: none
+  }
+  RuntimeUnlockObject(first);
+  RuntimeUnlockObject(second);
+}
+
+// The Change handler of the popups of the tests: logs the ListIndex, and
+// sets it again when asked to.
+std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+int32_t gSetInsideChange = -1;
+
+void LogChange(RuntimeObject* popup) {
+  Log().push_back("Change " + std::to_string(RuntimeComboBoxSelectionGetter(popup, 0)));
+  if (gSetInsideChange >= 0) RuntimeComboBoxSelectionSetter(popup, 0, gSetInsideChange);
+}
+
+// A data control's side of the binding: each bind and unbind logged.
+const DataControlLink kLoggingLink = {
+    [](RuntimeObject*, RuntimeObject*, int32_t part) {
+      Log().push_back("bind as " + std::to_string(part));
+      return true;
+    },
+    [](RuntimeObject*, RuntimeObject*, int32_t part) {
+      Log().push_back("unbind as " + std::to_string(part));
+    },
+    [](RuntimeObject*) { Log().push_back("update"); },
+};
+
+// A PopupMenu (or ComboBox) on a Window object that lists a data control,
+// with a real pane in a GTK window.
+class PopupMenuPaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_DISPLAY();
+    Log().clear();
+    gSetInsideChange = -1;
+    RegisterDataControlLink(kLoggingLink);
+    window = New(WindowClassDefinition());
+    WindowFields(window)->controls = new WindowControlMap();
+    data = New(RectControlClassDefinition());
+    ControlFieldsOf(data)->name = string("People").ExtractStringStorage();
+    ControlFieldsOf(data)->view = window;
+    (*WindowFields(window)->controls)["People"] = data;
+    paneWindow = new GtkWindowPane(R(0, 0, 300, 200));
+  }
+  void TearDown() override {
+    if (!window) return;
+    if (popup) {
+      if (pane) pane->Close();
+      ControlFieldsOf(popup)->pane = nullptr;
+      RuntimeUnlockObject(popup);
+    }
+    RuntimeUnlockObject(data);
+    RuntimeUnlockObject(window);
+    paneWindow->Close();
+    RegisterDataControlLink({[](RuntimeObject*, RuntimeObject*, int32_t) { return false; },
+                             [](RuntimeObject*, RuntimeObject*, int32_t) {},
+                             [](RuntimeObject*) {}});
+  }
+  // Makes the control and its pane as CreatePane does, without rows.
+  void Make(bool combo) {
+    popup = New(combo ? ComboBoxClassDefinition() : PopupMenuClassDefinition());
+    ControlFieldsOf(popup)->view = window;
+    RuntimeInstallInstanceEventHandler(popup, string("Change").Storage(), (void*)LogChange);
+    PopupMenuObject* p = PopupMenuFields(popup);
+    p->router = new RuntimePopupRouter(popup);
+    pane = PopupMenuPaneNew(p->router, FontSpec(), paneWindow, 0, R(10, 10, 160, 38), combo);
+    ControlFieldsOf(popup)->pane = pane;
+    pane->StartBinding(popup, kBoundPopupMenu, string(p->dataSource));
+  }
+  void Add(const char* text) { RuntimeComboBoxAddRow(popup, string(text).Storage()); }
+  std::string Row(int32_t index) { return Read(RuntimeComboBoxGetRow(popup, index)); }
+
+  RuntimeObject *window = nullptr, *data = nullptr, *popup = nullptr;
+  GtkWindowPane* paneWindow = nullptr;
+  PopupMenuPane* pane = nullptr;
+};
+
+TEST_F(PopupMenuPaneTest, CodeThatChoosesAlwaysReportsAndRowChangesReportOnlyWhereTheyChoose) {
+  Make(false);
+  for (const char* text : {"One", "Two", "Three"}) Add(text);
+  RuntimeComboBoxAddSeparator(popup);
+  EXPECT_EQ(4, RuntimeComboBoxCountGetter(popup, 0));
+  EXPECT_EQ("-", Row(3));
+  EXPECT_EQ(-1, RuntimeComboBoxSelectionGetter(popup, 0));  // rows added choose nothing
+  EXPECT_TRUE(Log().empty());
+
+  const struct {
+    const char* step;
+    std::vector<std::string> log;  // what it reports
+    int32_t listIndex;             // and ListIndex after it
+  } kSteps[] = {
+      {"ListIndex 2", {"Change 2"}, 2},
+      {"ListIndex 2", {"Change 2"}, 2},
+      {"ListIndex 99", {"Change 2"}, 2},  // no row: the choice stays
+      {"ListIndex -1", {"Change 2"}, 2},
+      {"AddRow", {}, 2},
+      {"InsertRow 0", {"Change 2"}, 2},  // the same number: now the old row 1
+      {"RemoveRow 4", {"Change 2"}, 2},
+      {"DeleteAllRows", {}, -1},
+  };
+  for (const auto& step : kSteps) {
+    Log().clear();
+    std::string s = step.step;
+    if (s == "AddRow") Add("Four");
+    else if (s == "InsertRow 0") RuntimeComboBoxInsertRow(popup, 0, string("Zero").Storage());
+    else if (s == "RemoveRow 4") RuntimeComboBoxRemoveRow(popup, 4);
+    else if (s == "DeleteAllRows") RuntimeComboBoxEmpty(popup);
+    else RuntimeComboBoxSelectionSetter(popup, 0, std::stoi(s.substr(10)));
+    EXPECT_EQ(step.log, Log()) << step.step;
+    EXPECT_EQ(step.listIndex, RuntimeComboBoxSelectionGetter(popup, 0)) << step.step;
+  }
+  EXPECT_EQ("", Read(RuntimeComboBoxTextGetter(popup, 0)));
+
+  // The last remaining row removed: no Change.
+  Add("Only");
+  RuntimeComboBoxSelectionSetter(popup, 0, 0);
+  Log().clear();
+  RuntimeComboBoxRemoveRow(popup, 0);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(0, RuntimeComboBoxCountGetter(popup, 0));
+}
+
+TEST_F(PopupMenuPaneTest, AChangeHandlerThatChoosesAgainCausesNoNestedChange) {
+  Make(false);
+  for (const char* text : {"one", "ONE", "two"}) Add(text);
+  gSetInsideChange = 2;
+  RuntimeComboBoxSelectionSetter(popup, 0, 0);
+  EXPECT_EQ(std::vector<std::string>({"Change 0"}), Log());
+  EXPECT_EQ(2, RuntimeComboBoxSelectionGetter(popup, 0));
+  // Rows that differ only in case: the first is the chosen one.
+  gSetInsideChange = -1;
+  Log().clear();
+  RuntimeComboBoxSelectionSetter(popup, 0, 1);
+  EXPECT_EQ(std::vector<std::string>({"Change 0"}), Log());
+}
+
+TEST_F(PopupMenuPaneTest, ThePopupDropsAmpersandMarksTheComboBoxKeepsThem) {
+  Make(false);
+  Add("Fish && &Chips");
+  EXPECT_EQ("Fish & Chips", Row(0));
+  RuntimeComboBoxInsertRow(popup, 0, string("&Salt").Storage());
+  EXPECT_EQ("Salt", Row(0));
+}
+
+TEST_F(PopupMenuPaneTest, TheComboBoxChoosesTheRowItsTextNamesAndReportsEveryTextChange) {
+  Make(true);
+  RuntimeInstallInstanceEventHandler(popup, string("TextChanged").Storage(), (void*)+[](
+                                                                                 RuntimeObject* p) {
+    Log().push_back("TextChanged " + Read(RuntimeComboBoxTextGetter(p, 0)));
+  });
+  Add("Fish && &Chips");
+  Add("b");
+  EXPECT_EQ("Fish && &Chips", Row(0));
+  RuntimeComboBoxTextSetter(popup, 0, string("B").Storage());
+  RuntimeComboBoxTextSetter(popup, 0, string("zz").Storage());
+  EXPECT_EQ(std::vector<std::string>({"TextChanged B", "Change 1", "TextChanged zz"}), Log());
+  EXPECT_EQ(-1, RuntimeComboBoxSelectionGetter(popup, 0));
+  EXPECT_EQ("zz", Read(RuntimeComboBoxGetString(popup)));
+}
+
+TEST_F(PopupMenuPaneTest, RowsHoldTheirTagsUntilTheyGo) {
+  Make(false);
+  Add("a");
+  Add("b");
+  RuntimeObject* tag = New(RectControlClassDefinition());
+  setPopupRowTag(popup, 0, tag);
+  setPopupRowTag(popup, 1, tag);
+  EXPECT_EQ(3, tag->refCount);
+  RuntimeObject* back = getPopupRowTag(popup, 1);
+  EXPECT_EQ(tag, back);
+  EXPECT_EQ(4, tag->refCount);
+  RuntimeUnlockObject(back);
+  EXPECT_EQ(0, pane->IndexOfTag(tag));
+  setPopupRowTag(popup, 1, nullptr);
+  EXPECT_EQ(2, tag->refCount);
+  RuntimeComboBoxRemoveRow(popup, 0);
+  EXPECT_EQ(1, tag->refCount);
+  setPopupRowTag(popup, 0, tag);
+  pane->Close();  // the window closes: its rows go first
+  pane = nullptr;
+  EXPECT_EQ(1, tag->refCount);
+  RuntimeUnlockObject(tag);
+}
+
+TEST_F(PopupMenuPaneTest, TheRowTagProviderGivesTheChosenRowsTagAsTextAndHearsOfChanges) {
+  Make(false);
+  Add("a");
+  Add("b");
+  RuntimeObject* tag = stringToVariant(string("tag of b").Storage());
+  setPopupRowTag(popup, 1, tag);
+  RuntimeUnlockObject(tag);
+  RuntimeObject* provider = popupGetBoundPart(popup, string("RowTagProvider").Storage());
+  EXPECT_EQ("", Read(popupRowTagGetString(provider)));  // nothing chosen
+  EXPECT_EQ(0, popupRowTagDataAvailable(provider));
+  RuntimeComboBoxSelectionSetter(popup, 0, 0);
+  EXPECT_EQ("", Read(popupRowTagGetString(provider)));  // a row without a tag
+  EXPECT_EQ(1, popupRowTagDataAvailable(provider));
+  RuntimeComboBoxSelectionSetter(popup, 0, 1);
+  EXPECT_EQ("tag of b", Read(popupRowTagGetString(provider)));
+  RuntimeUnlockObject(provider);
+}
+
+// Setting DataSource or DataField again leaves the data control before it
+// binds again: the popup is never registered with it twice.
+TEST_F(PopupMenuPaneTest, BindingAgainLeavesTheDataControlFirst) {
+  Make(false);
+  EXPECT_TRUE(Log().empty());  // no DataSource: nothing bound
+  PopupDataSourceSetter(popup, 0, string("people").Storage());
+  PopupDataFieldSetter(popup, 0, string("Name").Storage());
+  PopupDataFieldSetter(popup, 0, string("Name").Storage());
+  PopupDataSourceSetter(popup, 0, string("").Storage());
+  EXPECT_EQ(std::vector<std::string>({"bind as 3", "update", "unbind as 3", "bind as 3",
+                                      "update", "unbind as 3", "bind as 3", "update",
+                                      "unbind as 3"}),
+            Log());
+  EXPECT_EQ("Name", Read(stringGetter(popup, offsetof(PopupMenuObject, dataField))));
+}
+
+// Drawn into another port (a picture of the window): the entry's sunken
+// frame and the button's down arrow, where the pane stands.
+TEST_F(PopupMenuPaneTest, DrawnIntoAPortItShowsTheEntryAndTheArrow) {
+  Make(false);
+  DrawablePane picture(QN::Point{0, 0}, QN::Point{200, 300}, 24);
+  GraphicsGTK port(&picture);
+  auto dark = [&](int32_t x, int32_t y) {
+    RGBColor c;
+    port.GetPixel(x, y, &c);
+    return c.red < 0x9000 && c.green < 0x9000 && c.blue < 0x9000;
+  };
+  port.SetForeColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+  port.FillRect(R(0, 0, 300, 200));
+  ASSERT_FALSE(dark(150, 18));
+  pane->DrawChildren(&port);
+  // The arrow: 10 by 5 pixels, 6 right of and below the button's corner
+  // (the button is the last 21 pixels of the pane).
+  EXPECT_TRUE(dark(150, 17));
+  EXPECT_FALSE(dark(150, 30));
+  // The entry's frame, and inside it the entry's background.
+  EXPECT_TRUE(dark(60, 11));
+  EXPECT_FALSE(dark(60, 24));
+  EXPECT_FALSE(dark(5, 5));  // nothing outside the pane
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// SELECT through Database.SQLSelect on a built-in database: joins, the
+// whole WHERE clause over joined rows, aggregates and groups, the names
+// and the errors.
+#include "database/sql/SqlFixture.h"
+
+using namespace sqltest;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class SqlSelectTest : public SqlDatabase {
+ protected:
+  void SetUp() override {
+    SqlDatabase::SetUp();
+    Table("a", {{"id", 3}, {"x", 3}, {"name", 5}},
+          {{"1", "10", "ann"}, {"2", "20", "bob"}, {"3", nullptr, "cy"}});
+    Table("b", {{"aid", 3}, {"y", 7}, {"tag", 5}},
+          {{"1", "1.5", "p"}, {"1", "2.5", "q"}, {"3", "4", "r"}, {"9", "8", "s"}});
+  }
+};
+
+TEST_F(SqlSelectTest, CrossJoinHasTheFirstTableOutermost) {
+  Lines rows = Rows("select a.id, b.tag from a, b");
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[0], "1|p");
+  EXPECT_EQ(rows[3], "1|s");
+  EXPECT_EQ(rows[4], "2|p");
+  EXPECT_EQ(rows[11], "3|s");
+}
+
+TEST_F(SqlSelectTest, EquiJoinWithEitherSideFirst) {
+  Lines expected = {"1|ann|p", "1|ann|q", "3|cy|r"};
+  EXPECT_EQ(Rows("select a.id, name, tag from a, b where a.id = b.aid"), expected);
+  EXPECT_EQ(Rows("select a.id, name, tag from a, b where b.aid = a.id"), expected);
+  EXPECT_EQ(Rows("select a.id, name, tag from a x, b where aid = id"),
+            Lines{"error 206 Unknown column: a.id"});
+  EXPECT_EQ(Rows("select x.id, name, tag from a x, b where aid = id"), expected);
+  EXPECT_EQ(Rows("select a.id, b.y from a, b where a.id < b.aid"),
+            (Lines{"1|4", "1|8", "2|4", "2|8", "3|8"}));
+}
+
+TEST_F(SqlSelectTest, TheWholeConditionDecidesOnEachJoinedRow) {
+  // Neither table's filter can hold an OR across both tables.
+  EXPECT_EQ(Rows("select a.id, b.tag from a, b where a.id = 2 or b.tag = 's'"),
+            (Lines{"1|s", "2|p", "2|q", "2|r", "2|s", "3|s"}));
+  // Two columns of one table.
+  EXPECT_EQ(Rows("select aid, y from b where aid > y"), (Lines{"9|8"}));
+  EXPECT_EQ(Rows("select aid from b where aid < y and y < 3"), (Lines{"1", "1"}));
+  // NULL joins nothing.
+  EXPECT_EQ(Rows("select a.id from a, a z where a.x = z.x and z.id = 3"), Lines{});
+}
+
+TEST_F(SqlSelectTest, LikeAndNullTestsKeepTheirMeaning) {
+  EXPECT_EQ(Rows("select id from a where name like 'b%' or x is null"), (Lines{"2", "3"}));
+  EXPECT_EQ(Rows("select id from a where name not like '%n%'"), (Lines{"2", "3"}));
+  EXPECT_EQ(Rows("select id from a where x is not null and upper(name) = 'ANN'"), Lines{"1"});
+}
+
+TEST_F(SqlSelectTest, Aggregates) {
+  EXPECT_EQ(Rows("select count(*), min(x), max(x), sum(x), avg(x) from a"),
+            Lines{"3|10|20|30|15"});
+  EXPECT_EQ(Rows("select aid, count(*), sum(y), avg(y) from b group by aid"),
+            (Lines{"1|2|4|2", "3|1|4|4", "9|1|8|8"}));
+  Table("empty", {{"n", 3}});
+  EXPECT_EQ(Rows("select count(*), sum(n), min(n), avg(n) from empty"),
+            Lines{"0|NULL|NULL|NULL"});
+  EXPECT_EQ(Rows("select n, count(*) from empty group by n"), Lines{});
+  // Text is no number: nothing to take.
+  EXPECT_EQ(Rows("select min(name), count(*) from a"), Lines{"NULL|3"});
+  // With an aggregate, the first ORDER BY key groups.
+  EXPECT_EQ(Rows("select count(*) from b order by aid desc"), (Lines{"1", "1", "2"}));
+}
+
+TEST_F(SqlSelectTest, OrderBy) {
+  EXPECT_EQ(Rows("select name, x from a order by x desc"), (Lines{"bob|20", "ann|10", "cy|NULL"}));
+  EXPECT_EQ(Rows("select tag from b order by 1 desc"), (Lines{"s", "r", "q", "p"}));
+  EXPECT_EQ(Rows("select tag from b order by aid, y desc"), (Lines{"q", "p", "r", "s"}));
+}
+
+TEST_F(SqlSelectTest, ColumnNamesAndStarOrder) {
+  RuntimeObject* rs = Select("select a.id, tag, count(*) from a, b");
+  ASSERT_NE(rs, nullptr);
+  EXPECT_EQ(Names(rs), (Lines{"a.id", "tag", "count(*)"}));
+  RuntimeUnlockObject(rs);
+  rs = Select("select * from b, a");
+  ASSERT_NE(rs, nullptr);
+  // Each table's columns in the engine's schema order (by name), the
+  // tables in FROM order.
+  EXPECT_EQ(Names(rs), (Lines{"aid", "tag", "y", "id", "name", "x"}));
+  EXPECT_EQ(RecordSetRecordCount(rs), -1);
+  RuntimeUnlockObject(rs);
+  rs = Select("select a.* from a");
+  ASSERT_NE(rs, nullptr);
+  EXPECT_EQ(Names(rs), (Lines{"a.id", "a.name", "a.x"}));
+  RuntimeUnlockObject(rs);
+}
+
+TEST_F(SqlSelectTest, ScrollingLandsOnTheRightRows) {
+  const char* statements[] = {"select a.id, b.tag from a, b where a.id = b.aid",
+                              "select aid, count(*) from b group by aid",
+                              "select tag from b order by y desc", "select name from a"};
+  for (const char* sql : statements) {
+    SCOPED_TRACE(sql);
+    Lines all = Rows(sql);
+    ASSERT_GE(all.size(), 3u);
+    RuntimeObject* rs = Select(sql);
+    ASSERT_NE(rs, nullptr);
+    CursorMoveLast(rs);
+    EXPECT_EQ(CurrentRow(rs), all.back());
+    CursorMovePrev(rs);
+    EXPECT_EQ(CurrentRow(rs), all[all.size() - 2]);
+    CursorMoveFirst(rs);
+    EXPECT_EQ(CurrentRow(rs), all[0]);
+    cursorMoveNext(rs);
+    cursorMoveNext(rs);
+    EXPECT_EQ(CurrentRow(rs), all[2]);
+    CursorMovePrev(rs);
+    EXPECT_EQ(CurrentRow(rs), all[1]);
+    RuntimeUnlockObject(rs);
+  }
+}
+
+TEST_F(SqlSelectTest, ErrorsHaveTheirCodesAndTexts) {
+  struct Case {
+    const char* sql;
+    const char* error;
+  } cases[] = {
+      {"select id from a limit 5", "200 Expecting ','"},
+      {"select id name from a", "200 Expecting ','"},
+      {"update a set x = 1", "200 Expected 'SELECT'"},
+      {"select id from a 5", "201 Invalid table name"},
+      {"select avg(*) from a", "201 Invalid column/table name"},
+      {"select count(id) from a", "201 Only COUNT(*) supported"},
+      {"select first(id) from a", "201 Unsupported SELECT function"},
+      {"select id from a group by id, x", "201 Only single GROUP BY columns currently supported"},
+      {"select id from a order by id group by id",
+       "201 ORDER BY can't be used in conjunction with GROUP BY"},
+      {"select id from a group by id order by id",
+       "201 ORDER BY can't be used in conjunction with GROUP BY"},
+      {"select id from a order id", "200 Expecting 'BY'"},
+      {"select id from a order by 0", "201 Invalid column index"},
+      {"select id from a order by 2", "201 Invalid column index"},
+      {"select id from a order by 99999999999", "201 Invalid column index"},
+      {"select id from nosuch", "202 Invalid table nosuch"},
+      {"select id from a, a z", "205 Ambiguous column reference: id"},
+      {"select nosuch from a", "206 Unknown column: nosuch"},
+      {"select z.id from a", "206 Unknown column: z.id"},
+      {"select id from a where nosuch = 1", "206 Unknown column: nosuch"},
+      {"select id from a where id = nosuch", "206 Unknown column: nosuch"},
+      {"select a.id from a, a z where a.id = id", "205 Ambiguous column reference: id"},
+      {"select id from a where x is nothing", "201 Invalid operator nothing"},
+      {"select id from a where name like abc", "201 Quotes expected after LIKE operation"},
+      {"select id from a where id =", "200 Value expected"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), Lines{std::string("error ") + c.error}) << c.sql;
+}
+
+TEST_F(SqlSelectTest, TooManyKeysOrColumnsAreRefused) {
+  std::string keys = "select id from a order by id";
+  for (int i = 0; i < 32; i++) keys += ", x";
+  EXPECT_EQ(Rows(keys), Lines{"error 201 Too many ORDER BY columns"});
+  std::string columns = "select id";
+  for (int i = 0; i < 128; i++) columns += ", x";
+  EXPECT_EQ(Rows(columns + " from a"), Lines{"error 201 Too many columns"});
+}
+
+TEST_F(SqlSelectTest, TheTextAfterTheStatementIsNotRead) {
+  EXPECT_EQ(Rows("select id from a where id = 1 limit 10"), Lines{"1"});
+  EXPECT_EQ(Rows("select id from a where id = 2;;"), Lines{"2"});
+}
+
+TEST_F(SqlSelectTest, DeleteThroughAOneTableResultOnly) {
+  RuntimeObject* rs = Select("select a.id, b.tag from a, b");
+  ASSERT_NE(rs, nullptr);
+  cursorDeleteRecord(rs);
+  RuntimeUnlockObject(rs);
+  EXPECT_EQ(Rows("select count(*) from a").at(0), "3");
+  rs = Select("select id from a where x > 15");
+  ASSERT_NE(rs, nullptr);
+  cursorDeleteRecord(rs);
+  RuntimeUnlockObject(rs);
+  EXPECT_EQ(Rows("select id from a"), (Lines{"1", "3"}));
+}
+
+TEST_F(SqlSelectTest, AnEditOfAJoinedRowChangesEachTablesRow) {
+  RuntimeObject* rs = Select("select a.name, b.tag from a, b where a.id = b.aid and b.y > 2");
+  ASSERT_NE(rs, nullptr);
+  ASSERT_EQ(CurrentRow(rs), "ann|q");
+  cursorEdit(rs);
+  RuntimeObject* name = cursorGetFieldByIndex(rs, 1);
+  RuntimeObject* tag = cursorGetFieldByIndex(rs, 2);
+  cursorFieldStringValueSetter(name, 0, string("anna").Storage());
+  cursorFieldStringValueSetter(tag, 0, string("qq").Storage());
+  cursorUpdate(rs);
+  RuntimeUnlockObject(name);
+  RuntimeUnlockObject(tag);
+  RuntimeUnlockObject(rs);
+  EXPECT_EQ(Rows("select name from a order by name"), (Lines{"anna", "bob", "cy"}));
+  EXPECT_EQ(Rows("select tag from b order by tag"), (Lines{"p", "qq", "r", "s"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SqlSelectTest, ALongConditionIsWalkedWithoutDeepRecursion) {
+  std::string sql = "select id from a where id = 2";
+  for (int i = 0; i < 20000; i++) sql += " or x = " + std::to_string(1000 + i);
+  EXPECT_EQ(Rows(sql), Lines{"2"});
+  EXPECT_EQ(Rows(sql + " or name like 'c%'"), (Lines{"2", "3"}));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The SQL tokenizer: each text cut into its tokens, and the two token
+// classes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/sql/SqlTokenizer.h"
+
+namespace {
+
+std::vector<std::string> Tokens(const std::string& text) {
+  SqlRest rest(text);
+  std::vector<std::string> tokens;
+  for (std::string t = SqlNextToken(rest); !t.empty() && tokens.size() < 50; t = SqlNextToken(rest))
+    tokens.push_back(t);
+  return tokens;
+}
+
+TEST(SqlTokenizer, CutsTextIntoTokens) {
+  using T = std::vector<std::string>;
+  struct Case {
+    std::string text;
+    T tokens;
+  } cases[] = {
+      {"  select", {"select"}},
+      {"\tselect", {"select"}},
+      {"   ", {}},
+      {"a<=b", {"a", "<=", "b"}},
+      {"a<>b", {"a", "<>", "b"}},
+      {"a=>b", {"a", "=", ">", "b"}},
+      {"a><b", {"a", ">", "<", "b"}},
+      {"a>=b<c", {"a", ">=", "b", "<", "c"}},
+      {"'it''s'", {"'it's'"}},
+      {"''", {"''"}},
+      {"\"say \"\"hi\"\"\" x", {"\"say \"hi\"\"", "x"}},
+      {"[first name] = 1", {"first name", "=", "1"}},
+      {"-5", {"-5"}},
+      {"- 5", {"-", "5"}},
+      {"-x", {"-", "x"}},
+      {"3.14.15", {"3.14.15"}},
+      {"t.col", {"t", ".", "col"}},
+      {"x;", {"x;"}},
+      {"a-b", {"a-b"}},
+      {"count(*)", {"count", "(", "*", ")"}},
+      {"a!=b", {"a!", "=", "b"}},
+      {"x,y(z)", {"x", ",", "y", "(", "z", ")"}},
+      {"\xE9name", {"name"}},
+      {"ab\xE9" "cd", {"ab", "cd"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
+}
+
+TEST(SqlTokenizer, UnclosedLiteralsAndBracketsTakeTheRest) {
+  SqlRest literal("'abc");
+  EXPECT_EQ(SqlNextToken(literal), "'abc'");
+  EXPECT_EQ(literal.Unread(), "");
+  SqlRest bracket("[abc");
+  EXPECT_EQ(SqlNextToken(bracket), "abc");
+  EXPECT_EQ(bracket.Unread(), "");
+}
+
+TEST(SqlTokenizer, AGivenBackTokenIsReadAgain) {
+  SqlRest rest("name 'it''s' from t");
+  EXPECT_EQ(SqlNextToken(rest), "name");
+  SqlGiveBack(rest);
+  EXPECT_EQ(SqlNextToken(rest), "name");
+  EXPECT_EQ(SqlNextToken(rest), "'it's'");
+  SqlGiveBack(rest);
+  EXPECT_EQ(SqlNextToken(rest), "'it's'");
+  EXPECT_EQ(rest.Unread(), " from t");
+}
+
+TEST(SqlTokenizer, Classes) {
+  for (const char* yes : {"Name", "first name", "x#1", "order_2", "Nr#", "\xE9t\xE9"})
+    EXPECT_TRUE(SqlIsIdentifier(yes)) << yes;
+  for (const char* no : {"9lives", "", "a-b", "_x", "*", ",", "\x80x", "a\x80"})
+    EXPECT_FALSE(SqlIsIdentifier(no)) << no;
+  EXPECT_TRUE(SqlIsNumber("42"));
+  for (const char* no : {"", "-1", "1.5", "1 2"}) EXPECT_FALSE(SqlIsNumber(no)) << no;
+  EXPECT_TRUE(SqlIsTerm("Select", "SELECT"));
+  EXPECT_FALSE(SqlIsTerm("selects", "select"));
+}
+
+}  // namespace
