@@ -135,8 +135,8 @@ constexpr ClassRow kControlClasses[] = {
     // 8. The list box classes.
     QN_PLACEHOLDER("listSelectionProvider"),
     QN_PLACEHOLDER("ListColumn"),
-    QN_PLACEHOLDER("Listbox"),
-    QN_PLACEHOLDER("OldListbox"),
+    QN_CLASS(kListboxClass),
+    QN_CLASS(kOldListboxClass),
     QN_PLACEHOLDER("Sys$ListboxAction"),
     QN_PLACEHOLDER("listColumnValueProvider"),
     // 9. Canvas, StaticText; 10. ContextualMenu; 11. ScrollBar, Slider.

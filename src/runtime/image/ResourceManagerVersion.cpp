@@ -1,5 +1,7 @@
 #include "runtime/image/ResourceManagerVersion.h"
 
+#include <stdint.h>
+
 #include "runtime/image/ImageFormat.h"
 #include "runtime/resources/ResourceManager.h"
 #include "support/records/ByteOrder.h"
@@ -73,4 +75,9 @@ string ApplicationVersionString(int32_t index) {
     case 2: return v->packageInfo;
     default: return string();
   }
+}
+
+int32_t RuntimeApplicationVersion() {
+  const VersionRecord* record = ResourceManagerGetVersion();
+  return record && record->nonRelease > 0 ? record->nonRelease : INT32_MAX;
 }

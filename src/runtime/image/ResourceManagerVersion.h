@@ -33,3 +33,9 @@ const VersionRecord* ResourceManagerGetVersion();
 // version, 1 long version, 2 package information; empty otherwise.
 int32_t ApplicationVersionInteger(int32_t index);
 string ApplicationVersionString(int32_t index);
+
+// The application's version number, which decides between the drawing of
+// older and newer applications where the two differ: the non-release
+// (build) number of the image's version record when it has one that is not
+// 0, else the newest behaviour (INT32_MAX).
+int32_t RuntimeApplicationVersion();
