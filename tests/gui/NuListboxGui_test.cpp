@@ -122,7 +122,7 @@ TEST_F(NuListboxGui, ClicksKeysDoubleClickAndWheel) {
   ASSERT_TRUE(ClickRow(8, "ctrl"));
   EXPECT_TRUE(NuListboxRowIsSelected(list, 8));
   EXPECT_TRUE(NuListboxRowIsSelected(list, 6));
-  g_usleep(600 * 1000);  // no double click
+  WaitOutDoubleClickTime();
   ASSERT_TRUE(ClickRow(8, "ctrl"));
   EXPECT_FALSE(NuListboxRowIsSelected(list, 8));
   Screenshot("listbox_rows.png");

@@ -196,7 +196,7 @@ TEST_F(RuntimeListboxGui, TextRowsFoldersSortingAndCopy) {
   ASSERT_TRUE(ClickAt(30, RowY(0)));
   ASSERT_TRUE(PumpUntil([&] { return list->RowCount() == 3; })) << ListRows(list);
   EXPECT_EQ("m,|c,|a,b", ListRows(list));
-  g_usleep(600 * 1000);  // no double click
+  WaitOutDoubleClickTime();
   ASSERT_TRUE(RunCommand("xdotool click 1"));
   ASSERT_TRUE(PumpUntil([&] { return list->RowCount() == 5; })) << ListRows(list);
   EXPECT_EQ("m,|.m1,|.m2,|c,|a,b", ListRows(list));

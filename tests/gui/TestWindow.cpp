@@ -173,3 +173,10 @@ bool ClickAt(TestWindow* window, int32_t x, int32_t y, int button) {
   snprintf(command, sizeof command, "xdotool mousemove %d %d click %d", sx, sy, button);
   return RunCommand(command);
 }
+
+void WaitOutDoubleClickTime() {
+  gint milliseconds = 400;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &milliseconds, nullptr);
+  gint64 end = g_get_monotonic_time() + (gint64)(milliseconds + 50) * 1000;
+  PumpUntil([end] { return g_get_monotonic_time() >= end; });
+}

@@ -58,6 +58,10 @@ class TestPane : public ContainerPane {
 // Runs GTK iterations until the condition holds or the time is up (scaled
 // by QN_TIMEOUT_SCALE).
 bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 60000);
+// Runs GTK iterations until GTK's double-click time (read from its
+// settings) has passed since the call, so that the next real click is a
+// click of its own and not the second half of a double click.
+void WaitOutDoubleClickTime();
 // Runs a command of the system; true when it ended with status 0.
 bool RunCommand(const std::string& commandLine);
 // Clicks with the real pointer at a point of the window's content area.
