@@ -4,25 +4,11 @@
 
 #include "builtins/dates/Date.h"
 #include "builtins/text/NumberText.h"
+#include "database/engine/ValueBytes.h"
 #include "objects/variants/VariantBoxes.h"
 #include "support/strings/StringNumbers.h"
 
 namespace {
-
-// The bytes each fixed-size type needs.
-size_t NeededBytes(uint8_t type) {
-  switch (type) {
-    case kDbTypeSmallInt: return 2;
-    case kDbTypeInteger: return 4;
-    case kDbTypeFloat: return 4;
-    case kDbTypeDouble: return 8;
-    case kDbTypeDate: return 6;
-    case kDbTypeTime: return 6;
-    case kDbTypeTimeStamp: return 12;
-    case kDbTypeBoolean: return 1;
-    default: return 0;
-  }
-}
 
 bool IsText(uint8_t type) {
   return type == kDbTypeBytes || type == kDbTypeText || type == kDbTypeBlob ||
@@ -69,7 +55,7 @@ string TimeOnly(const FieldValue& v, int first) {
 
 // The type with its bytes checked: a value too short for its type is none.
 uint8_t Type(const FieldValue& v) {
-  if (v.source != FieldValue::kEngine || v.bytes.size() < NeededBytes(v.type)) return kDbTypeNull;
+  if (v.source != FieldValue::kEngine || v.bytes.size() < DbTypeFixedBytes(v.type)) return kDbTypeNull;
   return v.type;
 }
 

@@ -7,23 +7,10 @@
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
 #include "database/builtin/Records.h"
+#include "database/engine/ValueBytes.h"
 #include "support/strings/String.h"
 
 namespace {
-
-size_t NeededBytes(uint8_t type) {
-  switch (type) {
-    case kDbTypeSmallInt: return 2;
-    case kDbTypeInteger: return 4;
-    case kDbTypeFloat: return 4;
-    case kDbTypeDouble: return 8;
-    case kDbTypeDate: return 6;
-    case kDbTypeTime: return 6;
-    case kDbTypeTimeStamp: return 12;
-    case kDbTypeBoolean: return 1;
-    default: return 0;
-  }
-}
 
 int16_t Part(const SqlValue& v, int i) {
   const unsigned char* p = (const unsigned char*)v.bytes.data() + 2 * i;
@@ -93,7 +80,7 @@ SqlValue SqlReadValue(CursorCallbackTable* table, void* cursor, int32_t column) 
     v.bytes.assign(static_cast<const char*>(data), (size_t)length);
   }
   if (table->ReleaseValue) table->ReleaseValue(cursor);
-  if (v.bytes.size() < NeededBytes(v.type)) v = SqlValue();
+  if (v.bytes.size() < DbTypeFixedBytes(v.type)) v = SqlValue();
   return v;
 }
 
