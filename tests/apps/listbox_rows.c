@@ -4,7 +4,8 @@
  * (ascending, then descending, then by column 1 through PressHeader),
  * every row is selected in turn and both its cells read back and
  * compared; rows are inserted and removed at the ends, and indices out of
- * range raise OutOfBoundsException. The window then closes and the
+ * range raise OutOfBoundsException; the cells under a few points are
+ * asked for. The window then closes and the
  * application ends with status 0. The design HeadingIndex 0 sorts the
  * empty list as its pane is made, which HeaderPressed reports. */
 #include "QNControls.h"
@@ -35,6 +36,9 @@ int32_t listSelCountGetter(void* list, int32_t parameter);
 void listColumnSortDirectionSetter(void* list, int32_t column, int32_t direction);
 void listColumnPressHeader(void* list, int32_t column);
 const QNString* listGetHeading(void* list, int32_t column);
+void listScrollPositionSetter(void* list, int32_t parameter, int32_t row);
+int32_t listRowFromXY(void* list, int32_t x, int32_t y);
+int32_t listColFromXY(void* list, int32_t x, int32_t y);
 
 enum { kRows = 10000 };
 
@@ -153,6 +157,10 @@ static void Open(void* self) {
   RuntimeRemoveRow(gList, 0);
   SAY("removed both: %d rows, rows out of order %d\n", (int)listCountGetter(gList, 0),
              (int)Misplaced(0));
+  listScrollPositionSetter(gList, 0, 0);
+  SAY("at 5,5 row %d column %d; at 200,5 column %d; at 5,500 row %d\n",
+      (int)listRowFromXY(gList, 5, 5), (int)listColFromXY(gList, 5, 5),
+      (int)listColFromXY(gList, 200, 5), (int)listRowFromXY(gList, 5, 500));
   Raises("Cell(10000, 0)", ReadPastTheEnd);
   Raises("Heading(64)", HeadingPastTheSlots);
   Raises("RemoveRow(10000)", RemovePastTheEnd);
