@@ -5,6 +5,8 @@
 // a bound list that keeps its rows.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "listbox/class/Listbox.h"
 #include "listbox/class/ListboxObjectOwner.h"
 #include "listbox/pane/RuntimeListbox.h"
+#include "objects/classes/ClassSpec.h"
 #include "objects/classes/DefinitionConverter.h"
 
 namespace {
@@ -273,6 +276,27 @@ TEST_F(ListboxMembers, ABoundListKeepsItsRowsButStillChecksTheIndex) {
   EXPECT_EQ("OutOfBoundsException", RaisedClass([&] { listSetCellTag(list, 0, 256, nullptr); }));
   EXPECT_EQ("", RaisedClass([&] { listCellCheckSetter(list, 0, 256, 1); }));
   EXPECT_EQ(0, listGetCellBold(list, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// OldListbox has the members of Listbox but the last two, the hit tests.
+TEST(ListboxClasses, OldListboxLacksOnlyTheHitTests) {
+  const Rows<MethodSpec>& all = kListboxClass.methods;
+  const Rows<MethodSpec>& old = kOldListboxClass.methods;
+  ASSERT_EQ(all.count - 2, old.count);
+  for (int32_t i = 0; i < old.count; ++i) EXPECT_STREQ(all[i].name, old[i].name);
+  EXPECT_STREQ("RowFromXY", all[all.count - 2].name);
+  EXPECT_STREQ("ColumnFromXY", all[all.count - 1].name);
+  // The indent of InsertRow and InsertFolder may be left out.
+  for (const MethodSpec& m : all)
+    if (!strcmp(m.name, "InsertRow") || !strcmp(m.name, "InsertFolder")) {
+      ASSERT_EQ(3, m.parameters.count) << m.name;
+      EXPECT_EQ(256u, m.parameters[2].flags) << m.name;
+      EXPECT_EQ(0u, m.parameters[0].flags | m.parameters[1].flags) << m.name;
+    }
 }
 
 }  // namespace
