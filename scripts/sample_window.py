@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Runs the sample window application (tests/apps/window_sample.c). With a
-display (DISPLAY set) its window opens there; without one it runs on a
-virtual display (Xvfb, with openbox when installed) and the window is saved
-as a screenshot, SCREENSHOTS/sample_window.png. Either way the application
-closes its window after a few seconds and ends.
+"""Runs a sample window application (tests/apps/window_sample.c, or
+tests/apps/form_sample.c with --title and --name). With a display (DISPLAY
+set) its window opens there; without one it runs on a virtual display (Xvfb,
+with openbox when installed) and the window is saved as a screenshot,
+SCREENSHOTS/NAME.png (sample_window.png by default). Either way the
+application closes its window after a few seconds and ends.
 
     sample_window.py [--emulator=QEMU_OR_EMPTY] --app PATH --screenshots FOLDER
+                     [--title TITLE] [--name NAME]
 """
 import argparse
 import os
@@ -22,6 +24,8 @@ def main():
     parser.add_argument("--emulator", default="")
     parser.add_argument("--app", required=True)
     parser.add_argument("--screenshots", required=True)
+    parser.add_argument("--title", default="apprunner sample")
+    parser.add_argument("--name", default="sample_window")
     args = parser.parse_args()
     runner = Runner(args.emulator)
     folder = os.path.dirname(os.path.abspath(args.app))
@@ -33,8 +37,8 @@ def main():
         process = runner.start(args.app, folder, display=display)
         line = process.stdout.readline().decode("latin-1").strip()
         print(line)
-        if line == "window shown" and wait_until(lambda: visible_windows(display, "apprunner sample")):
-            path = screenshot(display, args.screenshots, "sample_window")
+        if line == "window shown" and wait_until(lambda: visible_windows(display, args.title)):
+            path = screenshot(display, args.screenshots, args.name)
             print("screenshot of the window: %s" % path)
         status = process.wait(timeout=120)
     return status

@@ -123,7 +123,7 @@ constexpr ClassRow kControlClasses[] = {
     // 4. Serial ports; 5. DatabaseQuery.
     QN_CLASS(kSerialClass),
     QN_CLASS(kSerialPortClass),
-    QN_PLACEHOLDER("DatabaseQuery"),
+    QN_CLASS(kDatabaseQueryClass),
     // 6. RGBSurface, PicturePacker (it registers itself too), Graphics.
     QN_CLASS(kRGBSurfaceClass),
     QN_CLASS(kPictureClass),
@@ -180,8 +180,8 @@ constexpr ClassRow kControlClasses[] = {
     // 21. MouseCursor.
     QN_CLASS(kMouseCursorClass),
     // 22. DataControlAction, DataControl; 23. TrayItem.
-    QN_PLACEHOLDER("DataControlAction"),
-    QN_PLACEHOLDER("DataControl"),
+    QN_CLASS(kDataControlActionClass),
+    QN_CLASS(kDataControlClass),
     QN_CLASS(kTrayItemClass),
 };
 

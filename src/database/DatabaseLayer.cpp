@@ -2,7 +2,10 @@
 
 #include "database/builtin/DezevaResource.h"
 #include "database/classes/Database.h"
+#include "database/datacontrol/DataControl.h"
+#include "database/datacontrol/DataControlPane.h"
 #include "database/engine/EngineRegistry.h"
+#include "runtime/binding/DataControlLink.h"
 #include "runtime/resources/ResourceManager.h"
 
 void RegisterDatabaseLayer() {
@@ -10,4 +13,15 @@ void RegisterDatabaseLayer() {
     return DatabaseFindEngine(engine, bytes, (int32_t)length);
   });
   SetBuiltinEngineOpener(OpenDezevaResource);
+  // The data-aware controls join the DataControl their DataSource names.
+  RegisterDataControlLink(DataControlLink{
+      [](RuntimeObject* dataControl, RuntimeObject* control, int32_t part) {
+        if (!AsDataControl(dataControl)) return false;
+        DataControlListAdd(dataControl, control, part);
+        return true;
+      },
+      DataControlListRemove,
+      [](RuntimeObject* dataControl) {
+        if (DataControlPane* pane = DataControlPaneOf(dataControl)) pane->FillBoundControls();
+      }});
 }

@@ -1,6 +1,7 @@
 #include "controls/base/DataSourceBinding.h"
 
 #include "controls/base/Control.h"
+#include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
 
 void DataSourceBinding::Bind() {
@@ -23,4 +24,10 @@ void DataSourceBinding::Unbind() {
   ObjectRef bound = std::move(mBound);
   mBound = nullptr;
   if (bound.Get() && mOwner) DataControlUnbindControl(bound.Get(), mOwner, mPart);
+}
+
+void DataAwarePaneForgetDataControl(RuntimeObject* control, RuntimeObject* dataControl) {
+  SubPane* pane = control ? ControlPane(control) : nullptr;
+  DataAwarePane* aware = dynamic_cast<DataAwarePane*>(pane);
+  if (aware && aware->Binding()) aware->Binding()->Forget(dataControl);
 }

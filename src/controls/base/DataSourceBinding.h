@@ -27,6 +27,11 @@ class DataSourceBinding {
   // none of that name, or an empty name, leaves the owner unbound.
   void Bind();
   void Unbind();
+  // The data control emptied its list of bound controls: the binding lets
+  // go of it without leaving it (it holds the owner no more).
+  void Forget(RuntimeObject* dataControl) {
+    if (mBound.Get() == dataControl) mBound = nullptr;
+  }
   void SetSourceName(const string& name) { mSourceName = name; }
   const string& SourceName() const { return mSourceName; }
   RuntimeObject* BoundDataControl() const { return mBound.Get(); }
@@ -55,3 +60,7 @@ class DataAwarePane {
  private:
   std::unique_ptr<DataSourceBinding> mBinding;
 };
+
+// The data control emptied its list: the control's pane (when it is a
+// data-aware one bound to that data control) forgets it.
+void DataAwarePaneForgetDataControl(RuntimeObject* control, RuntimeObject* dataControl);

@@ -5,6 +5,7 @@
 #include "database/classes/DatabaseRecord.h"
 #include "graphics/pictures/Picture.h"
 #include "objects/classes/ClassSpec.h"
+#include "runtime/binding/BindingInterfaces.h"
 
 namespace {
 
@@ -36,12 +37,16 @@ constexpr MethodSpec kMethods[] = {
     Function("getIndString", gStringType, kIndex, QN_ROUTINE(getDatabaseRecordIndString)),
 };
 
+// A row of a ScrollableCursor or a DatabaseQuery, as list data reads it.
+constexpr DefinitionGetter kInterfaces[] = {TupleInterfaceDefinition};
+
 }  // namespace
 
 constexpr ClassSpec kDatabaseRecordClass =
     ClassSpec("DatabaseRecord", DatabaseRecordClassDefinition, sizeof(DatabaseRecordObject))
         .ConsoleSafe()
         .Finalizer(QN_ROUTINE(databaseRecordDestructor))
-        .Methods(kMethods);
+        .Methods(kMethods)
+        .Interfaces(kInterfaces);
 
 ObjectDefinition* DatabaseRecordClassDefinition() { return DefinitionOf<kDatabaseRecordClass>(); }

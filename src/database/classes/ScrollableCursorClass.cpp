@@ -4,6 +4,7 @@
 #include "database/classes/DatabaseRecord.h"
 #include "database/classes/ScrollableCursor.h"
 #include "objects/classes/ClassSpec.h"
+#include "runtime/binding/BindingInterfaces.h"
 
 namespace {
 
@@ -17,13 +18,16 @@ constexpr MethodSpec kMethods[] = {
     Function("GetRow", DatabaseRecordClassDefinition, kRow, QN_ROUTINE(scrollableCursorGetRow)),
 };
 
+constexpr DefinitionGetter kInterfaces[] = {ListDataProviderInterfaceDefinition};
+
 }  // namespace
 
 constexpr ClassSpec kScrollableCursorClass =
     ClassSpec("ScrollableCursor", ScrollableCursorClassDefinition, sizeof(ScrollableCursorObject))
         .ConsoleSafe()
         .Finalizer(QN_ROUTINE(scrollableCursorDestructor))
-        .Methods(kMethods);
+        .Methods(kMethods)
+        .Interfaces(kInterfaces);
 
 ObjectDefinition* ScrollableCursorClassDefinition() {
   return DefinitionOf<kScrollableCursorClass>();

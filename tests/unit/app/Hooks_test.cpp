@@ -18,7 +18,6 @@ namespace {
 // Hooks whose filling layer is not built yet. Each leaves this list with
 // the layer that fills it: the test fails while a name here is filled.
 const std::set<std::string> kAwaitingTheirLayer = {
-    "RegisterDataControlLink",   // the DataControl class (database classes)
 };
 
 // The hooks that nothing filled, one name a line, in a child process that

@@ -1,0 +1,162 @@
+/* DatabaseQuery as compiled code uses it: a built-in database file
+ * "names.db" (id, name, note) made here first, and a query whose statement
+ * holds "%1" twice, run through setString and shown in a popup menu that a
+ * listBinder fills (BindList). A receiver of its list data hears of each
+ * run but the first GetCount, and QueryComplete prints each run's count.
+ * A parameter with a quote in it is found, and one that would end the
+ * literal and add SQL of its own finds nothing and changes nothing. The
+ * window "Database Query" shows the popup; Open runs it all and closes it. */
+#include "QNControls.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+QN_LIBC(unsigned int, strlen, (const char*));
+QN_LIBC(char*, getcwd, (char*, unsigned int));
+QN_LIBC(char*, strcat, (char*, const char*));
+
+void RuntimeUnlockString(const QNString* s);
+void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
+QNString* QUILBuildString(const char* bytes, int32_t length);
+void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
+void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
+unsigned char QUILDatabaseCreateDatabaseFile(void* db);
+void databaseSQLExecute(void* db, const QNString* statement);
+void databaseClose(void* db);
+
+void objSetter(void* object, int32_t offset, void* value);
+void stringSetter(void* object, int32_t offset, const QNString* value);
+int32_t databaseQueryGetCount(void* query);
+void databaseQueryRunQuery(void* query);
+void databaseQueryAddLDNR(void* query, void* receiver);
+void databaseQuerySetParameter(void* query, const QNString* text);
+void listBinderBind(void* binder, void* source, void* dest);
+int32_t RuntimeComboBoxCountGetter(void* popup, int32_t parameter);
+const QNString* RuntimeComboBoxGetRow(void* popup, int32_t index);
+
+static void *gDb, *gQuery, *gPopup, *gBinder, *gReceiver;
+
+static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
+
+static void Say(const char* text) {
+  lib_printf("%s\n", text);
+  lib_fflush(0);
+}
+
+static void Execute(const char* sql) {
+  QNString* text = Build(sql);
+  databaseSQLExecute(gDb, text);
+  RuntimeUnlockString(text);
+}
+
+static void QueryComplete(void* self) {
+  lib_printf("QueryComplete: %d rows\n", databaseQueryGetCount(self));
+  lib_fflush(0);
+}
+
+static void Reload(void* self) { Say("receiver: listDataReload"); }
+
+/* The popup's rows after the listBinder filled it from the query. */
+static void ShowRows(const char* parameter) {
+  listBinderBind(gBinder, gQuery, gPopup);
+  lib_printf("%s: %d rows:", parameter, RuntimeComboBoxCountGetter(gPopup, 0));
+  for (int32_t i = 0; i < RuntimeComboBoxCountGetter(gPopup, 0); ++i) {
+    const QNString* row = RuntimeComboBoxGetRow(gPopup, i);
+    lib_printf(" [%s]", row ? QN_TEXT(row) : "");
+    RuntimeUnlockString(row);
+  }
+  lib_printf("\n");
+  lib_fflush(0);
+}
+
+static void Search(const char* parameter) {
+  QNString* text = Build(parameter);
+  databaseQuerySetParameter(gQuery, text);
+  RuntimeUnlockString(text);
+  ShowRows(parameter);
+}
+
+static void CreateControls(void* self) {
+  QNProperties p;
+  QNPropertiesBegin(&p, QNNewObjectOf(RuntimeLookupClass(QN_STRING("PopupMenu"))));
+  QNPropertyBounds(&p, 20, 20, 200, 24);
+  gPopup = QNPropertiesAddTo(&p, self, QN_STRING("Names"));
+}
+
+static void Layout(void* self) {
+  windowTitleSetter(self, 0, QN_STRING("Database Query"));
+  QNSetIntProperty(self, "Width", 260);
+  QNSetIntProperty(self, "Height", 80);
+  QNSetIntProperty(self, "Visible", 1);
+}
+
+static void Open(void* self) {
+  Say("GetCount twice before any run (the receiver is not told):");
+  lib_printf("GetCount %d, %d\n", databaseQueryGetCount(gQuery), databaseQueryGetCount(gQuery));
+  Say("RunQuery:");
+  databaseQueryRunQuery(gQuery);
+  Search("O'Brien");
+  Search("Ann");
+  Search("x' OR 'a'='a");
+  Search("x'; DELETE FROM names; --");
+  Say("the table after them (a statement without %1 runs unchanged):");
+  QNString* sql = Build("SELECT name FROM names");
+  stringSetter(gQuery, 28, sql);
+  RuntimeUnlockString(sql);
+  Search("x'y");
+  RuntimeCloseWindow(self);
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  RuntimeRegisterAppObject(0);
+
+  char path[4096];
+  if (!lib_getcwd(path, sizeof path - 16)) return;
+  lib_strcat(path, "/names.db");
+  QNString* pathText = Build(path);
+  void* item = RuntimeGetFolderItem(pathText, 0);
+  RuntimeUnlockString(pathText);
+  gDb = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
+  QUILDatabaseFolderItemSetter(gDb, 0, item);
+  RuntimeUnlockObject(item);
+  if (!QUILDatabaseCreateDatabaseFile(gDb)) Say("the database file does not open");
+  Execute("CREATE TABLE names (id integer NOT NULL, name varchar(20), note varchar(20), "
+          "PRIMARY KEY (id))");
+  Execute("INSERT INTO names (id, name, note) VALUES (1, 'Ann', 'first')");
+  Execute("INSERT INTO names (id, name, note) VALUES (2, 'O''Brien', 'second')");
+  Execute("INSERT INTO names (id, name, note) VALUES (3, 'Cy', 'O''Brien')");
+  Execute("COMMIT");
+
+  RuntimeClass* query = QNSubclass(RuntimeLookupClass(QN_STRING("DatabaseQuery")),
+                                   QN_STRING("NameQuery"));
+  QNSetEventHandler(query, "QueryComplete", (void*)QueryComplete);
+  gQuery = RuntimeNewObject(query);
+  objSetter(gQuery, 24, gDb);
+  QNString* sql = Build("SELECT name FROM names WHERE name = %1 OR note = '%1'");
+  stringSetter(gQuery, 28, sql);
+  RuntimeUnlockString(sql);
+  RuntimeClass* receiver =
+      QNInterfaceClass(QN_STRING("ListWatcher"), QN_STRING("listDataNotificationReceiver"),
+                       QN_STRING("listDataReload%%"), (void*)Reload);
+  gReceiver = RuntimeNewObject(receiver);
+  databaseQueryAddLDNR(gQuery, gReceiver);
+  gBinder = RuntimeNewObject(RuntimeLookupClass(QN_STRING("listBinder")));
+
+  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("QueryWindow"));
+  QNSetEventHandler(c, "Layout", (void*)Layout);
+  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
+  QNSetEventHandler(c, "Open", (void*)Open);
+  void* window = RuntimeNewObject(c);
+  WindowDefaultConstructor(window);
+  RuntimeRun();
+  RuntimeUnlockObject(gPopup);
+  RuntimeUnlockObject(window);
+  RuntimeUnlockObject(gBinder);
+  RuntimeUnlockObject(gQuery);
+  RuntimeUnlockObject(gReceiver);
+  databaseClose(gDb);
+  RuntimeUnlockObject(gDb);
+  Say("ended");
+  RuntimeExit();
+}
