@@ -6,6 +6,7 @@
 #include "support/memory/CString.h"
 #include "support/memory/ConstantStringAreas.h"
 #include "support/strings/EncodingConversion.h"
+#include "support/strings/StringRecordBuffer.h"
 #include "support/report/FailureReport.h"
 #include "support/memory/Memory.h"
 #include "support/unicode/Utf8.h"
@@ -55,6 +56,28 @@ stringStorage* NewRecord(int64_t n, int32_t extra = 0) {
   memset(buffer + n + 1, 0, (size_t)(1 + extra));
   return s;
 }
+
+}  // namespace
+
+stringStorage* NewStringRecordOwning(unsigned char* buffer, int32_t bufferSize, int32_t length) {
+  if (!buffer) return nullptr;
+  if (length < 1 || bufferSize < 3 || length > bufferSize - 3) {
+    OSfreelen(buffer, bufferSize);
+    return nullptr;
+  }
+  stringStorage* s = (stringStorage*)OSalloclen(sizeof(stringStorage), kMemFullQuit);
+  s->mRefCount = 1;
+  s->mBuffer = buffer;
+  s->mAllocatedSize = bufferSize;
+  s->mLength = length;
+  s->mEncoding = kEncodingUnknown;
+  buffer[0] = (unsigned char)(length < 256 ? length : 255);
+  buffer[length + 1] = 0;
+  buffer[length + 2] = 0;
+  return s;
+}
+
+namespace {
 
 // Texts of the UTF-16 family get a second terminating zero, so that their
 // wide view ends in a 16-bit zero.
