@@ -36,15 +36,18 @@ inline bool BenchCountingRun(int argc, char** argv) {
 
 // Runs the program again under the emulator with the counting plug-in and
 // answers the instructions of each region it marked; empty where programs
-// run natively or the run fails.
-inline std::map<int, double> BenchCountInstructions(const char* self) {
+// run natively or the run fails. threads: the benchmark's threads run at
+// once, and each counts apart (the plug-in's "threads=on"); a region then
+// counts the work of every thread.
+inline std::map<int, double> BenchCountInstructions(const char* self, bool threads = false) {
   std::map<int, double> counts;
 #if defined(QN_BENCH_EMULATOR) && defined(QN_BENCH_INSN_PLUGIN)
   char log[] = "/tmp/qn_bench_insn_XXXXXX";
   int fd = mkstemp(log);
   if (fd < 0) return counts;
   close(fd);
-  const char* argv[] = {QN_BENCH_EMULATOR, "-plugin", QN_BENCH_INSN_PLUGIN, "-d", "plugin",
+  std::string plugin = std::string(QN_BENCH_INSN_PLUGIN) + (threads ? ",threads=on" : "");
+  const char* argv[] = {QN_BENCH_EMULATOR, "-plugin", plugin.c_str(), "-d", "plugin",
                         "-D", log, self, kBenchCountingFlag, nullptr};
   gint status = -1;
   if (g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL,
@@ -62,6 +65,7 @@ inline std::map<int, double> BenchCountInstructions(const char* self) {
   unlink(log);
 #else
   (void)self;
+  (void)threads;
 #endif
   return counts;
 }

@@ -5,8 +5,15 @@
 // send the same 1 MB pieces and check every byte that comes back. The
 // TCPSocket is driven by polling all sockets in a loop, as the main loop
 // and the PollingTask do, without their waits.
+//
+// Where i386 runs under the emulator, the guest instructions of one 64 MB
+// transfer each way are counted too (BenchInstructions.h, every thread
+// counted apart): "ratio sockets_echo_insns". In that run the TCPSocket
+// side waits in poll(2) until its socket is ready, so that the count is the
+// work of moving the bytes, not of asking again while nothing arrived.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,6 +25,7 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "BenchInstructions.h"
 #include "net/core/SocketPollList.h"
 #include "net/tcp/TCPSocketDelegate.h"
 #include "net/tcp/TCPSocketPosix.h"
@@ -127,8 +135,16 @@ std::vector<string>& StringPieces() {
   return pieces;
 }
 
+// Waits until the socket can be read, or written when it has bytes to send
+// (for the counting run).
+void WaitUntilReady(TCPSocketPosix* socket) {
+  struct pollfd ready = {socket->GetHandle(), POLLIN, 0};
+  if (socket->BytesLeftToSend() > 0) ready.events |= POLLOUT;
+  poll(&ready, 1, 100);
+}
+
 // The TCPSocket side: keeps up to 8 MB queued, reads what comes back.
-size_t ThroughTCPSocket(size_t total, int32_t readPiece) {
+size_t ThroughTCPSocket(size_t total, int32_t readPiece, bool wait = false) {
   EchoPeer peer;
   Counter counter(readPiece);
   TCPSocketPosix* socket = TCPSocketNew(nullptr, &counter);
@@ -140,6 +156,7 @@ size_t ThroughTCPSocket(size_t total, int32_t readPiece) {
       socket->Write(pieces[piece++ % kDistinctPieces]);
       written += kPiece;
     }
+    if (wait && counter.connected) WaitUntilReady(socket);
     RuntimePollSockets(false);
   }
   if (counter.error || counter.corrupt) {
@@ -189,10 +206,22 @@ size_t ThroughBlockingSockets(size_t total) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  size_t megabytes = argc > 1 ? (size_t)atol(argv[1]) : 256;
+  bool counting = BenchCountingRun(argc, argv);
+  size_t megabytes = argc > 1 && !counting ? (size_t)atol(argv[1]) : 256;
   size_t total = megabytes * kPiece;
   MakePieces();
   StringPieces();
+  if (counting) {
+    constexpr size_t kCounted = 64 * kPiece;
+    ThroughTCPSocket(kPiece, 0, true);  // the allocator's blocks stand
+    BenchMarkStart(1);
+    size_t ours = ThroughTCPSocket(kCounted, 0, true);
+    BenchMarkStop(1);
+    BenchMarkStart(2);
+    size_t theirs = ThroughBlockingSockets(kCounted);
+    BenchMarkStop(2);
+    return ours == kCounted && theirs == kCounted ? 0 : 1;
+  }
   size_t ours = 0, theirs = 0, inPieces = 0;
   double tOurs, tTheirs;
   BenchBestTimes(
@@ -211,5 +240,11 @@ int main(int argc, char** argv) {
   printf("TCPSocket read in pieces of 256 KB: %.3f s (%.1f MB/s), %.3f times the blocking time\n",
          tPieces, megabytes / tPieces, tPieces / tTheirs);
   printf("ratio sockets_echo %.3f\n", tOurs / tTheirs);
+  std::map<int, double> counts = BenchCountInstructions(argv[0], true);
+  if (counts.count(1) && counts.count(2) && counts[2] > 0) {
+    printf("guest instructions of 64 MB: TCPSocket %.0f, blocking sockets %.0f\n", counts[1],
+           counts[2]);
+    printf("ratio sockets_echo_insns %.3f\n", counts[1] / counts[2]);
+  }
   return 0;
 }

@@ -10,6 +10,12 @@
  * every instruction of the process, and those of the main program's own
  * code (not the dynamic linker's nor the shared libraries').
  *
+ * With the argument "threads=on" each guest thread counts apart (a call
+ * at every block instead of an inline addition, slower but exact), for
+ * benchmarks whose threads run at once: the shared inline counter would
+ * lose additions made at the same moment. The marks then count the
+ * instructions of every thread between them.
+ *
  * The few declarations below are the emulator's public plug-in interface
  * (version 1), written out because no package installs its header. */
 #include <inttypes.h>
@@ -24,6 +30,8 @@ typedef struct qemu_info_t qemu_info_t;
 enum qemu_plugin_op { QEMU_PLUGIN_INLINE_ADD_U64 };
 typedef void (*tb_trans_cb)(qemu_plugin_id_t id, struct qemu_plugin_tb* tb);
 typedef void (*udata_cb)(qemu_plugin_id_t id, void* userdata);
+typedef void (*vcpu_udata_cb)(unsigned int vcpu_index, void* userdata);
+enum qemu_plugin_cb_flags { QEMU_PLUGIN_CB_NO_REGS };
 typedef void (*syscall_cb)(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, uint64_t a1,
                            uint64_t a2, uint64_t a3, uint64_t a4, uint64_t a5, uint64_t a6,
                            uint64_t a7, uint64_t a8);
@@ -32,6 +40,8 @@ void qemu_plugin_register_vcpu_syscall_cb(qemu_plugin_id_t id, syscall_cb cb);
 size_t qemu_plugin_tb_n_insns(const struct qemu_plugin_tb* tb);
 void qemu_plugin_register_vcpu_tb_exec_inline(struct qemu_plugin_tb* tb, enum qemu_plugin_op op,
                                               void* ptr, uint64_t imm);
+void qemu_plugin_register_vcpu_tb_exec_cb(struct qemu_plugin_tb* tb, vcpu_udata_cb cb,
+                                          enum qemu_plugin_cb_flags flags, void* userdata);
 void qemu_plugin_outs(const char* string);
 uint64_t qemu_plugin_tb_vaddr(const struct qemu_plugin_tb* tb);
 uint64_t qemu_plugin_start_code(void);
@@ -48,10 +58,34 @@ static uint64_t executed;  /* every guest instruction since the start */
 static uint64_t started;
 static uint64_t own;  /* those of the main program's code */
 
+/* threads=on: a counter for each guest thread, on lines of their own. */
+#define MAX_THREADS 256
+static int perThread;
+static struct {
+  uint64_t count;
+  char pad[56];
+} threadCounts[MAX_THREADS];
+static uint64_t otherThreads; /* threads beyond the table (rare; not exact) */
+
+static void block_ran(unsigned int vcpu, void* n) {
+  if (vcpu < MAX_THREADS) threadCounts[vcpu].count += (uintptr_t)n;
+  else __atomic_fetch_add(&otherThreads, (uintptr_t)n, __ATOMIC_RELAXED);
+}
+
+static uint64_t total(void) {
+  if (!perThread) return executed;
+  uint64_t sum = __atomic_load_n(&otherThreads, __ATOMIC_RELAXED);
+  for (int i = 0; i < MAX_THREADS; ++i) sum += __atomic_load_n(&threadCounts[i].count, __ATOMIC_RELAXED);
+  return sum;
+}
+
 static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   (void)id;
   size_t n = qemu_plugin_tb_n_insns(tb);
-  qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &executed, n);
+  if (perThread)
+    qemu_plugin_register_vcpu_tb_exec_cb(tb, block_ran, QEMU_PLUGIN_CB_NO_REGS, (void*)(uintptr_t)n);
+  else
+    qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &executed, n);
   uint64_t at = qemu_plugin_tb_vaddr(tb);
   if (at >= qemu_plugin_start_code() && at < qemu_plugin_end_code())
     qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &own, n);
@@ -60,7 +94,7 @@ static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
 static void exited(qemu_plugin_id_t id, void* userdata) {
   (void)id, (void)userdata;
   char line[96];
-  snprintf(line, sizeof line, "guest-instructions-whole %" PRIu64 " %" PRIu64 "\n", executed, own);
+  snprintf(line, sizeof line, "guest-instructions-whole %" PRIu64 " %" PRIu64 "\n", total(), own);
   qemu_plugin_outs(line);
 }
 
@@ -70,12 +104,12 @@ static void syscall_seen(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, ui
   (void)id, (void)vcpu, (void)a3, (void)a4, (void)a5, (void)a6, (void)a7, (void)a8;
   if (num != MARK_SYSCALL) return;
   if (on) {
-    started = executed;
+    started = total();
     return;
   }
   char line[96];
   snprintf(line, sizeof line, "guest-instructions %" PRIu64 " %" PRIu64 "\n", region,
-           executed - started);
+           total() - started);
   qemu_plugin_outs(line);
 }
 
@@ -86,6 +120,8 @@ EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t* info, int
   for (int i = 0; i < argc; ++i)
     if (strcmp(argv[i], "whole=on") == 0)
       qemu_plugin_register_atexit_cb(id, exited, NULL);
+    else if (strcmp(argv[i], "threads=on") == 0)
+      perThread = 1;
   qemu_plugin_register_vcpu_syscall_cb(id, syscall_seen);
   return 0;
 }

@@ -7,6 +7,10 @@ typedef void (*SetElement)(RuntimeArray* array, stringStorage* value, int32_t in
 
 }  // namespace
 
+RuntimeArray* NewEmptyStringArray(int32_t count) {
+  return CreateArray(1, kArrayKindString, count - 1);
+}
+
 RuntimeArray* NewStringArray(const SimpleVector<string>& strings) {
   RuntimeArray* array = CreateArray(1, kArrayKindString, (int32_t)strings.Count() - 1);
   if (!array) return nullptr;

@@ -1,6 +1,8 @@
 // CountFields, NthField, Split and Join.
 #include <string.h>
 
+#include <vector>
+
 #include "builtins/text/SearchEncoding.h"
 #include "builtins/text/StringArrays.h"
 #include "builtins/text/StringFunctions.h"
@@ -58,6 +60,47 @@ void SplitCharacters(const string& source, bool bytes, SimpleVector<string>* out
   }
 }
 
+// The fields of source cut at each delimiter (neither of them empty), as
+// byte offsets: field i runs from bounds[2i] to bounds[2i + 1]. Gathered
+// first, so that the fields' strings are made once into storage of the
+// right size.
+void FieldBounds(const string& source, const string& delimiter, bool bytes,
+                 std::vector<int32_t>* bounds) {
+  FieldScanner scanner(source, delimiter, bytes);
+  int32_t fieldStart = 0, length;
+  for (int32_t at = scanner.Next(0, &length); at >= 0; at = scanner.Next(fieldStart, &length)) {
+    bounds->push_back(fieldStart);
+    bounds->push_back(at);
+    fieldStart = at + length;
+  }
+  bounds->push_back(fieldStart);
+  bounds->push_back(source.Length());
+}
+
+inline string Field(const string& source, const std::vector<int32_t>& bounds, size_t i) {
+  return mid(source, bounds[2 * i], bounds[2 * i + 1] - bounds[2 * i]);
+}
+
+// Split and SplitB: the fields in a new String array, each made straight
+// into its element.
+RuntimeArray* SplitToArray(stringStorage* sourceRecord, stringStorage* delimiterRecord,
+                           bool bytes) {
+  string source(sourceRecord), delimiter(delimiterRecord);
+  if (source.IsEmpty() || delimiter.IsEmpty()) {
+    SimpleVector<string> fields;
+    StringSplitToVector(source, delimiter, bytes, &fields);
+    return NewStringArray(fields);
+  }
+  std::vector<int32_t> bounds;
+  FieldBounds(source, delimiter, bytes, &bounds);
+  size_t count = bounds.size() / 2;
+  RuntimeArray* array = NewEmptyStringArray((int32_t)count);
+  if (!array) return nullptr;
+  stringStorage** slots = StringArraySlots(array);
+  for (size_t i = 0; i < count; i++) slots[i] = Field(source, bounds, i).ExtractStringStorage();
+  return array;
+}
+
 }  // namespace
 
 int32_t CountFieldsCore(const string& source, const string& delimiter, bool bytes) {
@@ -91,13 +134,11 @@ void StringSplitToVector(const string& source, const string& delimiter, bool byt
     SplitCharacters(source, bytes, out);
     return;
   }
-  FieldScanner scanner(source, delimiter, bytes);
-  int32_t fieldStart = 0, length;
-  for (int32_t at = scanner.Next(0, &length); at >= 0; at = scanner.Next(fieldStart, &length)) {
-    out->Append(mid(source, fieldStart, at - fieldStart));
-    fieldStart = at + length;
-  }
-  out->Append(mid(source, fieldStart, source.Length() - fieldStart));
+  std::vector<int32_t> bounds;
+  FieldBounds(source, delimiter, bytes, &bounds);
+  uint32_t count = (uint32_t)(bounds.size() / 2);
+  if (out->Capacity() - out->Count() < count) out->SetCapacity(out->Count() + count);
+  for (uint32_t i = 0; i < count; i++) out->Append(Field(source, bounds, i));
 }
 
 string StringJoinCore(const SimpleVector<string>& elements, const string& delimiter) {
@@ -153,15 +194,11 @@ stringStorage* StringNthFieldB(stringStorage* source, stringStorage* delimiter, 
 }
 
 RuntimeArray* StringSplit(stringStorage* source, stringStorage* delimiter) {
-  SimpleVector<string> fields;
-  StringSplitToVector(string(source), string(delimiter), false, &fields);
-  return NewStringArray(fields);
+  return SplitToArray(source, delimiter, false);
 }
 
 RuntimeArray* StringSplitB(stringStorage* source, stringStorage* delimiter) {
-  SimpleVector<string> fields;
-  StringSplitToVector(string(source), string(delimiter), true, &fields);
-  return NewStringArray(fields);
+  return SplitToArray(source, delimiter, true);
 }
 
 stringStorage* StringJoin(RuntimeArray* array, stringStorage* delimiter) {

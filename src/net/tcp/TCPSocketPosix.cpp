@@ -11,6 +11,7 @@
 #include "net/core/SocketPollList.h"
 #include "net/interfaces/NetworkInterfaces.h"
 #include "objects/core/ObjectRef.h"
+#include "support/strings/StringRecordBuffer.h"
 
 TCPSocketPosix::TCPSocketPosix(RuntimeObject* owner, TCPSocketDelegate* delegate)
     : TCPSocket(owner) {
@@ -220,7 +221,14 @@ string TCPSocketPosix::Read(int32_t count) {
   return TakeBytes((int32_t)n, true);
 }
 
-string TCPSocketPosix::ReadAll() { return TakeBytes((int32_t)receiveQueue.total, true); }
+string TCPSocketPosix::ReadAll() {
+  // A chunk that holds everything received becomes the string itself; its
+  // node gets a new chunk for what comes next.
+  uint32_t blockSize = 0, length = 0;
+  if (uint8_t* block = MemoryManagerTakeWhole(&receiveQueue, &blockSize, &length))
+    return string::Adopt(NewStringRecordOwning(block, (int32_t)blockSize, (int32_t)length));
+  return TakeBytes((int32_t)receiveQueue.total, true);
+}
 
 string TCPSocketPosix::Lookahead() { return TakeBytes((int32_t)receiveQueue.total, false); }
 

@@ -31,8 +31,22 @@ inline int32_t BlockSize(const RuntimeClass* c) {
 
 // The class the last object was made of: a class record lives as long as
 // the process, so once known it stays known, and most objects are made of
-// the class made last.
+// the class made last. Whether an initializer runs for its objects is
+// worked out once for it, from its own initializer and those of the
+// classes above it: a class's record is filled in when it is made, before
+// its first object, and the classes above it never change once a class
+// below them exists. Its own initializer is compared at every object all
+// the same, so that a class whose initializer is set after its first
+// objects is seen.
 const RuntimeClass* gLastMadeClass;
+ObjectRoutine gLastMadeOwnInitializer;
+bool gLastMadeRunsInitializers;
+
+bool ChainHasInitializer(const RuntimeClass* c) {
+  for (; c; c = c->superClass)
+    if (c->initializer) return true;
+  return false;
+}
 
 // Zeroes the n bytes at p. Instance data is mostly a few words: a loop of
 // word stores costs less than a call into the C library for them. (The
@@ -87,24 +101,10 @@ inline void FreeObject(RuntimeObject* o) {
 }
 
 // Runs the destructors, then frees the object, unless an outer destruction
-// is at work: then the object waits for it in the pending list.
-inline void DestroyObject(RuntimeObject* o) {
-  // Most objects have neither destructors nor finalizers, and most die
-  // outside any other destruction: one walk up the classes finds that, and
-  // the memory goes back at once.
-  if (!gDestroyInProgress && !gDestroyedHook) {
-    RuntimeClass* cls = o->runtimeClass;
-    RuntimeClass* c = cls;
-    while (c && !c->destructor && !c->finalizer) c = c->superClass;
-    if (!c) {
-      if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable))
-        OSfree(o->eventHandlers);
-      RemoveFromLiveList(o);
-      OSfreelen(o, cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject));
-      gLiveCount--;
-      return;
-    }
-  }
+// is at work: then the object waits for it in the pending list. Kept apart
+// from the common release (RuntimeDestroyObject), which it would otherwise
+// burden with its own setting up.
+__attribute__((noinline)) void DestroyWithRoutines(RuntimeObject* o) {
   // The flag is raised before the destructors run, so that an object that
   // a destructor releases is queued too: no memory is given back and no
   // finalizer runs while an outer destructor is still at work.
@@ -139,12 +139,14 @@ void RuntimeRunInitializers(RuntimeClass* c, RuntimeObject* o) {
 extern "C" RuntimeObject* RuntimeNewObject(RuntimeClass* c) {
   // A record the runtime never made is treated as no class: its fields
   // would be read from wherever the pointer leads.
-  if (!c || c != gLastMadeClass) {
+  if (!c || c != gLastMadeClass || c->initializer != gLastMadeOwnInitializer) {
     if (!RuntimeIsKnownClass(c)) {
       RaiseRuntimeExceptionNamed("NilObjectException");
       return nullptr;
     }
     gLastMadeClass = c;
+    gLastMadeOwnInitializer = c->initializer;
+    gLastMadeRunsInitializers = ChainHasInitializer(c);
   }
   if (c->isAnInterface) QNReportAssertion(__FILE__, __LINE__, "!parent->isAnInterface");
   int32_t size = BlockSize(c);
@@ -162,12 +164,7 @@ extern "C" RuntimeObject* RuntimeNewObject(RuntimeClass* c) {
   o->eventHandlers = c->eventTable;
   o->refCount = 1;
   // Most classes have no initializer anywhere in their chain.
-  for (RuntimeClass* k = c; k; k = k->superClass) {
-    if (k->initializer) {
-      RuntimeRunInitializers(c, o);
-      break;
-    }
-  }
+  if (gLastMadeRunsInitializers) RuntimeRunInitializers(c, o);
   return o;
 }
 
@@ -190,7 +187,25 @@ extern "C" void RuntimeLockUnlockObjects(RuntimeObject* newObject, RuntimeObject
   RuntimeUnlockObject(oldObject);
 }
 
-__attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) { DestroyObject(o); }
+__attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) {
+  // Most objects have neither destructors nor finalizers, and most die
+  // outside any other destruction: one walk up the classes finds that, and
+  // the memory goes back at once.
+  if (!gDestroyInProgress && !gDestroyedHook) {
+    RuntimeClass* cls = o->runtimeClass;
+    RuntimeClass* c = cls;
+    while (c && !c->destructor && !c->finalizer) c = c->superClass;
+    if (!c) {
+      if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable))
+        OSfree(o->eventHandlers);
+      RemoveFromLiveList(o);
+      OSfreelen(o, cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject));
+      gLiveCount--;
+      return;
+    }
+  }
+  DestroyWithRoutines(o);
+}
 
 void RuntimeFreeObject(RuntimeObject* o) { FreeObject(o); }
 

@@ -2,18 +2,35 @@
 
 #include <string.h>
 
+#include "support/memory/Memory.h"
 #include "support/report/FailureReport.h"
 
 namespace {
 
+uint8_t* NewChunk(uint32_t capacity) {
+  return (uint8_t*)OSalloclen((int32_t)MemoryManagerBlockSize(capacity), kMemFullQuit) + 1;
+}
+
+void FreeChunk(MemoryManagerNode* node) {
+  if (node->data) OSfreelen(node->data - 1, (int32_t)MemoryManagerBlockSize(node->capacity));
+  node->data = nullptr;
+}
+
 MemoryManagerNode* TakeNode(MemoryManager* q) {
   if (q->pool.Count()) {
     MemoryManagerNode* node = q->pool.Pop();
+    // A node whose chunk was handed over, or whose size is no longer the
+    // queue's, gets a new one.
+    if (!node->data || node->capacity != q->chunkSize) {
+      FreeChunk(node);
+      node->capacity = q->chunkSize;
+      node->data = NewChunk(node->capacity);
+    }
     node->start = node->end = 0;
     node->next = node->prev = nullptr;
     return node;
   }
-  return new MemoryManagerNode{new uint8_t[q->chunkSize], q->chunkSize, 0, 0, nullptr, nullptr};
+  return new MemoryManagerNode{NewChunk(q->chunkSize), q->chunkSize, 0, 0, nullptr, nullptr};
 }
 
 uint32_t Fill(MemoryManagerNode* node, const uint8_t* bytes, uint32_t n) {
@@ -30,7 +47,7 @@ MemoryManager::~MemoryManager() {
   MemoryManagerClear(this);
   while (pool.Count()) {
     MemoryManagerNode* node = pool.Pop();
-    delete[] node->data;
+    FreeChunk(node);
     delete node;
   }
 }
@@ -137,4 +154,17 @@ void MemoryManagerCommitTail(MemoryManager* q, uint32_t n) {
   }
   q->tail->end += n;
   q->total += n;
+}
+
+uint8_t* MemoryManagerTakeWhole(MemoryManager* q, uint32_t* blockSize, uint32_t* length) {
+  MemoryManagerNode* node = q->head;
+  if (!node || node != q->tail || node->start != 0 || node->end != q->total || !node->data ||
+      q->total < node->capacity / 2)
+    return nullptr;
+  uint8_t* block = node->data - 1;
+  *blockSize = MemoryManagerBlockSize(node->capacity);
+  *length = node->end;
+  node->data = nullptr;  // the pool gives the node a new chunk when it is taken
+  MemoryManagerClear(q);
+  return block;
 }

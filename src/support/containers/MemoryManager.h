@@ -10,7 +10,12 @@
 enum : uint32_t { kMemoryManagerChunkSize = 0x100000 };
 
 struct MemoryManagerNode {
-  uint8_t* data;      // the chunk (array new)
+  // The chunk: byte 1 on of a block of MemoryManagerBlockSize(capacity)
+  // bytes from OSalloclen, laid out as a text record's buffer (a byte in
+  // front for the length, two behind for the ending zeros), so that a
+  // whole chunk can become a string without a copy (MemoryManagerTakeWhole).
+  // Null while the node waits in the pool without one.
+  uint8_t* data;
   uint32_t capacity;  // its size
   uint32_t start;     // first unread byte
   uint32_t end;       // after the last written byte
@@ -47,3 +52,13 @@ void MemoryManagerClear(MemoryManager* q);
 // counts the n bytes written there as queued.
 uint8_t* MemoryManagerTailRoom(MemoryManager* q, uint32_t least, uint32_t* room);
 void MemoryManagerCommitTail(MemoryManager* q, uint32_t n);
+
+// The bytes of the block around a chunk of `capacity` bytes.
+inline uint32_t MemoryManagerBlockSize(uint32_t capacity) { return capacity + 3; }
+// Empties the queue by handing its chunk over, where every queued byte lies
+// in one chunk from its first byte on and fills at least half of it (a
+// short text does not keep a whole chunk alive): answers the chunk's block
+// (its text from byte 1 on, room for two bytes behind it; the caller frees
+// it with OSfreelen(block, *blockSize)), with its size and the number of
+// queued bytes. Otherwise null, and the queue is left as it was.
+uint8_t* MemoryManagerTakeWhole(MemoryManager* q, uint32_t* blockSize, uint32_t* length);

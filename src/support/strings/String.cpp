@@ -6,6 +6,7 @@
 #include "support/memory/CString.h"
 #include "support/memory/ConstantStringAreas.h"
 #include "support/strings/EncodingConversion.h"
+#include "support/strings/StringRecordBuffer.h"
 #include "support/report/FailureReport.h"
 #include "support/memory/Memory.h"
 #include "support/unicode/Utf8.h"
@@ -27,19 +28,25 @@ void ReportFailure(int line, const char* condition) {
 }
 
 // A new private record of n bytes (n >= 1) whose text is not yet filled;
-// null when the buffer cannot be had or no record can hold n bytes (its
+// null when the memory cannot be had or no record can hold n bytes (its
 // buffer size, with the length byte and the terminating zeros, must fit the
-// 32-bit mAllocatedSize). extra: bytes of buffer beyond n + 2 (zeroed).
-// Lengths come in 64 bits, so that a sum of two lengths that no record can
-// hold is refused, not wrapped.
+// 32-bit mAllocatedSize, and the record with it one block). extra: bytes of
+// buffer beyond n + 2 (zeroed). Lengths come in 64 bits, so that a sum of
+// two lengths that no record can hold is refused, not wrapped.
+//
+// The buffer lies right behind the record in the same block, as a constant
+// record's does in an image: one allocation a text instead of two. Readers
+// go through mBuffer as always; only the release tells a record with a
+// buffer of its own apart.
 stringStorage* NewRecord(int64_t n, int32_t extra = 0) {
   if (n <= 0) return nullptr;
   if (extra < 0) extra = 0;
-  if (n + 2 + extra > INT32_MAX) return nullptr;
+  if (n + 2 + extra > INT32_MAX - (int64_t)sizeof(stringStorage)) return nullptr;
   int32_t size = (int32_t)n + 2 + extra;
-  unsigned char* buffer = (unsigned char*)OSalloclen(size, kMemFullReturnNull);
-  if (!buffer) return nullptr;
-  stringStorage* s = (stringStorage*)OSalloclen(sizeof(stringStorage), kMemFullQuit);
+  stringStorage* s =
+      (stringStorage*)OSalloclen((int32_t)sizeof(stringStorage) + size, kMemFullReturnNull);
+  if (!s) return nullptr;
+  unsigned char* buffer = (unsigned char*)(s + 1);
   s->mRefCount = 1;
   s->mBuffer = buffer;
   s->mAllocatedSize = size;
@@ -49,6 +56,28 @@ stringStorage* NewRecord(int64_t n, int32_t extra = 0) {
   memset(buffer + n + 1, 0, (size_t)(1 + extra));
   return s;
 }
+
+}  // namespace
+
+stringStorage* NewStringRecordOwning(unsigned char* buffer, int32_t bufferSize, int32_t length) {
+  if (!buffer) return nullptr;
+  if (length < 1 || bufferSize < 3 || length > bufferSize - 3) {
+    OSfreelen(buffer, bufferSize);
+    return nullptr;
+  }
+  stringStorage* s = (stringStorage*)OSalloclen(sizeof(stringStorage), kMemFullQuit);
+  s->mRefCount = 1;
+  s->mBuffer = buffer;
+  s->mAllocatedSize = bufferSize;
+  s->mLength = length;
+  s->mEncoding = kEncodingUnknown;
+  buffer[0] = (unsigned char)(length < 256 ? length : 255);
+  buffer[length + 1] = 0;
+  buffer[length + 2] = 0;
+  return s;
+}
+
+namespace {
 
 // Texts of the UTF-16 family get a second terminating zero, so that their
 // wide view ends in a 16-bit zero.
@@ -96,6 +125,11 @@ void stringStorage::RemoveReference(stringStorage* s) {
   // A record inside the image whose count reached 0 (the image gave it a
   // count that was too low): its bytes are not the allocator's to take.
   if (IsInConstantStringArea(s)) return;
+  if (s->mBuffer == (unsigned char*)(s + 1)) {
+    OSfreelen(s, (int32_t)sizeof(stringStorage) + s->mAllocatedSize);
+    return;
+  }
+  // A buffer of its own (a received chunk handed over whole, say).
   OSfreelen(s->mBuffer, s->mAllocatedSize);
   OSfreelen(s, sizeof(stringStorage));
 }

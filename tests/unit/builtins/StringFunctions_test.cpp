@@ -166,6 +166,18 @@ const Row kRows[] = {
     {kAll, "Split", "", ",", nullptr, 0, 0, ""},
     {kU8 | kU16, "Split", "a\xC3\xA9" "b", "", nullptr, 0, 0, "a|\xC3\xA9|b"},
     {kA | kU8, "SplitB", "aXbxc", "x", nullptr, 0, 0, "aXb|c"},
+    // Empty fields at either end and between delimiters, a text of nothing
+    // but delimiters, delimiters of several bytes or characters, and one
+    // longer than the text.
+    {kAll, "Split", ",a,,b,", ",", nullptr, 0, 0, "|a||b|"},
+    {kAll, "Split", ",,,", ",", nullptr, 0, 0, "|||"},
+    {kAll, "Split", "a::b::::c::", "::", nullptr, 0, 0, "a|b||c|"},
+    {kAll, "Split", "abcABCab", "bc", nullptr, 0, 0, "a|A|ab"},
+    {kAll, "Split", "ab", "abc", nullptr, 0, 0, "ab"},
+    {kAll, "Split", "abc", "abc", nullptr, 0, 0, "|"},
+    {kU8 | kU16, "Split", "x\xC3\xA9\xC3\xA9y\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9", nullptr, 0, 0,
+     "x|y|"},
+    {kA | kU8, "SplitB", "a::B::b", "::b", nullptr, 0, 0, "a::B|"},
     {kAll, "Join", "a|b|c", ", ", nullptr, 0, 0, "a, b, c"},
     {kAll, "Join", "x", ",", nullptr, 0, 0, "x"},
     {kAll, "Join", "", ",", nullptr, 0, 0, ""},
@@ -269,6 +281,42 @@ TEST(StringFunctions, SplitAndJoinUseTheObjectModelsArrays) {
   EXPECT_EQ("", Utf8(StringJoin(array, dash.Storage())));
   RuntimeUnlockArray(array);
   EXPECT_EQ("", Utf8(StringJoin(nullptr, dash.Storage())));
+}
+
+// Many fields of every length from none up, so that the fields outnumber
+// any first guess of their count: each element is its own record holding
+// one reference, with the right text, length and encoding.
+TEST(StringFunctions, SplitOfManyFieldsKeepsEachField) {
+  std::string text, expected;
+  for (int i = 0; i < 3000; i++) {
+    std::string field(i % 7, (char)('a' + i % 26));
+    text += field + (i + 1 < 3000 ? "<>" : "");
+    expected += (i ? "|" : "") + field;
+  }
+  for (TestEncoding e : {kA, kU8, kU16}) {
+    string source = In(text.c_str(), e), separator = In("<>", e);
+    RuntimeArray* array = StringSplit(source.Storage(), separator.Storage());
+    ASSERT_TRUE(IsStringArray(array));
+    ASSERT_EQ(2999, RuntimeUBound(array));
+    for (int32_t i = 0; i <= 2999; i++) {
+      stringStorage* element = ElementOf(array, i);
+      if (i % 7 == 0) {
+        EXPECT_EQ(nullptr, element) << i;
+        continue;
+      }
+      ASSERT_NE(nullptr, element) << i;
+      EXPECT_EQ(1, element->mRefCount) << i;
+      EXPECT_EQ(EncodingValue(e), element->mEncoding) << i;
+    }
+    EXPECT_EQ(expected, ConsumeStringArray(array)) << EncodingValue(e);
+    SimpleVector<string> fields;
+    fields.Append(string("kept"));
+    StringSplitToVector(source, separator, false, &fields);
+    ASSERT_EQ(3001u, fields.Count());
+    EXPECT_EQ(0, fields[0].CompareWithCase("kept"));
+    EXPECT_TRUE(fields[1].IsEmpty());
+    EXPECT_EQ("jjj", Utf8(fields[3000]));
+  }
 }
 
 TEST(StringFunctions, CoresForOtherSubsystems) {

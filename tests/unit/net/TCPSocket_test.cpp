@@ -77,6 +77,47 @@ TEST_F(TCPSocketTest, FiveMegabytesGoOutInReportedPiecesAndComeBackExact) {
   RuntimeUnlockObject(&owner->header);
 }
 
+// What was received, read whole and in part. A chunk that holds all of it
+// becomes the string itself: the string keeps its bytes while the queue
+// goes on receiving into a chunk of its own.
+TEST_F(TCPSocketTest, ReadsOfAWholeChunkAPartAndSeveralChunksGiveTheBytesReceived) {
+  TCPSocketPosix* socket = TCPSocketNew(nullptr, nullptr);
+  MemoryManager& queue = socket->receiveQueue;
+  const std::string first = Pattern(700000), second = Pattern(1500000).substr(3);
+
+  MemoryManagerAppend(&queue, first.data(), (uint32_t)first.size());
+  EXPECT_EQ(Text(socket->Lookahead()), first);
+  string whole = socket->ReadAll();
+  EXPECT_EQ(socket->BytesAvailable(), 0);
+  ASSERT_EQ(Text(whole), first);
+  EXPECT_EQ(0, whole.CString()[whole.Length()]);
+  EXPECT_EQ(255, whole.PString()[0]);
+  // Received again into the node that gave its chunk away.
+  MemoryManagerAppend(&queue, second.data(), 800000);
+  string next = socket->ReadAll();
+  EXPECT_EQ(Text(next), second.substr(0, 800000));
+  EXPECT_EQ(Text(whole), first);
+  whole.SetEncoding(kEncodingUTF16);  // a second ending zero fits behind the text
+  EXPECT_EQ(Text(whole), first);
+  EXPECT_EQ(0, whole.WString()[whole.Length() / 2]);
+  *whole.MutableChar(0) = 'X';
+  EXPECT_EQ('X', whole.CString()[0]);
+  EXPECT_EQ(Text(whole).substr(1), first.substr(1));
+
+  // A part, then the rest (which no longer starts the chunk).
+  MemoryManagerAppend(&queue, first.data(), (uint32_t)first.size());
+  EXPECT_EQ(Text(socket->Read(1000)), first.substr(0, 1000));
+  EXPECT_EQ(Text(socket->ReadAll()), first.substr(1000));
+  // Across two chunks, and a few bytes.
+  MemoryManagerAppend(&queue, second.data(), (uint32_t)second.size());
+  EXPECT_EQ(Text(socket->ReadAll()), second);
+  MemoryManagerAppend(&queue, "abc", 3);
+  EXPECT_EQ(Text(socket->ReadAll()), "abc");
+  EXPECT_EQ(socket->ReadAll().Length(), 0);
+  EXPECT_EQ(Text(next), second.substr(0, 800000));
+  delete socket;
+}
+
 TEST_F(TCPSocketTest, ThePeersCloseIsError102AndTheBytesStayReadable) {
   LoopbackPeer peer([](int fd) { SendAll(fd, "hello", 5); });
   TestOwner* owner = NewTestOwner();

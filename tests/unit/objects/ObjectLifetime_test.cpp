@@ -81,6 +81,43 @@ TEST_F(ObjectLifetime, InitializersRunRootFirstDestructorsAndFinalizersMostDeriv
   EXPECT_EQ(CallLog(), expected);
 }
 
+// Objects made of classes with and without initializers in turn, one whose
+// only initializer is its base's, and a class that gets an initializer
+// after its first objects: each object runs exactly its own chain's.
+TEST_F(ObjectLifetime, EachObjectRunsTheInitializersOfItsOwnClassChain) {
+  RuntimeClass* plain = MakeClass("LifePlain", nullptr, sizeof(Tagged));
+  RuntimeClass* plainBelowPlain = MakeClass("LifePlainBelowPlain", plain, sizeof(Tagged));
+  RuntimeClass* inheritsInit = MakeClass("LifeInheritsInit", a, sizeof(Tagged));
+  std::vector<RuntimeObject*> made;
+  auto make = [&](RuntimeClass* c, const char* label) {
+    CallLog().push_back(label);
+    made.push_back(RuntimeNewObject(c));
+  };
+  make(plain, "plain");
+  make(plain, "plain");
+  make(b, "b");
+  make(plainBelowPlain, "plainBelowPlain");
+  make(inheritsInit, "inheritsInit");
+  make(inheritsInit, "inheritsInit");
+  make(plain, "plain");
+  plain->initializer = InitB;
+  make(plain, "plain");
+  make(plainBelowPlain, "plainBelowPlain");
+  std::vector<std::string> expected = {
+      "plain",        "plain",         "b",     "initA(zeroed)", "initB", "plainBelowPlain",
+      "inheritsInit", "initA(zeroed)", "inheritsInit", "initA(zeroed)", "plain", "plain",
+      "initB",        "plainBelowPlain", "initB"};
+  EXPECT_EQ(CallLog(), expected);
+  for (RuntimeObject* o : made) ((Tagged*)o)->tag = '-';
+  CallLog().clear();
+  for (RuntimeObject* o : made) RuntimeUnlockObject(o);
+  // Only b's and the two of a's subclass have destructors and finalizers.
+  EXPECT_EQ(9u, made.size());
+  EXPECT_EQ(std::vector<std::string>({"dtorB:-", "dtorA:-", "finB:-", "finA:-", "dtorA:-",
+                                      "finA:-", "dtorA:-", "finA:-"}),
+            CallLog());
+}
+
 TEST_F(ObjectLifetime, NestedDestructionsFreeAfterTheOutermostLastQueuedFirst) {
   // x releases y; y releases z: destructors nest at once, finalizers wait.
   RuntimeObject* x = New(a, 'x');
