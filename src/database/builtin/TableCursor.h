@@ -42,6 +42,10 @@ struct qndbTableCursor {
   qndbTree* tree = nullptr;       // null once the rows are exhausted
   std::vector<qndbResultColumn> columns;
   qndbCondition* condition = nullptr;  // the cursor's copy
+  // When the condition pins the first key column by an equality, the key
+  // prefix every row it keeps starts with: the walk starts at it and ends
+  // past it instead of reading the whole table.
+  std::string keyPrefix;
   bool pinned = false;
   bool onRow = false;  // MoveNext found a row that has not been deleted
   // The texts of the last ColumnUpdateInfo, valid until the next call.
