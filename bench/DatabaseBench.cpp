@@ -6,7 +6,10 @@
 //   lookup10k    10,000 SELECTs of one row by its primary key
 //   scan_where   a full scan with a WHERE on a non-key column (5 % of rows)
 //   order100k    ORDER BY a non-key text column over all 100,000 rows
-//   join1k       1,000 x 1,000 rows joined on an equality
+//   join1k       1,000 x 1,000 rows joined on an equality with the second
+//                table's primary key (join1k_nokey: the same without keys;
+//                sqlite3 then makes itself a temporary index, the engine
+//                reads the second table once for each row of the first)
 // Both databases live in one folder of /tmp (a real file system: syncs
 // reach the disk). Durability is alike: the engine's commit writes a
 // rollback journal, syncs it, writes the file and syncs it; sqlite3 runs
@@ -68,6 +71,7 @@ std::vector<std::string> Lookups() {
 const char kScan[] = "select id, b from t where a < 5000";
 const char kOrder[] = "select id, b from t order by b";
 const char kJoin[] = "select j1.y, j2.z from j1, j2 where j1.x = j2.x";
+const char kJoinNoKey[] = "select k1.y, k2.z from k1, k2 where k1.x = k2.x";
 
 // The work of one side: each answers a checksum of what it read.
 struct Side {
@@ -175,14 +179,22 @@ void Fill(Side* side, bool sqlite) {
   side->Execute("commit");
 }
 
+// j2's x is its primary key (a lookup table); k1 and k2 are the same rows
+// without keys.
 void FillJoin(Side* side, bool sqlite) {
   side->Execute("create table j1 (x integer, y integer)");
-  side->Execute("create table j2 (x integer, z integer)");
+  side->Execute("create table j2 (x integer, z integer, primary key (x))");
+  side->Execute("create table k1 (x integer, y integer)");
+  side->Execute("create table k2 (x integer, z integer)");
   if (sqlite) side->Execute("begin");
   for (int i = 0; i < kJoinRows; i++) {
     side->Execute("insert into j1 (x, y) values (" + std::to_string(i * 7 % kJoinRows) + ", " +
                   std::to_string(i) + ")");
     side->Execute("insert into j2 (x, z) values (" + std::to_string(i * 13 % kJoinRows) + ", " +
+                  std::to_string(i) + ")");
+    side->Execute("insert into k1 (x, y) values (" + std::to_string(i * 7 % kJoinRows) + ", " +
+                  std::to_string(i) + ")");
+    side->Execute("insert into k2 (x, z) values (" + std::to_string(i * 13 % kJoinRows) + ", " +
                   std::to_string(i) + ")");
   }
   side->Execute("commit");
@@ -262,6 +274,7 @@ int main(int argc, char** argv) {
       {"scan_where", [](Side* side) { return side->Query(kScan); }},
       {"order100k", [](Side* side) { return side->Query(kOrder); }},
       {"join1k", [](Side* side) { return side->Query(kJoin); }},
+      {"join1k_nokey", [](Side* side) { return side->Query(kJoinNoKey); }},
   };
   // The same answers first, and the order checked on its own: the sum of
   // the lengths does not see it.
@@ -297,8 +310,9 @@ int main(int argc, char** argv) {
   delete folder;
 
   std::map<int, double> counts = BenchCountInstructions(argv[0]);
-  const char* names[] = {"insert100k", "lookup10k", "scan_where", "order100k", "join1k"};
-  for (int i = 0; i < 5; i++) {
+  const char* names[] = {"insert100k", "lookup10k", "scan_where", "order100k", "join1k",
+                         "join1k_nokey"};
+  for (int i = 0; i < 6; i++) {
     int ours = 1 + 2 * i, peer = 2 + 2 * i;
     if (!counts.count(ours) || !counts.count(peer) || counts[peer] <= 0) continue;
     printf("guest instructions %-11s engine %12.0f   sqlite3 %12.0f\n", names[i], counts[ours],

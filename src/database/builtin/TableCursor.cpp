@@ -47,6 +47,7 @@ bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qnd
     *out = copy;
     if (node->op != kSqlAnd && node->op != kSqlOr) {
       copy->value = string(node->value);
+      copy->number = StringVal(copy->value.Storage());
       const qndbColumnInfo* c = ColumnByName(info, string(node->column));
       if (!c) return false;
       copy->columnIndex = c->index;
@@ -100,21 +101,21 @@ bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnE
       // The literal's whole value counts: a > 1.5 is not a > 1.
       double v = e.type == QN_DB_TYPE_SMALLINT ? (int16_t)qndb::Load16(e.value)
                                                 : (int32_t)qndb::Load32(e.value);
-      return Compare(node->op, v, StringVal(literal.Storage()));
+      return Compare(node->op, v, node->number);
     }
     case QN_DB_TYPE_FLOAT: {
       if (textual) return false;
       uint32_t bits = qndb::Load32(e.value);
       float f;
       memcpy(&f, &bits, 4);
-      return Compare(node->op, (double)f, (double)(float)StringVal(literal.Storage()));
+      return Compare(node->op, (double)f, (double)(float)node->number);
     }
     case QN_DB_TYPE_DOUBLE: {
       if (textual) return false;
       uint64_t bits = ((uint64_t)qndb::Load32(e.value) << 32) | qndb::Load32(e.value + 4);
       double d;
       memcpy(&d, &bits, 8);
-      return Compare(node->op, d, StringVal(literal.Storage()));
+      return Compare(node->op, d, node->number);
     }
     case QN_DB_TYPE_DATE:
     case QN_DB_TYPE_TIME: {
@@ -133,7 +134,7 @@ bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnE
       bool v = e.value[0] != 0;
       std::string t(literal.IsEmpty() ? "" : literal.CString());
       bool c = strcasecmp(t.c_str(), "true") == 0 ||
-               (strcasecmp(t.c_str(), "false") != 0 && StringVal(literal.Storage()) != 0);
+               (strcasecmp(t.c_str(), "false") != 0 && node->number != 0);
       return Compare(node->op, (int)v, (int)c);
     }
     case QN_DB_TYPE_TEXT:
@@ -163,7 +164,7 @@ bool EqualityKeyField(const qndbCondition* c, std::string* key) {
   switch (c->type) {
     case QN_DB_TYPE_SMALLINT:
     case QN_DB_TYPE_INTEGER: {
-      double v = StringVal(c->value.Storage());
+      double v = c->number;
       bool small = c->type == QN_DB_TYPE_SMALLINT;
       if (v != (double)(int64_t)v || v < (small ? INT16_MIN : INT32_MIN) ||
           v > (small ? INT16_MAX : INT32_MAX))

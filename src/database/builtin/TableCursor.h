@@ -22,6 +22,7 @@ struct qndbCondition {
   int32_t op = 0;
   int32_t function = 0;
   string value;
+  double number = 0;  // the value as a number (StringVal), read once
   int32_t columnIndex = -1;
   uint32_t type = 0;
 };
