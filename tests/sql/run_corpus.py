@@ -23,7 +23,11 @@ Records, separated by blank lines ("#" lines are comments):
 on sqlite3 only: the documented differences. LIKE is case-sensitive on both
 sides (PRAGMA case_sensitive_like).
 
-  run_corpus.py --runner PATH [--emulator=QEMU] [--sqlite3 PATH] [--complete] FILES
+  run_corpus.py --runner PATH [--emulator=QEMU] [--sqlite3 PATH] [--complete]
+                [--sort-budget N] FILES
+
+--sort-budget N makes the engine's sorts hold N bytes of values in memory,
+so that small tables already go through its run files on disk.
 
 --complete writes sqlite3's results into the files as the recorded ones.
 Exit status 0 when everything matches, 1 otherwise, 77 without sqlite3.
@@ -114,8 +118,10 @@ def unescape(text):
 
 
 class Engine:
-    def __init__(self, runner, emulator, path):
+    def __init__(self, runner, emulator, path, sort_budget=None):
         command = ([emulator] if emulator else []) + [runner, path]
+        if sort_budget:
+            command += ["--sort-budget", str(sort_budget)]
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True, encoding="latin-1")
 
@@ -229,7 +235,7 @@ def arrange(rows, types, sort):
 def run_file(path, args, failures, counts):
     records, lines = parse(path)
     work = tempfile.mkdtemp(prefix="qn_corpus_")
-    engine = Engine(args.runner, args.emulator, os.path.join(work, "engine.db"))
+    engine = Engine(args.runner, args.emulator, os.path.join(work, "engine.db"), args.sort_budget)
     sqlite = Sqlite(args.sqlite3, os.path.join(work, "sqlite.db"))
     schemas, completions = {}, {}
     name = os.path.basename(path)
@@ -323,6 +329,9 @@ def main():
     parser.add_argument("--emulator", default="")
     parser.add_argument("--sqlite3", default="sqlite3")
     parser.add_argument("--complete", action="store_true")
+    parser.add_argument("--sort-budget", type=int, default=0,
+                        help="bytes of values the engine's sorts hold in memory before they "
+                             "spill to run files on disk (its own budget when 0)")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     if not shutil.which(args.sqlite3):

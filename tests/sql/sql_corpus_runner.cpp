@@ -21,6 +21,7 @@
 #include "database/classes/DatabaseCursor.h"
 #include "database/classes/DatabaseField.h"
 #include "database/classes/QUILDatabase.h"
+#include "database/sql/SqlSorted.h"
 #include "files/folderitem/FolderItem.h"
 #include "objects/classes/DefinitionConverter.h"
 
@@ -113,8 +114,14 @@ class Runner {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --sort-budget N: the sorts hold N bytes of values in memory, so that
+  // small tables already go through the run files on disk.
+  if (argc == 4 && std::string(argv[2]) == "--sort-budget") {
+    SqlSetSortBudget(atoi(argv[3]));
+    argc = 2;
+  }
   if (argc != 2) {
-    fprintf(stderr, "usage: sql_corpus_runner PATH < commands\n");
+    fprintf(stderr, "usage: sql_corpus_runner PATH [--sort-budget N] < commands\n");
     return 2;
   }
   RegisterBuiltinsLayer();

@@ -11,6 +11,7 @@
 #include "database/builtin/Schema.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFileFormat.h"
+#include "database/store/Keys.h"
 #include "database/store/RowRecord.h"
 #include "database/store/Tree.h"
 
@@ -46,6 +47,7 @@ bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qnd
     *out = copy;
     if (node->op != kSqlAnd && node->op != kSqlOr) {
       copy->value = string(node->value);
+      copy->number = StringVal(copy->value.Storage());
       const qndbColumnInfo* c = ColumnByName(info, string(node->column));
       if (!c) return false;
       copy->columnIndex = c->index;
@@ -99,21 +101,21 @@ bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnE
       // The literal's whole value counts: a > 1.5 is not a > 1.
       double v = e.type == QN_DB_TYPE_SMALLINT ? (int16_t)qndb::Load16(e.value)
                                                 : (int32_t)qndb::Load32(e.value);
-      return Compare(node->op, v, StringVal(literal.Storage()));
+      return Compare(node->op, v, node->number);
     }
     case QN_DB_TYPE_FLOAT: {
       if (textual) return false;
       uint32_t bits = qndb::Load32(e.value);
       float f;
       memcpy(&f, &bits, 4);
-      return Compare(node->op, (double)f, (double)(float)StringVal(literal.Storage()));
+      return Compare(node->op, (double)f, (double)(float)node->number);
     }
     case QN_DB_TYPE_DOUBLE: {
       if (textual) return false;
       uint64_t bits = ((uint64_t)qndb::Load32(e.value) << 32) | qndb::Load32(e.value + 4);
       double d;
       memcpy(&d, &bits, 8);
-      return Compare(node->op, d, StringVal(literal.Storage()));
+      return Compare(node->op, d, node->number);
     }
     case QN_DB_TYPE_DATE:
     case QN_DB_TYPE_TIME: {
@@ -132,7 +134,7 @@ bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnE
       bool v = e.value[0] != 0;
       std::string t(literal.IsEmpty() ? "" : literal.CString());
       bool c = strcasecmp(t.c_str(), "true") == 0 ||
-               (strcasecmp(t.c_str(), "false") != 0 && StringVal(literal.Storage()) != 0);
+               (strcasecmp(t.c_str(), "false") != 0 && node->number != 0);
       return Compare(node->op, (int)v, (int)c);
     }
     case QN_DB_TYPE_TEXT:
@@ -149,6 +151,56 @@ bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnE
     default:
       return false;
   }
+}
+
+// The key field of the value that "column = literal" keeps, for a column
+// whose rows all store it in one key form: integers when the literal is a
+// whole number in their range (1.5 or 99999 in a small integer matches no
+// row: no key), texts compared as they are (no UPPER or LOWER).
+bool EqualityKeyField(const qndbCondition* c, std::string* key) {
+  uint8_t bytes[4];
+  qndb::ColumnEntry e;
+  e.type = (uint8_t)c->type;
+  switch (c->type) {
+    case QN_DB_TYPE_SMALLINT:
+    case QN_DB_TYPE_INTEGER: {
+      double v = c->number;
+      bool small = c->type == QN_DB_TYPE_SMALLINT;
+      if (v != (double)(int64_t)v || v < (small ? INT16_MIN : INT32_MIN) ||
+          v > (small ? INT16_MAX : INT32_MAX))
+        return false;
+      if (small) qndb::Store16(bytes, (uint16_t)(int16_t)v);
+      else qndb::Store32(bytes, (uint32_t)(int32_t)v);
+      e.value = bytes;
+      e.length = small ? 2 : 4;
+      break;
+    }
+    case QN_DB_TYPE_TEXT:
+      if (c->function != kSqlNoFunction) return false;
+      e.value = (const uint8_t*)(c->value.IsEmpty() ? "" : c->value.CString());
+      e.length = (uint32_t)c->value.Length();
+      break;
+    default:
+      return false;
+  }
+  return qndb::AppendKeyField(key, &e);
+}
+
+// The key prefix of the rows the condition can keep, when an equality on
+// the table's first key column stands alone or in the chain of ANDs at the
+// top of the condition; empty when the whole table must be read.
+std::string KeyPrefix(const qndbTableInfo* info, const qndbCondition* node) {
+  if (info->keyCount == 0) return std::string();
+  while (node) {
+    const qndbCondition* c = node->op == kSqlAnd ? node->left : node;
+    std::string key;
+    if (c && c->op == kSqlEqual && c->columnIndex == info->keyColumn[0] &&
+        EqualityKeyField(c, &key))
+      return key;
+    if (node->op != kSqlAnd) break;
+    node = node->right;
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -207,6 +259,9 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
     cursor->tree = FindTableTree(engine->file, string(tree), nullptr, info->keyColumn,
                                  info->keyCount);
     ok = cursor->tree != nullptr;
+    if (ok) cursor->keyPrefix = KeyPrefix(info, cursor->condition);
+    bool duplicate;
+    if (ok && !cursor->keyPrefix.empty()) ok = cursor->tree->Seek(cursor->keyPrefix, &duplicate);
   }
   if (!ok) {
     QndbCursorClose(cursor);
@@ -219,9 +274,17 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   cursor->onRow = false;
   if (!cursor->tree) return false;
   QndbCursorReleaseValue(cursor);
-  while (cursor->tree->StepMatching())
+  std::string key;
+  while (cursor->tree->StepMatching()) {
+    if (!cursor->keyPrefix.empty() &&
+        (!cursor->tree->CurrentKey(&key) ||
+         !qndb::KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
+                             (const uint8_t*)cursor->keyPrefix.data(),
+                             (uint32_t)cursor->keyPrefix.size())))
+      break;
     if (EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition))
       return cursor->onRow = true;
+  }
   delete cursor->tree;
   cursor->tree = nullptr;
   return false;

@@ -22,6 +22,7 @@ struct qndbCondition {
   int32_t op = 0;
   int32_t function = 0;
   string value;
+  double number = 0;  // the value as a number (StringVal), read once
   int32_t columnIndex = -1;
   uint32_t type = 0;
 };
@@ -42,6 +43,10 @@ struct qndbTableCursor {
   qndbTree* tree = nullptr;       // null once the rows are exhausted
   std::vector<qndbResultColumn> columns;
   qndbCondition* condition = nullptr;  // the cursor's copy
+  // When the condition pins the first key column by an equality, the key
+  // prefix every row it keeps starts with: the walk starts at it and ends
+  // past it instead of reading the whole table.
+  std::string keyPrefix;
   bool pinned = false;
   bool onRow = false;  // MoveNext found a row that has not been deleted
   // The texts of the last ColumnUpdateInfo, valid until the next call.

@@ -32,7 +32,13 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void*
   std::vector<SqlSortKey> keys = select->keys;
   std::vector<SqlSelectColumn> columns = select->columns;
   SqlRowSource* rows = SqlOpenJoin(db, std::move(select));
-  if (!keys.empty()) rows = SqlOpenSorted(rows, keys);
+  if (!keys.empty()) {
+    rows = SqlOpenSorted(rows, keys, &error);
+    if (!rows) {
+      SqlSetError(db, error);
+      return false;
+    }
+  }
   if (grouped) {
     rows = SqlOpenGroup(rows, columns, visible, keys.empty() ? -1 : keys[0].index);
     hidden = 0;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "builtins/text/NumberText.h"
+#include "database/sql/SqlRowRecord.h"
+#include "support/streams/DataFile.h"
 
 namespace {
 
@@ -37,44 +39,118 @@ int Rank(const SqlValue& v) {
 
 int Sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
 
+int32_t gBudget = kSqlSortBudget;
+
+size_t Bytes(const SqlRow& row) {
+  size_t n = 0;
+  for (const SqlValue& v : row) n += v.bytes.size();
+  return n;
+}
+
 class SortedSource : public SqlRowSource {
  public:
-  SortedSource(SqlRowSource* source, const std::vector<SqlSortKey>& keys) {
+  SortedSource(SqlRowSource* source, const std::vector<SqlSortKey>& keys)
+      : keys_(keys), budget_((size_t)gBudget) {
     int32_t n = source->ColumnCount();
     for (int32_t i = 0; i < n; i++) names_.push_back(source->ColumnName(i));
+  }
+  ~SortedSource() override { TempRecordFileDispose(runs_); }
+
+  // Reads every row of the source; false when the run file failed.
+  bool Read(SqlRowSource* source) {
+    int32_t n = ColumnCount();
     for (bool ok = source->First(); ok; ok = source->Next()) {
-      std::vector<SqlValue> row((size_t)n);
+      SqlRow row((size_t)n);
       for (int32_t i = 0; i < n; i++) row[i] = source->Value(i);
+      size_t bytes = Bytes(row);
+      if (!rows_.empty() && held_ + bytes > budget_ && !Merge()) return false;
+      held_ += bytes;
       rows_.push_back(std::move(row));
       // Timers, background work and other threads go on during a long read.
       RuntimeBackgroundTask();
     }
-    delete source;
-    std::stable_sort(rows_.begin(), rows_.end(),
-                     [&keys](const std::vector<SqlValue>& a, const std::vector<SqlValue>& b) {
-                       return SqlCompareRows(a, b, keys) < 0;
-                     });
+    if (runs_ && !rows_.empty() && !Merge()) return false;
+    if (!runs_) SortHeld();
+    return true;
   }
+  int32_t Merges() const { return merges_; }
+
   bool First() override { return Seek(0); }
   bool Next() override { return Seek(current_ + 1); }
   bool Seek(int32_t n) override {
     current_ = n;
-    return n >= 0 && n < (int32_t)rows_.size();
+    if (!runs_) return n >= 0 && n < (int32_t)rows_.size();
+    if (n < 0 || n >= TempRecordFileCount(runs_)) return false;
+    // Reading on from the record before needs no positioning.
+    DataFile* in = n == streamAt_ ? runs_->data : TempRecordFileSeek(runs_, n);
+    streamAt_ = -1;
+    if (!in || !SqlReadRowRecord(in, ColumnCount(), &row_)) {
+      row_.clear();
+      return false;
+    }
+    streamAt_ = n + 1;
+    return true;
   }
   int32_t ColumnCount() override { return (int32_t)names_.size(); }
   std::string ColumnName(int32_t i) override {
     return i >= 0 && i < ColumnCount() ? names_[i] : std::string();
   }
   SqlValue Value(int32_t i) override {
-    if (current_ < 0 || current_ >= (int32_t)rows_.size() || i < 0 || i >= ColumnCount())
-      return SqlValue();
-    return rows_[current_][i];
+    const SqlRow* row = runs_ ? &row_ : current_ >= 0 && current_ < (int32_t)rows_.size()
+                                            ? &rows_[current_] : nullptr;
+    if (!row || i < 0 || i >= (int32_t)row->size()) return SqlValue();
+    return (*row)[i];
   }
 
  private:
+  void SortHeld() {
+    std::stable_sort(rows_.begin(), rows_.end(), [this](const SqlRow& a, const SqlRow& b) {
+      return SqlCompareRows(a, b, keys_) < 0;
+    });
+  }
+  // Sorts the rows held and merges them with the run file into a new one,
+  // which replaces it; the rows held are given up. On equal rows the run
+  // file's, read earlier, go first.
+  bool Merge() {
+    SortHeld();
+    TempRecordFile* out = TempRecordFileCreate();
+    if (!out) return false;
+    int32_t left = TempRecordFileCount(runs_);
+    DataFile* in = left ? TempRecordFileSeek(runs_, 0) : nullptr;
+    SqlRow old;
+    bool ok = !left || (in && SqlReadRowRecord(in, ColumnCount(), &old));
+    size_t r = 0;
+    while (ok && (r < rows_.size() || left > 0)) {
+      if (r < rows_.size() && (left == 0 || SqlCompareRows(rows_[r], old, keys_) < 0)) {
+        ok = SqlWriteRow(out, rows_[r]);
+        SqlRow().swap(rows_[r++]);
+      } else {
+        ok = SqlWriteRow(out, old) && (--left == 0 || SqlReadRowRecord(in, ColumnCount(), &old));
+      }
+    }
+    if (!ok) {
+      TempRecordFileDispose(out);
+      return false;
+    }
+    TempRecordFileDispose(runs_);
+    runs_ = out;
+    streamAt_ = -1;
+    rows_.clear();
+    held_ = 0;
+    merges_++;
+    return true;
+  }
+
   std::vector<std::string> names_;
-  std::vector<std::vector<SqlValue>> rows_;
+  std::vector<SqlSortKey> keys_;
+  size_t budget_;
+  std::vector<SqlRow> rows_;  // held in memory; all of them when runs_ is null
+  size_t held_ = 0;           // their bytes of values
+  TempRecordFile* runs_ = nullptr;
+  int32_t merges_ = 0;
   int32_t current_ = -1;
+  SqlRow row_;          // the current row, read from runs_
+  int32_t streamAt_ = -1;  // the record at which runs_'s data stream stands
 };
 
 }  // namespace
@@ -120,6 +196,19 @@ int SqlCompareRows(const std::vector<SqlValue>& a, const std::vector<SqlValue>& 
   return 0;
 }
 
-SqlRowSource* SqlOpenSorted(SqlRowSource* source, const std::vector<SqlSortKey>& keys) {
-  return new SortedSource(source, keys);
+void SqlSetSortBudget(int32_t bytes) { gBudget = bytes > 0 ? bytes : kSqlSortBudget; }
+
+SqlRowSource* SqlOpenSorted(SqlRowSource* source, const std::vector<SqlSortKey>& keys,
+                            SqlError* error, int32_t* merges) {
+  SortedSource* sorted = new SortedSource(source, keys);
+  bool ok = sorted->Read(source);
+  delete source;
+  if (merges) *merges = sorted->Merges();
+  if (!ok) {
+    // The run files go with it.
+    delete sorted;
+    error->Set(203, "The rows could not be sorted: a temporary file could not be written");
+    return nullptr;
+  }
+  return sorted;
 }

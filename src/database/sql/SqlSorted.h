@@ -1,7 +1,14 @@
 // The sorted stage of a SELECT (ORDER BY, and GROUP BY, whose groups are
 // runs of equal values): every row of the stage beneath it, read at once
 // and sorted on the keys; rows equal on every key are ordered by all their
-// columns, ascending.
+// columns, ascending, and rows equal in every column keep their order.
+//
+// The rows read are held in memory up to a budget of bytes of values.
+// When the next row would exceed it, the rows held are sorted and merged
+// with the rows sorted so far into a run file on disk (a temporary record
+// file, which vanishes with the result or when anything fails), and
+// reading goes on. A row bigger than the whole budget is still held whole:
+// the budget is exceeded for that one row, never a value dropped.
 //
 // The order of values is total: no value first, then numbers by value
 // (16- and 32-bit integers, floats and doubles among each other), then
@@ -18,5 +25,15 @@ int SqlCompareValues(const SqlValue& a, const SqlValue& b);
 int SqlCompareRows(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b,
                    const std::vector<SqlSortKey>& keys);
 
-// Reads the source to its end and deletes it.
-SqlRowSource* SqlOpenSorted(SqlRowSource* source, const std::vector<SqlSortKey>& keys);
+// The budget a sort starts with: 640000 bytes of values.
+const int32_t kSqlSortBudget = 640000;
+// Changes the budget of the sorts that start from now on (for tools and
+// tests that drive the run files with little data); 0 or less restores
+// kSqlSortBudget.
+void SqlSetSortBudget(int32_t bytes);
+
+// Reads the source to its end and deletes it. Null, with error 203 set,
+// when the run file cannot be written or read back; merges (may be null)
+// receives how many times rows went to the run file.
+SqlRowSource* SqlOpenSorted(SqlRowSource* source, const std::vector<SqlSortKey>& keys,
+                            SqlError* error, int32_t* merges = nullptr);

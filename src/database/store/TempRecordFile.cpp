@@ -34,6 +34,8 @@ TempRecordFile* TempRecordFileCreate() {
 
 DataFile* TempRecordFileNewRecord(TempRecordFile* file) {
   if (!file) return nullptr;
+  // The caller writes the record: its end is not known here.
+  file->appending = false;
   // The index holds 32-bit offsets: the data stops short of 2 GiB.
   int64_t end = file->data->GetLength();
   if (end < 0 || end > INT32_MAX || !file->data->SetPosition(end)) return nullptr;
@@ -45,12 +47,35 @@ DataFile* TempRecordFileNewRecord(TempRecordFile* file) {
   return file->data;
 }
 
+bool TempRecordFileAppend(TempRecordFile* file, const void* bytes, int32_t n) {
+  if (!file || n < 0) return false;
+  if (!file->appending) {
+    int64_t end = file->data->GetLength();
+    if (end < 0 || !file->data->SetPosition(end) || !file->index->SetPosition(4 * file->count))
+      return false;
+    file->dataEnd = end;
+    file->appending = true;
+  }
+  // The index holds 32-bit offsets: the data stops short of 2 GiB.
+  if (file->dataEnd > INT32_MAX || !RandomAccessMechanismWrite32(file->index, (int32_t)file->dataEnd) ||
+      !file->data->Write(bytes, n)) {
+    // Where the streams stand after a failed write is not known.
+    file->appending = false;
+    return false;
+  }
+  file->dataEnd += n;
+  file->count++;
+  return true;
+}
+
 void TempRecordFileDiscardLast(TempRecordFile* file) {
   if (file && file->count > 0) file->count--;
+  if (file) file->appending = false;
 }
 
 DataFile* TempRecordFileSeek(TempRecordFile* file, int32_t i) {
   if (!file || i < 0 || i >= file->count) return nullptr;
+  file->appending = false;
   int32_t offset = 0;
   if (!ReadOffset(file, i, &offset) || !file->data->SetPosition(offset)) return nullptr;
   return file->data;
@@ -58,13 +83,18 @@ DataFile* TempRecordFileSeek(TempRecordFile* file, int32_t i) {
 
 int32_t TempRecordFileOffset(TempRecordFile* file, int32_t i) {
   if (!file || i < 0 || i >= file->count) return 0;
+  file->appending = false;
   int32_t offset = 0;
   return ReadOffset(file, i, &offset) ? offset : 0;
 }
 
 int32_t TempRecordFileCount(const TempRecordFile* file) { return file ? file->count : 0; }
 
-DataFile* TempRecordFileData(TempRecordFile* file) { return file ? file->data : nullptr; }
+DataFile* TempRecordFileData(TempRecordFile* file) {
+  // The caller may move the data stream.
+  if (file) file->appending = false;
+  return file ? file->data : nullptr;
+}
 
 void TempRecordFileDispose(TempRecordFile* file) {
   if (!file) return;

@@ -13,6 +13,11 @@ struct TempRecordFile {
   int32_t count = 0;
   DataFile* index = nullptr;  // owned
   DataFile* data = nullptr;   // owned
+  // While records are only appended (TempRecordFileAppend), the data
+  // stream stands at its end, dataEnd, and the index at record count's
+  // slot, so appending needs no positioning; anything else clears it.
+  bool appending = false;
+  int64_t dataEnd = 0;
 };
 
 // A new, empty pair; null when either file cannot be made (nothing is
@@ -22,6 +27,10 @@ TempRecordFile* TempRecordFileCreate();
 // stream, positioned there, for the caller to write the record's bytes;
 // null (and the count unchanged) when positioning or the index write fails.
 DataFile* TempRecordFileNewRecord(TempRecordFile* file);
+// Appends a whole record of n bytes; false (and the count unchanged) when
+// it cannot be written. Records appended one after another cost a write
+// each, no positioning.
+bool TempRecordFileAppend(TempRecordFile* file, const void* bytes, int32_t n);
 // Forgets the newest record (one that could not be written whole); its
 // bytes stay in the data file, unreachable.
 void TempRecordFileDiscardLast(TempRecordFile* file);

@@ -1,0 +1,177 @@
+// The sort of SELECT results on its own: rows from a source in memory,
+// sorted with budgets small enough that they go through the run files on
+// disk, against the same rows sorted in memory; rows bigger than the
+// budget; and the run files gone after the result, also when writing them
+// fails.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+
+#include <random>
+
+#include "database/sql/SqlRowRecord.h"
+#include "database/sql/SqlSorted.h"
+
+namespace {
+
+SqlValue Text(const std::string& s) {
+  SqlValue v;
+  v.type = kDbTypeText;
+  v.bytes = s;
+  return v;
+}
+
+SqlValue Integer(int32_t n) {
+  SqlValue v;
+  v.type = kDbTypeInteger;
+  v.bytes.assign((const char*)&n, 4);
+  return v;
+}
+
+class RowsSource : public SqlRowSource {
+ public:
+  RowsSource(std::vector<SqlRow> rows, int32_t columns) : rows_(std::move(rows)), columns_(columns) {}
+  bool First() override { return (at_ = 0) < (int32_t)rows_.size(); }
+  bool Next() override { return ++at_ < (int32_t)rows_.size(); }
+  int32_t ColumnCount() override { return columns_; }
+  std::string ColumnName(int32_t i) override { return "c" + std::to_string(i); }
+  SqlValue Value(int32_t i) override { return rows_[at_][i]; }
+
+ private:
+  std::vector<SqlRow> rows_;
+  int32_t columns_;
+  int32_t at_ = -1;
+};
+
+// A value's text: "n<number>", "t<bytes>" or "-" for none.
+std::string Show(const SqlValue& v) {
+  double n;
+  if (v.IsNull()) return "-";
+  if (SqlValueNumber(v, &n)) return "n" + std::to_string((long long)n);
+  return "t" + v.bytes;
+}
+
+std::vector<std::string> Lines(SqlRowSource* rows) {
+  std::vector<std::string> lines;
+  for (bool ok = rows->First(); ok; ok = rows->Next()) {
+    std::string line;
+    for (int32_t i = 0; i < rows->ColumnCount(); i++) line += Show(rows->Value(i)) + "|";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The rows sorted with the budget given (and the merges it took).
+std::vector<std::string> Sorted(const std::vector<SqlRow>& rows, int32_t columns,
+                                const std::vector<SqlSortKey>& keys, int32_t budget,
+                                int32_t* merges) {
+  SqlSetSortBudget(budget);
+  SqlError error;
+  SqlRowSource* sorted = SqlOpenSorted(new RowsSource(rows, columns), keys, &error, merges);
+  SqlSetSortBudget(0);
+  EXPECT_NE(sorted, nullptr) << error.message;
+  if (!sorted) return {};
+  std::vector<std::string> lines = Lines(sorted);
+  // Stepping back to a row re-reads it from where it is kept.
+  if (!lines.empty()) {
+    EXPECT_TRUE(sorted->Seek((int32_t)lines.size() / 2));
+    std::string line;
+    for (int32_t i = 0; i < columns; i++) line += Show(sorted->Value(i)) + "|";
+    EXPECT_EQ(line, lines[lines.size() / 2]);
+  }
+  delete sorted;
+  return lines;
+}
+
+std::vector<SqlRow> RandomRows(int n) {
+  std::mt19937 random(75);
+  std::vector<SqlRow> rows;
+  const char* words[] = {"apple", "Apple", "banana", "", "cherry", "date"};
+  for (int i = 0; i < n; i++) {
+    SqlRow row;
+    // Few distinct keys, so that ties are broken by the other columns and
+    // rows equal in every column (the key and word) are many.
+    row.push_back(random() % 7 ? Integer((int32_t)(random() % 20)) : SqlValue());
+    std::string word = words[random() % 6];
+    row.push_back(Text(word + std::string(random() % 3, 'x')));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int OpenFiles() {
+  int n = 0;
+  DIR* d = opendir("/proc/self/fd");
+  if (!d) return -1;
+  while (readdir(d)) n++;
+  closedir(d);
+  return n;
+}
+
+TEST(SqlSorted, SpilledRunsGiveTheOrderOfASortInMemory) {
+  std::vector<SqlRow> rows = RandomRows(600);
+  struct Case {
+    std::vector<SqlSortKey> keys;
+  } cases[] = {{{{0, false, -1}}}, {{{0, true, -1}}}, {{{1, true, -1}, {0, false, -1}}}};
+  for (const Case& c : cases) {
+    int32_t merges = -1;
+    std::vector<std::string> inMemory = Sorted(rows, 2, c.keys, 0, &merges);
+    ASSERT_EQ(inMemory.size(), rows.size());
+    EXPECT_EQ(merges, 0);
+    for (int32_t budget : {1, 64, 1000}) {
+      EXPECT_EQ(Sorted(rows, 2, c.keys, budget, &merges), inMemory) << budget;
+      // Every spill is a merge: a budget of one byte spills before every
+      // row but the first.
+      EXPECT_GE(merges, budget == 1 ? 599 : budget == 64 ? 40 : 3) << budget;
+    }
+  }
+  int32_t merges = -1;
+  EXPECT_TRUE(Sorted({}, 2, {{0, false, -1}}, 1, &merges).empty());
+  EXPECT_EQ(merges, 0);
+}
+
+TEST(SqlSorted, ARowBiggerThanTheBudgetIsKeptWhole) {
+  std::string big(5000, 'm');
+  std::vector<SqlRow> rows = {{Integer(3), Text(big + "3")}, {Integer(1), Text("a")},
+                              {Integer(2), Text(big + "2")}, {Integer(0), Text(big)}};
+  int32_t merges = 0;
+  std::vector<std::string> lines = Sorted(rows, 2, {{1, true, -1}}, 100, &merges);
+  EXPECT_EQ(lines, (std::vector<std::string>{"n3|t" + big + "3|", "n2|t" + big + "2|",
+                                             "n0|t" + big + "|", "n1|ta|"}));
+  EXPECT_GE(merges, 3);
+}
+
+TEST(SqlSorted, RunFilesAreGoneAfterTheResultAndAfterAFailure) {
+  std::vector<SqlRow> rows = RandomRows(400);
+  int before = OpenFiles();
+  ASSERT_GT(before, 0);
+  SqlSetSortBudget(100);
+  SqlError error;
+  SqlRowSource* sorted = SqlOpenSorted(new RowsSource(rows, 2), {{0, false, -1}}, &error);
+  ASSERT_NE(sorted, nullptr);
+  EXPECT_EQ(OpenFiles(), before + 2);  // the run file's data and index
+  delete sorted;
+  EXPECT_EQ(OpenFiles(), before);
+
+  // Files may grow to 2 KB only: the first merges fit, a later one fails.
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 2048;
+  sighandler_t oldSignal = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int32_t merges = 0;
+  sorted = SqlOpenSorted(new RowsSource(rows, 2), {{0, false, -1}}, &error, &merges);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  SqlSetSortBudget(0);
+  EXPECT_EQ(sorted, nullptr);
+  EXPECT_GT(merges, 0);
+  EXPECT_EQ(error.code, 203);
+  EXPECT_EQ(OpenFiles(), before);
+  delete sorted;
+}
+
+}  // namespace
