@@ -27,10 +27,10 @@ std::vector<const ClassSpec*> Classes(Rows<Rows<ClassRow>> lists) {
 void RegisterClassRows(Rows<ClassRow> rows) {
   for (const ClassRow& row : rows) {
     switch (row.kind) {
-      case ClassRow::kClass: RegisterIntrinsicClass(row.spec->definition()); break;
+      case ClassRow::kClass: RegisterIntrinsicClassSpec(*row.spec); break;
       case ClassRow::kModule: RegisterIntrinsicModule(row.spec->definition()); break;
       case ClassRow::kGroup:
-        for (const ClassSpec* spec : *row.group) RegisterIntrinsicClass(spec->definition());
+        for (const ClassSpec* spec : *row.group) RegisterIntrinsicClassSpec(*spec);
         break;
     }
   }
