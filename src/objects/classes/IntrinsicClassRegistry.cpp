@@ -84,10 +84,13 @@ ClassEntry* AddEntry(const string& name, const ClassSpec* spec, ObjectDefinition
   return entry;
 }
 
-void AddBuilt(ObjectDefinition* d) {
+void AddBuilt(ObjectDefinition* d, bool described) {
   if (!gIntrinsicClassMap) gIntrinsicClassMap = new StringMap<ObjectDefinition*>(256);
   gIntrinsicClassMap->AddEntry(d->className, d);
-  RegisterRoutines(d);
+  // A described class's routines are rows of the static entry-point table
+  // already: the table is assembled from the same descriptions (and the
+  // class library's tests hold every routine to its row).
+  if (!described) RegisterRoutines(d);
 }
 
 // The entry's definition, built on the first call. Building may look the
@@ -102,7 +105,7 @@ ObjectDefinition* Built(ClassEntry* entry) {
   }
   if (!entry->definition) {
     entry->definition = d;
-    AddBuilt(d);
+    AddBuilt(d, true);
   }
   return d;
 }
@@ -149,7 +152,7 @@ void RegisterIntrinsicClass(ObjectDefinition* d) {
     return;
   }
   AddEntry(d->className, nullptr, d);
-  AddBuilt(d);
+  AddBuilt(d, false);
 }
 
 void RegisterIntrinsicClassSpec(const ClassSpec& spec) {
@@ -158,15 +161,17 @@ void RegisterIntrinsicClassSpec(const ClassSpec& spec) {
   size_t index = entries.size();
   entries.push_back(entry);
   int32_t recorded = gRecord && index < (size_t)gRecord->count ? gRecord->visibleBefore[index] : -1;
-  // Classes whose building adds entry points or does more are built now,
-  // so that what they add is there from start-up on.
+  // The entry points a class adds when built are there from start-up on
+  // (building adds them again, to no effect); a class whose building does
+  // more is built now.
+  for (const Routine& r : spec.buildEntryPoints) AddEntryPoint(r.Name(), r.Code());
   if (recorded >= 0) {
     entry->visibleBefore = entries.front()->order + recorded;
   } else {
     auto before = BuiltBeforeRegistration().find(&spec);
     if (before != BuiltBeforeRegistration().end()) entry->visibleBefore = before->second;
   }
-  if (recorded < 0 || spec.atBuild || spec.buildEntryPoints.count > 0) Built(entry);
+  if (recorded < 0 || spec.atBuild) Built(entry);
 }
 
 void RegisterIntrinsicModule(ObjectDefinition* d) {

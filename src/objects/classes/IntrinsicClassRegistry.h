@@ -16,8 +16,9 @@ void RegisterIntrinsicClass(ObjectDefinition* definition);
 // Object there). With the record of that (BuiltClassRegistration, made when
 // the program is built) a class is built when first looked up instead (by
 // name, or through a type that names it), and its types resolve as they
-// did at registration; without it, or for a class whose building adds
-// entry points or does further work, it is built at once.
+// did at registration; without it, or for a class whose building does
+// further work, it is built at once. The entry points a class adds when
+// built are added at its registration.
 void RegisterIntrinsicClassSpec(const ClassSpec& spec);
 
 // For each class registered by description, in registration order: the
