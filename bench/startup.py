@@ -2,6 +2,9 @@
 """Start and end of whole processes, against a peer in the same run:
   - startup_console: the console sample application console_args, which
     prints one line, against a plain C program that prints one line;
+  - startup_console_linked: the same against a plain C++ program linked
+    against the libraries apprunner links (GLib, GObject, libstdc++): the
+    dynamic linker's part of apprunner's start, its floor;
   - startup_window: the GUI sample application window_open, which opens one
     window, against a bare GTK 2 program that opens one window (needs a
     display: scripts/bench.sh provides a virtual one).
@@ -144,6 +147,13 @@ def main():
                                         programs[0].expected, emulator, programs[0].env))
         compare("startup_console", console, args.rounds, folder)
         compare_instructions(config, "startup_console", console, folder)
+        if config.get("plain_linked"):
+            linked = [Program("console_args", config["console"], "args(0) = [", emulator,
+                              console_env),
+                      Program("plain C++ (GLib, GObject)", config["plain_linked"], "args(0) = [",
+                              emulator, console_env)]
+            compare("startup_console_linked", linked, args.rounds, folder)
+            compare_instructions(config, "startup_console_linked", linked, folder)
         # A window costs far more than a line: fewer rounds say as much.
         compare("startup_window", window, max(5, args.rounds // 2), folder)
 

@@ -30,13 +30,28 @@ constexpr const RoutineList* kLayerLists[] = {
     &kDatabaseEntryPoints,
 };
 
+const BuiltEntryPointTable* gBuilt;
+
+EntryPointRows MakeRows() {
+  if (gBuilt) {
+    EntryPointRows rows = EntryPointRowsFromBuiltTable(EntryPointTableSources(), *gBuilt);
+    if (rows.rows) return rows;
+  }
+  return AssembleEntryPointRows(EntryPointTableSources());
+}
+
 }  // namespace
 
 constexpr Rows<const char*> kPinnedFirstEntryPoints = kFirst;
 constexpr const char* kPinnedLastEntryPoint = "GetControlBounds";
 
+EntryPointSources EntryPointTableSources() {
+  return {kPinnedFirstEntryPoints, kPinnedLastEntryPoint, kLayerLists, ForEachClassRoutine};
+}
+
+void UseBuiltEntryPointTable(const BuiltEntryPointTable* table) { gBuilt = table; }
+
 const EntryPointRows& StaticEntryPoints() {
-  static const EntryPointRows rows = AssembleEntryPointRows(
-      {kPinnedFirstEntryPoints, kPinnedLastEntryPoint, kLayerLists, ForEachClassRoutine});
+  static const EntryPointRows rows = MakeRows();
   return rows;
 }

@@ -40,7 +40,7 @@ void WireLayers() {
   InstallObjectModelHooks();
   RegisterBuiltinsLayer();
   const EntryPointRows& table = StaticEntryPoints();
-  RegisterEntryPointTable(table.rows, table.count);
+  RegisterEntryPointTable(table.rows, table.count, table.nameSlots, table.slotCount);
   RegisterClassLibrary(RegisterIntrinsicClasses, RegisterControlClasses);
   RegisterPaneLayer();
   RegisterGraphicsLayer();

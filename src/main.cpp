@@ -1,5 +1,6 @@
 // The process entry of apprunner.
 #include "AppRunner.h"
+#include "EntryPointTable.h"
 #include "runtime/linking/GuiEntryPoints.h"
 #include "support/platform/GuiLibraries.h"
 
@@ -10,6 +11,10 @@ int main(int argc, char** argv) {
   // An image that links an entry point of the GUI layers starts the GUI
   // before its code runs.
   RegisterGuiEntryPoints(QNGuiLayerFunctions, QNGuiLayerFunctionCount);
+  // The entry-point table and the record of the classes as the build made
+  // them.
+  UseBuiltEntryPointTable(&kBuiltEntryPointTable);
+  UseBuiltClassRegistration(&kBuiltClassRegistration);
   StartAppRunner(argc, argv);
   return RunApplicationImage();
 }

@@ -1,6 +1,6 @@
 #include "objects/classes/ClassList.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "objects/classes/ClassSpec.h"
@@ -9,16 +9,19 @@
 namespace {
 
 std::vector<const ClassSpec*> Classes(Rows<Rows<ClassRow>> lists) {
-  std::vector<const ClassSpec*> classes;
+  std::vector<const ClassSpec*> once;
+  std::unordered_set<const ClassSpec*> seen;
+  once.reserve(256);
+  seen.reserve(512);
+  auto add = [&](const ClassSpec* c) {
+    if (seen.insert(c).second) once.push_back(c);
+  };
   for (Rows<ClassRow> rows : lists) {
     for (const ClassRow& row : rows) {
-      if (row.kind != ClassRow::kGroup) classes.push_back(row.spec);
-      else classes.insert(classes.end(), row.group->begin(), row.group->end());
+      if (row.kind != ClassRow::kGroup) add(row.spec);
+      else for (const ClassSpec* c : *row.group) add(c);
     }
   }
-  std::vector<const ClassSpec*> once;
-  for (const ClassSpec* c : classes)
-    if (std::find(once.begin(), once.end(), c) == once.end()) once.push_back(c);
   return once;
 }
 
@@ -27,10 +30,10 @@ std::vector<const ClassSpec*> Classes(Rows<Rows<ClassRow>> lists) {
 void RegisterClassRows(Rows<ClassRow> rows) {
   for (const ClassRow& row : rows) {
     switch (row.kind) {
-      case ClassRow::kClass: RegisterIntrinsicClass(row.spec->definition()); break;
+      case ClassRow::kClass: RegisterIntrinsicClassSpec(*row.spec); break;
       case ClassRow::kModule: RegisterIntrinsicModule(row.spec->definition()); break;
       case ClassRow::kGroup:
-        for (const ClassSpec* spec : *row.group) RegisterIntrinsicClass(spec->definition());
+        for (const ClassSpec* spec : *row.group) RegisterIntrinsicClassSpec(*spec);
         break;
     }
   }
@@ -44,6 +47,7 @@ void ForEachClassOfRows(Rows<Rows<ClassRow>> lists,
 void ForEachRoutineOfRows(Rows<Rows<ClassRow>> lists,
                           void (*visit)(const Routine& routine, void* context), void* context) {
   std::vector<Routine> routines;
+  routines.reserve(4096);
   for (const ClassSpec* c : Classes(lists)) ClassSpecRoutines(*c, &routines);
   for (const Routine& r : routines) visit(r, context);
 }

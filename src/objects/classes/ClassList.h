@@ -65,7 +65,8 @@ struct PlaceholderClass {
     return PlaceholderClass<Tag>::spec;                              \
   }())
 
-// Builds and registers the classes of the rows, in order.
+// Registers the classes of the rows, in order; modules are built at once,
+// classes when first looked up (RegisterIntrinsicClassSpec).
 void RegisterClassRows(Rows<ClassRow> rows);
 
 // Every class of the lists, each once, in order; and the entry points they

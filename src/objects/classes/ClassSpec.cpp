@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "objects/classes/IntrinsicClassRegistry.h"
 #include "objects/core/EntryPointHooks.h"
 
 namespace {
@@ -104,6 +105,8 @@ const void* TypeRef::Resolve() const {
 
 ObjectDefinition* BuildDefinition(ObjectDefinition* d, const ClassSpec& spec) {
   if (!d->className.IsEmpty()) return d;
+  // Its types resolve as at the class's registration, whenever it is built.
+  ClassRegistrationScope registration(spec);
   // Named first: the rows below may name the class itself, and its getter
   // then answers the definition under construction.
   d->className = string(spec.name);

@@ -3,11 +3,45 @@
 #include "objects/core/EntryPointHooks.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/MemberDeclarations.h"
+#include <stdint.h>
 #include <string.h>
 
+#include <unordered_map>
+
+#include "objects/classes/ClassSpec.h"
 #include "support/report/FailureReport.h"
 
 namespace {
+
+// A registered class: its description until built, its definition once
+// built, and its place in the order of registration.
+struct ClassEntry {
+  const ClassSpec* spec;
+  ObjectDefinition* definition;
+  int32_t order;
+  // Types of the class see the registrations before this one; unknown
+  // (kUnknown) until set from the record or by building.
+  int32_t visibleBefore;
+};
+constexpr int32_t kUnknown = -1;
+StringMap<ClassEntry*>* gClassEntries;  // every registered class, built or not
+int32_t gNextOrder;
+// Types being resolved see the classes registered before this place.
+int32_t gVisibleBefore = INT32_MAX;
+int32_t gBuilding;  // definitions being built, one inside another
+
+// The registrations by description, in order, from the place of the first.
+std::vector<ClassEntry*>& SpecEntries() {
+  static auto* entries = new std::vector<ClassEntry*>();
+  return *entries;
+}
+const BuiltClassRegistration* gRecord;
+// Described classes built before their registration, inside the building
+// of a registered class: what their types could see.
+std::unordered_map<const ClassSpec*, int32_t>& BuiltBeforeRegistration() {
+  static auto* built = new std::unordered_map<const ClassSpec*, int32_t>();
+  return *built;
+}
 
 StringMap<ObjectDefinition*>* gIntrinsicClassMap;
 StringMap<ObjectDefinition*>* gIntrinsicModuleMap;
@@ -36,7 +70,78 @@ void RegisterRoutines(ObjectDefinition* d) {
   AddRoutine(d->finalizer.linkName, d->finalizer.toc);
 }
 
+ClassEntry* EntryNamed(const string& name) {
+  ClassEntry* entry = nullptr;
+  if (gClassEntries) gClassEntries->GetEntry(name, &entry);
+  return entry;
+}
+
+ClassEntry* AddEntry(const string& name, const ClassSpec* spec, ObjectDefinition* definition) {
+  if (!gClassEntries) gClassEntries = new StringMap<ClassEntry*>(256);
+  // Entries live as long as the process, as the definitions do.
+  ClassEntry* entry = new ClassEntry{spec, definition, gNextOrder++, kUnknown};
+  gClassEntries->AddEntry(name, entry);
+  return entry;
+}
+
+void AddBuilt(ObjectDefinition* d, bool described) {
+  if (!gIntrinsicClassMap) gIntrinsicClassMap = new StringMap<ObjectDefinition*>(256);
+  gIntrinsicClassMap->AddEntry(d->className, d);
+  // A described class's routines are rows of the static entry-point table
+  // already: the table is assembled from the same descriptions (and the
+  // class library's tests hold every routine to its row).
+  if (!described) RegisterRoutines(d);
+}
+
+// The entry's definition, built on the first call. Building may look the
+// class up again (a type of its own members names it): that finds the
+// definition under construction.
+ObjectDefinition* Built(ClassEntry* entry) {
+  if (entry->definition) return entry->definition;
+  ObjectDefinition* d = entry->spec->definition();
+  if (!d) {
+    QNReportAssertion(__FILE__, __LINE__, "defn");
+    return nullptr;
+  }
+  if (!entry->definition) {
+    entry->definition = d;
+    AddBuilt(d, true);
+  }
+  return d;
+}
+
 }  // namespace
+
+ClassRegistrationScope::ClassRegistrationScope(const ClassSpec& spec)
+    : saved_(gVisibleBefore), counted_(true) {
+  ClassEntry* entry = gClassEntries ? EntryNamed(string(spec.name)) : nullptr;
+  if (entry && entry->spec == &spec) {
+    // Built at its registration, or inside the building of an earlier one.
+    if (entry->visibleBefore == kUnknown) entry->visibleBefore = gBuilding ? gVisibleBefore : entry->order;
+    gVisibleBefore = entry->visibleBefore;
+  } else if (gBuilding && gVisibleBefore != INT32_MAX) {
+    BuiltBeforeRegistration()[&spec] = gVisibleBefore;
+  }
+  ++gBuilding;
+}
+
+ClassRegistrationScope::~ClassRegistrationScope() {
+  gVisibleBefore = saved_;
+  --gBuilding;
+}
+
+void UseBuiltClassRegistration(const BuiltClassRegistration* record) { gRecord = record; }
+
+std::vector<int32_t> ClassRegistrationRecord() {
+  std::vector<int32_t> record;
+  const std::vector<ClassEntry*>& entries = SpecEntries();
+  int32_t first = entries.empty() ? 0 : entries.front()->order;
+  for (ClassEntry* e : entries)
+    record.push_back(e->visibleBefore == kUnknown || e->visibleBefore == INT32_MAX
+                         ? -1
+                         : e->visibleBefore - first);
+  return record;
+}
 
 StringMap<ObjectDefinition*>* IntrinsicClassMap() { return gIntrinsicClassMap; }
 StringMap<ObjectDefinition*>* IntrinsicModuleMap() { return gIntrinsicModuleMap; }
@@ -46,9 +151,27 @@ void RegisterIntrinsicClass(ObjectDefinition* d) {
     QNReportAssertion(__FILE__, __LINE__, "defn");
     return;
   }
-  if (!gIntrinsicClassMap) gIntrinsicClassMap = new StringMap<ObjectDefinition*>(256);
-  gIntrinsicClassMap->AddEntry(d->className, d);
-  RegisterRoutines(d);
+  AddEntry(d->className, nullptr, d);
+  AddBuilt(d, false);
+}
+
+void RegisterIntrinsicClassSpec(const ClassSpec& spec) {
+  ClassEntry* entry = AddEntry(string(spec.name), &spec, nullptr);
+  std::vector<ClassEntry*>& entries = SpecEntries();
+  size_t index = entries.size();
+  entries.push_back(entry);
+  int32_t recorded = gRecord && index < (size_t)gRecord->count ? gRecord->visibleBefore[index] : -1;
+  // The entry points a class adds when built are there from start-up on
+  // (building adds them again, to no effect); a class whose building does
+  // more is built now.
+  for (const Routine& r : spec.buildEntryPoints) AddEntryPoint(r.Name(), r.Code());
+  if (recorded >= 0) {
+    entry->visibleBefore = entries.front()->order + recorded;
+  } else {
+    auto before = BuiltBeforeRegistration().find(&spec);
+    if (before != BuiltBeforeRegistration().end()) entry->visibleBefore = before->second;
+  }
+  if (recorded < 0 || spec.atBuild) Built(entry);
 }
 
 void RegisterIntrinsicModule(ObjectDefinition* d) {
@@ -73,14 +196,20 @@ void RegisterIntrinsicModule(ObjectDefinition* d) {
 }
 
 ObjectDefinition* FindIntrinsicClass(const string& name) {
-  ObjectDefinition* d = nullptr;
-  if (gIntrinsicClassMap && gIntrinsicClassMap->GetEntry(name, &d)) return d;
-  return nullptr;
+  ClassEntry* entry = EntryNamed(name);
+  return entry ? Built(entry) : nullptr;
+}
+
+ObjectDefinition* FindIntrinsicClassForType(const string& name) {
+  ClassEntry* entry = EntryNamed(name);
+  return entry && entry->order < gVisibleBefore ? Built(entry) : nullptr;
 }
 
 void ReleaseIntrinsicClassMap() {
   delete gIntrinsicClassMap;
   gIntrinsicClassMap = nullptr;
+  delete gClassEntries;
+  gClassEntries = nullptr;
 }
 
 void ReleaseIntrinsicModuleMap() {

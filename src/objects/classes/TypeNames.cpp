@@ -20,7 +20,7 @@ const void* ResolveNamedType(const std::string& name) {
   if (const BuiltInType* builtIn = FindBuiltInType(name.c_str())) return builtIn;
   if (ustrcmpi(name.c_str(), "Object") == 0) return ObjectClassDefinition();
   string key(name.c_str());
-  if (ObjectDefinition* d = FindIntrinsicClass(key)) return d;
+  if (ObjectDefinition* d = FindIntrinsicClassForType(key)) return d;
   ObjectDefinition* module = nullptr;
   if (IntrinsicModuleMap() && IntrinsicModuleMap()->GetEntry(key, &module)) return module;
   return nullptr;

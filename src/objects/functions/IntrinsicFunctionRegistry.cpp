@@ -67,6 +67,8 @@ void AddIntrinsicFunctions(const MemberRow* rows, int32_t count) {
 }
 
 void AddIntrinsicFunction(const MemberRow* row) {
+  // The built-in functions come first, whenever the table is first asked for.
+  BuildIntrinsicFunctionTable();
   if (!row) {
     QNReportAssertion(__FILE__, __LINE__, "item");
     return;

@@ -8,7 +8,8 @@
 #include "objects/classes/DefinitionRows.h"
 #include "support/strings/String.h"
 
-// Builds and registers the rows, once; every operation below calls it.
+// Builds and registers the rows, once, when first needed: every operation
+// below calls it.
 void BuildIntrinsicFunctionTable();
 // Registers count consecutive rows.
 void AddIntrinsicFunctions(const MemberRow* rows, int32_t count);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -17,12 +18,7 @@ class Assembly {
     routines_.reserve(4096);
     rows_.reserve(4096);
     added_.reserve(4096);
-    for (const RoutineList* list : sources.layers)
-      routines_.insert(routines_.end(), list->begin(), list->end());
-    if (sources.forEachClassRoutine)
-      sources.forEachClassRoutine(
-          [](const Routine& r, void* self) { static_cast<Assembly*>(self)->routines_.push_back(r); },
-          this);
+    routines_ = EntryPointSourceRoutines(sources);
   }
 
   EntryPointRows Rows() {
@@ -72,4 +68,50 @@ class Assembly {
 
 EntryPointRows AssembleEntryPointRows(const EntryPointSources& sources) {
   return Assembly(sources).Rows();
+}
+
+std::vector<Routine> EntryPointSourceRoutines(const EntryPointSources& sources) {
+  std::vector<Routine> routines;
+  routines.reserve(4096);
+  for (const RoutineList* list : sources.layers)
+    routines.insert(routines.end(), list->begin(), list->end());
+  if (sources.forEachClassRoutine)
+    sources.forEachClassRoutine(
+        [](const Routine& r, void* list) { static_cast<std::vector<Routine>*>(list)->push_back(r); },
+        &routines);
+  return routines;
+}
+
+bool EntryPointOrderOfRows(const EntryPointRows& rows, const std::vector<Routine>& routines,
+                           std::vector<uint16_t>* order) {
+  if (routines.size() > 0xFFFF) return false;
+  std::unordered_multimap<void*, uint16_t> byFunction;
+  for (size_t i = 0; i < routines.size(); ++i) byFunction.emplace(routines[i].Code(), (uint16_t)i);
+  order->clear();
+  for (int32_t r = 0; r < rows.count; ++r) {
+    const RelocEntry& row = rows.rows[r];
+    int32_t first = -1;
+    auto range = byFunction.equal_range(row.code);
+    for (auto it = range.first; it != range.second; ++it) {
+      const char* name = routines[it->second].name;
+      if (name && row.name && strcmp(name, row.name) == 0 && (first < 0 || it->second < first))
+        first = it->second;
+    }
+    if (first < 0) return false;
+    order->push_back((uint16_t)first);
+  }
+  return true;
+}
+
+EntryPointRows EntryPointRowsFromBuiltTable(const EntryPointSources& sources,
+                                            const BuiltEntryPointTable& built) {
+  std::vector<Routine> routines = EntryPointSourceRoutines(sources);
+  if ((int32_t)routines.size() != built.sourceCount || built.rowCount <= 0) return {nullptr, 0};
+  // Kept for the life of the process: the runtime holds the rows.
+  RelocEntry* rows = new RelocEntry[(size_t)built.rowCount];
+  for (int32_t i = 0; i < built.rowCount; ++i) {
+    const Routine& r = routines[built.order[i]];
+    rows[i] = {r.name, r.Code(), 0, 0};
+  }
+  return {rows, built.rowCount, built.slots, built.slotCount};
 }

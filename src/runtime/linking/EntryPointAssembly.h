@@ -5,6 +5,9 @@
 #pragma once
 #include <stdint.h>
 
+#include <vector>
+
+#include "runtime/linking/EntryPointIndex.h"
 #include "runtime/linking/RelocEntry.h"
 #include "support/records/Routine.h"
 
@@ -23,6 +26,9 @@ struct EntryPointSources {
 struct EntryPointRows {
   const RelocEntry* rows;
   int32_t count;
+  // Their name index (EntryPointIndex.h), when the build made one.
+  const uint16_t* nameSlots = nullptr;
+  int32_t slotCount = 0;
 };
 
 // The pinned first rows, the layers' entry points, the classes' and the
@@ -30,3 +36,16 @@ struct EntryPointRows {
 // row; two functions under one name keep a row each. The rows live as long
 // as the process.
 EntryPointRows AssembleEntryPointRows(const EntryPointSources& sources);
+
+// Every routine the sources name, in their order: the layers' lists, lowest
+// first, then the classes'. The pinned names are among them.
+std::vector<Routine> EntryPointSourceRoutines(const EntryPointSources& sources);
+// The rows as places in those routines: each row's first routine with its
+// name and function. False when a row is in none.
+bool EntryPointOrderOfRows(const EntryPointRows& rows, const std::vector<Routine>& routines,
+                           std::vector<uint16_t>* order);
+// The rows of a table made when the program was built, from the routines
+// the sources name now; no rows (a null pointer) when the table was made
+// from other sources.
+EntryPointRows EntryPointRowsFromBuiltTable(const EntryPointSources& sources,
+                                            const BuiltEntryPointTable& built);

@@ -2,10 +2,11 @@
 // add at run time, the index space over both, and the name map.
 #include "runtime/linking/RelocEntry.h"
 
-#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "objects/core/EntryPointHooks.h"
+#include "runtime/linking/EntryPointIndex.h"
 #include "support/containers/SimpleVector.h"
 #include "support/memory/Memory.h"
 #include "support/records/Hook.h"
@@ -24,10 +25,12 @@ SimpleVector<RelocEntry*>& AddedEntries() {
   return entries;
 }
 
-// The static rows, from the top of the tree.
+// The static rows, from the top of the tree, and their name index.
 struct StaticRows {
   const RelocEntry* rows;
   int32_t count;
+  const uint16_t* slots;
+  int32_t slotCount;
 };
 QN_HOOK(StaticRows, gStatic, "RegisterEntryPointTable");
 StringMap<RelocEntry*>* gMap;
@@ -41,30 +44,24 @@ void InsertFirst(StringMap<RelocEntry*>* map, RelocEntry* entry) {
 }
 
 // Lookups by ASCII names, which every entry point has, without making a
-// runtime string per name: the names viewed where they live, hashed and
-// compared with ASCII case folding, which is what the name map's comparison
-// does for two ASCII texts. Built on the first lookup. Once some entry has a
-// name beyond ASCII, and for names beyond ASCII, lookups go through the
-// name map, which folds such texts its own way.
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
+// runtime string per name: the static rows through their name index (made
+// when the program was built, or on the first lookup), the added entries
+// through an index of their own, the names viewed where they live, hashed
+// and compared with ASCII case folding, which is what the name map's
+// comparison does for two ASCII texts. Once some entry has a name beyond
+// ASCII, and for names beyond ASCII, lookups go through the name map, which
+// folds such texts its own way.
 struct FoldedHash {
-  size_t operator()(std::string_view name) const {
-    uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ (uint8_t)FoldAscii(c)) * 16777619u;
-    return h;
-  }
+  size_t operator()(const char* name) const { return EntryPointNameHash(name); }
 };
 struct FoldedEqual {
-  bool operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    return true;
-  }
+  bool operator()(const char* a, const char* b) const { return EntryPointNamesEqual(a, b); }
 };
-using AsciiIndex = std::unordered_map<std::string_view, RelocEntry*, FoldedHash, FoldedEqual>;
-AsciiIndex* gAsciiIndex;
-bool gAllAscii = true;  // every entry's name is ASCII (the index answers)
+using AddedIndex = std::unordered_map<const char*, RelocEntry*, FoldedHash, FoldedEqual>;
+AddedIndex* gAddedIndex;
+std::vector<uint16_t>* gMadeSlots;  // the static rows' index when none came with them
+bool gAllAscii = true;  // every entry's name is ASCII (the indexes answer)
+bool gIndexed = false;
 
 bool IsAscii(const char* name) {
   for (; *name; ++name)
@@ -72,36 +69,49 @@ bool IsAscii(const char* name) {
   return true;
 }
 
-// Files an entry under its name unless an entry holds the name already.
-void IndexFirst(AsciiIndex* index, RelocEntry* entry) {
+// Files an added entry under its name unless an entry holds the name.
+void IndexAdded(RelocEntry* entry) {
   if (!entry->name) return;
   if (!IsAscii(entry->name)) {
     gAllAscii = false;
     return;
   }
-  index->emplace(entry->name, entry);
+  gAddedIndex->emplace(entry->name, entry);
 }
 
-AsciiIndex* Index() {
-  if (!gAsciiIndex) {
-    gAsciiIndex = new AsciiIndex;
-    gAllAscii = true;
-    gAsciiIndex->reserve((size_t)CountRelocEntries() * 2);
-    for (int32_t i = 0; i < gStatic->count; ++i)
-      IndexFirst(gAsciiIndex, const_cast<RelocEntry*>(&gStatic->rows[i]));
-    SimpleVector<RelocEntry*>& added = AddedEntries();
-    for (uint32_t i = 0; i < added.Count(); ++i) IndexFirst(gAsciiIndex, added[i]);
+void MakeIndexes() {
+  if (gIndexed) return;
+  gIndexed = true;
+  gAllAscii = true;
+  gAddedIndex = new AddedIndex;
+  if (!gStatic->slots && gStatic->count > 0) {
+    gMadeSlots = new std::vector<uint16_t>(EntryPointNameSlots(gStatic->rows, gStatic->count));
+    // No index: some name is not ASCII.
+    if (gMadeSlots->empty()) gAllAscii = false;
   }
-  return gAsciiIndex;
+  SimpleVector<RelocEntry*>& added = AddedEntries();
+  for (uint32_t i = 0; i < added.Count(); ++i) IndexAdded(added[i]);
 }
 
-// The first entry under a name, or null: through the index where it
-// answers, else through the name map.
+void ForgetIndexes() {
+  delete gAddedIndex;
+  gAddedIndex = nullptr;
+  delete gMadeSlots;
+  gMadeSlots = nullptr;
+  gIndexed = false;
+}
+
+// The first entry under a name, or null: through the indexes where they
+// answer, else through the name map.
 RelocEntry* Lookup(const char* name) {
-  AsciiIndex* index = Index();
+  MakeIndexes();
   if (gAllAscii && IsAscii(name)) {
-    auto found = index->find(name);
-    return found == index->end() ? nullptr : found->second;
+    const uint16_t* slots = gStatic->slots ? gStatic->slots : gMadeSlots ? gMadeSlots->data() : nullptr;
+    int32_t slotCount = gStatic->slots ? gStatic->slotCount : gMadeSlots ? (int32_t)gMadeSlots->size() : 0;
+    int32_t row = FindInEntryPointSlots(gStatic->rows, slots, slotCount, name);
+    if (row >= 0) return const_cast<RelocEntry*>(&gStatic->rows[row]);
+    auto found = gAddedIndex->find(name);
+    return found == gAddedIndex->end() ? nullptr : found->second;
   }
   RelocEntry* entry = nullptr;
   RelocEntryMap()->GetEntry(string(name), &entry);
@@ -110,12 +120,14 @@ RelocEntry* Lookup(const char* name) {
 
 }  // namespace
 
-void RegisterEntryPointTable(const RelocEntry* rows, int32_t count) {
-  gStatic.Fill({rows, rows && count > 0 ? count : 0});
+void RegisterEntryPointTable(const RelocEntry* rows, int32_t count, const uint16_t* nameSlots,
+                             int32_t slotCount) {
+  bool any = rows && count > 0;
+  bool indexed = any && nameSlots && slotCount > 0;
+  gStatic.Fill({rows, any ? count : 0, indexed ? nameSlots : nullptr, indexed ? slotCount : 0});
   delete gMap;
   gMap = nullptr;
-  delete gAsciiIndex;
-  gAsciiIndex = nullptr;
+  ForgetIndexes();
 }
 
 int32_t StaticRelocEntryCount() { return gStatic->count; }
@@ -160,7 +172,7 @@ void AddRelocEntry(const char* name, void* code) {
   *newEntry = RelocEntry{name, code, 0, 0};
   AddedEntries().Append(newEntry);
   if (name) {
-    IndexFirst(Index(), newEntry);
+    IndexAdded(newEntry);
     if (gMap) gMap->AddEntry(string(name), newEntry);
   }
 }

@@ -16,8 +16,11 @@ static_assert(sizeof(RelocEntry) == 16, "entry-point rows are four 32-bit words"
 // layer, so it lives at the top of the tree (src/EntryPointTable.cpp) and is
 // handed over at start-up, before the first lookup; the rows must live as
 // long as the process. Until then the table has no static rows. Handing over
-// another table (tests do) forgets the name map, which is built again.
-void RegisterEntryPointTable(const RelocEntry* rows, int32_t count);
+// another table (tests do) forgets the name map, which is built again. The
+// name index of the rows (runtime/linking/EntryPointIndex.h) comes with them
+// when the build made it; else it is made on the first lookup.
+void RegisterEntryPointTable(const RelocEntry* rows, int32_t count,
+                             const uint16_t* nameSlots = nullptr, int32_t slotCount = 0);
 int32_t StaticRelocEntryCount();
 
 template <typename T>

@@ -1,7 +1,6 @@
 #include "runtime/startup/RuntimeStartup.h"
 
 #include "objects/exceptions/ExceptionRaise.h"
-#include "objects/functions/IntrinsicFunctionRegistry.h"
 #include "runtime/core/UpperLayers.h"
 #include "runtime/app/ApplicationUnhandledException.h"
 #include "runtime/loop/ShutdownTask.h"
@@ -35,6 +34,6 @@ int32_t RuntimeStartup() {
 extern "C" void RuntimeInitExternalClasses() {
   if (gClassLibrary->registerIntrinsicClasses) gClassLibrary->registerIntrinsicClasses();
   if (gClassLibrary->registerControlClasses) gClassLibrary->registerControlClasses();
-  BuildIntrinsicFunctionTable();
+  // The table of built-in functions is built when first asked for.
   InstallPlugins();
 }

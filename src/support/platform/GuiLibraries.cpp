@@ -1,6 +1,7 @@
 #include "support/platform/GuiLibraries.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -69,16 +70,45 @@ void LoadLibraries() {
   gLoaded = true;
 }
 
+// The soname of a loaded object, from its dynamic section, or null. The
+// dynamic linker has made the string table's address absolute in most
+// objects; where it is still an offset (the kernel's own object), it is
+// taken from the object's base.
+const char* LoadedSoname(const dl_phdr_info* info) {
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
+    const ElfW(Dyn)* dyn = (const ElfW(Dyn)*)(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+    ElfW(Addr) strtab = 0;
+    ElfW(Word) soname = 0;
+    bool hasSoname = false;
+    for (; dyn->d_tag != DT_NULL; ++dyn) {
+      if (dyn->d_tag == DT_STRTAB) strtab = dyn->d_un.d_ptr;
+      if (dyn->d_tag == DT_SONAME) soname = dyn->d_un.d_val, hasSoname = true;
+    }
+    if (!strtab || !hasSoname) return nullptr;
+    if (strtab < info->dlpi_addr) strtab += info->dlpi_addr;
+    return (const char*)strtab + soname;
+  }
+  return nullptr;
+}
+
+// Whether a GUI library is among the loaded objects, by soname or by the
+// name it was opened under; the walk touches no file.
 bool AnyLibraryMapped() {
   if (!gTable) return true;
-  for (int32_t i = 0; i < gTable->libraryCount; ++i) {
-    void* handle = dlopen(gTable->libraries[i], RTLD_LAZY | RTLD_NOLOAD);
-    if (handle) {
-      dlclose(handle);  // only the reference that this look added
-      return true;
-    }
-  }
-  return false;
+  return dl_iterate_phdr(
+             [](dl_phdr_info* info, size_t, void*) -> int {
+               const char* path = info->dlpi_name ? info->dlpi_name : "";
+               const char* slash = strrchr(path, '/');
+               const char* base = slash ? slash + 1 : path;
+               const char* soname = *base ? LoadedSoname(info) : nullptr;
+               for (int32_t i = 0; i < gTable->libraryCount; ++i)
+                 if (strcmp(base, gTable->libraries[i]) == 0 ||
+                     (soname && strcmp(soname, gTable->libraries[i]) == 0))
+                   return 1;
+               return 0;
+             },
+             nullptr) != 0;
 }
 
 }  // namespace

@@ -178,3 +178,23 @@ TEST(EntryPointTable, PinnedRowsStandInTheirPlaces) {
 }
 
 }  // namespace
+
+// The table start-up uses comes from the record the build made; it must be
+// the table the runtime assembles from its lists, row for row.
+TEST(EntryPointTable, TheTableTheBuildMadeIsTheTableAssembledFromTheLists) {
+  EntryPointRows assembled = AssembleEntryPointRows(EntryPointTableSources());
+  const EntryPointRows& used = StaticEntryPoints();
+  ASSERT_EQ(assembled.count, used.count);
+  for (int32_t i = 0; i < used.count; ++i) {
+    EXPECT_STREQ(assembled.rows[i].name, used.rows[i].name) << i;
+    EXPECT_EQ(assembled.rows[i].code, used.rows[i].code) << used.rows[i].name;
+  }
+  EXPECT_NE(nullptr, used.nameSlots) << "the build made the name index";
+  EXPECT_EQ(kBuiltEntryPointTable.rowCount, used.count);
+}
+
+TEST(EntryPointTable, ARecordMadeFromOtherListsIsNotUsed) {
+  BuiltEntryPointTable other = kBuiltEntryPointTable;
+  other.sourceCount += 1;
+  EXPECT_EQ(nullptr, EntryPointRowsFromBuiltTable(EntryPointTableSources(), other).rows);
+}

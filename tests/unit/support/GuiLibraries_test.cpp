@@ -3,7 +3,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <string>
 #include <chrono>
 #include <thread>
 
@@ -99,3 +103,24 @@ TEST(GuiLibraries, AnOpenedLibraryStartsTheGuiOnlyWhenTheLibrariesCameWithIt) {
 }
 
 }  // namespace
+
+// A GUI library opened under another file name (a link to it) is found by
+// the soname it carries.
+TEST(GuiLibraries, ALibraryOpenedUnderAnotherNameIsFoundByItsSoname) {
+  static const char* const sndfile[] = {"libsndfile.so.1"};
+  static const GuiStubTable table = {sndfile, 1, kNames, kLibraryOf, gSlots, 0};
+  GuiUseStubTable(&table);
+  // This test program does not link libsndfile; an earlier test in the same
+  // process may have loaded a table's libraries, which then counts.
+  if (GuiLibrariesMapped()) GTEST_SKIP() << "the libraries were loaded by an earlier test";
+  char folder[] = "/tmp/qn-gui-alias-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(folder));
+  std::string alias = std::string(folder) + "/libQNAlias.so";
+  ASSERT_EQ(0, symlink("/usr/lib/i386-linux-gnu/libsndfile.so.1", alias.c_str()));
+  void* handle = dlopen(alias.c_str(), RTLD_LAZY);
+  unlink(alias.c_str());
+  rmdir(folder);
+  if (!handle) GTEST_SKIP() << "libsndfile is not installed: " << dlerror();
+  EXPECT_TRUE(GuiLibrariesMapped());
+  dlclose(handle);
+}
