@@ -3,6 +3,7 @@
 #include "database/classes/Database.h"
 #include "database/classes/DatabaseField.h"
 #include "database/classes/DatabaseShutdownList.h"
+#include "database/sql/SqlFrontEnd.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "support/strings/StringNumbers.h"
@@ -68,6 +69,22 @@ void MoveNext(DatabaseCursorObject* c) {
   if (!t) return;
   c->eof = t->MoveNext ? (t->MoveNext(c->engineCursor) == 0) : 1;
   c->rowCounter++;
+}
+
+// MovePrevious, MoveFirst and MoveLast answer nothing, yet a program that
+// read to the end and went back must see EOF go False again. The SQL front
+// end's results know whether they stand on a row; another engine tells
+// only through a known row count: none means no row to stand on, some
+// means the move reached one. An engine that cannot tell keeps the flag.
+// BOF keeps its meaning, "the result was empty when it was made": the
+// front end's results never step back past their first row.
+void SettleEof(DatabaseCursorObject* c, CursorCallbackTable* t) {
+  int32_t onRow = SqlResultCursorStandsOnRow(t, c->engineCursor);
+  if (onRow < 0 && t->RowCount) {
+    int32_t rows = t->RowCount(c->engineCursor);
+    if (rows >= 0) onRow = rows > 0;
+  }
+  if (onRow >= 0) c->eof = !onRow;
 }
 
 }  // namespace
@@ -162,7 +179,9 @@ void CursorMovePrev(RuntimeObject* cursor) {
   DatabaseCursorObject* c = AsCursor(cursor);
   DropPendingEdits(c);
   CursorCallbackTable* t = OpenCursorTable(c);
-  if (t && t->MovePrevious) t->MovePrevious(c->engineCursor);
+  if (!t || !t->MovePrevious) return;
+  t->MovePrevious(c->engineCursor);
+  SettleEof(c, t);
 }
 
 // Only a cursor that can move backward (it has MovePrevious) goes to its
@@ -171,14 +190,18 @@ void CursorMoveFirst(RuntimeObject* cursor) {
   DatabaseCursorObject* c = AsCursor(cursor);
   DropPendingEdits(c);
   CursorCallbackTable* t = OpenCursorTable(c);
-  if (t && t->MovePrevious && t->MoveFirst) t->MoveFirst(c->engineCursor);
+  if (!t || !t->MovePrevious || !t->MoveFirst) return;
+  t->MoveFirst(c->engineCursor);
+  SettleEof(c, t);
 }
 
 void CursorMoveLast(RuntimeObject* cursor) {
   DatabaseCursorObject* c = AsCursor(cursor);
   DropPendingEdits(c);
   CursorCallbackTable* t = OpenCursorTable(c);
-  if (t && t->MovePrevious && t->MoveLast) t->MoveLast(c->engineCursor);
+  if (!t || !t->MovePrevious || !t->MoveLast) return;
+  t->MoveLast(c->engineCursor);
+  SettleEof(c, t);
 }
 
 RuntimeObject* cursorGetFieldByName(RuntimeObject* cursor, stringStorage* name) {

@@ -18,5 +18,11 @@ void SqlExecuteStatement(DEZEvaDatabaseStruct* db, const string& statement);
 bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void** handle,
                         CursorCallbackTable** table);
 
+// Whether a result cursor of the front end (handle and table as the SELECT
+// gave them) stands on a row: 1 or 0; -1 for a cursor of another table.
+// The cursor moves of the engine interface answer nothing, so the class
+// layer asks here after them.
+int32_t SqlResultCursorStandsOnRow(CursorCallbackTable* table, void* handle);
+
 // Sets the database's error code and message.
 void SqlSetError(DEZEvaDatabaseStruct* db, const SqlError& error);

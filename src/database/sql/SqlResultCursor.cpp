@@ -1,4 +1,5 @@
 #include "database/sql/SqlRowSource.h"
+#include "database/sql/SqlFrontEnd.h"
 
 #include "support/strings/String.h"
 
@@ -135,3 +136,8 @@ void* SqlNewResultCursor(SqlRowSource* source, int32_t hiddenCount) {
 }
 
 CursorCallbackTable* SqlResultCursorTable() { return &gResultTable; }
+
+int32_t SqlResultCursorStandsOnRow(CursorCallbackTable* table, void* handle) {
+  if (table != &gResultTable || !handle) return -1;
+  return OnRow(Cursor(handle)) ? 1 : 0;
+}

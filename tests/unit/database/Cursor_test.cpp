@@ -187,6 +187,38 @@ TEST_F(CursorTest, MovesBackwardOnlyWhereTheEngineCan) {
   EXPECT_EQ("people: DeleteRecord row 0", FakeLogText());
 }
 
+// An engine's backward moves answer nothing: its row count tells whether
+// there is a row to stand on, and without one EOF stays as it was.
+TEST_F(CursorTest, EofAfterABackwardMoveFollowsTheRowCount) {
+  RuntimeObject* rs = Open(&people);
+  cursorMoveNext(rs);
+  cursorMoveNext(rs);
+  ASSERT_TRUE(cursorEOFGetter(rs, 0));
+  CursorMoveFirst(rs);
+  EXPECT_FALSE(cursorEOFGetter(rs, 0));
+  EXPECT_EQ("1", Value(Field(rs, "id")));
+  cursorMoveNext(rs);
+  cursorMoveNext(rs);
+  CursorMovePrev(rs);
+  EXPECT_FALSE(cursorEOFGetter(rs, 0));
+  cursorMoveNext(rs);
+  CursorMoveLast(rs);
+  EXPECT_FALSE(cursorEOFGetter(rs, 0));
+
+  RuntimeObject* none = Open(&empty);
+  CursorMoveFirst(none);
+  CursorMoveLast(none);
+  CursorMovePrev(none);
+  EXPECT_TRUE(cursorEOFGetter(none, 0));
+  EXPECT_TRUE(cursorBOFGetter(none, 0));
+
+  table.RowCount = nullptr;  // the engine cannot tell
+  cursorMoveNext(rs);
+  CursorMoveFirst(rs);
+  EXPECT_TRUE(cursorEOFGetter(rs, 0));
+  EXPECT_FALSE(cursorBOFGetter(rs, 0));
+}
+
 TEST_F(CursorTest, EditsAreReadBackUntilTheCursorMoves) {
   RuntimeObject* rs = Open(&people);
   RuntimeObject* name = Field(rs, "name");
