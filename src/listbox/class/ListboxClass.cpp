@@ -3,8 +3,10 @@
 // of DragReorderRows; OldListbox lacks RowFromXY and ColumnFromXY.
 #include "controls/base/Control.h"
 #include "listbox/class/Listbox.h"
+#include "listbox/class/ListboxBinding.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/PropertyAccessors.h"
+#include "runtime/binding/BindingInterfaces.h"
 
 namespace {
 
@@ -105,6 +107,12 @@ constexpr ParameterSpec kText[] = {{"Text", gStringType}};
 constexpr ParameterSpec kCell[] = {{"row", gIntegerType},
                                    {"column", gIntegerType}};
 constexpr ParameterSpec kIndex[] = {{"Index", gIntegerType}};
+constexpr ParameterSpec kSelectionReceiver[] = {
+    {"receiver", ListSelectionNotificationReceiverInterfaceDefinition}};
+constexpr ParameterSpec kListData[] = {
+    {"data", ListDataProviderInterfaceDefinition}};
+constexpr ParameterSpec kV[] = {{"v", gIntegerType}};
+constexpr ParameterSpec kStr[] = {{"Str", gStringType}};
 
 constexpr MethodSpec kMethods[] = {
     Sub("DeleteAllRows", QN_ROUTINE(RuntimeListEmpty)),
@@ -119,7 +127,29 @@ constexpr MethodSpec kMethods[] = {
     Function("ColumnType", gIntegerType, kIndex,
              QN_ROUTINE(listColumnTypeGetter))
         .Setter(QN_ROUTINE(listColumnTypeSetter)),
+    // The cell editor, ListColumn, list binding and bound parts
+    // (ListboxBinding.h).
+    Sub("addListSelectionNotificationReceiver", kSelectionReceiver,
+        QN_ROUTINE(listAddLSNR)),
+    Sub("removeListSelectionNotificationReceiver", kSelectionReceiver,
+        QN_ROUTINE(listRemoveLSNR)),
+    Sub("BindList", kListData, QN_ROUTINE(listBind)),
+    Sub("listDataInsertedRow", kV, QN_ROUTINE(listListDataInsertedRow)),
+    Sub("listDataRemovedRow", kV, QN_ROUTINE(listListDataRemovedRow)),
+    Sub("listDataReload", QN_ROUTINE(listListDataReload)),
+    Function("getBoundPart", ObjectClassDefinition, kStr,
+             QN_ROUTINE(listGetBoundPart)),
+    Sub("EditCell", kCell, QN_ROUTINE(listEditCell)),
+    Function("Column", ListColumnClassDefinition, kIndex,
+             QN_ROUTINE(listColumnGetter))
+        .Setter(QN_ROUTINE(listColumnSetter)),
 };
+
+// The interfaces both classes implement (their methods are members above).
+constexpr DefinitionGetter kInterfaces[] = {
+    ListSelectionNotifierInterfaceDefinition,
+    ListDataNotificationReceiverInterfaceDefinition,
+    BindingPartInterfaceDefinition, ListInterfaceDefinition};
 
 constexpr HookInstanceSpec kHooks[] = {
     HookInstance("CreatePane", QN_ROUTINE(ListboxCreatePane)),
@@ -220,7 +250,8 @@ constexpr ClassSpec kListboxClass =
         .Properties(kProperties)
         .Methods(kMethods)
         .Events(kListboxEvents)
-        .HookInstances(kHooks);
+        .HookInstances(kHooks)
+        .Interfaces(kInterfaces);
 
 constexpr ClassSpec kOldListboxClass =
     ClassSpec("OldListbox", OldListboxClassDefinition, sizeof(ListboxObject))
@@ -230,7 +261,8 @@ constexpr ClassSpec kOldListboxClass =
         .Properties(kProperties)
         .Methods(kMethods)
         .Events(kOldListboxEvents)
-        .HookInstances(kHooks);
+        .HookInstances(kHooks)
+        .Interfaces(kInterfaces);
 
 ObjectDefinition *ListBoxClassDefinition() {
   return DefinitionOf<kListboxClass>();
