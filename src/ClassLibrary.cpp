@@ -133,12 +133,12 @@ constexpr ClassRow kControlClasses[] = {
     QN_CLASS(kControlClass),
     QN_CLASS(kRectControlClass),
     // 8. The list box classes.
-    QN_PLACEHOLDER("listSelectionProvider"),
-    QN_PLACEHOLDER("ListColumn"),
+    QN_CLASS(kListSelectionProviderClass),
+    QN_CLASS(kListColumnClass),
     QN_CLASS(kListboxClass),
     QN_CLASS(kOldListboxClass),
-    QN_PLACEHOLDER("Sys$ListboxAction"),
-    QN_PLACEHOLDER("listColumnValueProvider"),
+    QN_CLASS(kListboxActionClass),
+    QN_CLASS(kListColumnValueProviderClass),
     // 9. Canvas, StaticText; 10. ContextualMenu; 11. ScrollBar, Slider.
     QN_CLASS(kCanvasClass),
     QN_CLASS(kStaticTextClass),

@@ -3,8 +3,10 @@
 // of DragReorderRows; OldListbox lacks RowFromXY and ColumnFromXY.
 #include "controls/base/Control.h"
 #include "listbox/class/Listbox.h"
+#include "listbox/class/ListboxBinding.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/PropertyAccessors.h"
+#include "runtime/binding/BindingInterfaces.h"
 
 namespace {
 
@@ -110,6 +112,11 @@ constexpr ParameterSpec kCell[] = {{"row", gIntegerType},
 constexpr ParameterSpec kIndex[] = {{"Index", gIntegerType}};
 constexpr ParameterSpec kV[] = {{"v", gIntegerType}};
 constexpr ParameterSpec kXY[] = {{"X", gIntegerType}, {"Y", gIntegerType}};
+constexpr ParameterSpec kSelectionReceiver[] = {
+    {"receiver", ListSelectionNotificationReceiverInterfaceDefinition}};
+constexpr ParameterSpec kListData[] = {
+    {"data", ListDataProviderInterfaceDefinition}};
+constexpr ParameterSpec kStr[] = {{"Str", gStringType}};
 
 constexpr TypeRef kPictureType = TypeRef::Named("Picture");
 constexpr TypeRef kVariantType = TypeRef::Named("Variant");
@@ -142,6 +149,14 @@ constexpr MethodSpec kMethods[] = {
         .Setter(QN_ROUTINE(listSetExpanded)),
     Function("Heading", gStringType, kIndex, QN_ROUTINE(listGetHeading))
         .Setter(QN_ROUTINE(listSetHeading)),
+    Sub("addListSelectionNotificationReceiver", kSelectionReceiver,
+        QN_ROUTINE(listAddLSNR)),
+    Sub("removeListSelectionNotificationReceiver", kSelectionReceiver,
+        QN_ROUTINE(listRemoveLSNR)),
+    Sub("BindList", kListData, QN_ROUTINE(listBind)),
+    Sub("listDataInsertedRow", kV, QN_ROUTINE(listListDataInsertedRow)),
+    Sub("listDataRemovedRow", kV, QN_ROUTINE(listListDataRemovedRow)),
+    Sub("listDataReload", QN_ROUTINE(listListDataReload)),
     Function("CellCheck", gBooleanType, kCell, QN_ROUTINE(listCellCheckGetter))
         .Setter(QN_ROUTINE(listCellCheckSetter)),
     Function("CellType", gIntegerType, kCell, QN_ROUTINE(listCellTypeGetter))
@@ -161,6 +176,8 @@ constexpr MethodSpec kMethods[] = {
     Function("ColumnAlignmentOffset", gIntegerType, kIndex,
              QN_ROUTINE(listColumnAlignmentOffsetGetter))
         .Setter(QN_ROUTINE(listColumnAlignmentOffsetSetter)),
+    Function("getBoundPart", ObjectClassDefinition, kStr,
+             QN_ROUTINE(listGetBoundPart)),
     Function("CellBorderTop", gIntegerType, kCell,
              QN_ROUTINE(listGetCellBorderTop))
         .Setter(QN_ROUTINE(listSetCellBorderTop)),
@@ -173,16 +190,21 @@ constexpr MethodSpec kMethods[] = {
     Function("CellBorderRight", gIntegerType, kCell,
              QN_ROUTINE(listGetCellBorderRight))
         .Setter(QN_ROUTINE(listSetCellBorderRight)),
+    Sub("EditCell", kCell, QN_ROUTINE(listEditCell)),
     Function("ColumnSortDirection", gIntegerType, kIndex,
              QN_ROUTINE(listColumnSortDirectionGetter))
         .Setter(QN_ROUTINE(listColumnSortDirectionSetter)),
     Sub("Sort", QN_ROUTINE(RuntimeListResort)),
+    Function("Column", ListColumnClassDefinition, kIndex,
+             QN_ROUTINE(listColumnGetter))
+        .Setter(QN_ROUTINE(listColumnSetter)),
     Sub("PressHeader", kV, QN_ROUTINE(listColumnPressHeader)),
     Function("CellTag", kVariantType, kCell, QN_ROUTINE(listGetCellTag))
         .Setter(QN_ROUTINE(listSetCellTag)),
     Function("RowFromXY", gIntegerType, kXY, QN_ROUTINE(listRowFromXY)),
     Function("ColumnFromXY", gIntegerType, kXY, QN_ROUTINE(listColFromXY)),
 };
+static_assert(sizeof(kMethods) / sizeof(kMethods[0]) == 42, "42 members");
 
 // OldListbox's rows: all but RowFromXY and ColumnFromXY.
 template <size_t N>
@@ -193,6 +215,12 @@ constexpr Rows<MethodSpec> AllBut(const MethodSpec (&rows)[N],
   return r;
 }
 constexpr Rows<MethodSpec> kOldMethods = AllBut(kMethods, 2);
+
+// The interfaces both classes implement (their methods are members above).
+constexpr DefinitionGetter kInterfaces[] = {
+    ListSelectionNotifierInterfaceDefinition,
+    ListDataNotificationReceiverInterfaceDefinition,
+    BindingPartInterfaceDefinition, ListInterfaceDefinition};
 
 constexpr HookInstanceSpec kHooks[] = {
     HookInstance("CreatePane", QN_ROUTINE(ListboxCreatePane)),
@@ -293,7 +321,8 @@ constexpr ClassSpec kListboxClass =
         .Properties(kProperties)
         .Methods(kMethods)
         .Events(kListboxEvents)
-        .HookInstances(kHooks);
+        .HookInstances(kHooks)
+        .Interfaces(kInterfaces);
 
 constexpr ClassSpec kOldListboxClass =
     ClassSpec("OldListbox", OldListboxClassDefinition, sizeof(ListboxObject))
@@ -303,7 +332,8 @@ constexpr ClassSpec kOldListboxClass =
         .Properties(kProperties)
         .Methods(kOldMethods)
         .Events(kOldListboxEvents)
-        .HookInstances(kHooks);
+        .HookInstances(kHooks)
+        .Interfaces(kInterfaces);
 
 ObjectDefinition *ListBoxClassDefinition() {
   return DefinitionOf<kListboxClass>();

@@ -17,6 +17,7 @@ public:
   void *EventHandler(ListboxEvent event) override;
   bool IsOldListbox() override { return mOld; }
   RuntimeObject *BoundData() override;
+  void ReleaseBoundData() override; // listbox/class/ListboxBinding.cpp
   bool InChange() override;
   void SetInChange(bool on) override;
   int32_t DefaultRowHeight() override;

@@ -429,10 +429,6 @@ void listDefaultRowHeightSetter(RuntimeObject *list, int32_t, int32_t value) {
 }
 
 // The in-place editor comes with cell editing: until then there is none.
-RuntimeObject *listActiveCellGetter(RuntimeObject *, int32_t) {
-  return nullptr;
-}
-
 void listRequiresSelectionSetter(RuntimeObject *list, int32_t, int32_t value) {
   if (!list)
     return;

@@ -64,6 +64,8 @@ class ListboxOwner {
   virtual bool IsOldListbox() { return false; }
   // The data source the rows come from (BindList), or null.
   virtual RuntimeObject* BoundData() { return nullptr; }
+  // The pane closes: the object lets go of its data source.
+  virtual void ReleaseBoundData() {}
   // Set while Change runs: a selection changed meanwhile fires no second
   // Change.
   virtual bool InChange() = 0;

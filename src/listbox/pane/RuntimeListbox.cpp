@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include "builtins/text/EndOfLine.h"
+#include "controls/base/Control.h"
 #include "graphics/port/Graphics.h"
 #include "listbox/header/CommonListboxHeader.h"
 #include "objects/exceptions/ExceptionRaise.h"
@@ -56,7 +57,10 @@ RuntimeListbox::RuntimeListbox(ListboxOwner* owner, SubPane* parent, int32_t pan
     for (int32_t e = 0; e < kListboxEventCount; ++e)
       mHandlers[e] = mOwner->EventHandler((ListboxEvent)e);
   }
-  if (widget) MakeWidget();
+  if (widget) {
+    MakeWidget();
+    MakeEditor();
+  }
 }
 
 RuntimeListbox::~RuntimeListbox() {
@@ -68,6 +72,13 @@ RuntimeListbox::~RuntimeListbox() {
   DynamicArrayDispose(&mRows);
   for (RuntimeObject* receiver : mSelectionReceivers) RuntimeUnlockObject(receiver);
   delete mDraggedRows;
+  // The editor went with the list's children; its object stays while the
+  // application holds it, without a pane.
+  if (mEditField) {
+    ControlFieldsOf(mEditField)->pane = nullptr;
+    RuntimeUnlockObject(mEditField);
+  }
+  delete mEditRouter;
   if (mOwnerObject) RuntimeUnlockObject(mOwnerObject);
 }
 
@@ -87,6 +98,8 @@ void RuntimeListbox::Close() {
   }
   for (RuntimeObject* receiver : mSelectionReceivers) RuntimeUnlockObject(receiver);
   mSelectionReceivers.clear();
+  CloseEditor();
+  if (mOwner) mOwner->ReleaseBoundData();
   NuListbox::Close();
 }
 
@@ -263,7 +276,7 @@ void RuntimeListbox::DrawFocus(Graphics*) {
 
 void RuntimeListbox::ScrollBy(NuListbox*, int32_t) {
   // An open editor follows its cell when the rows move.
-  if (mEditRow >= 0) InvalidateCells(mEditRow, mEditColumn);
+  InvalidateEditCell();
 }
 
 // Focus, keys and the Edit menu

@@ -25,6 +25,8 @@
 #include "support/containers/DynamicArray.h"
 
 struct _GtkStyle;
+class EditControl;
+class ListboxEditRouter;
 
 class RuntimeListbox : public NuListbox,
                        public NuListboxDelegate,
@@ -122,14 +124,30 @@ public:
   // column is the column count right of the last column.
   bool CellAtPoint(int32_t x, int32_t y, int32_t *row, int32_t *column);
 
-  // The in-place editor's part: an open edit is committed or cancelled
-  // before rows change. Nothing is open here.
-  virtual void CommitEdit() {}
-  virtual void CancelEdit() {}
+  // The in-place editor (listbox/pane/RuntimeListboxEdit.cpp): one edit
+  // pane made with the list and kept hidden off the list until a cell is
+  // edited. An open edit is committed or cancelled before rows change.
+  void OpenEdit(int32_t row, int32_t column);
+  virtual void CommitEdit() { EndEdit(true); }
+  virtual void CancelEdit() { EndEdit(false); }
   int32_t EditRow() const { return mEditRow; }
   int32_t EditColumn() const { return mEditColumn; }
+  bool EditOpen() const { return mEditRow != -1 && mEditColumn != -1; }
+  EditControl* Editor() const { return mEditor; }
+  // The EditField object that stands for the editor (ActiveCell), or null.
+  RuntimeObject* EditorField() const { return mEditField; }
+  // What the editor reports (through its router, ListboxEditRouter.h).
+  void FireCellTextChange();
+  void FireCellGotFocus();
+  void EditFieldLostFocus();
+  // True consumes the key. Escape cancels, Return commits, Tab commits and
+  // opens the next editable cell (Shift+Tab the one before).
+  bool EditFieldKeyChar(int32_t character, int32_t keyCode, int32_t modifiers);
+  bool EditFieldKey(const string &key);
+  void InvalidateEditCell();
 
   // Events.
+  void FireCellAction(int32_t row, int32_t column);
   bool FireExpandRow(int32_t row);
   void FireCollapseRow(int32_t row);
   bool FireDragRow(RuntimeObject *drag, int32_t row);
@@ -285,8 +303,25 @@ private:
   int32_t mExpandNesting = 0;
   int32_t mExpandingRow = -1;
   std::vector<RuntimeObject *> mSelectionReceivers; // locked
+  // The in-place editor's state.
+  void MakeEditor();
+  void CloseEditor();
+  void EndEdit(bool commit);
+  // Where the editor goes: the cell's text area inset by 2, within the
+  // content; false when the cell is not on view.
+  bool EditorBounds(QN::Rect *out);
+  void PlaceEditor();
+  // The click rule of cells: CellClick, check boxes, a slow second click
+  // on an editable cell. True when the click was taken.
+  bool CellClickRule(int32_t row, int32_t column, int32_t x, int32_t y);
+  EditControl *mEditor = nullptr;
+  ListboxEditRouter *mEditRouter = nullptr; // owned
+  RuntimeObject *mEditField = nullptr;      // locked
   int32_t mEditRow = -1;
   int32_t mEditColumn = -1;
+  uint8_t mSavedCellType = 0;
+  bool mEndingEdit = false;
+  int32_t mEditKeyModifiers = 0;
 };
 
 // Raised by the cell-text operations for an index out of range.

@@ -144,6 +144,7 @@ void RuntimeListbox::Paint(Graphics *port) {
   DrawRows(port, content);
   RestoreGraphicsClip(&clip);
   DrawFocusRing(port, content);
+  PlaceEditor();
   if (mDragReorder && mDropRow >= 0)
     DrawDropMarker(port);
   DrawCorner(port);

@@ -143,15 +143,7 @@ bool RuntimeListbox::DisclosureClick(int32_t row, int32_t x, int32_t y) {
 
 bool RuntimeListbox::RowClick(int32_t row, int32_t x, int32_t y, int32_t modifiers) {
   if (mEditRow >= 0) WindowClearKeyboardFocus();
-  QN::Rect rows, visible;
-  if (NuListboxRowsRect(this, row, 1, &rows, &visible)) {
-    int32_t column = ColumnAtRowX(x);
-    if (auto handler = reinterpret_cast<bool (*)(RuntimeObject*, int32_t, int32_t, int32_t,
-                                                 int32_t)>(Handler(kListboxCellClick))) {
-      int32_t cellX = x + Left() - (column < ColumnCount() ? Column(column).left : 0);
-      if (handler(mOwnerObject, row, column, cellX, y)) return true;
-    }
-  }
+  if (CellClickRule(row, ColumnAtRowX(x), x, y)) return true;
   if (Bound()) return false;
   if (mHierarchical && DisclosureClick(row, x, y)) return true;
   if ((EnableDrag() || EnableDragReorder()) && !(modifiers & (kModShift | kModControl)))

@@ -52,9 +52,13 @@ class TestListboxOwner : public ListboxOwner {
   bool reorderAnswer = false;
   bool mouseDownAnswer = false;
   bool sortAnswer = false;
+  bool cellKeyAnswer = false;
 
  private:
   static void Log(const std::string& s) { Current()->log.push_back(s); }
+  static std::string RowColumn(int32_t r, int32_t c) {
+    return std::to_string(r) + " " + std::to_string(c);
+  }
   static void** Handlers() {
     static void* table[kListboxEventCount] = {};
     if (!table[kListboxChange]) {
@@ -97,6 +101,22 @@ class TestListboxOwner : public ListboxOwner {
       table[kListboxMouseUp] = reinterpret_cast<void*>(+[](RuntimeObject*, int32_t x, int32_t y) {
         Log("MouseUp " + std::to_string(x) + "," + std::to_string(y));
       });
+      // The cell events, as "CellAction 0 2".
+      table[kListboxCellAction] = reinterpret_cast<void*>(
+          +[](RuntimeObject*, int32_t r, int32_t c) { Log("CellAction " + RowColumn(r, c)); });
+      table[kListboxCellGotFocus] = reinterpret_cast<void*>(
+          +[](RuntimeObject*, int32_t r, int32_t c) { Log("CellGotFocus " + RowColumn(r, c)); });
+      table[kListboxCellLostFocus] = reinterpret_cast<void*>(
+          +[](RuntimeObject*, int32_t r, int32_t c) { Log("CellLostFocus " + RowColumn(r, c)); });
+      table[kListboxCellTextChange] = reinterpret_cast<void*>(
+          +[](RuntimeObject*, int32_t r, int32_t c) { Log("CellTextChange " + RowColumn(r, c)); });
+      table[kListboxCellKeyDown] = reinterpret_cast<void*>(
+          +[](RuntimeObject*, int32_t r, int32_t c, stringStorage* key) {
+            string k(key);
+            Log("CellKeyDown " + RowColumn(r, c) + " " +
+                std::to_string(k.Length() ? (uint8_t)k.CString()[0] : 0));
+            return Current()->cellKeyAnswer;
+          });
       table[kListboxDragRow] = reinterpret_cast<void*>(
           +[](RuntimeObject*, RuntimeObject*, int32_t row) {
             Log("DragRow " + std::to_string(row));
