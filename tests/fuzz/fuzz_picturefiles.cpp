@@ -29,10 +29,6 @@
 #include "graphics/bmp/BMPDecode.h"
 #include "graphics/pictures/Picture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
-
 namespace {
 
 // The largest block an accepted picture needs: its pixels at 4 bytes each,
@@ -55,6 +51,10 @@ void CheckBlock(size_t size) {
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own entry (sanitizer/allocator_interface.h,
+// which not every compiler installs for i386).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
 namespace {
 // The sanitizer's allocator reports each block it made (a request it
 // refuses comes back null and costs nothing).
@@ -172,8 +172,8 @@ std::string Pnm(uint32_t w, uint32_t h, uint32_t bytes) {
 }
 
 std::string Bmp(int32_t w, int32_t h) {
-  uint32_t row = ((uint32_t)std::abs(w) * 3 + 3) & ~3u;
-  uint32_t data = std::min(row * (uint32_t)std::abs(h), 4096u);
+  uint64_t row = ((uint64_t)std::llabs(w) * 3 + 3) & ~3ull;
+  uint32_t data = (uint32_t)std::min<uint64_t>(row * (uint64_t)std::llabs(h), 4096u);
   std::string s(54, '\0');
   s[0] = 'B', s[1] = 'M';
   Put32(&s, 2, 54 + data, false);
@@ -246,7 +246,8 @@ std::string Whole(Kind kind, fuzz::Random& random, uint32_t w, uint32_t h) {
     case kXBM: return Xbm(w, h, random.Below(6));
     case kPNM: return Pnm(w, h, random.Below(40));
     case kBMP:
-      return Bmp(random.OneIn(4) ? -(int32_t)w : (int32_t)w, random.OneIn(3) ? -(int32_t)h : (int32_t)h);
+      // Negative sides (top-down rows) as the header stores them.
+      return Bmp(random.OneIn(4) ? (int32_t)(0u - w) : (int32_t)w, random.OneIn(3) ? (int32_t)(0u - h) : (int32_t)h);
     default: return "";
   }
 }
