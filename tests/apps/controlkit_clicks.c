@@ -3,13 +3,14 @@
  * opened from code at 60,20, and little arrows at 20,50 in a control of
  * 20 x 30, larger than the 13 x 23 the arrows take; a progress wheel at
  * 100,20 turning, and a hidden chasing arrows at 100,50. Every Action prints
- * the triangle's Value; every Up and Down of the arrows prints a line. At
+ * the triangle's Value; every Up and Down of the arrows prints a line, Up with its time. At
  * Open the open triangle's Value is set to what it already is. A click in
  * the window at x >= 120 closes it, and the application ends. */
 #include "QNWindows.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
+QN_LIBC(int, gettimeofday, (void*, void*));
 
 void* getAppObject(void);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
@@ -33,8 +34,13 @@ static void OnAction(void* control) {
   lib_fflush(0);
 }
 
+/* The application's own clock beside each Up: the test measures the repeat
+ * from these, not from when it happened to read the lines. */
 static void OnUp(void* control) {
-  lib_printf("%s: Up\n", Name(control));
+  struct { long sec, usec; } tv;
+  lib_gettimeofday(&tv, 0);
+  lib_printf("%s: Up\n%s: Up at %ld ms\n", Name(control), Name(control),
+             (tv.sec % 100000) * 1000 + tv.usec / 1000);
   lib_fflush(0);
 }
 

@@ -26,7 +26,6 @@ import os
 import queue
 import re
 import sys
-import time
 
 from e2e import (Lines, Runner, VirtualDisplay, driver_main, driver_parser, link_image, read_file,
                  screenshot, stop_if_running, visible_windows, wait_until, write_file, xdotool)
@@ -172,10 +171,16 @@ def arrows(display, window, out, folder):
     # A press held on the up part: Up at once, repeated after about 16 ticks.
     pointer(display, window, UP)
     xdotool(display, "mousedown", 1)
-    out.wait_count("Arrows: Up", 1)
-    first = time.time()
-    out.wait_count("Arrows: Up", 2)
-    delay = time.time() - first
+    # Measured on the application's own clock: a line read late here would
+    # shorten the gap seen.
+    def up_times():
+        out.drain()
+        return [int(m.group(1)) for m in
+                (re.fullmatch(r"Arrows: Up at (\d+) ms", line) for line in out.lines.lines) if m]
+    if not wait_until(lambda: len(up_times()) >= 2, step=0.02):
+        raise AssertionError("no repeat:\n" + "\n".join(out.lines.lines))
+    times = up_times()
+    delay = ((times[1] - times[0]) % 100000000) / 1000.0  # the clock wraps every 100,000 s
     if delay < 0.2:
         raise AssertionError("the first repeat came after %.3f s" % delay)
     out.wait_count("Arrows: Up", 6)

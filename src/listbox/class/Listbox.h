@@ -156,20 +156,89 @@ void listRequiresSelectionSetter(RuntimeObject *list, int32_t, int32_t value);
 void listAutoHideScrollbarSetter(RuntimeObject *list, int32_t, int32_t value);
 void listRelayoutColumns(RuntimeObject *list);
 
-// The members that the drawing and the design values need first; the
-// others come with the row, cell and column members.
+// Row members (listbox/class/ListboxRowMembers.cpp).
 void RuntimeListEmpty(RuntimeObject *list);
 void RuntimeListAddRow(RuntimeObject *list, stringStorage *text);
 void RuntimeListAddParent(RuntimeObject *list, stringStorage *text);
+void RuntimeListInsertRow(RuntimeObject *list, int32_t row,
+                          stringStorage *text, int32_t indent);
+void RuntimeListInsertParent(RuntimeObject *list, int32_t row,
+                             stringStorage *text, int32_t indent);
+void RuntimeRemoveRow(RuntimeObject *list, int32_t row);
+stringStorage *RuntimeGetRow(RuntimeObject *list, int32_t row);
+void RuntimeSetRow(RuntimeObject *list, int32_t row, stringStorage *text);
+void RuntimeListResort(RuntimeObject *list);
+RuntimeObject *listGetRowPicture(RuntimeObject *list, int32_t row);
+void listSetRowPicture(RuntimeObject *list, int32_t row,
+                       RuntimeObject *picture);
+int32_t listGetSelected(RuntimeObject *list, int32_t row);
+void listSetSelected(RuntimeObject *list, int32_t row, int32_t value);
+int32_t listGetExpanded(RuntimeObject *list, int32_t row);
+void listSetExpanded(RuntimeObject *list, int32_t row, int32_t value);
+int32_t listRowFromXY(RuntimeObject *list, int32_t x, int32_t y);
+int32_t listColFromXY(RuntimeObject *list, int32_t x, int32_t y);
+
+// Cell members (listbox/class/ListboxCellMembers.cpp).
 stringStorage *listGetCell(RuntimeObject *list, int32_t row, int32_t column);
 void listSetCell(RuntimeObject *list, int32_t row, int32_t column,
                  stringStorage *text);
+RuntimeObject *listGetCellTag(RuntimeObject *list, int32_t row,
+                              int32_t column);
+void listSetCellTag(RuntimeObject *list, int32_t row, int32_t column,
+                    RuntimeObject *tag);
 int32_t listCellCheckGetter(RuntimeObject *list, int32_t row, int32_t column);
 void listCellCheckSetter(RuntimeObject *list, int32_t row, int32_t column,
                          int32_t value);
 int32_t listCellTypeGetter(RuntimeObject *list, int32_t row, int32_t column);
 void listCellTypeSetter(RuntimeObject *list, int32_t row, int32_t column,
                         int32_t value);
+int32_t listCellAlignmentGetter(RuntimeObject *list, int32_t row,
+                                int32_t column);
+void listCellAlignmentSetter(RuntimeObject *list, int32_t row, int32_t column,
+                             int32_t value);
+int32_t listCellAlignmentOffsetGetter(RuntimeObject *list, int32_t row,
+                                      int32_t column);
+void listCellAlignmentOffsetSetter(RuntimeObject *list, int32_t row,
+                                   int32_t column, int32_t value);
+int32_t listGetCellBold(RuntimeObject *list, int32_t row, int32_t column);
+int32_t listGetCellItalic(RuntimeObject *list, int32_t row, int32_t column);
+int32_t listGetCellUnderline(RuntimeObject *list, int32_t row, int32_t column);
+void listSetCellBold(RuntimeObject *list, int32_t row, int32_t column,
+                     int32_t value);
+void listSetCellItalic(RuntimeObject *list, int32_t row, int32_t column,
+                       int32_t value);
+void listSetCellUnderline(RuntimeObject *list, int32_t row, int32_t column,
+                          int32_t value);
+int32_t listGetCellBorderTop(RuntimeObject *list, int32_t row, int32_t column);
+int32_t listGetCellBorderLeft(RuntimeObject *list, int32_t row,
+                              int32_t column);
+int32_t listGetCellBorderBottom(RuntimeObject *list, int32_t row,
+                                int32_t column);
+int32_t listGetCellBorderRight(RuntimeObject *list, int32_t row,
+                               int32_t column);
+void listSetCellBorderTop(RuntimeObject *list, int32_t row, int32_t column,
+                          int32_t value);
+void listSetCellBorderLeft(RuntimeObject *list, int32_t row, int32_t column,
+                           int32_t value);
+void listSetCellBorderBottom(RuntimeObject *list, int32_t row, int32_t column,
+                             int32_t value);
+void listSetCellBorderRight(RuntimeObject *list, int32_t row, int32_t column,
+                            int32_t value);
+void listInvalidateCell(RuntimeObject *list, int32_t row, int32_t column);
+
+// Column members (listbox/class/ListboxColumnMembers.cpp).
 int32_t listColumnTypeGetter(RuntimeObject *list, int32_t column);
 void listColumnTypeSetter(RuntimeObject *list, int32_t column, int32_t value);
+int32_t listColumnAlignmentGetter(RuntimeObject *list, int32_t column);
+void listColumnAlignmentSetter(RuntimeObject *list, int32_t column,
+                               int32_t value);
+int32_t listColumnAlignmentOffsetGetter(RuntimeObject *list, int32_t column);
+void listColumnAlignmentOffsetSetter(RuntimeObject *list, int32_t column,
+                                     int32_t value);
+stringStorage *listGetHeading(RuntimeObject *list, int32_t column);
+void listSetHeading(RuntimeObject *list, int32_t column, stringStorage *text);
+void listColumnPressHeader(RuntimeObject *list, int32_t column);
+int32_t listColumnSortDirectionGetter(RuntimeObject *list, int32_t column);
+void listColumnSortDirectionSetter(RuntimeObject *list, int32_t column,
+                                   int32_t direction);
 }

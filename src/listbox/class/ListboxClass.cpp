@@ -102,16 +102,46 @@ static_assert(sizeof(kProperties) / sizeof(kProperties[0]) == 33,
               "33 properties");
 
 constexpr ParameterSpec kText[] = {{"Text", gStringType}};
+constexpr ParameterSpec kInsert[] = {{"row", gIntegerType},
+                                     {"text", gStringType},
+                                     Optional("_indent", gIntegerType)};
 constexpr ParameterSpec kCell[] = {{"row", gIntegerType},
                                    {"column", gIntegerType}};
 constexpr ParameterSpec kIndex[] = {{"Index", gIntegerType}};
+constexpr ParameterSpec kV[] = {{"v", gIntegerType}};
+constexpr ParameterSpec kXY[] = {{"X", gIntegerType}, {"Y", gIntegerType}};
 
+constexpr TypeRef kPictureType = TypeRef::Named("Picture");
+constexpr TypeRef kVariantType = TypeRef::Named("Variant");
+
+// In definition order; the last two are the Listbox's alone.
 constexpr MethodSpec kMethods[] = {
     Sub("DeleteAllRows", QN_ROUTINE(RuntimeListEmpty)),
     Sub("AddRow", kText, QN_ROUTINE(RuntimeListAddRow)),
+    Sub("InsertRow", kInsert, QN_ROUTINE(RuntimeListInsertRow)),
     Sub("AddFolder", kText, QN_ROUTINE(RuntimeListAddParent)),
+    Sub("InsertFolder", kInsert, QN_ROUTINE(RuntimeListInsertParent)),
+    Sub("RemoveRow", kIndex, QN_ROUTINE(RuntimeRemoveRow)),
+    Function("List", gStringType, kIndex, QN_ROUTINE(RuntimeGetRow))
+        .Setter(QN_ROUTINE(RuntimeSetRow)),
     Function("Cell", gStringType, kCell, QN_ROUTINE(listGetCell))
         .Setter(QN_ROUTINE(listSetCell)),
+    Function("CellBold", gBooleanType, kCell, QN_ROUTINE(listGetCellBold))
+        .Setter(QN_ROUTINE(listSetCellBold)),
+    Function("CellItalic", gBooleanType, kCell, QN_ROUTINE(listGetCellItalic))
+        .Setter(QN_ROUTINE(listSetCellItalic)),
+    Function("CellUnderline", gBooleanType, kCell,
+             QN_ROUTINE(listGetCellUnderline))
+        .Setter(QN_ROUTINE(listSetCellUnderline)),
+    Sub("InvalidateCell", kCell, QN_ROUTINE(listInvalidateCell)),
+    Function("RowPicture", kPictureType, kIndex, QN_ROUTINE(listGetRowPicture))
+        .Setter(QN_ROUTINE(listSetRowPicture)),
+    Function("Selected", gBooleanType, kV, QN_ROUTINE(listGetSelected))
+        .Setter(QN_ROUTINE(listSetSelected)),
+    Function("Expanded", gBooleanType, kV, QN_ROUTINE(listGetExpanded))
+        .Setter(QN_ROUTINE(listSetExpanded)),
+    Function("Heading", gStringType, kIndex, QN_ROUTINE(listGetHeading))
+        .Setter(QN_ROUTINE(listSetHeading)),
     Function("CellCheck", gBooleanType, kCell, QN_ROUTINE(listCellCheckGetter))
         .Setter(QN_ROUTINE(listCellCheckSetter)),
     Function("CellType", gIntegerType, kCell, QN_ROUTINE(listCellTypeGetter))
@@ -119,7 +149,50 @@ constexpr MethodSpec kMethods[] = {
     Function("ColumnType", gIntegerType, kIndex,
              QN_ROUTINE(listColumnTypeGetter))
         .Setter(QN_ROUTINE(listColumnTypeSetter)),
+    Function("CellAlignment", gIntegerType, kCell,
+             QN_ROUTINE(listCellAlignmentGetter))
+        .Setter(QN_ROUTINE(listCellAlignmentSetter)),
+    Function("ColumnAlignment", gIntegerType, kIndex,
+             QN_ROUTINE(listColumnAlignmentGetter))
+        .Setter(QN_ROUTINE(listColumnAlignmentSetter)),
+    Function("CellAlignmentOffset", gIntegerType, kCell,
+             QN_ROUTINE(listCellAlignmentOffsetGetter))
+        .Setter(QN_ROUTINE(listCellAlignmentOffsetSetter)),
+    Function("ColumnAlignmentOffset", gIntegerType, kIndex,
+             QN_ROUTINE(listColumnAlignmentOffsetGetter))
+        .Setter(QN_ROUTINE(listColumnAlignmentOffsetSetter)),
+    Function("CellBorderTop", gIntegerType, kCell,
+             QN_ROUTINE(listGetCellBorderTop))
+        .Setter(QN_ROUTINE(listSetCellBorderTop)),
+    Function("CellBorderLeft", gIntegerType, kCell,
+             QN_ROUTINE(listGetCellBorderLeft))
+        .Setter(QN_ROUTINE(listSetCellBorderLeft)),
+    Function("CellBorderBottom", gIntegerType, kCell,
+             QN_ROUTINE(listGetCellBorderBottom))
+        .Setter(QN_ROUTINE(listSetCellBorderBottom)),
+    Function("CellBorderRight", gIntegerType, kCell,
+             QN_ROUTINE(listGetCellBorderRight))
+        .Setter(QN_ROUTINE(listSetCellBorderRight)),
+    Function("ColumnSortDirection", gIntegerType, kIndex,
+             QN_ROUTINE(listColumnSortDirectionGetter))
+        .Setter(QN_ROUTINE(listColumnSortDirectionSetter)),
+    Sub("Sort", QN_ROUTINE(RuntimeListResort)),
+    Sub("PressHeader", kV, QN_ROUTINE(listColumnPressHeader)),
+    Function("CellTag", kVariantType, kCell, QN_ROUTINE(listGetCellTag))
+        .Setter(QN_ROUTINE(listSetCellTag)),
+    Function("RowFromXY", gIntegerType, kXY, QN_ROUTINE(listRowFromXY)),
+    Function("ColumnFromXY", gIntegerType, kXY, QN_ROUTINE(listColFromXY)),
 };
+
+// OldListbox's rows: all but RowFromXY and ColumnFromXY.
+template <size_t N>
+constexpr Rows<MethodSpec> AllBut(const MethodSpec (&rows)[N],
+                                  int32_t dropped) {
+  Rows<MethodSpec> r(rows);
+  r.count -= dropped;
+  return r;
+}
+constexpr Rows<MethodSpec> kOldMethods = AllBut(kMethods, 2);
 
 constexpr HookInstanceSpec kHooks[] = {
     HookInstance("CreatePane", QN_ROUTINE(ListboxCreatePane)),
@@ -228,7 +301,7 @@ constexpr ClassSpec kOldListboxClass =
         .Initializer(QN_ROUTINE(listboxConstructor))
         .Finalizer(QN_ROUTINE(listboxDestructor))
         .Properties(kProperties)
-        .Methods(kMethods)
+        .Methods(kOldMethods)
         .Events(kOldListboxEvents)
         .HookInstances(kHooks);
 

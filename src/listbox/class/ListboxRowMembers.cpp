@@ -1,20 +1,13 @@
-// The first of the Listbox's row and cell members: adding and emptying
-// rows, cell text, and the cell and column types and check marks that the
-// drawing shows. Without a pane they do nothing (getters answer 0 or nil);
-// a row or column out of range raises OutOfBoundsException.
+// The Listbox's row members: adding, inserting, removing and emptying
+// rows, a row's text, picture, selection and expansion, sorting again, and
+// the cell under a point. Without a pane they do nothing (getters answer
+// False or nil); a row out of range raises OutOfBoundsException, and a
+// list bound to a data provider keeps its rows.
 #include "listbox/class/Listbox.h"
 #include "listbox/class/ListboxObjectOwner.h"
 #include "listbox/pane/RuntimeListbox.h"
 
 namespace {
-
-// Row 0 to row count - 1, column 0 to 255.
-bool InCells(RuntimeListbox *pane, int32_t row, int32_t column) {
-  if (row >= 0 && row < pane->RowCount() && column >= 0 && column <= 255)
-    return true;
-  ListboxRaiseOutOfBounds();
-  return false;
-}
 
 void AddRowCommon(RuntimeObject *list, stringStorage *text, int32_t kind) {
   RuntimeListbox *pane = ListboxPane(list);
@@ -23,6 +16,14 @@ void AddRowCommon(RuntimeObject *list, stringStorage *text, int32_t kind) {
   int32_t row = pane->AddTextRow(string(text), kind);
   if (row >= 0)
     ListboxFields(list)->lastIndex = row;
+}
+
+void InsertRowCommon(RuntimeObject *list, int32_t row, stringStorage *text,
+                     int32_t kind, int32_t indent) {
+  int32_t at =
+      ListboxPaneInsertRow(ListboxPane(list), row, string(text), kind, indent);
+  if (at >= 0)
+    ListboxFields(list)->lastIndex = at;
 }
 
 } // namespace
@@ -42,74 +43,85 @@ void RuntimeListAddParent(RuntimeObject *list, stringStorage *text) {
   AddRowCommon(list, text, kRowCollapsed);
 }
 
-stringStorage *listGetCell(RuntimeObject *list, int32_t row, int32_t column) {
+void RuntimeListInsertRow(RuntimeObject *list, int32_t row,
+                          stringStorage *text, int32_t indent) {
+  InsertRowCommon(list, row, text, kRowPlain, indent);
+}
+
+void RuntimeListInsertParent(RuntimeObject *list, int32_t row,
+                             stringStorage *text, int32_t indent) {
+  InsertRowCommon(list, row, text, kRowCollapsed, indent);
+}
+
+void RuntimeRemoveRow(RuntimeObject *list, int32_t row) {
+  ListboxPaneRemoveRow(ListboxPane(list), row);
+}
+
+stringStorage *RuntimeGetRow(RuntimeObject *list, int32_t row) {
   RuntimeListbox *pane = ListboxPane(list);
-  return pane ? pane->GetCellText(true, row, column).ExtractStringStorage()
+  return pane ? pane->GetCellText(true, row, 0).ExtractStringStorage()
               : nullptr;
 }
 
-void listSetCell(RuntimeObject *list, int32_t row, int32_t column,
-                 stringStorage *text) {
+void RuntimeSetRow(RuntimeObject *list, int32_t row, stringStorage *text) {
+  ListboxPaneSetRow(ListboxPane(list), row, string(text));
+}
+
+void RuntimeListResort(RuntimeObject *list) {
   if (RuntimeListbox *pane = ListboxPane(list))
-    pane->SetCellText(row, column, string(text), false);
+    pane->SortByColumn(pane->SortedColumn());
 }
 
-int32_t listCellCheckGetter(RuntimeObject *list, int32_t row, int32_t column) {
+RuntimeObject *listGetRowPicture(RuntimeObject *list, int32_t row) {
   RuntimeListbox *pane = ListboxPane(list);
-  if (!pane || !InCells(pane, row, column))
-    return 0;
-  CellEntry *cell = pane->FindCell(row, column, false);
-  return cell ? cell->check : 0;
+  if (!pane || pane->Bound() || !ListboxCheckRow(pane, row))
+    return nullptr;
+  RuntimeObject *picture = pane->RowPicture(row);
+  if (picture)
+    RuntimeLockObject(picture);
+  return picture;
 }
 
-void listCellCheckSetter(RuntimeObject *list, int32_t row, int32_t column,
-                         int32_t value) {
+void listSetRowPicture(RuntimeObject *list, int32_t row,
+                       RuntimeObject *picture) {
   RuntimeListbox *pane = ListboxPane(list);
-  if (!pane || pane->Bound() || !InCells(pane, row, column))
+  if (!pane || pane->Bound() || !ListboxCheckRow(pane, row))
     return;
-  if (CellEntry *cell = pane->FindCell(row, column, true))
-    cell->check = (uint8_t)value;
-  pane->InvalidateCells(row, column);
+  pane->SetRowPicture(row, picture);
 }
 
-int32_t listCellTypeGetter(RuntimeObject *list, int32_t row, int32_t column) {
+// Selection takes any row: one outside the list is not selected.
+int32_t listGetSelected(RuntimeObject *list, int32_t row) {
   RuntimeListbox *pane = ListboxPane(list);
-  if (!pane || !InCells(pane, row, column))
-    return 0;
-  CellEntry *cell = pane->FindCell(row, column, false);
-  return cell ? cell->type : 0;
+  return pane && NuListboxRowIsSelected(pane, row);
 }
 
-void listCellTypeSetter(RuntimeObject *list, int32_t row, int32_t column,
-                        int32_t value) {
-  RuntimeListbox *pane = ListboxPane(list);
-  if (!pane || pane->Bound() || !InCells(pane, row, column))
-    return;
-  if (CellEntry *cell = pane->FindCell(row, column, true))
-    cell->type = (uint8_t)value;
-  pane->InvalidateCells(row, column);
-}
-
-int32_t listColumnTypeGetter(RuntimeObject *list, int32_t column) {
-  if (!list)
-    return 0;
-  if (column < 0 || column >= kListboxMaxColumns) {
-    ListboxRaiseOutOfBounds();
-    return 0;
-  }
-  return ListboxFields(list)->columnTypes[column];
-}
-
-void listColumnTypeSetter(RuntimeObject *list, int32_t column, int32_t value) {
-  if (!list)
-    return;
-  if (column < 0 || column >= kListboxMaxColumns) {
-    ListboxRaiseOutOfBounds();
-    return;
-  }
-  ListboxFields(list)->columnTypes[column] = (uint8_t)value;
+void listSetSelected(RuntimeObject *list, int32_t row, int32_t value) {
   if (RuntimeListbox *pane = ListboxPane(list))
-    pane->InvalidateCells(-1, column);
+    NuListboxSetRowSelected(pane, row, value != 0);
+}
+
+int32_t listGetExpanded(RuntimeObject *list, int32_t row) {
+  RuntimeListbox *pane = ListboxPane(list);
+  return pane && ListboxCheckRow(pane, row) && pane->Expanded(row);
+}
+
+void listSetExpanded(RuntimeObject *list, int32_t row, int32_t value) {
+  RuntimeListbox *pane = ListboxPane(list);
+  if (!pane || !ListboxCheckRow(pane, row))
+    return;
+  if (value)
+    pane->ExpandRow(row);
+  else
+    pane->CollapseRow(row);
+}
+
+int32_t listRowFromXY(RuntimeObject *list, int32_t x, int32_t y) {
+  return ListboxPaneRowFromXY(ListboxPane(list), x, y);
+}
+
+int32_t listColFromXY(RuntimeObject *list, int32_t x, int32_t y) {
+  return ListboxPaneColumnFromXY(ListboxPane(list), x, y);
 }
 
 } // extern "C"

@@ -302,3 +302,22 @@ void ListboxPaneSetRow(RuntimeListbox *list, int32_t row, const string &text);
 // x and y relative to the list; -1 on no cell.
 int32_t ListboxPaneRowFromXY(RuntimeListbox *list, int32_t x, int32_t y);
 int32_t ListboxPaneColumnFromXY(RuntimeListbox *list, int32_t x, int32_t y);
+
+// The range checks of the Listbox's members; each raises
+// OutOfBoundsException when the index fails. A row: 0 to the row count -
+// 1. A cell: that row and a column of 0 to 255 (the cell records' limit,
+// not the column count). A column: 0 to the column count - 1, or with
+// countIncluded the column count too (the unused slot after the last
+// column, which reads its defaults), with all -1 too; never 64 or above.
+bool ListboxCheckRow(RuntimeListbox *list, int32_t row);
+bool ListboxCheckCell(RuntimeListbox *list, int32_t row, int32_t column);
+bool ListboxCheckColumn(RuntimeListbox *list, int32_t column,
+                        bool countIncluded, bool all);
+// A row of one text inserted at the index clamped to 0 ... row count, at
+// the given depth, kind kRowPlain or kRowCollapsed; its index, or -1 with
+// no pane or when bound.
+int32_t ListboxPaneInsertRow(RuntimeListbox *list, int32_t row,
+                             const string &text, int32_t kind, int32_t indent);
+// A column's heading (a checked column), or with -1 the headings of the
+// columns joined by tabs, as the heading setter takes them.
+string ListboxPaneHeading(RuntimeListbox *list, int32_t column);

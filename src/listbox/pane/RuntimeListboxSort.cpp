@@ -43,6 +43,18 @@ struct ListboxSortRun {
   void Swap(int32_t a, int32_t b) {
     if (a == b) return;
     if (a > b) std::swap(a, b);
+    // Units of one length (single rows above all) trade their rows in
+    // place, and every unit keeps its first row: a long flat list sorts
+    // without moving the rows between the two.
+    if (units[a].count == units[b].count) {
+      for (int32_t i = 0; i < units[a].count; ++i) {
+        int32_t x = units[a].first + i, y = units[b].first + i;
+        int32_t held = DynamicArrayElementAt(&list->mRows, x);
+        DynamicArraySetElementAt(&list->mRows, x, DynamicArrayElementAt(&list->mRows, y));
+        DynamicArraySetElementAt(&list->mRows, y, held);
+      }
+      return;
+    }
     DynamicArraySwapRanges(&list->mRows, units[a].first, units[a].count, units[b].first,
                            units[b].count);
     std::swap(units[a].count, units[b].count);

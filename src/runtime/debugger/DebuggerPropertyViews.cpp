@@ -43,7 +43,9 @@ const PropertyEntry* FindPropertyRow(RuntimeObject* object, const std::string& n
   RelocEntry* entry = FindRelocEntry(name.c_str());
   std::string plain = PlainName(name);
   for (RuntimeClass* c = object->runtimeClass; c; c = c->superClass) {
-    for (int32_t i = 0; i < c->propertyCount; ++i) {
+    // From the end: a property the class declares again after its
+    // superclass's row is the class's own, and it comes last.
+    for (int32_t i = c->propertyCount - 1; i >= 0; --i) {
       const PropertyEntry& row = c->propertyTable[i];
       if (entry) {
         if (row.getter == entry->code) return &row;

@@ -26,8 +26,12 @@ string ThirdField(const string& text) {
   return string(p, (int32_t)(end - p), text.Encoding());
 }
 
+// A class's table holds its superclasses' rows first and its own after
+// them; a subclass that declares a property again (ComboBox's Text after
+// PopupMenu's) has two rows of that name. The last row is the one the
+// object's own class declares, so the search runs from the end.
 PluginPropertyEntry* Search(RuntimeClass* c, const string& name) {
-  for (int32_t i = 0; i < c->propertyCount && c->propertyTable; i++) {
+  for (int32_t i = c->propertyTable ? c->propertyCount - 1 : -1; i >= 0; i--) {
     string propertyName, code;
     SplitAtPercent(string(c->propertyTable[i].text), &propertyName, &code);
     if (propertyName.Compare(name) != 0) continue;

@@ -161,10 +161,16 @@ class SerialTest : public ::testing::Test {
     struct pollfd p = {SerialFields(s)->descriptor, POLLIN, 0};
     ASSERT_EQ(1, poll(&p, 1, 60000)) << "the bytes never reached the port";
   }
+  // Waits at most 5 ms for the port's descriptor to have something to read
+  // or a hang-up, so a tick comes as soon as there is work for it.
+  static void WaitForPort(RuntimeObject* s) {
+    struct pollfd p = {SerialFields(s)->descriptor, POLLIN, 0};
+    poll(&p, 1, 5);
+  }
   // Ticks the port until an event came or a second passed.
   void TickForEvent(RuntimeObject* o) {
     for (int i = 0; i < 200 && gEvents.empty(); ++i) {
-      usleep(5000);
+      WaitForPort(o);
       serialTick(o);
     }
   }
@@ -232,7 +238,7 @@ TEST_F(SerialTest, AHangUpIsAnErrorOnce) {
   close(mMaster);
   mMaster = -1;
   for (int i = 0; i < 200 && SerialFields(s)->open; ++i) {
-    usleep(5000);
+    WaitForPort(s);
     serialTick(s);
   }
   serialTick(s);

@@ -347,4 +347,24 @@ TEST_F(DebuggerSession, PropertyViewsReadOnlyPropertiesOfTheirOwnKind) {
   RuntimeUnlockObject(object);
 }
 
+int32_t SuperRowGetter(RuntimeObject*, int32_t) { return 0x11; }
+int32_t OwnRowGetter(RuntimeObject*, int32_t) { return 0x22; }
+
+// A class that declares its superclass's property again has both rows, the
+// superclass's first: the view by name shows the class's own.
+TEST_F(DebuggerSession, APropertyDeclaredAgainShowsTheClasssOwn) {
+  RuntimeClass* base = RuntimeNewClass(nullptr, 0, 0, 0, 0, 1);
+  base->propertyTable[0] = {string("Level%i4%").ExtractStringStorage(), 0,
+                            (void*)&SuperRowGetter, nullptr};
+  RuntimeClass* sub = RuntimeNewClass(base, 0, 0, 0, 0, 2);
+  sub->propertyTable[1] = {string("Level%i4%").ExtractStringStorage(), 0,
+                           (void*)&OwnRowGetter, nullptr};
+  sub->className = string("Leveled").ExtractStringStorage();
+  sub->instanceSize = 16;
+  RuntimeObject* object = RuntimeNewObject(sub);
+  std::string o = Hex(object);
+  EXPECT_EQ(Reply("DPVI", o + " Level 00000000"), "VALPVI " + o + " Level 00000000 00000022");
+  RuntimeUnlockObject(object);
+}
+
 }  // namespace

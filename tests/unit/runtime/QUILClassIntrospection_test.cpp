@@ -276,6 +276,28 @@ TEST(QUILPropertyAccess, LookupsAreCachedPerClass) {
   EXPECT_EQ(i, 7);
 }
 
+int32_t BaseValueGetter(RuntimeObject*, int32_t) { return 1; }
+int32_t OwnValueGetter(RuntimeObject*, int32_t) { return 2; }
+
+// A subclass that declares a property of its superclass again (as ComboBox
+// does with PopupMenu's Text) has both rows in its table, the superclass's
+// first; a plug-in asking by name reaches the subclass's own accessor, and
+// the superclass still reaches its own.
+TEST(QUILPropertyAccess, APropertyDeclaredAgainIsTheSubclasss) {
+  HandClass base("PropsBase", 0, 2);
+  base.Property(0, "Value2%i4%", (void*)&BaseValueGetter, nullptr);
+  base.Property(1, "Other%i4%", (void*)&SerialGetter, nullptr);
+  HandClass sub("PropsSub", 0, 3, base.c);
+  sub.Property(2, "value2%i4%", (void*)&OwnValueGetter, nullptr);
+  int32_t i = 0;
+  ASSERT_TRUE(QUILGetPropValueInt(&sub.object, "Value2", &i));
+  EXPECT_EQ(i, 2);
+  ASSERT_TRUE(QUILGetPropValueInt(&base.object, "Value2", &i));
+  EXPECT_EQ(i, 1);
+  ASSERT_TRUE(QUILGetPropValueInt(&sub.object, "Other", &i));
+  EXPECT_EQ(i, 7);
+}
+
 // The getters read the values of variants under "Value" and the typed
 // names, and their kind under "Type"; nothing is raised for an object that
 // is no variant.
