@@ -23,6 +23,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 
+# Harnesses of pictures need a display: a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 640x480x24" bash "$0" "$@"
+fi
+
 emulated_sanitizer=0
 if [ "${1:-}" = "--emulated-sanitizer" ]; then emulated_sanitizer=1; shift; fi
 SECONDS_EACH=${1:-300}

@@ -5,16 +5,27 @@
 # the emulator LeakSanitizer cannot work, so elsewhere it says so and ends
 # with status 0. (--emulated runs it under the emulator anyway, without leak
 # checks: for trying things, not a pass.)
+#
+# --ci (what .ci/run runs) builds only what a fixed part of the suite needs
+# and runs that part, on any machine: natively with leak checks where i386
+# programs run, else under the emulator without them (LeakSanitizer cannot
+# work there). The part covers every layer within the time a CI run has
+# (README.md, "Tests", says which and why): SANITIZE_SUITES below, the
+# sample applications of SANITIZE_APPS, and every fuzz harness from its
+# fixed seed. It prints the time of its build and of its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
 
 emulated=0
+ci=0
 if [ "${1:-}" = "--emulated" ]; then emulated=1; shift; fi
+if [ "${1:-}" = "--ci" ]; then ci=1; shift; fi
 
 source scripts/i386-native.sh
 native=$(i386_runs_natively)
+if [ "$ci" = 1 ] && [ "$native" = 0 ]; then emulated=1; fi
 if [ "$native" = 0 ] && [ "$emulated" = 0 ]; then
   echo "sanitize: this machine cannot run i386 programs natively; the sanitizer run needs" \
        "that (LeakSanitizer does not work under qemu-i386). Nothing was run."
@@ -33,9 +44,60 @@ export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 # keeps its shadow for the low 3 GiB only: the emulator must not map above.
 if [ "$emulated" = 1 ]; then export QEMU_RESERVED_VA=0xc0000000; fi
 
+# The part of the suite --ci runs. Unit test suites of every layer, chosen
+# for the code that handles outside bytes, memory and object lifetimes:
+SANITIZE_SUITES=(
+  # support
+  String CString Memory EncodingConversion UtfConversion StringMap DynamicArray Sorting
+  TextSearch URLEncoding DataFileTest DeclarationTokenizer
+  # objects
+  ExceptionTest ArrayRecord ObjectLifetime ArraySort ArrayRedim ArrayOverflow VariantConversion
+  # runtime
+  LinkerTest PluginDeclarationParser ImageReader GuardedMemory ResourceManager Scheduler
+  # builtins
+  DateTest MemoryBlock DictionaryTest StringFunctions NumberText TextEncoding Blowfish TimeSprintf
+  # pane, graphics, ui
+  Pane PaneDrawing BMPDecode PortPixels PictureClass Shapes Rotate DragItem MenusTest
+  # controls, listbox
+  StyledTextStore StyleData EditControlStyles NuListbox ColumnWidths CommonListbox
+  # files, net, database
+  StreamTest VHFS VFSVolume PictureFilesTest PictureTextHeader UnixItemPaths SaveInfoTest
+  SocketPoll TCPSocketTest IPCSocket SerialTest
+  DatabaseFile SqlTokenizer RecordsTest BlobsTest Recovery
+  # the whole program
+  ApplicationTest EntryPointTable Hooks
+)
+# Sample applications run through the sanitized apprunner, one or two for
+# each family of classes (strings and arrays, objects and exceptions, files
+# and volumes, sockets and serial ports, the database, pictures, controls).
+SANITIZE_APPS=(
+  strings arrays encodings objects exceptions variants folder_item_names stream_ends
+  virtual_volumes socket_ports serial_pty database_file picture_drawing static_texts
+  push_buttons
+)
+
+source scripts/timed.sh
+
 bash scripts/setup.sh
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_SANITIZE=ON
+fi
+
+if [ "$ci" = 1 ]; then
+  echo "sanitize: $([ "$native" = 1 ] && echo "natively, with leak checks" ||
+    echo "under the emulator, without leak checks (LeakSanitizer cannot run there)")"
+  targets=(apprunner imagelink fuzz_harnesses)
+  for app in "${SANITIZE_APPS[@]}"; do targets+=("app_$app"); done
+  mapfile -t units < <(sed -n 's/^build tests\/\(unit_[a-z]*\): .*/\1/p' "$BUILD_DIR/build.ninja" | sort -u)
+  targets+=("${units[@]}")
+  timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${targets[@]}"
+  suites=$(IFS='|'; echo "${SANITIZE_SUITES[*]}")
+  apps=$(IFS='|'; echo "${SANITIZE_APPS[*]}")
+  cd "$BUILD_DIR"
+  timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600 \
+      -R "^((${suites})\.|apps\.(${apps})\$|fuzz\.)" "$@"
+  exit 0
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 

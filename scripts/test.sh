@@ -4,9 +4,10 @@
 # tests of headless behaviour clear DISPLAY themselves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+source scripts/timed.sh
+timed setup bash scripts/setup.sh
+timed build bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 cd "$BUILD_DIR"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+timed tests xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -9,6 +9,10 @@ void RuntimePaneDelegate::Detach(Pane* pane) {
     ControlReport(__LINE__, "ctl->mDelegate == this");
     return;
   }
+  // The pane is closing: the control keeps no pointer to it (the control
+  // may outlive it, and its destructor would reach the pane).
+  if (RuntimeObject* control = Control())
+    if (ControlPane(control) == pane) ControlFieldsOf(control)->pane = nullptr;
   pane->ClearDelegate();
   delete this;
 }

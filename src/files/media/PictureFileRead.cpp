@@ -3,10 +3,13 @@
 // no picture can hold is refused before its pixels are decoded, and before
 // any pixmap reaches the display (whose refusal would end the process).
 #include <gdk/gdk.h>
+#include <sys/stat.h>
 
 #include <memory>
 
 #include "files/imp/FolderItemImp.h"
+#include "files/media/FileMagic.h"
+#include "files/media/PictureFileHeader.h"
 #include "files/media/PictureFiles.h"
 #include "graphics/bmp/BMPDecode.h"
 #include "graphics/bmp/BMPFormat.h"
@@ -59,6 +62,13 @@ bool SizeFits(int width, int height) {
 // header there), so a few bytes declaring a huge picture cost no memory;
 // what was decoded is measured again, as the file may have changed since.
 GObjectRef<GdkPixbuf> ReadPixbuf(const string& path) {
+  // The text formats' readers trust their declaration before they report
+  // it: it is read here first.
+  struct stat info;
+  if (stat(path.CString(), &info) != 0 ||
+      !PictureTextHeaderFits(FileFirstBytes(path, kPictureTextHeaderBytes), (int64_t)info.st_size,
+                             kBMPMaxSide, kBMPMaxPixels))
+    return nullptr;
   gint width = 0, height = 0;
   if (!gdk_pixbuf_get_file_info(path.CString(), &width, &height) || !SizeFits(width, height))
     return nullptr;
@@ -99,9 +109,19 @@ RuntimeObject* FromXPM(FolderItemImp& item) {
   return FromPixbuf(pixbuf.Get());
 }
 
+// Whether the file's bytes are a bitmap's, whatever its name says.
+bool BeginsAsBitmap(FolderItemImp& item) {
+  std::string start = FileFirstBytes(item.GetPath(), 2);
+  return start.size() == 2 && start[0] == QN_BMP_MAGIC_0 && start[1] == QN_BMP_MAGIC_1;
+}
+
 }  // namespace
 
 RuntimeObject* PictureFromFile(FolderItemImp& item, int32_t kind) {
+  // Bitmap bytes go to the bitmap decoder under any name: gdk-pixbuf's
+  // bitmap reader sizes its buffer from a header field before checking it
+  // (a 100-byte file asks for gigabytes).
+  if (kind != kPictureFileUnknown && BeginsAsBitmap(item)) kind = kPictureFileBMP;
   switch (kind) {
     case kPictureFileBMP: return FromBitmap(item);
     case kPictureFileXPM: return FromXPM(item);

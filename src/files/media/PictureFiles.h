@@ -27,7 +27,8 @@ enum PictureFileKind : int32_t {
 // regard to case), else kPictureFileBMP when the file begins with "BM".
 int32_t PictureKindForFile(FolderItemImp& item);
 // A new Picture (one reference, the caller's) with the file's pixels, or
-// null when the file cannot be read or decoded as that kind.
+// null when the file cannot be read or decoded as that kind. A file whose
+// bytes are a bitmap's is read as a bitmap whatever kind its name gave.
 RuntimeObject* PictureFromFile(FolderItemImp& item, int32_t kind);
 
 // Whether the picture has pixels that can be saved.

@@ -11,6 +11,7 @@
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
 #include "controls/base/Control.h"
+#include "controls/base/RuntimePaneDelegate.h"
 #include "controls/combobox/ComboBox.h"
 #include "controls/popupmenu/PopupMenu.h"
 #include "controls/popupmenu/PopupMenuPane.h"
@@ -185,6 +186,17 @@ class PopupMenuPaneTest : public ::testing::Test {
   GtkWindowPane* paneWindow = nullptr;
   PopupMenuPane* pane = nullptr;
 };
+
+// A window that closes closes its controls' panes, while compiled code may
+// hold the controls longer: a control keeps no pointer to its closed pane
+// (its destructor reached the freed pane).
+TEST_F(PopupMenuPaneTest, AClosedPaneLeavesNoPointerInItsControl) {
+  Make(false);
+  PaneSetDelegate(pane, new RuntimePaneDelegate(popup));
+  pane->Close();
+  pane = nullptr;
+  EXPECT_EQ(nullptr, ControlPane(popup));
+}
 
 TEST_F(PopupMenuPaneTest, CodeThatChoosesAlwaysReportsAndRowChangesReportOnlyWhereTheyChoose) {
   Make(false);

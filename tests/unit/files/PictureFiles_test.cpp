@@ -12,8 +12,10 @@
 #include "FilesTestSupport.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
+#include "files/media/PictureFileHeader.h"
 #include "files/media/PictureFiles.h"
 #include "files/media/SoundFiles.h"
+#include "graphics/bmp/BMPDecode.h"
 #include "graphics/bmp/BMPFormat.h"
 #include "graphics/port/DrawablePane.h"
 #include "graphics/pictures/Picture.h"
@@ -216,6 +218,59 @@ TEST_F(PictureFilesTest, PicturesWiderThanTheDisplayTakesAreRefusedBeforeAnyPixm
   EXPECT_EQ(std::make_pair(32767, 1), Open(tree, "widest.xpm", XpmRow(32767)));
   EXPECT_EQ(-1, Open(tree, "wider.xpm", XpmRow(32768)).first);
   EXPECT_EQ(-1, Open(tree, "wide.xpm", XpmRow(70000)).first);
+}
+
+// The size an XPM or XBM file declares is read before gdk-pixbuf's readers
+// see it: they make their tables and pixels from it first (a hundred
+// bytes could ask for gigabytes).
+TEST(PictureTextHeader, DeclaredSidesPixelsAndColoursAreBoundedBeforeReading) {
+  auto xpm = [](const std::string& values) {
+    return "/* XPM */\nstatic char * p[] = {\n\"" + values + "\",\n\"a c #FF0000\",\n\"a\"};\n";
+  };
+  auto xbm = [](const std::string& width, const std::string& height) {
+    return "#define p_width " + width + "\n#define p_height " + height +
+           "\nstatic unsigned char p_bits[] = {0x01};\n";
+  };
+  struct Case {
+    std::string bytes;
+    bool fits;
+  } cases[] = {
+      {xpm("1 1 1 1"), true},
+      {xpm("32767 1 1 1"), true},
+      {xpm("32768 1 1 1"), false},
+      {xpm("8192 8192 1 1"), true},  // the most pixels a picture holds
+      {xpm("8193 8192 1 1"), false},
+      {xpm("0 5 1 1"), false},
+      {xpm("5 -1 1 1"), false},
+      {xpm("99999999999999999999999 1 1 1"), false},
+      {xpm("2 2 16000000 31"), false},  // more colours than the file can define
+      {xpm("2 2 1 32"), false},
+      {xpm("2 2"), false},
+      {xbm("3", "2"), true},
+      {xbm("3", "2147483648"), false},
+      {xbm("40000", "1"), false},
+      {"/* a comment */\n" + xbm("3", "2"), true},
+      {"#define p_width 3\n", false},  // no height
+      // Other formats are left to their readers.
+      {"GIF89a", true},
+      {std::string("\x89PNG\r\n\x1A\n", 8), true},
+      {"", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.fits, PictureTextHeaderFits(c.bytes, (int64_t)c.bytes.size(), kBMPMaxSide,
+                                            kBMPMaxPixels))
+        << c.bytes;
+}
+
+TEST_F(PictureFilesTest, BitmapBytesAreReadAsABitmapUnderAnyName) {
+  REQUIRE_DISPLAY();
+  std::string bmp = Bitmap(7, 5, Checks);
+  EXPECT_EQ(std::make_pair(7, 5), Open(tree, "bitmap.png", bmp));
+  // A header length of nearly 4 GB: gdk-pixbuf's reader asked for that
+  // much before looking at it; the bitmap decoder refuses the header.
+  std::string lying = bmp;
+  lying[14] = lying[15] = lying[16] = 0, lying[17] = (char)0xFC;
+  EXPECT_EQ(-1, Open(tree, "lying.gif", lying).first);
 }
 
 TEST_F(PictureFilesTest, RiffAndFormFilesBecomeSounds) {
