@@ -99,7 +99,9 @@ TEST_F(TCPSocketTest, ReadsOfAWholeChunkAPartAndSeveralChunksGiveTheBytesReceive
   EXPECT_EQ(Text(whole), first);
   whole.SetEncoding(kEncodingUTF16);  // a second ending zero fits behind the text
   EXPECT_EQ(Text(whole), first);
-  EXPECT_EQ(0, whole.WString()[whole.Length() / 2]);
+  // Read as bytes: UTF-16 text in a record starts at an odd address.
+  EXPECT_EQ(0, whole.CString()[whole.Length()]);
+  EXPECT_EQ(0, whole.CString()[whole.Length() + 1]);
   *whole.MutableChar(0) = 'X';
   EXPECT_EQ('X', whole.CString()[0]);
   EXPECT_EQ(Text(whole).substr(1), first.substr(1));
