@@ -153,7 +153,6 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
                          bool* stopped, bool* equal) {
   *stopped = *equal = false;
   if (!Reset(stack, walk)) return false;
-  std::string recordKey;
   for (;;) {
     uint32_t child;
     {
@@ -168,8 +167,14 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         // Index records count whatever their status: the rows of the block
         // they name are reachable only through them.
         if (!index && !anyStatus && !RecordIsLive(record)) continue;
-        if (!KeyOf(pin.tag, record, RecordLength(record), &recordKey)) return false;
-        int c = CompareKeys(key, recordKey);
+        int c;
+        if (!CompareKeyWithRecord((const uint8_t*)key.data(), (uint32_t)key.size(), pin.tag,
+                                  record, RecordLength(record),
+                                  (const uint8_t*)mKeyColumns.data(),
+                                  (uint32_t)mKeyColumns.size(), &c)) {
+          Damaged(mFile, "a record's key cannot be read");
+          return Fail();
+        }
         if (c <= 0) {
           stop = at;
           same = c == 0;
