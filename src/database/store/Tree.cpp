@@ -159,6 +159,13 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
       BlockPin pin(mFile, stack->back().block, mLeafTag);
       if (!pin) return Fail();
       bool index = pin.tag == QN_DB_TAG_INDEX;
+      if (!index && !anyStatus) {
+        uint32_t place;
+        if (!SeekLiveInLeaf(pin.data, pin.used, key, &place, equal)) return false;
+        stack->back().offset = place;
+        *stopped = place < pin.used;
+        return true;
+      }
       int64_t lastSmaller = -1, stop = -1, last = -1;
       bool same = false;
       for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
@@ -197,6 +204,48 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
     }
     if (!Push(stack, walk, child)) return false;
   }
+}
+
+// A leaf's live records stand in key order (every insertion goes before
+// the first live record of a key not smaller than its own), while deleted
+// ones keep the place they had: the live records' places are gathered and
+// searched by halves.
+bool qndbTree::SeekLiveInLeaf(const uint8_t* data, uint32_t used, const std::string& key,
+                              uint32_t* place, bool* equal) {
+  uint16_t live[QN_DB_BLOCK_DATA_LENGTH / QN_DB_ROW_RECORD_LENGTH + 1];
+  uint32_t count = 0;
+  for (uint32_t at = 0; at < used;) {
+    uint32_t length = RecordLength(data + at);
+    if (length == 0 || count == sizeof live / sizeof live[0]) {
+      Damaged(mFile, "a block's records do not fill it");
+      return Fail();
+    }
+    if (RecordIsLive(data + at)) live[count++] = (uint16_t)at;
+    at += length;
+  }
+  // The first live record whose key is not smaller than the key.
+  uint32_t low = 0, high = count;
+  int atHigh = 1;
+  while (low < high) {
+    uint32_t middle = low + (high - low) / 2;
+    const uint8_t* record = data + live[middle];
+    int c;
+    if (!CompareKeyWithRecord((const uint8_t*)key.data(), (uint32_t)key.size(), mLeafTag, record,
+                              RecordLength(record), (const uint8_t*)mKeyColumns.data(),
+                              (uint32_t)mKeyColumns.size(), &c)) {
+      Damaged(mFile, "a record's key cannot be read");
+      return Fail();
+    }
+    if (c > 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+      atHigh = c;
+    }
+  }
+  *place = low < count ? live[low] : used;
+  *equal = low < count && atHigh == 0;
+  return true;
 }
 
 // Whether the first live record at or after the stack's place has the
