@@ -47,7 +47,8 @@ def symbols(path):
                              capture_output=True, text=True).stdout
         for line in out.splitlines():
             m = re.match(r"([0-9a-fA-F]+) [tTwWiI] (.*)", line)
-            if m:
+            # Assembler labels (.L123) lie inside functions: not names.
+            if m and not m.group(2).startswith(".L"):
                 table.setdefault(int(m.group(1), 16), m.group(2))
         if table:
             break

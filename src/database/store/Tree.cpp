@@ -346,10 +346,23 @@ bool qndbTree::HasRecord() {
 const uint8_t* qndbTree::CurrentRecord(uint32_t* length) {
   if (length) *length = 0;
   ReleaseCurrent();
-  if (!HasRecord()) return nullptr;
+  // HasRecord's checks on the one pin that is kept (a scan asks for every
+  // row's record).
+  if (!Usable() || !EnsurePositioned() || mStack.empty()) return nullptr;
   uint8_t* block = GetBlock(mFile, mStack.back().block);
   if (!block) {
     Fail();
+    return nullptr;
+  }
+  uint32_t tag = BlockTag(block);
+  if (tag != QN_DB_TAG_INDEX && tag != mLeafTag) {
+    Damaged(mFile, "a tree holds a block of another kind");
+    ReleaseBlock(mFile, block);
+    Fail();
+    return nullptr;
+  }
+  if (tag != mLeafTag || mStack.back().offset >= BlockUsed(block)) {
+    ReleaseBlock(mFile, block);
     return nullptr;
   }
   mPinned = block;
