@@ -16,12 +16,22 @@
  * lose additions made at the same moment. The marks then count the
  * instructions of every thread between them.
  *
+ * With the argument "profile=on" it also counts the instructions of each
+ * translated block by the block's start address, and prints every block
+ * that ran, most instructions first, as "guest-profile <address> <count>"
+ * (hexadecimal guest address, decimal count) when the program ends. With
+ * "region=<id>" as well, the counts start at that region's start mark and
+ * are printed at its stop mark, so that the profile shows one piece of
+ * work. scripts/bench_profile.py runs a benchmark so and names the
+ * functions the addresses lie in.
+ *
  * The few declarations below are the emulator's public plug-in interface
  * (version 1), written out because no package installs its header. */
 #include <inttypes.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 typedef uint64_t qemu_plugin_id_t;
@@ -57,6 +67,7 @@ EXPORT int qemu_plugin_version = 1;
 static uint64_t executed;  /* every guest instruction since the start */
 static uint64_t started;
 static uint64_t own;  /* those of the main program's code */
+static int wholeCounts; /* whole=on */
 
 /* threads=on: a counter for each guest thread, on lines of their own. */
 #define MAX_THREADS 256
@@ -79,6 +90,59 @@ static uint64_t total(void) {
   return sum;
 }
 
+/* profile=on: a count for each block start address (open addressing; a
+ * block translated again, after a flush, finds its old entry). */
+#define PROFILE_SLOTS (1u << 20)
+static int profiling;
+static int64_t profileRegion = -1;
+static struct block {
+  uint64_t at;
+  uint64_t count;
+} *blocks;
+static unsigned blockCount;
+
+static uint64_t* block_counter(uint64_t at) {
+  uint64_t key = at + 1; /* 0 marks a free slot */
+  unsigned slot = (unsigned)((key * 0x9E3779B97F4A7C15ull) >> 44) & (PROFILE_SLOTS - 1);
+  for (unsigned probes = 0; probes < PROFILE_SLOTS; ++probes, slot = (slot + 1) & (PROFILE_SLOTS - 1)) {
+    uint64_t seen = 0;
+    if (__atomic_compare_exchange_n(&blocks[slot].at, &seen, key, 0, __ATOMIC_RELAXED,
+                                    __ATOMIC_RELAXED)) {
+      __atomic_fetch_add(&blockCount, 1, __ATOMIC_RELAXED);
+      return &blocks[slot].count;
+    }
+    if (seen == key) return &blocks[slot].count;
+  }
+  return NULL; /* full: the block goes uncounted */
+}
+
+static int by_count(const void* a, const void* b) {
+  uint64_t x = ((const struct block*)a)->count, y = ((const struct block*)b)->count;
+  return x < y ? 1 : x > y ? -1 : 0;
+}
+
+static void profile_print(void) {
+  struct block* ran = malloc(sizeof *ran * (blockCount ? blockCount : 1));
+  if (!ran) return;
+  unsigned n = 0;
+  for (unsigned i = 0; i < PROFILE_SLOTS; ++i)
+    if (blocks[i].at && blocks[i].count && n < blockCount) {
+      ran[n].at = blocks[i].at - 1;
+      ran[n++].count = blocks[i].count;
+    }
+  qsort(ran, n, sizeof *ran, by_count);
+  for (unsigned i = 0; i < n; ++i) {
+    char line[64];
+    snprintf(line, sizeof line, "guest-profile %" PRIx64 " %" PRIu64 "\n", ran[i].at, ran[i].count);
+    qemu_plugin_outs(line);
+  }
+  free(ran);
+}
+
+static void profile_clear(void) {
+  for (unsigned i = 0; i < PROFILE_SLOTS; ++i) __atomic_store_n(&blocks[i].count, 0, __ATOMIC_RELAXED);
+}
+
 static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   (void)id;
   size_t n = qemu_plugin_tb_n_insns(tb);
@@ -89,10 +153,16 @@ static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   uint64_t at = qemu_plugin_tb_vaddr(tb);
   if (at >= qemu_plugin_start_code() && at < qemu_plugin_end_code())
     qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &own, n);
+  if (profiling) {
+    uint64_t* counter = block_counter(at);
+    if (counter) qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, counter, n);
+  }
 }
 
 static void exited(qemu_plugin_id_t id, void* userdata) {
   (void)id, (void)userdata;
+  if (profiling && profileRegion < 0) profile_print();
+  if (!wholeCounts) return;
   char line[96];
   snprintf(line, sizeof line, "guest-instructions-whole %" PRIu64 " %" PRIu64 "\n", total(), own);
   qemu_plugin_outs(line);
@@ -104,9 +174,11 @@ static void syscall_seen(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, ui
   (void)id, (void)vcpu, (void)a3, (void)a4, (void)a5, (void)a6, (void)a7, (void)a8;
   if (num != MARK_SYSCALL) return;
   if (on) {
+    if (profiling && (int64_t)region == profileRegion) profile_clear();
     started = total();
     return;
   }
+  if (profiling && (int64_t)region == profileRegion) profile_print();
   char line[96];
   snprintf(line, sizeof line, "guest-instructions %" PRIu64 " %" PRIu64 "\n", region,
            total() - started);
@@ -116,12 +188,18 @@ static void syscall_seen(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, ui
 EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t* info, int argc,
                                char** argv) {
   (void)info;
-  qemu_plugin_register_vcpu_tb_trans_cb(id, translated);
   for (int i = 0; i < argc; ++i)
     if (strcmp(argv[i], "whole=on") == 0)
-      qemu_plugin_register_atexit_cb(id, exited, NULL);
+      wholeCounts = 1;
     else if (strcmp(argv[i], "threads=on") == 0)
       perThread = 1;
+    else if (strcmp(argv[i], "profile=on") == 0)
+      profiling = 1;
+    else if (strncmp(argv[i], "region=", 7) == 0)
+      profileRegion = strtoll(argv[i] + 7, NULL, 10);
+  if (profiling && !(blocks = calloc(PROFILE_SLOTS, sizeof *blocks))) return -1;
+  if (wholeCounts || profiling) qemu_plugin_register_atexit_cb(id, exited, NULL);
+  qemu_plugin_register_vcpu_tb_trans_cb(id, translated);
   qemu_plugin_register_vcpu_syscall_cb(id, syscall_seen);
   return 0;
 }
