@@ -113,5 +113,5 @@ EntryPointRows EntryPointRowsFromBuiltTable(const EntryPointSources& sources,
     const Routine& r = routines[built.order[i]];
     rows[i] = {r.name, r.Code(), 0, 0};
   }
-  return {rows, built.rowCount, built.slots, built.slotCount};
+  return {rows, built.rowCount, built.slots, built.slotCount, built.guiRows, built.guiRowCount};
 }

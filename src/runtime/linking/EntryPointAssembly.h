@@ -29,6 +29,9 @@ struct EntryPointRows {
   // Their name index (EntryPointIndex.h), when the build made one.
   const uint16_t* nameSlots = nullptr;
   int32_t slotCount = 0;
+  // The rows that need the GUI, when the build recorded them (null else).
+  const uint16_t* guiRows = nullptr;
+  int32_t guiRowCount = 0;
 };
 
 // The pinned first rows, the layers' entry points, the classes' and the
