@@ -75,10 +75,7 @@ std::vector<Routine> EntryPointSourceRoutines(const EntryPointSources& sources) 
   routines.reserve(4096);
   for (const RoutineList* list : sources.layers)
     routines.insert(routines.end(), list->begin(), list->end());
-  if (sources.forEachClassRoutine)
-    sources.forEachClassRoutine(
-        [](const Routine& r, void* list) { static_cast<std::vector<Routine>*>(list)->push_back(r); },
-        &routines);
+  if (sources.appendClassRoutines) sources.appendClassRoutines(&routines);
   return routines;
 }
 

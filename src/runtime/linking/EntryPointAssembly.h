@@ -18,9 +18,9 @@ struct EntryPointSources {
   const char* pinnedLast;
   // The layers' lists, lowest layer first.
   Rows<const RoutineList*> layers;
-  // Calls visit with every entry point of every class, in class order (null
-  // for none).
-  void (*forEachClassRoutine)(void (*visit)(const Routine&, void* context), void* context);
+  // Appends every entry point of every class, in class order (null for
+  // none).
+  void (*appendClassRoutines)(std::vector<Routine>* routines);
 };
 
 struct EntryPointRows {
