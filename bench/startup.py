@@ -127,6 +127,8 @@ def main():
     parser.add_argument("--baseline", default="")
     args = parser.parse_args()
     config = read_config(args.config)
+    # The links run in a folder of their own.
+    baseline = os.path.abspath(args.baseline) if args.baseline else ""
     emulator = config["emulator"]
     console_env = dict(os.environ)
     console_env.pop("DISPLAY", None)
@@ -139,10 +141,10 @@ def main():
                    Program("plain C", config["plain"], "args(0) = [", emulator, console_env)]
         window = [Program("window_open", config["window"], "window shown", emulator, window_env),
                   Program("bare GTK 2", config["gtk"], "window shown", emulator, window_env)]
-        if args.baseline:
+        if baseline:
             for programs, key in ((console, "console"), (window, "window")):
                 out = os.path.join(folder, key + "_baseline")
-                link(config, args.baseline, config[key + "_object"], out, folder)
+                link(config, baseline, config[key + "_object"], out, folder)
                 programs.append(Program(programs[0].name + " (baseline)", out,
                                         programs[0].expected, emulator, programs[0].env))
         compare("startup_console", console, args.rounds, folder)
@@ -152,6 +154,8 @@ def main():
                               console_env),
                       Program("plain C++ (GLib, GObject)", config["plain_linked"], "args(0) = [",
                               emulator, console_env)]
+            if baseline:
+                linked.append(console[2])
             compare("startup_console_linked", linked, args.rounds, folder)
             compare_instructions(config, "startup_console_linked", linked, folder)
         # A window costs far more than a line: fewer rounds say as much.

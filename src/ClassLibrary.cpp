@@ -203,6 +203,6 @@ void ForEachClass(void (*visit)(const ClassSpec& spec, void* context), void* con
   ForEachClassOfRows(kLists, visit, context);
 }
 
-void ForEachClassRoutine(void (*visit)(const Routine& routine, void* context), void* context) {
-  ForEachRoutineOfRows(kLists, visit, context);
+void AppendClassRoutines(std::vector<Routine>* routines) {
+  AppendRoutinesOfRows(kLists, routines);
 }

@@ -4,6 +4,8 @@
 // (RegisterClassLibrary), which calls them from RuntimeInitExternalClasses,
 // and src/EntryPointTable.cpp takes the classes' entry points from it.
 #pragma once
+#include <vector>
+
 #include "support/records/Routine.h"
 
 struct ClassSpec;
@@ -17,5 +19,5 @@ void RegisterControlClasses();
 // Every class the runtime describes, each once: the intrinsic classes, the
 // control classes, then the classes described but not registered by name.
 void ForEachClass(void (*visit)(const ClassSpec& spec, void* context), void* context);
-// The entry points those classes name, in that order.
-void ForEachClassRoutine(void (*visit)(const Routine& routine, void* context), void* context);
+// Appends the entry points those classes name, in that order.
+void AppendClassRoutines(std::vector<Routine>* routines);

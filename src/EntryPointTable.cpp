@@ -46,7 +46,7 @@ constexpr Rows<const char*> kPinnedFirstEntryPoints = kFirst;
 constexpr const char* kPinnedLastEntryPoint = "GetControlBounds";
 
 EntryPointSources EntryPointTableSources() {
-  return {kPinnedFirstEntryPoints, kPinnedLastEntryPoint, kLayerLists, ForEachClassRoutine};
+  return {kPinnedFirstEntryPoints, kPinnedLastEntryPoint, kLayerLists, AppendClassRoutines};
 }
 
 void UseBuiltEntryPointTable(const BuiltEntryPointTable* table) { gBuilt = table; }

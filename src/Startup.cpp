@@ -32,6 +32,7 @@
 #include "pane/PaneLayer.h"
 #include "runtime/core/UpperLayers.h"
 #include "runtime/RuntimeLayer.h"
+#include "runtime/linking/GuiEntryPoints.h"
 #include "runtime/linking/RelocEntry.h"
 #include "ui/UILayer.h"
 
@@ -41,6 +42,7 @@ void WireLayers() {
   RegisterBuiltinsLayer();
   const EntryPointRows& table = StaticEntryPoints();
   RegisterEntryPointTable(table.rows, table.count, table.nameSlots, table.slotCount);
+  RegisterGuiEntryRows(table.rows, table.count, table.guiRows, table.guiRowCount);
   RegisterClassLibrary(RegisterIntrinsicClasses, RegisterControlClasses);
   RegisterPaneLayer();
   RegisterGraphicsLayer();

@@ -1,10 +1,12 @@
 // Writes what start-up would otherwise work out at every start (a C++
 // source file): the entry-point table, as the rows apprunner would assemble
 // from its lists, as places in those lists, and their name index
-// (runtime/linking/EntryPointIndex.h); and how each class of the class
-// library is built when every class is built at its registration
-// (BuiltClassRegistration), so that apprunner can build classes when first
-// used, as they would have been built. It runs the same wiring, assembly
+// (runtime/linking/EntryPointIndex.h), and which rows need the GUI
+// (runtime/linking/GuiEntryPoints.h: it is linked against the GUI call
+// stubs, with the GUI layers' functions, as apprunner is); and how each
+// class of the class library is built when every class is built at its
+// registration (BuiltClassRegistration), so that apprunner can build
+// classes when first used, as they would have been built. It runs the same wiring, assembly
 // and registration as apprunner, so the record is of them, not a second
 // description.
 //
@@ -19,6 +21,8 @@
 #include "Startup.h"
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "runtime/linking/EntryPointIndex.h"
+#include "runtime/linking/GuiEntryPoints.h"
+#include "support/platform/GuiLibraries.h"
 
 namespace {
 
@@ -37,6 +41,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: entrypoint_table OUTPUT.cpp\n");
     return 2;
   }
+  GuiUseStubTable(&QNGuiStubTable);
+  RegisterGuiEntryPoints(QNGuiLayerFunctions, QNGuiLayerFunctionCount);
   // The rows as start-up makes them without a built table.
   WireLayers();
   const EntryPointRows& table = StaticEntryPoints();
@@ -47,6 +53,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<uint16_t> slots = EntryPointNameSlots(table.rows, table.count);
+  // Asked of the GUI layers' functions: no rows are recorded yet.
+  std::vector<uint16_t> guiRows;
+  for (int32_t i = 0; i < table.count; ++i)
+    if (IsGuiEntryPoint(&table.rows[i])) guiRows.push_back((uint16_t)i);
   // Every class built at its registration, in order.
   RegisterIntrinsicClasses();
   RegisterControlClasses();
@@ -66,13 +76,15 @@ int main(int argc, char** argv) {
           "namespace {\n\n");
   WriteArray(out, "uint16_t", "kOrder", order);
   WriteArray(out, "uint16_t", "kSlots", slots);
+  WriteArray(out, "uint16_t", "kGuiRows", guiRows);
   WriteArray(out, "int32_t", "kClasses", classes);
   fprintf(out,
           "}  // namespace\n\n"
-          "extern const BuiltEntryPointTable kBuiltEntryPointTable = {%d, %d, kOrder, %d, %s};\n"
+          "extern const BuiltEntryPointTable kBuiltEntryPointTable = {%d, %d, kOrder, %d, %s, %d,\n"
+          "                                                           kGuiRows};\n"
           "extern const BuiltClassRegistration kBuiltClassRegistration = {%d, kClasses};\n",
           (int)routines.size(), (int)table.count, (int)slots.size(),
-          slots.empty() ? "nullptr" : "kSlots", (int)classes.size());
+          slots.empty() ? "nullptr" : "kSlots", (int)guiRows.size(), (int)classes.size());
   bool written = !ferror(out);
   written = fclose(out) == 0 && written;
   if (!written || rename(temporary.c_str(), argv[1]) != 0) {

@@ -44,10 +44,6 @@ void ForEachClassOfRows(Rows<Rows<ClassRow>> lists,
   for (const ClassSpec* c : Classes(lists)) visit(*c, context);
 }
 
-void ForEachRoutineOfRows(Rows<Rows<ClassRow>> lists,
-                          void (*visit)(const Routine& routine, void* context), void* context) {
-  std::vector<Routine> routines;
-  routines.reserve(4096);
-  for (const ClassSpec* c : Classes(lists)) ClassSpecRoutines(*c, &routines);
-  for (const Routine& r : routines) visit(r, context);
+void AppendRoutinesOfRows(Rows<Rows<ClassRow>> lists, std::vector<Routine>* routines) {
+  for (const ClassSpec* c : Classes(lists)) ClassSpecRoutines(*c, routines);
 }

@@ -20,6 +20,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <vector>
+
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/Routine.h"
@@ -73,5 +75,4 @@ void RegisterClassRows(Rows<ClassRow> rows);
 // name (ClassSpecRoutines), in that order.
 void ForEachClassOfRows(Rows<Rows<ClassRow>> lists,
                         void (*visit)(const ClassSpec& spec, void* context), void* context);
-void ForEachRoutineOfRows(Rows<Rows<ClassRow>> lists,
-                          void (*visit)(const Routine& routine, void* context), void* context);
+void AppendRoutinesOfRows(Rows<Rows<ClassRow>> lists, std::vector<Routine>* routines);

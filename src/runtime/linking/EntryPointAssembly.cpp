@@ -75,10 +75,7 @@ std::vector<Routine> EntryPointSourceRoutines(const EntryPointSources& sources) 
   routines.reserve(4096);
   for (const RoutineList* list : sources.layers)
     routines.insert(routines.end(), list->begin(), list->end());
-  if (sources.forEachClassRoutine)
-    sources.forEachClassRoutine(
-        [](const Routine& r, void* list) { static_cast<std::vector<Routine>*>(list)->push_back(r); },
-        &routines);
+  if (sources.appendClassRoutines) sources.appendClassRoutines(&routines);
   return routines;
 }
 
@@ -113,5 +110,5 @@ EntryPointRows EntryPointRowsFromBuiltTable(const EntryPointSources& sources,
     const Routine& r = routines[built.order[i]];
     rows[i] = {r.name, r.Code(), 0, 0};
   }
-  return {rows, built.rowCount, built.slots, built.slotCount};
+  return {rows, built.rowCount, built.slots, built.slotCount, built.guiRows, built.guiRowCount};
 }

@@ -18,9 +18,9 @@ struct EntryPointSources {
   const char* pinnedLast;
   // The layers' lists, lowest layer first.
   Rows<const RoutineList*> layers;
-  // Calls visit with every entry point of every class, in class order (null
-  // for none).
-  void (*forEachClassRoutine)(void (*visit)(const Routine&, void* context), void* context);
+  // Appends every entry point of every class, in class order (null for
+  // none).
+  void (*appendClassRoutines)(std::vector<Routine>* routines);
 };
 
 struct EntryPointRows {
@@ -29,6 +29,9 @@ struct EntryPointRows {
   // Their name index (EntryPointIndex.h), when the build made one.
   const uint16_t* nameSlots = nullptr;
   int32_t slotCount = 0;
+  // The rows that need the GUI, when the build recorded them (null else).
+  const uint16_t* guiRows = nullptr;
+  int32_t guiRowCount = 0;
 };
 
 // The pinned first rows, the layers' entry points, the classes' and the

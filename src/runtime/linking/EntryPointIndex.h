@@ -18,6 +18,10 @@ struct BuiltEntryPointTable {
   const uint16_t* order;  // rowCount places in those routines, in table order
   int32_t slotCount;      // a power of two, or 0 when some name is not ASCII
   const uint16_t* slots;  // the name index (EntryPointNameSlots)
+  // The rows whose function needs the GUI (runtime/linking/GuiEntryPoints.h),
+  // ascending; null when the build did not record them.
+  int32_t guiRowCount = 0;
+  const uint16_t* guiRows = nullptr;
 };
 
 // The name index of a table: open addressing with linear probing, a slot

@@ -12,8 +12,18 @@
 // Which functions these are is known at the top of the tree, which sees the
 // layers: it hands over the functions of the GUI layers before the first
 // link (null ones, which the program does not link, are left out).
-// Registering a GUI application needs the GUI whatever the list says.
+// Registering a GUI application needs the GUI whatever the list says. The
+// list is kept as handed over (it must live as long as the process) and
+// sorted only when an entry point outside the static rows is asked about.
 void RegisterGuiEntryPoints(void* const* functions, int32_t count);
+
+// The static rows of the entry-point table and, when the build recorded
+// them, which of those rows need the GUI (ascending row indexes, the rows
+// whose function is one of the functions above): a static row is then
+// answered from the record, without the list. Null guiRows: nothing
+// recorded. The arrays live as long as the process.
+void RegisterGuiEntryRows(const RelocEntry* rows, int32_t count, const uint16_t* guiRows,
+                          int32_t guiRowCount);
 
 // The GUI layers' functions, written at build time beside the GUI call
 // stubs (cmake/GuiStubs.py), in programs linked against the stubs.

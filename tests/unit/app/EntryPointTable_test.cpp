@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -197,4 +198,25 @@ TEST(EntryPointTable, ARecordMadeFromOtherListsIsNotUsed) {
   BuiltEntryPointTable other = kBuiltEntryPointTable;
   other.sourceCount += 1;
   EXPECT_EQ(nullptr, EntryPointRowsFromBuiltTable(EntryPointTableSources(), other).rows);
+}
+
+// Which rows need the GUI, as the build recorded them from the GUI layers'
+// functions: apprunner answers a linked row from this record alone.
+TEST(EntryPointTable, TheBuildRecordsTheRowsThatNeedTheGui) {
+  const EntryPointRows& used = StaticEntryPoints();
+  ASSERT_NE(nullptr, used.guiRows);
+  ASSERT_GT(used.guiRowCount, 0);
+  for (int32_t i = 0; i < used.guiRowCount; ++i) {
+    EXPECT_LT(used.guiRows[i], used.count);
+    if (i > 0) EXPECT_LT(used.guiRows[i - 1], used.guiRows[i]) << "ascending";
+  }
+  auto recorded = [&](const char* name) {
+    int32_t row = FirstRowNamed(name);
+    EXPECT_GE(row, 0) << name;
+    return std::binary_search(used.guiRows, used.guiRows + used.guiRowCount, (uint16_t)row);
+  };
+  // A pane's, and registering an application: GUI. Starting the runtime: not.
+  EXPECT_TRUE(recorded("PaneOrigin"));
+  EXPECT_TRUE(recorded("RuntimeRegisterAppObject"));
+  EXPECT_FALSE(recorded("RuntimeInit"));
 }
