@@ -8,6 +8,7 @@
 
 #include "builtins/encodings/TextEncoding.h"
 #include "files/streams/OwnedStream.h"
+#include "support/strings/StringRecordBuffer.h"
 
 namespace {
 
@@ -20,9 +21,24 @@ uint32_t ResultEncoding(TextInputStreamObject* in, RuntimeObject* encoding) {
   return GetEncodingFromTEObject(encoding ? encoding : in->encoding);
 }
 
+// Where the next CR lies in the buffer of the stream read last. Lines end
+// with LF far more often than with CR, so the buffer is searched for a CR
+// once a refill, not once a line: no CR lies in [from, at), and at is that
+// CR, or the end of the search (searchEnd) when the buffer holds none. A
+// refill, of any stream, and anything that empties a buffer forget it.
+// Streams are read by one thread at a time (the scheduler's baton holder).
+struct CarriageReturnMark {
+  const TextInputStreamObject* in;
+  int32_t from, at, searchEnd;
+};
+CarriageReturnMark gCarriageReturn = {nullptr, 0, 0, 0};
+
+void ForgetCarriageReturn() { gCarriageReturn.in = nullptr; }
+
 // Moves the unread bytes (less than one unit) to the front and fills the
 // rest of the buffer; answers how many bytes the stream delivered.
 int32_t Refill(TextInputStreamObject* in) {
+  ForgetCarriageReturn();
   int32_t keep = std::max(in->fillCount - in->readIndex, 0);
   if (keep) memmove(in->buffer, in->buffer + in->readIndex, (size_t)keep);
   int32_t actual = 0;
@@ -47,15 +63,26 @@ bool IsLineFeed(const uint8_t* unit, int32_t unitSize) {
   return value == '\n';
 }
 
-// The offset of the first terminator unit in [from, end), or end.
-int32_t FindTerminator(const uint8_t* buffer, int32_t from, int32_t end, int32_t unitSize) {
+// The first CR of the stream's buffer in [from, end), or end.
+int32_t FindCarriageReturn(const TextInputStreamObject* in, int32_t from, int32_t end) {
+  CarriageReturnMark& mark = gCarriageReturn;
+  if (mark.in == in && mark.from <= from && from <= mark.at && end <= mark.searchEnd)
+    return std::min(mark.at, end);
+  const void* cr = memchr(in->buffer + from, '\r', (size_t)(end - from));
+  int32_t at = cr ? (int32_t)((const uint8_t*)cr - in->buffer) : end;
+  mark = CarriageReturnMark{in, from, at, end};
+  return at;
+}
+
+// The offset of the first terminator unit in [from, end) of the stream's
+// buffer, or end.
+int32_t FindTerminator(const TextInputStreamObject* in, int32_t from, int32_t end,
+                       int32_t unitSize) {
+  const uint8_t* buffer = in->buffer;
   if (unitSize == 1) {
-    // Lines end with LF far more often than with CR: find the LF, then
-    // look for a CR only before it.
     const void* lf = memchr(buffer + from, '\n', (size_t)(end - from));
     int32_t limit = lf ? (int32_t)((const uint8_t*)lf - buffer) : end;
-    const void* cr = memchr(buffer + from, '\r', (size_t)(limit - from));
-    return cr ? (int32_t)((const uint8_t*)cr - buffer) : limit;
+    return std::min(FindCarriageReturn(in, from, end), limit);
   }
   for (int32_t i = from; i + 2 <= end; i += 2)
     if (IsTerminator(buffer + i, 2)) return i;
@@ -65,13 +92,13 @@ int32_t FindTerminator(const uint8_t* buffer, int32_t from, int32_t end, int32_t
 // One line in units of unitSize bytes, without its terminator. A refill
 // that delivers nothing ends the line, whether or not the stream reports
 // its end.
-string ReadLineOf(TextInputStreamObject* in, int32_t unitSize, uint32_t encoding) {
+stringStorage* ReadLineOf(TextInputStreamObject* in, int32_t unitSize, uint32_t encoding) {
   std::string line;  // used once the line spans refills
   bool spans = false;
   for (;;) {
     // Whole units only: an odd byte of UTF-16 waits for the next refill.
     int32_t end = in->readIndex + (in->fillCount - in->readIndex) / unitSize * unitSize;
-    int32_t at = FindTerminator(in->buffer, in->readIndex, end, unitSize);
+    int32_t at = FindTerminator(in, in->readIndex, end, unitSize);
     const char* start = (const char*)in->buffer + in->readIndex;
     if (at < end) {
       int32_t n = at - in->readIndex;
@@ -86,7 +113,7 @@ string ReadLineOf(TextInputStreamObject* in, int32_t unitSize, uint32_t encoding
       }
       if (carriageReturn && IsLineFeed(in->buffer + in->readIndex, unitSize))
         in->readIndex += unitSize;
-      if (!spans) return string(start, n, encoding);
+      if (!spans) return NewStringRecordCopying(start, n, encoding);
       line.append(start, (size_t)n);
       break;
     }
@@ -100,7 +127,7 @@ string ReadLineOf(TextInputStreamObject* in, int32_t unitSize, uint32_t encoding
       break;
     }
   }
-  return string(line.data(), (int32_t)line.size(), encoding);
+  return NewStringRecordCopying(line.data(), (int32_t)line.size(), encoding);
 }
 
 }  // namespace
@@ -131,6 +158,7 @@ void TextInputStreamClose(RuntimeObject* self) {
   if (!self) return;
   CloseOwnedStream(&Fields(self)->stream, &Fields(self)->savedError);
   Fields(self)->readIndex = Fields(self)->fillCount = 0;
+  ForgetCarriageReturn();
 }
 
 int32_t TextInputStreamLastErrorGetter(RuntimeObject* self) {
@@ -141,7 +169,7 @@ stringStorage* TextInputStreamReadLine(RuntimeObject* self, RuntimeObject* encod
   if (!self || !Fields(self)->stream) return nullptr;
   TextInputStreamObject* in = Fields(self);
   uint32_t code = ResultEncoding(in, encoding);
-  return ReadLineOf(in, code == kEncodingUTF16 ? 2 : 1, code).ExtractStringStorage();
+  return ReadLineOf(in, code == kEncodingUTF16 ? 2 : 1, code);
 }
 
 stringStorage* TextInputStreamRead(RuntimeObject* self, int32_t count, RuntimeObject* encoding) {

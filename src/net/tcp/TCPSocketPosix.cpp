@@ -190,7 +190,7 @@ void TCPSocketPosix::Reset(bool full) {
   descriptor = -1;
   if (full) {
     MemoryManagerClear(&receiveQueue);
-    MemoryManagerClear(&sendQueue);
+    sendQueue.Clear();
   }
 }
 
@@ -204,7 +204,7 @@ bool TCPSocketPosix::SetError(int32_t code) {
 }
 
 void TCPSocketPosix::Write(const string& data) {
-  MemoryManagerAppend(&sendQueue, data.CString(), (uint32_t)data.Length());
+  sendQueue.Append(data);
   writePending = true;
 }
 
@@ -238,7 +238,7 @@ void TCPSocketPosix::PurgeReceiveBuffer() {
 }
 
 void TCPSocketPosix::PurgeSendBuffer() {
-  MemoryManagerClear(&sendQueue);
+  sendQueue.Clear();
   TCPSocket::PurgeSendBuffer();
 }
 

@@ -1,11 +1,14 @@
 // The TCP socket on non-blocking BSD sockets: TCP over IPv4, or, in local
-// mode, a Unix-domain stream socket at a path. Its bytes wait in two chunked
-// queues; each poll does at most one receive and one send and never blocks
-// (only the host-name lookup of Connect may).
+// mode, a Unix-domain stream socket at a path. What it received waits in a
+// chunked queue, what it is to send in a queue that holds large texts as
+// they are. Each poll does at most one receive, sends while the system
+// takes everything offered (up to kTCPSocketBufferSize bytes), and never
+// blocks (only the host-name lookup of Connect may).
 #pragma once
 #include <stdint.h>
 #include <sys/socket.h>
 
+#include "net/tcp/TCPSendQueue.h"
 #include "net/tcp/TCPSocket.h"
 #include "support/containers/MemoryManager.h"
 
@@ -44,7 +47,9 @@ class TCPSocketPosix : public TCPSocket {
   int32_t BytesAvailable() override {
     return receiveQueue.total > (uint32_t)INT32_MAX ? INT32_MAX : (int32_t)receiveQueue.total;
   }
-  int32_t BytesLeftToSend() override { return (int32_t)sendQueue.total; }
+  int32_t BytesLeftToSend() override {
+    return sendQueue.total > (uint32_t)INT32_MAX ? INT32_MAX : (int32_t)sendQueue.total;
+  }
   string Lookahead() override;
 
   // Polls until the bytes written are out, an error ends the socket, or
@@ -66,7 +71,7 @@ class TCPSocketPosix : public TCPSocket {
   bool local = false;
   string path;
   MemoryManager receiveQueue;
-  MemoryManager sendQueue;
+  TCPSendQueue sendQueue;
   bool listeningDescriptor = false;  // the descriptor listens
   bool writePending = false;         // watched for writing
 
@@ -79,6 +84,8 @@ class TCPSocketPosix : public TCPSocket {
   int AtLocalAddress(int (*call)(int, const struct sockaddr*, socklen_t));
   bool ReceiveToQueue();
   bool SendFromQueue();
+  // Counts n bytes handed to the system for the next SendProgress.
+  void NoteSent(uint32_t n);
   bool Accept();
   void SetBufferSizes(int32_t size);
   void SetBlocking(bool blocking);

@@ -107,26 +107,41 @@ bool TCPSocketPosix::ReceiveToQueue() {
 }
 
 bool TCPSocketPosix::SendFromQueue() {
-  uint32_t offered = 0;
-  const uint8_t* head = MemoryManagerPeek(&sendQueue, &offered);
-  if (!offered) return true;
-  // A peer gone away is an error to report, not a signal that ends the
-  // process.
-  ssize_t n = SocketFunctions().send(descriptor, head, offered, MSG_NOSIGNAL);
-  if (n < 0) {
-    int32_t err = SocketErrno();
-    if (SocketWouldBlock(err)) {
-      writePending = true;
-      return true;
+  // Piece after piece of the queue while the system takes each whole, up to
+  // a socket buffer's worth: a queue of many held texts goes out as fast as
+  // one of large chunks.
+  uint32_t sentNow = 0;
+  for (;;) {
+    uint32_t offered = 0;
+    const uint8_t* head = sendQueue.Peek(&offered);
+    if (!offered) break;
+    // A peer gone away is an error to report, not a signal that ends the
+    // process.
+    ssize_t n = SocketFunctions().send(descriptor, head, offered, MSG_NOSIGNAL);
+    if (n < 0) {
+      int32_t err = SocketErrno();
+      if (SocketWouldBlock(err)) {
+        writePending = true;
+        break;
+      }
+      // What went out before the failure is reported with it.
+      NoteSent(sentNow);
+      SetErrnoError(err);
+      return false;
     }
-    SetErrnoError(err);
-    return false;
+    sendQueue.Consume((uint32_t)n);
+    sentNow += (uint32_t)n;
+    writePending = (uint32_t)n != offered;
+    if (writePending || sentNow >= (uint32_t)kTCPSocketBufferSize) break;
   }
-  MemoryManagerConsume(&sendQueue, (uint32_t)n);
-  writePending = (uint32_t)n != offered;
-  bytesSent += (uint32_t)n;
-  pending.sendProgress = true;
+  NoteSent(sentNow);
   return true;
+}
+
+void TCPSocketPosix::NoteSent(uint32_t n) {
+  if (!n) return;
+  bytesSent += n;
+  pending.sendProgress = true;
 }
 
 bool TCPSocketPosix::Accept() {

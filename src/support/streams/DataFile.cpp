@@ -5,6 +5,7 @@
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <stdio_ext.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -34,6 +35,23 @@ void UnixDataFile::Turn(LastAccess next) {
   mLast = next;
 }
 
+size_t UnixDataFile::TakeReadAhead(void* buffer, size_t count) {
+#ifdef __GLIBC__
+  // The C library's own copy out of its buffer moves 4 bytes a step; a
+  // read that its buffer holds whole is copied here, as fast as memcpy
+  // goes. Its read pointers are those of the public FILE structure.
+  size_t ahead = (size_t)(file->_IO_read_end - file->_IO_read_ptr);
+  if (file->_IO_read_ptr && ahead >= count) {
+    memcpy(buffer, file->_IO_read_ptr, count);
+    file->_IO_read_ptr += count;
+    return count;
+  }
+#else
+  (void)buffer, (void)count;
+#endif
+  return 0;
+}
+
 bool UnixDataFile::Read(void* buffer, int32_t count, int32_t* actual) {
   if (actual) *actual = 0;
   if (count == 0) return true;
@@ -44,7 +62,8 @@ bool UnixDataFile::Read(void* buffer, int32_t count, int32_t* actual) {
   if (!file || count < 0) return false;
   Turn(kReading);
   errno = 0;
-  size_t n = fread(buffer, 1, (size_t)count, file);
+  size_t n = TakeReadAhead(buffer, (size_t)count);
+  if (n == 0) n = fread(buffer, 1, (size_t)count, file);
   if (actual) *actual = (int32_t)n;
   mPassed += (int64_t)n;
   if (ferror_unlocked(file) && errno) {
@@ -54,6 +73,24 @@ bool UnixDataFile::Read(void* buffer, int32_t count, int32_t* actual) {
   }
   UnscrambleIncoming((uint8_t*)buffer, (int32_t)n);
   return n > 0;
+}
+
+void UnixDataFile::SendLargeWriteWhole(size_t count) {
+#ifdef __GLIBC__
+  // The C library first tops up a buffer that has room, so a large write
+  // into an empty buffer becomes two system calls (the buffer's worth,
+  // then the rest) and a copy. With nothing waiting, its put area is shown
+  // as full: it then writes the whole blocks straight from the caller's
+  // bytes in one call, as a plain write would, and keeps its own account
+  // of the position (its flush of an empty area writes nothing and sets
+  // the area up again).
+  char* at = file->_IO_write_ptr;
+  if (at && at == file->_IO_write_base && file->_IO_write_end > at && !__flbf(file) &&
+      count >= __fbufsize(file))
+    file->_IO_write_end = at;
+#else
+  (void)count;
+#endif
 }
 
 bool UnixDataFile::Write(const void* buffer, int32_t count) {
@@ -68,6 +105,7 @@ bool UnixDataFile::Write(const void* buffer, int32_t count) {
     bytes = (const uint8_t*)scrambled.data();
   }
   errno = 0;
+  SendLargeWriteWhole((size_t)count);
   size_t n = fwrite(bytes, 1, (size_t)count, file);
   mPassed += (int64_t)n;
   if (ferror_unlocked(file) && errno) {

@@ -76,6 +76,12 @@ class UnixDataFile : public DataFile {
   enum LastAccess { kNone, kReading, kWriting };
   void Turn(LastAccess next);
   bool Failed();  // stores errno after a failed call and answers true
+  // Copies count bytes that the C library has read ahead, when its buffer
+  // holds them all; answers count, or 0 (nothing taken).
+  size_t TakeReadAhead(void* buffer, size_t count);
+  // Before a write of count bytes: lets the C library send a write of a
+  // buffer's size or more without first topping up its empty buffer.
+  void SendLargeWriteWhole(size_t count);
   bool Adopt(FILE* f);
   LastAccess mLast = kNone;
   bool mHasLength = false;  // its size tells where its bytes end (HasLength)

@@ -53,11 +53,22 @@ stringStorage* NewRecord(int64_t n, int32_t extra = 0) {
   s->mLength = n;
   s->mEncoding = kEncodingUnknown;
   buffer[0] = (unsigned char)(n < 256 ? n : 255);
-  memset(buffer + n + 1, 0, (size_t)(1 + extra));
+  // Most texts need one ending zero: no call for it.
+  buffer[n + 1] = 0;
+  if (extra) memset(buffer + n + 2, 0, (size_t)extra);
   return s;
 }
 
 }  // namespace
+
+stringStorage* NewStringRecordCopying(const void* bytes, int32_t n, uint32_t encoding) {
+  if (!bytes || n < 1) return nullptr;
+  stringStorage* s = NewRecord(n, IsUTF16FamilyEncoding(encoding) ? 1 : 0);
+  if (!s) return nullptr;
+  memcpy(s->mBuffer + 1, bytes, (size_t)n);
+  s->mEncoding = encoding;
+  return s;
+}
 
 stringStorage* NewStringRecordOwning(unsigned char* buffer, int32_t bufferSize, int32_t length) {
   if (!buffer) return nullptr;

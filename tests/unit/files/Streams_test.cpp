@@ -86,6 +86,39 @@ TEST_F(StreamTest, LinesEndAtCRLFAndCRLFAlsoAcrossRefills) {
   }
 }
 
+// Where the next CR lies is remembered for the stream read last: streams
+// read in turn, a Read between lines and a position set anew still end
+// every line where its own bytes say.
+TEST_F(StreamTest, StreamsReadInTurnEachEndTheirLinesAtTheirOwnEndings) {
+  std::string crText, lfText, mixed;
+  std::vector<std::string> crLines, lfLines;
+  for (int i = 0; i < 200; ++i) {
+    std::string line = std::string((size_t)(i % 37), (char)('a' + i % 26));
+    crText += line + "\r";
+    lfText += line + "\n";
+    crLines.push_back(line);
+    lfLines.push_back(line);
+  }
+  RuntimeObject* cr = TextInputStreamNew(new BytesStream(crText));
+  RuntimeObject* lf = TextInputStreamNew(new BytesStream(lfText));
+  RuntimeObject* both = TextInputStreamNew(new BytesStream("one\ntwo\rthree\r\nfour"));
+  for (size_t i = 0; i < crLines.size(); ++i) {
+    ASSERT_EQ(crLines[i], Take(TextInputStreamReadLine(cr, nullptr))) << i;
+    ASSERT_EQ(lfLines[i], Take(TextInputStreamReadLine(lf, nullptr))) << i;
+  }
+  EXPECT_EQ("one", Take(TextInputStreamReadLine(both, nullptr)));
+  EXPECT_EQ("t", Take(TextInputStreamRead(both, 1, nullptr)));
+  EXPECT_EQ("wo", Take(TextInputStreamReadLine(both, nullptr)));
+  EXPECT_EQ("three", Take(TextInputStreamReadLine(both, nullptr)));
+  TextInputStreamSetPosition(both, 0, 4);
+  EXPECT_EQ("two", Take(TextInputStreamReadLine(both, nullptr)));
+  EXPECT_EQ("three", Take(TextInputStreamReadLine(both, nullptr)));
+  EXPECT_EQ("four", Take(TextInputStreamReadLine(both, nullptr)));
+  RuntimeUnlockObject(cr);
+  RuntimeUnlockObject(lf);
+  RuntimeUnlockObject(both);
+}
+
 TEST_F(StreamTest, ALineEndsWhenARefillDeliversNothingThoughTheStreamNeverEnds) {
   RuntimeObject* in = TextInputStreamNew(new EndlessStream("last line without end"));
   EXPECT_EQ("last line without end", Take(TextInputStreamReadLine(in, nullptr)));

@@ -308,6 +308,32 @@ TEST_F(TCPSocketEvents, AbortingInSendProgressDropsTheRestAndSaysSoOnce) {
   RuntimeUnlockObject(&owner->header);
 }
 
+// Sends that the system takes whole go on with the next piece of the queue
+// in the same poll; when one fails, what went out before it is reported
+// ahead of the Error.
+TEST_F(TCPSocketEvents, BytesSentBeforeAFailingSendAreReportedBeforeTheError) {
+  LoopbackPeer peer(DrainUntilClosed);
+  TestOwner* owner = NewTestOwner();
+  owner->socket()->Connect(string("127.0.0.1"), peer.port());
+  ASSERT_TRUE(PollUntil([&] { return Has(OwnerEvents(), "Connected"); }));
+  static std::vector<size_t> offers;
+  offers.clear();
+  SocketFunctionSwap<decltype(SocketLibrary::send)> failSecond(
+      &SocketLibrary::send, [](int, const void*, size_t n, int) {
+        offers.push_back(n);
+        if (offers.size() == 1) return (ssize_t)n;
+        errno = ECONNRESET;
+        return (ssize_t)-1;
+      });
+  owner->socket()->Write(string("abc"));  // copied into the queue
+  owner->socket()->Write(string(std::string(100000, 'h').c_str(), 100000));  // held
+  owner->socket()->Poll();  // one poll: both sends
+  EXPECT_EQ(offers, (std::vector<size_t>{3, 100000}));
+  EXPECT_EQ(OwnerEvents(), (std::vector<std::string>{"Connected", "SendProgress 3 100000",
+                                                     "Error 102"}));
+  RuntimeUnlockObject(&owner->header);
+}
+
 TEST_F(TCPSocketEvents, WritingToAPeerThatWentAwayIsError102NotASignal) {
   // At a socket file the first send after the peer's close fails with
   // EPIPE, which raises SIGPIPE unless the send says otherwise.

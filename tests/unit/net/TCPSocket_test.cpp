@@ -2,6 +2,7 @@
 // transfer, the peer's close, refusal, listening, local mode.
 #include <errno.h>
 #include <fcntl.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -44,7 +45,15 @@ TEST_F(TCPSocketTest, FiveMegabytesGoOutInReportedPiecesAndComeBackExact) {
   EXPECT_GT(sendBuffer, 65536);
   EXPECT_GT(socket->receiveChunk, 8192);
   const std::string data = Pattern(5 * 1024 * 1024);
-  socket->Write(string(data.data(), (int32_t)data.size()));
+  // Written in pieces short and long: short ones are copied into the queue,
+  // long ones held as they are, and the bytes keep their order.
+  const size_t pieces[] = {3, 70000, 300, 1048579, 65536, 1, 2000000};
+  for (size_t at = 0, i = 0; at < data.size(); ++i) {
+    size_t n = std::min(pieces[i % 7], data.size() - at);
+    socket->Write(string(data.data() + at, (int32_t)n));
+    at += n;
+  }
+  EXPECT_EQ(socket->BytesLeftToSend(), (int32_t)data.size());
   std::string echoed;
   gOwnerEventHook = [&](TestOwner*, const std::string& event) {
     if (event == "DataAvailable") echoed += Text(socket->ReadAll());
@@ -56,18 +65,18 @@ TEST_F(TCPSocketTest, FiveMegabytesGoOutInReportedPiecesAndComeBackExact) {
   // The SendProgress pieces add up to everything written, the bytes left
   // falling to 0 just before SendComplete.
   uint64_t sum = 0;
-  int pieces = 0;
+  int reports = 0;
   std::string lastProgress;
   for (const std::string& e : OwnerEvents()) {
     unsigned long sent, left;
     if (sscanf(e.c_str(), "SendProgress %lu %lu", &sent, &left) == 2) {
       sum += sent;
-      ++pieces;
+      ++reports;
       lastProgress = e;
     }
   }
   EXPECT_EQ(sum, data.size());
-  EXPECT_GT(pieces, 1);
+  EXPECT_GT(reports, 1);
   EXPECT_EQ(lastProgress.substr(lastProgress.rfind(' ')), " 0");
   EXPECT_EQ(OwnerEvents().front(), "Connected");
   EXPECT_EQ(socket->BytesLeftToSend(), 0);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -64,6 +65,56 @@ TEST_F(DataFileTest, CreateWriteReadAndLength) {
   ASSERT_TRUE(f->Open(Path("a").c_str(), kDataFileReadPermission));
   EXPECT_FALSE(f->Write("x", 1));
   delete f;  // closes
+}
+
+// Writes small and of many buffers, reads served from what the C library
+// read ahead, and moves between them, against a plain model of the file:
+// the bytes, the position and the length agree after every step.
+TEST_F(DataFileTest, LargeAndSmallWritesAndReadsKeepTheBytesAndThePosition) {
+  DataFile* f = NewDataFile();
+  ASSERT_TRUE(f->Create(Path("mixed").c_str()));
+  std::string model;
+  size_t at = 0;
+  uint32_t x = 7;
+  auto bytes = [&](size_t n) {
+    std::string b(n, '\0');
+    for (char& c : b) c = (char)((x = x * 1103515245u + 12345u) >> 24);
+    return b;
+  };
+  const struct {
+    char op;  // w: write, r: read, s: set the position
+    size_t n;
+  } steps[] = {{'w', 10},    {'w', 65536}, {'w', 70001}, {'w', 3},     {'s', 5},
+               {'r', 10},    {'w', 65536}, {'r', 1024},  {'r', 5000},  {'w', 4096},
+               {'s', 0},     {'r', 1024},  {'r', 1024},  {'w', 131072}, {'w', 1},
+               {'s', 200000}, {'r', 100000}, {'w', 65536}, {'s', 100000}, {'r', 100000},
+               {'r', 100000}};
+  for (const auto& step : steps) {
+    if (step.op == 'w') {
+      std::string b = bytes(step.n);
+      ASSERT_TRUE(f->Write(b.data(), (int32_t)b.size()));
+      if (model.size() < at + b.size()) model.resize(at + b.size());
+      model.replace(at, b.size(), b);
+      at += b.size();
+    } else if (step.op == 'r') {
+      std::string b(step.n, '\0');
+      int32_t actual = 0;
+      f->Read(&b[0], (int32_t)b.size(), &actual);
+      size_t expected = at < model.size() ? std::min(step.n, model.size() - at) : 0;
+      ASSERT_EQ((size_t)actual, expected);
+      if (expected)
+        ASSERT_TRUE(b.substr(0, expected) == model.substr(at, expected)) << "read at " << at;
+      at += expected;
+    } else {
+      ASSERT_TRUE(f->SetPosition((int64_t)step.n));
+      at = step.n;
+    }
+    ASSERT_EQ(f->GetPosition(), (int64_t)at) << step.op << " " << step.n;
+  }
+  EXPECT_EQ(f->GetLength(), (int64_t)model.size());
+  EXPECT_TRUE(f->Close());
+  delete f;
+  EXPECT_TRUE(ReadFile(Path("mixed")) == model);
 }
 
 TEST_F(DataFileTest, FailuresStoreErrnoAndBadPermissionsAreReported) {
