@@ -163,7 +163,12 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         Damaged(mFile, "an index block is empty");
         return Fail();
       }
-      if (index || !anyStatus) {
+      // A leaf's live records are searched by halves only in a tree with
+      // key columns: a table without them keys its rows by their ids, and
+      // an updated row keeps its place under a new, higher id, so its
+      // leaves need not stand in key order (an insertion would land among
+      // them instead of after them).
+      if (index || (!anyStatus && !mKeyColumns.empty())) {
         // Index records count whatever their status: the rows of the block
         // they name are reachable only through them.
         uint32_t place;
@@ -182,12 +187,14 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         stack->back().offset = before >= 0 ? (uint32_t)before : place;
         child = IndexChild(pin.data + stack->back().offset);
       } else {
-        // A leaf with its deleted records too (finding a saved place again):
-        // they may stand out of key order, so each is compared in turn.
+        // A leaf with its deleted records too (finding a saved place again),
+        // or of a table without key columns: records may stand out of key
+        // order, so each that counts is compared in turn.
         int64_t stop = -1;
         bool same = false;
         for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
           const uint8_t* record = pin.data + at;
+          if (!anyStatus && !RecordIsLive(record)) continue;
           int c;
           if (!CompareKeyWithRecord((const uint8_t*)key.data(), (uint32_t)key.size(), pin.tag,
                                     record, RecordLength(record),
