@@ -16,6 +16,14 @@
  * lose additions made at the same moment. The marks then count the
  * instructions of every thread between them.
  *
+ * With the argument "sample=<region>" it also counts the instructions of
+ * each translated block of the main program's code while that region
+ * runs, and at the region's stop writes the busiest blocks, one line each:
+ * "sample <offset> <instructions>", the offset from the start of the
+ * program's code (the first executable segment), for addr2line or nm
+ * once the segment's own address is added; "sample-other <instructions>"
+ * counts the shared libraries' and the dynamic linker's.
+ *
  * The few declarations below are the emulator's public plug-in interface
  * (version 1), written out because no package installs its header. */
 #include <inttypes.h>
@@ -67,6 +75,62 @@ static struct {
 } threadCounts[MAX_THREADS];
 static uint64_t otherThreads; /* threads beyond the table (rare; not exact) */
 
+/* sample=<region>: a counter for each translated block of the program. */
+#include <stdlib.h>
+static int sampleRegion = -1;
+static int sampling;
+typedef struct {
+  uint64_t at;
+  uint64_t count;
+} Block;
+static Block** blocks;
+static size_t blockCount, blockRoom;
+
+static Block* new_block(uint64_t at) {
+  if (blockCount == blockRoom) {
+    blockRoom = blockRoom ? 2 * blockRoom : 4096;
+    blocks = realloc(blocks, blockRoom * sizeof *blocks);
+  }
+  Block* b = calloc(1, sizeof *b);
+  b->at = at;
+  return blocks[blockCount++] = b;
+}
+
+static int by_address(const void* a, const void* b) {
+  const Block* x = *(Block* const*)a;
+  const Block* y = *(Block* const*)b;
+  return x->at < y->at ? -1 : x->at > y->at;
+}
+static int by_count(const void* a, const void* b) {
+  const Block* x = a;
+  const Block* y = b;
+  return x->count > y->count ? -1 : x->count < y->count;
+}
+
+/* Writes the busiest blocks (a block translated again adds to the first). */
+static void write_samples(uint64_t all) {
+  if (!blockCount) return;
+  qsort(blocks, blockCount, sizeof *blocks, by_address);
+  Block* order = malloc(blockCount * sizeof *order);
+  size_t n = 0;
+  uint64_t mine = 0;
+  for (size_t i = 0; i < blockCount; i++) {
+    mine += blocks[i]->count;
+    if (n && order[n - 1].at == blocks[i]->at) order[n - 1].count += blocks[i]->count;
+    else order[n++] = *blocks[i];
+  }
+  qsort(order, n, sizeof *order, by_count);
+  char line[96];
+  for (size_t i = 0; i < n && i < 400 && order[i].count; i++) {
+    snprintf(line, sizeof line, "sample %" PRIx64 " %" PRIu64 "\n",
+             order[i].at - qemu_plugin_start_code(), order[i].count);
+    qemu_plugin_outs(line);
+  }
+  free(order);
+  snprintf(line, sizeof line, "sample-other %" PRIu64 "\n", all - mine);
+  qemu_plugin_outs(line);
+}
+
 static void block_ran(unsigned int vcpu, void* n) {
   if (vcpu < MAX_THREADS) threadCounts[vcpu].count += (uintptr_t)n;
   else __atomic_fetch_add(&otherThreads, (uintptr_t)n, __ATOMIC_RELAXED);
@@ -87,8 +151,12 @@ static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   else
     qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &executed, n);
   uint64_t at = qemu_plugin_tb_vaddr(tb);
-  if (at >= qemu_plugin_start_code() && at < qemu_plugin_end_code())
+  if (at >= qemu_plugin_start_code() && at < qemu_plugin_end_code()) {
     qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &own, n);
+    if (sampleRegion >= 0)
+      qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64,
+                                               &new_block(at)->count, n);
+  }
 }
 
 static void exited(qemu_plugin_id_t id, void* userdata) {
@@ -105,7 +173,15 @@ static void syscall_seen(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, ui
   if (num != MARK_SYSCALL) return;
   if (on) {
     started = total();
+    if ((int64_t)region == sampleRegion) {
+      for (size_t i = 0; i < blockCount; i++) blocks[i]->count = 0;
+      sampling = 1;
+    }
     return;
+  }
+  if (sampling && (int64_t)region == sampleRegion) {
+    sampling = 0;
+    write_samples(total() - started);
   }
   char line[96];
   snprintf(line, sizeof line, "guest-instructions %" PRIu64 " %" PRIu64 "\n", region,
@@ -122,6 +198,8 @@ EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t* info, int
       qemu_plugin_register_atexit_cb(id, exited, NULL);
     else if (strcmp(argv[i], "threads=on") == 0)
       perThread = 1;
+    else if (strncmp(argv[i], "sample=", 7) == 0)
+      sampleRegion = atoi(argv[i] + 7);
   qemu_plugin_register_vcpu_syscall_cb(id, syscall_seen);
   return 0;
 }
