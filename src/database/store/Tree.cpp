@@ -149,6 +149,59 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
   }
 }
 
+// A leaf's live records are in key order (a deleted one may stand out of
+// it: an insert takes its place among the live ones): the first live
+// record whose key is not smaller than the key is found by halving, from
+// the offsets of the live records, reading a few keys instead of each one
+// before it. *at: the block's used length when there is none.
+bool qndbTree::LeafLowerBound(const uint8_t* data, uint32_t used, uint32_t tag,
+                              const std::string& key, uint32_t* at, bool* equal) {
+  // Each record's length read in place, the offsets written to a buffer
+  // kept from the last call: this walk passes every record of the leaf.
+  static_assert(offsetof(DatabaseRecordHead, length) == 0, "a record starts with its length");
+  if (key.empty()) {  // every key starts with it: the first live record
+    uint32_t offset = 0;
+    for (; offset < used && !RecordIsLive(data + offset); offset += RecordLength(data + offset))
+      if (RecordLength(data + offset) < QN_DB_ROW_RECORD_LENGTH) {
+        Damaged(mFile, "a record is shorter than its head");
+        return Fail();
+      }
+    *at = offset < used ? offset : used;
+    *equal = false;
+    return true;
+  }
+  size_t room = used / QN_DB_ROW_RECORD_LENGTH + 1;
+  if (mLiveOffsets.size() < room) mLiveOffsets.resize(room);
+  uint32_t* live = mLiveOffsets.data();
+  size_t count = 0;
+  for (uint32_t offset = 0, length; offset < used; offset += length) {
+    length = (uint32_t)data[offset] << 8 | data[offset + 1];
+    if (length < QN_DB_ROW_RECORD_LENGTH || count == room) {
+      Damaged(mFile, "a record is shorter than its head");
+      return Fail();
+    }
+    if (RecordIsLive(data + offset)) live[count++] = offset;
+  }
+  size_t low = 0, high = count;
+  bool same = false;  // the record at high has the key
+  std::string recordKey;
+  while (low < high) {
+    size_t middle = low + (high - low) / 2;
+    const uint8_t* record = data + live[middle];
+    if (!KeyOf(tag, record, RecordLength(record), &recordKey)) return false;
+    int c = CompareKeys(key, recordKey);
+    if (c <= 0) {
+      high = middle;
+      same = c == 0;
+    } else {
+      low = middle + 1;
+    }
+  }
+  *at = high < count ? live[high] : used;
+  *equal = high < count && same;
+  return true;
+}
+
 bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus,
                          bool* stopped, bool* equal) {
   *stopped = *equal = false;
@@ -160,6 +213,13 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
       BlockPin pin(mFile, stack->back().block, mLeafTag);
       if (!pin) return Fail();
       bool index = pin.tag == QN_DB_TAG_INDEX;
+      if (!index && !anyStatus) {
+        uint32_t at;
+        if (!LeafLowerBound(pin.data, pin.used, pin.tag, key, &at, equal)) return false;
+        stack->back().offset = at;
+        *stopped = at < pin.used;
+        return true;
+      }
       int64_t lastSmaller = -1, stop = -1, last = -1;
       bool same = false;
       for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
