@@ -79,6 +79,10 @@ struct RowIndex {
   int32_t column = -1;  // the inner table's column (its cursor's place)
   int32_t otherTable = -1, otherColumn = -1;
   bool built = false;
+  // The rows' keys rise in the table's order: a seek finds each row by its
+  // key. Rows replaced by an update may stand out of that order; the index
+  // then does not serve.
+  bool ordered = true;
   uint64_t mark = 0;  // the engine's change mark when it was built
   std::vector<std::string> keys;
   std::unordered_map<double, std::vector<uint32_t>> numbers, floats;
@@ -95,9 +99,11 @@ struct RowIndex {
     texts.clear();
     others.clear();
     built = false;
+    ordered = true;
   }
   void Add(const std::string& key, const SqlValue& v) {
     uint32_t row = (uint32_t)keys.size();
+    if (row > 0 && !(keys.back() < key)) ordered = false;
     keys.push_back(key);
     double n;
     if (v.IsNull()) return;  // equals nothing
@@ -322,9 +328,13 @@ bool JoinSource::Restart(int32_t t) {
   OpenTable& o = open_[t];
   DEZEvaCursorStruct* c = Cursor(t);
   RowIndex* index = IndexFor(t);
-  if (index && (!index->built || index->mark != SqlTableCursorChangeMark(c)) &&
-      !BuildIndex(t, index))
-    return false;
+  if (index && (!index->built || index->mark != SqlTableCursorChangeMark(c))) {
+    if (!BuildIndex(t, index)) return false;
+    if (!index->ordered) {
+      o.index.reset();
+      index = nullptr;
+    }
+  }
   SqlBoundCondition* condition = SqlBindCondition(*select_, t, ReadCurrent, this);
   bool ok = SqlRestartTableCursor(c, condition, !index);
   SqlBoundConditionFree(condition);

@@ -149,8 +149,9 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
   }
 }
 
-// A leaf's live records are in key order (a deleted one may stand out of
-// it: an insert takes its place among the live ones): the first live
+// A leaf's live records of a table with key columns are in key order (a
+// deleted one may stand out of it: an insert takes its place among the
+// live ones): the first live
 // record whose key is not smaller than the key is found by halving, from
 // the offsets of the live records, reading a few keys instead of each one
 // before it. *at: the block's used length when there is none.
@@ -213,7 +214,10 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
       BlockPin pin(mFile, stack->back().block, mLeafTag);
       if (!pin) return Fail();
       bool index = pin.tag == QN_DB_TAG_INDEX;
-      if (!index && !anyStatus) {
+      // Rows of a tree without key columns that an update replaced stay by
+      // their old place under a new record id: their leaves are not in key
+      // order, and only the walk below finds what it always found.
+      if (!index && !anyStatus && !mKeyColumns.empty() && mLeafTag == QN_DB_TAG_ROWS) {
         uint32_t at;
         if (!LeafLowerBound(pin.data, pin.used, pin.tag, key, &at, equal)) return false;
         stack->back().offset = at;
