@@ -15,6 +15,7 @@
 #pragma once
 #include <glib.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -29,9 +30,24 @@ constexpr const char kBenchCountingFlag[] = "--count-instructions";
 inline void BenchMarkStart(int region) { syscall(kBenchMarkSyscall, 1, region); }
 inline void BenchMarkStop(int region) { syscall(kBenchMarkSyscall, 0, region); }
 
+// QN_BENCH_MAPS=<file>: the counting run copies its memory map there as it
+// ends (the emulator shows the guest's own addresses in /proc/self/maps), so
+// that scripts/bench_profile.py can name the functions of a profile.
+inline void BenchWriteMaps() {
+  const char* path = getenv("QN_BENCH_MAPS");
+  if (!path) return;
+  gchar* maps = nullptr;
+  gsize length = 0;
+  if (g_file_get_contents("/proc/self/maps", &maps, &length, nullptr))
+    g_file_set_contents(path, maps, (gssize)length, nullptr);
+  g_free(maps);
+}
+
 // Whether this run is the counting run that BenchCountInstructions starts.
 inline bool BenchCountingRun(int argc, char** argv) {
-  return argc > 1 && strcmp(argv[1], kBenchCountingFlag) == 0;
+  bool counting = argc > 1 && strcmp(argv[1], kBenchCountingFlag) == 0;
+  if (counting && getenv("QN_BENCH_MAPS")) atexit(BenchWriteMaps);
+  return counting;
 }
 
 // Runs the program again under the emulator with the counting plug-in and

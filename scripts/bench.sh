@@ -25,6 +25,9 @@
 # match it (bench_text, say), and the start-up comparison only when
 # "startup" matches; the table then leaves out the goals not measured.
 #
+# Where the instructions of a benchmark's region go, function by function:
+# scripts/bench_profile.py (the counting plug-in's profile mode).
+#
 # Exits non-zero when a benchmark fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."

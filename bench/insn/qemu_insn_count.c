@@ -16,13 +16,14 @@
  * lose additions made at the same moment. The marks then count the
  * instructions of every thread between them.
  *
- * With the argument "sample=<region>" it also counts the instructions of
- * each translated block of the main program's code while that region
- * runs, and at the region's stop writes the busiest blocks, one line each:
- * "sample <offset> <instructions>", the offset from the start of the
- * program's code (the first executable segment), for addr2line or nm
- * once the segment's own address is added; "sample-other <instructions>"
- * counts the shared libraries' and the dynamic linker's.
+ * With the argument "profile=on" it also counts the instructions of each
+ * translated block by the block's start address, and prints every block
+ * that ran, most instructions first, as "guest-profile <address> <count>"
+ * (hexadecimal guest address, decimal count) when the program ends. With
+ * "region=<id>" as well, the counts start at that region's start mark and
+ * are printed at its stop mark, so that the profile shows one piece of
+ * work. scripts/bench_profile.py runs a benchmark so and names the
+ * functions the addresses lie in.
  *
  * The few declarations below are the emulator's public plug-in interface
  * (version 1), written out because no package installs its header. */
@@ -30,6 +31,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 typedef uint64_t qemu_plugin_id_t;
@@ -65,6 +67,7 @@ EXPORT int qemu_plugin_version = 1;
 static uint64_t executed;  /* every guest instruction since the start */
 static uint64_t started;
 static uint64_t own;  /* those of the main program's code */
+static int wholeCounts; /* whole=on */
 
 /* threads=on: a counter for each guest thread, on lines of their own. */
 #define MAX_THREADS 256
@@ -74,62 +77,6 @@ static struct {
   char pad[56];
 } threadCounts[MAX_THREADS];
 static uint64_t otherThreads; /* threads beyond the table (rare; not exact) */
-
-/* sample=<region>: a counter for each translated block of the program. */
-#include <stdlib.h>
-static int sampleRegion = -1;
-static int sampling;
-typedef struct {
-  uint64_t at;
-  uint64_t count;
-} Block;
-static Block** blocks;
-static size_t blockCount, blockRoom;
-
-static Block* new_block(uint64_t at) {
-  if (blockCount == blockRoom) {
-    blockRoom = blockRoom ? 2 * blockRoom : 4096;
-    blocks = realloc(blocks, blockRoom * sizeof *blocks);
-  }
-  Block* b = calloc(1, sizeof *b);
-  b->at = at;
-  return blocks[blockCount++] = b;
-}
-
-static int by_address(const void* a, const void* b) {
-  const Block* x = *(Block* const*)a;
-  const Block* y = *(Block* const*)b;
-  return x->at < y->at ? -1 : x->at > y->at;
-}
-static int by_count(const void* a, const void* b) {
-  const Block* x = a;
-  const Block* y = b;
-  return x->count > y->count ? -1 : x->count < y->count;
-}
-
-/* Writes the busiest blocks (a block translated again adds to the first). */
-static void write_samples(uint64_t all) {
-  if (!blockCount) return;
-  qsort(blocks, blockCount, sizeof *blocks, by_address);
-  Block* order = malloc(blockCount * sizeof *order);
-  size_t n = 0;
-  uint64_t mine = 0;
-  for (size_t i = 0; i < blockCount; i++) {
-    mine += blocks[i]->count;
-    if (n && order[n - 1].at == blocks[i]->at) order[n - 1].count += blocks[i]->count;
-    else order[n++] = *blocks[i];
-  }
-  qsort(order, n, sizeof *order, by_count);
-  char line[96];
-  for (size_t i = 0; i < n && i < 400 && order[i].count; i++) {
-    snprintf(line, sizeof line, "sample %" PRIx64 " %" PRIu64 "\n",
-             order[i].at - qemu_plugin_start_code(), order[i].count);
-    qemu_plugin_outs(line);
-  }
-  free(order);
-  snprintf(line, sizeof line, "sample-other %" PRIu64 "\n", all - mine);
-  qemu_plugin_outs(line);
-}
 
 static void block_ran(unsigned int vcpu, void* n) {
   if (vcpu < MAX_THREADS) threadCounts[vcpu].count += (uintptr_t)n;
@@ -143,6 +90,59 @@ static uint64_t total(void) {
   return sum;
 }
 
+/* profile=on: a count for each block start address (open addressing; a
+ * block translated again, after a flush, finds its old entry). */
+#define PROFILE_SLOTS (1u << 20)
+static int profiling;
+static int64_t profileRegion = -1;
+static struct block {
+  uint64_t at;
+  uint64_t count;
+} *blocks;
+static unsigned blockCount;
+
+static uint64_t* block_counter(uint64_t at) {
+  uint64_t key = at + 1; /* 0 marks a free slot */
+  unsigned slot = (unsigned)((key * 0x9E3779B97F4A7C15ull) >> 44) & (PROFILE_SLOTS - 1);
+  for (unsigned probes = 0; probes < PROFILE_SLOTS; ++probes, slot = (slot + 1) & (PROFILE_SLOTS - 1)) {
+    uint64_t seen = 0;
+    if (__atomic_compare_exchange_n(&blocks[slot].at, &seen, key, 0, __ATOMIC_RELAXED,
+                                    __ATOMIC_RELAXED)) {
+      __atomic_fetch_add(&blockCount, 1, __ATOMIC_RELAXED);
+      return &blocks[slot].count;
+    }
+    if (seen == key) return &blocks[slot].count;
+  }
+  return NULL; /* full: the block goes uncounted */
+}
+
+static int by_count(const void* a, const void* b) {
+  uint64_t x = ((const struct block*)a)->count, y = ((const struct block*)b)->count;
+  return x < y ? 1 : x > y ? -1 : 0;
+}
+
+static void profile_print(void) {
+  struct block* ran = malloc(sizeof *ran * (blockCount ? blockCount : 1));
+  if (!ran) return;
+  unsigned n = 0;
+  for (unsigned i = 0; i < PROFILE_SLOTS; ++i)
+    if (blocks[i].at && blocks[i].count && n < blockCount) {
+      ran[n].at = blocks[i].at - 1;
+      ran[n++].count = blocks[i].count;
+    }
+  qsort(ran, n, sizeof *ran, by_count);
+  for (unsigned i = 0; i < n; ++i) {
+    char line[64];
+    snprintf(line, sizeof line, "guest-profile %" PRIx64 " %" PRIu64 "\n", ran[i].at, ran[i].count);
+    qemu_plugin_outs(line);
+  }
+  free(ran);
+}
+
+static void profile_clear(void) {
+  for (unsigned i = 0; i < PROFILE_SLOTS; ++i) __atomic_store_n(&blocks[i].count, 0, __ATOMIC_RELAXED);
+}
+
 static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   (void)id;
   size_t n = qemu_plugin_tb_n_insns(tb);
@@ -151,16 +151,18 @@ static void translated(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
   else
     qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &executed, n);
   uint64_t at = qemu_plugin_tb_vaddr(tb);
-  if (at >= qemu_plugin_start_code() && at < qemu_plugin_end_code()) {
+  if (at >= qemu_plugin_start_code() && at < qemu_plugin_end_code())
     qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &own, n);
-    if (sampleRegion >= 0)
-      qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64,
-                                               &new_block(at)->count, n);
+  if (profiling) {
+    uint64_t* counter = block_counter(at);
+    if (counter) qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, counter, n);
   }
 }
 
 static void exited(qemu_plugin_id_t id, void* userdata) {
   (void)id, (void)userdata;
+  if (profiling && profileRegion < 0) profile_print();
+  if (!wholeCounts) return;
   char line[96];
   snprintf(line, sizeof line, "guest-instructions-whole %" PRIu64 " %" PRIu64 "\n", total(), own);
   qemu_plugin_outs(line);
@@ -172,17 +174,11 @@ static void syscall_seen(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, ui
   (void)id, (void)vcpu, (void)a3, (void)a4, (void)a5, (void)a6, (void)a7, (void)a8;
   if (num != MARK_SYSCALL) return;
   if (on) {
+    if (profiling && (int64_t)region == profileRegion) profile_clear();
     started = total();
-    if ((int64_t)region == sampleRegion) {
-      for (size_t i = 0; i < blockCount; i++) blocks[i]->count = 0;
-      sampling = 1;
-    }
     return;
   }
-  if (sampling && (int64_t)region == sampleRegion) {
-    sampling = 0;
-    write_samples(total() - started);
-  }
+  if (profiling && (int64_t)region == profileRegion) profile_print();
   char line[96];
   snprintf(line, sizeof line, "guest-instructions %" PRIu64 " %" PRIu64 "\n", region,
            total() - started);
@@ -192,14 +188,18 @@ static void syscall_seen(qemu_plugin_id_t id, unsigned int vcpu, int64_t num, ui
 EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t* info, int argc,
                                char** argv) {
   (void)info;
-  qemu_plugin_register_vcpu_tb_trans_cb(id, translated);
   for (int i = 0; i < argc; ++i)
     if (strcmp(argv[i], "whole=on") == 0)
-      qemu_plugin_register_atexit_cb(id, exited, NULL);
+      wholeCounts = 1;
     else if (strcmp(argv[i], "threads=on") == 0)
       perThread = 1;
-    else if (strncmp(argv[i], "sample=", 7) == 0)
-      sampleRegion = atoi(argv[i] + 7);
+    else if (strcmp(argv[i], "profile=on") == 0)
+      profiling = 1;
+    else if (strncmp(argv[i], "region=", 7) == 0)
+      profileRegion = strtoll(argv[i] + 7, NULL, 10);
+  if (profiling && !(blocks = calloc(PROFILE_SLOTS, sizeof *blocks))) return -1;
+  if (wholeCounts || profiling) qemu_plugin_register_atexit_cb(id, exited, NULL);
+  qemu_plugin_register_vcpu_tb_trans_cb(id, translated);
   qemu_plugin_register_vcpu_syscall_cb(id, syscall_seen);
   return 0;
 }

@@ -142,7 +142,7 @@ bool GetColumnOfCurrent(qndbTree* tree, uint32_t column, uint32_t* type, const v
   *value = nullptr;
   *length = 0;
   uint32_t n;
-  const uint8_t* row = tree->HasRecord() ? tree->CurrentRecord(&n) : nullptr;
+  const uint8_t* row = tree->CurrentRecord(&n);
   if (!row) return false;
   qndb::ColumnEntry e;
   if (!qndb::FindColumn(row, n, (uint8_t)column, &e)) return true;

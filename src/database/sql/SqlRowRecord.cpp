@@ -5,11 +5,13 @@
 #include "support/streams/DataFile.h"
 
 bool SqlWriteRow(TempRecordFile* file, const SqlRow& row) {
-  size_t size = 0;
+  size_t size = 4;
   for (const SqlValue& v : row) size += 6 + v.bytes.size();
   if (size > INT32_MAX) return false;
   std::string record(size, '\0');
-  char* at = &record[0];
+  int32_t rest = (int32_t)(size - 4);
+  memcpy(&record[0], &rest, 4);
+  char* at = &record[4];
   for (const SqlValue& v : row) {
     int16_t type = v.type;
     int32_t length = (int32_t)v.bytes.size();
@@ -23,18 +25,28 @@ bool SqlWriteRow(TempRecordFile* file, const SqlRow& row) {
 
 bool SqlReadRowRecord(DataFile* in, int32_t columnCount, SqlRow* row) {
   row->resize((size_t)(columnCount > 0 ? columnCount : 0));
+  // The whole record in one read: a sort's merge reads every row this way.
+  char head[4];
+  int32_t actual = 0, size;
+  if (!in->Read(head, 4, &actual) || actual != 4) return false;
+  memcpy(&size, head, 4);
+  if (size < 6 * (int32_t)row->size()) return false;
+  static thread_local std::string record;
+  record.resize((size_t)size);
+  if (size && (!in->Read(&record[0], size, &actual) || actual != size)) return false;
+  const char* at = record.data();
+  const char* end = at + size;
   for (SqlValue& v : *row) {
-    char head[6];
-    int32_t actual = 0;
-    if (!in->Read(head, 6, &actual) || actual != 6) return false;
     int16_t type;
     int32_t length;
-    memcpy(&type, head, 2);
-    memcpy(&length, head + 2, 4);
-    if (length < 0 || type < 0 || type > 255) return false;
+    if (end - at < 6) return false;
+    memcpy(&type, at, 2);
+    memcpy(&length, at + 2, 4);
+    at += 6;
+    if (length < 0 || length > end - at || type < 0 || type > 255) return false;
     v.type = (uint8_t)type;
-    v.bytes.resize((size_t)length);
-    if (length && (!in->Read(&v.bytes[0], length, &actual) || actual != length)) return false;
+    v.bytes.assign(at, (size_t)length);
+    at += length;
   }
-  return true;
+  return at == end;
 }

@@ -1,7 +1,8 @@
 // A result row as one record of a temporary record file, the form in which
-// the sort keeps its runs on disk: for each column in order its type as a
-// 16-bit value, its length as a 32-bit value, then its bytes (both in the
-// machine's order: the file never outlives the process that wrote it).
+// the sort keeps its runs on disk: the length of the rest as a 32-bit
+// value, then for each column in order its type as a 16-bit value, its
+// length as a 32-bit value, then its bytes (all in the machine's order: the
+// file never outlives the process that wrote it).
 #pragma once
 #include <stdint.h>
 

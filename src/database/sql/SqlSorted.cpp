@@ -29,12 +29,48 @@ const uint8_t kWeights[256] = {
     0xf0, 0xf1, 0xf2, 0xf3, 0xf4, 0x4b, 0x63, 0x49, 0x64, 0x62, 0x73, 0x75, 0x76, 0x74, 0x8a, 0x8c,
     0xf5, 0x8b, 0xa5, 0xa7, 0xa6, 0x78, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa, 0xfb, 0xfc, 0xfd, 0xfe, 0xff};
 
+// 0 no value, 1 numbers, 2 texts, 3 the rest (a sort calls this for every
+// comparison: a switch, not the value functions).
 int Rank(const SqlValue& v) {
-  double n;
-  if (v.IsNull()) return 0;
-  if (SqlValueNumber(v, &n)) return 1;
-  if (SqlIsTextType(v.type)) return 2;
-  return 3;
+  switch (v.type) {
+    case kDbTypeNull: return 0;
+    case kDbTypeSmallInt:
+    case kDbTypeInteger:
+    case kDbTypeFloat:
+    case kDbTypeDouble: return 1;
+    case kDbTypeBytes:
+    case kDbTypeText:
+    case kDbTypeBlob:
+    case kDbTypeLongVarChar:
+    case kDbTypeLongVarBinary: return 2;
+    default: return 3;
+  }
+}
+
+double Number(const SqlValue& v) {
+  const char* p = v.bytes.data();
+  switch (v.type) {
+    case kDbTypeSmallInt: {
+      int16_t n;
+      memcpy(&n, p, 2);
+      return n;
+    }
+    case kDbTypeInteger: {
+      int32_t n;
+      memcpy(&n, p, 4);
+      return n;
+    }
+    case kDbTypeFloat: {
+      float f;
+      memcpy(&f, p, 4);
+      return f;
+    }
+    default: {
+      double d;
+      memcpy(&d, p, 8);
+      return d;
+    }
+  }
 }
 
 int Sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
@@ -162,20 +198,19 @@ int SqlCompareValues(const SqlValue& a, const SqlValue& b) {
     case 0:
       return 0;
     case 1: {
-      double x, y;
-      SqlValueNumber(a, &x);
-      SqlValueNumber(b, &y);
+      double x = Number(a), y = Number(b);
       return x < y ? -1 : x > y ? 1 : 0;
     }
     case 2: {
+      // The weights are a permutation of the byte values: the first byte
+      // that differs decides by its weight.
       size_t n = std::min(a.bytes.size(), b.bytes.size());
-      for (size_t i = 0; i < n; i++) {
-        uint8_t x = kWeights[(uint8_t)a.bytes[i]], y = kWeights[(uint8_t)b.bytes[i]];
-        if (x != y) return x < y ? -1 : 1;
-      }
-      // Bytes of one weight (none today) still order, so equal means equal.
+      const uint8_t* x = (const uint8_t*)a.bytes.data();
+      const uint8_t* y = (const uint8_t*)b.bytes.data();
+      for (size_t i = 0; i < n; i++)
+        if (x[i] != y[i]) return kWeights[x[i]] < kWeights[y[i]] ? -1 : 1;
       if (a.bytes.size() != b.bytes.size()) return a.bytes.size() < b.bytes.size() ? -1 : 1;
-      return Sign(a.bytes.compare(b.bytes));
+      return 0;
     }
     default:
       if (a.type != b.type) return a.type < b.type ? -1 : 1;

@@ -146,7 +146,8 @@ uint8_t* GetBlock(qndbFile* file, uint32_t n) {
   }
   if (qndbRecordTracking* entry = qndb::FindEntry(file, n)) {
     entry->pins++;
-    entry->MarkUsed();
+    // A scan pins its leaf again for every row: it is the newest already.
+    if (entry != NewestPurgableObject()) entry->MarkUsed();
     return entry->data;
   }
   auto* entry = new qndbRecordTracking(file);

@@ -10,8 +10,12 @@
 
 namespace qndb {
 
-inline uint32_t Load32(const uint8_t* p) { return (uint32_t)nloadlong(p); }
-inline uint16_t Load16(const uint8_t* p) { return (uint16_t)nloadshort(p); }
+// Big-endian loads written out here (as nloadlong and nloadshort do them)
+// so that they inline: every record walk reads lengths this way.
+inline uint32_t Load32(const uint8_t* p) {
+  return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | (uint32_t)p[3];
+}
+inline uint16_t Load16(const uint8_t* p) { return (uint16_t)((p[0] << 8) | p[1]); }
 inline void Store32(uint8_t* p, uint32_t v) { nstorelong(p, (int32_t)v); }
 inline void Store16(uint8_t* p, uint16_t v) { nstoreshort(p, (int16_t)v); }
 inline uint32_t Load24(const uint8_t* p) {

@@ -70,7 +70,9 @@ struct qndbRecovery {
 };
 
 enum : uint32_t { kBlockOwnsItself = 0xFFFFFFFFu };
-enum { kCacheBuckets = 32 };
+// Enough buckets that a file of some thousands of cached blocks finds each
+// in a short chain (a scan pins its leaf again for every row).
+enum { kCacheBuckets = 1024 };
 
 class qndbFile {
  public:

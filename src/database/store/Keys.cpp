@@ -123,4 +123,105 @@ bool RecordKey(uint32_t tag, const uint8_t* record, uint32_t length, const uint8
   }
 }
 
+namespace {
+
+// Compares a key with bytes fed to it one at a time, until they differ.
+struct KeyMatcher {
+  const uint8_t* key;
+  uint32_t length;
+  uint32_t at = 0;
+  int order = 0;
+  bool decided = false;
+  void Feed(uint8_t b) {
+    if (decided) return;
+    if (at == length) {
+      order = -1;  // the key is a prefix of the record's
+      decided = true;
+    } else if (key[at] != b) {
+      order = key[at] < b ? -1 : 1;
+      decided = true;
+    } else {
+      ++at;
+    }
+  }
+  void Feed(const uint8_t* bytes, uint32_t n) {
+    for (uint32_t i = 0; i < n && !decided; ++i) Feed(bytes[i]);
+  }
+  int End() const { return decided ? order : at < length ? 1 : 0; }
+};
+
+// AppendKeyField's bytes, fed instead of appended.
+bool FeedKeyField(KeyMatcher* m, const ColumnEntry* entry) {
+  if (!entry) {
+    m->Feed(0);
+    return true;
+  }
+  int32_t width = FixedValueWidth(entry->type);
+  if (width < 0 || (width > 0 && entry->length != (uint32_t)width)) return false;
+  const uint8_t* v = entry->value;
+  uint32_t n = entry->length;
+  m->Feed(1);
+  switch (entry->type) {
+    case QN_DB_TYPE_SMALLINT:
+    case QN_DB_TYPE_INTEGER:
+    case QN_DB_TYPE_BLOB:
+    case QN_DB_TYPE_LONG_BINARY:
+      m->Feed((uint8_t)(v[0] ^ 0x80));
+      m->Feed(v + 1, n - 1);
+      break;
+    case QN_DB_TYPE_TEXT:
+    case QN_DB_TYPE_BINARY:
+      for (uint32_t i = 0; i < n && !m->decided; ++i) m->Feed(qndbCollationTable[v[i]]);
+      m->Feed(0);
+      break;
+    case QN_DB_TYPE_FLOAT:
+    case QN_DB_TYPE_DOUBLE:
+      if (v[0] & 0x80) {
+        for (uint32_t i = 0; i < n; ++i) m->Feed((uint8_t)~v[i]);
+      } else {
+        m->Feed((uint8_t)(v[0] ^ 0x80));
+        m->Feed(v + 1, n - 1);
+      }
+      break;
+    default: m->Feed(v, n); break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CompareKeyWithRecord(const uint8_t* key, uint32_t keyLength, uint32_t tag,
+                          const uint8_t* record, uint32_t length, const uint8_t* keyColumns,
+                          uint32_t keyCount, int* order) {
+  if (tag == QN_DB_TAG_INDEX) {
+    if (length < QN_DB_INDEX_RECORD_LENGTH) return false;
+    *order = CompareKeys(key, keyLength, record + QN_DB_INDEX_RECORD_LENGTH,
+                         length - QN_DB_INDEX_RECORD_LENGTH);
+    return true;
+  }
+  if (tag != QN_DB_TAG_ROWS) {
+    std::string recordKey;
+    if (!RecordKey(tag, record, length, keyColumns, keyCount, &recordKey)) return false;
+    *order = CompareKeys(key, keyLength, (const uint8_t*)recordKey.data(),
+                         (uint32_t)recordKey.size());
+    return true;
+  }
+  if (length < QN_DB_ROW_RECORD_LENGTH) return false;
+  KeyMatcher m{key, keyLength};
+  if (keyCount == 0) {
+    const uint8_t* id = record + offsetof(DatabaseRowRecord, recordId);
+    for (int i = 3; i >= 0; --i) m.Feed(id[i]);
+  }
+  // Every key column is read even once the order is known, so that a
+  // damaged one fails as RecordKey fails.
+  for (uint32_t k = 0; k < keyCount; ++k) {
+    ColumnEntry entry;
+    bool damaged = false;
+    bool found = FindColumn(record, length, keyColumns[k], &entry, &damaged);
+    if (damaged || !FeedKeyField(&m, found ? &entry : nullptr)) return false;
+  }
+  *order = m.End();
+  return true;
+}
+
 }  // namespace qndb

@@ -43,4 +43,11 @@ bool AppendKeyField(std::string* key, const ColumnEntry* entry);
 bool RecordKey(uint32_t tag, const uint8_t* record, uint32_t length, const uint8_t* keyColumns,
                uint32_t keyCount, std::string* key);
 
+// CompareKeys(key, the record's key) without building the record's key
+// (a tree's seek compares with many records): *order is -1, 0 or 1. False
+// where RecordKey would fail.
+bool CompareKeyWithRecord(const uint8_t* key, uint32_t keyLength, uint32_t tag,
+                          const uint8_t* record, uint32_t length, const uint8_t* keyColumns,
+                          uint32_t keyCount, int* order);
+
 }  // namespace qndb

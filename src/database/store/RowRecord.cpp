@@ -4,23 +4,6 @@
 
 namespace qndb {
 
-int32_t FixedValueWidth(uint8_t type) {
-  switch (type) {
-    case QN_DB_TYPE_SMALLINT: return 2;
-    case QN_DB_TYPE_INTEGER:
-    case QN_DB_TYPE_BLOB:
-    case QN_DB_TYPE_LONG_BINARY:
-    case QN_DB_TYPE_FLOAT: return 4;
-    case QN_DB_TYPE_DOUBLE: return 8;
-    case QN_DB_TYPE_DATE:
-    case QN_DB_TYPE_TIME: return 6;
-    case QN_DB_TYPE_BOOLEAN: return 1;
-    case QN_DB_TYPE_TEXT:
-    case QN_DB_TYPE_BINARY: return 0;
-    default: return -1;
-  }
-}
-
 RowReader::RowReader(const uint8_t* record, uint32_t length)
     : mRecord(record), mLength(length), mAt(QN_DB_ROW_RECORD_LENGTH) {
   if (!record || length < QN_DB_ROW_RECORD_LENGTH) mDamaged = true;

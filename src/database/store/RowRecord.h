@@ -4,6 +4,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "database/store/DatabaseFileFormat.h"
+
 namespace qndb {
 
 // One column entry: the value's bytes as stored (big-endian numbers; for
@@ -17,7 +19,22 @@ struct ColumnEntry {
 
 // The stored width of a value of a fixed-width type; 0 for the types whose
 // value is a length word and bytes (5, 14), -1 for an unknown type.
-int32_t FixedValueWidth(uint8_t type);
+inline int32_t FixedValueWidth(uint8_t type) {
+  switch (type) {
+    case QN_DB_TYPE_SMALLINT: return 2;
+    case QN_DB_TYPE_INTEGER:
+    case QN_DB_TYPE_BLOB:
+    case QN_DB_TYPE_LONG_BINARY:
+    case QN_DB_TYPE_FLOAT: return 4;
+    case QN_DB_TYPE_DOUBLE: return 8;
+    case QN_DB_TYPE_DATE:
+    case QN_DB_TYPE_TIME: return 6;
+    case QN_DB_TYPE_BOOLEAN: return 1;
+    case QN_DB_TYPE_TEXT:
+    case QN_DB_TYPE_BINARY: return 0;
+    default: return -1;
+  }
+}
 
 class RowReader {
  public:

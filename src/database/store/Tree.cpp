@@ -149,113 +149,116 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
   }
 }
 
-// A leaf's live records of a table with key columns are in key order (a
-// deleted one may stand out of it: an insert takes its place among the
-// live ones): the first live
-// record whose key is not smaller than the key is found by halving, from
-// the offsets of the live records, reading a few keys instead of each one
-// before it. *at: the block's used length when there is none.
-bool qndbTree::LeafLowerBound(const uint8_t* data, uint32_t used, uint32_t tag,
-                              const std::string& key, uint32_t* at, bool* equal) {
-  // Each record's length read in place, the offsets written to a buffer
-  // kept from the last call: this walk passes every record of the leaf.
-  static_assert(offsetof(DatabaseRecordHead, length) == 0, "a record starts with its length");
-  if (key.empty()) {  // every key starts with it: the first live record
-    uint32_t offset = 0;
-    for (; offset < used && !RecordIsLive(data + offset); offset += RecordLength(data + offset))
-      if (RecordLength(data + offset) < QN_DB_ROW_RECORD_LENGTH) {
-        Damaged(mFile, "a record is shorter than its head");
-        return Fail();
-      }
-    *at = offset < used ? offset : used;
-    *equal = false;
-    return true;
-  }
-  size_t room = used / QN_DB_ROW_RECORD_LENGTH + 1;
-  if (mLiveOffsets.size() < room) mLiveOffsets.resize(room);
-  uint32_t* live = mLiveOffsets.data();
-  size_t count = 0;
-  for (uint32_t offset = 0, length; offset < used; offset += length) {
-    length = (uint32_t)data[offset] << 8 | data[offset + 1];
-    if (length < QN_DB_ROW_RECORD_LENGTH || count == room) {
-      Damaged(mFile, "a record is shorter than its head");
-      return Fail();
-    }
-    if (RecordIsLive(data + offset)) live[count++] = offset;
-  }
-  size_t low = 0, high = count;
-  bool same = false;  // the record at high has the key
-  std::string recordKey;
-  while (low < high) {
-    size_t middle = low + (high - low) / 2;
-    const uint8_t* record = data + live[middle];
-    if (!KeyOf(tag, record, RecordLength(record), &recordKey)) return false;
-    int c = CompareKeys(key, recordKey);
-    if (c <= 0) {
-      high = middle;
-      same = c == 0;
-    } else {
-      low = middle + 1;
-    }
-  }
-  *at = high < count ? live[high] : used;
-  *equal = high < count && same;
-  return true;
-}
-
 bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus,
                          bool* stopped, bool* equal) {
   *stopped = *equal = false;
   if (!Reset(stack, walk)) return false;
-  std::string recordKey;
   for (;;) {
     uint32_t child;
     {
       BlockPin pin(mFile, stack->back().block, mLeafTag);
       if (!pin) return Fail();
       bool index = pin.tag == QN_DB_TAG_INDEX;
-      // Rows of a tree without key columns that an update replaced stay by
-      // their old place under a new record id: their leaves are not in key
-      // order, and only the walk below finds what it always found.
-      if (!index && !anyStatus && !mKeyColumns.empty() && mLeafTag == QN_DB_TAG_ROWS) {
-        uint32_t at;
-        if (!LeafLowerBound(pin.data, pin.used, pin.tag, key, &at, equal)) return false;
-        stack->back().offset = at;
-        *stopped = at < pin.used;
-        return true;
-      }
-      int64_t lastSmaller = -1, stop = -1, last = -1;
-      bool same = false;
-      for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
-        const uint8_t* record = pin.data + at;
-        last = at;
-        // Index records count whatever their status: the rows of the block
-        // they name are reachable only through them.
-        if (!index && !anyStatus && !RecordIsLive(record)) continue;
-        if (!KeyOf(pin.tag, record, RecordLength(record), &recordKey)) return false;
-        int c = CompareKeys(key, recordKey);
-        if (c <= 0) {
-          stop = at;
-          same = c == 0;
-          break;
-        }
-        lastSmaller = at;
-      }
-      if (!index) {
-        stack->back().offset = stop >= 0 ? (uint32_t)stop : pin.used;
-        *stopped = stop >= 0;
-        *equal = same;  // only a leaf's records count
-        return true;
-      }
-      if (last < 0) {
+      if (index && pin.used == 0) {
         Damaged(mFile, "an index block is empty");
         return Fail();
       }
-      stack->back().offset = (uint32_t)(lastSmaller >= 0 ? lastSmaller : stop >= 0 ? stop : last);
-      child = IndexChild(pin.data + stack->back().offset);
+      if (index || !anyStatus) {
+        // Index records count whatever their status: the rows of the block
+        // they name are reachable only through them.
+        uint32_t place;
+        int64_t before;
+        bool same;
+        if (!SeekInBlock(pin.data, pin.used, pin.tag, !index, key, &place, &before, &same))
+          return false;
+        if (!index) {
+          stack->back().offset = place;
+          *stopped = place < pin.used;
+          *equal = same;
+          return true;
+        }
+        // The child before the first key not smaller: rows of an equal key
+        // may end the block before it.
+        stack->back().offset = before >= 0 ? (uint32_t)before : place;
+        child = IndexChild(pin.data + stack->back().offset);
+      } else {
+        // A leaf with its deleted records too (finding a saved place again):
+        // they may stand out of key order, so each is compared in turn.
+        int64_t stop = -1;
+        bool same = false;
+        for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
+          const uint8_t* record = pin.data + at;
+          int c;
+          if (!CompareKeyWithRecord((const uint8_t*)key.data(), (uint32_t)key.size(), pin.tag,
+                                    record, RecordLength(record),
+                                    (const uint8_t*)mKeyColumns.data(),
+                                    (uint32_t)mKeyColumns.size(), &c)) {
+            Damaged(mFile, "a record's key cannot be read");
+            return Fail();
+          }
+          if (c <= 0) {
+            stop = at;
+            same = c == 0;
+            break;
+          }
+        }
+        stack->back().offset = stop >= 0 ? (uint32_t)stop : pin.used;
+        *stopped = stop >= 0;
+        *equal = same;
+        return true;
+      }
     }
     if (!Push(stack, walk, child)) return false;
   }
+}
+
+// A leaf's live records stand in key order (every insertion goes before
+// the first live record of a key not smaller than its own), while deleted
+// ones keep the place they had; an index's records stand in the order of
+// their keys, whatever their status. So the records that count are
+// gathered and searched by halves for the first whose key is not smaller
+// than the key: *place is its offset (used when there is none), *before
+// the offset of the counted record before it (-1 for none), *equal whether
+// its key is equal.
+bool qndbTree::SeekInBlock(const uint8_t* data, uint32_t used, uint32_t tag, bool liveOnly,
+                           const std::string& key, uint32_t* place, int64_t* before,
+                           bool* equal) {
+  uint16_t counted[QN_DB_BLOCK_DATA_LENGTH / QN_DB_INDEX_RECORD_LENGTH + 1];
+  uint32_t count = 0;
+  for (uint32_t at = 0; at < used;) {
+    uint32_t length = RecordLength(data + at);
+    if (length == 0 || count == sizeof counted / sizeof counted[0]) {
+      Damaged(mFile, "a block's records do not fill it");
+      return Fail();
+    }
+    if (!liveOnly || RecordIsLive(data + at)) counted[count++] = (uint16_t)at;
+    at += length;
+  }
+  const uint8_t* k = (const uint8_t*)key.data();
+  uint32_t n = (uint32_t)key.size();
+  uint32_t low = 0, high = count;
+  int atHigh = 1;
+  while (low < high) {
+    uint32_t middle = low + (high - low) / 2;
+    const uint8_t* record = data + counted[middle];
+    int c;
+    if (!CompareKeyWithRecord(k, n, tag, record, RecordLength(record),
+                              (const uint8_t*)mKeyColumns.data(), (uint32_t)mKeyColumns.size(),
+                              &c)) {
+      Damaged(mFile, "a record's key cannot be read");
+      return Fail();
+    }
+    if (c > 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+      atHigh = c;
+    }
+  }
+  *place = low < count ? counted[low] : used;
+  *before = low > 0 ? (int64_t)counted[low - 1] : -1;
+  *equal = low < count && atHigh == 0;
+  return true;
 }
 
 // Whether the first live record at or after the stack's place has the
@@ -343,10 +346,23 @@ bool qndbTree::HasRecord() {
 const uint8_t* qndbTree::CurrentRecord(uint32_t* length) {
   if (length) *length = 0;
   ReleaseCurrent();
-  if (!HasRecord()) return nullptr;
+  // HasRecord's checks on the one pin that is kept (a scan asks for every
+  // row's record).
+  if (!Usable() || !EnsurePositioned() || mStack.empty()) return nullptr;
   uint8_t* block = GetBlock(mFile, mStack.back().block);
   if (!block) {
     Fail();
+    return nullptr;
+  }
+  uint32_t tag = BlockTag(block);
+  if (tag != QN_DB_TAG_INDEX && tag != mLeafTag) {
+    Damaged(mFile, "a tree holds a block of another kind");
+    ReleaseBlock(mFile, block);
+    Fail();
+    return nullptr;
+  }
+  if (tag != mLeafTag || mStack.back().offset >= BlockUsed(block)) {
+    ReleaseBlock(mFile, block);
     return nullptr;
   }
   mPinned = block;

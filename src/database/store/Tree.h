@@ -115,8 +115,10 @@ class qndbTree {
   bool Push(Stack* stack, Walk* walk, uint32_t block);
   bool SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus, bool* stopped,
                  bool* equal);
-  bool LeafLowerBound(const uint8_t* data, uint32_t used, uint32_t tag, const std::string& key,
-                      uint32_t* at, bool* equal);
+  // The first record that counts (every one, or the live ones) whose key is
+  // not smaller than the key, searched by halves (Tree.cpp).
+  bool SeekInBlock(const uint8_t* data, uint32_t used, uint32_t tag, bool liveOnly,
+                   const std::string& key, uint32_t* place, int64_t* before, bool* equal);
   Move StepStack(Stack* stack, Walk* walk, bool advance);
   bool TopRecord(const Stack& stack, bool* has, uint32_t* tag = nullptr);
   bool LeafRecordKey(const Stack& stack, std::string* key, uint32_t* id, bool* live);
@@ -156,7 +158,6 @@ class qndbTree {
 
   // Rows this tree's updates moved ahead of its place (by record id).
   std::set<uint32_t> mMovedAhead;
-  std::vector<uint32_t> mLiveOffsets;  // LeafLowerBound's, kept for its next use
 };
 
 // The tree of the table whose directory name equals name (without regard

@@ -48,6 +48,62 @@ TEST(Keys, CompareAsUnsignedBytesWithPrefixesFirst) {
   EXPECT_FALSE(prefix("abc", "b"));
 }
 
+// A seek compares its key with records without building their keys: the
+// order must be the one of the built keys, for every kind of field, for
+// keys that end inside a field, and rows whose key cannot be read fail.
+TEST(Keys, ComparingWithARecordAgreesWithItsBuiltKey) {
+  std::vector<std::string> rows = {
+      Row({Int(1, -5), Text(2, "abc")}), Row({Int(1, 7), Text(2, "Abc")}),
+      Row({Int(1, 7), Text(2, "abd")}),  Row({Int(1, 7)}),
+      Row({Text(2, "")}),                Row({Small(1, 3), Double(2, -2.5)}),
+      Row({Float(1, 1.5f), Double(2, 4)}), Row({Text(2, "ab"), Int(1, 7)}),
+  };
+  std::string keyColumns = Columns({1, 2});
+  std::vector<std::string> keys = {"", std::string("\0", 1), std::string("\x01", 1)};
+  for (const std::string& row : rows) {
+    std::string key;
+    ASSERT_TRUE(qndb::RecordKey(QN_DB_TAG_ROWS, (const uint8_t*)row.data(), (uint32_t)row.size(),
+                                (const uint8_t*)keyColumns.data(), 2, &key));
+    // The key itself, its prefixes, and keys just above and below it.
+    for (size_t n = 0; n <= key.size(); ++n) keys.push_back(key.substr(0, n));
+    keys.push_back(key + std::string("\0", 1));
+    std::string above = key, below = key;
+    above.back() = (char)((uint8_t)above.back() + 1);
+    below.back() = (char)((uint8_t)below.back() - 1);
+    keys.push_back(above);
+    keys.push_back(below);
+  }
+  for (const std::string& row : rows)
+    for (uint32_t count : {0u, 1u, 2u}) {
+      std::string built;
+      ASSERT_TRUE(qndb::RecordKey(QN_DB_TAG_ROWS, (const uint8_t*)row.data(),
+                                  (uint32_t)row.size(), (const uint8_t*)keyColumns.data(), count,
+                                  &built));
+      for (const std::string& key : keys) {
+        int order = 9;
+        ASSERT_TRUE(qndb::CompareKeyWithRecord((const uint8_t*)key.data(), (uint32_t)key.size(),
+                                               QN_DB_TAG_ROWS, (const uint8_t*)row.data(),
+                                               (uint32_t)row.size(),
+                                               (const uint8_t*)keyColumns.data(), count, &order));
+        EXPECT_EQ(order, qndb::CompareKeys(key, built)) << count << " " << key.size();
+      }
+    }
+  // A key column whose entry runs past the row's end, and an unknown type.
+  std::string cut = Row({Int(1, 1), Text(2, "abc")});
+  cut.resize(cut.size() - 2);
+  std::string unknown = Row({Int(1, 1)});
+  unknown[QN_DB_ROW_RECORD_LENGTH + 1] = 99;
+  for (const std::string& row : {cut, unknown}) {
+    int order;
+    std::string built;
+    EXPECT_EQ(qndb::CompareKeyWithRecord((const uint8_t*)"\x02", 1, QN_DB_TAG_ROWS,
+                                         (const uint8_t*)row.data(), (uint32_t)row.size(),
+                                         (const uint8_t*)keyColumns.data(), 2, &order),
+              qndb::RecordKey(QN_DB_TAG_ROWS, (const uint8_t*)row.data(), (uint32_t)row.size(),
+                              (const uint8_t*)keyColumns.data(), 2, &built));
+  }
+}
+
 TEST(Keys, TheCollationIsAPermutationWithCapitalsBeforeSmallLetters) {
   std::set<uint8_t> weights(qndbCollationTable, qndbCollationTable + 256);
   EXPECT_EQ(weights.size(), 256u);

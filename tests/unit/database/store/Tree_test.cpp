@@ -176,6 +176,49 @@ TEST_F(TreeTest, ARollbackRestoresDeletedRowsAndForgetsNewOnes) {
   EXPECT_EQ(Ints("t", keyColumns), committed);
 }
 
+// A deleted row keeps its place until the block is read again, and a row
+// inserted in the same transaction goes before the first live row of a
+// bigger key: deleted rows then stand among live ones out of key order.
+// Seeks see only the live ones.
+TEST_F(TreeTest, SeeksFindLiveRowsAmongDeletedRowsOutOfOrder) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  for (int i = 10; i <= 200; i += 10)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, i)}), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  qndbTree* tree = Table("t", keyColumns);
+  bool duplicate;
+  // 60 to 150 deleted; 55, 65 ... 145 inserted after them, before 160.
+  for (int i = 60; i <= 150; i += 10) {
+    ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, i)})), &duplicate) && duplicate);
+    ASSERT_TRUE(tree->StepMatching() && tree->DeleteCurrent());
+  }
+  for (int i = 55; i <= 145; i += 10) ASSERT_TRUE(Insert(tree, Row({Int(1, i)})));
+  delete tree;
+  std::vector<int32_t> expected = {10, 20, 30, 40, 50};
+  for (int i = 55; i <= 145; i += 10) expected.push_back(i);
+  for (int i = 160; i <= 200; i += 10) expected.push_back(i);
+  EXPECT_EQ(Ints("t", keyColumns), expected);
+  tree = Table("t", keyColumns);
+  for (int i = 0; i <= 210; i += 5) {
+    bool live = std::find(expected.begin(), expected.end(), i) != expected.end();
+    ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, i)})), &duplicate)) << i;
+    EXPECT_EQ(duplicate, live) << i;
+    // The seek stands before the first live row not below the key.
+    auto next = std::lower_bound(expected.begin(), expected.end(), i);
+    if (next == expected.end()) {
+      EXPECT_FALSE(tree->StepMatching()) << i;
+    } else {
+      ASSERT_TRUE(tree->StepMatching()) << i;
+      uint32_t length;
+      const uint8_t* row = tree->CurrentRecord(&length);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(IntColumn(std::string((const char*)row, length), 1), *next) << i;
+      tree->ReleaseCurrent();
+    }
+  }
+  delete tree;
+}
+
 TEST_F(TreeTest, ARollbackAfterSplitsLeavesEveryCommittedRowReachable) {
   ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
   auto row = [](int32_t k) { return Row({Int(1, k), Text(2, std::string(120, 'r'))}); };
