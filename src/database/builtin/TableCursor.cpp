@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <utility>
+
 #include "builtins/text/NumberText.h"
 #include "builtins/text/StringFunctions.h"
 #include "database/builtin/Blobs.h"
@@ -10,6 +12,7 @@
 #include "database/builtin/Rows.h"
 #include "database/builtin/Schema.h"
 #include "database/store/BlockLayout.h"
+#include "database/store/DatabaseFile.h"
 #include "database/store/DatabaseFileFormat.h"
 #include "database/store/Keys.h"
 #include "database/store/RowRecord.h"
@@ -285,6 +288,7 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
     if (EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition))
       return cursor->onRow = true;
   }
+  if (cursor->restarts) std::swap(cursor->spent, cursor->tree);
   delete cursor->tree;
   cursor->tree = nullptr;
   return false;
@@ -352,7 +356,68 @@ void QndbCursorClose(qndbTableCursor* cursor) {
   if (!cursor) return;
   QndbCursorReleaseValue(cursor);
   delete cursor->tree;
+  delete cursor->spent;
   ReleaseTableInfo(cursor->info);
   QndbFreeCondition(cursor->condition);
   delete cursor;
+}
+
+namespace {
+
+// The table's tree again, once a walk that ran to its end let it go.
+bool ReopenTree(qndbTableCursor* cursor) {
+  if (cursor->tree) return true;
+  if (cursor->spent && !cursor->spent->Failed()) {
+    cursor->tree = cursor->spent;
+    cursor->spent = nullptr;
+    return true;
+  }
+  const qndbTableInfo* info = cursor->info;
+  char tree[16];
+  snprintf(tree, sizeof tree, "%d", info->id);
+  cursor->tree = FindTableTree(cursor->engine->file, string(tree), nullptr, info->keyColumn,
+                               info->keyCount);
+  return cursor->tree != nullptr;
+}
+
+}  // namespace
+
+bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* condition, bool walk) {
+  cursor->restarts = true;
+  QndbClearError(cursor->engine);
+  QndbCursorReleaseValue(cursor);
+  cursor->onRow = false;
+  qndbCondition* copy = nullptr;
+  bool ok = CopyCondition(cursor->info, condition, &copy);
+  QndbFreeCondition(cursor->condition);
+  cursor->condition = copy;
+  cursor->keyPrefix = ok ? KeyPrefix(cursor->info, copy) : std::string();
+  // A walk seeks the start of its rows even without a key prefix: a tree
+  // kept from an earlier walk stands somewhere in the table.
+  bool duplicate;
+  if (ok && ReopenTree(cursor) && (!walk || cursor->tree->Seek(cursor->keyPrefix, &duplicate)))
+    return true;
+  delete cursor->tree;
+  cursor->tree = nullptr;
+  return false;
+}
+
+bool QndbCursorRowKey(qndbTableCursor* cursor, std::string* key) {
+  return cursor->tree && cursor->onRow && cursor->tree->CurrentKey(key);
+}
+
+bool QndbCursorSeekRow(qndbTableCursor* cursor, const std::string& key) {
+  QndbCursorReleaseValue(cursor);
+  cursor->onRow = false;
+  bool duplicate;
+  std::string at;
+  if (!ReopenTree(cursor) || !cursor->tree->Seek(key, &duplicate) || !duplicate ||
+      !cursor->tree->StepMatching() || !cursor->tree->CurrentKey(&at) || at != key)
+    return false;
+  return cursor->onRow = EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition);
+}
+
+uint64_t QndbCursorChangeMark(qndbTableCursor* cursor) {
+  const qndbFile* file = cursor->engine->file;
+  return file ? (uint64_t)file->currentTransaction << 32 | file->nextRecordId : 0;
 }

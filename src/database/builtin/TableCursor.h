@@ -49,6 +49,10 @@ struct qndbTableCursor {
   std::string keyPrefix;
   bool pinned = false;
   bool onRow = false;  // MoveNext found a row that has not been deleted
+  // A cursor that QndbCursorRestart started again keeps the tree of a walk
+  // that ran out for its next start.
+  bool restarts = false;
+  qndbTree* spent = nullptr;
   // The texts of the last ColumnUpdateInfo, valid until the next call.
   std::string tableColumn;
   std::string locator;
@@ -94,3 +98,23 @@ void QndbCursorClose(qndbTableCursor* cursor);
 
 // Whether the current row of the tree satisfies the (resolved) condition.
 bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node);
+
+// For a join's inner table, read again for each row of the tables before
+// it (all three keep the cursor's columns):
+// Starts the walk again as a cursor newly opened with the condition would
+// (the condition stays the caller's); without walk, only for the
+// condition that QndbCursorSeekRow applies. False, the cursor then holding
+// no row, for a column of the condition the table lacks or a tree that
+// cannot be read.
+bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* condition, bool walk);
+// The current row's key in its tree: for a table without key columns its
+// record id, which names the row while it lives.
+bool QndbCursorRowKey(qndbTableCursor* cursor, std::string* key);
+// Stands on the live row of the key, when it satisfies the cursor's
+// condition; false otherwise (no row). For a table whose keys are unique:
+// one without key columns.
+bool QndbCursorSeekRow(qndbTableCursor* cursor, const std::string& key);
+// A number that changes whenever the engine adds or replaces a row or a
+// transaction ends: what was read of a table stays true while it is the
+// same (deleted rows aside).
+uint64_t QndbCursorChangeMark(qndbTableCursor* cursor);

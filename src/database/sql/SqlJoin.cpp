@@ -1,5 +1,10 @@
 #include "database/sql/SqlJoin.h"
 
+#include <algorithm>
+#include <unordered_map>
+
+#include "builtins/text/NumberText.h"
+#include "database/sql/SqlTableAccess.h"
 #include "database/sql/SqlTokenizer.h"
 #include "objects/core/RuntimeObject.h"
 #include "support/strings/String.h"
@@ -61,9 +66,83 @@ SqlBoundCondition* BindComparison(const SqlSelect& select, const SqlCondition* n
   return nullptr;
 }
 
+// The rows of an inner table under the value of its column in an
+// equality with a table before it: built with one walk over the table, for
+// a table read again for each row of the tables before it, in place of a
+// walk over the whole table each time. The rows' keys in the table's
+// order; under each value the rows that may equal it: numbers by their
+// value (floats apart, as a float compares), texts by their bytes, and the
+// rows of other types under every value. Only a sieve: the engine's filter
+// (the table's condition with the current values) and the whole condition
+// still decide each row, which the index's rows keep in the table's order.
+struct RowIndex {
+  int32_t column = -1;  // the inner table's column (its cursor's place)
+  int32_t otherTable = -1, otherColumn = -1;
+  bool built = false;
+  // The rows' keys rise in the table's order: a seek finds each row by its
+  // key. Rows replaced by an update may stand out of that order; the index
+  // then does not serve.
+  bool ordered = true;
+  uint64_t mark = 0;  // the engine's change mark when it was built
+  std::vector<std::string> keys;
+  std::unordered_map<double, std::vector<uint32_t>> numbers, floats;
+  std::unordered_map<std::string, std::vector<uint32_t>> texts;
+  std::vector<uint32_t> others;
+  // The rows that may join the current rows of the tables before it.
+  std::vector<uint32_t> candidates;
+  size_t next = 0;
+
+  void Clear() {
+    keys.clear();
+    numbers.clear();
+    floats.clear();
+    texts.clear();
+    others.clear();
+    built = false;
+    ordered = true;
+  }
+  void Add(const std::string& key, const SqlValue& v) {
+    uint32_t row = (uint32_t)keys.size();
+    if (row > 0 && !(keys.back() < key)) ordered = false;
+    keys.push_back(key);
+    double n;
+    if (v.IsNull()) return;  // equals nothing
+    if (v.type == kDbTypeFloat && SqlValueNumber(v, &n)) floats[n].push_back(row);
+    else if (v.type != kDbTypeFloat && SqlValueNumber(v, &n)) numbers[n].push_back(row);
+    else if (v.type == kDbTypeText) texts[v.bytes].push_back(row);
+    else others.push_back(row);
+  }
+  // The rows that may equal the text of the other side's value.
+  void Find(const std::string& text) {
+    candidates.clear();
+    next = 0;
+    double n = ValCore(string(text.data(), (int32_t)text.size()));
+    const std::vector<uint32_t>* lists[4] = {nullptr, nullptr, nullptr, &others};
+    auto number = numbers.find(n);
+    if (number != numbers.end()) lists[0] = &number->second;
+    auto single = floats.find((double)(float)n);
+    if (single != floats.end()) lists[1] = &single->second;
+    auto bytes = texts.find(text);
+    if (bytes != texts.end()) lists[2] = &bytes->second;
+    int found = 0;
+    for (const std::vector<uint32_t>* list : lists)
+      if (list && !list->empty()) {
+        candidates.insert(candidates.end(), list->begin(), list->end());
+        found++;
+      }
+    if (found > 1) std::sort(candidates.begin(), candidates.end());
+  }
+};
+
 struct OpenTable {
   RuntimeObject* cursor = nullptr;  // the RecordSet the engine opened, or none
   bool atEnd = true;
+  // Kept open once its rows ran out, to be started again for the next row
+  // of the tables before it; it stands on no row meanwhile.
+  bool parked = false;
+  bool changed = false;  // a row was changed through it: it is opened anew
+  bool indexTried = false;
+  std::unique_ptr<RowIndex> index;
 };
 
 class JoinSource : public SqlRowSource {
@@ -84,6 +163,7 @@ class JoinSource : public SqlRowSource {
   bool Next() override {
     while (NextRow(0))
       if (Evaluate(select_->condition)) return true;
+    CloseAll();
     return false;
   }
   int32_t ColumnCount() override { return (int32_t)select_->columns.size(); }
@@ -133,7 +213,8 @@ class JoinSource : public SqlRowSource {
 
  private:
   DEZEvaCursorStruct* Record(int32_t t) {
-    if (t < 0 || t >= (int32_t)open_.size() || !open_[t].cursor) return nullptr;
+    if (t < 0 || t >= (int32_t)open_.size() || !open_[t].cursor || open_[t].parked)
+      return nullptr;
     DEZEvaCursorStruct* c = (DEZEvaCursorStruct*)open_[t].cursor;
     return c->engineCursor && c->table ? c : nullptr;
   }
@@ -146,15 +227,30 @@ class JoinSource : public SqlRowSource {
   static bool ReadCurrent(void* self, int32_t t, int32_t column, SqlValue* v) {
     return ((JoinSource*)self)->Read(t, column, v);
   }
+  static bool NoCurrent(void*, int32_t, int32_t, SqlValue*) { return false; }
+  DEZEvaCursorStruct* Cursor(int32_t t) { return (DEZEvaCursorStruct*)open_[t].cursor; }
   void Close(size_t t) {
     RuntimeUnlockObject(open_[t].cursor);
-    open_[t].cursor = nullptr;
-    open_[t].atEnd = true;
+    open_[t] = OpenTable();
+  }
+  // The table's rows ran out for the current rows of the tables before it.
+  void Park(int32_t t) {
+    OpenTable& o = open_[t];
+    if (t > 0 && o.cursor && !o.changed && SqlTableCursorRestarts(Cursor(t))) {
+      o.parked = true;
+      o.atEnd = true;
+    } else {
+      Close(t);
+    }
   }
   void CloseAll() {
     for (size_t t = open_.size(); t-- > 0;) Close(t);
   }
   bool Open(int32_t t);
+  bool Restart(int32_t t);
+  RowIndex* IndexFor(int32_t t);
+  bool BuildIndex(int32_t t, RowIndex* index);
+  bool Advance(int32_t t);
   bool NextRow(int32_t t);
   bool Evaluate(const SqlCondition* node);
   void MapColumns(int32_t t, SqlCondition* node, const std::string& column, int32_t index);
@@ -186,6 +282,11 @@ void JoinSource::MapColumns(int32_t t, SqlCondition* node, const std::string& co
 }
 
 bool JoinSource::Open(int32_t t) {
+  if (open_[t].parked) {
+    open_[t].parked = false;
+    if (Restart(t)) return true;
+    Close(t);
+  }
   const SqlSelectTable& table = select_->tables[t];
   SqlBoundCondition* condition = SqlBindCondition(*select_, t, ReadCurrent, this);
   string name(table.name.data(), (int32_t)table.name.size());
@@ -220,26 +321,120 @@ bool JoinSource::Open(int32_t t) {
   return true;
 }
 
+// Starts a parked table again for the current rows of the tables before
+// it: the engine's cursor with the table's condition filled in anew, and
+// where an index serves, the rows under the other side's value.
+bool JoinSource::Restart(int32_t t) {
+  OpenTable& o = open_[t];
+  DEZEvaCursorStruct* c = Cursor(t);
+  RowIndex* index = IndexFor(t);
+  if (index && (!index->built || index->mark != SqlTableCursorChangeMark(c))) {
+    if (!BuildIndex(t, index)) return false;
+    if (!index->ordered) {
+      o.index.reset();
+      index = nullptr;
+    }
+  }
+  SqlBoundCondition* condition = SqlBindCondition(*select_, t, ReadCurrent, this);
+  bool ok = SqlRestartTableCursor(c, condition, !index);
+  SqlBoundConditionFree(condition);
+  if (!ok) return false;
+  if (index) {
+    SqlValue v;
+    index->candidates.clear();
+    index->next = 0;
+    // No value equals NULL: the whole condition keeps none of the rows.
+    if (Read(index->otherTable, index->otherColumn, &v) && !v.IsNull())
+      index->Find(SqlValueText(v));
+    c->eof = !Advance(t);
+    c->bof = c->eof;
+    c->rowCounter = 1;
+  }
+  o.atEnd = c->eof != 0;
+  return true;
+}
+
+// The index for table t, once it is open and mapped: for a table whose
+// rows have keys of their own, joined by an equality (without a function)
+// in the chain of ANDs at the top of the condition with a column of a
+// table before it.
+RowIndex* JoinSource::IndexFor(int32_t t) {
+  OpenTable& o = open_[t];
+  if (o.indexTried) return o.index.get();
+  o.indexTried = true;
+  if (!SqlTableCursorHasRowKeys(Cursor(t))) return nullptr;
+  for (const SqlCondition* node = select_->condition; node; node = node->right) {
+    const SqlCondition* c = node->op == kSqlAnd ? node->left : node;
+    if (c && !c->IsConnective() && c->op == kSqlEqual && c->valueIsColumn &&
+        c->function == kSqlNoFunction && c->columnIndex >= 0 && c->valueIndex >= 0) {
+      int32_t left = TableIndex(*select_, c->LeftTable());
+      int32_t right = TableIndex(*select_, c->RightTable());
+      bool mine = left == t && right >= 0 && right < t;
+      bool mirrored = right == t && left >= 0 && left < t;
+      if ((mine && c->columnTableIndex == t && c->valueTableIndex == right) ||
+          (mirrored && c->valueTableIndex == t && c->columnTableIndex == left)) {
+        o.index.reset(new RowIndex);
+        o.index->column = mine ? c->columnIndex : c->valueIndex;
+        o.index->otherTable = mine ? right : left;
+        o.index->otherColumn = mine ? c->valueIndex : c->columnIndex;
+        return o.index.get();
+      }
+    }
+    if (node->op != kSqlAnd) break;
+  }
+  return nullptr;
+}
+
+// One walk over the rows the table's condition may keep whatever the
+// tables before it hold (its comparisons with literals).
+bool JoinSource::BuildIndex(int32_t t, RowIndex* index) {
+  DEZEvaCursorStruct* c = Cursor(t);
+  index->Clear();
+  SqlBoundCondition* condition = SqlBindCondition(*select_, t, NoCurrent, nullptr);
+  bool ok = SqlRestartTableCursor(c, condition, true);
+  SqlBoundConditionFree(condition);
+  std::string key;
+  for (; ok && !c->eof; c->eof = !c->table->MoveNext(c->engineCursor)) {
+    if (!SqlTableCursorRowKey(c, &key)) return false;
+    index->Add(key, SqlReadValue(c->table, c->engineCursor, index->column));
+  }
+  index->built = ok;
+  index->mark = SqlTableCursorChangeMark(c);
+  return ok;
+}
+
+// The table's next row: the engine cursor's, or the index's next row that
+// the cursor's filter keeps.
+bool JoinSource::Advance(int32_t t) {
+  DEZEvaCursorStruct* c = Record(t);
+  if (!c) return false;
+  RowIndex* index = open_[t].index.get();
+  bool moved = false;
+  if (index && index->built) {
+    while (!moved && index->next < index->candidates.size())
+      moved = SqlTableCursorSeekRow(c, index->keys[index->candidates[index->next++]]);
+  } else {
+    moved = c->table->MoveNext && c->table->MoveNext(c->engineCursor);
+  }
+  c->eof = !moved;
+  c->rowCounter++;
+  return moved;
+}
+
 // Advances the loop from table t inward: true when a combined row is
 // current.
 bool JoinSource::NextRow(int32_t t) {
   int32_t last = (int32_t)open_.size() - 1;
   if (t > last) return false;
   for (;;) {
-    if (!open_[t].cursor) {
+    if (!open_[t].cursor || open_[t].parked) {
       if (!Open(t)) return false;
     } else {
       if (t < last && NextRow(t + 1)) return true;
-      DEZEvaCursorStruct* c = Record(t);
-      bool moved = c && c->table->MoveNext && c->table->MoveNext(c->engineCursor);
-      if (c) {
-        c->eof = !moved;
-        c->rowCounter++;
-      }
-      open_[t].atEnd = !moved;
+      open_[t].atEnd = !Advance(t);
     }
     if (open_[t].atEnd) {
-      Close(t);
+      Park(t);
       return false;
     }
     if (t == last || NextRow(t + 1)) return true;
@@ -280,7 +475,10 @@ void JoinSource::UpdateRow(PendingEdit* edits) {
       *tail = copy;
       tail = &copy->next;
     }
-    if (first) c->table->UpdateRow(c->engineCursor, first);
+    if (first) {
+      c->table->UpdateRow(c->engineCursor, first);
+      open_[t].changed = true;
+    }
     while (first) {
       PendingEdit* next = first->next;
       delete first;

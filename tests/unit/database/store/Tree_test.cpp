@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "FailureCapture.h"
 #include "database/StoreSamples.h"
@@ -428,6 +429,46 @@ TEST_F(TreeTest, ARecordFillsABlockAndALongerOneIsRefused) {
   ASSERT_TRUE(ReadRows(file, "t", "", &rows));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].size(), 8174u);
+}
+
+// A deleted record keeps its place while a new row goes in among the live
+// ones, so a leaf's records are in key order only when the deleted ones
+// are passed over: every seek must still stop at the first live key not
+// below its own.
+TEST_F(TreeTest, SeeksInALeafPassOverDeletedRecordsOutOfOrder) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  for (int32_t k = 0; k < 100; k += 2)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, k)}), true));
+  qndbTree* tree = Table("t", keyColumns);
+  bool duplicate;
+  for (int32_t k : {50, 52, 0, 98}) {
+    ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, k)})), &duplicate) && duplicate);
+    ASSERT_TRUE(tree->StepMatching() && tree->DeleteCurrent());
+  }
+  // 51 goes in before 54, after the deleted 52; 1 and 99 beside the
+  // deleted ends.
+  for (int32_t k : {51, 1, 99}) ASSERT_TRUE(Insert(tree, Row({Int(1, k)})));
+  std::set<int32_t> live;
+  for (int32_t k = 2; k < 98; k += 2)
+    if (k != 50 && k != 52) live.insert(k);
+  live.insert({51, 1, 99});
+  for (int32_t k = -1; k <= 100; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, k)})), &duplicate));
+    EXPECT_EQ(duplicate, live.count(k) == 1);
+    auto next = live.lower_bound(k);
+    if (next == live.end()) {
+      EXPECT_FALSE(tree->StepMatching());
+      continue;
+    }
+    ASSERT_TRUE(tree->StepMatching());
+    uint32_t length;
+    const uint8_t* record = tree->CurrentRecord(&length);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(IntColumn(std::string((const char*)record, length), 1), *next);
+    tree->ReleaseCurrent();
+  }
+  delete tree;
 }
 
 }  // namespace
