@@ -101,8 +101,27 @@ endfunction()
 # those below). Binaries above the support library also get the object
 # model's failure reporter, answered without a dialog
 # (tests/unit/NoFailureDialogs.cpp). They link the GUI libraries directly.
+#
+# QN_UNIT_TEST_FILES, when not empty, names the only *_test.cpp files (by
+# name without extension) the binaries are built from; the layers' helper
+# files stay. The sanitizer's CI run builds only the files of the suites it
+# runs (scripts/sanitize.sh): compiling the rest with the sanitizers took
+# most of its time on two cores.
+set(QN_UNIT_TEST_FILES "" CACHE STRING "The only unit test files to build (names, empty: all)")
 function(qn_unit_tests layer library)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/${layer}/*.cpp)
+  if(QN_UNIT_TEST_FILES)
+    set(_kept "")
+    foreach(_source ${_src})
+      get_filename_component(_name ${_source} NAME_WE)
+      if(NOT _name MATCHES "_test$")
+        list(APPEND _kept ${_source})
+      elseif(_name IN_LIST QN_UNIT_TEST_FILES)
+        list(APPEND _kept ${_source})
+      endif()
+    endforeach()
+    set(_src ${_kept})
+  endif()
   if(NOT _src)
     return()
   endif()
