@@ -66,14 +66,32 @@ set(QN_FRAME_TEST_SOURCES
   ${PROJECT_SOURCE_DIR}/tests/unit/objects/FrameWalk_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/unit/runtime/DebuggerSession_test.cpp)
 
+# The build's own optimisation level (-O2 in RelWithDebInfo), given back to
+# the frame files after the target-wide QN_TEST_CODE_FLAGS.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" _qn_config)
+string(REGEX MATCHALL "-O[0-9sgz]?|-Ofast" _qn_levels
+  "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_qn_config}}")
+set(QN_BUILD_OPTIMIZATION -O0)
+if(_qn_levels)
+  list(GET _qn_levels -1 QN_BUILD_OPTIMIZATION)
+endif()
+
 # qn_test_code_flags(<target>): QN_TEST_CODE_FLAGS for the target's sources
-# but the frame files. Call it in the folder that made the target.
+# but the frame files, and GoogleTest's header precompiled once for the
+# target: parsing it was most of every test file's compile time (about 3.5
+# of 4.5 s). The flags are the target's own, so that the precompiled header
+# and the files using it are built alike (GCC ignores a header built with
+# another -O); the frame files get the build's level back and parse the
+# header themselves. Call it in the folder that made the target.
 function(qn_test_code_flags target)
+  target_compile_options(${target} PRIVATE ${QN_TEST_CODE_FLAGS})
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   get_target_property(_sources ${target} SOURCES)
   foreach(_source ${_sources})
     get_filename_component(_source ${_source} ABSOLUTE)
-    if(NOT _source IN_LIST QN_FRAME_TEST_SOURCES)
-      set_property(SOURCE ${_source} PROPERTY COMPILE_OPTIONS ${QN_TEST_CODE_FLAGS})
+    if(_source IN_LIST QN_FRAME_TEST_SOURCES)
+      set_property(SOURCE ${_source} PROPERTY COMPILE_OPTIONS ${QN_BUILD_OPTIMIZATION})
+      set_property(SOURCE ${_source} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
 endfunction()
@@ -83,8 +101,27 @@ endfunction()
 # those below). Binaries above the support library also get the object
 # model's failure reporter, answered without a dialog
 # (tests/unit/NoFailureDialogs.cpp). They link the GUI libraries directly.
+#
+# QN_UNIT_TEST_FILES, when not empty, names the only *_test.cpp files (by
+# name without extension) the binaries are built from; the layers' helper
+# files stay. The sanitizer's CI run builds only the files of the suites it
+# runs (scripts/sanitize.sh): compiling the rest with the sanitizers took
+# most of its time on two cores.
+set(QN_UNIT_TEST_FILES "" CACHE STRING "The only unit test files to build (names, empty: all)")
 function(qn_unit_tests layer library)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/${layer}/*.cpp)
+  if(QN_UNIT_TEST_FILES)
+    set(_kept "")
+    foreach(_source ${_src})
+      get_filename_component(_name ${_source} NAME_WE)
+      if(NOT _name MATCHES "_test$")
+        list(APPEND _kept ${_source})
+      elseif(_name IN_LIST QN_UNIT_TEST_FILES)
+        list(APPEND _kept ${_source})
+      endif()
+    endforeach()
+    set(_src ${_kept})
+  endif()
   if(NOT _src)
     return()
   endif()

@@ -17,6 +17,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+# ccache in depend mode: a miss costs one compile, not a preprocessor run
+# and then the compile (on a fresh machine every object is a miss).
+export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+# The test binaries include a precompiled GoogleTest header; ccache caches
+# such compiles only when told to trust its macros and time stamps.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 
 emulated=0
 ci=0
@@ -79,9 +85,22 @@ SANITIZE_APPS=(
 source scripts/timed.sh
 
 bash scripts/setup.sh
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_SANITIZE=ON
+# --ci builds only the unit test files that define its suites (the whole
+# suite builds them all).
+unit_files=""
+if [ "$ci" = 1 ]; then
+  for suite in "${SANITIZE_SUITES[@]}"; do
+    files=$(grep -rlE "^(TEST|TEST_F|TEST_P|TYPED_TEST)\($suite," tests/unit || true)
+    if [ -z "$files" ]; then
+      echo "sanitize: no unit test file defines the suite $suite" >&2
+      exit 1
+    fi
+    unit_files+="$files"$'\n'
+  done
+  unit_files=$(echo -n "$unit_files" | xargs -n1 basename -s .cpp | sort -u | paste -sd';')
 fi
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_SANITIZE=ON \
+  "-DQN_UNIT_TEST_FILES=$unit_files" > /dev/null
 
 if [ "$ci" = 1 ]; then
   echo "sanitize: $([ "$native" = 1 ] && echo "natively, with leak checks" ||

@@ -14,7 +14,9 @@
  * code gives constant records a count of QN_STRING_CONSTANT_REFCOUNT, so that
  * the runtime never frees a record it did not allocate: a release of a record
  * at that count does nothing, and neither does one that takes a record inside
- * the image to 0. The null record is the empty string. C-compatible. */
+ * the image to 0. A record the runtime makes holds its buffer the same way,
+ * in one allocation with it, unless it took over a buffer made elsewhere (a
+ * received chunk, say). The null record is the empty string. C-compatible. */
 #ifndef QN_SUPPORT_STRINGRECORD_H
 #define QN_SUPPORT_STRINGRECORD_H
 
@@ -34,7 +36,8 @@ struct stringStorage {
 #ifdef __cplusplus
   /* Null-safe record operations (static, because the empty string is the
    * null record); they add no field. */
-  /* Null: nothing. Else one reference less; at 0 frees the buffer and record. */
+  /* Null: nothing. Else one reference less; at 0 frees the record and its
+   * buffer (one block when the buffer lies right behind the record). */
   static void RemoveReference(stringStorage* s);
   /* mLength; 0 for null and for a record without text (length 0 or
    * below, or no buffer), which is the empty string everywhere. */
