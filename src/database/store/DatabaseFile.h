@@ -58,6 +58,13 @@ class qndbRecordTracking : public qndbRecordBlock, public purgableObject {
   // Left out of the cache by a rollback while pinned; deleted when the
   // last pin goes.
   bool orphan = false;
+  // The offsets of the records a tree's seek searches by halves (every
+  // record of an index block, the live ones of a leaf: seekLiveOnly),
+  // kept while the image stays as it is: filled only while the block is
+  // clean, forgotten when it is marked dirty or read again.
+  bool seekOffsetsKept = false;
+  bool seekLiveOnly = false;
+  std::vector<uint16_t> seekOffsets;
 };
 
 // What the open found of an interrupted transaction, and what it did.

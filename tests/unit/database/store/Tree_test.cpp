@@ -604,3 +604,43 @@ TEST_F(TreeTest, SplitsAmongDeletedRowsOutOfOrderKeepEveryLiveKeyReachable) {
     }
   }
 }
+
+// A seek keeps the places it found in a clean block for the next seek:
+// changes to the block, and their commit or rollback, are seen all the
+// same.
+TEST_F(TreeTest, SeeksSeeChangesToBlocksTheySearchedBefore) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  for (int i = 10; i <= 200; i += 10)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, i)}), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  qndbTree* tree = Table("t", keyColumns);
+  auto live = [&](int i) {
+    bool duplicate = false;
+    EXPECT_TRUE(tree->Seek(KeyOf(Row({Int(1, i)})), &duplicate)) << i;
+    return duplicate;
+  };
+  auto remove = [&](int i) {
+    bool duplicate;
+    ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, i)})), &duplicate) && duplicate) << i;
+    ASSERT_TRUE(tree->StepMatching() && tree->DeleteCurrent()) << i;
+  };
+  struct Case {
+    int removed, added;
+    bool commit;
+  } cases[] = {{50, 55, true}, {60, 65, false}, {55, 57, true}};
+  for (const Case& c : cases) {
+    for (int i = 0; i <= 210; i += 5) live(i);  // every place searched while clean
+    EXPECT_TRUE(live(c.removed));
+    remove(c.removed);
+    ASSERT_TRUE(Insert(tree, Row({Int(1, c.added)})));
+    EXPECT_FALSE(live(c.removed));
+    EXPECT_TRUE(live(c.added));
+    ASSERT_TRUE(c.commit ? CommitTransaction(file) : RollbackTransaction(file));
+    EXPECT_EQ(live(c.removed), !c.commit) << c.removed;
+    EXPECT_EQ(live(c.added), c.commit) << c.added;
+  }
+  delete tree;
+  EXPECT_EQ(Ints("t", keyColumns),
+            (std::vector<int32_t>{10, 20, 30, 40, 57, 60, 70, 80, 90, 100, 110, 120, 130, 140,
+                                  150, 160, 170, 180, 190, 200}));
+}
