@@ -219,6 +219,19 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
   }
 }
 
+namespace {
+
+// A key's first 8 bytes as a big-endian number, zeros after a shorter key:
+// keys compare as their heads do, or when those are equal and both are no
+// longer than 8 bytes, as their lengths do.
+uint64_t KeyHead(const uint8_t* key, uint32_t n) {
+  uint64_t head = 0;
+  for (uint32_t i = 0; i < 8; i++) head = head << 8 | (i < n ? key[i] : 0);
+  return head;
+}
+
+}  // namespace
+
 // A leaf's live records stand in key order (every insertion goes before
 // the first live record of a key not smaller than its own), while deleted
 // ones keep the place they had; an index's records stand in the order of
@@ -253,19 +266,37 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
       entry->seekOffsets.assign(gathered, gathered + count);
       entry->seekLiveOnly = liveOnly;
       entry->seekOffsetsKept = true;
+      entry->seekKeyHeads.assign(count, 0);
+      entry->seekKeyLengths.assign(count, qndbRecordTracking::kSeekKeyUnread);
+      entry->seekKeyColumns = mKeyColumns;
+      counted = entry->seekOffsets.data();
     }
   }
   const uint8_t* k = (const uint8_t*)key.data();
   uint32_t n = (uint32_t)key.size();
+  // A key of up to 8 bytes compares with the kept heads of the records'
+  // keys as one number, the lengths deciding between equal heads.
+  bool heads = counted != gathered && n <= 8 && entry->seekKeyColumns == mKeyColumns;
+  uint64_t head = KeyHead(k, n);
   uint32_t low = 0, high = count;
   int atHigh = 1;
   while (low < high) {
     uint32_t middle = low + (high - low) / 2;
     const uint8_t* record = data + counted[middle];
     int c;
-    if (!CompareKeyWithRecord(k, n, tag, record, RecordLength(record),
-                              (const uint8_t*)mKeyColumns.data(), (uint32_t)mKeyColumns.size(),
-                              &c)) {
+    uint8_t* length = heads ? &entry->seekKeyLengths[middle] : nullptr;
+    if (length && *length == qndbRecordTracking::kSeekKeyUnread) {
+      if (!KeyOf(tag, record, RecordLength(record), &mKeyScratch)) return false;
+      uint32_t m = (uint32_t)mKeyScratch.size();
+      *length = m <= 8 ? (uint8_t)m : (uint8_t)qndbRecordTracking::kSeekKeyLong;
+      entry->seekKeyHeads[middle] = KeyHead((const uint8_t*)mKeyScratch.data(), m);
+    }
+    if (length && *length != qndbRecordTracking::kSeekKeyLong) {
+      uint64_t other = entry->seekKeyHeads[middle];
+      c = head != other ? (head < other ? -1 : 1) : n == *length ? 0 : n < *length ? -1 : 1;
+    } else if (!CompareKeyWithRecord(k, n, tag, record, RecordLength(record),
+                                     (const uint8_t*)mKeyColumns.data(),
+                                     (uint32_t)mKeyColumns.size(), &c)) {
       Damaged(mFile, "a record's key cannot be read");
       return Fail();
     }

@@ -166,6 +166,7 @@ class qndbTree {
   bool mFresh = true;
   bool mAtSeekPoint = false;  // the stack is where the last Seek left it
   std::string mSeekKey;
+  std::string mKeyScratch;  // a record's key, read for SeekInBlock
   uint8_t* mPinned = nullptr;
   bool mFailed = false;
   bool mChanged = false;  // the insert under way has changed a block
