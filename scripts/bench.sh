@@ -8,11 +8,19 @@
 # link100k: the linker's time before its chain check used a mark array
 # divided by its time now (above 1: faster). Under the emulator the ratios
 # are distorted (page faults, SIMD and thread switches cost far more there
-# than natively). Then bench/startup.py times whole processes: a console
-# sample application against a plain C program, a GUI sample application
-# against a bare GTK 2 program (startup_console, startup_window). Then one
-# table gives every ratio with its goal (bench/goals.txt) and whether it is
-# met.
+# than natively), and the guest-instruction ratios ("<name>_insns", exact
+# whatever the load) say more. Then bench/startup.py times whole processes:
+# a console sample application against a plain C++ program linked against
+# the same libraries (startup_console_linked; against a plain C program,
+# startup_console, for information), a GUI sample application against a
+# bare GTK 2 program (startup_window). Then one table gives every ratio with
+# its goal (bench/goals.txt; under the emulator its emulated goal where one
+# is given, marked so) and whether it is met. After each program comes its
+# elapsed time ("== <program>: <seconds> s").
+#
+# The counting runs of the guest instructions are made in the background,
+# BENCH_COUNT_JOBS at once (2 by default), while the timed runs go one at a
+# time; BENCH_JOBS (default: all cores) builds.
 #
 # BENCH_BASELINE=<revision> (main, say) also measures that revision of the
 # runtime in the same run: its tree is exported into BENCH_BUILD_DIR-baseline
