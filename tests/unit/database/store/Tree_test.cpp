@@ -472,3 +472,135 @@ TEST_F(TreeTest, SeeksInALeafPassOverDeletedRecordsOutOfOrder) {
 }
 
 }  // namespace
+
+// A leaf split in a transaction that deleted rows and inserted smaller
+// keys after them: the deleted rows keep their places, so a deleted key
+// may stand just before the split point, above live keys behind it. The
+// right block's index key must not exceed its smallest live key, or a seek
+// for one of those keys descends into the left block and misses it (and a
+// duplicate of it would be accepted).
+TEST_F(TreeTest, SplitsAmongDeletedRowsOutOfOrderKeepEveryLiveKeyReachable) {
+  struct Leaf {
+    std::string indexKey;
+    std::vector<std::pair<int32_t, bool>> records;  // key, live
+  };
+  // The leaves under the root, with the key of the index record naming each.
+  auto leaves = [&](qndbTree* tree) {
+    std::vector<Leaf> out;
+    uint32_t length;
+    const uint8_t* directory = tree->Parent()->CurrentRecord(&length);
+    uint32_t root = qndb::DirectoryRoot(directory);
+    tree->Parent()->ReleaseCurrent();
+    uint8_t* block = GetBlock(file, root);
+    std::vector<std::pair<uint32_t, std::string>> children;
+    if (qndb::BlockTag(block) == QN_DB_TAG_INDEX) {
+      const uint8_t* data = qndb::BlockData(block);
+      for (uint32_t at = 0; at < qndb::BlockUsed(block); at += qndb::RecordLength(data + at))
+        children.push_back({qndb::IndexChild(data + at),
+                            std::string((const char*)data + at + QN_DB_INDEX_RECORD_LENGTH,
+                                        qndb::RecordLength(data + at) - QN_DB_INDEX_RECORD_LENGTH)});
+    } else {
+      children.push_back({root, std::string()});
+    }
+    ReleaseBlock(file, block);
+    for (auto& child : children) {
+      uint8_t* leaf = GetBlock(file, child.first);
+      EXPECT_EQ(qndb::BlockTag(leaf), QN_DB_TAG_ROWS);
+      Leaf l{child.second, {}};
+      const uint8_t* data = qndb::BlockData(leaf);
+      for (uint32_t at = 0; at < qndb::BlockUsed(leaf); at += qndb::RecordLength(data + at))
+        l.records.push_back({IntColumn(std::string((const char*)data + at,
+                                                   qndb::RecordLength(data + at)), 1),
+                             qndb::RecordIsLive(data + at)});
+      ReleaseBlock(file, leaf);
+      out.push_back(l);
+    }
+    return out;
+  };
+  // Around the split every key is found if live and absent otherwise, and a
+  // seek stands before the first live key not below it; every live key is
+  // refused again.
+  auto check = [&](const char* name, const std::set<int32_t>& live, int32_t from, int32_t to) {
+    qndbTree* tree = Table(name, keyColumns);
+    ASSERT_NE(tree, nullptr);
+    for (int32_t k = from; k <= to; ++k) {
+      SCOPED_TRACE(k);
+      bool duplicate;
+      ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, k)})), &duplicate));
+      EXPECT_EQ(duplicate, live.count(k) == 1);
+      auto next = live.lower_bound(k);
+      ASSERT_EQ(tree->StepMatching(), next != live.end());
+      if (next == live.end()) continue;
+      uint32_t length;
+      const uint8_t* record = tree->CurrentRecord(&length);
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(IntColumn(std::string((const char*)record, length), 1), *next);
+      tree->ReleaseCurrent();
+    }
+    delete tree;
+    for (int32_t k : live)
+      EXPECT_FALSE(AddRow(file, name, keyColumns, Row({Int(1, k)}), true)) << k;
+    EXPECT_EQ(Ints(name, keyColumns), std::vector<int32_t>(live.begin(), live.end()));
+  };
+
+  struct Case {
+    uint32_t pad;     // text bytes in each row: how many rows a block holds
+    bool descending;  // new keys land just after the deleted rows, else before the next live one
+  };
+  int table = 0;
+  for (Case c : {Case{40, true}, Case{40, false}, Case{700, true}, Case{700, false},
+                 Case{1000, true}, Case{1000, false}}) {
+    auto row = [&](int32_t k) { return Row({Int(1, k), Text(2, std::string(c.pad, 'p'))}); };
+    // Room for a few more rows: the split comes after several new keys.
+    const uint32_t fill = QN_DB_BLOCK_DATA_LENGTH / (uint32_t)row(0).size() - 3;
+    for (uint32_t pos = 1; pos + 2 < fill; pos += std::max(1u, fill / 8)) {
+      std::string name = "t" + std::to_string(table++);
+      SCOPED_TRACE(name + " pad " + std::to_string(c.pad) + " pos " + std::to_string(pos) +
+                   (c.descending ? " descending" : " ascending"));
+      ASSERT_TRUE(CreateTableTree(file, string(name.c_str()), nullptr));
+      std::set<int32_t> live;
+      for (uint32_t i = 0; i < fill; ++i) {
+        ASSERT_TRUE(AddRow(file, name.c_str(), keyColumns, row((int32_t)i * 100), true));
+        live.insert((int32_t)i * 100);
+      }
+      ASSERT_TRUE(CommitTransaction(file));
+      qndbTree* tree = Table(name.c_str(), keyColumns);
+      ASSERT_EQ(leaves(tree).size(), 1u);
+      // Delete two rows, then insert keys below the first of them until the
+      // leaf splits: they all go in after the deleted rows.
+      const int32_t deleted = (int32_t)pos * 100;
+      for (int32_t k : {deleted, deleted + 100}) {
+        bool duplicate;
+        ASSERT_TRUE(tree->Seek(KeyOf(row(k)), &duplicate) && duplicate);
+        ASSERT_TRUE(tree->StepMatching() && tree->DeleteCurrent());
+        live.erase(k);
+      }
+      uint32_t blocks = file->blockCount;
+      for (int32_t j = 1; j < 100 && file->blockCount == blocks; ++j) {
+        int32_t k = c.descending ? deleted - j : deleted - 100 + j;
+        ASSERT_TRUE(Insert(tree, row(k)));
+        live.insert(k);
+      }
+      ASSERT_GT(file->blockCount, blocks) << "no split";
+      // Each index key is that of its leaf's first record, a live one: a
+      // deleted key never stands at the front of a new block.
+      std::vector<Leaf> after = leaves(tree);
+      ASSERT_GE(after.size(), 2u);
+      bool outOfOrderAtSplit = false;
+      for (size_t i = 1; i < after.size(); ++i) {
+        ASSERT_FALSE(after[i].records.empty());
+        EXPECT_TRUE(after[i].records[0].second);
+        EXPECT_EQ(after[i].indexKey, KeyOf(row(after[i].records[0].first)));
+        for (auto& r : after[i - 1].records)
+          if (!r.second && r.first > after[i].records[0].first) outOfOrderAtSplit = true;
+      }
+      delete tree;
+      // Descending, the split comes just after the deleted rows: a deleted
+      // key in the left block stands above several live keys of the right.
+      if (c.descending) EXPECT_TRUE(outOfOrderAtSplit);
+      check(name.c_str(), live, deleted - 200, deleted + 300);
+      ASSERT_TRUE(CommitTransaction(file));
+      check(name.c_str(), live, deleted - 200, deleted + 300);
+    }
+  }
+}
