@@ -343,6 +343,42 @@ bool qndbTree::StepMatching() {
   return false;
 }
 
+const uint8_t* qndbTree::StepMatchingRecord(uint32_t* length) {
+  *length = 0;
+  // Within the current leaf, with nothing but the status to match on: the
+  // next live record of the pinned block, else the general walk.
+  if (mFile && !mNeedsReseat && !mStack.empty() && !mHasFilter && mMovedAhead.empty()) {
+    mFailed = false;
+    ReleaseCurrent();
+    mAtSeekPoint = false;
+    qndbBlockCursor& top = mStack.back();
+    uint8_t* block = GetBlock(mFile, top.block);
+    if (!block) {
+      Fail();
+      mStack.clear();
+      return nullptr;
+    }
+    if (BlockTag(block) == mLeafTag) {
+      const uint8_t* data = BlockData(block);
+      uint32_t used = BlockUsed(block);
+      uint32_t offset = top.offset;
+      if (!mFresh && offset < used) offset += RecordLength(data + offset);
+      while (offset < used && !RecordIsLive(data + offset)) offset += RecordLength(data + offset);
+      mFresh = false;
+      if (offset < used) {
+        top.offset = offset;
+        mPinned = block;
+        *length = RecordLength(data + offset);
+        return data + offset;
+      }
+      top.offset = used;  // the next step leaves the leaf
+    }
+    ReleaseBlock(mFile, block);
+  }
+  if (!StepMatching()) return nullptr;
+  return CurrentRecord(length);
+}
+
 bool qndbTree::HasRecord() {
   if (!Usable() || !EnsurePositioned()) return false;
   bool has;
