@@ -655,10 +655,17 @@ TEST_F(TreeTest, AScanMovedByInsertsPassesDeletedRowsOutOfOrderOnce) {
     std::multiset<int32_t> seen;
     int32_t next = 1000;
     // (Bounded: a scan that goes back meets its own new rows for ever.)
-    while (seen.size() < 200 && scan->StepMatching()) {
+    // Every other table is read with the step that hands the record back.
+    while (seen.size() < 200) {
       uint32_t n;
-      const uint8_t* r = scan->CurrentRecord(&n);
-      ASSERT_NE(r, nullptr);
+      const uint8_t* r;
+      if (table % 2) {
+        if (!scan->StepMatching()) break;
+        r = scan->CurrentRecord(&n);
+        ASSERT_NE(r, nullptr);
+      } else if (!(r = scan->StepMatchingRecord(&n))) {
+        break;
+      }
       seen.insert(IntColumn(std::string((const char*)r, n), 1));
       scan->ReleaseCurrent();
       if (next < 1040) ASSERT_TRUE(AddRow(file, name.c_str(), keyColumns, row(next++), true));
