@@ -230,23 +230,34 @@ static void NoteKeyWalk(qndbTableCursor* cursor, bool ahead) {
   cursor->keyWalkMark = QndbCursorChangeMark(cursor);
 }
 
-bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node) {
+namespace {
+
+// The condition on a row record (null: no row, which no comparison keeps).
+bool EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
+                   const qndbCondition* node) {
   while (node && (node->op == kSqlAnd || node->op == kSqlOr)) {
-    bool left = EvaluateCondition(file, tree, node->left);
+    bool left = EvaluateOnRow(file, row, length, node->left);
     if (left != (node->op == kSqlAnd)) return left;  // false for AND, true for OR
     node = node->right;
   }
   if (!node) return true;
-  uint32_t length;
-  const uint8_t* row = tree->CurrentRecord(&length);
   if (!row) return false;
   qndb::ColumnEntry e;
   bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e);
-  bool result;
-  if (node->op == kSqlIsNull) result = !has;
-  else if (node->op == kSqlIsNotNull) result = has;
-  else result = has && CompareEntry(file, node, e);
-  tree->ReleaseCurrent();
+  if (node->op == kSqlIsNull) return !has;
+  if (node->op == kSqlIsNotNull) return has;
+  return has && CompareEntry(file, node, e);
+}
+
+}  // namespace
+
+bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node) {
+  if (!node) return true;
+  // The row is pinned once for the whole condition.
+  uint32_t length;
+  const uint8_t* row = tree->CurrentRecord(&length);
+  bool result = EvaluateOnRow(file, row, length, node);
+  if (row) tree->ReleaseCurrent();
   return result;
 }
 
@@ -302,14 +313,23 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   cursor->onRow = false;
   if (!cursor->tree) return false;
   QndbCursorReleaseValue(cursor);
+  if (cursor->keyPrefix.empty()) {
+    // A whole table: each row is pinned once, to be stepped to and tested.
+    cursor->keyWalkOver = false;
+    uint32_t length;
+    while (const uint8_t* row = cursor->tree->StepMatchingRecord(&length)) {
+      bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
+      cursor->tree->ReleaseCurrent();
+      if (keep) return cursor->onRow = true;
+    }
+  }
   std::string key;
   bool over = cursor->keyWalkOver && cursor->keyWalkMark == QndbCursorChangeMark(cursor);
-  while (!over && cursor->tree->StepMatching()) {
-    if (!cursor->keyPrefix.empty() &&
-        (!cursor->tree->CurrentKey(&key) ||
-         !qndb::KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
-                             (const uint8_t*)cursor->keyPrefix.data(),
-                             (uint32_t)cursor->keyPrefix.size())))
+  while (!over && !cursor->keyPrefix.empty() && cursor->tree->StepMatching()) {
+    if (!cursor->tree->CurrentKey(&key) ||
+        !qndb::KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
+                            (const uint8_t*)cursor->keyPrefix.data(),
+                            (uint32_t)cursor->keyPrefix.size()))
       break;
     // The one row of a whole key: whether the condition keeps it or not,
     // no other follows.

@@ -90,7 +90,17 @@ void SettleEof(DatabaseCursorObject* c, CursorCallbackTable* t) {
 }  // namespace
 
 DatabaseCursorObject* AsCursor(RuntimeObject* object) {
-  if (!RuntimeObjectIsaDefinition(object, DatabaseCursorClassDefinition())) return nullptr;
+  // Looked up once (a class made from a definition stays for the process):
+  // every value read tests its cursor. Results are RecordSets.
+  static RuntimeClass* cursorClass = nullptr;
+  static RuntimeClass* recordSetClass = nullptr;
+  if (!object) return nullptr;
+  if (!cursorClass) cursorClass = DefinitionRuntimeClass(DatabaseCursorClassDefinition());
+  if (!recordSetClass) recordSetClass = DefinitionRuntimeClass(RecordSetClassDefinition());
+  if (!cursorClass) return nullptr;
+  if ((!recordSetClass || object->runtimeClass != recordSetClass) &&
+      !RuntimeObjectIsa(object, cursorClass))
+    return nullptr;
   return reinterpret_cast<DatabaseCursorObject*>(object);
 }
 

@@ -13,8 +13,25 @@
 
 namespace {
 
+// The run-time classes, looked up once (a class made from a definition
+// stays for the process): every value read makes a field and tests it.
+RuntimeClass* CursorFieldClass() {
+  static RuntimeClass* c = nullptr;
+  if (!c) c = DefinitionRuntimeClass(DatabaseCursorFieldClassDefinition());
+  return c;
+}
+RuntimeClass* FieldClass() {
+  static RuntimeClass* c = nullptr;
+  if (!c) c = DefinitionRuntimeClass(DatabaseFieldClassDefinition());
+  return c;
+}
+
 DatabaseFieldObject* AsField(RuntimeObject* object) {
-  if (!RuntimeObjectIsaDefinition(object, DatabaseCursorFieldClassDefinition())) return nullptr;
+  if (!object) return nullptr;
+  RuntimeClass* c = CursorFieldClass();
+  if (!c) return nullptr;
+  RuntimeClass* exact = FieldClass();  // what DatabaseFieldNew makes
+  if ((!exact || object->runtimeClass != exact) && !RuntimeObjectIsa(object, c)) return nullptr;
   return reinterpret_cast<DatabaseFieldObject*>(object);
 }
 
@@ -29,6 +46,13 @@ stringStorage* Hand(const string& s) { return s.ExtractStringStorage(); }
 
 string Text(const FieldValue& v) {
   return v.source == FieldValue::kPending ? v.text : EngineValueText(v);
+}
+
+// The text of the field's value, as Text(Read(field)) gives it, read
+// without the copy of the value in between.
+string ReadText(RuntimeObject* field) {
+  DatabaseFieldObject* f = AsField(field);
+  return f ? ReadFieldText(CursorOf(f), f->column) : Text(FieldValue());
 }
 
 double Double(const FieldValue& v) {
@@ -49,7 +73,8 @@ string DoubleText(double value) { return FormatNumber(value, -1, 20); }
 }  // namespace
 
 RuntimeObject* DatabaseFieldNew(RuntimeObject* cursor, int32_t column) {
-  RuntimeObject* object = DefinitionNewInstance(DatabaseFieldClassDefinition());
+  RuntimeClass* c = FieldClass();
+  RuntimeObject* object = c ? RuntimeNewObject(c) : DefinitionNewInstance(DatabaseFieldClassDefinition());
   if (DatabaseFieldObject* f = AsField(object)) {
     RuntimeLockObject(cursor);
     f->cursor = cursor;
@@ -68,7 +93,7 @@ void databaseCursorFieldDestructor(RuntimeObject* field) {
   }
 }
 
-stringStorage* databaseCursorFieldGetString(RuntimeObject* field) { return Hand(Text(Read(field))); }
+stringStorage* databaseCursorFieldGetString(RuntimeObject* field) { return Hand(ReadText(field)); }
 
 void databaseCursorFieldSetString(RuntimeObject* field, stringStorage* value) {
   DatabaseFieldObject* f = AsField(field);
@@ -106,7 +131,7 @@ stringStorage* cursorFieldNameGetter(RuntimeObject* field, int32_t) {
 }
 
 stringStorage* cursorFieldStringValueGetter(RuntimeObject* field, int32_t) {
-  return Hand(Text(Read(field)));
+  return Hand(ReadText(field));
 }
 
 void cursorFieldStringValueSetter(RuntimeObject* field, int32_t, stringStorage* value) {

@@ -36,6 +36,21 @@ double Number(const FieldValue& v) {
   return v.type == kDbTypeFloat ? (double)Load<float>(v) : Load<double>(v);
 }
 
+// What ultoa gives ("%ld"), without a formatted print: every integer
+// value read as text comes here.
+string IntegerText(int32_t value) {
+  char text[12];
+  char* end = text + sizeof text;
+  char* p = end;
+  uint32_t magnitude = value < 0 ? 0u - (uint32_t)value : (uint32_t)value;
+  do {
+    *--p = (char)('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (value < 0) *--p = '-';
+  return string(p, (int32_t)(end - p), kEncodingASCII);
+}
+
 string BytesText(const FieldValue& v) {
   return string(v.bytes.data(), (int32_t)v.bytes.size(), kEncodingUnknown);
 }
@@ -61,6 +76,22 @@ uint8_t Type(const FieldValue& v) {
 
 }  // namespace
 
+namespace {
+
+void FillEngineValue(FieldValue* v, void* data, uint8_t type, int32_t length) {
+  v->source = FieldValue::kEngine;
+  v->type = type;
+  if (type == kDbTypeStringRecord) {
+    string s(static_cast<stringStorage*>(data));
+    v->text = s;
+    if (!s.IsEmpty()) v->bytes.assign(s.CString(), (size_t)s.Length());
+  } else if (data && length > 0) {
+    v->bytes.assign(static_cast<const char*>(data), (size_t)length);
+  }
+}
+
+}  // namespace
+
 FieldValue ReadFieldValue(DatabaseCursorObject* cursor, int32_t column, bool withEdits) {
   FieldValue v;
   CursorCallbackTable* t = OpenCursorTable(cursor);
@@ -77,17 +108,44 @@ FieldValue ReadFieldValue(DatabaseCursorObject* cursor, int32_t column, bool wit
   uint8_t type = 0;
   int32_t length = 0;
   t->ColumnValue(cursor->engineCursor, column, &data, &type, &length);
-  v.source = FieldValue::kEngine;
-  v.type = type;
-  if (type == kDbTypeStringRecord) {
-    string s(static_cast<stringStorage*>(data));
-    v.text = s;
-    if (!s.IsEmpty()) v.bytes.assign(s.CString(), (size_t)s.Length());
-  } else if (data && length > 0) {
-    v.bytes.assign(static_cast<const char*>(data), (size_t)length);
-  }
+  FillEngineValue(&v, data, type, length);
   if (t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
   return v;
+}
+
+string ReadFieldText(DatabaseCursorObject* cursor, int32_t column) {
+  CursorCallbackTable* t = OpenCursorTable(cursor);
+  if (!t || cursor->eof || !t->ColumnValue) return EngineValueText(FieldValue());
+  if (PendingEdit* edit = FindPendingEdit(cursor, column)) return string(edit->value);
+  void* data = nullptr;
+  uint8_t type = 0;
+  int32_t length = 0;
+  t->ColumnValue(cursor->engineCursor, column, &data, &type, &length);
+  // Numbers and texts straight from the engine's bytes; the rest as
+  // EngineValueText converts a copy.
+  uint32_t n = data && length > 0 ? (uint32_t)length : 0;
+  const char* bytes = n ? static_cast<const char*>(data) : "";
+  string text;
+  if (type != kDbTypeStringRecord && n >= DbTypeFixedBytes(type) &&
+      (type == kDbTypeSmallInt || type == kDbTypeInteger)) {
+    int32_t value;
+    if (type == kDbTypeSmallInt) {
+      int16_t small;
+      memcpy(&small, bytes, sizeof small);
+      value = small;
+    } else {
+      memcpy(&value, bytes, sizeof value);
+    }
+    text = IntegerText(value);
+  } else if (type != kDbTypeStringRecord && IsText(type) && n >= DbTypeFixedBytes(type)) {
+    text = string(bytes, (int32_t)n, kEncodingUnknown);
+  } else {
+    FieldValue v;
+    FillEngineValue(&v, data, type, length);
+    text = EngineValueText(v);
+  }
+  if (t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
+  return text;
 }
 
 string EngineDateText(const FieldValue& v) {
@@ -103,7 +161,7 @@ string EngineValueText(const FieldValue& v) {
   uint8_t type = Type(v);
   switch (type) {
     case kDbTypeSmallInt:
-    case kDbTypeInteger: return ultoa((int32_t)Integer(v));
+    case kDbTypeInteger: return IntegerText((int32_t)Integer(v));
     case kDbTypeFloat: return FormatNumber(Number(v), -1, 7);
     case kDbTypeDouble: return FormatNumber(Number(v), -1, 10);
     case kDbTypeDate:

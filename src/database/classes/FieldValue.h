@@ -28,6 +28,10 @@ struct FieldValue {
 // (unless the caller ignores edits), else the engine's.
 FieldValue ReadFieldValue(DatabaseCursorObject* cursor, int32_t column, bool withEdits = true);
 
+// The text of the value (what EngineValueText gives, or the pending edit's
+// text), made from the engine's bytes without copying them first.
+string ReadFieldText(DatabaseCursorObject* cursor, int32_t column);
+
 // The conversions of an engine's value (kEngine) by its type code. A value
 // whose bytes are fewer than its type needs reads as no value.
 string EngineValueText(const FieldValue& v);

@@ -388,6 +388,42 @@ bool qndbTree::StepMatching() {
   return false;
 }
 
+const uint8_t* qndbTree::StepMatchingRecord(uint32_t* length) {
+  *length = 0;
+  // Within the current leaf, with nothing but the status to match on: the
+  // next live record of the pinned block, else the general walk.
+  if (mFile && !mNeedsReseat && !mStack.empty() && !mHasFilter && mMovedAhead.empty()) {
+    mFailed = false;
+    ReleaseCurrent();
+    mAtSeekPoint = false;
+    qndbBlockCursor& top = mStack.back();
+    uint8_t* block = GetBlock(mFile, top.block);
+    if (!block) {
+      Fail();
+      mStack.clear();
+      return nullptr;
+    }
+    if (BlockTag(block) == mLeafTag) {
+      const uint8_t* data = BlockData(block);
+      uint32_t used = BlockUsed(block);
+      uint32_t offset = top.offset;
+      if (!mFresh && offset < used) offset += RecordLength(data + offset);
+      while (offset < used && !RecordIsLive(data + offset)) offset += RecordLength(data + offset);
+      mFresh = false;
+      if (offset < used) {
+        top.offset = offset;
+        mPinned = block;
+        *length = RecordLength(data + offset);
+        return data + offset;
+      }
+      top.offset = used;  // the next step leaves the leaf
+    }
+    ReleaseBlock(mFile, block);
+  }
+  if (!StepMatching()) return nullptr;
+  return CurrentRecord(length);
+}
+
 bool qndbTree::HasRecord() {
   if (!Usable() || !EnsurePositioned()) return false;
   bool has;
@@ -461,16 +497,26 @@ void qndbTree::SavePosition() {
     mSavedKind = Saved::kExhausted;
     return;
   }
-  if (!has || tag != mLeafTag) {
-    fresh = true;
-    Move m = StepStack(&copy, &walk, false);
-    if (m != Move::kOn) {
+  // The place is kept as a live record: live records stand in key order,
+  // so a seek finds one again, while a deleted one may stand anywhere
+  // before larger live keys (an insertion goes before the first live key
+  // not smaller than its own, after any deleted ones). A deleted record
+  // is never met by a scan, so standing just before the next live one is
+  // the same place.
+  bool advance = false;
+  if (!has || tag != mLeafTag) fresh = true;
+  for (;;) {
+    Move m = StepStack(&copy, &walk, advance);
+    bool live = false;
+    if (m != Move::kOn || !LeafRecordKey(copy, &mSavedKey, &mSavedId, &live)) {
       mSavedKind = Saved::kExhausted;
       return;
     }
+    if (live) break;
+    fresh = true;
+    advance = true;
   }
-  mSavedKind = LeafRecordKey(copy, &mSavedKey, &mSavedId, nullptr) ? Saved::kOnRecord
-                                                                   : Saved::kExhausted;
+  mSavedKind = Saved::kOnRecord;
   mSavedFresh = fresh;
 }
 
@@ -498,25 +544,29 @@ bool qndbTree::Reseat() {
     }
     case Saved::kOnRecord: break;
   }
+  // The saved record was live: a seek among the live records finds it, or
+  // the first live one after its key when it has gone. Deleted records
+  // met on the way are passed over (their keys need not be in order).
   bool stopped, equal;
-  if (!SeekStack(&mStack, &mWalk, mSavedKey, true, &stopped, &equal)) {
+  if (!SeekStack(&mStack, &mWalk, mSavedKey, false, &stopped, &equal)) {
     mStack.clear();
     return false;
   }
   std::string key;
   uint32_t id;
+  bool live;
   for (Move m = StepStack(&mStack, &mWalk, false);; m = StepStack(&mStack, &mWalk, true)) {
     if (m == Move::kEnd) return true;
-    if (m == Move::kError || !LeafRecordKey(mStack, &key, &id, nullptr)) {
+    if (m == Move::kError || !LeafRecordKey(mStack, &key, &id, &live)) {
       mStack.clear();
       return false;
     }
-    if (key != mSavedKey) {
-      mFresh = true;  // the record is gone: its successor comes next
+    if (id == mSavedId && key == mSavedKey) {
+      mFresh = mSavedFresh;  // deleted since, perhaps: a step passes it
       return true;
     }
-    if (id == mSavedId) {
-      mFresh = mSavedFresh;
+    if (live && key != mSavedKey) {
+      mFresh = true;  // the record is gone: its successor comes next
       return true;
     }
   }

@@ -63,6 +63,9 @@ class qndbTree {
   bool Step();
   // Steps to the next record that Matches; false at the end.
   bool StepMatching();
+  // StepMatching, then CurrentRecord: the record pinned (null at the end),
+  // found with one pin of its leaf while the walk stays in it.
+  const uint8_t* StepMatchingRecord(uint32_t* length);
   // The current record is live, is not one this tree's own updates put
   // ahead of it, and passes the filter.
   bool Matches();

@@ -54,6 +54,10 @@ TEST_F(FieldValueTest, TextNumbersAndBooleansByTypeCode) {
       {"smallint", Small(-7), "-7", -7, -7, true},
       {"integer", Int(42), "42", 42, 42, true},
       {"integer 0", Int(0), "0", 0, 0, false},
+      {"integer lowest", Int(INT32_MIN), "-2147483648", INT32_MIN, INT32_MIN, true},
+      {"integer highest", Int(INT32_MAX), "2147483647", INT32_MAX, INT32_MAX, true},
+      {"smallint lowest", Small(-32768), "-32768", -32768, -32768, true},
+      {"empty text", Text(""), "", 0, 0, false},
       {"text", Text("12.5abc"), "12.5abc", 12.5, 12, false},
       {"text Yes", Text("Yes"), "Yes", 0, 0, false},
       {"text TRUE", Text("TRUE"), "TRUE", 0, 0, true},
@@ -76,6 +80,7 @@ TEST_F(FieldValueTest, TextNumbersAndBooleansByTypeCode) {
       {"unknown type", Text("9", 99), "", 0, 0, false},
       // Fewer bytes than the type needs: no value.
       {"short integer", FakeValue{kDbTypeInteger, "ab"}, "", 0, 0, false},
+      {"short smallint", FakeValue{kDbTypeSmallInt, "a"}, "", 0, 0, false},
       {"short timestamp", FakeValue{kDbTypeTimeStamp, "abcdef"}, "", 0, 0, false},
   };
   for (const auto& c : cases) {

@@ -605,6 +605,84 @@ TEST_F(TreeTest, SplitsAmongDeletedRowsOutOfOrderKeepEveryLiveKeyReachable) {
   }
 }
 
+namespace {
+
+// A scan that another tree's inserts keep moving must meet every live row
+// once, also where a deleted row stands before the scan's place with a
+// larger key (delete 50, insert 41 in one transaction: 41 lands after the
+// deleted 50). Finding the place again by key alone would stop on the
+// deleted row and show the rows after it again.
+TEST_F(TreeTest, AScanMovedByInsertsPassesDeletedRowsOutOfOrderOnce) {
+  struct Case {
+    uint32_t pad;                 // text bytes a row: how many rows a leaf holds
+    std::vector<int32_t> gone;    // deleted in the open transaction
+    std::vector<int32_t> added;   // then inserted in it
+  };
+  const std::vector<Case> cases = {
+      {0, {50}, {41}},
+      {0, {50, 60}, {59, 58, 57, 41}},
+      {0, {10}, {5, 9}},
+      {300, {200, 210, 220}, {219, 218, 217, 216, 215, 214, 213, 212, 211, 201}},
+      {300, {100}, {99, 98, 97, 96, 95, 94, 93, 92, 91}},
+  };
+  int table = 0;
+  for (const Case& c : cases) {
+    std::string name = "t" + std::to_string(table++);
+    SCOPED_TRACE(name);
+    auto row = [&](int32_t k) { return Row({Int(1, k), Text(2, std::string(c.pad, 'p'))}); };
+    ASSERT_TRUE(CreateTableTree(file, string(name.c_str()), nullptr));
+    std::set<int32_t> live;
+    for (int32_t k = 10; k <= 400; k += 10) {
+      ASSERT_TRUE(AddRow(file, name.c_str(), keyColumns, row(k), true));
+      live.insert(k);
+    }
+    ASSERT_TRUE(CommitTransaction(file));
+    qndbTree* change = Table(name.c_str(), keyColumns);
+    bool duplicate;
+    for (int32_t k : c.gone) {
+      ASSERT_TRUE(change->Seek(KeyOf(row(k)), &duplicate) && duplicate);
+      ASSERT_TRUE(change->StepMatching() && change->DeleteCurrent());
+      live.erase(k);
+    }
+    for (int32_t k : c.added) {
+      ASSERT_TRUE(Insert(change, row(k)));
+      live.insert(k);
+    }
+    delete change;
+    // After every row the scan meets, rows go in ahead of it and behind it
+    // (keys from 1000 on: ahead in key order, and all after every old row).
+    qndbTree* scan = Table(name.c_str(), keyColumns);
+    std::multiset<int32_t> seen;
+    int32_t next = 1000;
+    // (Bounded: a scan that goes back meets its own new rows for ever.)
+    // Every other table is read with the step that hands the record back.
+    while (seen.size() < 200) {
+      uint32_t n;
+      const uint8_t* r;
+      if (table % 2) {
+        if (!scan->StepMatching()) break;
+        r = scan->CurrentRecord(&n);
+        ASSERT_NE(r, nullptr);
+      } else if (!(r = scan->StepMatchingRecord(&n))) {
+        break;
+      }
+      seen.insert(IntColumn(std::string((const char*)r, n), 1));
+      scan->ReleaseCurrent();
+      if (next < 1040) ASSERT_TRUE(AddRow(file, name.c_str(), keyColumns, row(next++), true));
+      ASSERT_TRUE(AddRow(file, name.c_str(), keyColumns, row(-(int32_t)seen.size()), true));
+    }
+    delete scan;
+    std::vector<int32_t> wrong;  // live rows not met once, rows met twice
+    for (int32_t k : live)
+      if (seen.count(k) != 1) wrong.push_back(k);
+    for (auto k = seen.begin(); k != seen.end(); k = seen.upper_bound(*k))
+      if (seen.count(*k) > 1) wrong.push_back(*k);
+    EXPECT_EQ(wrong, std::vector<int32_t>());
+    ASSERT_TRUE(CommitTransaction(file));
+  }
+}
+
+}  // namespace
 // A seek keeps the places it found in a clean block for the next seek:
 // changes to the block, and their commit or rollback, are seen all the
 // same.
