@@ -73,7 +73,7 @@ RuntimeObject* NewTextEncodingForValue(uint32_t value) {
 }
 
 extern "C" uint32_t GetEncodingFromTEObject(RuntimeObject* encoding) {
-  return encoding ? Fields(encoding)->code : kEncodingUnknown;
+  return TextEncodingValueOf(encoding);
 }
 
 extern "C" int32_t textEncodingBaseGetter(RuntimeObject* self, int32_t) {

@@ -7,6 +7,7 @@
 
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
+#include "support/strings/TextEncoding.h"
 
 struct TextEncodingObject {
   RuntimeObject header;
@@ -31,6 +32,11 @@ RuntimeObject* NewTextEncoding(int32_t base, int32_t variant, int32_t format);
 // A new object (not from the cache) for an encoding value, its fields from
 // GetEncodingAttributes.
 RuntimeObject* NewTextEncodingForValue(uint32_t value);
+
+// GetEncodingFromTEObject inline, for code that asks once a line or field.
+inline uint32_t TextEncodingValueOf(RuntimeObject* encoding) {
+  return encoding ? reinterpret_cast<TextEncodingObject*>(encoding)->code : kEncodingUnknown;
+}
 
 extern "C" {
 // The shared object of the value, with one reference for the caller; none

@@ -18,7 +18,7 @@ TextInputStreamObject* Fields(RuntimeObject* o) {
 
 // The encoding results carry: the argument's, else the stream's.
 uint32_t ResultEncoding(TextInputStreamObject* in, RuntimeObject* encoding) {
-  return GetEncodingFromTEObject(encoding ? encoding : in->encoding);
+  return TextEncodingValueOf(encoding ? encoding : in->encoding);
 }
 
 // Where the next CR lies in the buffer of the stream read last. Lines end
@@ -76,7 +76,7 @@ int32_t FindCarriageReturn(const TextInputStreamObject* in, int32_t from, int32_
 
 // The offset of the first terminator unit in [from, end) of the stream's
 // buffer, or end.
-int32_t FindTerminator(const TextInputStreamObject* in, int32_t from, int32_t end,
+inline __attribute__((always_inline)) int32_t FindTerminator(const TextInputStreamObject* in, int32_t from, int32_t end,
                        int32_t unitSize) {
   const uint8_t* buffer = in->buffer;
   if (unitSize == 1) {
@@ -89,36 +89,28 @@ int32_t FindTerminator(const TextInputStreamObject* in, int32_t from, int32_t en
   return end;
 }
 
-// One line in units of unitSize bytes, without its terminator. A refill
-// that delivers nothing ends the line, whether or not the stream reports
-// its end.
-stringStorage* ReadLineOf(TextInputStreamObject* in, int32_t unitSize, uint32_t encoding) {
-  std::string line;  // used once the line spans refills
-  bool spans = false;
+// One line longer than the buffer, in units of unitSize bytes, without its
+// terminator: gathered across refills. A refill that delivers nothing ends
+// the line, whether or not the stream reports its end.
+__attribute__((noinline)) stringStorage* ReadLongLine(TextInputStreamObject* in, int32_t unitSize,
+                                                      uint32_t encoding) {
+  std::string line;
   for (;;) {
     // Whole units only: an odd byte of UTF-16 waits for the next refill.
     int32_t end = in->readIndex + (in->fillCount - in->readIndex) / unitSize * unitSize;
     int32_t at = FindTerminator(in, in->readIndex, end, unitSize);
     const char* start = (const char*)in->buffer + in->readIndex;
     if (at < end) {
-      int32_t n = at - in->readIndex;
+      line.append(start, (size_t)(at - in->readIndex));
       in->readIndex = at + unitSize;
       bool carriageReturn = !IsLineFeed(in->buffer + at, unitSize);
-      if (carriageReturn && in->fillCount - in->readIndex < unitSize) {
-        line.append(start, (size_t)n);
-        Refill(in);
-        if (in->fillCount - in->readIndex >= unitSize && IsLineFeed(in->buffer + in->readIndex, unitSize))
-          in->readIndex += unitSize;
-        break;
-      }
-      if (carriageReturn && IsLineFeed(in->buffer + in->readIndex, unitSize))
+      if (carriageReturn && in->fillCount - in->readIndex < unitSize) Refill(in);
+      if (carriageReturn && in->fillCount - in->readIndex >= unitSize &&
+          IsLineFeed(in->buffer + in->readIndex, unitSize))
         in->readIndex += unitSize;
-      if (!spans) return NewStringRecordCopying(start, n, encoding);
-      line.append(start, (size_t)n);
       break;
     }
     line.append(start, (size_t)(end - in->readIndex));
-    spans = true;
     in->readIndex = end;
     if (Refill(in) == 0) {
       // The end: an odd byte left over belongs to the last line.
@@ -128,6 +120,56 @@ stringStorage* ReadLineOf(TextInputStreamObject* in, int32_t unitSize, uint32_t 
     }
   }
   return NewStringRecordCopying(line.data(), (int32_t)line.size(), encoding);
+}
+
+// One line in units of unitSize bytes, without its terminator. A line that
+// goes on past the buffer's end stays where it is: the refill moves it to
+// the front and fills the rest behind it, so that it is copied once, into
+// its record; only one longer than the buffer is gathered apart. A refill
+// that delivers nothing ends the line, whether or not the stream reports
+// its end.
+// unitSize is a constant (1 or 2), so that whole units are counted without
+// a division.
+template <int32_t unitSize>
+stringStorage* ReadLineOf(TextInputStreamObject* in, uint32_t encoding) {
+  int32_t searched = 0;  // bytes from readIndex on known to hold no terminator
+  for (;;) {
+    // Whole units only: an odd byte of UTF-16 waits for the next refill.
+    int32_t end = in->readIndex + (in->fillCount - in->readIndex) / unitSize * unitSize;
+    int32_t at = FindTerminator(in, in->readIndex + searched, end, unitSize);
+    if (at < end) {
+      stringStorage* line = NewStringRecordCopying(in->buffer + in->readIndex, at - in->readIndex,
+                                                   encoding);
+      in->readIndex = at + unitSize;
+      if (!IsLineFeed(in->buffer + at, unitSize)) {
+        // A CR: an LF right behind it (perhaps in the next refill) is part
+        // of the same ending.
+        if (in->fillCount - in->readIndex < unitSize) Refill(in);
+        if (in->fillCount - in->readIndex >= unitSize &&
+            IsLineFeed(in->buffer + in->readIndex, unitSize))
+          in->readIndex += unitSize;
+      }
+      return line;
+    }
+    if (in->readIndex == 0 && in->fillCount == kTextInputBufferSize)
+      return ReadLongLine(in, unitSize, encoding);
+    searched = end - in->readIndex;
+    if (Refill(in) == 0) {
+      // The end: the rest, an odd byte left over included, is the last line.
+      stringStorage* line = NewStringRecordCopying(in->buffer, in->fillCount, encoding);
+      in->readIndex = in->fillCount;
+      return line;
+    }
+  }
+}
+
+// Whether the stream ends, its buffer being empty. A refill that delivers
+// bytes answers at once; asking the stream (its length and position: a
+// stat and seeks for a file) is left for when nothing more arrives. Apart
+// from EOF, whose every other call answers from the buffer alone.
+__attribute__((noinline)) bool AtEndOnceRefilled(TextInputStreamObject* in) {
+  if (Refill(in) > 0) return false;
+  return in->stream->AtEnd();
 }
 
 }  // namespace
@@ -169,7 +211,7 @@ stringStorage* TextInputStreamReadLine(RuntimeObject* self, RuntimeObject* encod
   if (!self || !Fields(self)->stream) return nullptr;
   TextInputStreamObject* in = Fields(self);
   uint32_t code = ResultEncoding(in, encoding);
-  return ReadLineOf(in, code == kEncodingUTF16 ? 2 : 1, code);
+  return code == kEncodingUTF16 ? ReadLineOf<2>(in, code) : ReadLineOf<1>(in, code);
 }
 
 stringStorage* TextInputStreamRead(RuntimeObject* self, int32_t count, RuntimeObject* encoding) {
@@ -220,11 +262,7 @@ bool TextInputStreamEOF(RuntimeObject* self) {
   if (!self || !Fields(self)->stream) return false;
   TextInputStreamObject* in = Fields(self);
   if (in->readIndex < in->fillCount) return false;
-  // A refill that delivers bytes answers at once; asking the stream (its
-  // length and position: a stat and seeks for a file) is left for when
-  // nothing more arrives.
-  if (Refill(in) > 0) return false;
-  return in->stream->AtEnd();
+  return AtEndOnceRefilled(in);
 }
 
 int32_t TextInputStreamGetPosition(RuntimeObject* self, int32_t) {

@@ -1,5 +1,7 @@
 #include "support/memory/Memory.h"
 
+#include "support/memory/MemoryPools.h"
+
 #include <malloc.h>
 
 #include <new>
@@ -10,43 +12,28 @@
 #include "support/records/Hook.h"
 #include "support/report/FailureReport.h"
 
+namespace memory_pools {
+State gState;
+uint32_t gFailCountdown;
+}  // namespace memory_pools
+
 namespace {
 
-constexpr int kPoolClasses = 64;       // index = size in 32-bit words
-constexpr int32_t kLargestPooled = 252;
 constexpr uint32_t kChunkSize = 8192;
-
-struct Pools {
-  void* freeList[kPoolClasses];
-  uint8_t* chunk;      // unused part of the carving chunk
-  uint32_t chunkLeft;  // bytes left in it
-  uint32_t bytesUsed;  // requested sizes of pooled blocks handed out
-  bool sectionReady;
-};
-
-// Zero-initialised before any constructor runs, so allocations made by
-// static initialisers (before main) are served too.
-Pools gPools;
+using memory_pools::kLargestPooled;
+using memory_pools::gState;
 
 // The runtime runs one thread at a time (the scheduler's baton), so the
 // critical section only records that it was set up; it takes no lock.
 inline void EnterSection() {
-  if (!gPools.sectionReady) gPools.sectionReady = true;
+  if (!gState.sectionReady) gState.sectionReady = true;
 }
 
 typedef void (*MemoryExhaustedHook)();
 QN_HOOK(MemoryExhaustedHook, gMemoryExhaustedHook, "SetMemoryExhaustedHook");
 
-uint32_t gFailCountdown;  // FailAllocationAfter; 0: off
-
-#if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer every block comes from malloc, so that it sees each
-// one: blocks carved from a chunk would hide an overrun into a neighbour, and
-// a pooled block's reuse a use after its release. The byte count is kept.
-constexpr bool kPoolsBypassed = true;
-#else
-constexpr bool kPoolsBypassed = false;
-#endif
+using memory_pools::gFailCountdown;
+constexpr bool kPoolsBypassed = memory_pools::kBypassed;
 
 // True when this allocation is the one the test switch fails.
 inline bool FailThisAllocation() {
@@ -75,9 +62,9 @@ void SetMemoryExhaustedHook(void (*hook)()) { gMemoryExhaustedHook.Set(hook); }
 
 void FailAllocationAfter(uint32_t countdown) { gFailCountdown = countdown; }
 
-void initializeMemoryCriticalSection() { gPools.sectionReady = true; }
-void deleteMemoryCriticalSection() { gPools.sectionReady = false; }
-bool memoryCriticalSectionInitialized() { return gPools.sectionReady; }
+void initializeMemoryCriticalSection() { gState.sectionReady = true; }
+void deleteMemoryCriticalSection() { gState.sectionReady = false; }
+bool memoryCriticalSectionInitialized() { return gState.sectionReady; }
 
 namespace {
 
@@ -178,29 +165,29 @@ void* OSalloclen(int32_t size, int32_t handling) {
   }
   if (kPoolsBypassed) {
     void* block = AllocateBlock(size, handling);
-    if (block) gPools.bytesUsed += (uint32_t)size;
+    if (block) gState.bytesUsed += (uint32_t)size;
     return block;
   }
-  if (void* head = gPools.freeList[words]) {
-    gPools.freeList[words] = *(void**)head;
-    gPools.bytesUsed += (uint32_t)size;
+  if (void* head = gState.freeList[words]) {
+    gState.freeList[words] = *(void**)head;
+    gState.bytesUsed += (uint32_t)size;
     return head;
   }
   uint32_t need = words * 4;
-  if (need > gPools.chunkLeft) {
+  if (need > gState.chunkLeft) {
     // What is left of the old chunk is abandoned.
     uint8_t* chunk = (uint8_t*)malloc(kChunkSize);
     if (!chunk) {
       if (handling == kMemFullReturnNull) return nullptr;
       OutOfMemory();
     }
-    gPools.chunk = chunk;
-    gPools.chunkLeft = kChunkSize;
+    gState.chunk = chunk;
+    gState.chunkLeft = kChunkSize;
   }
-  void* block = gPools.chunk;
-  gPools.chunk += need;
-  gPools.chunkLeft -= need;
-  gPools.bytesUsed += (uint32_t)size;
+  void* block = gState.chunk;
+  gState.chunk += need;
+  gState.chunkLeft -= need;
+  gState.bytesUsed += (uint32_t)size;
   return block;
 }
 
@@ -222,16 +209,16 @@ void OSfreelen(void* p, int32_t size) {
   if (size <= 0) return;
   uint32_t words = ((uint32_t)size + 3) / 4;
   EnterSection();
-  gPools.bytesUsed -= (uint32_t)size;
+  gState.bytesUsed -= (uint32_t)size;
   if (kPoolsBypassed) {
     free(p);
     return;
   }
-  *(void**)p = gPools.freeList[words];
-  gPools.freeList[words] = p;
+  *(void**)p = gState.freeList[words];
+  gState.freeList[words] = p;
 }
 
-extern "C" uint32_t RuntimeDebugMemoryUsed() { return gPools.bytesUsed; }
+extern "C" uint32_t RuntimeDebugMemoryUsed() { return gState.bytesUsed; }
 
 // The program's own allocator: exported, so the standard library's array
 // forms and plug-ins allocate through it as well. A plug-in's own build of

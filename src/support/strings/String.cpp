@@ -9,7 +9,12 @@
 #include "support/strings/StringRecordBuffer.h"
 #include "support/report/FailureReport.h"
 #include "support/memory/Memory.h"
+#include "support/memory/MemoryPools.h"
 #include "support/unicode/Utf8.h"
+
+namespace string_detail {
+unsigned char gEmptyPString[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+}  // namespace string_detail
 
 namespace {
 
@@ -19,7 +24,8 @@ const char kSourceName[] = "Universal/string";
 // The static empty texts: the Pascal string {0}, the C string "" (byte 1 of
 // the same area) and the wide string (a 16-bit zero; 32 bits of zero so the
 // wchar_t view reads empty too).
-unsigned char gEmptyPString[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+using string_detail::gEmptyPString;
+using string_detail::HoldsText;
 uint32_t gEmptyWide[2] = {0, 0};
 char gScratchByte[4];
 
@@ -43,25 +49,16 @@ stringStorage* NewRecord(int64_t n, int32_t extra = 0) {
   if (extra < 0) extra = 0;
   if (n + 2 + extra > INT32_MAX - (int64_t)sizeof(stringStorage)) return nullptr;
   int32_t size = (int32_t)n + 2 + extra;
-  stringStorage* s =
-      (stringStorage*)OSalloclen((int32_t)sizeof(stringStorage) + size, kMemFullReturnNull);
+  int32_t block = (int32_t)sizeof(stringStorage) + size;
+  void* s = TakePooledBlock(block);
+  if (!s) s = OSalloclen(block, kMemFullReturnNull);
   if (!s) return nullptr;
-  unsigned char* buffer = (unsigned char*)(s + 1);
-  s->mRefCount = 1;
-  s->mBuffer = buffer;
-  s->mAllocatedSize = size;
-  s->mLength = n;
-  s->mEncoding = kEncodingUnknown;
-  buffer[0] = (unsigned char)(n < 256 ? n : 255);
-  // Most texts need one ending zero: no call for it.
-  buffer[n + 1] = 0;
-  if (extra) memset(buffer + n + 2, 0, (size_t)extra);
-  return s;
+  return LayOutStringRecord(s, (int32_t)n, extra);
 }
 
 }  // namespace
 
-stringStorage* NewStringRecordCopying(const void* bytes, int32_t n, uint32_t encoding) {
+stringStorage* NewStringRecordCopyingAllocated(const void* bytes, int32_t n, uint32_t encoding) {
   if (!bytes || n < 1) return nullptr;
   stringStorage* s = NewRecord(n, IsUTF16FamilyEncoding(encoding) ? 1 : 0);
   if (!s) return nullptr;
@@ -107,12 +104,6 @@ stringStorage* JoinRecords(const unsigned char* a, int32_t la, const unsigned ch
 
 const unsigned char* TextOf(const string& s) { return (const unsigned char*)s.CString(); }
 
-// Whether a record holds a text. One of length 0 (or a damaged one with a
-// negative length or no buffer), as plug-ins, damaged images or code outside
-// the runtime may hand over, is the empty string: a string never holds it,
-// so every operation sees the null record for it.
-inline bool HoldsText(const stringStorage* s) { return s && s->mLength > 0 && s->mBuffer; }
-
 // One more holder. Counts saturate: a record whose count reached the top
 // stays there for good (it can no longer tell how many hold it, so it is
 // never freed), and never wraps to a negative count.
@@ -124,20 +115,13 @@ inline void AddReference(stringStorage* s) {
 
 // ---- stringStorage --------------------------------------------------------
 
-void stringStorage::RemoveReference(stringStorage* s) {
-  if (!s) return;
-  // Constant records are never freed. One at the floor of constant counts
-  // has had a release for each lock already; it stays there.
-  if (s->mRefCount == QN_STRING_CONSTANT_REFCOUNT) return;
-  // A saturated count stays (see AddReference); one of 0 or below was
-  // released once too often, or never was a count: it is left alone.
-  if (s->mRefCount == INT32_MAX || s->mRefCount <= 0) return;
-  if (--s->mRefCount != 0) return;
+void stringStorage::Free(stringStorage* s) {
   // A record inside the image whose count reached 0 (the image gave it a
   // count that was too low): its bytes are not the allocator's to take.
   if (IsInConstantStringArea(s)) return;
   if (s->mBuffer == (unsigned char*)(s + 1)) {
-    OSfreelen(s, (int32_t)sizeof(stringStorage) + s->mAllocatedSize);
+    int32_t size = (int32_t)sizeof(stringStorage) + s->mAllocatedSize;
+    if (!GivePooledBlock(s, size)) OSfreelen(s, size);
     return;
   }
   // A buffer of its own (a received chunk handed over whole, say).
@@ -173,17 +157,6 @@ string::string(stringStorage* record) : mStorage(HoldsText(record) ? record : nu
 
 string::string(const string& other) : mStorage(other.mStorage) {
   if (mStorage) AddReference(mStorage);
-}
-
-string::~string() { stringStorage::RemoveReference(mStorage); }
-
-string string::Adopt(stringStorage* record) {
-  string s;
-  if (HoldsText(record))
-    s.mStorage = record;
-  else
-    stringStorage::RemoveReference(record);
-  return s;
 }
 
 void string::AllocateBuffer(int64_t n) {
@@ -272,8 +245,6 @@ bool string::ContainsOnlyASCII() const {
 }
 
 unsigned char* string::PString() const { return stringStorage::PString(mStorage); }
-
-char* string::CString() const { return stringStorage::CString(mStorage); }
 
 string::operator wchar_t*() const {
   return mStorage ? (wchar_t*)(mStorage->mBuffer + 1) : (wchar_t*)gEmptyWide;

@@ -7,6 +7,19 @@
 #include "support/strings/StringRecord.h"
 #include "support/strings/TextEncoding.h"
 
+namespace string_detail {
+// The static empty texts: the Pascal string {0}, and the C string "" (byte 1
+// of the same area).
+extern unsigned char gEmptyPString[8];
+// Whether a record holds a text. One of length 0 (or a damaged one with a
+// negative length or no buffer), as plug-ins, damaged images or code outside
+// the runtime may hand over, is the empty string: a string never holds it,
+// so every operation sees the null record for it.
+inline bool HoldsText(const stringStorage* s) { return s && s->mLength > 0 && s->mBuffer; }
+}  // namespace string_detail
+
+// The small members a string's user calls for every text (its end, adopting
+// a record, the C view) are inline: a call costs more than their work.
 class string {
  public:
   // The empty string (the null record).
@@ -22,11 +35,18 @@ class string {
   explicit string(stringStorage* record);
   string(const string& other);
   string(string&& other) noexcept : mStorage(other.mStorage) { other.mStorage = nullptr; }
-  ~string();
+  ~string() { stringStorage::RemoveReference(mStorage); }
 
   // Takes over one reference that the caller owned (no reference added); a
   // record without text gives its reference back and is the empty string.
-  static string Adopt(stringStorage* record);
+  static string Adopt(stringStorage* record) {
+    string s;
+    if (string_detail::HoldsText(record))
+      s.mStorage = record;
+    else
+      stringStorage::RemoveReference(record);
+    return s;
+  }
 
   // Drops the current record and gives the string a new private record of n
   // bytes whose text is not filled (tag kEncodingUnknown). n < 1, a length
@@ -64,7 +84,10 @@ class string {
   // Views.
   unsigned char* PString() const;
   operator unsigned char*() const { return PString(); }
-  char* CString() const;
+  char* CString() const {
+    return string_detail::HoldsText(mStorage) ? (char*)mStorage->mBuffer + 1
+                                              : (char*)string_detail::gEmptyPString + 1;
+  }
   operator char*() const { return CString(); }
   // Byte 1 of the buffer whatever the encoding (16-bit units for UTF-16).
   operator wchar_t*() const;

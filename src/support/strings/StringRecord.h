@@ -24,6 +24,8 @@
 
 #include "support/records/RecordLayout.h"
 
+#define QN_STRING_CONSTANT_REFCOUNT 0x40000000
+
 typedef struct stringStorage stringStorage;
 
 struct stringStorage {
@@ -37,8 +39,24 @@ struct stringStorage {
   /* Null-safe record operations (static, because the empty string is the
    * null record); they add no field. */
   /* Null: nothing. Else one reference less; at 0 frees the record and its
-   * buffer (one block when the buffer lies right behind the record). */
-  static void RemoveReference(stringStorage* s);
+   * buffer (one block when the buffer lies right behind the record).
+   * Inline: a text is released wherever a string ends, and only the last
+   * release calls out (Free). Counts at the floor of constant records
+   * (QN_STRING_CONSTANT_REFCOUNT) and saturated ones stay; one of 0 or
+   * below was released once too often, or never was a count: left alone. */
+  static void RemoveReference(stringStorage* s) {
+    if (!s) return;
+    int32_t count = s->mRefCount;
+    if (count == 1) {
+      s->mRefCount = 0;
+      Free(s);
+    } else if (count > 1 && count != QN_STRING_CONSTANT_REFCOUNT && count != INT32_MAX) {
+      s->mRefCount = count - 1;
+    }
+  }
+  /* Frees a record whose count just reached 0, unless it lies inside an
+   * application image (whose bytes are not the allocator's). */
+  static void Free(stringStorage* s);
   /* mLength; 0 for null and for a record without text (length 0 or
    * below, or no buffer), which is the empty string everywhere. */
   static int32_t Length(const stringStorage* s);
@@ -53,7 +71,6 @@ struct stringStorage {
 typedef stringStorage QUILstringStruct;
 
 #define QN_STRING_RECORD_SIZE 20
-#define QN_STRING_CONSTANT_REFCOUNT 0x40000000
 
 QN_STATIC_ASSERT(sizeof(void*) == 4, "string records are 32-bit");
 QN_ASSERT_OFFSET(stringStorage, mRefCount, 0);

@@ -86,6 +86,47 @@ TEST_F(StreamTest, LinesEndAtCRLFAndCRLFAlsoAcrossRefills) {
   }
 }
 
+// Lines that go on past the buffer's end are moved to its front by the
+// refill; one longer than the whole buffer is gathered apart. Every length
+// around those bounds, with each kind of ending, in bytes and in UTF-16
+// units, gives its line whole and leaves the position just past its ending.
+TEST_F(StreamTest, LinesAroundTheBufferSizeAreWholeAndThePositionFollows) {
+  const int32_t n = kTextInputBufferSize;
+  const int32_t lengths[] = {0, 1, 7, n / 2, n - 3, n - 2, n - 1, n, n + 1, 2 * n - 1, 2 * n, 2 * n + 1, 5};
+  const char* const endings[] = {"\n", "\r", "\r\n"};
+  for (int32_t unit : {1, 2}) {
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::vector<int32_t> ends;  // the position past each line's ending
+    auto units = [unit](const std::string& text) {
+      if (unit == 1) return text;
+      std::string wide;
+      for (char c : text) wide += std::string{c, '\0'};
+      return wide;
+    };
+    std::string previous;
+    for (int round = 0; round < 3; ++round)
+      for (size_t i = 0; i < sizeof lengths / sizeof *lengths; ++i) {
+        std::string line((size_t)lengths[i], (char)('a' + (i + round) % 26));
+        // An empty line behind a CR ends with CR too: its LF would join the CR.
+        std::string ending = line.empty() && previous == "\r" ? "\r" : endings[(i + round) % 3];
+        previous = ending;
+        lines.push_back(units(line));
+        bytes += units(line) + units(ending);
+        ends.push_back((int32_t)bytes.size());
+      }
+    RuntimeObject* in = TextInputStreamNew(new BytesStream(bytes));
+    RuntimeObject* encoding = GetTEObjectFromEncoding(unit == 1 ? kEncodingUTF8 : kEncodingUTF16);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      ASSERT_EQ(lines[i], Take(TextInputStreamReadLine(in, encoding))) << "unit " << unit << " line " << i;
+      ASSERT_EQ(ends[i], TextInputStreamGetPosition(in, 0)) << "unit " << unit << " line " << i;
+    }
+    EXPECT_TRUE(TextInputStreamEOF(in));
+    RuntimeUnlockObject(encoding);
+    RuntimeUnlockObject(in);
+  }
+}
+
 // Where the next CR lies is remembered for the stream read last: streams
 // read in turn, a Read between lines and a position set anew still end
 // every line where its own bytes say.
