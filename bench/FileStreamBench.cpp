@@ -40,7 +40,9 @@ struct Totals {
   bool operator==(const Totals& o) const { return lines == o.lines && sum == o.sum; }
 };
 
-void Add(Totals* t, const char* bytes, size_t n) {
+// Kept out of line so that both sides sum their bytes with the same code,
+// whatever the compiler makes of the loop around the call.
+__attribute__((noinline)) void Add(Totals* t, const char* bytes, size_t n) {
   ++t->lines;
   for (size_t i = 0; i < n; ++i) t->sum += (uint8_t)bytes[i];
 }
@@ -121,14 +123,20 @@ void PeerWrite(const char* path, const std::vector<std::string>& lines) {
   fclose(f);
 }
 
+// Both sides' byte sums, out of line for the same reason as Add.
+__attribute__((noinline)) uint64_t SumBytes(const uint8_t* p, size_t n) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += p[i];
+  return sum;
+}
+
 uint64_t OursBinaryRead(const char* path) {
   uint64_t sum = 0;
   RuntimeObject* item = Item(path);
   RuntimeObject* in = FolderItemOpenBinaryFile(item, false);
   while (!BinaryStreamEOF(in)) {
     string block = string::Adopt(BinaryStreamRead(in, kBlockBytes, nullptr));
-    const uint8_t* p = (const uint8_t*)block.CString();
-    for (int32_t i = 0; i < block.Length(); ++i) sum += p[i];
+    sum += SumBytes((const uint8_t*)block.CString(), block.Length());
   }
   RuntimeUnlockObject(in);
   RuntimeUnlockObject(item);
@@ -141,7 +149,7 @@ uint64_t PeerBinaryRead(const char* path) {
   static uint8_t buffer[kBlockBytes];
   ssize_t n;
   while ((n = read(fd, buffer, sizeof buffer)) > 0)
-    for (ssize_t i = 0; i < n; ++i) sum += buffer[i];
+    sum += SumBytes(buffer, n);
   close(fd);
   return sum;
 }
