@@ -18,12 +18,20 @@ const int32_t kSqlRowRecordHead = 4;
 // The bytes before each column's own.
 const int32_t kSqlRowRecordColumnHead = 6;
 
-// Appends a record to out, value by value: begin it, append each column's
-// value, end it with the offset SqlBeginRowRecord answered (which writes
-// the record's length); false when the record would be 2 GiB or more.
-size_t SqlBeginRowRecord(std::string* out);
-void SqlAppendRecordValue(std::string* out, const SqlValue& v);
-bool SqlEndRowRecord(std::string* out, size_t start);
+// The bytes the value takes in a record.
+inline size_t SqlRecordValueBytes(const SqlValue& v) {
+  return kSqlRowRecordColumnHead + v.bytes.size();
+}
+// Writes the value's column at at, which has SqlRecordValueBytes of room.
+inline void SqlPutRecordValue(char* at, const SqlValue& v) {
+  int16_t type = v.type;
+  int32_t length = (int32_t)v.bytes.size();
+  __builtin_memcpy(at, &type, 2);
+  __builtin_memcpy(at + 2, &length, 4);
+  if (length) __builtin_memcpy(at + kSqlRowRecordColumnHead, v.bytes.data(), (size_t)length);
+}
+// Writes the head of a record whose columns take rest bytes.
+inline void SqlPutRecordHead(char* record, int32_t rest) { __builtin_memcpy(record, &rest, 4); }
 
 // The length of the rest of the record that starts at record (its head).
 inline int32_t SqlRowRecordRest(const char* record) {
@@ -54,8 +62,5 @@ inline SqlValueRef SqlRowRecordValue(const char* record, int32_t i) {
 }
 // The value as a value of its own.
 inline SqlValue SqlValueFromRef(const SqlValueRef& ref) {
-  SqlValue v;
-  v.type = ref.type;
-  if (ref.size) v.bytes.assign(ref.data, ref.size);
-  return v;
+  return SqlValue{ref.type, std::string(ref.data, ref.size)};
 }

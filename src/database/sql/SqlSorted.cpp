@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "builtins/text/NumberText.h"
 #include "database/sql/SqlRowRecord.h"
@@ -140,6 +141,41 @@ struct Held {
   uint32_t offset;
 };
 
+// Byte b (0 the lowest) of a prefix.
+inline uint32_t PrefixByte(uint64_t prefix, int b) {
+  return b < 4 ? ((uint32_t)prefix >> (8 * b)) & 255 : ((uint32_t)(prefix >> 32) >> (8 * (b - 4))) & 255;
+}
+
+// The records of the rows held, back to back.
+class Arena {
+ public:
+  // Room for n more bytes at the end; the bytes before may move.
+  char* Grow(size_t n) {
+    if (n > capacity_ - size_) {
+      size_t capacity = std::max(capacity_ * 2, size_ + n + 4096);
+      std::unique_ptr<char[]> bytes(new char[capacity]);
+      if (size_) memcpy(bytes.get(), bytes_.get(), size_);
+      bytes_ = std::move(bytes);
+      capacity_ = capacity;
+    }
+    char* at = bytes_.get() + size_;
+    size_ += n;
+    return at;
+  }
+  // Drops the first n bytes.
+  void Drop(size_t n) {
+    memmove(bytes_.get(), bytes_.get() + n, size_ - n);
+    size_ -= n;
+  }
+  char* data() const { return bytes_.get(); }
+  size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
 // A run on disk, read a block at a time, and its current record.
 struct Run {
   int64_t next;   // the first byte of the run not yet read
@@ -166,7 +202,8 @@ class SortedSource : public SqlRowSource {
     int32_t n = ColumnCount();
     for (bool ok = source->First(); ok; ok = source->Next()) {
       // The row goes after the rows held, packed as its record.
-      size_t start = SqlBeginRowRecord(&arena_);
+      size_t start = arena_.size();
+      arena_.Grow(kSqlRowRecordHead);
       size_t bytes = 0;
       uint64_t prefix = 0;
       for (int32_t i = 0; i < n; i++) {
@@ -179,13 +216,15 @@ class SortedSource : public SqlRowSource {
           ref.size = v.bytes.size();
           prefix = order_.Prefix(ref);
         }
-        SqlAppendRecordValue(&arena_, v);
+        SqlPutRecordValue(arena_.Grow(SqlRecordValueBytes(v)), v);
       }
-      if (!SqlEndRowRecord(&arena_, start)) return false;
+      size_t rest = arena_.size() - start - kSqlRowRecordHead;
+      if (rest > (size_t)(INT32_MAX - kSqlRowRecordHead)) return false;
+      SqlPutRecordHead(arena_.data() + start, (int32_t)rest);
       if (!held_.empty() && heldBytes_ + bytes > budget_) {
         // The rows before it make a run; it starts the next.
         if (!Spill(start)) return false;
-        arena_.erase(0, start);
+        arena_.Drop(start);
         start = 0;
       }
       heldBytes_ += bytes;
@@ -233,10 +272,41 @@ class SortedSource : public SqlRowSource {
     // Rows equal in every column keep the order they came in.
     return c ? c < 0 : a.offset < b.offset;
   }
+  // By the prefixes first, a byte at a time from the lowest (a pass for
+  // each byte in which they differ; each pass keeps the order of the one
+  // before), then rows of equal prefixes by the comparison.
   void SortHeld() {
-    std::sort(held_.begin(), held_.end(), [this](const Held& a, const Held& b) {
-      return Before(a, b);
-    });
+    size_t n = held_.size();
+    auto before = [this](const Held& a, const Held& b) { return Before(a, b); };
+    if (n < 64) {
+      std::sort(held_.begin(), held_.end(), before);
+      return;
+    }
+    std::vector<uint32_t> counts(8 * 256);
+    for (const Held& h : held_)
+      for (int b = 0; b < 8; b++) counts[256 * b + PrefixByte(h.prefix, b)]++;
+    std::vector<Held> other(n);
+    Held* from = held_.data();
+    Held* to = other.data();
+    for (int b = 0; b < 8; b++) {
+      uint32_t* count = &counts[256 * b];
+      if (count[PrefixByte(from[0].prefix, b)] == n) continue;
+      uint32_t sum = 0;
+      for (int k = 0; k < 256; k++) {
+        uint32_t c = count[k];
+        count[k] = sum;
+        sum += c;
+      }
+      for (size_t i = 0; i < n; i++) to[count[PrefixByte(from[i].prefix, b)]++] = from[i];
+      std::swap(from, to);
+    }
+    if (from != held_.data()) std::copy(from, from + n, held_.data());
+    for (size_t i = 0; i < n;) {
+      size_t j = i + 1;
+      while (j < n && held_[j].prefix == held_[i].prefix) j++;
+      if (j - i > 1) std::sort(held_.begin() + i, held_.begin() + j, before);
+      i = j;
+    }
   }
 
   // Sorts the rows held, whose records end at end in the arena, and
@@ -320,24 +390,37 @@ class SortedSource : public SqlRowSource {
     for (int32_t r = 0; r < (int32_t)runs_.size(); r++)
       if (Advance(&runs_[r])) heap_.push_back(r);
     if (failed_) return false;
-    std::make_heap(heap_.begin(), heap_.end(), [this](int32_t a, int32_t b) { return After(a, b); });
+    for (size_t i = heap_.size() / 2; i-- > 0;) SiftDown(i);
     return true;
+  }
+  // Moves the run at place i of the heap down to where it belongs.
+  void SiftDown(size_t i) {
+    size_t n = heap_.size();
+    int32_t r = heap_[i];
+    for (;;) {
+      size_t child = 2 * i + 1;
+      if (child >= n) break;
+      if (child + 1 < n && After(heap_[child], heap_[child + 1])) child++;
+      if (!After(r, heap_[child])) break;
+      heap_[i] = heap_[child];
+      i = child;
+    }
+    heap_[i] = r;
   }
   // The next row of the merge, numbered in the data file.
   bool Serve() {
-    auto after = [this](int32_t a, int32_t b) { return After(a, b); };
     if (pending_ >= 0) {
-      int32_t r = pending_;
       pending_ = -1;
-      if (Advance(&runs_[r])) {
-        heap_.push_back(r);
-        std::push_heap(heap_.begin(), heap_.end(), after);
+      // The run served last stands on top: its next record takes its place.
+      if (!Advance(&runs_[heap_[0]])) {
+        if (failed_) return false;
+        heap_[0] = heap_.back();
+        heap_.pop_back();
       }
+      if (!heap_.empty()) SiftDown(0);
     }
-    if (failed_ || heap_.empty()) return false;
-    std::pop_heap(heap_.begin(), heap_.end(), after);
-    int32_t r = heap_.back();
-    heap_.pop_back();
+    if (heap_.empty()) return false;
+    int32_t r = heap_[0];
     if (!TempRecordFileAddRecord(file_, (int32_t)runs_[r].offset)) {
       failed_ = true;
       return false;
@@ -370,7 +453,7 @@ class SortedSource : public SqlRowSource {
   std::vector<std::string> names_;
   RowOrder order_;
   size_t budget_;
-  std::string arena_;       // the records of the rows held
+  Arena arena_;             // the records of the rows held
   std::vector<Held> held_;  // all rows, sorted, when nothing was spilled
   size_t heldBytes_ = 0;    // their bytes of values
   TempRecordFile* file_ = nullptr;  // the runs; numbered in the merged order
