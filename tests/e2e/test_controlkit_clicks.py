@@ -55,6 +55,7 @@ WHEEL = [(100 + dx + 1, 20 + dy + 1) for dx, dy in
          ((6, 0), (10, 2), (12, 6), (10, 10), (6, 12), (2, 10), (0, 6), (2, 2))]
 SHADES = ["64686A", "717577", "7D8183", "8A8E90", "979B9D", "A4A8AA", "B0B4B6", "BDC1C3"]
 HIDDEN = [(100 + dx, 50 + dy) for dx in range(16) for dy in range(16)]
+BAD_CAPTURES_IN_A_ROW = 3
 
 
 class Output:
@@ -220,18 +221,26 @@ def frame_of(pixels):
 
 
 def wheel(display, window, folder):
-    frames, wrong = set(), []
+    # A capture is not atomic against the wheel's drawing, and on a busy
+    # machine one can catch the window half painted: a fault is what several
+    # captures in a row show, since a wrong drawing is repeated every frame.
+    frames, wrong, bad_run = set(), [], []
 
     def look():
         pixels = window_pixels(display, window, WHEEL + HIDDEN)
         if not pixels:
             return False
         frame = frame_of(pixels)
-        if frame is None:
-            wrong.append([pixels[dot] for dot in WHEEL])
-        frames.add(frame)
-        wrong.extend(p for p in HIDDEN if pixels[p] != WHITE)
-        return len(frames - {None}) == 8 or wrong
+        bad = ([[pixels[dot] for dot in WHEEL]] if frame is None else []) + \
+            [p for p in HIDDEN if pixels[p] != WHITE]
+        if not bad:
+            frames.add(frame)
+            del bad_run[:]
+            return len(frames) == 8
+        bad_run.append(bad)
+        if len(bad_run) >= BAD_CAPTURES_IN_A_ROW:
+            wrong.extend(x for capture in bad_run for x in capture)
+        return bool(wrong)
 
     wait_until(look, step=0.02)
     screenshot(display, folder, "controlkit_clicks_wheel", window)
