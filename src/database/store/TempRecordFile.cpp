@@ -99,6 +99,8 @@ int64_t TempRecordFileAppendBytes(TempRecordFile* file, const void* bytes, int32
 
 bool TempRecordFileAddRecord(TempRecordFile* file, int32_t offset) {
   if (!file || offset < 0) return false;
+  // The index stream no longer stands at the next record's slot.
+  file->appending = false;
   file->unwritten.push_back(offset);
   file->count++;
   return file->unwritten.size() < kUnwrittenBlock || WriteUnwritten(file);
