@@ -55,9 +55,47 @@ inline bool BenchCountingRun(int argc, char** argv) {
 // run natively or the run fails. threads: the benchmark's threads run at
 // once, and each counts apart (the plug-in's "threads=on"); a region then
 // counts the work of every thread.
+//
+// QN_BENCH_INSN_LOG=<log>: scripts/bench.sh made the same counting run
+// already, beside the timed runs of other programs (the counts are exact
+// whatever the load), and writes "<log>.done" ("<status> <threads on|off>")
+// when it ends; the counts are read from there once it has ended, and the
+// run is made here only when that one failed or was made with other
+// threads.
+inline bool BenchReadCounts(const char* log, std::map<int, double>* counts) {
+  FILE* in = fopen(log, "r");
+  if (!in) return false;
+  int region = 0;
+  double count = 0;
+  char line[128];
+  while (fgets(line, sizeof line, in))
+    if (sscanf(line, "guest-instructions %d %lf", &region, &count) == 2) (*counts)[region] = count;
+  fclose(in);
+  return true;
+}
+
+inline bool BenchCountsMadeBefore(bool threads, std::map<int, double>* counts) {
+  const char* log = getenv("QN_BENCH_INSN_LOG");
+  if (!log || !*log) return false;
+  std::string done = std::string(log) + ".done";
+  // The script ends every counting run it starts; the bound only keeps a
+  // run whose script was killed from waiting for ever.
+  for (int i = 0; i < 4 * 3600 * 10 && access(done.c_str(), F_OK) != 0; ++i) g_usleep(100000);
+  int status = -1;
+  char made[8] = "";
+  FILE* in = fopen(done.c_str(), "r");
+  if (!in) return false;
+  bool read = fscanf(in, "%d %7s", &status, made) == 2;
+  fclose(in);
+  if (!read || status != 0 || strcmp(made, threads ? "on" : "off") != 0) return false;
+  return BenchReadCounts(log, counts);
+}
+
 inline std::map<int, double> BenchCountInstructions(const char* self, bool threads = false) {
   std::map<int, double> counts;
 #if defined(QN_BENCH_EMULATOR) && defined(QN_BENCH_INSN_PLUGIN)
+  if (BenchCountsMadeBefore(threads, &counts)) return counts;
+  counts.clear();
   char log[] = "/tmp/qn_bench_insn_XXXXXX";
   int fd = mkstemp(log);
   if (fd < 0) return counts;
@@ -68,16 +106,8 @@ inline std::map<int, double> BenchCountInstructions(const char* self, bool threa
   gint status = -1;
   if (g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL,
                    nullptr, nullptr, nullptr, nullptr, &status, nullptr) &&
-      status == 0) {
-    if (FILE* in = fopen(log, "r")) {
-      int region = 0;
-      double count = 0;
-      char line[128];
-      while (fgets(line, sizeof line, in))
-        if (sscanf(line, "guest-instructions %d %lf", &region, &count) == 2) counts[region] = count;
-      fclose(in);
-    }
-  }
+      status == 0)
+    BenchReadCounts(log, &counts);
   unlink(log);
 #else
   (void)self;

@@ -8,11 +8,19 @@
 # link100k: the linker's time before its chain check used a mark array
 # divided by its time now (above 1: faster). Under the emulator the ratios
 # are distorted (page faults, SIMD and thread switches cost far more there
-# than natively). Then bench/startup.py times whole processes: a console
-# sample application against a plain C program, a GUI sample application
-# against a bare GTK 2 program (startup_console, startup_window). Then one
-# table gives every ratio with its goal (bench/goals.txt) and whether it is
-# met.
+# than natively), and the guest-instruction ratios ("<name>_insns", exact
+# whatever the load) say more. Then bench/startup.py times whole processes:
+# a console sample application against a plain C++ program linked against
+# the same libraries (startup_console_linked; against a plain C program,
+# startup_console, for information), a GUI sample application against a
+# bare GTK 2 program (startup_window). Then one table gives every ratio with
+# its goal (bench/goals.txt; under the emulator its emulated goal where one
+# is given, marked so) and whether it is met. After each program comes its
+# elapsed time ("== <program>: <seconds> s").
+#
+# The counting runs of the guest instructions are made in the background,
+# BENCH_COUNT_JOBS at once (2 by default), while the timed runs go one at a
+# time; BENCH_JOBS (default: all cores) builds.
 #
 # BENCH_BASELINE=<revision> (main, say) also measures that revision of the
 # runtime in the same run: its tree is exported into BENCH_BUILD_DIR-baseline
@@ -75,6 +83,65 @@ fi
 emulator=$(cat "$BUILD_DIR/bench/emulator.txt")
 failed=0
 ratios=()
+script_start=$SECONDS
+
+# The guest-instruction counting runs (where i386 runs under the emulator)
+# are exact whatever the load, so they run in the background, BENCH_COUNT_JOBS
+# at once (2 by default) on other cores, while the timed runs stay one at a
+# time. Each program's counting run is the one it would make itself after
+# its timed rounds (bench/BenchInstructions.h), with the same plug-in
+# arguments; QN_BENCH_INSN_LOG tells the timed program where its log is and
+# it waits for "<log>.done" if the run has not ended yet.
+count_dir=""
+count_pids=()
+declare -A count_log=()
+stop_counting() {
+  local pid
+  for pid in "${count_pids[@]}"; do
+    pkill -P "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+  done
+  [ -z "$count_dir" ] || rm -rf "$count_dir"
+}
+trap stop_counting EXIT
+# count_one <program> <threads on|off> <log>
+count_one() {
+  local plugin start status=0
+  plugin="$(dirname "$1")/qemu_insn_count.so"
+  [ "$2" = on ] && plugin+=",threads=on"
+  start=$SECONDS
+  $emulator -plugin "$plugin" -d plugin -D "$3" "$1" --count-instructions \
+    >/dev/null 2>"$3.err" </dev/null || status=$?
+  echo "$status $2 $((SECONDS - start))" > "$3.part"
+  mv "$3.part" "$3.done"
+}
+if [ -n "$emulator" ]; then
+  count_dir=$(mktemp -d /tmp/qn-bench-counts-XXXXXX)
+  # In the order the timed runs will ask for them.
+  counting=()
+  while IFS= read -r program; do
+    [ -n "$program" ] || continue
+    name=$(basename "$program")
+    selected "$name" || continue
+    for build in ${base_build:+"$base_build"} "$BUILD_DIR"; do
+      threads=$(awk -v name="$name" '{ n = split($1, p, "/") } p[n] == name { print $2 }' \
+        "$build/bench/counting.txt" 2>/dev/null)
+      [ -n "$threads" ] && [ -x "$build/bench/$name" ] || continue
+      key=$(realpath "$build/bench/$name")
+      count_log[$key]="$count_dir/${#counting[@]}.log"
+      counting+=("$key $threads ${count_log[$key]}")
+    done
+  done < "$BUILD_DIR/bench/benchmarks.txt"
+  lanes=${BENCH_COUNT_JOBS:-2}
+  for ((lane = 0; lane < lanes; lane++)); do
+    (
+      for ((i = lane; i < ${#counting[@]}; i += lanes)); do
+        count_one ${counting[$i]}
+      done
+    ) &
+    count_pids+=($!)
+  done
+fi
 
 # run_command <name> <label> <command...>: shows its output and adds its
 # ratio lines, as "<label> <name> <value>", to ratios (and its own
@@ -100,9 +167,11 @@ run_command() {
     sed "s/^/$name: not a 'ratio <name> <value>' line: /" >&2 || true
 }
 
-# run <program> <label>
+# run <program> <label>: with the log of its counting run, where one is made.
 run() {
-  run_command "$(basename "$1")" "$2" $emulator "$1"
+  local start=$SECONDS
+  QN_BENCH_INSN_LOG=${count_log[$(realpath "$1")]:-} run_command "$(basename "$1")" "$2" $emulator "$1"
+  echo "== $(basename "$1")${2:+ ($2)}: $((SECONDS - start)) s"
 }
 
 while IFS= read -r program; do
@@ -116,46 +185,69 @@ done < "$BUILD_DIR/bench/benchmarks.txt"
 
 # Whole processes, this tree's and the baseline's apprunner in the same rounds.
 if selected startup; then
+  start=$SECONDS
   run_command startup "" python3 bench/startup.py --config "$BUILD_DIR/bench/startup.txt" \
     ${base_build:+--baseline "$base_build/src/apprunner"}
+  echo "== startup: $((SECONDS - start)) s"
 fi
+
+if [ -n "$count_dir" ]; then
+  echo
+  echo "== counting runs (in the background, $lanes at once)"
+  for entry in "${counting[@]}"; do
+    read -r program threads log <<< "$entry"
+    if [ -f "$log.done" ]; then
+      read -r status threads seconds < "$log.done"
+      label=""
+      [ "$(dirname "$program")" = "$(realpath "$BUILD_DIR/bench")" ] || label=" (baseline)"
+      echo "$(basename "$program")$label: $seconds s"
+      [ "$status" = 0 ] || echo "  (failed with status $status: the program counted again itself)"
+    else
+      echo "$program: not ended"
+    fi
+  done
+fi
+echo "== whole run: $((SECONDS - script_start)) s after the build"
 
 echo
 echo "== ratios${emulator:+ (measured under $(basename "$emulator"))}"
 printf '%s\n' "${ratios[@]}" | grep '^ratio ' || true
 
 echo
-echo "== goals${emulator:+ (measured under $(basename "$emulator"): native goals)}"
-printf '%s\n' "${ratios[@]}" | awk -v goals=bench/goals.txt -v baseline="$BASELINE" -v only="$ONLY" '
+echo "== goals${emulator:+ (measured under $(basename "$emulator"): native goals, except those marked (emulated))}"
+printf '%s\n' "${ratios[@]}" | awk -v goals=bench/goals.txt -v baseline="$BASELINE" -v only="$ONLY" \
+    -v emulated="${emulator:+1}" '
   BEGIN {
     while ((getline line < goals) > 0) {
       if (line ~ /^[ \t]*(#|$)/) continue
       split(line, f)
       op[f[1]] = f[2]; goal[f[1]] = f[3]; order[++n] = f[1]
+      # "<name> <op> <native> emulated <value>": the goal under the emulator.
+      if (emulated && f[4] == "emulated") { goal[f[1]] = f[5]; mark[f[1]] = " (emulated)" }
     }
   }
   $1 == "baseline" { old[$2] = $3; next }
   { names[++count] = $2; value[$2] = $3 }
   function row(name, shown, target, state) {
     if (baseline != "")
-      printf "%-28s %10s %10s %10s  %s\n", name, name in old ? sprintf("%.3f", old[name]) : "-",
+      printf "%-28s %10s %10s %18s  %s\n", name, name in old ? sprintf("%.3f", old[name]) : "-",
              shown, target, state
     else
-      printf "%-28s %10s %10s  %s\n", name, shown, target, state
+      printf "%-28s %10s %18s  %s\n", name, shown, target, state
   }
   END {
-    if (baseline != "") printf "%-28s %10s %10s %10s  %s\n", "ratio", baseline, "now", "goal", "state"
-    else printf "%-28s %10s %10s  %s\n", "ratio", "value", "goal", "state"
+    if (baseline != "") printf "%-28s %10s %10s %18s  %s\n", "ratio", baseline, "now", "goal", "state"
+    else printf "%-28s %10s %18s  %s\n", "ratio", "value", "goal", "state"
     for (i = 1; i <= count; i++) {
       name = names[i]; v = value[name] + 0
       if (!(name in op)) { row(name, sprintf("%.3f", v), "-", "no goal"); continue }
-      ok = op[name] == "<=" ? v <= goal[name] : v >= goal[name]
-      row(name, sprintf("%.3f", v), op[name] " " goal[name], ok ? "met" : "NOT MET")
+      ok = op[name] == "<=" ? v <= goal[name] + 0 : v >= goal[name] + 0
+      row(name, sprintf("%.3f", v), op[name] " " goal[name] mark[name], ok ? "met" : "NOT MET")
       if (ok) met++; else missed++
     }
     for (i = 1; i <= n; i++)
       if (!(order[i] in value) && only == "")
-        row(order[i], "-", op[order[i]] " " goal[order[i]], "not measured")
+        row(order[i], "-", op[order[i]] " " goal[order[i]] mark[order[i]], "not measured")
     printf "%d met, %d not met\n", met, missed
   }'
 exit "$failed"

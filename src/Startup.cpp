@@ -41,7 +41,8 @@ void WireLayers() {
   InstallObjectModelHooks();
   RegisterBuiltinsLayer();
   const EntryPointRows& table = StaticEntryPoints();
-  RegisterEntryPointTable(table.rows, table.count, table.nameSlots, table.slotCount);
+  RegisterEntryPointTable(table.rows, table.count, table.nameSlots, table.slotCount,
+                          table.codeOf);
   RegisterGuiEntryRows(table.rows, table.count, table.guiRows, table.guiRowCount);
   RegisterClassLibrary(RegisterIntrinsicClasses, RegisterControlClasses);
   RegisterPaneLayer();

@@ -38,6 +38,21 @@ const qndbColumnInfo* ColumnByName(const qndbTableInfo* info, const string& name
   return nullptr;
 }
 
+// The literal's value as StringVal reads it; a whole number of a few
+// digits (a join's value, mostly) without the general reading.
+double LiteralNumber(const string& literal) {
+  int32_t n = literal.Length();
+  const char* text = literal.IsEmpty() ? "" : literal.CString();
+  int32_t at = n > 0 && text[0] == '-' ? 1 : 0;
+  if (n - at < 1 || n - at > 9) return StringVal(literal.Storage());
+  int32_t value = 0;
+  for (int32_t i = at; i < n; i++) {
+    if (text[i] < '0' || text[i] > '9') return StringVal(literal.Storage());
+    value = value * 10 + (text[i] - '0');
+  }
+  return at ? -(double)value : (double)value;
+}
+
 // A copy with every comparison's column resolved; false for an unknown
 // column (*out then holds what was copied, for the caller to free).
 bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qndbCondition** out) {
@@ -50,7 +65,7 @@ bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qnd
     *out = copy;
     if (node->op != kSqlAnd && node->op != kSqlOr) {
       copy->value = string(node->value);
-      copy->number = StringVal(copy->value.Storage());
+      copy->number = LiteralNumber(copy->value);
       const qndbColumnInfo* c = ColumnByName(info, string(node->column));
       if (!c) return false;
       copy->columnIndex = c->index;
@@ -208,6 +223,13 @@ std::string KeyPrefix(const qndbTableInfo* info, const qndbCondition* node) {
 
 }  // namespace
 
+// After a seek of the key prefix (ahead: a live row has it) or on a row of
+// it (nothing ahead).
+static void NoteKeyWalk(qndbTableCursor* cursor, bool ahead) {
+  cursor->keyWalkOver = cursor->info->keyCount == 1 && !cursor->keyPrefix.empty() && !ahead;
+  cursor->keyWalkMark = QndbCursorChangeMark(cursor);
+}
+
 bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node) {
   while (node && (node->op == kSqlAnd || node->op == kSqlOr)) {
     bool left = EvaluateCondition(file, tree, node->left);
@@ -264,7 +286,10 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
     ok = cursor->tree != nullptr;
     if (ok) cursor->keyPrefix = KeyPrefix(info, cursor->condition);
     bool duplicate;
-    if (ok && !cursor->keyPrefix.empty()) ok = cursor->tree->Seek(cursor->keyPrefix, &duplicate);
+    if (ok && !cursor->keyPrefix.empty()) {
+      ok = cursor->tree->Seek(cursor->keyPrefix, &duplicate);
+      NoteKeyWalk(cursor, duplicate);
+    }
   }
   if (!ok) {
     QndbCursorClose(cursor);
@@ -278,13 +303,18 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   if (!cursor->tree) return false;
   QndbCursorReleaseValue(cursor);
   std::string key;
-  while (cursor->tree->StepMatching()) {
+  bool over = cursor->keyWalkOver && cursor->keyWalkMark == QndbCursorChangeMark(cursor);
+  while (!over && cursor->tree->StepMatching()) {
     if (!cursor->keyPrefix.empty() &&
         (!cursor->tree->CurrentKey(&key) ||
          !qndb::KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
                              (const uint8_t*)cursor->keyPrefix.data(),
                              (uint32_t)cursor->keyPrefix.size())))
       break;
+    // The one row of a whole key: whether the condition keeps it or not,
+    // no other follows.
+    NoteKeyWalk(cursor, false);
+    over = cursor->keyWalkOver;
     if (EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition))
       return cursor->onRow = true;
   }
@@ -394,9 +424,12 @@ bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* conditi
   cursor->keyPrefix = ok ? KeyPrefix(cursor->info, copy) : std::string();
   // A walk seeks the start of its rows even without a key prefix: a tree
   // kept from an earlier walk stands somewhere in the table.
-  bool duplicate;
-  if (ok && ReopenTree(cursor) && (!walk || cursor->tree->Seek(cursor->keyPrefix, &duplicate)))
+  bool duplicate = true;
+  cursor->keyWalkOver = false;
+  if (ok && ReopenTree(cursor) && (!walk || cursor->tree->Seek(cursor->keyPrefix, &duplicate))) {
+    if (walk) NoteKeyWalk(cursor, duplicate);
     return true;
+  }
   delete cursor->tree;
   cursor->tree = nullptr;
   return false;

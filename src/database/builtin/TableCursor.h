@@ -47,6 +47,12 @@ struct qndbTableCursor {
   // prefix every row it keeps starts with: the walk starts at it and ends
   // past it instead of reading the whole table.
   std::string keyPrefix;
+  // With a one-column key, that prefix is a whole key and the walk meets
+  // one row at most (no two live rows share a key): once the seek found
+  // none, or MoveNext met the row, the walk is over while the change mark
+  // (QndbCursorChangeMark) stays as it was then.
+  bool keyWalkOver = false;
+  uint64_t keyWalkMark = 0;
   bool pinned = false;
   bool onRow = false;  // MoveNext found a row that has not been deleted
   // A cursor that QndbCursorRestart started again keeps the tree of a walk

@@ -1,6 +1,9 @@
 #include "database/sql/SqlJoin.h"
 
+#include <string.h>
+
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 #include "builtins/text/NumberText.h"
@@ -16,6 +19,49 @@ int32_t TableIndex(const SqlSelect& select, const std::string& name) {
   for (size_t i = 0; i < select.tables.size(); i++)
     if (SqlSameName(select.tables[i].alias, name)) return (int32_t)i;
   return -1;
+}
+
+// A whole number's value (SmallInt, Integer), for the comparisons that
+// need no text.
+bool WholeNumber(const SqlValue& v, int32_t* n) {
+  if (v.type == kDbTypeSmallInt) {
+    int16_t s;
+    memcpy(&s, v.bytes.data(), 2);
+    *n = s;
+    return true;
+  }
+  if (v.type != kDbTypeInteger) return false;
+  memcpy(n, v.bytes.data(), 4);
+  return true;
+}
+
+// SqlValueText, with whole numbers written without the formatting of
+// doubles (the same digits).
+std::string ValueText(const SqlValue& v) {
+  int32_t n;
+  if (!WholeNumber(v, &n)) return SqlValueText(v);
+  char text[16];
+  return std::string(text, std::to_chars(text, text + sizeof text, n).ptr);
+}
+
+// SqlValueSatisfies(v, op, kSqlNoFunction, ValueText(other)) for a whole
+// number on the other side and a number on this one, without the text;
+// false in *decided where the text must decide.
+bool SatisfiesNumber(const SqlValue& v, int32_t op, const SqlValue& other, bool* decided) {
+  int32_t whole;
+  double n;
+  *decided = op >= kSqlEqual && op <= kSqlNotEqual && WholeNumber(other, &whole) &&
+             v.type != kDbTypeFloat && SqlValueNumber(v, &n);
+  if (!*decided) return false;
+  double c = whole;
+  switch (op) {
+    case kSqlEqual: return n == c;
+    case kSqlLess: return n < c;
+    case kSqlGreater: return n > c;
+    case kSqlNotGreater: return n <= c;
+    case kSqlNotLess: return n >= c;
+    default: return n != c;
+  }
 }
 
 // One comparison's copy for the table, or none.
@@ -54,7 +100,7 @@ SqlBoundCondition* BindComparison(const SqlSelect& select, const SqlCondition* n
     if (rightTable < 0 || rightTable >= table ||
         !current(context, rightTable, node->valueIndex, &v) || v.IsNull())
       return nullptr;
-    return SqlNewBoundComparison(node->op, node->function, node->column, SqlValueText(v));
+    return SqlNewBoundComparison(node->op, node->function, node->column, ValueText(v));
   }
   // The table's column on the right: mirrored, unless a function applies
   // to the other side.
@@ -62,7 +108,7 @@ SqlBoundCondition* BindComparison(const SqlSelect& select, const SqlCondition* n
       node->function == kSqlNoFunction && current(context, leftTable, node->columnIndex, &v) &&
       !v.IsNull())
     return SqlNewBoundComparison(SqlMirrorOperator(node->op), kSqlNoFunction, node->value,
-                                 SqlValueText(v));
+                                 ValueText(v));
   return nullptr;
 }
 
@@ -345,7 +391,7 @@ bool JoinSource::Restart(int32_t t) {
     index->next = 0;
     // No value equals NULL: the whole condition keeps none of the rows.
     if (Read(index->otherTable, index->otherColumn, &v) && !v.IsNull())
-      index->Find(SqlValueText(v));
+      index->Find(ValueText(v));
     c->eof = !Advance(t);
     c->bof = c->eof;
     c->rowCounter = 1;
@@ -450,13 +496,12 @@ bool JoinSource::Evaluate(const SqlCondition* node) {
   if (!node) return true;
   SqlValue v;
   Read(node->columnTableIndex, node->columnIndex, &v);
-  std::string text = node->value;
-  if (node->valueIsColumn) {
-    SqlValue other;
-    if (!Read(node->valueTableIndex, node->valueIndex, &other) || other.IsNull()) return false;
-    text = SqlValueText(other);
-  }
-  return SqlValueSatisfies(v, node->op, node->function, text);
+  if (!node->valueIsColumn) return SqlValueSatisfies(v, node->op, node->function, node->value);
+  SqlValue other;
+  if (!Read(node->valueTableIndex, node->valueIndex, &other) || other.IsNull()) return false;
+  bool decided;
+  bool result = SatisfiesNumber(v, node->op, other, &decided);
+  return decided ? result : SqlValueSatisfies(v, node->op, node->function, ValueText(other));
 }
 
 // Each table's row takes the edits of its columns, through its cursor,

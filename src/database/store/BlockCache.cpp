@@ -114,6 +114,7 @@ bool LoadBlock(qndbFile* file, qndbRecordTracking* entry, uint32_t n) {
   }
   entry->number = n;
   entry->dirty = 0;
+  entry->seekOffsetsKept = false;
   // Deleted rows of ended transactions go, in memory only: reading a block
   // changes nothing in the file and begins no transaction.
   CompactOnLoad(entry->data, file->currentTransaction);
@@ -219,6 +220,7 @@ bool MarkDirty(uint8_t* block, qndbFile* file) {
   }
   if (!BeginTransaction(file)) return false;
   entry->dirty = 1;
+  entry->seekOffsetsKept = false;
   if (qndb::BlockStamp(block) != file->currentTransaction) {
     qndb::Store32(block + offsetof(DatabaseBlockHead, stamp), file->currentTransaction);
     qndb::Store32(block + offsetof(DatabaseBlockHead, previousDirtied), (uint32_t)file->dirtiedHead);

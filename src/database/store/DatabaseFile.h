@@ -58,6 +58,21 @@ class qndbRecordTracking : public qndbRecordBlock, public purgableObject {
   // Left out of the cache by a rollback while pinned; deleted when the
   // last pin goes.
   bool orphan = false;
+  // The offsets of the records a tree's seek searches by halves (every
+  // record of an index block, the live ones of a leaf: seekLiveOnly),
+  // kept while the image stays as it is: filled only while the block is
+  // clean, forgotten when it is marked dirty or read again.
+  bool seekOffsetsKept = false;
+  bool seekLiveOnly = false;
+  std::vector<uint16_t> seekOffsets;
+  // Beside each of those records, once a seek has compared with it: its
+  // key's first 8 bytes (big-endian, zeros after a shorter key) and its
+  // length (kSeekKeyUnread before, kSeekKeyLong past 8 bytes), as the key
+  // columns of seekKeyColumns make it.
+  enum : uint8_t { kSeekKeyLong = 0xFE, kSeekKeyUnread = 0xFF };
+  std::vector<uint64_t> seekKeyHeads;
+  std::vector<uint8_t> seekKeyLengths;
+  std::string seekKeyColumns;
 };
 
 // What the open found of an interrupted transaction, and what it did.

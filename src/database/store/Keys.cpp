@@ -145,7 +145,14 @@ struct KeyMatcher {
     }
   }
   void Feed(const uint8_t* bytes, uint32_t n) {
-    for (uint32_t i = 0; i < n && !decided; ++i) Feed(bytes[i]);
+    if (decided) return;
+    for (uint32_t i = 0; i < n; ++i, ++at) {
+      if (at == length || key[at] != bytes[i]) {
+        order = at == length || key[at] < bytes[i] ? -1 : 1;
+        decided = true;
+        return;
+      }
+    }
   }
   int End() const { return decided ? order : at < length ? 1 : 0; }
 };

@@ -58,6 +58,7 @@ void DiscardTransaction(qndbFile* file) {
           if (e->pins > 0) {
             memset(e->data, 0, sizeof e->data);
             e->dirty = 0;
+            e->seekOffsetsKept = false;
             e->orphan = true;
           } else {
             delete e;

@@ -80,8 +80,8 @@ bool qndbTree::Reset(Stack* stack, Walk* walk) {
   uint32_t root;
   if (!RootBlock(&root)) return false;
   stack->push_back({root, 0});
-  walk->visited.clear();
-  walk->visited.insert(root);
+  walk->Clear();
+  walk->Enter(root);
   return true;
 }
 
@@ -92,7 +92,7 @@ bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block) {
   }
   // A walk enters each block of a tree once: a block met again is one that
   // an index leads back to, or that two index records share.
-  if (!walk->visited.insert(block).second) {
+  if (!walk->Enter(block)) {
     Damaged(mFile, "an index names a block twice");
     return Fail();
   }
@@ -174,7 +174,7 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         uint32_t place;
         int64_t before;
         bool same;
-        if (!SeekInBlock(pin.data, pin.used, pin.tag, !index, key, &place, &before, &same))
+        if (!SeekInBlock(pin.block, pin.used, pin.tag, !index, key, &place, &before, &same))
           return false;
         if (!index) {
           stack->back().offset = place;
@@ -219,6 +219,19 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
   }
 }
 
+namespace {
+
+// A key's first 8 bytes as a big-endian number, zeros after a shorter key:
+// keys compare as their heads do, or when those are equal and both are no
+// longer than 8 bytes, as their lengths do.
+uint64_t KeyHead(const uint8_t* key, uint32_t n) {
+  uint64_t head = 0;
+  for (uint32_t i = 0; i < 8; i++) head = head << 8 | (i < n ? key[i] : 0);
+  return head;
+}
+
+}  // namespace
+
 // A leaf's live records stand in key order (every insertion goes before
 // the first live record of a key not smaller than its own), while deleted
 // ones keep the place they had; an index's records stand in the order of
@@ -226,32 +239,64 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
 // gathered and searched by halves for the first whose key is not smaller
 // than the key: *place is its offset (used when there is none), *before
 // the offset of the counted record before it (-1 for none), *equal whether
-// its key is equal.
-bool qndbTree::SeekInBlock(const uint8_t* data, uint32_t used, uint32_t tag, bool liveOnly,
+// its key is equal. A clean block keeps what was gathered for the next
+// seek (a join seeks the same few blocks once for each outer row).
+bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liveOnly,
                            const std::string& key, uint32_t* place, int64_t* before,
                            bool* equal) {
-  uint16_t counted[QN_DB_BLOCK_DATA_LENGTH / QN_DB_INDEX_RECORD_LENGTH + 1];
+  const uint8_t* data = BlockData(block);
+  qndbRecordTracking* entry = EntryOf(block);
+  uint16_t gathered[QN_DB_BLOCK_DATA_LENGTH / QN_DB_INDEX_RECORD_LENGTH + 1];
+  const uint16_t* counted = gathered;
   uint32_t count = 0;
-  for (uint32_t at = 0; at < used;) {
-    uint32_t length = RecordLength(data + at);
-    if (length == 0 || count == sizeof counted / sizeof counted[0]) {
-      Damaged(mFile, "a block's records do not fill it");
-      return Fail();
+  if (entry->seekOffsetsKept && !entry->dirty && entry->seekLiveOnly == liveOnly) {
+    counted = entry->seekOffsets.data();
+    count = (uint32_t)entry->seekOffsets.size();
+  } else {
+    for (uint32_t at = 0; at < used;) {
+      uint32_t length = RecordLength(data + at);
+      if (length == 0 || count == sizeof gathered / sizeof gathered[0]) {
+        Damaged(mFile, "a block's records do not fill it");
+        return Fail();
+      }
+      if (!liveOnly || RecordIsLive(data + at)) gathered[count++] = (uint16_t)at;
+      at += length;
     }
-    if (!liveOnly || RecordIsLive(data + at)) counted[count++] = (uint16_t)at;
-    at += length;
+    if (!entry->dirty) {
+      entry->seekOffsets.assign(gathered, gathered + count);
+      entry->seekLiveOnly = liveOnly;
+      entry->seekOffsetsKept = true;
+      entry->seekKeyHeads.assign(count, 0);
+      entry->seekKeyLengths.assign(count, qndbRecordTracking::kSeekKeyUnread);
+      entry->seekKeyColumns = mKeyColumns;
+      counted = entry->seekOffsets.data();
+    }
   }
   const uint8_t* k = (const uint8_t*)key.data();
   uint32_t n = (uint32_t)key.size();
+  // A key of up to 8 bytes compares with the kept heads of the records'
+  // keys as one number, the lengths deciding between equal heads.
+  bool heads = counted != gathered && n <= 8 && entry->seekKeyColumns == mKeyColumns;
+  uint64_t head = KeyHead(k, n);
   uint32_t low = 0, high = count;
   int atHigh = 1;
   while (low < high) {
     uint32_t middle = low + (high - low) / 2;
     const uint8_t* record = data + counted[middle];
     int c;
-    if (!CompareKeyWithRecord(k, n, tag, record, RecordLength(record),
-                              (const uint8_t*)mKeyColumns.data(), (uint32_t)mKeyColumns.size(),
-                              &c)) {
+    uint8_t* length = heads ? &entry->seekKeyLengths[middle] : nullptr;
+    if (length && *length == qndbRecordTracking::kSeekKeyUnread) {
+      if (!KeyOf(tag, record, RecordLength(record), &mKeyScratch)) return false;
+      uint32_t m = (uint32_t)mKeyScratch.size();
+      *length = m <= 8 ? (uint8_t)m : (uint8_t)qndbRecordTracking::kSeekKeyLong;
+      entry->seekKeyHeads[middle] = KeyHead((const uint8_t*)mKeyScratch.data(), m);
+    }
+    if (length && *length != qndbRecordTracking::kSeekKeyLong) {
+      uint64_t other = entry->seekKeyHeads[middle];
+      c = head != other ? (head < other ? -1 : 1) : n == *length ? 0 : n < *length ? -1 : 1;
+    } else if (!CompareKeyWithRecord(k, n, tag, record, RecordLength(record),
+                                     (const uint8_t*)mKeyColumns.data(),
+                                     (uint32_t)mKeyColumns.size(), &c)) {
       Damaged(mFile, "a record's key cannot be read");
       return Fail();
     }

@@ -103,8 +103,27 @@ class qndbTree {
   typedef std::vector<qndbBlockCursor> Stack;
   enum class Saved { kInitial, kExhausted, kAtSeek, kOnRecord };
   enum class Move { kOn, kEnd, kError };
+  // The blocks entered since the last reset: a seek's few in a short list,
+  // a longer walk's in a set.
   struct Walk {
-    std::unordered_set<uint32_t> visited;  // blocks entered since the last reset
+    enum { kListed = 8 };
+    uint32_t listed[kListed];
+    uint32_t count = 0;
+    std::unordered_set<uint32_t> more;
+    void Clear() {
+      count = 0;
+      more.clear();
+    }
+    // False when the block was entered already.
+    bool Enter(uint32_t block) {
+      for (uint32_t i = 0; i < count && i < kListed; i++)
+        if (listed[i] == block) return false;
+      if (count < kListed) {
+        listed[count++] = block;
+        return true;
+      }
+      return more.insert(block).second;
+    }
   };
 
   bool Usable();
@@ -115,9 +134,10 @@ class qndbTree {
   bool Push(Stack* stack, Walk* walk, uint32_t block);
   bool SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus, bool* stopped,
                  bool* equal);
-  // The first record that counts (every one, or the live ones) whose key is
-  // not smaller than the key, searched by halves (Tree.cpp).
-  bool SeekInBlock(const uint8_t* data, uint32_t used, uint32_t tag, bool liveOnly,
+  // The first record of the pinned block that counts (every one, or the
+  // live ones) whose key is not smaller than the key, searched by halves
+  // (Tree.cpp).
+  bool SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liveOnly,
                    const std::string& key, uint32_t* place, int64_t* before, bool* equal);
   Move StepStack(Stack* stack, Walk* walk, bool advance);
   bool TopRecord(const Stack& stack, bool* has, uint32_t* tag = nullptr);
@@ -146,6 +166,7 @@ class qndbTree {
   bool mFresh = true;
   bool mAtSeekPoint = false;  // the stack is where the last Seek left it
   std::string mSeekKey;
+  std::string mKeyScratch;  // a record's key, read for SeekInBlock
   uint8_t* mPinned = nullptr;
   bool mFailed = false;
   bool mChanged = false;  // the insert under way has changed a block

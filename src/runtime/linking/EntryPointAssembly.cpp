@@ -106,9 +106,12 @@ EntryPointRows EntryPointRowsFromBuiltTable(const EntryPointSources& sources,
   if ((int32_t)routines.size() != built.sourceCount || built.rowCount <= 0) return {nullptr, 0};
   // Kept for the life of the process: the runtime holds the rows.
   RelocEntry* rows = new RelocEntry[(size_t)built.rowCount];
+  RelocEntryCode* codeOf = new RelocEntryCode[(size_t)built.rowCount];
   for (int32_t i = 0; i < built.rowCount; ++i) {
     const Routine& r = routines[built.order[i]];
-    rows[i] = {r.name, r.Code(), 0, 0};
+    rows[i] = {r.name, nullptr, 0, 0};
+    codeOf[i] = r.address;
   }
-  return {rows, built.rowCount, built.slots, built.slotCount, built.guiRows, built.guiRowCount};
+  return {rows,         built.rowCount, built.slots, built.slotCount, built.guiRows,
+          built.guiRowCount, codeOf};
 }

@@ -32,6 +32,9 @@ struct EntryPointRows {
   // The rows that need the GUI, when the build recorded them (null else).
   const uint16_t* guiRows = nullptr;
   int32_t guiRowCount = 0;
+  // Each row's function, where the rows' code is left to be filled on first
+  // use (RegisterEntryPointTable); null when every row has its code.
+  const RelocEntryCode* codeOf = nullptr;
 };
 
 // The pinned first rows, the layers' entry points, the classes' and the
@@ -49,6 +52,8 @@ bool EntryPointOrderOfRows(const EntryPointRows& rows, const std::vector<Routine
                            std::vector<uint16_t>* order);
 // The rows of a table made when the program was built, from the routines
 // the sources name now; no rows (a null pointer) when the table was made
-// from other sources.
+// from other sources. The rows' code is left null, with each row's function
+// beside them (codeOf): start-up need not run two thousand functions for
+// the few rows a program links.
 EntryPointRows EntryPointRowsFromBuiltTable(const EntryPointSources& sources,
                                             const BuiltEntryPointTable& built);

@@ -31,9 +31,24 @@ struct StaticRows {
   int32_t count;
   const uint16_t* slots;
   int32_t slotCount;
+  const RelocEntryCode* codeOf;  // null when every row's code is filled
 };
 QN_HOOK(StaticRows, gStatic, "RegisterEntryPointTable");
 StringMap<RelocEntry*>* gMap;
+
+// A static row with its code: filled from the row's function the first time.
+// Atomic loads and stores of one aligned pointer (a 32-bit word on i386):
+// two threads filling at once store the same value, and a reader sees
+// either null (and fills it itself) or the whole address.
+RelocEntry* Filled(RelocEntry* entry) {
+  if (!entry || !gStatic->codeOf) return entry;
+  if (entry < gStatic->rows || entry >= gStatic->rows + gStatic->count) return entry;
+  static_assert(__atomic_always_lock_free(sizeof(void*), 0), "the code field is one word");
+  if (__atomic_load_n(&entry->code, __ATOMIC_ACQUIRE)) return entry;
+  RelocEntryCode codeOf = gStatic->codeOf[entry - gStatic->rows];
+  if (void* code = codeOf ? codeOf() : nullptr) __atomic_store_n(&entry->code, code, __ATOMIC_RELEASE);
+  return entry;
+}
 
 // Only the first entry under a name goes into the map, so that a lookup
 // answers what a scan in table order answers.
@@ -103,7 +118,7 @@ void ForgetIndexes() {
 
 // The first entry under a name, or null: through the indexes where they
 // answer, else through the name map.
-RelocEntry* Lookup(const char* name) {
+RelocEntry* Find(const char* name) {
   MakeIndexes();
   if (gAllAscii && IsAscii(name)) {
     const uint16_t* slots = gStatic->slots ? gStatic->slots : gMadeSlots ? gMadeSlots->data() : nullptr;
@@ -118,13 +133,16 @@ RelocEntry* Lookup(const char* name) {
   return entry;
 }
 
+RelocEntry* Lookup(const char* name) { return Filled(Find(name)); }
+
 }  // namespace
 
 void RegisterEntryPointTable(const RelocEntry* rows, int32_t count, const uint16_t* nameSlots,
-                             int32_t slotCount) {
+                             int32_t slotCount, const RelocEntryCode* codeOf) {
   bool any = rows && count > 0;
   bool indexed = any && nameSlots && slotCount > 0;
-  gStatic.Fill({rows, any ? count : 0, indexed ? nameSlots : nullptr, indexed ? slotCount : 0});
+  gStatic.Fill({rows, any ? count : 0, indexed ? nameSlots : nullptr, indexed ? slotCount : 0,
+               any ? codeOf : nullptr});
   delete gMap;
   gMap = nullptr;
   ForgetIndexes();
@@ -149,7 +167,7 @@ int32_t CountRelocEntries() { return gStatic->count + (int32_t)AddedEntries().Co
 
 RelocEntry* GetRelocEntry(int32_t index) {
   if (index < 0 || index >= CountRelocEntries()) return nullptr;
-  if (index < gStatic->count) return const_cast<RelocEntry*>(&gStatic->rows[index]);
+  if (index < gStatic->count) return Filled(const_cast<RelocEntry*>(&gStatic->rows[index]));
   return AddedEntries()[(uint32_t)(index - gStatic->count)];
 }
 

@@ -19,8 +19,18 @@ static_assert(sizeof(RelocEntry) == 16, "entry-point rows are four 32-bit words"
 // another table (tests do) forgets the name map, which is built again. The
 // name index of the rows (runtime/linking/EntryPointIndex.h) comes with them
 // when the build made it; else it is made on the first lookup.
+//
+// With codeOf (one function per row), a row's code may be left null: it is
+// filled from its function when the row is first handed out (FindRelocEntry,
+// GetRelocEntry), so that start-up runs only the functions of the rows a
+// program links, and the rows must then be writable. The fill is a single
+// aligned 32-bit atomic store of a value every thread computes alike, so
+// lookups on several threads may race on it harmlessly. Read rows through
+// those two functions, never through the pointer handed over.
+using RelocEntryCode = void* (*)();
 void RegisterEntryPointTable(const RelocEntry* rows, int32_t count,
-                             const uint16_t* nameSlots = nullptr, int32_t slotCount = 0);
+                             const uint16_t* nameSlots = nullptr, int32_t slotCount = 0,
+                             const RelocEntryCode* codeOf = nullptr);
 int32_t StaticRelocEntryCount();
 
 template <typename T>

@@ -2,6 +2,7 @@
 #include "support/memory/CString.h"
 
 #include <stdlib.h>
+#include <cpuid.h>
 #include <emmintrin.h>
 #include <string.h>
 
@@ -134,10 +135,12 @@ __attribute__((target("sse2"), force_align_arg_pointer)) int32_t CompareFoldedBl
   return CompareFoldedWords(a + i, b + i, n - i);
 }
 
+// One cpuid on first use: the compiler's own feature check would bring a
+// start-up constructor that probes every feature of the processor.
 bool HasSSE2() {
   static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse2") != 0;
+    unsigned eax, ebx, ecx, edx;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE2) != 0;
   }();
   return has;
 }

@@ -5,6 +5,7 @@
 // passes.
 #include "support/strings/UtfConversion.h"
 
+#include <cpuid.h>
 #include <emmintrin.h>
 #include <string.h>
 
@@ -113,10 +114,12 @@ inline unsigned char* PutUnit(unsigned char* o, uint32_t unit) {
 // it aligned.
 #define QN_SSE2 __attribute__((target("sse2"), force_align_arg_pointer))
 
+// One cpuid on first use: the compiler's own feature check would bring a
+// start-up constructor that probes every feature of the processor.
 bool HasSSE2() {
   static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse2") != 0;
+    unsigned eax, ebx, ecx, edx;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE2) != 0;
   }();
   return has;
 }

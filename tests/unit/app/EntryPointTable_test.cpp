@@ -33,7 +33,16 @@ const Added& FirstAddedEntry() {
   return first;
 }
 
-const RelocEntry* Rows() { return StaticEntryPoints().rows; }
+// The static rows with every row's code filled: start-up leaves a row's
+// code to its first lookup, and these tests compare whole rows.
+const RelocEntry* Rows() {
+  static bool filled = [] {
+    for (int32_t i = 0; i < StaticRelocEntryCount(); ++i) GetRelocEntry(i);
+    return true;
+  }();
+  (void)filled;
+  return StaticEntryPoints().rows;
+}
 int32_t RowCount() { return StaticEntryPoints().count; }
 
 // Index of the first static row named name (case-blind), -1 when none.
@@ -184,6 +193,7 @@ TEST(EntryPointTable, PinnedRowsStandInTheirPlaces) {
 // the table the runtime assembles from its lists, row for row.
 TEST(EntryPointTable, TheTableTheBuildMadeIsTheTableAssembledFromTheLists) {
   EntryPointRows assembled = AssembleEntryPointRows(EntryPointTableSources());
+  for (int32_t i = 0; i < StaticRelocEntryCount(); ++i) GetRelocEntry(i);  // every code filled
   const EntryPointRows& used = StaticEntryPoints();
   ASSERT_EQ(assembled.count, used.count);
   for (int32_t i = 0; i < used.count; ++i) {

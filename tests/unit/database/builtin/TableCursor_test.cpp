@@ -371,3 +371,33 @@ TEST_F(TableCursorTest, ColumnUpdateInfoNamesTheRowByItsKey) {
 }
 
 }  // namespace
+
+// An equality on the one key column seeks the key and meets one row at
+// most; a row of the key added after the seek is met all the same.
+TEST_F(TableCursorTest, AKeyLookupMeetsItsRowOrOneAddedAfterTheSeek) {
+  typedef std::vector<int> V;
+  struct Case {
+    const char* id;
+    V ids;
+  } cases[] = {{"3", {3}}, {"03", {3}}, {"-3", {}}, {"9", {}}, {"3.5", {}}, {"1e0", {1}}};
+  for (const Case& k : cases) EXPECT_EQ(Ids(Compare(kSqlEqual, "id", k.id)), k.ids) << k.id;
+  EXPECT_EQ(Ids(Join(kSqlAnd, Compare(kSqlEqual, "id", "2"), Compare(kSqlLike, "name", "b%"))),
+            V{});
+  EXPECT_EQ(Ids(Join(kSqlAnd, Compare(kSqlLike, "name", "a%"), Compare(kSqlEqual, "id", "2"))),
+            V{2});
+
+  SqlBoundCondition* five = Compare(kSqlEqual, "id", "5");
+  qndbTableCursor* c = Open({"id"}, five);
+  SqlBoundConditionFree(five);
+  ASSERT_NE(c, nullptr);
+  Add({{"id", "5"}, {"name", "cherry"}});
+  ASSERT_TRUE(QndbCursorMoveNext(c));
+  const void* v;
+  uint8_t type;
+  int32_t length;
+  QndbCursorColumnValue(c, 0, &v, &type, &length);
+  ASSERT_EQ(type, QN_DB_TYPE_INTEGER);
+  EXPECT_EQ(*(const int32_t*)v, 5);
+  EXPECT_FALSE(QndbCursorMoveNext(c));
+  QndbCursorClose(c);
+}

@@ -604,3 +604,88 @@ TEST_F(TreeTest, SplitsAmongDeletedRowsOutOfOrderKeepEveryLiveKeyReachable) {
     }
   }
 }
+
+// A seek keeps the places it found in a clean block for the next seek:
+// changes to the block, and their commit or rollback, are seen all the
+// same.
+TEST_F(TreeTest, SeeksSeeChangesToBlocksTheySearchedBefore) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  for (int i = 10; i <= 200; i += 10)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, i)}), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  qndbTree* tree = Table("t", keyColumns);
+  auto live = [&](int i) {
+    bool duplicate = false;
+    EXPECT_TRUE(tree->Seek(KeyOf(Row({Int(1, i)})), &duplicate)) << i;
+    return duplicate;
+  };
+  auto remove = [&](int i) {
+    bool duplicate;
+    ASSERT_TRUE(tree->Seek(KeyOf(Row({Int(1, i)})), &duplicate) && duplicate) << i;
+    ASSERT_TRUE(tree->StepMatching() && tree->DeleteCurrent()) << i;
+  };
+  struct Case {
+    int removed, added;
+    bool commit;
+  } cases[] = {{50, 55, true}, {60, 65, false}, {55, 57, true}};
+  for (const Case& c : cases) {
+    for (int i = 0; i <= 210; i += 5) live(i);  // every place searched while clean
+    EXPECT_TRUE(live(c.removed));
+    remove(c.removed);
+    ASSERT_TRUE(Insert(tree, Row({Int(1, c.added)})));
+    EXPECT_FALSE(live(c.removed));
+    EXPECT_TRUE(live(c.added));
+    ASSERT_TRUE(c.commit ? CommitTransaction(file) : RollbackTransaction(file));
+    EXPECT_EQ(live(c.removed), !c.commit) << c.removed;
+    EXPECT_EQ(live(c.added), c.commit) << c.added;
+  }
+  delete tree;
+  EXPECT_EQ(Ints("t", keyColumns),
+            (std::vector<int32_t>{10, 20, 30, 40, 57, 60, 70, 80, 90, 100, 110, 120, 130, 140,
+                                  150, 160, 170, 180, 190, 200}));
+}
+
+// Seeks compare short keys with the kept first bytes of the records' keys:
+// texts of every length around those 8 bytes (some ending in zero bytes,
+// whose keys differ only in length), and a null key, are found as a
+// comparison of whole keys finds them, on the first seek of a block and on
+// later ones.
+TEST_F(TreeTest, SeeksOrderKeysOfEveryLengthAsWholeKeysDo) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  std::vector<std::string> stored;
+  for (int n = 0; n <= 12; n++)
+    for (char c : {'a', 'b', 'm'})
+      if (n > 0 || c == 'a') stored.push_back(std::string(n, c) + std::string(n % 2, '\0'));
+  for (const std::string& s : stored)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Text(1, s)}), true)) << s;
+  ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(2, 7)}), true));  // no key column: null
+  ASSERT_TRUE(CommitTransaction(file));
+  std::vector<std::string> keys;  // of the stored rows, in order
+  for (const std::string& s : stored) keys.push_back(KeyOf(Row({Text(1, s)})));
+  keys.push_back(KeyOf(Row({Int(2, 7)})));
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::string> probes = {KeyOf(Row({Int(2, 7)}))};
+  for (int n = 0; n <= 13; n++)
+    for (char c : {'a', 'b', 'c', 'm', 'z'}) {
+      probes.push_back(KeyOf(Row({Text(1, std::string(n, c))})));
+      for (int zeros = 1; zeros <= 2; zeros++)
+        probes.push_back(KeyOf(Row({Text(1, std::string(n, c) + std::string(zeros, '\0'))})));
+    }
+  qndbTree* tree = Table("t", keyColumns);
+  for (int round = 0; round < 2; round++)
+    for (const std::string& probe : probes) {
+      bool duplicate;
+      ASSERT_TRUE(tree->Seek(probe, &duplicate));
+      auto next = std::lower_bound(keys.begin(), keys.end(), probe);
+      EXPECT_EQ(duplicate, next != keys.end() && *next == probe);
+      if (next == keys.end()) {
+        EXPECT_FALSE(tree->StepMatching());
+        continue;
+      }
+      ASSERT_TRUE(tree->StepMatching());
+      std::string key;
+      ASSERT_TRUE(tree->CurrentKey(&key));
+      EXPECT_EQ(key, *next) << round;
+    }
+  delete tree;
+}
