@@ -3,9 +3,12 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "builtins/text/NumberText.h"
 #include "database/sql/SqlRowRecord.h"
+#include "database/store/TempRecordFile.h"
 #include "support/streams/DataFile.h"
 
 namespace {
@@ -31,8 +34,8 @@ const uint8_t kWeights[256] = {
 
 // 0 no value, 1 numbers, 2 texts, 3 the rest (a sort calls this for every
 // comparison: a switch, not the value functions).
-int Rank(const SqlValue& v) {
-  switch (v.type) {
+int Rank(uint8_t type) {
+  switch (type) {
     case kDbTypeNull: return 0;
     case kDbTypeSmallInt:
     case kDbTypeInteger:
@@ -47,84 +50,210 @@ int Rank(const SqlValue& v) {
   }
 }
 
-double Number(const SqlValue& v) {
-  const char* p = v.bytes.data();
+double Number(const SqlValueRef& v) {
   switch (v.type) {
     case kDbTypeSmallInt: {
       int16_t n;
-      memcpy(&n, p, 2);
+      memcpy(&n, v.data, 2);
       return n;
     }
     case kDbTypeInteger: {
       int32_t n;
-      memcpy(&n, p, 4);
+      memcpy(&n, v.data, 4);
       return n;
     }
     case kDbTypeFloat: {
       float f;
-      memcpy(&f, p, 4);
+      memcpy(&f, v.data, 4);
       return f;
     }
     default: {
       double d;
-      memcpy(&d, p, 8);
+      memcpy(&d, v.data, 8);
       return d;
     }
   }
 }
 
-int Sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
+int CompareBytes(const SqlValueRef& a, const SqlValueRef& b) {
+  int c = memcmp(a.data, b.data, std::min(a.size, b.size));
+  if (c) return c < 0 ? -1 : 1;
+  return a.size == b.size ? 0 : a.size < b.size ? -1 : 1;
+}
 
 int32_t gBudget = kSqlSortBudget;
 
-size_t Bytes(const SqlRow& row) {
-  size_t n = 0;
-  for (const SqlValue& v : row) n += v.bytes.size();
-  return n;
+// The order of rows: the keys, then all columns; the first valid key
+// (first, -1 for none) also gives each row a prefix, a number whose order
+// agrees with the rows' wherever two prefixes differ, so that most
+// comparisons are one of numbers.
+struct RowOrder {
+  std::vector<SqlSortKey> keys;
+  int32_t columns = 0;
+  int32_t first = -1;
+  bool firstDescending = false;
+
+  RowOrder(const std::vector<SqlSortKey>& sortKeys, int32_t columnCount)
+      : columns(columnCount) {
+    for (const SqlSortKey& key : sortKeys)
+      if (key.index >= 0 && key.index < columnCount) keys.push_back(key);
+    if (!keys.empty()) {
+      first = keys[0].index;
+      firstDescending = keys[0].descending;
+    }
+  }
+
+  // The rank in the top byte, then for a text the weights of its first 7
+  // bytes, a shorter one padded with the smallest weight; the order of
+  // anything else within its rank is left to the comparison.
+  uint64_t Prefix(const SqlValueRef& v) const {
+    if (first < 0) return 0;
+    int rank = Rank(v.type);
+    uint64_t prefix = (uint64_t)rank << 56;
+    if (rank == 2) {
+      const uint8_t* p = (const uint8_t*)v.data;
+      size_t n = std::min(v.size, (size_t)7);
+      uint32_t high = 0, low = 0;  // bytes 0-2 and 3-6
+      for (size_t i = 0; i < n && i < 3; i++) high |= (uint32_t)kWeights[p[i]] << (16 - 8 * i);
+      for (size_t i = 3; i < n; i++) low |= (uint32_t)kWeights[p[i]] << (48 - 8 * i);
+      prefix |= (uint64_t)high << 32 | low;
+    }
+    return firstDescending ? ~prefix : prefix;
+  }
+  uint64_t RecordPrefix(const char* record) const {
+    return first < 0 ? 0 : Prefix(SqlRowRecordValue(record, first));
+  }
+
+  int Compare(const char* a, const char* b) const {
+    for (const SqlSortKey& key : keys) {
+      int c = SqlCompareValueRefs(SqlRowRecordValue(a, key.index), SqlRowRecordValue(b, key.index));
+      if (c) return key.descending ? -c : c;
+    }
+    for (int32_t i = 0; i < columns; i++)
+      if (int c = SqlCompareValueRefs(SqlRowRecordValue(a, i), SqlRowRecordValue(b, i))) return c;
+    return 0;
+  }
+};
+
+// A row held in memory: its prefix and where its record starts.
+struct Held {
+  uint64_t prefix;
+  uint32_t offset;
+};
+
+// Byte b (0 the lowest) of a prefix.
+inline uint32_t PrefixByte(uint64_t prefix, int b) {
+  return b < 4 ? ((uint32_t)prefix >> (8 * b)) & 255 : ((uint32_t)(prefix >> 32) >> (8 * (b - 4))) & 255;
 }
+
+// The records of the rows held, back to back.
+class Arena {
+ public:
+  // Room for n more bytes at the end; the bytes before may move.
+  char* Grow(size_t n) {
+    if (n > capacity_ - size_) {
+      size_t capacity = std::max(capacity_ * 2, size_ + n + 4096);
+      std::unique_ptr<char[]> bytes(new char[capacity]);
+      if (size_) memcpy(bytes.get(), bytes_.get(), size_);
+      bytes_ = std::move(bytes);
+      capacity_ = capacity;
+    }
+    char* at = bytes_.get() + size_;
+    size_ += n;
+    return at;
+  }
+  // Drops the first n bytes.
+  void Drop(size_t n) {
+    memmove(bytes_.get(), bytes_.get() + n, size_ - n);
+    size_ -= n;
+  }
+  char* data() const { return bytes_.get(); }
+  size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+// A run on disk, read a block at a time, and its current record.
+struct Run {
+  int64_t next;   // the first byte of the run not yet read
+  int64_t end;    // the byte after the run
+  std::string block;  // bytes read, from the current record on
+  size_t at = 0;      // the current record's place in block
+  int32_t size = 0;   // its bytes, head included; 0 before the first
+  int64_t offset;     // its place in the data file
+  uint64_t prefix = 0;
+  const char* Record() const { return block.data() + at; }
+};
 
 class SortedSource : public SqlRowSource {
  public:
   SortedSource(SqlRowSource* source, const std::vector<SqlSortKey>& keys)
-      : keys_(keys), budget_((size_t)gBudget) {
+      : order_(keys, source->ColumnCount()), budget_((size_t)gBudget) {
     int32_t n = source->ColumnCount();
     for (int32_t i = 0; i < n; i++) names_.push_back(source->ColumnName(i));
   }
-  ~SortedSource() override { TempRecordFileDispose(runs_); }
+  ~SortedSource() override { TempRecordFileDispose(file_); }
 
   // Reads every row of the source; false when the run file failed.
   bool Read(SqlRowSource* source) {
     int32_t n = ColumnCount();
     for (bool ok = source->First(); ok; ok = source->Next()) {
-      SqlRow row((size_t)n);
-      for (int32_t i = 0; i < n; i++) row[i] = source->Value(i);
-      size_t bytes = Bytes(row);
-      if (!rows_.empty() && held_ + bytes > budget_ && !Merge()) return false;
-      held_ += bytes;
-      rows_.push_back(std::move(row));
+      // The row goes after the rows held, packed as its record.
+      size_t start = arena_.size();
+      arena_.Grow(kSqlRowRecordHead);
+      size_t bytes = 0;
+      uint64_t prefix = 0;
+      for (int32_t i = 0; i < n; i++) {
+        SqlValue v = source->Value(i);
+        bytes += v.bytes.size();
+        if (i == order_.first) {
+          SqlValueRef ref;
+          ref.type = v.type;
+          ref.data = v.bytes.data();
+          ref.size = v.bytes.size();
+          prefix = order_.Prefix(ref);
+        }
+        SqlPutRecordValue(arena_.Grow(SqlRecordValueBytes(v)), v);
+      }
+      size_t rest = arena_.size() - start - kSqlRowRecordHead;
+      if (rest > (size_t)(INT32_MAX - kSqlRowRecordHead)) return false;
+      SqlPutRecordHead(arena_.data() + start, (int32_t)rest);
+      if (!held_.empty() && heldBytes_ + bytes > budget_) {
+        // The rows before it make a run; it starts the next.
+        if (!Spill(start)) return false;
+        arena_.Drop(start);
+        start = 0;
+      }
+      heldBytes_ += bytes;
+      held_.push_back(Held{prefix, (uint32_t)start});
       // Timers, background work and other threads go on during a long read.
       RuntimeBackgroundTask();
     }
-    if (runs_ && !rows_.empty() && !Merge()) return false;
-    if (!runs_) SortHeld();
-    return true;
+    if (!file_) {
+      SortHeld();
+      return true;
+    }
+    return (held_.empty() || Spill(arena_.size())) && StartMerge();
   }
-  int32_t Merges() const { return merges_; }
+  int32_t Merges() const { return (int32_t)runs_.size(); }
 
   bool First() override { return Seek(0); }
-  bool Next() override { return Seek(current_ + 1); }
+  bool Next() override { return Seek(position_ + 1); }
   bool Seek(int32_t n) override {
-    current_ = n;
-    if (!runs_) return n >= 0 && n < (int32_t)rows_.size();
-    if (n < 0 || n >= TempRecordFileCount(runs_)) return false;
-    // Reading on from the record before needs no positioning.
-    DataFile* in = n == streamAt_ ? runs_->data : TempRecordFileSeek(runs_, n);
-    streamAt_ = -1;
-    if (!in || !SqlReadRowRecord(in, ColumnCount(), &row_)) {
-      row_.clear();
-      return false;
+    position_ = n;
+    current_ = nullptr;
+    if (n < 0) return false;
+    if (!file_) {
+      if (n >= (int32_t)held_.size()) return false;
+      current_ = arena_.data() + held_[n].offset;
+      return true;
     }
-    streamAt_ = n + 1;
+    if (n < served_) return n == served_ - 1 && pending_ >= 0 ? Take(pending_) : ReadServed(n);
+    while (served_ <= n)
+      if (!Serve()) return false;
     return true;
   }
   int32_t ColumnCount() override { return (int32_t)names_.size(); }
@@ -132,90 +261,255 @@ class SortedSource : public SqlRowSource {
     return i >= 0 && i < ColumnCount() ? names_[i] : std::string();
   }
   SqlValue Value(int32_t i) override {
-    const SqlRow* row = runs_ ? &row_ : current_ >= 0 && current_ < (int32_t)rows_.size()
-                                            ? &rows_[current_] : nullptr;
-    if (!row || i < 0 || i >= (int32_t)row->size()) return SqlValue();
-    return (*row)[i];
+    if (!current_ || i < 0 || i >= ColumnCount()) return SqlValue();
+    return SqlValueFromRef(SqlRowRecordValue(current_, i));
   }
 
  private:
-  void SortHeld() {
-    std::stable_sort(rows_.begin(), rows_.end(), [this](const SqlRow& a, const SqlRow& b) {
-      return SqlCompareRows(a, b, keys_) < 0;
-    });
+  bool Before(const Held& a, const Held& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    int c = order_.Compare(arena_.data() + a.offset, arena_.data() + b.offset);
+    // Rows equal in every column keep the order they came in.
+    return c ? c < 0 : a.offset < b.offset;
   }
-  // Sorts the rows held and merges them with the run file into a new one,
-  // which replaces it; the rows held are given up. On equal rows the run
-  // file's, read earlier, go first.
-  bool Merge() {
+  // By the prefixes first, a byte at a time from the lowest (a pass for
+  // each byte in which they differ; each pass keeps the order of the one
+  // before), then rows of equal prefixes by the comparison.
+  void SortHeld() {
+    size_t n = held_.size();
+    auto before = [this](const Held& a, const Held& b) { return Before(a, b); };
+    if (n < 64) {
+      std::sort(held_.begin(), held_.end(), before);
+      return;
+    }
+    std::vector<uint32_t> counts(8 * 256);
+    for (const Held& h : held_)
+      for (int b = 0; b < 8; b++) counts[256 * b + PrefixByte(h.prefix, b)]++;
+    std::vector<Held> other(n);
+    Held* from = held_.data();
+    Held* to = other.data();
+    for (int b = 0; b < 8; b++) {
+      uint32_t* count = &counts[256 * b];
+      if (count[PrefixByte(from[0].prefix, b)] == n) continue;
+      uint32_t sum = 0;
+      for (int k = 0; k < 256; k++) {
+        uint32_t c = count[k];
+        count[k] = sum;
+        sum += c;
+      }
+      for (size_t i = 0; i < n; i++) to[count[PrefixByte(from[i].prefix, b)]++] = from[i];
+      std::swap(from, to);
+    }
+    if (from != held_.data()) std::copy(from, from + n, held_.data());
+    for (size_t i = 0; i < n;) {
+      size_t j = i + 1;
+      while (j < n && held_[j].prefix == held_[i].prefix) j++;
+      if (j - i > 1) std::sort(held_.begin() + i, held_.begin() + j, before);
+      i = j;
+    }
+  }
+
+  // Sorts the rows held, whose records end at end in the arena, and
+  // appends them to the data file as a new run; they are given up.
+  bool Spill(size_t end) {
+    if (!file_ && !(file_ = TempRecordFileCreate())) return false;
     SortHeld();
-    TempRecordFile* out = TempRecordFileCreate();
-    if (!out) return false;
-    int32_t left = TempRecordFileCount(runs_);
-    DataFile* in = left ? TempRecordFileSeek(runs_, 0) : nullptr;
-    SqlRow old;
-    bool ok = !left || (in && SqlReadRowRecord(in, ColumnCount(), &old));
-    size_t r = 0;
-    while (ok && (r < rows_.size() || left > 0)) {
-      if (r < rows_.size() && (left == 0 || SqlCompareRows(rows_[r], old, keys_) < 0)) {
-        ok = SqlWriteRow(out, rows_[r]);
-        SqlRow().swap(rows_[r++]);
-      } else {
-        ok = SqlWriteRow(out, old) && (--left == 0 || SqlReadRowRecord(in, ColumnCount(), &old));
+    std::string block;
+    int64_t start = -1;
+    const size_t kBlock = 65536;
+    for (size_t i = 0; i < held_.size(); i++) {
+      const char* record = arena_.data() + held_[i].offset;
+      block.append(record, (size_t)(kSqlRowRecordHead + SqlRowRecordRest(record)));
+      if (block.size() >= kBlock || i + 1 == held_.size()) {
+        int64_t at = TempRecordFileAppendBytes(file_, block.data(), (int32_t)block.size());
+        if (at < 0) return false;
+        if (start < 0) start = at;
+        block.clear();
       }
     }
-    if (!ok) {
-      TempRecordFileDispose(out);
+    Run run;
+    run.next = run.offset = start;
+    run.end = start + (int64_t)end;
+    runs_.push_back(std::move(run));
+    held_.clear();
+    heldBytes_ = 0;
+    return true;
+  }
+
+  // Makes the run's next record current; false at its end or when it
+  // cannot be read (failed_).
+  bool Advance(Run* run) {
+    run->offset += run->size;
+    run->at += (size_t)run->size;
+    run->size = 0;
+    if (run->offset >= run->end) return false;
+    if (!Fill(run, kSqlRowRecordHead)) return false;
+    int32_t rest = SqlRowRecordRest(run->Record());
+    if (rest < 0 || rest > run->end - run->offset - kSqlRowRecordHead ||
+        !Fill(run, (size_t)(kSqlRowRecordHead + rest)) ||
+        !SqlCheckRowRecord(run->Record(), kSqlRowRecordHead + rest, ColumnCount())) {
+      failed_ = true;
       return false;
     }
-    TempRecordFileDispose(runs_);
-    runs_ = out;
-    streamAt_ = -1;
-    rows_.clear();
-    held_ = 0;
-    merges_++;
+    run->size = kSqlRowRecordHead + rest;
+    run->prefix = order_.RecordPrefix(run->Record());
+    return true;
+  }
+  // Reads on until the run's block holds n bytes from its current record.
+  bool Fill(Run* run, size_t n) {
+    size_t have = run->block.size() - run->at;
+    if (have >= n) return true;
+    run->block.erase(0, run->at);
+    run->at = 0;
+    size_t want = std::min(std::max(n - have, blockSize_), (size_t)(run->end - run->next));
+    if (have + want < n) {
+      failed_ = true;
+      return false;
+    }
+    run->block.resize(have + want);
+    if (!TempRecordFileReadAt(file_, run->next, &run->block[have], (int32_t)want)) {
+      failed_ = true;
+      return false;
+    }
+    run->next += (int64_t)want;
+    return true;
+  }
+
+  // Whether run a's record goes after run b's (the heap's order: its top
+  // is the record that goes first); of equal rows the earlier run's first.
+  bool After(int32_t a, int32_t b) const {
+    const Run& x = runs_[a];
+    const Run& y = runs_[b];
+    if (x.prefix != y.prefix) return x.prefix > y.prefix;
+    int c = order_.Compare(x.Record(), y.Record());
+    return c ? c > 0 : a > b;
+  }
+  bool StartMerge() {
+    // A block for each run out of the budget, between 4 and 64 KB.
+    blockSize_ = std::min(std::max(budget_ / runs_.size(), (size_t)4096), (size_t)65536);
+    for (int32_t r = 0; r < (int32_t)runs_.size(); r++)
+      if (Advance(&runs_[r])) heap_.push_back(r);
+    if (failed_) return false;
+    for (size_t i = heap_.size() / 2; i-- > 0;) SiftDown(i);
+    return true;
+  }
+  // Moves the run at place i of the heap down to where it belongs.
+  void SiftDown(size_t i) {
+    size_t n = heap_.size();
+    int32_t r = heap_[i];
+    for (;;) {
+      size_t child = 2 * i + 1;
+      if (child >= n) break;
+      if (child + 1 < n && After(heap_[child], heap_[child + 1])) child++;
+      if (!After(r, heap_[child])) break;
+      heap_[i] = heap_[child];
+      i = child;
+    }
+    heap_[i] = r;
+  }
+  // The next row of the merge, numbered in the data file.
+  bool Serve() {
+    if (pending_ >= 0) {
+      pending_ = -1;
+      // The run served last stands on top: its next record takes its place.
+      if (!Advance(&runs_[heap_[0]])) {
+        if (failed_) return false;
+        heap_[0] = heap_.back();
+        heap_.pop_back();
+      }
+      if (!heap_.empty()) SiftDown(0);
+    }
+    if (heap_.empty()) return false;
+    int32_t r = heap_[0];
+    if (!TempRecordFileAddRecord(file_, (int32_t)runs_[r].offset)) {
+      failed_ = true;
+      return false;
+    }
+    served_++;
+    pending_ = r;
+    return Take(r);
+  }
+  bool Take(int32_t r) {
+    current_ = runs_[r].Record();
+    return true;
+  }
+  // A row served before, read back where the numbering says it lies.
+  bool ReadServed(int32_t n) {
+    DataFile* in = TempRecordFileSeek(file_, n);
+    char head[kSqlRowRecordHead];
+    int32_t actual = 0;
+    if (!in || !in->Read(head, kSqlRowRecordHead, &actual) || actual != kSqlRowRecordHead)
+      return false;
+    int32_t rest = SqlRowRecordRest(head);
+    if (rest < 0) return false;
+    row_.assign(head, (size_t)kSqlRowRecordHead);
+    row_.resize((size_t)(kSqlRowRecordHead + rest));
+    if (rest && (!in->Read(&row_[kSqlRowRecordHead], rest, &actual) || actual != rest)) return false;
+    if (!SqlCheckRowRecord(row_.data(), (int32_t)row_.size(), ColumnCount())) return false;
+    current_ = row_.data();
     return true;
   }
 
   std::vector<std::string> names_;
-  std::vector<SqlSortKey> keys_;
+  RowOrder order_;
   size_t budget_;
-  std::vector<SqlRow> rows_;  // held in memory; all of them when runs_ is null
-  size_t held_ = 0;           // their bytes of values
-  TempRecordFile* runs_ = nullptr;
-  int32_t merges_ = 0;
-  int32_t current_ = -1;
-  SqlRow row_;          // the current row, read from runs_
-  int32_t streamAt_ = -1;  // the record at which runs_'s data stream stands
+  Arena arena_;             // the records of the rows held
+  std::vector<Held> held_;  // all rows, sorted, when nothing was spilled
+  size_t heldBytes_ = 0;    // their bytes of values
+  TempRecordFile* file_ = nullptr;  // the runs; numbered in the merged order
+  std::vector<Run> runs_;
+  size_t blockSize_ = 65536;
+  std::vector<int32_t> heap_;  // the runs with a record, first to go on top
+  int32_t pending_ = -1;       // the run whose record was served last
+  int32_t served_ = 0;         // rows the merge gave so far
+  bool failed_ = false;
+  int32_t position_ = -1;
+  const char* current_ = nullptr;  // the current row's record
+  std::string row_;                // a row served before, read back
 };
+
+SqlValueRef Ref(const SqlValue& v) {
+  SqlValueRef ref;
+  ref.type = v.type;
+  ref.data = v.bytes.data();
+  ref.size = v.bytes.size();
+  return ref;
+}
 
 }  // namespace
 
-int SqlCompareValues(const SqlValue& a, const SqlValue& b) {
-  int ra = Rank(a), rb = Rank(b);
+int SqlCompareValueRefs(const SqlValueRef& a, const SqlValueRef& b) {
+  int ra = Rank(a.type), rb = Rank(b.type);
   if (ra != rb) return ra < rb ? -1 : 1;
   switch (ra) {
     case 0:
       return 0;
     case 1: {
+      // No number (NaN) goes before all others, so that the order stays
+      // one a sort can rely on.
       double x = Number(a), y = Number(b);
+      bool nx = std::isnan(x), ny = std::isnan(y);
+      if (nx || ny) return nx == ny ? 0 : nx ? -1 : 1;
       return x < y ? -1 : x > y ? 1 : 0;
     }
     case 2: {
       // The weights are a permutation of the byte values: the first byte
       // that differs decides by its weight.
-      size_t n = std::min(a.bytes.size(), b.bytes.size());
-      const uint8_t* x = (const uint8_t*)a.bytes.data();
-      const uint8_t* y = (const uint8_t*)b.bytes.data();
+      size_t n = std::min(a.size, b.size);
+      const uint8_t* x = (const uint8_t*)a.data;
+      const uint8_t* y = (const uint8_t*)b.data;
       for (size_t i = 0; i < n; i++)
         if (x[i] != y[i]) return kWeights[x[i]] < kWeights[y[i]] ? -1 : 1;
-      if (a.bytes.size() != b.bytes.size()) return a.bytes.size() < b.bytes.size() ? -1 : 1;
-      return 0;
+      return a.size == b.size ? 0 : a.size < b.size ? -1 : 1;
     }
     default:
       if (a.type != b.type) return a.type < b.type ? -1 : 1;
-      return Sign(a.bytes.compare(b.bytes));
+      return CompareBytes(a, b);
   }
+}
+
+int SqlCompareValues(const SqlValue& a, const SqlValue& b) {
+  return SqlCompareValueRefs(Ref(a), Ref(b));
 }
 
 int SqlCompareRows(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b,

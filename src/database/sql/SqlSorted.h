@@ -21,6 +21,7 @@
 #include "database/sql/SqlSelect.h"
 
 // -1, 0 or 1.
+int SqlCompareValueRefs(const SqlValueRef& a, const SqlValueRef& b);
 int SqlCompareValues(const SqlValue& a, const SqlValue& b);
 int SqlCompareRows(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b,
                    const std::vector<SqlSortKey>& keys);

@@ -19,6 +19,14 @@ struct SqlValue {
   bool IsNull() const { return type == kDbTypeNull; }
 };
 
+// A value's type and bytes where they already lie (in a row record, say),
+// for reading and comparing without a copy.
+struct SqlValueRef {
+  uint8_t type = kDbTypeNull;
+  const char* data = nullptr;
+  size_t size = 0;
+};
+
 // The value of the column in an engine cursor's current row, taken with
 // ColumnValue and handed back with ReleaseValue at once (a string record,
 // type 18, becomes text). No value without ColumnValue.

@@ -4,8 +4,14 @@
 // byte 4 * i (host byte order; nothing else reads it). A record's length is
 // not stored: its own format says where it ends. The files are anonymous
 // and vanish when the pair is disposed of (or the process ends).
+//
+// Records may also be written in blocks of bytes, unnumbered, and numbered
+// afterwards in any order (a sort writes its runs, then numbers the
+// records in their merged order): the numbering points into the data.
 #pragma once
 #include <stdint.h>
+
+#include <vector>
 
 class DataFile;
 
@@ -18,6 +24,10 @@ struct TempRecordFile {
   // slot, so appending needs no positioning; anything else clears it.
   bool appending = false;
   int64_t dataEnd = 0;
+  // The starts of the newest records numbered by TempRecordFileAddRecord
+  // that the index file does not hold yet: they go there in one write when
+  // there are many, and before the index is used otherwise.
+  std::vector<int32_t> unwritten;
 };
 
 // A new, empty pair; null when either file cannot be made (nothing is
@@ -31,6 +41,15 @@ DataFile* TempRecordFileNewRecord(TempRecordFile* file);
 // it cannot be written. Records appended one after another cost a write
 // each, no positioning.
 bool TempRecordFileAppend(TempRecordFile* file, const void* bytes, int32_t n);
+// Appends n bytes to the data file without numbering a record; answers
+// the offset of their first byte, or -1 when they cannot be written (the
+// data stops short of 2 GiB).
+int64_t TempRecordFileAppendBytes(TempRecordFile* file, const void* bytes, int32_t n);
+// Numbers a new record that starts at offset in the data file; false when
+// the index cannot be written.
+bool TempRecordFileAddRecord(TempRecordFile* file, int32_t offset);
+// Reads n bytes at offset of the data file; false unless all are read.
+bool TempRecordFileReadAt(TempRecordFile* file, int64_t offset, void* bytes, int32_t n);
 // Forgets the newest record (one that could not be written whole); its
 // bytes stay in the data file, unreachable.
 void TempRecordFileDiscardLast(TempRecordFile* file);

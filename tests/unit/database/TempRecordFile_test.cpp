@@ -52,6 +52,42 @@ TEST(TempRecordFile, RecordsOfAnyLengthGetConsecutiveNumbers) {
   TempRecordFileDispose(file);
 }
 
+// Bytes written in blocks and numbered afterwards in another order, more
+// numbers than one write of the index gathers, then records appended
+// whole after them: each number finds its record.
+TEST(TempRecordFile, BlocksNumberedLaterInAnyOrder) {
+  TempRecordFile* file = TempRecordFileCreate();
+  ASSERT_NE(nullptr, file);
+  std::string block;
+  for (int i = 0; i < 10000; i++) block += (char)('a' + i % 26);
+  EXPECT_EQ(0, TempRecordFileAppendBytes(file, block.data(), 6000));
+  EXPECT_EQ(6000, TempRecordFileAppendBytes(file, block.data() + 6000, 4000));
+  for (int32_t i = 9999; i >= 0; i--) ASSERT_TRUE(TempRecordFileAddRecord(file, i));
+  char byte = 0;
+  EXPECT_TRUE(TempRecordFileReadAt(file, 27, &byte, 1));
+  EXPECT_EQ('b', byte);
+  char two[2];
+  EXPECT_FALSE(TempRecordFileReadAt(file, 9999, two, 2));  // one byte is left there
+  ASSERT_TRUE(TempRecordFileAppend(file, "new", 3));
+  ASSERT_TRUE(TempRecordFileAppend(file, "er", 2));
+  TempRecordFileAddRecord(file, 2);
+  ASSERT_TRUE(TempRecordFileAppend(file, "last", 4));
+  EXPECT_EQ(10004, TempRecordFileCount(file));
+  EXPECT_EQ(std::string(1, block[9999]), ReadAt(file, 0, 1));
+  EXPECT_EQ(std::string(1, block[0]), ReadAt(file, 9999, 1));
+  EXPECT_EQ(std::string(1, block[5000]), ReadAt(file, 4999, 1));
+  EXPECT_EQ("new", ReadAt(file, 10000, 3));
+  EXPECT_EQ("er", ReadAt(file, 10001, 2));
+  EXPECT_EQ("c", ReadAt(file, 10002, 1));
+  EXPECT_EQ("last", ReadAt(file, 10003, 4));
+  // A number given up before it reached the index file is forgotten.
+  TempRecordFileAddRecord(file, 7);
+  TempRecordFileDiscardLast(file);
+  EXPECT_EQ(10004, TempRecordFileCount(file));
+  EXPECT_EQ("last", ReadAt(file, 10003, 4));
+  TempRecordFileDispose(file);
+}
+
 TEST(TempRecordFile, NullFilesAreIgnored) {
   EXPECT_EQ(0, TempRecordFileCount(nullptr));
   EXPECT_EQ(nullptr, TempRecordFileNewRecord(nullptr));

@@ -9,6 +9,8 @@
 #include <string.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "database/sql/SqlRowRecord.h"
@@ -49,7 +51,12 @@ class RowsSource : public SqlRowSource {
 std::string Show(const SqlValue& v) {
   double n;
   if (v.IsNull()) return "-";
-  if (SqlValueNumber(v, &n)) return "n" + std::to_string((long long)n);
+  if (SqlValueNumber(v, &n)) {
+    if (std::isnan(n)) return "nnan";
+    char text[32];
+    snprintf(text, sizeof text, "n%g", n);
+    return text;
+  }
   return "t" + v.bytes;
 }
 
@@ -130,6 +137,58 @@ TEST(SqlSorted, SpilledRunsGiveTheOrderOfASortInMemory) {
   int32_t merges = -1;
   EXPECT_TRUE(Sorted({}, 2, {{0, false, -1}}, 1, &merges).empty());
   EXPECT_EQ(merges, 0);
+}
+
+SqlValue Double(double d) {
+  SqlValue v;
+  v.type = kDbTypeDouble;
+  v.bytes.assign((const char*)&d, 8);
+  return v;
+}
+
+// Texts that share their first bytes, so that bytes after the first seven
+// decide, of bytes whose weights are not their order (cases, bytes above
+// 127, the zero byte), beside numbers (a NaN among them) and no values: the
+// sort, in memory and through the run files, gives the order of the value
+// comparison itself.
+TEST(SqlSorted, RowsTakeTheOrderOfTheValueComparison) {
+  std::mt19937 random(63);
+  const char letters[] = {'a', 'A', 'b', 'B', 'z', '\0', '\xe9', '\xc9', '-', '0'};
+  std::vector<SqlRow> rows;
+  for (int i = 0; i < 700; i++) {
+    SqlValue key;
+    switch (random() % 9) {
+      case 0: break;  // no value
+      case 1: key = Double(random() % 5 ? (double)(random() % 7) - 3.5 : NAN); break;
+      case 2: key = Integer((int32_t)(random() % 9) - 4); break;
+      default: {
+        const char* heads[] = {"prefix_", "prefiX", "Pre", "pr\xe9", "", "b", "B"};
+        std::string text = heads[random() % 7];
+        for (size_t n = random() % 5; n > 0; n--) text += letters[random() % 10];
+        key = Text(text);
+      }
+    }
+    rows.push_back({key, Integer((int32_t)(random() % 3))});
+  }
+  for (bool descending : {false, true}) {
+    std::vector<SqlSortKey> keys = {{0, descending, -1}};
+    std::vector<SqlRow> expected = rows;
+    std::stable_sort(expected.begin(), expected.end(), [&](const SqlRow& a, const SqlRow& b) {
+      return SqlCompareRows(a, b, keys) < 0;
+    });
+    std::vector<std::string> lines;
+    for (const SqlRow& row : expected) lines.push_back(Show(row[0]) + "|" + Show(row[1]) + "|");
+    for (int32_t budget : {0, 300}) {
+      int32_t merges = -1;
+      EXPECT_EQ(Sorted(rows, 2, keys, budget, &merges), lines) << descending << " " << budget;
+      EXPECT_EQ(merges > 0, budget > 0);
+    }
+  }
+  // A NaN is a number before all others, equal to another NaN.
+  EXPECT_EQ(SqlCompareValues(Double(NAN), Double(-1e300)), -1);
+  EXPECT_EQ(SqlCompareValues(Double(NAN), Double(NAN)), 0);
+  EXPECT_EQ(SqlCompareValues(Integer(0), Double(NAN)), 1);
+  EXPECT_EQ(SqlCompareValues(SqlValue(), Double(NAN)), -1);
 }
 
 TEST(SqlSorted, ARowBiggerThanTheBudgetIsKeptWhole) {
