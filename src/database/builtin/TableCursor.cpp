@@ -66,7 +66,8 @@ bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qnd
     if (node->op != kSqlAnd && node->op != kSqlOr) {
       copy->value = string(node->value);
       copy->number = LiteralNumber(copy->value);
-      const qndbColumnInfo* c = ColumnByName(info, string(node->column));
+      copy->column = string(node->column);
+      const qndbColumnInfo* c = ColumnByName(info, copy->column);
       if (!c) return false;
       copy->columnIndex = c->index;
       copy->type = c->type;
@@ -75,6 +76,27 @@ bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qnd
     if (!CopyCondition(info, node->left, &copy->left)) return false;
     node = node->right;
     out = &copy->right;
+  }
+}
+
+// Takes the values of a condition shaped as the copy is (the same
+// connectives, and comparisons of the same operator, function and
+// column), as a join's inner table receives for each row of the tables
+// before it: the copy's columns stay resolved. False for another shape;
+// the copy, perhaps partly changed, is then to be made anew.
+bool RefreshCondition(qndbCondition* copy, const SqlBoundCondition* node) {
+  for (;;) {
+    if (!copy || !node) return !copy && !node;
+    if (copy->op != node->op || copy->function != node->function) return false;
+    if (node->op != kSqlAnd && node->op != kSqlOr) {
+      if (copy->column.Compare(string(node->column)) != 0) return false;
+      copy->value = string(node->value);
+      copy->number = LiteralNumber(copy->value);
+      return true;
+    }
+    if (!RefreshCondition(copy->left, node->left)) return false;
+    copy = copy->right;
+    node = node->right;
   }
 }
 
@@ -249,6 +271,27 @@ bool EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
   return has && CompareEntry(file, node, e);
 }
 
+// Whether the row's key starts with the cursor's key prefix: its key
+// fields are built only as far as the prefix reaches (mostly the first
+// alone). False with *damaged for entries that cannot be read.
+bool RowHasKeyPrefix(qndbTableCursor* cursor, const uint8_t* row, uint32_t length,
+                     bool* damaged) {
+  const std::string& prefix = cursor->keyPrefix;
+  std::string& key = cursor->keyScratch;
+  key.clear();
+  const qndbTableInfo* info = cursor->info;
+  for (uint32_t k = 0; k < info->keyCount && key.size() < prefix.size(); k++) {
+    qndb::ColumnEntry entry;
+    bool found = length >= QN_DB_ROW_RECORD_LENGTH &&
+                 qndb::FindColumn(row, length, info->keyColumn[k], &entry, damaged);
+    if (length < QN_DB_ROW_RECORD_LENGTH || *damaged ||
+        !qndb::AppendKeyField(&key, found ? &entry : nullptr))
+      return !(*damaged = true);
+  }
+  return qndb::KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
+                            (const uint8_t*)prefix.data(), (uint32_t)prefix.size());
+}
+
 }  // namespace
 
 bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node) {
@@ -323,20 +366,29 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
       if (keep) return cursor->onRow = true;
     }
   }
-  std::string key;
   bool over = cursor->keyWalkOver && cursor->keyWalkMark == QndbCursorChangeMark(cursor);
-  while (!over && !cursor->keyPrefix.empty() && cursor->tree->StepMatching()) {
-    if (!cursor->tree->CurrentKey(&key) ||
-        !qndb::KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
-                            (const uint8_t*)cursor->keyPrefix.data(),
-                            (uint32_t)cursor->keyPrefix.size()))
+  // Each row of the prefix is pinned once, to be stepped to, matched
+  // against the prefix and tested.
+  uint32_t length;
+  const uint8_t* row;
+  while (!over && !cursor->keyPrefix.empty() &&
+         (row = cursor->tree->StepMatchingRecord(&length))) {
+    bool damaged = false;
+    bool inPrefix = RowHasKeyPrefix(cursor, row, length, &damaged);
+    if (!inPrefix) {
+      cursor->tree->ReleaseCurrent();
+      // The tree reports a key it cannot read.
+      std::string key;
+      if (damaged) cursor->tree->CurrentKey(&key);
       break;
+    }
     // The one row of a whole key: whether the condition keeps it or not,
     // no other follows.
     NoteKeyWalk(cursor, false);
     over = cursor->keyWalkOver;
-    if (EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition))
-      return cursor->onRow = true;
+    bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
+    cursor->tree->ReleaseCurrent();
+    if (keep) return cursor->onRow = true;
   }
   if (cursor->restarts) std::swap(cursor->spent, cursor->tree);
   delete cursor->tree;
@@ -437,11 +489,16 @@ bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* conditi
   QndbClearError(cursor->engine);
   QndbCursorReleaseValue(cursor);
   cursor->onRow = false;
-  qndbCondition* copy = nullptr;
-  bool ok = CopyCondition(cursor->info, condition, &copy);
-  QndbFreeCondition(cursor->condition);
-  cursor->condition = copy;
-  cursor->keyPrefix = ok ? KeyPrefix(cursor->info, copy) : std::string();
+  // A join restarts its inner table with the same condition but for the
+  // values of the tables before it: the copy takes them in place.
+  bool ok = cursor->condition && RefreshCondition(cursor->condition, condition);
+  if (!ok) {
+    qndbCondition* copy = nullptr;
+    ok = CopyCondition(cursor->info, condition, &copy);
+    QndbFreeCondition(cursor->condition);
+    cursor->condition = copy;
+  }
+  cursor->keyPrefix = ok ? KeyPrefix(cursor->info, cursor->condition) : std::string();
   // A walk seeks the start of its rows even without a key prefix: a tree
   // kept from an earlier walk stands somewhere in the table.
   bool duplicate = true;

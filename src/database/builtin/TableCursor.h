@@ -21,6 +21,7 @@ struct qndbCondition {
   qndbCondition* right = nullptr;
   int32_t op = 0;
   int32_t function = 0;
+  string column;  // as the condition named it
   string value;
   double number = 0;  // the value as a number (StringVal), read once
   int32_t columnIndex = -1;
@@ -47,6 +48,7 @@ struct qndbTableCursor {
   // prefix every row it keeps starts with: the walk starts at it and ends
   // past it instead of reading the whole table.
   std::string keyPrefix;
+  std::string keyScratch;  // a row's key fields, read against the prefix
   // With a one-column key, that prefix is a whole key and the walk meets
   // one row at most (no two live rows share a key): once the seek found
   // none, or MoveNext met the row, the walk is over while the change mark

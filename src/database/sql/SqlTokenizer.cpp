@@ -111,5 +111,10 @@ bool SqlIsTerm(const std::string& token, const char* term) {
 bool SqlSameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   if (strncasecmp(a.data(), b.data(), a.size()) == 0) return true;
+  // ASCII names fold as strncasecmp folds them: only others need the
+  // runtime's comparison (a join binds its tables by name for each row).
+  bool ascii = true;
+  for (size_t i = 0; i < a.size() && ascii; i++) ascii = (unsigned char)(a[i] | b[i]) < 0x80;
+  if (ascii) return false;
   return string(a.data(), (int32_t)a.size()).Compare(string(b.data(), (int32_t)b.size())) == 0;
 }
