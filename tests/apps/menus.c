@@ -224,15 +224,23 @@ static int Shown(void* window) {
   return gdk && lib_gdk_window_is_viewable(gdk) && a.width > 1;
 }
 
-/* Polled until both windows are shown. */
+/* Polled until both windows are shown and the File title stands in the
+ * same place in two polls running: the window manager may still be moving
+ * the new window, and a place read while it does is neither the old nor
+ * the new one. */
 static void Ready(void* timer) {
+  static int32_t lastX = -1, lastY = -1;
   if (!Shown(gMain) || !Shown(gOther)) return;
-  QNSetIntProperty(timer, "Mode", 0);
-  Describe(gMain);
   QNList* titles = lib_gtk_container_get_children(MenuBarOf(gMain));
   int32_t x, y;
   Centre(titles->data, &x, &y);
   lib_g_list_free(titles);
+  int settled = x == lastX && y == lastY;
+  lastX = x;
+  lastY = y;
+  if (!settled) return;
+  QNSetIntProperty(timer, "Mode", 0);
+  Describe(gMain);
   lib_printf("File title at %d,%d\n", x, y);
   lib_fflush(0);
   gWatch = StartTimer(QN_STRING("WatchTimer"), WatchMenu, 100, 2);

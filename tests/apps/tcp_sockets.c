@@ -4,7 +4,9 @@
  * the test's peer: one that echoes what it receives, one where nobody
  * listens, and one whose peer sends a few bytes and hangs up.
  *   1. "LocalHost" at the echo port: 5 MB written, SendProgress pieces
- *      summed, SendComplete, the echo read back and compared.
+ *      summed (how many there are depends on how fast the peer reads: on
+ *      a quick machine the kernel may take it all before the first
+ *      report), SendComplete, the echo read back and compared.
  *   2. The closed port: Error 103 and no Connected.
  *   3. The hanging-up peer: Error 102 with the bytes it sent still
  *      readable; the handler then drops the application's only reference
@@ -100,8 +102,8 @@ static void Echo(int32_t port) {
   const QNString* remote = socketRemoteAddressGetter(socket, 0);
   lib_printf("echo: remote address %s\n", remote ? QN_TEXT(remote) : "");
   RuntimeUnlockString(remote);
-  Say("echo: progress pieces sum to %d (more than one piece: %d)", gEchoProgress,
-      gEchoPieces > 1);
+  Say("echo: progress pieces sum to %d (at least one piece: %d)", gEchoProgress,
+      gEchoPieces >= 1);
   Say("echo: send complete %d time(s), aborted %d", gEchoComplete, gEchoAborted);
   const QNString* back = SocketReadAll(socket, 0);
   int same = back && back->mLength == TOTAL && !lib_memcmp(back->mBuffer + 1, bytes, TOTAL);

@@ -59,7 +59,7 @@ def closed_port():
 EXPECTED = """\
 echo: connected 1 time(s)
 echo: remote address 127.0.0.1
-echo: progress pieces sum to 5242880 (more than one piece: 1)
+echo: progress pieces sum to 5242880 (at least one piece: 1)
 echo: send complete 1 time(s), aborted 0
 echo: 5242880 bytes back, identical 1
 echo: after Close connected 0, handle -1

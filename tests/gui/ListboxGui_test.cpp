@@ -81,13 +81,9 @@ class ListboxGui : public ::testing::Test {
     RuntimeClearTrackingView();
     window->Close();
   }
-  // Moves the real pointer to a point of the window's content; done once X
-  // has moved it.
-  bool MoveTo(int32_t x, int32_t y) {
-    int32_t sx = 0, sy = 0;
-    window->ScreenPoint(x, y, &sx, &sy);
-    return RunCommand("xdotool mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy));
-  }
+  // Moves the real pointer to a point of the window's content; done once the
+  // window has it there.
+  bool MoveTo(int32_t x, int32_t y) { return PointerTo(window, x, y); }
   // Moves the pointer there until the condition holds: the window manager may
   // still be placing a window just shown, so the point is worked out again
   // and the pointer moved again (as a user's hand would) a few times.

@@ -54,10 +54,7 @@ class NuListboxGui : public ::testing::Test {
   // for the change to be closed.
   bool ClickRow(int32_t row, const std::string& keys = "") {
     size_t before = list->log.size();
-    int32_t sx = 0, sy = 0;
-    window->ScreenPoint(60, RowY(row), &sx, &sy);
-    std::string move = "xdotool mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy);
-    if (!RunCommand(move)) return false;
+    if (!PointerTo(window, 60, RowY(row))) return false;
     std::string click = keys.empty() ? "xdotool click 1"
                                      : "xdotool keydown " + keys + " click 1 keyup " + keys;
     if (!RunCommand(click)) return false;
@@ -128,10 +125,8 @@ TEST_F(NuListboxGui, ClicksKeysDoubleClickAndWheel) {
   Screenshot("listbox_rows.png");
 
   // Two clicks within the double-click time.
-  int32_t sx = 0, sy = 0;
-  window->ScreenPoint(60, RowY(3), &sx, &sy);
-  ASSERT_TRUE(RunCommand("xdotool mousemove --sync " + std::to_string(sx) + " " +
-                         std::to_string(sy) + " click --repeat 2 --delay 40 1"));
+  ASSERT_TRUE(PointerTo(window, 60, RowY(3)));
+  ASSERT_TRUE(RunCommand("xdotool click --repeat 2 --delay 40 1"));
   ASSERT_TRUE(PumpUntil([&] { return !list->log.empty() && list->log.back() == "double"; }));
   EXPECT_EQ("3+1", list->Ranges());
 

@@ -166,12 +166,24 @@ bool RunCommand(const std::string& commandLine) {
   return ran && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool PointerTo(TestWindow* window, int32_t x, int32_t y) {
+  return PumpUntil([&] {
+    int32_t sx = 0, sy = 0;
+    window->ScreenPoint(x, y, &sx, &sy);
+    char command[128];
+    snprintf(command, sizeof command, "xdotool mousemove --sync %d %d", sx, sy);
+    if (!RunCommand(command)) return false;
+    // Asked of the X server, not of events still queued: where the pointer
+    // is in the window now, wherever the window manager has put it.
+    gint px = -1, py = -1;
+    gdk_window_get_pointer(window->TopLevel()->window, &px, &py, nullptr);
+    return px == x && py == y;
+  });
+}
+
 bool ClickAt(TestWindow* window, int32_t x, int32_t y, int button) {
-  int32_t sx = 0, sy = 0;
-  window->ScreenPoint(x, y, &sx, &sy);
-  char command[128];
-  snprintf(command, sizeof command, "xdotool mousemove %d %d click %d", sx, sy, button);
-  return RunCommand(command);
+  if (!PointerTo(window, x, y)) return false;
+  return RunCommand("xdotool click " + std::to_string(button));
 }
 
 void WaitOutDoubleClickTime() {

@@ -64,5 +64,10 @@ bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 60000)
 void WaitOutDoubleClickTime();
 // Runs a command of the system; true when it ended with status 0.
 bool RunCommand(const std::string& commandLine);
+// Moves the real pointer over a point of the window's content area and
+// waits until the window has it there: the window manager may still be
+// placing a window just shown, so the point is worked out again, and the
+// pointer moved again, until it lands (false when it never does).
+bool PointerTo(TestWindow* window, int32_t x, int32_t y);
 // Clicks with the real pointer at a point of the window's content area.
 bool ClickAt(TestWindow* window, int32_t x, int32_t y, int button);

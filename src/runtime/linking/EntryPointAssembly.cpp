@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -26,9 +27,12 @@ class Assembly {
     for (const Routine& r : routines_)
       if (!IsPinned(r.name)) Add(r);
     AddPinned(sources_.pinnedLast);
-    // Kept for the life of the process: the runtime holds the rows.
-    std::vector<RelocEntry>* rows = new std::vector<RelocEntry>(rows_);
-    return {rows->data(), (int32_t)rows->size()};
+    // Kept for the life of the process: the runtime holds the rows, and
+    // through their first row the block (a vector kept for them would be
+    // reachable from nowhere, a leak to the leak checker).
+    RelocEntry* rows = new RelocEntry[rows_.size()];
+    std::copy(rows_.begin(), rows_.end(), rows);
+    return {rows, (int32_t)rows_.size()};
   }
 
  private:

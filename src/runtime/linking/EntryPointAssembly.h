@@ -39,8 +39,9 @@ struct EntryPointRows {
 
 // The pinned first rows, the layers' entry points, the classes' and the
 // pinned last row. A function listed more than once under one name gets one
-// row; two functions under one name keep a row each. The rows live as long
-// as the process.
+// row; two functions under one name keep a row each. The rows are one block
+// made with new[]: the runtime keeps it for the life of the process; anyone
+// else who assembles rows deletes it.
 EntryPointRows AssembleEntryPointRows(const EntryPointSources& sources);
 
 // Every routine the sources name, in their order: the layers' lists, lowest

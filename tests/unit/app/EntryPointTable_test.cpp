@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,7 @@ TEST(EntryPointTable, PinnedRowsStandInTheirPlaces) {
 // the table the runtime assembles from its lists, row for row.
 TEST(EntryPointTable, TheTableTheBuildMadeIsTheTableAssembledFromTheLists) {
   EntryPointRows assembled = AssembleEntryPointRows(EntryPointTableSources());
+  std::unique_ptr<const RelocEntry[]> owned(assembled.rows);
   for (int32_t i = 0; i < StaticRelocEntryCount(); ++i) GetRelocEntry(i);  // every code filled
   const EntryPointRows& used = StaticEntryPoints();
   ASSERT_EQ(assembled.count, used.count);
