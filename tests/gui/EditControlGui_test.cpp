@@ -29,16 +29,6 @@ gboolean WindowKeyPress(GtkWidget*, GdkEventKey* event, TestWindow* window) {
   return call == PaneCallResult::kDied || handled;
 }
 
-uint32_t PixelAt(TestWindow* window, int32_t x, int32_t y) {
-  GdkPixbuf* p =
-      gdk_pixbuf_get_from_drawable(nullptr, window->TopLevel()->window, nullptr, x, y, 0, 0, 1, 1);
-  if (!p) return 0xDEADBEEF;
-  const guchar* px = gdk_pixbuf_get_pixels(p);
-  uint32_t rgb = (uint32_t)px[0] << 16 | px[1] << 8 | px[2];
-  g_object_unref(p);
-  return rgb;
-}
-
 // Counts the button releases a widget has handled.
 class Releases {
  public:

@@ -20,17 +20,6 @@
 
 namespace {
 
-// The window's pixel at a content point as 0xRRGGBB.
-uint32_t PixelAt(TestWindow* window, int32_t x, int32_t y) {
-  GdkWindow* gdk = window->TopLevel()->window;
-  GdkPixbuf* p = gdk_pixbuf_get_from_drawable(nullptr, gdk, nullptr, x, y, 0, 0, 1, 1);
-  if (!p) return 0xDEADBEEF;
-  const guchar* px = gdk_pixbuf_get_pixels(p);
-  uint32_t rgb = (uint32_t)px[0] << 16 | px[1] << 8 | px[2];
-  g_object_unref(p);
-  return rgb;
-}
-
 class MediaPaneGui : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -192,3 +192,19 @@ void WaitOutDoubleClickTime() {
   gint64 end = g_get_monotonic_time() + (gint64)(milliseconds + 50) * 1000;
   PumpUntil([end] { return g_get_monotonic_time() >= end; });
 }
+
+uint32_t PixelAt(TestWindow* window, int32_t x, int32_t y) {
+  // Whatever is waiting runs first, GTK's redraw included. Reading copies
+  // the pixel through a graphics context that asks for exposure reports, so
+  // every read leaves a NoExpose event behind: a wait that read once per
+  // event handled would handle only those, and the redraw, which runs when
+  // no event waits, would never come.
+  for (int i = 0; i < 10000 && gtk_events_pending(); ++i) gtk_main_iteration_do(FALSE);
+  GdkPixbuf* p =
+      gdk_pixbuf_get_from_drawable(nullptr, window->TopLevel()->window, nullptr, x, y, 0, 0, 1, 1);
+  if (!p) return 0xDEADBEEF;
+  const guchar* px = gdk_pixbuf_get_pixels(p);
+  uint32_t rgb = (uint32_t)px[0] << 16 | px[1] << 8 | px[2];
+  g_object_unref(p);
+  return rgb;
+}

@@ -71,3 +71,6 @@ bool RunCommand(const std::string& commandLine);
 bool PointerTo(TestWindow* window, int32_t x, int32_t y);
 // Clicks with the real pointer at a point of the window's content area.
 bool ClickAt(TestWindow* window, int32_t x, int32_t y, int button);
+// The window's pixel at a content point as 0xRRGGBB, after the events and
+// redraws waiting have run (0xDEADBEEF when it cannot be read).
+uint32_t PixelAt(TestWindow* window, int32_t x, int32_t y);
