@@ -164,10 +164,10 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         return Fail();
       }
       // A leaf's live records are searched by halves only in a tree with
-      // key columns: a table without them keys its rows by their ids, and
-      // an updated row keeps its place under a new, higher id, so its
-      // leaves need not stand in key order (an insertion would land among
-      // them instead of after them).
+      // key columns. A table without them, keyed by record id, has its
+      // leaves compared record by record: the same place while its live
+      // rows stand in key order, and still a defined one in a file where
+      // an update put rows at the place of a zero id, out of that order.
       if (index || (!anyStatus && !mKeyColumns.empty())) {
         // Index records count whatever their status: the rows of the block
         // they name are reachable only through them.

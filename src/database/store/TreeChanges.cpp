@@ -38,7 +38,8 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
   std::string newKey;
   if (!KeyOf(mLeafTag, r, n, &newKey)) return false;
   // Without key columns the key is the record id, which is new: the row
-  // always moves to the end.
+  // moves to the place of its new id (ids sort least significant byte
+  // first, so that may be anywhere), and its key is known once the id is.
   bool sameKey = !mKeyColumns.empty() && newKey == oldKey;
   if (!sameKey && unique) {
     Stack probe;
@@ -55,6 +56,7 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
   StampRecord(r, QN_DB_LIVE, CurrentTransaction(mFile));
   uint32_t newId = NextRecordId(mFile);
   Store32(r + offsetof(DatabaseRowRecord, recordId), newId);
+  if (mKeyColumns.empty() && !KeyOf(mLeafTag, r, n, &newKey)) return false;
   if (!DeleteCurrent()) return false;
   if (sameKey) {
     // Just before the old row; the tree stays on the old one.
