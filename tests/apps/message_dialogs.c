@@ -48,7 +48,8 @@ void MDIconSetter(void* dialog, int32_t parameter, int32_t value);
 S MDBCaptionGetter(void* button, int32_t parameter);
 void MDBBooleanSetter(void* button, int32_t which, int32_t value);
 void* MDButtonGetter(void* dialog, int32_t code);
-int32_t selectColor(uint32_t* colour, S prompt);
+/* A Boolean answer: compiled code reads its low byte only. */
+uint8_t selectColor(uint32_t* colour, S prompt);
 
 static void* gShown;
 

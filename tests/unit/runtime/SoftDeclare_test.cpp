@@ -17,12 +17,16 @@
 
 namespace {
 
-// The file of the math library this process has loaded.
+// The file of the math library. Asked of the
+// library itself: in a position-dependent program the address of `cos`
+// taken here is the program's own call stub, which lies in the program.
 std::string MathLibraryPath() {
+  void* loaded = dlopen("libm.so.6", RTLD_LAZY);
+  void* cosine = loaded ? dlsym(loaded, "cos") : nullptr;
   Dl_info info;
-  double (*cosine)(double) = cos;
-  if (!dladdr((void*)cosine, &info) || !info.dli_fname) return std::string();
-  return info.dli_fname;
+  std::string path = cosine && dladdr(cosine, &info) && info.dli_fname ? info.dli_fname : "";
+  if (loaded) dlclose(loaded);
+  return path;
 }
 
 class SoftDeclareTest : public ::testing::Test {
