@@ -48,25 +48,31 @@ bool ChainHasInitializer(const RuntimeClass* c) {
   return false;
 }
 
-// Zeroes the n bytes at p. Instance data is mostly a few words: a loop of
-// word stores costs less than a call into the C library for them. (The
-// empty asm hides the pointer from the compiler, which would otherwise turn
-// the loop back into that call.)
+// Zeroes the n bytes at p. Instance data is mostly a few words: a run of
+// word stores costs less than a call into the C library for them, and the
+// switch jumps into the run at the count of words, so that no store is
+// followed by a test of the count (a loop would be, and the compiler would
+// turn it back into that call).
 inline void ZeroFields(void* p, size_t n) {
   if (n > 64) {
     memset(p, 0, n);
     return;
   }
   unsigned char* b = (unsigned char*)p;
-  unsigned char* words = b + (n & ~(size_t)3);
-  // One store a word: unrolled, the loop would test the count at every step.
-#pragma GCC unroll 1
-  for (; b < words; b += 4) {
-    uint32_t zero = 0;
-    memcpy(b, &zero, 4);
-    asm("" : "+r"(b));
+  const uint32_t zero = 0;
+#define QN_ZERO_WORD(i) \
+  case i + 1:           \
+    memcpy(b + 4 * i, &zero, 4); [[fallthrough]]
+  switch (n >> 2) {
+    QN_ZERO_WORD(15); QN_ZERO_WORD(14); QN_ZERO_WORD(13); QN_ZERO_WORD(12);
+    QN_ZERO_WORD(11); QN_ZERO_WORD(10); QN_ZERO_WORD(9); QN_ZERO_WORD(8);
+    QN_ZERO_WORD(7); QN_ZERO_WORD(6); QN_ZERO_WORD(5); QN_ZERO_WORD(4);
+    QN_ZERO_WORD(3); QN_ZERO_WORD(2); QN_ZERO_WORD(1); QN_ZERO_WORD(0);
+    default:
+      break;
   }
-  for (unsigned char* end = (unsigned char*)p + n; b < end; ++b) *b = 0;
+#undef QN_ZERO_WORD
+  for (size_t i = n & ~(size_t)3; i < n; ++i) b[i] = 0;
 }
 
 inline void AddToLiveList(RuntimeObject* o) {

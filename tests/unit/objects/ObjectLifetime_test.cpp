@@ -73,6 +73,27 @@ TEST_F(ObjectLifetime, NewObjectIsZeroedCountedAndHeadOfLiveList) {
   EXPECT_NE(RuntimeFirstLiveObject(), o);
 }
 
+// Every size of instance data, word counts and odd tails, small and past
+// the sizes zeroed word by word: a new object's fields are zero even where
+// the block it gets held another object's scribbled fields just before.
+TEST_F(ObjectLifetime, EverySizeOfInstanceDataStartsZeroed) {
+  const int32_t header = (int32_t)sizeof(RuntimeObject);
+  for (int32_t extra = 1; extra <= 80; ++extra) {
+    RuntimeClass* c = RuntimeNewClass(nullptr, 0, 0, 0, 0, 0);
+    c->instanceSize = header + extra;
+    for (int round = 0; round < 2; ++round) {
+      RuntimeObject* o = RuntimeNewObject(c);
+      ASSERT_NE(o, nullptr);
+      unsigned char* body = (unsigned char*)(o + 1);
+      int32_t dirty = 0;
+      for (int32_t i = 0; i < extra; ++i) dirty += body[i] != 0;
+      EXPECT_EQ(dirty, 0) << extra << " bytes, round " << round;
+      memset(body, 0xAB, (size_t)extra);
+      RuntimeUnlockObject(o);
+    }
+  }
+}
+
 TEST_F(ObjectLifetime, InitializersRunRootFirstDestructorsAndFinalizersMostDerivedFirst) {
   RuntimeObject* o = New(b, 'x');
   RuntimeUnlockObject(o);
