@@ -8,6 +8,7 @@
 #include "objects/core/RuntimeExceptionRaise.h"
 #include "support/report/FailureReport.h"
 #include "support/memory/Memory.h"
+#include "support/memory/MemoryPools.h"
 
 namespace {
 
@@ -41,10 +42,20 @@ inline int32_t BlockSize(const RuntimeClass* c) {
 const RuntimeClass* gLastMadeClass;
 ObjectRoutine gLastMadeOwnInitializer;
 bool gLastMadeRunsInitializers;
+// Whether no class above the last made class has a destructor or a
+// finalizer: its objects, most of those released, then end with their
+// memory, once the class's own two routines are seen still unset.
+bool gLastMadeAncestorsEndPlainly;
 
 bool ChainHasInitializer(const RuntimeClass* c) {
   for (; c; c = c->superClass)
     if (c->initializer) return true;
+  return false;
+}
+
+bool ChainHasEndRoutine(const RuntimeClass* c) {
+  for (; c; c = c->superClass)
+    if (c->destructor || c->finalizer) return true;
   return false;
 }
 
@@ -153,10 +164,13 @@ extern "C" RuntimeObject* RuntimeNewObject(RuntimeClass* c) {
     gLastMadeClass = c;
     gLastMadeOwnInitializer = c->initializer;
     gLastMadeRunsInitializers = ChainHasInitializer(c);
+    gLastMadeAncestorsEndPlainly = !ChainHasEndRoutine(c->superClass);
   }
   if (c->isAnInterface) QNReportAssertion(__FILE__, __LINE__, "!parent->isAnInterface");
   int32_t size = BlockSize(c);
-  RuntimeObject* o = (RuntimeObject*)OSalloclen(size, kMemFullReturnNull);
+  // Most objects are small: a block from its pool's list without a call.
+  RuntimeObject* o = (RuntimeObject*)TakePooledBlock(size);
+  if (!o) o = (RuntimeObject*)OSalloclen(size, kMemFullReturnNull);
   if (!o) {
     RaiseRuntimeExceptionNamed("NilObjectException");
     return nullptr;
@@ -199,13 +213,15 @@ __attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) {
   // the memory goes back at once.
   if (!gDestroyInProgress && !gDestroyedHook) {
     RuntimeClass* cls = o->runtimeClass;
-    RuntimeClass* c = cls;
-    while (c && !c->destructor && !c->finalizer) c = c->superClass;
-    if (!c) {
+    bool plain = cls == gLastMadeClass
+                     ? gLastMadeAncestorsEndPlainly && !cls->destructor && !cls->finalizer
+                     : !ChainHasEndRoutine(cls);
+    if (plain) {
       if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable))
         OSfree(o->eventHandlers);
       RemoveFromLiveList(o);
-      OSfreelen(o, cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject));
+      int32_t size = cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject);
+      if (!GivePooledBlock(o, size)) OSfreelen(o, size);
       gLiveCount--;
       return;
     }
