@@ -139,6 +139,32 @@ TEST_F(ObjectLifetime, EachObjectRunsTheInitializersOfItsOwnClassChain) {
             CallLog());
 }
 
+// Each release runs the end routines of its object's own class chain,
+// whether or not the class is the one made last, including a destructor
+// given to a class after its first objects and a finalizer that only a
+// class above has.
+TEST_F(ObjectLifetime, EachReleaseRunsTheEndRoutinesOfItsOwnClassChain) {
+  RuntimeClass* plain = MakeClass("EndPlain", nullptr, sizeof(Tagged));
+  RuntimeClass* finalOnly = MakeClass("EndFinalOnly", nullptr, sizeof(Tagged));
+  finalOnly->finalizer = FinalB;
+  RuntimeClass* belowFinal = MakeClass("EndBelowFinal", finalOnly, sizeof(Tagged));
+  auto release = [](RuntimeObject* o, char tag) {
+    ((Tagged*)o)->tag = tag;
+    RuntimeUnlockObject(o);
+  };
+  release(RuntimeNewObject(plain), 'p');
+  release(RuntimeNewObject(belowFinal), 'f');   // the last made class
+  RuntimeObject* early = RuntimeNewObject(belowFinal);
+  RuntimeObject* other = RuntimeNewObject(plain);
+  release(early, 'e');                          // not the last made class
+  release(other, 'o');
+  RuntimeObject* before = RuntimeNewObject(plain);
+  plain->destructor = DestroyB;                 // given after its first objects
+  release(before, 'b');
+  release(RuntimeNewObject(plain), 'n');
+  EXPECT_EQ(std::vector<std::string>({"finB:f", "finB:e", "dtorB:b", "dtorB:n"}), CallLog());
+}
+
 TEST_F(ObjectLifetime, NestedDestructionsFreeAfterTheOutermostLastQueuedFirst) {
   // x releases y; y releases z: destructors nest at once, finalizers wait.
   RuntimeObject* x = New(a, 'x');
