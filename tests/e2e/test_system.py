@@ -27,8 +27,13 @@ LOG_PATH = "/dev/log"
 URL = 'http://example.invalid/?q="quoted" $(touch made-by-dollar) `touch made-by-backquote`;x'
 
 RECORDER = """#!/bin/sh
-# Appends its arguments, one block per call.
-{{ echo "call {tag} $#"; for a in "$@"; do printf '%s\\n' "$a"; done; }} >> "{record}"
+# Appends its arguments, one block per call, in one write: the calls run at
+# the same time, and blocks written a line at a time would interleave.
+block="call {tag} $#
+"
+for a in "$@"; do block="$block$a
+"; done
+printf '%s' "$block" >> "{record}"
 """
 
 
