@@ -4,7 +4,10 @@
 // same case-blind equality. Each round fills a new map of each kind with
 // every key; then every key is looked up in the other case. Prints the best
 // times and "ratio stringmap_nonascii <StringMap / unordered_map>" (the
-// inserts) and "ratio stringmap_nonascii_lookup" (the lookups).
+// inserts) and "ratio stringmap_nonascii_lookup" (the lookups). Where i386
+// runs under the emulator, the guest instructions of one round of lookups
+// of each are counted too (BenchInstructions.h): "ratio
+// stringmap_nonascii_lookup_insns".
 //
 // Run: qemu-i386 build-XXX/bench/bench_stringmap [rounds]
 #include <stdio.h>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "BenchInstructions.h"
 #include "support/memory/CString.h"
 #include "support/strings/StringMap.h"
 
@@ -91,19 +95,36 @@ int main(int argc, char** argv) {
     map.AddEntry(sKeys[(size_t)i], i);
     peerMap.emplace(keys[(size_t)i], i);
   }
-  double oursLookup = BenchBestTime(rounds, [&] {
+  auto oursLookups = [&] {
     int32_t v = 0;
     for (int i = 0; i < kKeys; ++i) sink += map.GetEntry(sLookups[(size_t)i], &v) ? v : -1;
-  });
-  double peerLookup = BenchBestTime(rounds, [&] {
+  };
+  auto peerLookups = [&] {
     for (int i = 0; i < kKeys; ++i) {
       auto it = peerMap.find(lookups[(size_t)i]);
       sink += it != peerMap.end() ? it->second : -1;
     }
-  });
+  };
+  if (BenchCountingRun(argc, argv)) {
+    oursLookups(), peerLookups();  // a round of each first, as the timed rounds have
+    BenchMarkStart(1);
+    oursLookups();
+    BenchMarkStop(1);
+    BenchMarkStart(2);
+    peerLookups();
+    BenchMarkStop(2);
+    return 0;
+  }
+  double oursLookup = BenchBestTime(rounds, oursLookups);
+  double peerLookup = BenchBestTime(rounds, peerLookups);
   printf("the same keys looked up in the other case: StringMap %.3f ms, unordered_map %.3f ms\n",
          oursLookup * 1e3, peerLookup * 1e3);
   printf("ratio stringmap_nonascii_lookup %.3f\n", oursLookup / peerLookup);
+  std::map<int, double> counts = BenchCountInstructions(argv[0]);
+  if (counts.count(1) && counts.count(2) && counts[2] > 0) {
+    printf("guest instructions  StringMap %10.0f   unordered_map %10.0f\n", counts[1], counts[2]);
+    printf("ratio stringmap_nonascii_lookup_insns %.3f\n", counts[1] / counts[2]);
+  }
   printf("checksum %ld\n", (long)sink);
   return 0;
 }
