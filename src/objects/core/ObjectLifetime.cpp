@@ -213,9 +213,9 @@ __attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) {
   // the memory goes back at once.
   if (!gDestroyInProgress && !gDestroyedHook) {
     RuntimeClass* cls = o->runtimeClass;
-    bool plain = cls == gLastMadeClass
-                     ? gLastMadeAncestorsEndPlainly && !cls->destructor && !cls->finalizer
-                     : !ChainHasEndRoutine(cls);
+    bool plain = !cls || (cls == gLastMadeClass
+                              ? gLastMadeAncestorsEndPlainly && !cls->destructor && !cls->finalizer
+                              : !ChainHasEndRoutine(cls));
     if (plain) {
       if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable))
         OSfree(o->eventHandlers);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ObjectTestSupport.h"
+#include "support/memory/Memory.h"
 
 namespace {
 
@@ -163,6 +164,19 @@ TEST_F(ObjectLifetime, EachReleaseRunsTheEndRoutinesOfItsOwnClassChain) {
   release(before, 'b');
   release(RuntimeNewObject(plain), 'n');
   EXPECT_EQ(std::vector<std::string>({"finB:f", "finB:e", "dtorB:b", "dtorB:n"}), CallLog());
+}
+
+// An object without a class (a header the runtime was handed) ends with its
+// memory and leaves the live list.
+TEST(ObjectLifetimeAlone, AnObjectWithoutAClassIsFreedPlainly) {
+  RuntimeObject* o = (RuntimeObject*)OSalloclen(sizeof(RuntimeObject), kMemFullReturnNull);
+  ASSERT_NE(o, nullptr);
+  memset(o, 0, sizeof *o);
+  o->refCount = 1;
+  RuntimeLiveObjectListAdd(o);
+  uint32_t changes = RuntimeLiveObjectListChanges();
+  RuntimeUnlockObject(o);
+  EXPECT_EQ(changes + 1, RuntimeLiveObjectListChanges()) << "taken off the live list";
 }
 
 TEST_F(ObjectLifetime, NestedDestructionsFreeAfterTheOutermostLastQueuedFirst) {
