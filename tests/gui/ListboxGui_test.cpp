@@ -165,8 +165,10 @@ TEST_F(ListboxGui, DraggingADividerWidensItsColumnByThePointersMove) {
   int32_t before = CommonListboxColumnAt(list, 0);
   int32_t next = CommonListboxColumnAt(list, 1);
   int32_t last = CommonListboxColumnAt(list, 2);
-  ASSERT_TRUE(MoveTo(x, y));
-  ASSERT_TRUE(PumpUntil([&] { return ShownCursor() == GDK_SB_H_DOUBLE_ARROW; }));
+  // Moved there until the cursor shows it: a pointer that was already there
+  // when the window came makes no motion for it to follow.
+  ASSERT_TRUE(MoveUntil(x, y, [&] { return ShownCursor() == GDK_SB_H_DOUBLE_ARROW; }))
+      << ShownCursor();
 
   ASSERT_TRUE(RunCommand("xdotool mousedown 1"));
   ASSERT_TRUE(PumpTracking([&] { return list->HeaderTracking(); }));
