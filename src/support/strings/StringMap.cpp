@@ -75,10 +75,24 @@ StringMapCore::~StringMapCore() {
 
 // A bucket holds its nodes newest first (a new node goes to the head, and
 // Resize keeps the order), so the last equal node met is the oldest.
+namespace {
+
+// Whether two keys are the same without regard to case. Keys of one
+// encoding (nearly always) are compared as bytes through the case table at
+// once, and only when their lengths agree, as the string comparison would;
+// keys of two encodings go through it, which converts them first.
+bool SameKey(const string& a, const string& b) {
+  if (a.Encoding() != b.Encoding()) return a.Compare(b) == 0;
+  int32_t n = a.Length();
+  return n == b.Length() && ustrcmpi(a.CString(), n, b.CString(), n) == 0;
+}
+
+}  // namespace
+
 StringMapCore::Node* StringMapCore::FindInBucket(const string& key, uint32_t hash) const {
   Node* found = nullptr;
   for (Node* n = mBuckets[hash % mBucketCount]; n; n = n->bucketNext) {
-    if (n->hash == hash && n->key.Compare(key) == 0) found = n;
+    if (n->hash == hash && SameKey(n->key, key)) found = n;
   }
   return found;
 }
