@@ -182,8 +182,10 @@ static void Permissions(void) {
                                       "GroupWrite", "GroupExecute", "OthersRead", "OthersWrite",
                                       "OthersExecute", "StickyBit"};
   lib_printf("permissions");
+  /* Boolean properties: their getters answer in the low byte only, which is
+   * all compiled code reads. */
   for (unsigned i = 0; i < sizeof kBits / sizeof kBits[0]; ++i)
-    lib_printf(" %s=%d", kBits[i], QNGetIntProperty(p, kBits[i]) ? 1 : 0);
+    lib_printf(" %s=%d", kBits[i], (QNGetIntProperty(p, kBits[i]) & 0xFF) ? 1 : 0);
   lib_printf("\n");
   QNSetIntProperty(p, "GroupWrite", 1);
   QNSetIntProperty(p, "OwnerExecute", 0);
