@@ -197,9 +197,17 @@ void WindowReleaseControls(RuntimeObject* window) {
   WindowControlMap* map = WindowFields(window)->controls;
   if (!map) return;
   // Every entry goes with its reference: a pointer the map no longer holds
-  // a reference for could outlive its object.
+  // a reference for could outlive its object. A control that the
+  // application still holds forgets the window too: its link to it is not
+  // counted, and the window object may go first, when the window's
+  // destructor no longer finds the control in its map.
   std::vector<RuntimeObject*> objects;
-  for (auto& entry : *map) objects.push_back(entry.second);
+  for (auto& entry : *map) {
+    RuntimeObject* object = entry.second;
+    if (gLink->isControl(object) && gLink->window(object) == window)
+      gLink->setWindow(object, nullptr, nullptr);
+    objects.push_back(object);
+  }
   map->clear();
   for (RuntimeObject* object : objects) RuntimeUnlockObject(object);
 }

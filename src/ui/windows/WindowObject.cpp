@@ -233,12 +233,6 @@ extern "C" bool WindowContextualMenuAction(RuntimeObject* window, RuntimeObject*
 extern "C" void RuntimeViewDestructor(RuntimeObject* window) {
   WindowObject* w = WindowFields(window);
   ReleaseField(&w->graphics);
-  if (w->controls)
-    for (auto& entry : *w->controls) {
-      RuntimeObject* control = entry.second;
-      if (WindowControls().isControl(control) && WindowControls().window(control) == window)
-        WindowControls().setWindow(control, nullptr, nullptr);
-    }
   WindowReleaseControls(window);
   DestroyMaps(w);
   ReleaseString(&w->title);

@@ -1,10 +1,12 @@
 // What a control names without holding it (its linked control, its
-// initial parent) is forgotten when that control is finalized.
+// initial parent, its window) is forgotten when that object goes.
 #include <gtest/gtest.h>
 
+#include "controls/ControlsLayer.h"
 #include "controls/base/Control.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "ui/windows/WindowObject.h"
+#include "ui/windows/WindowObjectInternal.h"
 
 namespace {
 
@@ -27,6 +29,23 @@ TEST(ControlLifetime, AFinalizedControlIsNoLongerNamedByTheControlsOfItsWindow) 
   EXPECT_EQ(ControlFieldsOf(stays)->initialParent, nullptr);
   EXPECT_EQ(ControlFieldsOf(stays)->linkedControl, nullptr);
   RuntimeUnlockObject(window);
+}
+
+// A window that lets its controls go (as it closes) unlinks those the
+// application still holds: the window object may then go first, and the
+// control's end must not read it.
+TEST(ControlLifetime, AControlHeldPastItsWindowsCloseForgetsTheWindow) {
+  RegisterControlsLayer();  // the windows learn what a control is from it
+  RuntimeObject* window = New(WindowClassDefinition());
+  RuntimeObject* control = New(RectControlClassDefinition());
+  WindowFields(window)->controls = new WindowControlMap();
+  RuntimeLockObject(control);  // the map's reference
+  (*WindowFields(window)->controls)["Held"] = control;
+  ControlFieldsOf(control)->view = window;
+  WindowReleaseControls(window);
+  EXPECT_EQ(ControlFieldsOf(control)->view, nullptr);
+  RuntimeUnlockObject(window);
+  RuntimeUnlockObject(control);  // the application's
 }
 
 }  // namespace
