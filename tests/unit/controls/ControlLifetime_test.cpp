@@ -19,7 +19,7 @@ TEST(ControlLifetime, AFinalizedControlIsNoLongerNamedByTheControlsOfItsWindow) 
   RuntimeObject* gone = New(RectControlClassDefinition());
   RuntimeObject* stays = New(RectControlClassDefinition());
   EXPECT_EQ(ControlFieldsOf(gone)->index, QN_CONTROL_NO_INDEX);
-  WindowFields(window)->controls = new WindowControlMap();
+  if (!WindowFields(window)->controls) WindowFields(window)->controls = new WindowControlMap();
   (*WindowFields(window)->controls)["Stays"] = stays;  // the map's reference is ours
   ControlFieldsOf(gone)->view = window;
   ControlFieldsOf(stays)->view = window;
@@ -38,7 +38,7 @@ TEST(ControlLifetime, AControlHeldPastItsWindowsCloseForgetsTheWindow) {
   RegisterControlsLayer();  // the windows learn what a control is from it
   RuntimeObject* window = New(WindowClassDefinition());
   RuntimeObject* control = New(RectControlClassDefinition());
-  WindowFields(window)->controls = new WindowControlMap();
+  if (!WindowFields(window)->controls) WindowFields(window)->controls = new WindowControlMap();
   RuntimeLockObject(control);  // the map's reference
   (*WindowFields(window)->controls)["Held"] = control;
   ControlFieldsOf(control)->view = window;
