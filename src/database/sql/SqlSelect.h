@@ -10,7 +10,8 @@
 //   table := name [ alias ]
 //   key   := ( number | name [ "." name ] ) [ "asc" | "desc" ]
 //
-// Whatever follows the clauses is not read.
+// The statement must end after its clauses: anything else there is an
+// error (200) with its position.
 #pragma once
 #include <stdint.h>
 
