@@ -26,7 +26,8 @@ enum { kSqlNoAggregate = 0, kSqlCount = 1, kSqlAvg = 2, kSqlSum = 3, kSqlMin = 4
 
 // Limits that keep a statement within what the result cursors hold.
 const int32_t kSqlMaxSortKeys = 32;
-const int32_t kSqlMaxColumns = 128;
+// (A statement may show every column of a few of the widest tables.)
+const int32_t kSqlMaxColumns = 1024;
 
 struct SqlSelectColumn {
   std::string name;       // the column, or "*"

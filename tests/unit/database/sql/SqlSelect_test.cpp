@@ -2,6 +2,7 @@
 // whole WHERE clause over joined rows, aggregates and groups, the names
 // and the errors.
 #include "database/sql/SqlFixture.h"
+#include "database/sql/SqlSelect.h"
 
 using namespace sqltest;
 using Lines = std::vector<std::string>;
@@ -160,7 +161,7 @@ TEST_F(SqlSelectTest, TooManyKeysOrColumnsAreRefused) {
   for (int i = 0; i < 32; i++) keys += ", x";
   EXPECT_EQ(Rows(keys), Lines{"error 201 Too many ORDER BY columns"});
   std::string columns = "select id";
-  for (int i = 0; i < 128; i++) columns += ", x";
+  for (int i = 0; i < kSqlMaxColumns; i++) columns += ", x";
   EXPECT_EQ(Rows(columns + " from a"), Lines{"error 201 Too many columns"});
 }
 
