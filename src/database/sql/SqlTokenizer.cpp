@@ -118,8 +118,8 @@ bool SqlUnexpected(const SqlRest& rest, SqlError* error) {
 }
 
 bool SqlExpectEnd(SqlRest& rest, SqlError* error) {
-  if (!SqlNextToken(rest).empty()) return SqlUnexpected(rest, error);
-  if (rest.unclosed == std::string::npos) return true;
+  bool more = !SqlNextToken(rest).empty();
+  if (rest.unclosed == std::string::npos) return !more || SqlUnexpected(rest, error);
   std::string mark = rest.text[rest.unclosed] == '[' ? "'['" : "quote";
   return error->Set(200, "Unclosed " + mark + " at position " +
                              std::to_string(Position(rest.text, rest.unclosed)));
