@@ -25,7 +25,8 @@ TEST(LikeMatch, Patterns) {
       {"abc", "%c", true},    {"abc", "%b", false},   {"abcbc", "a%bc", true}, {"aXbYc", "a%b%c", true},
       {"abc", "%%%", true},   {"abc", "a_", false},   {"a%c", "a%c", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(Like(c.text, c.pattern), c.match) << c.text << " LIKE " << c.pattern;
+  for (const Case& c : cases)
+    EXPECT_EQ(Like(c.text, c.pattern), c.match) << c.text << " LIKE " << c.pattern;
   // Long texts do not take exponential time.
   EXPECT_FALSE(Like(std::string(5000, 'a'), "%a%a%a%a%b"));
 }
@@ -52,7 +53,8 @@ TEST(LikeMatch, UTF8TextIsWalkedByCharacters) {
       // A text that is not UTF-8 (Latin-1 here) is walked by bytes.
       {"caf\xE9", "caf_", true},               {"caf\xE9", "caf__", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(Like(c.text, c.pattern), c.match) << c.text << " LIKE " << c.pattern;
+  for (const Case& c : cases)
+    EXPECT_EQ(Like(c.text, c.pattern), c.match) << c.text << " LIKE " << c.pattern;
 }
 
 TEST(TextWithFunction, UTF8TextChangesCaseByCharacter) {
