@@ -206,12 +206,13 @@ void AppMain(void) {
         "kid, kid, kid, kid, kid, kid, kid, kid, kid, kid, kid, kid, kid, kid, kid, kid, kid, "
         "kid, kid, kid, kid");
   {
-    char many[2000] = "select kid";
-    for (int i = 0; i < 128; i++) lib_strcat(many, ", kind");
+    static char many[8192] = "select kid";
+    for (int i = 0; i < 1024; i++) lib_strcat(many, ", kind");
     lib_strcat(many, " from k");
-    lib_printf("select kid, kind (128 times) from k\n");
+    lib_printf("select kid, kind (1024 times) from k\n");
     void* rs = Select(db, many);
     if (!rs) PrintError(db);
+    RuntimeUnlockObject(rs);
   }
   lib_printf("-- scrolling lands on the right rows\n");
   Scroll(db, "select kind, qty from k, q where kid = pkid");

@@ -1,8 +1,9 @@
 // SQL text through Database.SQLSelect on a small database of the built-in
 // engine, and through the condition parser and the copy that UPDATE and
 // DELETE hand an engine: every statement gives a RecordSet, or nil with an
-// error code of the front end (200 to 206) and a message; a result's rows
-// read forward are what MoveLast, MovePrevious and MoveFirst land on; a
+// error code of the front end (200 to 206) and a message; text after an
+// accepted statement is refused; a result's rows read forward are what
+// MoveLast, MovePrevious and MoveFirst land on; a
 // condition's copy either holds every comparison or is refused with 201.
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ const char* const kWords[] = {
     "select", "from", "where", "order", "by", "group", "and", "or", "like", "not", "is",
     "null", "asc", "desc", "count", "min", "max", "sum", "avg", "upper", "lower", "t1", "t2",
     "a", "b", "c", "d", "e", "x", "*", ",", ".", "(", ")", "=", "<", ">", "<=", ">=", "<>",
-    "'x'", "'%z'", "\"yz\"", "1", "2", "-2", "1.5", "'2001-02-03'", "[a]", ";", "limit"};
+    "'x'", "'%z'", "\"yz\"", "1", "2", "-2", "1.5", "'2001-02-03'", "[a]", ";", "limit",
+    "having", "?", ":p", "-", "+", "1.2.3", "'caf\xC3\xA9'", "'_\xE2\x82\xAC%'"};
 const size_t kWordCount = sizeof kWords / sizeof kWords[0];
 
 std::string Row(RuntimeObject* rs) {
@@ -97,6 +99,15 @@ void CheckSelect(const std::string& sql) {
     return;
   }
   FUZZ_CHECK(code == 0, "a result with error " + std::to_string(code));
+  // A statement is read to its end: a token after one that was taken is
+  // refused, never ignored.
+  std::string longer = sql + " ?";
+  RuntimeObject* more =
+      databaseSQLSelect(gDb, string(longer.data(), (int32_t)longer.size()).Storage());
+  int32_t moreCode = databaseErrorCodeGetter(gDb, 0);
+  FUZZ_CHECK(!more && (moreCode == 200 || moreCode == 201),
+             "text after an accepted statement was ignored (" + std::to_string(moreCode) + ")");
+  RuntimeUnlockObject(more);
   FUZZ_CHECK(cursorFieldCount(rs, 0) >= 0 && cursorFieldCount(rs, 0) <= kSqlMaxColumns,
              "column count out of bounds");
   std::vector<std::string> rows;

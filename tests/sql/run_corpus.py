@@ -21,7 +21,8 @@ Records, separated by blank lines ("#" lines are comments):
 
 "onlyif dezeva" before a record runs it on the engine only, "skipif dezeva"
 on sqlite3 only: the documented differences. LIKE is case-sensitive on both
-sides (PRAGMA case_sensitive_like).
+sides (PRAGMA case_sensitive_like). The files, the statements sent and the
+results read back are UTF-8.
 
   run_corpus.py --runner PATH [--emulator=QEMU] [--sqlite3 PATH] [--complete]
                 [--sort-budget N] FILES
@@ -123,7 +124,8 @@ class Engine:
         if sort_budget:
             command += ["--sort-budget", str(sort_budget)]
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True, encoding="latin-1")
+                                        text=True, encoding="utf-8",
+                                        errors="surrogateescape")
 
     def send(self, line):
         self.process.stdin.write(line + "\n")
@@ -196,7 +198,7 @@ class Sqlite:
     def run(self, sql):
         return subprocess.run([self.program, "-quote", "-cmd", "PRAGMA case_sensitive_like=ON",
                                self.path, sql], capture_output=True, text=True,
-                              encoding="latin-1")
+                              encoding="utf-8", errors="surrogateescape")
 
     def query(self, sql):
         r = self.run(sql)

@@ -6,9 +6,10 @@
 //   execute SQL   Database.SQLExecute
 //   query SQL     Database.SQLSelect
 //
-// Answers: "ok" or "error CODE MESSAGE" for a statement; for a query
-// "error CODE MESSAGE", or "columns NAME ..." then "row VALUE ..." for each
-// row (the field's StringValue, "\N" for no value) and "end".
+// Statements are UTF-8. Answers: "ok" or "error CODE MESSAGE" for a
+// statement; for a query "error CODE MESSAGE", or "columns NAME ..." then
+// "row VALUE ..." for each row (the field's StringValue, "\N" for no value)
+// and "end".
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -53,7 +54,10 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-bool IsNull(const std::string& field) { return field.size() == 1 && field[0] == '\0'; }
+// A statement as compiled code hands it over: a UTF-8 string.
+string Statement(const std::string& sql) {
+  return string(sql.data(), (int32_t)sql.size(), kEncodingUTF8);
+}
 
 std::string Text(const string& s) { return s.IsEmpty() ? "" : std::string(s.CString(), s.Length()); }
 
@@ -62,7 +66,7 @@ class Runner {
   explicit Runner(RuntimeObject* db) : db_(db) {}
 
   void Execute(const std::string& sql) {
-    databaseSQLExecute(db_, string(sql.data(), (int32_t)sql.size()).Storage());
+    databaseSQLExecute(db_, Statement(sql).Storage());
     int32_t code = databaseErrorCodeGetter(db_, 0);
     if (code == 0) {
       printf("ok\n");
@@ -72,7 +76,7 @@ class Runner {
     printf("error %d %s\n", code, Escape(Text(message)).c_str());
   }
   void Query(const std::string& sql) {
-    RuntimeObject* rs = databaseSQLSelect(db_, string(sql.c_str()).Storage());
+    RuntimeObject* rs = databaseSQLSelect(db_, Statement(sql).Storage());
     if (!rs) {
       string message = string::Adopt(databaseErrorStringGetter(db_, 0));
       printf("error %d %s\n", databaseErrorCodeGetter(db_, 0), Escape(Text(message)).c_str());

@@ -57,29 +57,6 @@ bool ParseTime(const string& text, int16_t time[3]) {
   return true;
 }
 
-bool LikeMatch(const char* text, int32_t textLength, const char* pattern, int32_t patternLength) {
-  // Iterative with one back-track point: the last "%" seen takes one more
-  // byte whenever the rest fails, which tries the nearest end first and
-  // keeps long texts from exponential retries.
-  int32_t t = 0, p = 0, starP = -1, starT = 0;
-  while (t < textLength) {
-    if (p < patternLength && pattern[p] == '%') {
-      starP = p++;
-      starT = t;
-    } else if (p < patternLength && (pattern[p] == '_' || pattern[p] == text[t])) {
-      p++;
-      t++;
-    } else if (starP >= 0) {
-      p = starP + 1;
-      t = ++starT;
-    } else {
-      return false;
-    }
-  }
-  while (p < patternLength && pattern[p] == '%') p++;
-  return p == patternLength;
-}
-
 bool QndbConvertValue(qndbEngine* engine, const string& text, qndbSlot* slot,
                       const uint8_t* base, qndbValueDescriptor* descriptor, bool* wroteBlob) {
   qndbSlot& s = *slot;

@@ -1,5 +1,5 @@
 // Adding records to a built-in database from value texts, and the parsing
-// and matching of texts the engine shares with its cursors.
+// of texts the engine shares with its cursors.
 #pragma once
 #include <stdint.h>
 
@@ -18,8 +18,6 @@ struct qndbColumnValue {
 bool ParseDate(const string& text, int16_t date[3]);
 // "hour:minute[:second]", optionally after a date and a blank.
 bool ParseTime(const string& text, int16_t time[3]);
-// SQL LIKE: "_" one byte, "%" any run of bytes, anything else itself.
-bool LikeMatch(const char* text, int32_t textLength, const char* pattern, int32_t patternLength);
 
 // The slot of one value of a row being built (RowValues.h).
 struct qndbSlot {

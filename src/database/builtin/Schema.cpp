@@ -9,6 +9,7 @@
 #include "database/store/DatabaseFile.h"
 #include "database/store/DatabaseFileFormat.h"
 #include "database/store/Tree.h"
+#include "support/strings/StringNumbers.h"
 
 namespace {
 
@@ -250,7 +251,13 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
   bool unnamed = table.Length() == 0;
   for (const ColumnDefinition* c = columns; c; c = c->next)
     unnamed |= stringStorage::Length(c->name) == 0;
-  if (count > kQndbMostColumns || unnamed) {
+  if (count > kQndbMostColumns) {
+    QndbSetError(engine, kQndbTableInternal,
+                 string("Unable to create ") + table + string(" because a table has at most ") +
+                     ultoa(kQndbMostColumns) + string(" columns"));
+    return;
+  }
+  if (unnamed) {
     QndbSetError(engine, kQndbTableInternal,
                  string("Unable to create ") + table + string(" due to an internal error"));
     return;
@@ -328,8 +335,8 @@ void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefiniti
                  string("Unable to add ") + name + string(" due to an internal error"));
   } else if (index >= kQndbMostColumns) {
     QndbSetError(engine, kQndbTableInternal,
-                 string("Unable to add ") + name +
-                     string(" because the table has too many columns"));
+                 string("Unable to add ") + name + string(" because a table has at most ") +
+                     ultoa(kQndbMostColumns) + string(" columns"));
   } else if (!QndbTypeIsAccepted(column->type)) {
     QndbSetError(engine, kQndbUnsupportedType,
                  string("Unable to add ") + name + string(" because an unsupported  type was used"));

@@ -11,6 +11,7 @@
 #include "database/builtin/Records.h"
 #include "database/builtin/Rows.h"
 #include "database/builtin/Schema.h"
+#include "database/builtin/TextMatch.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/DatabaseFileFormat.h"
@@ -116,12 +117,7 @@ bool Compare(int32_t op, T v, T c) {
 int Sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
 
 bool CompareText(const qndbCondition* node, std::string v) {
-  if (node->function == kSqlUpper || node->function == kSqlLower) {
-    string s(v.data(), (int32_t)v.size());
-    string cased = string::Adopt(node->function == kSqlUpper ? StringUCase(s.Storage())
-                                                              : StringLCase(s.Storage()));
-    v.assign(cased.IsEmpty() ? "" : cased.CString(), (size_t)cased.Length());
-  }
+  v = TextWithFunction(v, node->function);
   std::string c(node->value.IsEmpty() ? "" : node->value.CString(), (size_t)node->value.Length());
   if (node->op == kSqlLike || node->op == kSqlNotLike) {
     bool match = LikeMatch(v.data(), (int32_t)v.size(), c.data(), (int32_t)c.size());

@@ -13,12 +13,6 @@ bool IsQuoted(const std::string& token) {
   return !token.empty() && (token[0] == '\'' || token[0] == '"');
 }
 
-bool IsPunctuation(const std::string& token) {
-  for (const char* p : {"(", ")", ",", ".", "=", "<", ">", "<=", ">=", "<>"})
-    if (token == p) return true;
-  return false;
-}
-
 // The operator code of u (reading "NOT", "NULL" and "LIKE" after it), or
 // false with 201 "Invalid operator " and the token it stopped at.
 bool ParseOperator(SqlRest& rest, const std::string& u, int32_t* op, SqlError* error) {
@@ -84,10 +78,12 @@ bool SqlParseComparison(SqlRest& rest, SqlCondition** out, SqlError* error) {
     } else if (op == kSqlLike || op == kSqlNotLike) {
       delete node;
       return error->Set(201, "Quotes expected after LIKE operation");
-    } else if (v.empty() || IsPunctuation(v)) {
-      // The text ended, or an operator stands, where the value belongs.
+    } else if (!SqlIsIdentifier(v) && !SqlIsNumberLiteral(v)) {
+      // The text ended, or something that is neither a column nor a number
+      // stands where the value belongs: a parameter (?, :name), an
+      // operator, a sign without its number, a number with two points.
       delete node;
-      return error->Set(200, "Value expected");
+      return SqlUnexpected(rest, error);
     } else {
       node->value = v;
       if (SqlIsIdentifier(v)) {

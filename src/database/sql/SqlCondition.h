@@ -12,17 +12,6 @@
 #include "database/engine/BoundCondition.h"
 #include "database/sql/SqlTokenizer.h"
 
-// A failure of a statement: the database's error code and message.
-struct SqlError {
-  int32_t code = 0;
-  std::string message;
-  bool Set(int32_t c, const std::string& m) {
-    code = c;
-    message = m;
-    return false;
-  }
-};
-
 struct SqlCondition {
   SqlCondition* left = nullptr;  // operands of AND (64) and OR (65)
   SqlCondition* right = nullptr;

@@ -131,9 +131,15 @@ bool CreateTable(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
       return false;
     }
     token = SqlNextToken(rest);
-    if (token == ",") token = SqlNextToken(rest);
-    else if (token != ")") return error->Set(200, "Expecting ',' or ')'");
+    if (token == ",") {
+      // An element follows every ",": a ")" there is no column's name.
+      token = SqlNextToken(rest);
+      if (token == ")") return error->Set(201, "Invalid column name");
+    } else if (token != ")") {
+      return error->Set(200, "Expecting ',' or ')'");
+    }
   }
+  if (!SqlExpectEnd(rest, error)) return false;
   if (!db->engine->CreateTable) return true;
   if (defs.columns.empty())
     return error->Set(206, "CREATE TABLE requires at least one column defined");
@@ -156,6 +162,7 @@ bool AlterTable(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
   if (SqlIsTerm(name, "column")) name = SqlNextToken(rest);
   Definitions defs;
   if (!ReadColumn(rest, name, &defs, error)) return false;
+  if (!SqlExpectEnd(rest, error)) return false;
   if (!db->engine->AddColumn) return true;
   string tableName(table.data(), (int32_t)table.size(), kEncodingUTF8);
   ColumnDefinition* column = defs.Link();
@@ -171,12 +178,15 @@ bool SqlExecuteParsed(DEZEvaDatabaseStruct* db, const std::string& statement, Sq
   SqlRest rest(text);
   std::string first = SqlNextToken(rest);
   if (first.empty()) return true;  // nothing to carry out
-  if (SqlIsTerm(first, "commit")) {
-    if (db->engine->Commit) db->engine->Commit(db->engineHandle);
-    return true;
-  }
-  if (SqlIsTerm(first, "rollback")) {
-    if (db->engine->Rollback) db->engine->Rollback(db->engineHandle);
+  if (SqlIsTerm(first, "commit") || SqlIsTerm(first, "rollback")) {
+    // COMMIT [WORK | TRANSACTION]; anything more (ROLLBACK TO SAVEPOINT s)
+    // asks for what this statement would not do.
+    std::string word = SqlNextToken(rest);
+    if (!SqlIsTerm(word, "work") && !SqlIsTerm(word, "transaction")) SqlGiveBack(rest);
+    if (!SqlExpectEnd(rest, error)) return false;
+    bool commit = SqlIsTerm(first, "commit");
+    void (*call)(void*) = commit ? db->engine->Commit : db->engine->Rollback;
+    if (call) call(db->engineHandle);
     return true;
   }
   if (SqlIsTerm(first, "create")) return CreateTable(db, rest, error);

@@ -1,8 +1,9 @@
 // The statements SQLExecute carries out for engines that take no statement
 // text: COMMIT, ROLLBACK, CREATE TABLE, ALTER TABLE ... ADD, UPDATE, DELETE
-// and INSERT. Each returns false with the error set, having changed
-// nothing of what the statement names; DROP and every statement not listed
-// fail with an error rather than doing nothing silently.
+// and INSERT. Each is read to its end before anything is carried out; each
+// returns false with the error set, having changed nothing of what the
+// statement names; DROP and every statement not listed fail with an error
+// rather than doing nothing silently.
 #pragma once
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "database/sql/SqlFrontEnd.h"
 
+#include <glib.h>
+
 #include <memory>
 
 #include "database/sql/SqlGroup.h"
@@ -8,7 +10,15 @@
 
 void SqlSetError(DEZEvaDatabaseStruct* db, const SqlError& error) {
   db->errorCode = error.code;
-  string message(error.message.data(), (int32_t)error.message.size(), kEncodingASCII);
+  // A message may quote the statement (a name, a token that was not
+  // understood): statements are read as UTF-8 when they are Unicode.
+  const std::string& m = error.message;
+  bool ascii = true;
+  for (char c : m) ascii = ascii && (unsigned char)c < 0x80;
+  uint32_t encoding = ascii ? kEncodingASCII
+                      : g_utf8_validate(m.data(), (gssize)m.size(), nullptr) ? kEncodingUTF8
+                                                                             : kEncodingUnknown;
+  string message(m.data(), (int32_t)m.size(), encoding);
   StoreStringField(&db->errorMessage, message.Storage());
 }
 

@@ -13,18 +13,28 @@ namespace {
 // NULL is no value (SQL NULL), while 'NULL' in quotes is the text.
 struct Value {
   bool null = false;
+  bool quoted = false;
+  bool word = false;  // an unquoted name (TRUE, FALSE, or a column's name)
+  std::string written;
   string text;
 };
 
+// A quoted literal, a number, or a word taken as written (TRUE, FALSE);
+// anything else (a parameter such as ? or :name, a sign without its
+// number, a number with two points) is not understood.
 bool ReadValue(SqlRest& rest, Value* value, SqlError* error) {
   std::string token = SqlNextToken(rest);
-  if (token.empty() || token == "," || token == ")") return error->Set(200, "Expecting value");
-  if (token[0] == '\'' || token[0] == '"') {
+  if (!token.empty() && (token[0] == '\'' || token[0] == '"')) {
     token = token.size() >= 2 ? token.substr(1, token.size() - 2) : std::string();
+    value->quoted = true;
   } else if (SqlIsTerm(token, "null")) {
     value->null = true;
     return true;
+  } else if (!SqlIsIdentifier(token) && !SqlIsNumberLiteral(token)) {
+    return SqlUnexpected(rest, error);
   }
+  value->word = !value->quoted && SqlIsIdentifier(token);
+  value->written = token;
   value->text = string(token.data(), (int32_t)token.size(), kEncodingUTF8);
   return true;
 }
@@ -36,13 +46,15 @@ bool ReadWhere(SqlRest& rest, SqlCondition** tree, SqlBoundCondition** bound, Sq
   *tree = nullptr;
   *bound = nullptr;
   std::string token = SqlNextToken(rest);
-  if (token.empty()) return true;
-  if (!SqlIsTerm(token, "where")) return error->Set(200, "Expecting 'WHERE'");
+  if (!SqlIsTerm(token, "where")) {
+    SqlGiveBack(rest);
+    return SqlExpectEnd(rest, error);
+  }
   if (!SqlParseCondition(rest, tree, error)) return false;
-  if (!SqlNextToken(rest).empty()) {
+  if (!SqlExpectEnd(rest, error)) {
     SqlConditionFree(*tree);
     *tree = nullptr;
-    return error->Set(200, "Expecting end of statement");
+    return false;
   }
   if (SqlCopyCondition(*tree, bound, error)) return true;
   SqlConditionFree(*tree);
@@ -149,6 +161,13 @@ bool SqlUpdate(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
       RuntimeUnlockObject(&c->header);
       return error->Set(208, "The column " + a.column + " does not exist in table " + table);
     }
+    // An unquoted word is stored as written; one that names a column would
+    // store that name where the statement means the column's value.
+    for (size_t i = 0; a.value.word && i < names.size(); i++)
+      if (SqlSameName(names[i], a.value.written)) {
+        RuntimeUnlockObject(&c->header);
+        return error->Set(201, "Column values are not supported here: " + a.value.written);
+      }
   }
   // The edits, the last assignment of a column first (it wins).
   std::vector<PendingEdit> edits(assignments.size());
@@ -196,9 +215,14 @@ bool SqlInsert(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
   if (!SqlIsIdentifier(table)) return error->Set(201, "Invalid table name");
   if (SqlNextToken(rest) != "(") return error->Set(200, "Expecting '('");
   std::vector<string> names;
+  std::vector<std::string> written;
   for (;;) {
     std::string name = SqlNextToken(rest);
     if (!SqlIsIdentifier(name)) return error->Set(201, "Invalid column name");
+    // Two values for one column: the engine would keep one of them.
+    for (const std::string& other : written)
+      if (SqlSameName(other, name)) return error->Set(201, "Duplicate column " + name);
+    written.push_back(name);
     names.push_back(Text(name));
     std::string t = SqlNextToken(rest);
     if (t == ")") break;
@@ -215,6 +239,8 @@ bool SqlInsert(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
     if (t == ")") break;
     if (t != ",") return error->Set(200, "Expecting ')'");
   }
+  // One row a statement: a second VALUES list is not read as stored.
+  if (!SqlExpectEnd(rest, error)) return false;
   if (values.size() != names.size()) return error->Set(208, "Mismatched INSERT columns");
   if (!db->engine->AddRecord) return true;
   std::vector<ColumnNode> nodes(names.size());

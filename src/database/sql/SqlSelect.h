@@ -10,7 +10,8 @@
 //   table := name [ alias ]
 //   key   := ( number | name [ "." name ] ) [ "asc" | "desc" ]
 //
-// Whatever follows the clauses is not read.
+// The statement must end after its clauses: anything else there is an
+// error (200) with its position.
 #pragma once
 #include <stdint.h>
 
@@ -25,7 +26,8 @@ enum { kSqlNoAggregate = 0, kSqlCount = 1, kSqlAvg = 2, kSqlSum = 3, kSqlMin = 4
 
 // Limits that keep a statement within what the result cursors hold.
 const int32_t kSqlMaxSortKeys = 32;
-const int32_t kSqlMaxColumns = 128;
+// (A statement may show every column of a few of the widest tables.)
+const int32_t kSqlMaxColumns = 1024;
 
 struct SqlSelectColumn {
   std::string name;       // the column, or "*"

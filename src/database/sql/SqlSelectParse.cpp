@@ -89,8 +89,10 @@ bool AddHidden(SqlRest& rest, std::string name, SqlSelect* select, const char* i
   return true;
 }
 
-// The keys after ORDER BY; u is left holding the token after them.
-bool ParseOrderBy(SqlRest& rest, SqlSelect* select, std::string* u, SqlError* error) {
+// The keys after ORDER BY; the token after them is given back.
+bool ParseOrderBy(SqlRest& rest, SqlSelect* select, SqlError* error) {
+  std::string next;
+  std::string* u = &next;
   if (!SqlIsTerm(SqlNextToken(rest), "by")) return error->Set(200, "Expecting 'BY'");
   for (;;) {
     if ((int32_t)select->keys.size() >= kSqlMaxSortKeys)
@@ -116,6 +118,7 @@ bool ParseOrderBy(SqlRest& rest, SqlSelect* select, std::string* u, SqlError* er
     if (*u != ",") break;
   }
   if (SqlIsTerm(*u, "group")) return error->Set(201, kOrderAndGroup);
+  SqlGiveBack(rest);
   return true;
 }
 
@@ -128,6 +131,7 @@ bool ParseGroupBy(SqlRest& rest, SqlSelect* select, SqlError* error) {
   std::string u = SqlNextToken(rest);
   if (u == ",") return error->Set(201, "Only single GROUP BY columns currently supported");
   if (SqlIsTerm(u, "order")) return error->Set(201, kOrderAndGroup);
+  SqlGiveBack(rest);
   return true;
 }
 
@@ -166,7 +170,15 @@ bool SqlParseSelect(const std::string& text, SqlSelect* select, SqlError* error)
     if (!SqlParseCondition(rest, &select->condition, error)) return false;
     u = SqlNextToken(rest);
   }
-  if (SqlIsTerm(u, "order")) return ParseOrderBy(rest, select, &u, error);
-  if (SqlIsTerm(u, "group")) return ParseGroupBy(rest, select, error);
-  return true;
+  if (SqlIsTerm(u, "order")) {
+    if (!ParseOrderBy(rest, select, error)) return false;
+  } else if (SqlIsTerm(u, "group")) {
+    if (!ParseGroupBy(rest, select, error)) return false;
+  } else {
+    SqlGiveBack(rest);
+  }
+  // What follows the clauses (LIMIT, HAVING, a second sort direction,
+  // arithmetic after a comparison) is no part of the statement this reader
+  // knows: running the statement without it would answer another question.
+  return SqlExpectEnd(rest, error);
 }

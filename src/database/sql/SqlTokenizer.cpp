@@ -1,5 +1,6 @@
 #include "database/sql/SqlTokenizer.h"
 
+#include <glib.h>
 #include <strings.h>
 
 #include "support/strings/String.h"
@@ -19,7 +20,8 @@ bool EndsBareToken(unsigned char c) {
 }
 
 // A literal in the quote q starting at text[start]: its content with
-// doubled quotes made single, enclosed in q again.
+// doubled quotes made single, enclosed in q again. *end is npos when the
+// closing quote is missing (the literal then takes the rest).
 std::string Quoted(const std::string& text, size_t start, char q, size_t* end) {
   std::string token(1, q);
   size_t i = start + 1;
@@ -35,8 +37,26 @@ std::string Quoted(const std::string& text, size_t start, char q, size_t* end) {
     }
     token += text[i++];
   }
-  *end = text.size();
+  *end = std::string::npos;
   return token + q;
+}
+
+// Characters (of a UTF-8 text; else bytes) before byte n, counted from 1.
+size_t Position(const std::string& text, size_t n) {
+  if (!g_utf8_validate(text.data(), (gssize)text.size(), nullptr)) return n + 1;
+  return (size_t)g_utf8_strlen(text.data(), (gssize)n) + 1;
+}
+
+// A token as the message shows it: as written, cut after 40 characters.
+std::string Shown(const std::string& text, size_t from, size_t to) {
+  std::string token = text.substr(from, to - from);
+  const size_t kMost = 40;
+  if (g_utf8_validate(token.data(), (gssize)token.size(), nullptr)) {
+    if ((size_t)g_utf8_strlen(token.data(), (gssize)token.size()) <= kMost) return token;
+    return token.substr(0, (size_t)(g_utf8_offset_to_pointer(token.data(), kMost) - token.data())) +
+           "...";
+  }
+  return token.size() <= kMost ? token : token.substr(0, kMost) + "...";
 }
 
 }  // namespace
@@ -45,7 +65,7 @@ std::string SqlNextToken(SqlRest& rest) {
   const std::string& text = rest.text;
   size_t start = rest.at;
   while (start < text.size() && IsSeparator((unsigned char)text[start])) start++;
-  rest.at = rest.last = start;
+  rest.at = rest.last = rest.lastEnd = start;
   if (start >= text.size()) return std::string();
   unsigned char c = (unsigned char)text[start];
   size_t end = start + 1;
@@ -67,10 +87,15 @@ std::string SqlNextToken(SqlRest& rest) {
       token = text.substr(start + 1, close == std::string::npos ? std::string::npos
                                                                 : close - start - 1);
       end = close == std::string::npos ? text.size() : close + 1;
+      if (close == std::string::npos && rest.unclosed == std::string::npos) rest.unclosed = start;
       break;
     }
     case '\'': case '"':
       token = Quoted(text, start, (char)c, &end);
+      if (end == std::string::npos) {
+        end = text.size();
+        if (rest.unclosed == std::string::npos) rest.unclosed = start;
+      }
       break;
     default:
       if (IsDigit(c) || c == '-') {
@@ -80,11 +105,25 @@ std::string SqlNextToken(SqlRest& rest) {
       }
       token = text.substr(start, end - start);
   }
-  rest.at = end;
+  rest.at = rest.lastEnd = end;
   return token;
 }
 
 void SqlGiveBack(SqlRest& rest) { rest.at = rest.last; }
+
+bool SqlUnexpected(const SqlRest& rest, SqlError* error) {
+  std::string at = " at position " + std::to_string(Position(rest.text, rest.last));
+  if (rest.lastEnd <= rest.last) return error->Set(200, "Unexpected end of statement" + at);
+  return error->Set(200, "Unexpected '" + Shown(rest.text, rest.last, rest.lastEnd) + "'" + at);
+}
+
+bool SqlExpectEnd(SqlRest& rest, SqlError* error) {
+  bool more = !SqlNextToken(rest).empty();
+  if (rest.unclosed == std::string::npos) return !more || SqlUnexpected(rest, error);
+  std::string mark = rest.text[rest.unclosed] == '[' ? "'['" : "quote";
+  return error->Set(200, "Unclosed " + mark + " at position " +
+                             std::to_string(Position(rest.text, rest.unclosed)));
+}
 
 bool SqlIsIdentifier(const std::string& token) {
   if (token.empty()) return false;
@@ -102,6 +141,17 @@ bool SqlIsNumber(const std::string& token) {
   for (unsigned char c : token)
     if (!IsDigit(c)) return false;
   return true;
+}
+
+bool SqlIsNumberLiteral(const std::string& token) {
+  size_t i = token.size() > 1 && (token[0] == '-' || token[0] == '+') ? 1 : 0;
+  bool digits = false, point = false;
+  for (; i < token.size(); i++) {
+    if (IsDigit((unsigned char)token[i])) digits = true;
+    else if (token[i] == '.' && !point) point = true;
+    else return false;
+  }
+  return digits;
 }
 
 bool SqlIsTerm(const std::string& token, const char* term) {

@@ -5,8 +5,8 @@
 #include <strings.h>
 
 #include "builtins/text/NumberText.h"
-#include "builtins/text/StringFunctions.h"
 #include "database/builtin/Records.h"
+#include "database/builtin/TextMatch.h"
 #include "database/engine/ValueBytes.h"
 #include "support/strings/String.h"
 
@@ -35,12 +35,7 @@ int Sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
 double Val(const std::string& text) { return ValCore(string(text.data(), (int32_t)text.size())); }
 
 bool CompareText(int32_t op, int32_t function, std::string v, const std::string& c) {
-  if (function == kSqlUpper || function == kSqlLower) {
-    string s(v.data(), (int32_t)v.size());
-    string cased = string::Adopt(function == kSqlUpper ? StringUCase(s.Storage())
-                                                       : StringLCase(s.Storage()));
-    v.assign(cased.IsEmpty() ? "" : cased.CString(), (size_t)cased.Length());
-  }
+  v = TextWithFunction(v, function);
   if (op == kSqlLike || op == kSqlNotLike) {
     bool match = LikeMatch(v.data(), (int32_t)v.size(), c.data(), (int32_t)c.size());
     return op == kSqlLike ? match : !match;

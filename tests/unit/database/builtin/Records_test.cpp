@@ -1,5 +1,5 @@
 // Records added to a built-in database from value texts, with the parsing
-// of dates and times and the LIKE match.
+// of dates and times.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -12,26 +12,6 @@
 using namespace dbtest;
 
 namespace {
-
-TEST(LikeMatch, Patterns) {
-  struct Case {
-    const char* text;
-    const char* pattern;
-    bool match;
-  } cases[] = {
-      {"abc", "a%", true},    {"abc", "_b_", true},   {"abc", "A%", false},  {"abc", "abc", true},
-      {"abc", "ab", false},   {"ab", "abc", false},   {"", "%", true},       {"", "_", false},
-      {"abc", "%c", true},    {"abc", "%b", false},   {"abcbc", "a%bc", true}, {"aXbYc", "a%b%c", true},
-      {"abc", "%%%", true},   {"abc", "a_", false},   {"a%c", "a%c", true},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(LikeMatch(c.text, (int32_t)strlen(c.text), c.pattern, (int32_t)strlen(c.pattern)),
-              c.match)
-        << c.text << " LIKE " << c.pattern;
-  // Long texts do not take exponential time.
-  std::string a(5000, 'a');
-  EXPECT_FALSE(LikeMatch(a.data(), (int32_t)a.size(), "%a%a%a%a%b", 10));
-}
 
 TEST(DateTimeTexts, Parse) {
   struct Case {

@@ -151,7 +151,8 @@ TEST_F(SchemaTest, RefusedTablesLeaveNothingBehind) {
        "Unable to create w due to an internal error"},
       {"", Columns({{"y", QN_DB_TYPE_TEXT, true}}), 2001,
        "Unable to create  due to an internal error"},
-      {"wide", ManyColumns(256), 2001, "Unable to create wide due to an internal error"},
+      {"wide", ManyColumns(256), 2001,
+       "Unable to create wide because a table has at most 255 columns"},
   };
   for (const Case& c : cases) {
     QndbCreateTable(engine, string(c.table), c.columns, nullptr, 0);
@@ -166,7 +167,7 @@ TEST_F(SchemaTest, RefusedTablesLeaveNothingBehind) {
   QndbAddColumn(engine, string("widest"), Columns({{"more", QN_DB_TYPE_TEXT, true}}));
   EXPECT_EQ(engine->errorCode, 2001);
   EXPECT_STREQ(engine->errorMessage.CString(),
-               "Unable to add more because the table has too many columns");
+               "Unable to add more because a table has at most 255 columns");
   QndbAddColumn(engine, string("t"), Columns({{"", QN_DB_TYPE_TEXT, true}}));
   EXPECT_EQ(engine->errorCode, 2001);
   EXPECT_STREQ(engine->errorMessage.CString(), "Unable to add  due to an internal error");

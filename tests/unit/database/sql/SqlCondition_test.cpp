@@ -84,8 +84,8 @@ TEST(SqlCondition, ErrorsHaveTheirCodesAndTexts) {
       {"x is nothing", "201 Invalid operator nothing"},
       {"x is not 5", "201 Invalid operator NOT"},
       {"x not = 5", "201 Invalid operator ="},
-      {"x == 5", "200 Value expected"},
-      {"x = (5)", "200 Value expected"},
+      {"x == 5", "200 Unexpected '=' at position 4"},
+      {"x = (5)", "200 Unexpected '(' at position 5"},
       {"x ! 5", "201 Invalid operator !"},
       {"upper name = 1", "200 Expected '('"},
       {"upper(t.name) = 1", "200 Expected ')'"},
@@ -93,7 +93,14 @@ TEST(SqlCondition, ErrorsHaveTheirCodesAndTexts) {
       {"t.5 = x", "201 Invalid column/table identifier"},
       {"x = t.5", "201 Invalid column/table identifier"},
       {"a = 1 and", "201 Invalid column/table identifier"},
-      {"a =", "200 Value expected"},
+      {"a =", "200 Unexpected end of statement at position 4"},
+      // Values that are neither a column nor a number are not read as 0.
+      {"a = ?", "200 Unexpected '?' at position 5"},
+      {"a = :p", "200 Unexpected ':p' at position 5"},
+      {"a = -", "200 Unexpected '-' at position 5"},
+      {"a = --1", "200 Unexpected '-' at position 5"},
+      {"a = 1.2.3", "200 Unexpected '1.2.3' at position 5"},
+      {"a = 1 and b = @x", "200 Unexpected '@x' at position 15"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.text), std::string("error ") + c.error) << c.text;
 }

@@ -125,6 +125,34 @@ TEST_F(SqlExecuteTest, ErrorsStopTheStatementBeforeAnyChange) {
       {"insert into t values (9, 'x', 1)", "200 Expecting '('"},
       {"insert into t (id) (9)", "200 Expecting 'VALUES'"},
       {"insert into t (id, 5) values (9, 9)", "201 Invalid column name"},
+      // The statement is read to its end: what the reader does not
+      // understand is an error with its position, not a value of 0, a row
+      // left out or a clause dropped.
+      {"insert into t (id, name) values (4, 'kiwi'), (5, 'lime')",
+       "200 Unexpected ',' at position 44"},
+      {"insert into t (id, name, id) values (4, 'kiwi', 5)", "201 Duplicate column id"},
+      {"insert into t (id, NAME, Name) values (4, 'a', 'b')", "201 Duplicate column Name"},
+      {"insert into t (id, name) values (?, 'kiwi')", "200 Unexpected '?' at position 34"},
+      {"insert into t (id, name) values (:id, 'kiwi')", "200 Unexpected ':id' at position 34"},
+      {"insert into t (id, price) values (4, 1.2.3)", "200 Unexpected '1.2.3' at position 38"},
+      {"insert into t (id, price) values (4, -)", "200 Unexpected '-' at position 38"},
+      {"insert into t (id) values (4) returning id", "200 Unexpected 'returning' at position 31"},
+      {"update t set price = 1 where id = 1 limit 1", "200 Unexpected 'limit' at position 37"},
+      {"update t set price = price + 1", "200 Unexpected '+' at position 28"},
+      {"update t set price = price", "201 Column values are not supported here: price"},
+      {"update t set price = ? where id = 1", "200 Unexpected '?' at position 22"},
+      {"update t set price = 1 where id = --1", "200 Unexpected '-' at position 35"},
+      {"update t set price = 1 id = 2", "200 Unexpected 'id' at position 24"},
+      {"update t set name = 'x", "200 Unclosed quote at position 21"},
+      {"delete from t where id = :p", "200 Unexpected ':p' at position 26"},
+      {"delete from t limit 1", "200 Unexpected 'limit' at position 15"},
+      {"delete from t where id = 1 or", "201 Invalid column/table identifier"},
+      {"create table e (a integer) without rowid", "200 Unexpected 'without' at position 28"},
+      {"create table e (a integer, )", "201 Invalid column name"},
+      {"alter table t add column q integer default 0",
+       "200 Unexpected 'default' at position 36"},
+      {"rollback to savepoint s", "200 Unexpected 'to' at position 10"},
+      {"commit work now", "200 Unexpected 'now' at position 13"},
       // Statements this front end does not carry out are not taken as done.
       {"BEGIN", "200 Unsupported statement: BEGIN"},
       {"create index i on t (name)", "200 Unsupported statement: CREATE INDEX"},
@@ -138,6 +166,16 @@ TEST_F(SqlExecuteTest, ErrorsStopTheStatementBeforeAnyChange) {
   EXPECT_EQ(Rows("select id, name, price from t"),
             (Lines{"1|apple|1.5", "2|pear|2", "3|fig|0.25"}));
   EXPECT_EQ(Rows("select count(*) from e"), Lines{"error 202 Invalid table e"});
+  EXPECT_EQ(Rows("select count(*) from t where q is null"), Lines{"error 206 Unknown column: q"});
+}
+
+TEST_F(SqlExecuteTest, WhatTheDialectReadsStaysAsItWas) {
+  EXPECT_EQ(Execute("insert into t (id, name, price) values (+4, 'x', -.5)"), "0 ");
+  EXPECT_EQ(Execute("insert into t (id, name, price) values (5, lime, 5.)"), "0 ");
+  EXPECT_EQ(Execute("update t set price = 7 where id = -1 or id = 5;"), "0 ");
+  EXPECT_EQ(Execute("commit transaction"), "0 ");
+  EXPECT_EQ(Execute("ROLLBACK WORK;"), "0 ");
+  EXPECT_EQ(Rows("select id, name, price from t where id >= 4"), (Lines{"4|x|-0.5", "5|lime|7"}));
 }
 
 }  // namespace

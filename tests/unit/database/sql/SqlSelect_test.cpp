@@ -2,6 +2,7 @@
 // whole WHERE clause over joined rows, aggregates and groups, the names
 // and the errors.
 #include "database/sql/SqlFixture.h"
+#include "database/sql/SqlSelect.h"
 
 using namespace sqltest;
 using Lines = std::vector<std::string>;
@@ -150,7 +151,7 @@ TEST_F(SqlSelectTest, ErrorsHaveTheirCodesAndTexts) {
       {"select a.id from a, a z where a.id = id", "205 Ambiguous column reference: id"},
       {"select id from a where x is nothing", "201 Invalid operator nothing"},
       {"select id from a where name like abc", "201 Quotes expected after LIKE operation"},
-      {"select id from a where id =", "200 Value expected"},
+      {"select id from a where id =", "200 Unexpected end of statement at position 28"},
   };
   for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), Lines{std::string("error ") + c.error}) << c.sql;
 }
@@ -160,13 +161,40 @@ TEST_F(SqlSelectTest, TooManyKeysOrColumnsAreRefused) {
   for (int i = 0; i < 32; i++) keys += ", x";
   EXPECT_EQ(Rows(keys), Lines{"error 201 Too many ORDER BY columns"});
   std::string columns = "select id";
-  for (int i = 0; i < 128; i++) columns += ", x";
+  for (int i = 0; i < kSqlMaxColumns; i++) columns += ", x";
   EXPECT_EQ(Rows(columns + " from a"), Lines{"error 201 Too many columns"});
 }
 
-TEST_F(SqlSelectTest, TheTextAfterTheStatementIsNotRead) {
-  EXPECT_EQ(Rows("select id from a where id = 1 limit 10"), Lines{"1"});
+// What the reader does not understand stops the statement with its
+// position: run without it, the statement would answer another question.
+TEST_F(SqlSelectTest, TextAfterTheClausesIsRefusedWithItsPosition) {
+  const struct {
+    const char* sql;
+    const char* error;
+  } cases[] = {
+      {"select id from a where id > 1 limit 1", "Unexpected 'limit' at position 31"},
+      {"select id from a order by id limit 1", "Unexpected 'limit' at position 30"},
+      {"select id from a x limit", "Expecting ','"},
+      {"select x, count(*) from a group by x having count(*) > 1",
+       "Unexpected 'having' at position 38"},
+      {"select id from a where id = x + 1", "Unexpected '+' at position 31"},
+      {"select id from a where id = x.id.y", "Unexpected '.' at position 33"},
+      {"select id from a order by id asc desc", "Unexpected 'desc' at position 34"},
+      {"select id from a order by id desc, x asc asc", "Unexpected 'asc' at position 42"},
+      {"select id from a where id = 1e5", "Unexpected 'e5' at position 30"},
+      {"select id from a where name = 'ann' 'bob'", "Unexpected ''bob'' at position 37"},
+      {"select id from a where name = 'ann", "Unclosed quote at position 31"},
+      {"select id from a where name = [ann", "Unclosed '[' at position 31"},
+      {"select id from a where id = 1; select 1", "Unexpected ';' at position 30"},
+      // Positions count characters: the UTF-8 name is one character.
+      {"select id from a where name = 'n\xC3\xA9' limit", "Unexpected 'limit' at position 36"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Rows(c.sql), Lines{std::string("error 200 ") + c.error}) << c.sql;
+  // What the dialect reads stays as it was.
   EXPECT_EQ(Rows("select id from a where id = 2;;"), Lines{"2"});
+  EXPECT_EQ(Rows("select id from a x where x.id = +2 order by 1 desc"), Lines{"2"});
+  EXPECT_EQ(Rows("select id from a where x >= 10. and x < 15"), Lines{"1"});
 }
 
 TEST_F(SqlSelectTest, DeleteThroughAOneTableResultOnly) {

@@ -80,6 +80,39 @@ TEST(SqlTokenizer, Classes) {
   for (const char* no : {"", "-1", "1.5", "1 2"}) EXPECT_FALSE(SqlIsNumber(no)) << no;
   EXPECT_TRUE(SqlIsTerm("Select", "SELECT"));
   EXPECT_FALSE(SqlIsTerm("selects", "select"));
+  for (const char* yes : {"5", "-2.5", "+3", "5.", ".5", "-.5", "007"})
+    EXPECT_TRUE(SqlIsNumberLiteral(yes)) << yes;
+  for (const char* no : {"", "-", "+", ".", "-.", "1.2.3", "--1", "1e5", "?", ":p", "x"})
+    EXPECT_FALSE(SqlIsNumberLiteral(no)) << no;
+}
+
+// What is left after a statement: the token as written (cut when long)
+// and its position in characters of a UTF-8 text, in bytes of any other.
+TEST(SqlTokenizer, WhatIsLeftIsNamedWithItsPosition) {
+  struct Case {
+    const char* text;
+    const char* error;  // "" for none
+  } cases[] = {
+      {"a  ", ""},
+      {"a limit", "Unexpected 'limit' at position 3"},
+      {"'\xC3\xA9t\xC3\xA9' limit", "Unexpected 'limit' at position 7"},
+      {"'\xE9t\xE9' limit", "Unexpected 'limit' at position 7"},
+      {"a [b c] d", "Unexpected '[b c]' at position 3"},
+      {"a 'it''s' ", "Unexpected ''it''s'' at position 3"},
+      {"a 'unclosed", "Unclosed quote at position 3"},
+      {"a \"unclosed", "Unclosed quote at position 3"},
+      {"a [unclosed", "Unclosed '[' at position 3"},
+      {"a 0123456789012345678901234567890123456789012 x",
+       "Unexpected '0123456789012345678901234567890123456789...' at position 3"},
+  };
+  for (const Case& c : cases) {
+    SqlRest rest(c.text);
+    SqlNextToken(rest);
+    SqlError error;
+    EXPECT_EQ(SqlExpectEnd(rest, &error), c.error[0] == 0) << c.text;
+    EXPECT_EQ(error.message, c.error) << c.text;
+    if (c.error[0]) EXPECT_EQ(error.code, 200) << c.text;
+  }
 }
 
 }  // namespace
