@@ -84,7 +84,7 @@ TEST(DatabaseFile, WhatIsNotADatabaseFileIsRefusedWithAnError) {
       {"empty", "", kStoreNotADatabase},
       {"text", "hello, this is not a database at all ....................................",
        kStoreNotADatabase},
-      {"cut in the header", sample.substr(0, 40), kStoreNotADatabase},
+      {"cut in the header", sample.substr(0, 40), kStoreDamaged},
       {"wrong magic", with(0, 0xFEEDDBDC), kStoreNotADatabase},
       {"version 2", with(4, 2), kStoreNotADatabase},
       {"flag of 2", with(12, 2), kStoreDamaged},
