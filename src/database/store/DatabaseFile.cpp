@@ -128,6 +128,7 @@ bool ReadHeader(qndbFile* file, uint8_t* header) {
     return false;
   }
   file->blockCount = ((uint32_t)length - QN_DB_HEADER_LENGTH) / QN_DB_BLOCK_SIZE;
+  file->partialBlock = ((uint32_t)length - QN_DB_HEADER_LENGTH) % QN_DB_BLOCK_SIZE != 0;
   return true;
 }
 
@@ -160,6 +161,14 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
   uint32_t flag = Load32(header + offsetof(DatabaseFileHeader, openTransaction));
   if (flag > 1) {
     Damaged(file, "its header is not valid");
+    return Fail(file, error);
+  }
+  // Every block is written whole: a file without a transaction to roll
+  // back that ends inside a block was cut short (one with a transaction may
+  // have been killed while it added the block, which the rollback drops).
+  if (flag == 0 && file->partialBlock) {
+    Damaged(file, "it ends inside block " + std::to_string(file->blockCount) +
+                      " (the file was cut short)");
     return Fail(file, error);
   }
   if (flag == 1 && !RecoverInterruptedTransaction(file, transaction)) return Fail(file, error);

@@ -112,6 +112,7 @@ class qndbFile {
   uint32_t nextRecordId = 1;
   uint32_t cachedBlocks = 0;
   bool openInProgress = false;
+  bool partialBlock = false;  // the file ends inside a block
   uint32_t directoryRoot = 0;
 
   // As the file holds them, before the open transaction.
