@@ -40,6 +40,8 @@ struct qndbEngine {
   // damage, a read-only file): it stays through the rest of the call that
   // met it, whatever later steps clear, until the next call begins.
   bool failed = false;
+  // A rollback left descriptions that could not be read again.
+  bool schemaStale = false;
 };
 
 // A row names its columns in one byte.
@@ -57,7 +59,9 @@ enum : int32_t {
   kQndbDataTooLong = 2006,
 };
 
-// A call of the application begins: every error goes, a failure too.
+// A call of the application begins: every error goes, a failure too, and
+// descriptions that a rollback left unread are read again (a failure when
+// they cannot be).
 void QndbBeginCall(qndbEngine* engine);
 // A step begins: the refusal of an earlier step goes, a failure stays.
 void QndbClearError(qndbEngine* engine);

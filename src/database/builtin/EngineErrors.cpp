@@ -1,6 +1,7 @@
 // The errors of the built-in engine: refusals of its own, and failures of
 // its file, which the store reports and which no later step may hide.
 #include "database/builtin/BuiltinEngine.h"
+#include "database/builtin/Schema.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/Tree.h"
 
@@ -12,6 +13,8 @@ void QndbBeginCall(qndbEngine* engine) {
   engine->errorCode = 0;
   engine->errorMessage = string();
   ClearStoreError(engine->file);
+  if (engine->schemaStale && !QndbReloadSchema(engine))
+    QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: its tables cannot be read");
 }
 
 void QndbClearError(qndbEngine* engine) {

@@ -219,7 +219,7 @@ void QndbCommit(qndbEngine* engine) {
 
 void QndbRollback(qndbEngine* engine) {
   QndbBeginCall(engine);
-  bool open = engine->file->transactionOpen;
+  bool open = engine->file->transactionOpen || engine->schemaStale;
   if (!RollbackTransaction(engine->file))
     QndbStoreFailed(engine, kStoreWriteFailed, "Unable to roll the transaction back");
   if (open && !QndbReloadSchema(engine))

@@ -143,7 +143,7 @@ qndbEngine* CreateSystemTables(const string& path, qndbStoreError* error) {
             CreateTableTree(file, string(kBlobs), &root) && CommitTransaction(file);
   if (!ok) {
     qndbStoreError failure = StoreError(file);
-    CloseDatabaseFile(file);
+    DiscardDatabaseFile(file);
     if (error) *error = failure;
     return nullptr;
   }
@@ -209,6 +209,8 @@ bool LoadAllTables(qndbEngine* engine) {
 }
 
 bool QndbReloadSchema(qndbEngine* engine) {
+  // Until a reload succeeds, the next call tries again (QndbBeginCall).
+  engine->schemaStale = true;
   std::vector<std::pair<int32_t, string>> tables;
   if (!ReadTableList(engine, &tables)) return false;
   bool ok = true;
@@ -230,6 +232,7 @@ bool QndbReloadSchema(qndbEngine* engine) {
   for (const auto& table : tables)
     if (!OnListById(engine, table.first))
       ok = LoadTableInfo(engine, table.first, table.second) != nullptr && ok;
+  engine->schemaStale = !ok;
   return ok;
 }
 

@@ -26,7 +26,7 @@ qndbFile::~qndbFile() {
   DeleteAllEntries(this);
   if (stream) {
     ReleaseFile(stream, &identity);
-    stream->Close();
+    CloseStream(stream);
     delete stream;
   }
 }
@@ -233,12 +233,26 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
       !SyncFolderOf(file->path)) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
                   StreamErrno(stream));
-    return Fail(file, error);
+    if (error) *error = file->error;
+    DiscardDatabaseFile(file);
+    return nullptr;
   }
   file->blockCount = file->committedBlockCount = 1;
   file->writtenNextRecordId = 0;
   if (error) error->Clear();
   return file;
+}
+
+void DiscardDatabaseFile(qndbFile* file) {
+  if (!file) return;
+  std::string path = file->path;
+  // Nothing of the transaction reaches the file: it goes whole.
+  file->broken = true;
+  bool claimed = file->identity.claimed;
+  CloseDatabaseFile(file);
+  if (!claimed || path.empty()) return;
+  unlink(path.c_str());
+  RemoveJournal(JournalPath(path));
 }
 
 bool CloseDatabaseFile(qndbFile* file, qndbStoreError* error) {
@@ -265,10 +279,10 @@ bool CloseDatabaseFile(qndbFile* file, qndbStoreError* error) {
   file->trees.clear();
   DeleteAllEntries(file);
   ReleaseFile(file->stream, &file->identity);
-  if (!file->stream->Close() && ok) {
+  if (!CloseStream(file->stream) && ok) {
     ok = false;
     SetErrnoError(file, kStoreWriteFailed, "Unable to close the database file",
-                  file->stream->errorCode);
+                  StreamErrno(file->stream));
   }
   delete file->stream;
   file->stream = nullptr;

@@ -143,6 +143,9 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error = nullptr);
 // on the disk when this returns. Null on failure, and a file another
 // opener has is left as it is (kStoreInUse).
 qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error = nullptr);
+// Closes a file that could not be made whole, rolling back what it holds,
+// and removes it with its journal: a failed creation leaves no file behind.
+void DiscardDatabaseFile(qndbFile* file);
 // Commits, writes the next record id, closes and deletes the file object.
 // False when the commit, a write or the close failed, *error then saying
 // why (the object is deleted anyway).

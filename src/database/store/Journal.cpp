@@ -37,7 +37,7 @@ std::string Digest(const std::string& bytes) {
 struct StreamCloser {
   void operator()(DataFile* f) const {
     if (f) {
-      f->Close();
+      CloseStream(f);
       delete f;
     }
   }
@@ -73,8 +73,8 @@ bool WriteJournal(const std::string& path, const Journal& journal, int* error) {
     *error = StreamErrno(stream.get());
     return false;
   }
-  bool closed = stream->Close();
-  int closeError = stream->errorCode;
+  bool closed = CloseStream(stream.get());
+  int closeError = StreamErrno(stream.get());
   stream.reset();
   if (!closed) {
     *error = closeError ? closeError : EIO;

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include "support/streams/DataFile.h"
@@ -58,6 +59,15 @@ uint64_t FaultsInjected() { return gInjected; }
 int StreamErrno(DataFile* stream) {
   int e = stream && stream->errorCode ? stream->errorCode : gLastErrno;
   return e;
+}
+
+bool CloseStream(DataFile* stream) {
+  Begin(stream);
+  if (gInjected && gPlan.persistent && (gPlan.kinds & kFaultWrite)) {
+    if (UnixDataFile* plain = PlainUnixDataFile(stream))
+      if (plain->file) __fpurge(plain->file);
+  }
+  return stream->Close() || Failed(stream);
 }
 
 bool OpenStream(DataFile* stream, const std::string& path, int32_t permission) {

@@ -6,8 +6,10 @@
 // Fault injection (for tests). A plan names kinds of operation and a
 // number N: the N-th operation of those kinds fails as the system would
 // fail it (errno EIO unless the plan says otherwise), and with persistent
-// every later one too. Nothing of a failed operation happens. Counting is
-// one compare while no plan is set.
+// every later one too. Nothing of a failed operation happens; once a
+// persistent fault of writes has come, nothing a stream still buffers
+// reaches its file either (as with a device that takes no more). Counting
+// is one compare while no plan is set.
 #pragma once
 #include <stdint.h>
 
@@ -33,6 +35,8 @@ bool SyncFile(DataFile* stream);
 // The same for the folder that holds path (for a file just made or
 // removed there).
 bool SyncFolderOf(const std::string& path);
+// Closes the stream; false when what it still held could not be written.
+bool CloseStream(DataFile* stream);
 // The errno of the stream's last failure, or of the last call.
 int StreamErrno(DataFile* stream);
 
