@@ -14,7 +14,11 @@
  *                                 that fails prints "insert I failed ...");
  *                                 then closes, connects again and checks
  *                                 that the file holds exactly the rows of
- *                                 the commits that succeeded */
+ *                                 the commits that succeeded
+ *   database_writer leave NAME N  connects and adds N rows without
+ *                                 committing or closing: the quit commits
+ *                                 them (or says on standard error that it
+ *                                 could not) */
 #include "QNRuntime.h"
 #include "objects/core/RuntimeArray.h"
 
@@ -192,6 +196,23 @@ static int32_t Fill(const char* name, int32_t rows) {
   return 0;
 }
 
+static int32_t Leave(const char* name, int32_t rows) {
+  void* db = Open(name);
+  lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
+  char sql[300];
+  int32_t refused = 0;
+  for (int32_t id = 0; id < rows; ++id) {
+    lib_sprintf(sql, "INSERT INTO t (id, name) VALUES (%d, 'left %06d ......................"
+                     "..........................................................')",
+                MOST_ROWS + id, id);
+    refused += !Execute(db, sql);
+  }
+  lib_printf("left %d rows, %d refused\n", rows, refused);
+  lib_fflush(0);
+  /* Neither Commit nor Close: the object stays with the quit. */
+  return 0;
+}
+
 static int32_t OnRun(void* app, RuntimeArray* args) {
   int32_t count = RuntimeUBound(args) + 1;
   GetString1 get = (GetString1)args->descriptor->slot[0];
@@ -202,7 +223,9 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
   else if (count >= 3 && QNTextEquals(Text(a[0]), "open")) status = OpenOnly(Text(a[1]));
   else if (count >= 4 && QNTextEquals(Text(a[0]), "fill"))
     status = Fill(Text(a[1]), lib_atoi(Text(a[2])));
-  else lib_printf("usage: hold NAME | open NAME | fill NAME ROWS\n");
+  else if (count >= 4 && QNTextEquals(Text(a[0]), "leave"))
+    status = Leave(Text(a[1]), lib_atoi(Text(a[2])));
+  else lib_printf("usage: hold NAME | open NAME | fill NAME ROWS | leave NAME ROWS\n");
   for (int32_t i = 0; i < 3; ++i)
     if (a[i]) RuntimeUnlockString(a[i]);
   lib_fflush(0);

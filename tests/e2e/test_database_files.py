@@ -10,7 +10,8 @@
                 where mounting is not allowed), 2,000 rows committed ten at
                 a time: every commit that cannot be written says so, and the
                 file opened again holds exactly the rows of the commits that
-                succeeded
+                succeeded; rows a program leaves for its quit to commit, and
+                that cannot be written, are named on its standard error
 
     test_database_files.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASES]
 """
@@ -65,6 +66,8 @@ def full_disk(runner, args, folder):
                       mounted.stdout.decode("latin-1").strip())
     try:
         result = runner.run(writer(args), cwd=disk, args=("fill", "full.db", "2000"), timeout=600)
+        left = runner.run(writer(args), cwd=disk, args=("leave", "full.db", "300"))
+        after = runner.run(writer(args), cwd=disk, args=("open", "full.db"))
     finally:
         subprocess.run(["umount", disk])
     expect_end(result, 0, stdout=["closed: error 0, 0 \n", "connected: error 0, 0 \n",
@@ -80,6 +83,10 @@ def full_disk(runner, args, folder):
     expected = "reopened: %d rows, 0 missing of the committed, 0 not committed, 0 twice\n" % (
         10 * len(ok))
     assert expected in result.stdout, result.describe()
+    expect_end(left, 0, stdout="left 300 rows, 0 refused\n",
+               stderr="The database could not be closed as the application quit: error 2012, "
+                      "Unable to write the database ")
+    expect_end(after, 0, stdout=["Connect: 1\n", "rows: %d\n" % (10 * len(ok))])
     print("full disk: %d commits written, %d refused for want of space" % (len(ok), len(failed)))
 
 
