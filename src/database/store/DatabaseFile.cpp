@@ -217,8 +217,12 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
   }
   if (!Claimed(file)) return Fail(file, error);
   // A journal left by the file this one replaces must not be taken for
-  // one of its own.
-  RemoveJournal(JournalPath(file->path));
+  // one of its own (its transaction numbers start again).
+  if (!RemoveJournal(JournalPath(file->path))) {
+    SetErrnoError(file, kStoreCannotOpen,
+                  "Unable to remove the journal of the database file it replaces", errno);
+    return Fail(file, error);
+  }
   // The header and block 0, the directory's empty first leaf, written at
   // once: a new file is whole on the disk before anything else happens.
   uint8_t bytes[QN_DB_HEADER_LENGTH + QN_DB_BLOCK_SIZE];
