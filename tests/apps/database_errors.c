@@ -61,7 +61,9 @@ static unsigned char sample[64 + 8 * 8192];
 static unsigned int sampleLength;
 
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
+static QNString* Build(const char* text) {
+  return QUILBuildString(text, (int32_t)lib_strlen(text));
+}
 
 static const char* PathOf(const char* name) {
   lib_strcpy(pathBuffer, folder);

@@ -58,7 +58,9 @@ typedef const QNString* (*GetString1)(RuntimeArray*, int32_t);
 static unsigned char committed[MOST_ROWS];  /* by id: 1 once its commit succeeded */
 
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
+static QNString* Build(const char* text) {
+  return QUILBuildString(text, (int32_t)lib_strlen(text));
+}
 
 static void* Open(const char* name) {
   char path[4200];
@@ -147,10 +149,11 @@ static int32_t Fill(const char* name, int32_t rows) {
   char sql[300], line[1200];
   int32_t ok = 0, failed = 0, pendingFrom = 0;
   for (int32_t id = 0; id < rows; ++id) {
-    lib_sprintf(sql,
-                "INSERT INTO t (id, name) VALUES (%d, 'row %06d ......................................"
-                "..........................................')",
-                id, id);
+    lib_sprintf(
+        sql,
+        "INSERT INTO t (id, name) VALUES (%d, 'row %06d ......................................"
+        "..........................................')",
+        id, id);
     if (!Execute(db, sql)) {
       ErrorText(db, line);
       lib_printf("insert %d failed %s\n", id, line);

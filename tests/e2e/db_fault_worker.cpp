@@ -60,7 +60,8 @@ std::string Name(int i) { return "'name " + std::to_string(i) + " " + std::strin
 std::vector<Step> Workload() {
   std::vector<Step> steps;
   Step s1;
-  s1.statements.push_back("CREATE TABLE t (id integer, name varchar, note varchar, PRIMARY KEY (id))");
+  s1.statements.push_back(
+      "CREATE TABLE t (id integer, name varchar, note varchar, PRIMARY KEY (id))");
   // Enough rows of t that its leaf splits, and its root with it.
   for (int i = 0; i < 120; ++i)
     s1.statements.push_back("INSERT INTO t (id, name) VALUES (" + std::to_string(i) + ", " +
@@ -146,7 +147,8 @@ class Run {
     if (getenv("QN_DB_FAULT_TRACE"))
       fprintf(stderr, "  %s%s: %s\n", fired ? "(fault) " : "", Short(what).c_str(),
               failed ? Error().c_str() : "ok");
-    if (fired && !failed && !mayAbsorb) Problem("a fault during " + Short(what) + " was reported as success");
+    if (fired && !failed && !mayAbsorb)
+      Problem("a fault during " + Short(what) + " was reported as success");
     if (failed && !fired && !qndb::FaultsInjected())
       Problem(Short(what) + " failed without a fault: " + Error());
     if (failed && !fired && !persistent_ && qndb::FaultsInjected())
@@ -199,7 +201,8 @@ class Run {
             RuntimeObject* f = cursorGetFieldByIndex(rs, c);
             std::string v = Std(string::Adopt(cursorFieldStringValueGetter(f, 0)));
             RuntimeUnlockObject(f);
-            *dump += (c == 1 ? "\n" : "|") + (v.size() > 40 ? v.substr(0, 12) + "~" + std::to_string(v.size()) : v);
+            *dump += (c == 1 ? "\n" : "|") +
+                     (v.size() > 40 ? v.substr(0, 12) + "~" + std::to_string(v.size()) : v);
           }
         }
         RuntimeUnlockObject(rs);
@@ -291,7 +294,8 @@ void CheckReopened(const std::string& path, const std::string& expected, bool cr
   }
   std::string dump;
   if (!again.Dump(&dump)) within->Problem("the file opened again cannot be read: " + again.Error());
-  else if (dump != expected) within->Problem("the file opened again holds other rows than the last commit");
+  else if (dump != expected)
+    within->Problem("the file opened again holds other rows than the last commit");
   again.Close();
   for (const std::string& p : again.problems) within->Problem("opened again: " + p);
 }
@@ -332,9 +336,11 @@ Outcome OneRun(const std::string& path, const std::vector<Step>& steps,
       bool read = false;
       for (int r = 0; r < 3 && !read && !(persistent && r); ++r) read = run.Dump(&dump);
       if (read && dump != dumps[i + 1])
-        run.Problem("after step " + std::to_string(i + 1) + " the tables read are not what was done");
+        run.Problem("after step " + std::to_string(i + 1) +
+                    " the tables read are not what was done");
       if (!read && persistent) stopped = true;
-      else if (!read) run.Problem("the tables cannot be read again after step " + std::to_string(i + 1));
+      else if (!read)
+        run.Problem("the tables cannot be read again after step " + std::to_string(i + 1));
     }
     if (!done && !stopped) {
       run.Problem("step " + std::to_string(i + 1) + " failed again after the fault");

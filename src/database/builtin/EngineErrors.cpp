@@ -14,7 +14,8 @@ void QndbBeginCall(qndbEngine* engine) {
   engine->errorMessage = string();
   ClearStoreError(engine->file);
   if (engine->schemaStale && !QndbReloadSchema(engine))
-    QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: its tables cannot be read");
+    QndbStoreFailed(engine, kStoreDamaged,
+                    "The database file is damaged: its tables cannot be read");
 }
 
 void QndbClearError(qndbEngine* engine) {

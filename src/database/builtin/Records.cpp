@@ -214,7 +214,8 @@ void QndbCommit(qndbEngine* engine) {
   if (CommitTransaction(engine->file)) return;
   QndbStoreFailed(engine, kStoreWriteFailed, "Unable to commit the transaction");
   if (!QndbReloadSchema(engine))
-    QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: its tables cannot be read");
+    QndbStoreFailed(engine, kStoreDamaged,
+                    "The database file is damaged: its tables cannot be read");
 }
 
 void QndbRollback(qndbEngine* engine) {
@@ -223,7 +224,8 @@ void QndbRollback(qndbEngine* engine) {
   if (!RollbackTransaction(engine->file))
     QndbStoreFailed(engine, kStoreWriteFailed, "Unable to roll the transaction back");
   if (open && !QndbReloadSchema(engine))
-    QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: its tables cannot be read");
+    QndbStoreFailed(engine, kStoreDamaged,
+                    "The database file is damaged: its tables cannot be read");
 }
 
 int32_t QndbGetErrorCode(qndbEngine* engine) { return engine ? engine->errorCode : -1; }

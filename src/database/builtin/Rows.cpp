@@ -32,7 +32,9 @@ bool AddRow(qndbEngine* engine, qndbFile* file, const string& table, uint8_t* re
     ok = false;
   } else if (ok) {
     ok = tree->InsertAtCursor(record, length);
-    if (!ok) QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: a row cannot be placed");
+    if (!ok)
+      QndbStoreFailed(engine, kStoreDamaged,
+                      "The database file is damaged: a row cannot be placed");
   } else {
     QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: a key cannot be read");
   }

@@ -159,7 +159,8 @@ qndbEngine* OpenBuiltinDatabase(const string& path, qndbStoreError* error) {
   engine->file = file;
   if (!LoadAllTables(engine)) {
     qndbStoreError failure = StoreError(file);
-    if (failure.code == 0) failure.Set(kStoreDamaged, "The database file is damaged: its tables cannot be read");
+    if (failure.code == 0)
+      failure.Set(kStoreDamaged, "The database file is damaged: its tables cannot be read");
     CloseBuiltinEngine(engine);
     if (error) *error = failure;
     return nullptr;
@@ -173,7 +174,8 @@ namespace {
 bool ReadTableList(qndbEngine* engine, std::vector<std::pair<int32_t, string>>* tables) {
   qndbTree* tree = FindTableTree(engine->file, string(kTables), nullptr, kTablesKey, 1);
   if (!tree) {
-    if (StoreError(engine->file).code == 0) qndb::Damaged(engine->file, "its table list is missing");
+    if (StoreError(engine->file).code == 0)
+      qndb::Damaged(engine->file, "its table list is missing");
     return false;
   }
   bool ok = true;
@@ -427,5 +429,6 @@ void QndbRolledBack(qndbEngine* engine) {
   // Tables made or changed in the transaction are gone from the file: the
   // descriptions follow it.
   if (!QndbReloadSchema(engine) || !ok)
-    QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: its tables cannot be read");
+    QndbStoreFailed(engine, kStoreDamaged,
+                    "The database file is damaged: its tables cannot be read");
 }

@@ -26,7 +26,8 @@ qndbSchemaCursor* Open(qndbEngine* engine, const char* table, const uint8_t* key
                        const qndbSchemaColumn* columns, size_t count) {
   qndbTree* tree = FindTableTree(engine->file, string(table), filter, key, keyCount);
   if (!tree) {
-    QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: its table list is missing");
+    QndbStoreFailed(engine, kStoreDamaged,
+                    "The database file is damaged: its table list is missing");
     return nullptr;
   }
   qndbSchemaCursor* cursor = new qndbSchemaCursor;

@@ -446,7 +446,8 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
       uint32_t id;
       memcpy(&id, v, 4);
       cursor->blob = QndbReadBlob(cursor->engine->file, id);
-      if (!cursor->blob) StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
+      if (!cursor->blob)
+        StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
     }
     *value = cursor->blob ? *cursor->blob : nullptr;
     *length = cursor->blob ? QN::GetHandleSize(cursor->blob) : 0;

@@ -186,7 +186,9 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
     ok = cursor->tree->UpdateCurrent(record, n, info->keyCount > 0);
     // A key another row has, or a row too long, is refused; anything else
     // is the file's failure.
-    if (!ok) QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: a row cannot be replaced");
+    if (!ok)
+      QndbStoreFailed(engine, kStoreDamaged,
+                      "The database file is damaged: a row cannot be replaced");
   }
   delete[] record;
   bool updated = ok;

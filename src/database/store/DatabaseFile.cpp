@@ -149,7 +149,8 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
     int e = StreamErrno(stream);
     if ((e != EACCES && e != EROFS && e != EPERM) ||
         !OpenStream(stream, file->path, kDataFileReadPermission)) {
-      SetErrnoError(file, kStoreCannotOpen, "Unable to open the database file", StreamErrno(stream));
+      SetErrnoError(file, kStoreCannotOpen, "Unable to open the database file",
+                    StreamErrno(stream));
       return Fail(file, error);
     }
     file->readOnly = true;

@@ -178,7 +178,8 @@ TEST_F(SqlSelectTest, DeleteThroughAOneTableResultOnly) {
   EXPECT_EQ(Error(), "209 The rows of this RecordSet cannot be deleted");
   RuntimeUnlockObject(rs);
   EXPECT_EQ(Rows("select count(*) from a").at(0), "3");
-  for (const char* sql : {"select id, name from a order by name", "select count(*), x from a group by x"}) {
+  for (const char* sql :
+       {"select id, name from a order by name", "select count(*), x from a group by x"}) {
     SCOPED_TRACE(sql);
     rs = Select(sql);
     ASSERT_NE(rs, nullptr);
