@@ -98,7 +98,15 @@ QN::Handle QndbReadBlob(qndbFile* file, uint32_t id) {
   qndb::BlobFetch fetch = [file](uint32_t piece, std::string* record) {
     return FetchRecord(file, piece, record);
   };
-  if (qndb::ReadBlobChain(fetch, id, &bytes) != qndb::BlobRead::kRead) return nullptr;
+  qndb::BlobRead read = qndb::ReadBlobChain(fetch, id, &bytes);
+  if (read != qndb::BlobRead::kRead) {
+    // The file's error says why, when a read failed; else the BLOB (or a
+    // piece of it) is not there, or not well formed.
+    if (StoreError(file).code == 0)
+      qndb::Damaged(file, read == qndb::BlobRead::kMissing ? "a BLOB value is missing"
+                                                            : "a BLOB value is not well formed");
+    return nullptr;
+  }
   QN::Handle h = QN::NewHandle((int32_t)bytes.size());
   if (h && !bytes.empty()) memcpy(*h, bytes.data(), bytes.size());
   return h;

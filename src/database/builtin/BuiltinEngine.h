@@ -7,6 +7,7 @@
 #include "support/strings/String.h"
 
 class qndbFile;
+class qndbTree;
 
 struct qndbColumnInfo {
   qndbColumnInfo* next = nullptr;
@@ -30,14 +31,24 @@ struct qndbTableInfo {
 struct qndbEngine {
   qndbFile* file = nullptr;
   qndbTableInfo* tables = nullptr;
+  // Descriptions of tables a rollback took away, kept for the cursors that
+  // may hold them until the engine closes.
+  qndbTableInfo* forgotten = nullptr;
   int32_t errorCode = 0;
   string errorMessage;
+  // The error is a failure of the file (a read or write the system refused,
+  // damage, a read-only file): it stays through the rest of the call that
+  // met it, whatever later steps clear, until the next call begins.
+  bool failed = false;
+  // A rollback left descriptions that could not be read again.
+  bool schemaStale = false;
 };
 
 // A row names its columns in one byte.
 enum : int32_t { kQndbMostColumns = 255 };
 
-// The error codes the engine reports to the Database object.
+// The error codes the engine reports to the Database object (the store's,
+// from 2009, come through as they are: database/store/StoreError.h).
 enum : int32_t {
   kQndbTableExists = 2000,
   kQndbTableInternal = 2001,
@@ -48,13 +59,26 @@ enum : int32_t {
   kQndbDataTooLong = 2006,
 };
 
-inline void QndbClearError(qndbEngine* engine) {
-  if (!engine) return;
-  engine->errorCode = 0;
-  engine->errorMessage = string();
-}
-inline void QndbSetError(qndbEngine* engine, int32_t code, const string& message) {
-  if (!engine) return;
-  engine->errorCode = code;
-  engine->errorMessage = message;
-}
+// A call of the application begins: every error goes, a failure too, and
+// descriptions that a rollback left unread are read again (a failure when
+// they cannot be).
+void QndbBeginCall(qndbEngine* engine);
+// A step begins: the refusal of an earlier step goes, a failure stays.
+void QndbClearError(qndbEngine* engine);
+// A refusal (not over a failure).
+void QndbSetError(qndbEngine* engine, int32_t code, const string& message);
+// After a store operation answered false: the file's error becomes the
+// engine's (a failure, unless it is the store's refusal of a duplicate key
+// or a long record); when the file has none, a refusal the step set stays,
+// else fallbackCode with its message is the failure. Answers false, for
+// the caller to return.
+bool QndbStoreFailed(qndbEngine* engine, int32_t fallbackCode, const char* fallback);
+// True, with the error set, when the engine's file may not be changed.
+bool QndbRefusesChanges(qndbEngine* engine);
+// A step of a cursor begins: the file's error is one left from an earlier
+// step (reported then, or a refusal), and goes, unless a failure stands.
+void QndbWatchFile(qndbEngine* engine);
+// Whether the step met a failure of the file (the tree failed, or a read
+// such as a BLOB's did): the engine then has it, what as the fallback.
+bool QndbStepFailed(qndbEngine* engine, qndbTree* tree, const char* what);
+extern const char kQndbRowsUnreadable[];

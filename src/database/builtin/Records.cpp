@@ -100,8 +100,9 @@ bool QndbConvertValue(qndbEngine* engine, const string& text, qndbSlot* slot,
       uint32_t blob;
       if (!QndbWriteBlob(engine->file, &blob, text.IsEmpty() ? "" : text.CString(),
                          (uint32_t)text.Length())) {
+        // The file's reason, when it gives one, says more.
         QndbSetError(engine, kQndbBlobWriteFailed, "Error writing BLOB");
-        return false;
+        return QndbStoreFailed(engine, kQndbBlobWriteFailed, "Error writing BLOB");
       }
       *wroteBlob = true;
       s.integer = (int32_t)blob;
@@ -114,7 +115,7 @@ bool QndbConvertValue(qndbEngine* engine, const string& text, qndbSlot* slot,
 }
 
 void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValue* values) {
-  QndbClearError(engine);
+  QndbBeginCall(engine);
   int32_t id = DatabaseFindIndexByName(engine, table);
   qndbTableInfo* info = id >= 0 ? FindTableInfoById(engine, id) : nullptr;
   if (!info) {
@@ -154,6 +155,7 @@ void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValu
       return;
     }
 
+  if (QndbRefusesChanges(engine)) return;
   std::vector<uint32_t> blobs;  // written for this row, deleted if it is refused
   bool ok = true;
   const uint8_t* base = (const uint8_t*)slots.data();
@@ -176,18 +178,31 @@ void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValu
                 (uint32_t)key.size(), !key.empty());
   }
   delete[] record;
-  if (!ok)
-    for (uint32_t blob : blobs) QndbDeleteBlob(engine->file, blob);
+  if (ok) return;
+  for (uint32_t blob : blobs)
+    if (!QndbDeleteBlob(engine->file, blob) && StoreError(engine->file).code)
+      QndbStoreFailed(engine, kQndbBlobWriteFailed, "Error writing BLOB");
 }
 
+// Tables made or changed in a transaction that was rolled back are gone
+// from the file: the engine's descriptions follow it.
 void QndbCommit(qndbEngine* engine) {
-  QndbClearError(engine);
-  CommitTransaction(engine->file);
+  QndbBeginCall(engine);
+  if (CommitTransaction(engine->file)) return;
+  QndbStoreFailed(engine, kStoreWriteFailed, "Unable to commit the transaction");
+  if (!QndbReloadSchema(engine))
+    QndbStoreFailed(engine, kStoreDamaged,
+                    "The database file is damaged: its tables cannot be read");
 }
 
 void QndbRollback(qndbEngine* engine) {
-  QndbClearError(engine);
-  RollbackTransaction(engine->file);
+  QndbBeginCall(engine);
+  bool open = engine->file->transactionOpen || engine->schemaStale;
+  if (!RollbackTransaction(engine->file))
+    QndbStoreFailed(engine, kStoreWriteFailed, "Unable to roll the transaction back");
+  if (open && !QndbReloadSchema(engine))
+    QndbStoreFailed(engine, kStoreDamaged,
+                    "The database file is damaged: its tables cannot be read");
 }
 
 int32_t QndbGetErrorCode(qndbEngine* engine) { return engine ? engine->errorCode : -1; }

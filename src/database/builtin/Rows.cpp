@@ -10,11 +10,13 @@
 #include "database/store/RowRecord.h"
 #include "database/store/Tree.h"
 
+const char kQndbTreeMissing[] = "The database file is damaged: a table's rows are missing";
+
 bool AddRow(qndbEngine* engine, qndbFile* file, const string& table, uint8_t* record,
             uint32_t length, const uint8_t* keyColumns, uint32_t keyCount, bool unique,
             uint32_t* id) {
   qndbTree* tree = FindTableTree(file, table, nullptr, keyColumns, keyCount);
-  if (!tree) return false;
+  if (!tree) return QndbStoreFailed(engine, kStoreDamaged, kQndbTreeMissing);
   qndb::StampRecord(record, QN_DB_LIVE, CurrentTransaction(file));
   uint32_t newId = NextRecordId(file);
   qndb::Store32(record + offsetof(DatabaseRowRecord, recordId), newId);
@@ -30,6 +32,11 @@ bool AddRow(qndbEngine* engine, qndbFile* file, const string& table, uint8_t* re
     ok = false;
   } else if (ok) {
     ok = tree->InsertAtCursor(record, length);
+    if (!ok)
+      QndbStoreFailed(engine, kStoreDamaged,
+                      "The database file is damaged: a row cannot be placed");
+  } else {
+    QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: a key cannot be read");
   }
   delete tree;
   if (ok && id) *id = newId;
@@ -103,7 +110,10 @@ bool ForEachRowWithKey(qndbFile* file, const string& table, const std::string& k
                        const qndbRowCallback& callback, const uint8_t* keyColumns,
                        uint32_t keyCount) {
   qndbTree* tree = FindTableTree(file, table, nullptr, keyColumns, keyCount);
-  if (!tree) return false;
+  if (!tree) {
+    if (file && StoreError(file).code == 0) qndb::Damaged(file, "a table's rows are missing");
+    return false;
+  }
   bool duplicate;
   bool ok = tree->Seek(key, &duplicate);
   // Rows come in key order from the seek's place: the first of another key

@@ -17,11 +17,15 @@ struct qndbEngine;
 // The longest row a table takes (one block's data area less one).
 enum : uint32_t { kQndbLongestRow = 8174 };
 
+// The failure of a table whose tree the directory does not hold.
+extern const char kQndbTreeMissing[];
+
 // Stamps the record (current transaction, a new record id, given in *id)
 // and inserts it at its key's place. Refused with the engine's error set:
 // with unique, a live row of an equal key (2005); a record longer than
-// kQndbLongestRow (2006). A missing table or a store failure gives false
-// without an engine error.
+// kQndbLongestRow (2006); a table whose tree is missing, or any failure of
+// the file, as a failure (QndbStoreFailed). The engine may be null (the
+// file's error then says why).
 bool AddRow(qndbEngine* engine, qndbFile* file, const string& table, uint8_t* record,
             uint32_t length, const uint8_t* keyColumns, uint32_t keyCount, bool unique,
             uint32_t* id = nullptr);

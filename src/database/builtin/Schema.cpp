@@ -1,6 +1,7 @@
 #include "database/builtin/Schema.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -101,6 +102,12 @@ bool OnList(qndbEngine* engine, qndbTableInfo* info) {
   return false;
 }
 
+bool OnListById(qndbEngine* engine, int32_t id) {
+  for (qndbTableInfo* t = engine->tables; t; t = t->next)
+    if (t->id == id) return true;
+  return false;
+}
+
 int32_t ColumnCount(const ColumnDefinition* columns) {
   int32_t n = 0;
   for (; columns; columns = columns->next) n++;
@@ -128,15 +135,17 @@ bool QndbTypeIsAccepted(int32_t type) {
   }
 }
 
-qndbEngine* CreateSystemTables(const string& path) {
-  qndbFile* file = CreateDatabaseFileImage(path);
+qndbEngine* CreateSystemTables(const string& path, qndbStoreError* error) {
+  qndbFile* file = CreateDatabaseFileImage(path, error);
   if (!file) return nullptr;
   uint32_t root;
   bool ok = CreateTableTree(file, string(kTables), &root) &&
             CreateTableTree(file, string(kFields), &root) &&
             CreateTableTree(file, string(kBlobs), &root) && CommitTransaction(file);
   if (!ok) {
-    CloseDatabaseFile(file);
+    qndbStoreError failure = StoreError(file);
+    DiscardDatabaseFile(file);
+    if (error) *error = failure;
     return nullptr;
   }
   qndbEngine* engine = new qndbEngine;
@@ -144,50 +153,103 @@ qndbEngine* CreateSystemTables(const string& path) {
   return engine;
 }
 
-qndbEngine* OpenBuiltinDatabase(const string& path) {
-  qndbFile* file = OpenDatabaseFile(path);
+qndbEngine* OpenBuiltinDatabase(const string& path, qndbStoreError* error) {
+  qndbFile* file = OpenDatabaseFile(path, error);
   if (!file) return nullptr;
   qndbEngine* engine = new qndbEngine;
   engine->file = file;
   if (!LoadAllTables(engine)) {
+    qndbStoreError failure = StoreError(file);
+    if (failure.code == 0)
+      failure.Set(kStoreDamaged, "The database file is damaged: its tables cannot be read");
     CloseBuiltinEngine(engine);
+    if (error) *error = failure;
     return nullptr;
   }
   return engine;
 }
 
-bool LoadAllTables(qndbEngine* engine) {
+namespace {
+
+// The rows of "sys$tables": each table's id and name, in key order.
+bool ReadTableList(qndbEngine* engine, std::vector<std::pair<int32_t, string>>* tables) {
   qndbTree* tree = FindTableTree(engine->file, string(kTables), nullptr, kTablesKey, 1);
-  if (!tree) return false;
-  // Read the list first: loading a table opens trees of its own.
-  std::vector<std::pair<int32_t, string>> tables;
-  while (tree->StepMatching()) {
+  if (!tree) {
+    if (StoreError(engine->file).code == 0)
+      qndb::Damaged(engine->file, "its table list is missing");
+    return false;
+  }
+  bool ok = true;
+  while (ok && tree->StepMatching()) {
     uint32_t type, length;
     const void* value;
     int32_t id = 0;
     string name;
-    if (GetColumnOfCurrent(tree, 0, &type, &value, &length) && type == QN_DB_TYPE_INTEGER)
-      id = *(const int32_t*)value;
-    if (GetColumnOfCurrent(tree, 1, &type, &value, &length) && type == QN_DB_TYPE_TEXT)
-      name = string(value, (int32_t)length);
+    // A row without its id or name names no table that can be used.
+    ok = GetColumnOfCurrent(tree, 0, &type, &value, &length) && type == QN_DB_TYPE_INTEGER;
+    if (ok) id = *(const int32_t*)value;
+    ok = ok && GetColumnOfCurrent(tree, 1, &type, &value, &length) && type == QN_DB_TYPE_TEXT;
+    if (ok) name = string(value, (int32_t)length);
     ReleaseColumn(tree);
-    tables.push_back({id, name});
+    if (ok) tables->push_back({id, name});
+    else if (StoreError(engine->file).code == 0)
+      qndb::Damaged(engine->file, "a row of the table list is not well formed");
   }
-  bool ok = !tree->Failed();
+  ok = ok && !tree->Failed();
   delete tree;
+  return ok;
+}
+
+}  // namespace
+
+bool LoadAllTables(qndbEngine* engine) {
+  // The list first: loading a table opens trees of its own.
+  std::vector<std::pair<int32_t, string>> tables;
+  bool ok = ReadTableList(engine, &tables);
   for (size_t i = 0; ok && i < tables.size(); i++)
     ok = LoadTableInfo(engine, tables[i].first, tables[i].second) != nullptr;
   return ok;
 }
 
-bool CloseBuiltinEngine(qndbEngine* engine) {
-  if (!engine) return true;
-  while (qndbTableInfo* t = engine->tables) {
-    engine->tables = t->next;
-    FreeColumns(t);
-    delete t;
+bool QndbReloadSchema(qndbEngine* engine) {
+  // Until a reload succeeds, the next call tries again (QndbBeginCall).
+  engine->schemaStale = true;
+  std::vector<std::pair<int32_t, string>> tables;
+  if (!ReadTableList(engine, &tables)) return false;
+  bool ok = true;
+  // A table the file no longer has is forgotten; its description stays
+  // for the cursors that hold it until the engine closes.
+  for (qndbTableInfo** at = &engine->tables; *at;) {
+    qndbTableInfo* t = *at;
+    bool kept = false;
+    for (const auto& table : tables) kept |= table.first == t->id;
+    if (kept) {
+      ok = ReloadTableInfo(engine, t) && ok;
+      at = &t->next;
+    } else {
+      *at = t->next;
+      t->next = engine->forgotten;
+      engine->forgotten = t;
+    }
   }
-  bool ok = CloseDatabaseFile(engine->file);
+  for (const auto& table : tables)
+    if (!OnListById(engine, table.first))
+      ok = LoadTableInfo(engine, table.first, table.second) != nullptr && ok;
+  engine->schemaStale = !ok;
+  return ok;
+}
+
+bool CloseBuiltinEngine(qndbEngine* engine, qndbStoreError* error) {
+  if (error) error->Clear();
+  if (!engine) return true;
+  for (qndbTableInfo** list : {&engine->tables, &engine->forgotten}) {
+    while (qndbTableInfo* t = *list) {
+      *list = t->next;
+      FreeColumns(t);
+      delete t;
+    }
+  }
+  bool ok = CloseDatabaseFile(engine->file, error);
   delete engine;
   return ok;
 }
@@ -226,8 +288,20 @@ qndbTableInfo* LoadTableInfo(qndbEngine* engine, int32_t id, const string& name)
 }
 
 bool ReloadTableInfo(qndbEngine* engine, qndbTableInfo* info) {
-  FreeColumns(info);
-  bool ok = ReadColumns(engine, info);
+  // Read afresh first: a description that cannot be read again keeps what
+  // it had rather than a part of it.
+  qndbTableInfo fresh;
+  fresh.id = info->id;
+  bool ok = ReadColumns(engine, &fresh);
+  if (ok) {
+    FreeColumns(info);
+    info->columns = fresh.columns;
+    fresh.columns = nullptr;
+    memcpy(info->keyColumn, fresh.keyColumn, sizeof info->keyColumn);
+    info->keyCount = fresh.keyCount;
+  } else {
+    FreeColumns(&fresh);
+  }
   if (!OnList(engine, info)) {
     info->next = engine->tables;
     engine->tables = info;
@@ -237,7 +311,7 @@ bool ReloadTableInfo(qndbEngine* engine, qndbTableInfo* info) {
 
 void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefinition* columns,
                      const uint8_t* keyPositions, int32_t keyCount) {
-  QndbClearError(engine);
+  QndbBeginCall(engine);
   if (DatabaseFindIndexByName(engine, table) >= 0) {
     QndbSetError(engine, kQndbTableExists,
                  string("Unable to create ") + table + string(" because it already exists"));
@@ -286,7 +360,11 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
       return;
     }
 
-  int32_t id = (int32_t)NextRecordId(engine->file);
+  if (QndbRefusesChanges(engine)) return;
+
+  qndbFile* file = engine->file;
+  uint32_t blocks = file->blockCount;
+  int32_t id = (int32_t)NextRecordId(file);
   uint32_t root;
   TableRow tableRow{id, table};
   bool ok = CreateTableTree(engine->file, TreeName(id), &root) &&
@@ -298,19 +376,17 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
       if (keyPositions[j] == i) row.keyPosition = (int16_t)(j + 1);
     ok = AddValues(engine, kFields, &row, kFieldColumns, row.keyPosition ? 6 : 5, kFieldsKey, 2);
   }
-  if (!ok || !LoadTableInfo(engine, id, table)) {
-    // A change that failed half way leaves the transaction to be rolled
-    // back (the store refuses more changes until then): rolling it back now
-    // keeps the half-made table from reaching the file.
-    if (engine->file->mustRollBack) RollbackTransaction(engine->file);
-    if (engine->errorCode == 0)
-      QndbSetError(engine, kQndbTableInternal,
-                   string("Unable to create ") + table + string(" due to an internal error"));
-  }
+  if (ok && LoadTableInfo(engine, id, table)) return;
+  string internal = string("Unable to create ") + table + string(" due to an internal error");
+  QndbStoreFailed(engine, kQndbTableInternal, internal.CString());
+  // A table made in part (its tree, some of its rows) must not reach the
+  // file, where it would show with columns missing: the transaction is
+  // rolled back, and the error says so.
+  if (file->blockCount != blocks || file->mustRollBack) QndbRolledBack(engine);
 }
 
 void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefinition* column) {
-  QndbClearError(engine);
+  QndbBeginCall(engine);
   string name(column->name);
   int32_t id = DatabaseFindIndexByName(engine, table);
   qndbTableInfo* info = id >= 0 ? FindTableInfoById(engine, id) : nullptr;
@@ -340,10 +416,26 @@ void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefiniti
   } else if (!QndbTypeIsAccepted(column->type)) {
     QndbSetError(engine, kQndbUnsupportedType,
                  string("Unable to add ") + name + string(" because an unsupported  type was used"));
-  } else {
+  } else if (!QndbRefusesChanges(engine)) {
     FieldRow row{id, index, name, (int16_t)(column->allowsNull ? 1 : 0), (int16_t)column->type, 0};
-    if (AddValues(engine, kFields, &row, kFieldColumns, 5, kFieldsKey, 2))
-      ReloadTableInfo(engine, info);
+    bool added = AddValues(engine, kFields, &row, kFieldColumns, 5, kFieldsKey, 2);
+    if (!added || !ReloadTableInfo(engine, info)) {
+      string internal = string("Unable to add ") + name + string(" due to an internal error");
+      QndbStoreFailed(engine, kQndbTableInternal, internal.CString());
+      // A column in the file that the description lacks would show at the
+      // next open, after the application was told it failed.
+      if (added || engine->file->mustRollBack) QndbRolledBack(engine);
+    }
   }
   ReleaseTableInfo(info);
+}
+
+void QndbRolledBack(qndbEngine* engine) {
+  bool ok = RollbackTransaction(engine->file);
+  if (engine->errorCode) engine->errorMessage += string("; the transaction was rolled back");
+  // Tables made or changed in the transaction are gone from the file: the
+  // descriptions follow it.
+  if (!QndbReloadSchema(engine) || !ok)
+    QndbStoreFailed(engine, kStoreDamaged,
+                    "The database file is damaged: its tables cannot be read");
 }

@@ -9,16 +9,25 @@
 #include "database/builtin/BuiltinEngine.h"
 #include "database/engine/EngineRecords.h"
 
+struct qndbStoreError;
+
 // A new database file at the path with its empty system tables; null on
-// any failure (the file may be left behind).
-qndbEngine* CreateSystemTables(const string& path);
-// Opens a database file and reads its schema; null when it cannot.
-qndbEngine* OpenBuiltinDatabase(const string& path);
+// any failure, *error saying why (the file may be left behind).
+qndbEngine* CreateSystemTables(const string& path, qndbStoreError* error = nullptr);
+// Opens a database file and reads its schema; null when it cannot, *error
+// saying why.
+qndbEngine* OpenBuiltinDatabase(const string& path, qndbStoreError* error = nullptr);
 // Reads the description of every table of "sys$tables".
 bool LoadAllTables(qndbEngine* engine);
+// Brings the descriptions in line with the file after a rollback: tables
+// the file no longer has are forgotten, the others read again.
+bool QndbReloadSchema(qndbEngine* engine);
+// Rolls the transaction back after a failed change (the error, when set,
+// then says so), and reloads the descriptions.
+void QndbRolledBack(qndbEngine* engine);
 // Frees the descriptions, commits and closes the file, deletes the engine.
-// False when the commit or close failed.
-bool CloseBuiltinEngine(qndbEngine* engine);
+// False when the commit or close failed, *error saying why.
+bool CloseBuiltinEngine(qndbEngine* engine, qndbStoreError* error = nullptr);
 
 // The column types the engine stores.
 bool QndbTypeIsAccepted(int32_t type);

@@ -8,6 +8,7 @@
 #include "database/builtin/Rows.h"
 #include "database/builtin/Schema.h"
 #include "database/store/DatabaseFileFormat.h"
+#include "database/store/StoreError.h"
 #include "database/store/Tree.h"
 
 namespace {
@@ -24,7 +25,11 @@ qndbSchemaCursor* Open(qndbEngine* engine, const char* table, const uint8_t* key
                        uint32_t keyCount, const qndbKeyFilter* filter,
                        const qndbSchemaColumn* columns, size_t count) {
   qndbTree* tree = FindTableTree(engine->file, string(table), filter, key, keyCount);
-  if (!tree) return nullptr;
+  if (!tree) {
+    QndbStoreFailed(engine, kStoreDamaged,
+                    "The database file is damaged: its table list is missing");
+    return nullptr;
+  }
   qndbSchemaCursor* cursor = new qndbSchemaCursor;
   cursor->engine = engine;
   cursor->tree = tree;
@@ -35,7 +40,7 @@ qndbSchemaCursor* Open(qndbEngine* engine, const char* table, const uint8_t* key
 }  // namespace
 
 qndbSchemaCursor* QndbTableSchema(qndbEngine* engine) {
-  QndbClearError(engine);
+  QndbBeginCall(engine);
   const uint8_t key[] = {1};
   return Open(engine, "sys$tables", key, 1, nullptr, kTableColumns, 1);
 }
@@ -54,8 +59,10 @@ qndbSchemaCursor* QndbFieldSchema(qndbEngine* engine, const string& table) {
 
 bool QndbSchemaMoveNext(qndbSchemaCursor* cursor) {
   if (!cursor->tree) return false;
+  QndbWatchFile(cursor->engine);
   QndbSchemaReleaseValue(cursor);
   if (cursor->tree->StepMatching()) return true;
+  QndbStepFailed(cursor->engine, cursor->tree, kQndbRowsUnreadable);
   delete cursor->tree;
   cursor->tree = nullptr;
   return false;
@@ -78,7 +85,11 @@ void QndbSchemaColumnValue(qndbSchemaCursor* cursor, int32_t i, const void** val
   uint32_t t = 0, n = 0;
   const void* v = nullptr;
   if (column.kind != kZeroLength) {
-    if (!GetColumnOfCurrent(cursor->tree, column.column, &t, &v, &n)) return;
+    QndbWatchFile(cursor->engine);
+    if (!GetColumnOfCurrent(cursor->tree, column.column, &t, &v, &n)) {
+      QndbStepFailed(cursor->engine, cursor->tree, kQndbRowsUnreadable);
+      return;
+    }
     cursor->pinned = true;
   }
   int16_t stored = t == QN_DB_TYPE_SMALLINT ? *(const int16_t*)v : 0;

@@ -328,6 +328,7 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
   }
   ok = ok && CopyCondition(cursor->info, condition, &cursor->condition);
   if (ok) {
+    // From here on a failure is the file's.
     char tree[16];
     snprintf(tree, sizeof tree, "%d", id);
     const qndbTableInfo* info = cursor->info;
@@ -340,6 +341,7 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
       ok = cursor->tree->Seek(cursor->keyPrefix, &duplicate);
       NoteKeyWalk(cursor, duplicate);
     }
+    if (!ok) QndbStoreFailed(engine, kStoreDamaged, kQndbTreeMissing);
   }
   if (!ok) {
     QndbCursorClose(cursor);
@@ -348,9 +350,20 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
   return cursor;
 }
 
+namespace {
+
+void WatchFile(qndbTableCursor* cursor) { QndbWatchFile(cursor->engine); }
+
+bool StepFailed(qndbTableCursor* cursor, const char* what) {
+  return QndbStepFailed(cursor->engine, cursor->tree, what);
+}
+
+}  // namespace
+
 bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   cursor->onRow = false;
   if (!cursor->tree) return false;
+  WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
   if (cursor->keyPrefix.empty()) {
     // A whole table: each row is pinned once, to be stepped to and tested.
@@ -359,7 +372,10 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
     while (const uint8_t* row = cursor->tree->StepMatchingRecord(&length)) {
       bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
       cursor->tree->ReleaseCurrent();
-      if (keep) return cursor->onRow = true;
+      if (keep) {
+        StepFailed(cursor, kQndbRowsUnreadable);
+        return cursor->onRow = true;
+      }
     }
   }
   bool over = cursor->keyWalkOver && cursor->keyWalkMark == QndbCursorChangeMark(cursor);
@@ -384,8 +400,13 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
     over = cursor->keyWalkOver;
     bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
     cursor->tree->ReleaseCurrent();
-    if (keep) return cursor->onRow = true;
+    if (keep) {
+      StepFailed(cursor, kQndbRowsUnreadable);
+      return cursor->onRow = true;
+    }
   }
+  // The end of the rows, or of what could be read of them.
+  StepFailed(cursor, kQndbRowsUnreadable);
   if (cursor->restarts) std::swap(cursor->spent, cursor->tree);
   delete cursor->tree;
   cursor->tree = nullptr;
@@ -405,10 +426,15 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
   *type = 0;
   *length = 0;
   if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return;
+  WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
   uint32_t t, n;
   const void* v;
-  if (!GetColumnOfCurrent(cursor->tree, (uint32_t)cursor->columns[i].index, &t, &v, &n)) return;
+  // A value that cannot be read is no NULL.
+  if (!GetColumnOfCurrent(cursor->tree, (uint32_t)cursor->columns[i].index, &t, &v, &n)) {
+    StepFailed(cursor, kQndbRowsUnreadable);
+    return;
+  }
   cursor->pinned = true;
   *type = (uint8_t)t;
   if (t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY) {
@@ -416,6 +442,8 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
       uint32_t id;
       memcpy(&id, v, 4);
       cursor->blob = QndbReadBlob(cursor->engine->file, id);
+      if (!cursor->blob)
+        StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
     }
     *value = cursor->blob ? *cursor->blob : nullptr;
     *length = cursor->blob ? QN::GetHandleSize(cursor->blob) : 0;
@@ -434,9 +462,13 @@ void QndbCursorReleaseValue(qndbTableCursor* cursor) {
 
 int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i) {
   if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return 0;
+  WatchFile(cursor);
   uint32_t length;
   const uint8_t* row = cursor->tree->CurrentRecord(&length);
-  if (!row) return 0;
+  if (!row) {
+    StepFailed(cursor, kQndbRowsUnreadable);
+    return 0;
+  }
   qndb::ColumnEntry e;
   int32_t type = qndb::FindColumn(row, length, (uint8_t)cursor->columns[i].index, &e) ? e.type : 0;
   cursor->tree->ReleaseCurrent();
@@ -445,9 +477,12 @@ int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i) {
 
 bool QndbCursorDeleteRecord(qndbTableCursor* cursor) {
   if (!cursor->tree || !cursor->onRow) return false;
+  if (QndbRefusesChanges(cursor->engine)) return false;
+  WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
   cursor->onRow = false;
-  return cursor->tree->DeleteCurrent();
+  if (cursor->tree->DeleteCurrent()) return true;
+  return QndbStoreFailed(cursor->engine, kStoreDamaged, kQndbRowsUnreadable);
 }
 
 void QndbCursorClose(qndbTableCursor* cursor) {
@@ -503,6 +538,7 @@ bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* conditi
     if (walk) NoteKeyWalk(cursor, duplicate);
     return true;
   }
+  if (ok) QndbStoreFailed(cursor->engine, kStoreDamaged, kQndbTreeMissing);
   delete cursor->tree;
   cursor->tree = nullptr;
   return false;
@@ -513,14 +549,21 @@ bool QndbCursorRowKey(qndbTableCursor* cursor, std::string* key) {
 }
 
 bool QndbCursorSeekRow(qndbTableCursor* cursor, const std::string& key) {
+  WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
   cursor->onRow = false;
   bool duplicate;
   std::string at;
   if (!ReopenTree(cursor) || !cursor->tree->Seek(key, &duplicate) || !duplicate ||
-      !cursor->tree->StepMatching() || !cursor->tree->CurrentKey(&at) || at != key)
+      !cursor->tree->StepMatching() || !cursor->tree->CurrentKey(&at) || at != key) {
+    // A row that is not there is no failure; one that cannot be read is.
+    if (!cursor->tree) QndbStoreFailed(cursor->engine, kStoreDamaged, kQndbTreeMissing);
+    else StepFailed(cursor, kQndbRowsUnreadable);
     return false;
-  return cursor->onRow = EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition);
+  }
+  cursor->onRow = EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition);
+  StepFailed(cursor, kQndbRowsUnreadable);
+  return cursor->onRow;
 }
 
 uint64_t QndbCursorChangeMark(qndbTableCursor* cursor) {

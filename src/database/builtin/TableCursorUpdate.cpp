@@ -126,6 +126,8 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
   qndbEngine* engine = cursor->engine;
   QndbClearError(engine);
   if (!cursor->tree || !cursor->onRow) return false;
+  if (QndbRefusesChanges(engine)) return false;
+  QndbWatchFile(engine);
   QndbCursorReleaseValue(cursor);
   const qndbTableInfo* info = cursor->info;
   std::vector<const qndbColumnInfo*> columns;
@@ -147,7 +149,7 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
 
   uint32_t length;
   const uint8_t* row = cursor->tree->CurrentRecord(&length);
-  if (!row) return false;
+  if (!row) return QndbStoreFailed(engine, kStoreDamaged, kQndbRowsUnreadable);
   std::vector<qndbSlot> slots(columns.size());
   std::vector<qndbValueDescriptor> descriptors;
   std::vector<uint32_t> written, replaced;  // BLOBs of the new row, and of the old
@@ -180,20 +182,30 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
     ok = false;
   }
   if (ok) {
-    ClearStoreError(engine->file);
     qndb::StampRecord(record, QN_DB_LIVE, CurrentTransaction(engine->file));
     ok = cursor->tree->UpdateCurrent(record, n, info->keyCount > 0);
-    const qndbStoreError& error = StoreError(engine->file);
-    if (!ok && (error.code == kStoreDuplicateKey || error.code == kStoreTooLong))
-      QndbSetError(engine, error.code, string(error.message.c_str()));
+    // A key another row has, or a row too long, is refused; anything else
+    // is the file's failure.
+    if (!ok)
+      QndbStoreFailed(engine, kStoreDamaged,
+                      "The database file is damaged: a row cannot be replaced");
   }
   delete[] record;
-  for (uint32_t blob : ok ? replaced : written) QndbDeleteBlob(engine->file, blob);
+  bool updated = ok;
+  for (uint32_t blob : updated ? replaced : written) {
+    if (QndbDeleteBlob(engine->file, blob) || StoreError(engine->file).code == 0) continue;
+    // The row is replaced but its old BLOB could not go: reported as a
+    // failure, the transaction must not commit as if it had gone well.
+    if (updated) engine->file->mustRollBack = true;
+    ok = QndbStoreFailed(engine, kQndbBlobWriteFailed, "Error writing BLOB");
+  }
   return ok;
 }
 
 bool QndbCursorColumnUpdateInfo(qndbTableCursor* cursor, int32_t i, std::string* tableColumn,
                                 std::string* condition) {
+  qndbEngine* engine = cursor->engine;
+  QndbWatchFile(engine);
   if (!cursor->tree || !cursor->onRow || i < 0 || i >= (int32_t)cursor->columns.size())
     return false;
   const qndbTableInfo* info = cursor->info;
@@ -202,7 +214,7 @@ bool QndbCursorColumnUpdateInfo(qndbTableCursor* cursor, int32_t i, std::string*
   if (!column || info->keyCount == 0) return false;
   uint32_t length;
   const uint8_t* row = cursor->tree->CurrentRecord(&length);
-  if (!row) return false;
+  if (!row) return QndbStoreFailed(engine, kStoreDamaged, kQndbRowsUnreadable);
   std::string where;
   bool ok = true;
   for (uint32_t p = 0; ok && p < info->keyCount; p++) {

@@ -8,6 +8,7 @@
 #include "database/builtin/TableCursor.h"
 #include "database/classes/DatabaseCursor.h"
 #include "database/sql/SqlTableAccess.h"
+#include "database/store/StoreError.h"
 
 namespace {
 
@@ -136,6 +137,17 @@ CursorCallbackTable gSchemaCursor = {
 }  // namespace
 
 DatabaseCallbackTable* BuiltinEngineTable() { return &gEngine; }
+
+void BuiltinEngineBeginCall(void* handle) { QndbBeginCall(Engine(handle)); }
+
+bool BuiltinEngineClose(void* handle, int32_t* code, string* message) {
+  qndbStoreError error;
+  if (CloseBuiltinEngine(Engine(handle), &error)) return true;
+  *code = error.code ? error.code : kStoreWriteFailed;
+  *message = string(error.message.empty() ? "Unable to close the database file"
+                                          : error.message.c_str());
+  return false;
+}
 CursorCallbackTable* BuiltinTableCursorTable() { return &gTableCursor; }
 CursorCallbackTable* BuiltinSchemaCursorTable() { return &gSchemaCursor; }
 

@@ -4,7 +4,15 @@
 // and one for its column-schema cursors.
 #pragma once
 #include "database/engine/EngineRecords.h"
+#include "support/strings/String.h"
 
 DatabaseCallbackTable* BuiltinEngineTable();
 CursorCallbackTable* BuiltinTableCursorTable();
 CursorCallbackTable* BuiltinSchemaCursorTable();
+
+// A call of the application begins: the engine forgets the failures of
+// earlier calls.
+void BuiltinEngineBeginCall(void* handle);
+// Closes the engine (which commits); false, with the code and message of
+// the failure, when the commit or the close failed.
+bool BuiltinEngineClose(void* handle, int32_t* code, string* message);

@@ -1,5 +1,6 @@
 #include "database/classes/Database.h"
 
+#include "database/classes/BuiltinEngineTables.h"
 #include "database/classes/DatabaseCursor.h"
 #include "database/classes/DatabaseRecord.h"
 #include "database/classes/DatabaseShutdownList.h"
@@ -10,11 +11,24 @@
 
 namespace {
 
+// A call of the application on a database that has no engine to answer it
+// fails with this error, not with an empty answer alone.
+void NotConnected(RuntimeObject* object) {
+  QUILDatabaseSetError(object, kDatabaseNotConnected, "The database is not connected");
+}
+
 // The engine's table when the database can be used, connecting it first
-// when it is not yet; null otherwise.
+// when it is not yet; null otherwise (with the error set). A call of the
+// application begins here.
 DatabaseCallbackTable* Engine(RuntimeObject* object) {
   DatabaseObject* db = AsDatabase(object);
-  return DatabaseEnsureConnected(object) ? db->engine : nullptr;
+  if (!db) return nullptr;
+  if (!DatabaseEnsureConnected(object)) {
+    NotConnected(object);
+    return nullptr;
+  }
+  DatabaseBeginCall(db);
+  return db->engine;
 }
 
 // What a schema callback answered, when it is a cursor.
@@ -35,8 +49,14 @@ DatabaseCallbackTable* AttachedEngine(DatabaseObject* db) {
 void Transaction(RuntimeObject* object, void (*DatabaseCallbackTable::*slot)(void*),
                  const char* statement) {
   DatabaseObject* db = AsDatabase(object);
+  if (!db) return;
+  if (!db->engineOpen) {
+    NotConnected(object);
+    return;
+  }
   DatabaseCallbackTable* engine = AttachedEngine(db);
   if (!engine) return;
+  DatabaseBeginCall(db);
   if (engine->*slot)
     (engine->*slot)(db->engineHandle);
   else if (engine->DirectExecute)
@@ -48,6 +68,11 @@ void Transaction(RuntimeObject* object, void (*DatabaseCallbackTable::*slot)(voi
 DatabaseObject* AsDatabase(RuntimeObject* object) {
   if (!RuntimeObjectIsaDefinition(object, DatabaseClassDefinition())) return nullptr;
   return reinterpret_cast<DatabaseObject*>(object);
+}
+
+void DatabaseBeginCall(DatabaseObject* db) {
+  if (db && db->engineOpen && db->engine == BuiltinEngineTable())
+    BuiltinEngineBeginCall(db->engineHandle);
 }
 
 void DatabaseAttachEngine(DatabaseObject* db, void* handle, DatabaseCallbackTable* engine) {
@@ -138,7 +163,17 @@ void databaseClose(RuntimeObject* object) {
   bool owed = db->engineOpen;
   db->engineOpen = 0;
   db->connected = 0;
-  if (owed && db->engine->Close) db->engine->Close(db->engineHandle);
+  if (!owed) return;
+  // The built-in engine commits as it closes: a commit or close that fails
+  // there is this call's error.
+  if (db->engine == BuiltinEngineTable()) {
+    int32_t code;
+    string message;
+    if (!BuiltinEngineClose(db->engineHandle, &code, &message))
+      QUILDatabaseSetError(object, code, message.IsEmpty() ? "" : message.CString());
+    return;
+  }
+  if (db->engine->Close) db->engine->Close(db->engineHandle);
 }
 
 void databaseCommit(RuntimeObject* db) {

@@ -26,6 +26,15 @@ DatabaseObject* AsDatabase(RuntimeObject* object);
 // the name opens it.
 RuntimeObject* DatabaseFindEngine(const string& engineName, const uint8_t* data, int32_t length);
 
+// The class layer's error for a call on a database that no engine serves
+// (never connected, its connection failed, or closed).
+enum : int32_t { kDatabaseNotConnected = 2 };
+
+// A call of the application on the database begins: an engine that keeps
+// the failures of a call through its later steps (the built-in engine)
+// forgets those of earlier calls.
+void DatabaseBeginCall(DatabaseObject* db);
+
 // Records an engine handle and table in the database and puts it on the
 // shutdown list.
 void DatabaseAttachEngine(DatabaseObject* db, void* handle, DatabaseCallbackTable* engine);

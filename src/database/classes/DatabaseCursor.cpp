@@ -87,6 +87,18 @@ void SettleEof(DatabaseCursorObject* c, CursorCallbackTable* t) {
   if (onRow >= 0) c->eof = !onRow;
 }
 
+// A sorted or grouped result of the front end holds rows of its own: an
+// Update or DeleteRecord of one would change nothing, and says so through
+// the cursor's database.
+bool Unchangeable(DatabaseCursorObject* c, CursorCallbackTable* t, bool update) {
+  if (SqlResultCursorChanges(t, c->engineCursor, update) != 0) return false;
+  if (c->database)
+    QUILDatabaseSetError(&c->database->header, kSqlResultUnchangeable,
+                         update ? "The rows of this RecordSet cannot be changed"
+                                : "The rows of this RecordSet cannot be deleted");
+  return true;
+}
+
 }  // namespace
 
 DatabaseCursorObject* AsCursor(RuntimeObject* object) {
@@ -234,7 +246,10 @@ RuntimeObject* cursorGetFieldByIndex(RuntimeObject* cursor, int32_t index) {
 void cursorDeleteRecord(RuntimeObject* cursor) {
   DatabaseCursorObject* c = AsCursor(cursor);
   CursorCallbackTable* t = OpenCursorTable(c);
-  if (t && !c->eof && t->DeleteRecord) t->DeleteRecord(c->engineCursor);
+  if (!t || c->eof || !t->DeleteRecord) return;
+  if (c->database) DatabaseBeginCall(c->database);
+  if (Unchangeable(c, t, false)) return;
+  t->DeleteRecord(c->engineCursor);
 }
 
 void cursorEdit(RuntimeObject* cursor) {
@@ -252,10 +267,12 @@ void cursorUpdate(RuntimeObject* cursor) {
   if (!c || !c->editing) return;
   CursorCallbackTable* t = OpenCursorTable(c);
   if (t && c->edits) {
-    if (t->UpdateRow)
-      t->UpdateRow(c->engineCursor, c->edits);
-    else if (c->database)
+    if (c->database) DatabaseBeginCall(c->database);
+    if (t->UpdateRow) {
+      if (!Unchangeable(c, t, true)) t->UpdateRow(c->engineCursor, c->edits);
+    } else if (c->database) {
       UpdateThroughDatabase(c, t);
+    }
   }
   c->editing = 0;
 }

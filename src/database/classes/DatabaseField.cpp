@@ -2,6 +2,7 @@
 
 #include "builtins/dates/Date.h"
 #include "builtins/text/NumberText.h"
+#include "database/classes/Database.h"
 #include "database/classes/DatabaseCursor.h"
 #include "database/classes/DatabasePictures.h"
 #include "database/classes/FieldValue.h"
@@ -188,7 +189,17 @@ RuntimeObject* cursorFieldJPEGGetter(RuntimeObject* field, int32_t) {
 }
 
 void cursorFieldJPEGSetter(RuntimeObject* field, int32_t, RuntimeObject* picture) {
-  SetText(field, JPEGBytesOfPicture(picture));
+  string bytes = JPEGBytesOfPicture(picture);
+  // A picture that could not be written is not stored as an empty value:
+  // the field keeps its value and the cursor's database says why.
+  if (picture && bytes.IsEmpty()) {
+    DatabaseCursorObject* c = CursorOf(AsField(field));
+    if (c && c->editing && c->database)
+      QUILDatabaseSetError(&c->database->header, 203,
+                           "The picture could not be written as JPEG: it is not stored");
+    return;
+  }
+  SetText(field, bytes);
 }
 
 bool CursorFieldBooleanValueGetter(RuntimeObject* field, int32_t) {

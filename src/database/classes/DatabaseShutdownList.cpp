@@ -1,5 +1,7 @@
 #include "database/classes/DatabaseShutdownList.h"
 
+#include <stdio.h>
+
 #include "database/classes/Database.h"
 #include "database/classes/DatabaseCursor.h"
 
@@ -51,7 +53,17 @@ dbShutdownContext::dbShutdownContext() {
 // or release other objects, which then find themselves gone already.
 dbShutdownContext::~dbShutdownContext() {
   while (RuntimeObject* cursor = PopFront(&cursors)) cursorClose(cursor);
-  while (RuntimeObject* db = PopFront(&databases)) databaseClose(db);
+  while (RuntimeObject* db = PopFront(&databases)) {
+    // The close commits what the application left; when that fails, no one
+    // is left to read the database's error: standard error tells it.
+    QUILDatabaseSetError(db, 0, "");
+    databaseClose(db);
+    if (int32_t code = databaseErrorCodeGetter(db, 0)) {
+      string message = string::Adopt(databaseErrorStringGetter(db, 0));
+      fprintf(stderr, "The database could not be closed as the application quit: error %d, %s\n",
+              code, message.IsEmpty() ? "" : message.CString());
+    }
+  }
   if (gInstance == this) gInstance = nullptr;
   for (dbShutdownContext** link = &gContexts; *link; link = &(*link)->nextContext) {
     if (*link == this) {

@@ -47,8 +47,13 @@ void databaseSQLExecute(RuntimeObject* object, stringStorage* statement) {
   DatabaseObject* db = AsDatabase(object);
   if (!db) return;
   db->errorCode = 0;
-  DatabaseCallbackTable* engine = DatabaseEnsureConnected(object) ? db->engine : nullptr;
+  if (!DatabaseEnsureConnected(object)) {
+    QUILDatabaseSetError(object, kDatabaseNotConnected, "The database is not connected");
+    return;
+  }
+  DatabaseCallbackTable* engine = db->engine;
   if (!engine) return;
+  DatabaseBeginCall(db);
   if (engine->DirectExecute) {
     engine->DirectExecute(db->engineHandle, statement);
     return;
@@ -60,8 +65,13 @@ RuntimeObject* databaseSQLSelect(RuntimeObject* object, stringStorage* statement
   DatabaseObject* db = AsDatabase(object);
   if (!db) return nullptr;
   db->errorCode = 0;
-  DatabaseCallbackTable* engine = DatabaseEnsureConnected(object) ? db->engine : nullptr;
+  if (!DatabaseEnsureConnected(object)) {
+    QUILDatabaseSetError(object, kDatabaseNotConnected, "The database is not connected");
+    return nullptr;
+  }
+  DatabaseCallbackTable* engine = db->engine;
   if (!engine) return nullptr;
+  DatabaseBeginCall(db);
   if (engine->DirectSelect) {
     RuntimeObject* result = engine->DirectSelect(db->engineHandle, statement);
     if (!AsCursor(result)) {
@@ -109,11 +119,18 @@ void DatabaseCursorUpdateStatement(RuntimeObject* object, UpdateItem* items) {
     else
       groups.push_back(UpdateGroup{table, condition, assignment});
   }
+  // Each statement clears the error of the one before: the first error is
+  // kept, as the database's own, for the whole update.
+  int32_t code = 0;
+  string message;
   for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
     string statement = string("UPDATE [") + g->table + string("] SET ") + g->assignments +
                        string(" WHERE ") + g->condition;
     databaseSQLExecute(object, statement.Storage());
+    if (code == 0 && (code = databaseErrorCodeGetter(object, 0)) != 0)
+      message = string::Adopt(databaseErrorStringGetter(object, 0));
   }
+  if (code) QUILDatabaseSetError(object, code, message.IsEmpty() ? "" : message.CString());
 }
 
 }  // extern "C"

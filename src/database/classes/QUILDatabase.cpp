@@ -4,6 +4,7 @@
 
 #include "database/builtin/Schema.h"
 #include "database/classes/BuiltinEngineTables.h"
+#include "database/store/StoreError.h"
 #include "files/folderitem/FolderItem.h"
 #include "objects/core/RuntimeObject.h"
 
@@ -20,24 +21,36 @@ bool PathOf(RuntimeObject* item, string* path) {
   return true;
 }
 
-qndbEngine* EngineFor(RuntimeObject* item, bool create) {
+qndbEngine* EngineFor(RuntimeObject* item, bool create, qndbStoreError* error) {
   string path;
-  if (!PathOf(item, &path)) return nullptr;
-  return create ? CreateSystemTables(path) : OpenBuiltinDatabase(path);
+  if (!PathOf(item, &path)) {
+    error->Set(kStoreCannotOpen, "The database file has no path");
+    return nullptr;
+  }
+  return create ? CreateSystemTables(path, error) : OpenBuiltinDatabase(path, error);
 }
 
+// Connect and CreateDatabaseFile: each begins without an error, and one
+// that fails says why.
 bool Attach(RuntimeObject* object, bool create) {
   QUILDatabaseObject* self = Self(object);
+  QUILDatabaseSetError(object, 0, "");
   if (!self->databaseFile) {
     QUILDatabaseSetError(object, 1, "A Database file was not specified");
     return false;
   }
   // The engine this object holds is closed, and so committed, before the
   // file is opened again: nothing of it is dropped and its file is not
-  // left flagged as in a transaction.
+  // left flagged as in a transaction (a commit that fails there is the
+  // error this call leaves, even when the open succeeds).
   databaseClose(object);
-  qndbEngine* engine = EngineFor(self->databaseFile, create);
-  if (!engine) return false;
+  qndbStoreError error;
+  qndbEngine* engine = EngineFor(self->databaseFile, create, &error);
+  if (!engine) {
+    QUILDatabaseSetError(object, error.code ? error.code : kStoreCannotOpen,
+                         error.code ? error.message.c_str() : "Unable to open the database file");
+    return false;
+  }
   DatabaseAttachEngine(&self->database, engine, BuiltinEngineTable());
   return true;
 }
@@ -78,5 +91,12 @@ void QUILDatabaseFolderItemSetter(RuntimeObject* object, int32_t, RuntimeObject*
 bool QUILDatabaseConnect(RuntimeObject* object) { return Attach(object, false); }
 bool QUILDatabaseCreateDatabaseFile(RuntimeObject* object) { return Attach(object, true); }
 
-RuntimeObject* newQUILDatabase(RuntimeObject* item) { return Wrap(EngineFor(item, true)); }
-RuntimeObject* openQUILDatabase(RuntimeObject* item) { return Wrap(EngineFor(item, false)); }
+RuntimeObject* newQUILDatabase(RuntimeObject* item) {
+  qndbStoreError error;
+  return Wrap(EngineFor(item, true, &error));
+}
+
+RuntimeObject* openQUILDatabase(RuntimeObject* item) {
+  qndbStoreError error;
+  return Wrap(EngineFor(item, false, &error));
+}

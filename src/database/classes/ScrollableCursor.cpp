@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "builtins/text/NumberText.h"
+#include "database/classes/Database.h"
 #include "database/classes/DatabaseCursor.h"
 #include "database/classes/DatabaseField.h"
 #include "database/classes/DatabaseRecord.h"
@@ -122,19 +123,25 @@ void scrollableCursorConstructor(RuntimeObject* self, RuntimeObject* cursor) {
   scrollableCursorDestructor(self);
   s->rows = TempRecordFileCreate();
   s->columnCount = cursorFieldCount(cursor, 0);
-  if (!s->rows || !AsCursor(cursor)) return;
-  while (!cursorEOFGetter(cursor, 0)) {
+  DatabaseCursorObject* c = AsCursor(cursor);
+  if (!c) return;
+  bool kept = s->rows != nullptr;
+  while (kept && !cursorEOFGetter(cursor, 0)) {
     DataFile* out = TempRecordFileNewRecord(s->rows);
-    if (!out) break;
-    if (!WriteValues(out, cursor, s->columnCount) ||
-        !WriteUpdateInfo(out, s, cursor, s->columnCount)) {
+    kept = out && WriteValues(out, cursor, s->columnCount) &&
+           WriteUpdateInfo(out, s, cursor, s->columnCount);
+    if (!kept) {
       // A row that could not be written whole is not kept.
-      TempRecordFileDiscardLast(s->rows);
+      if (out) TempRecordFileDiscardLast(s->rows);
       break;
     }
     cursorMoveNext(cursor);
     RuntimeBackgroundTask();
   }
+  // Fewer rows than the cursor had is no answer: the database says so.
+  if (!kept && c->database)
+    QUILDatabaseSetError(&c->database->header, 203,
+                         "The rows could not be kept: a temporary file could not be written");
 }
 
 void scrollableCursorDestructor(RuntimeObject* self) {

@@ -204,7 +204,10 @@ void DataControlPane::SaveRecord() {
     cursorFieldStringValueSetter(field.Get(), 0, Converted(text, encoding).Storage());
   }
   cursorUpdate(cursor.Get());
-  if (AsDataControl(mControl)->commit && database) databaseCommit(database);
+  // A change the database refused is not committed: its error stays for
+  // the application (a commit would clear it).
+  if (AsDataControl(mControl)->commit && database && !databaseErrorGetter(database, 0))
+    databaseCommit(database);
   SeekRow(currentRow);
   if (delegate && mControl) delegate->UpdateNotice(mControl);
 }
@@ -231,7 +234,8 @@ void DataControlPane::InsertRecord() {
   }
   if (database) {
     databaseInsertRecord(database, tableName.Storage(), record.Get());
-    if (AsDataControl(mControl)->commit) databaseCommit(database);
+    if (AsDataControl(mControl)->commit && !databaseErrorGetter(database, 0))
+      databaseCommit(database);
   }
   SetCanGoBack(false);
   SetCanGoForward(false);

@@ -219,7 +219,8 @@ void DataControlPane::DeleteCurrent() {
   int32_t count = CountRows();
   if (count < 1) return;
   cursorDeleteRecord(cursor.Get());
-  if (AsDataControl(mControl)->commit && database) databaseCommit(database);
+  if (AsDataControl(mControl)->commit && database && !databaseErrorGetter(database, 0))
+    databaseCommit(database);
   recordCount = count - 1;
   if (currentRow >= recordCount && currentRow > 0) --currentRow;
   SeekRow(currentRow);

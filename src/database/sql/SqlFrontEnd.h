@@ -23,6 +23,13 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void*
 // The cursor moves of the engine interface answer nothing, so the class
 // layer asks here after them.
 int32_t SqlResultCursorStandsOnRow(CursorCallbackTable* table, void* handle);
+// The error of an Update or DeleteRecord of a result whose rows are its
+// own (the front end's codes are 200 to 208 otherwise).
+enum : int32_t { kSqlResultUnchangeable = 209 };
+// For a result of the front end, whether its Update (update) or
+// DeleteRecord reaches rows of tables: 1, or 0 (a sorted or grouped
+// result, a join's DeleteRecord); -1 for another cursor.
+int32_t SqlResultCursorChanges(CursorCallbackTable* table, void* handle, bool update);
 
 // Sets the database's error code and message.
 void SqlSetError(DEZEvaDatabaseStruct* db, const SqlError& error);

@@ -242,6 +242,8 @@ class JoinSource : public SqlRowSource {
     DEZEvaCursorStruct* c = open_.size() == 1 ? Record(0) : nullptr;
     if (c && c->table->DeleteRecord) c->table->DeleteRecord(c->engineCursor);
   }
+  bool Deletes() override { return select_->tables.size() == 1; }
+  bool Updates() override { return true; }
   void Edit() override {
     DEZEvaCursorStruct* c = Record(0);
     if (c && c->table->Edit) c->table->Edit(c->engineCursor);

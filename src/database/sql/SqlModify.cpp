@@ -76,6 +76,10 @@ const SqlCondition* UnknownColumn(const SqlCondition* node, const std::vector<st
   return nullptr;
 }
 
+bool EngineFailed(DEZEvaDatabaseStruct* db) {
+  return db->engine->GetErrorCode && db->engine->GetErrorCode(db->engineHandle) != 0;
+}
+
 // The engine's cursor over the rows of the table that satisfy the
 // condition; null with the error set when the table or a column of the
 // condition is unknown.
@@ -88,11 +92,15 @@ DEZEvaCursorStruct* OpenRows(DEZEvaDatabaseStruct* db, const std::string& table,
   ColumnNameNode columns = {nullptr, all.Storage()};
   RuntimeObject* object =
       db->engine->OpenTableCursor(db->engineHandle, name.Storage(), &columns, bound);
+  // A cursor the engine could not open for a reason of its own: its error
+  // stands, the statement ends.
+  if (!object && EngineFailed(db)) return nullptr;
   if (!object) {
     // Tell an unknown table from an unknown column of the condition.
     object = bound ? db->engine->OpenTableCursor(db->engineHandle, name.Storage(), &columns,
                                                  nullptr)
                    : nullptr;
+    if (!object && EngineFailed(db)) return nullptr;
     if (!object) {
       error->Set(202, "Invalid table " + table);
       return nullptr;
@@ -115,10 +123,6 @@ DEZEvaCursorStruct* OpenRows(DEZEvaDatabaseStruct* db, const std::string& table,
     return nullptr;
   }
   return c;
-}
-
-bool EngineFailed(DEZEvaDatabaseStruct* db) {
-  return db->engine->GetErrorCode && db->engine->GetErrorCode(db->engineHandle) != 0;
 }
 
 struct Assignment {
@@ -203,6 +207,8 @@ bool SqlDelete(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
   CursorCallbackTable* t = c->table;
   for (bool atRow = !c->eof; atRow && t->DeleteRecord;) {
     t->DeleteRecord(c->engineCursor);
+    // The engine's error stays for ErrorCode; the rows after it are left.
+    if (EngineFailed(db)) break;
     atRow = t->MoveNext && t->MoveNext(c->engineCursor);
   }
   RuntimeUnlockObject(&c->header);

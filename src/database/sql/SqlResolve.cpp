@@ -72,6 +72,19 @@ bool SqlTableColumns(DEZEvaDatabaseStruct* db, const std::string& table,
     } while (c->table->MoveNext && c->table->MoveNext(c->engineCursor));
   }
   RuntimeUnlockObject(schema);
+  // Columns the engine could not read are no unknown table: the engine's
+  // error is the statement's.
+  int32_t code = ok && names->empty() && db->engine->GetErrorCode
+                     ? db->engine->GetErrorCode(db->engineHandle)
+                     : 0;
+  if (code != 0) {
+    string message = db->engine->GetErrorMessage
+                         ? string::Adopt(db->engine->GetErrorMessage(db->engineHandle))
+                         : string();
+    return error->Set(code, message.IsEmpty() ? std::string()
+                                             : std::string(message.CString(),
+                                                           (size_t)message.Length()));
+  }
   if (ok && names->empty()) return error->Set(202, "Invalid table " + table);
   return ok;
 }

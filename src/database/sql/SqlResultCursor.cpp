@@ -141,3 +141,9 @@ int32_t SqlResultCursorStandsOnRow(CursorCallbackTable* table, void* handle) {
   if (table != &gResultTable || !handle) return -1;
   return OnRow(Cursor(handle)) ? 1 : 0;
 }
+
+int32_t SqlResultCursorChanges(CursorCallbackTable* table, void* handle, bool update) {
+  if (table != &gResultTable || !handle) return -1;
+  SqlRowSource* source = Cursor(handle)->source;
+  return (update ? source->Updates() : source->Deletes()) ? 1 : 0;
+}

@@ -33,6 +33,10 @@ class SqlRowSource {
   virtual void DeleteRecord() {}
   virtual void Edit() {}
   virtual void UpdateRow(PendingEdit*) {}
+  // Whether DeleteRecord and UpdateRow reach rows of tables (a sorted or
+  // grouped result's rows are its own).
+  virtual bool Deletes() { return false; }
+  virtual bool Updates() { return false; }
   virtual uint8_t ColumnUpdateInfo(int32_t, char**, int32_t*, char**, int32_t*) { return 0; }
 };
 

@@ -53,6 +53,14 @@ void Damaged(qndbFile* file, const std::string& what) {
   SetError(file, kStoreDamaged, "The database file is damaged: " + what);
 }
 
+void ReadOnly(qndbFile* file) { SetError(file, kStoreReadOnly, "The database file is read-only"); }
+
+void ReadFailed(qndbFile* file, const std::string& what) {
+  int e = StreamErrno(file->stream);
+  if (e) SetErrnoError(file, kStoreReadFailed, "Unable to read the database file", e);
+  else Damaged(file, what);
+}
+
 qndbRecordTracking* FindEntry(qndbFile* file, uint32_t n) {
   for (qndbRecordTracking* e = file->buckets[n % kCacheBuckets]; e; e = e->next)
     if (e->number == n) return e;
@@ -102,9 +110,7 @@ void DeleteAllEntries(qndbFile* file) {
 
 bool LoadBlock(qndbFile* file, qndbRecordTracking* entry, uint32_t n) {
   if (!ReadAt(file->stream, BlockPosition(n), entry->data, QN_DB_BLOCK_SIZE)) {
-    int e = StreamErrno(file->stream);
-    if (e) SetErrnoError(file, kStoreCannotOpen, "Unable to read the database file", e);
-    else Damaged(file, "block " + std::to_string(n) + " is cut short");
+    ReadFailed(file, "block " + std::to_string(n) + " is cut short");
     return false;
   }
   // Blocks in the file name only blocks in the file.
@@ -142,7 +148,7 @@ uint8_t* GetBlock(qndbFile* file, uint32_t n) {
     return nullptr;
   }
   if (n >= file->blockCount) {
-    qndb::Damaged(file, "block " + std::to_string(n) + " does not exist");
+    qndb::Damaged(file, "block " + std::to_string(n) + " does not exist (the file ends before it)");
     return nullptr;
   }
   if (qndbRecordTracking* entry = qndb::FindEntry(file, n)) {
@@ -174,7 +180,7 @@ void ReleaseBlock(qndbFile* file, uint8_t* data) {
 uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number) {
   if (!file || file->broken) return nullptr;
   if (file->readOnly) {
-    qndb::SetError(file, kStoreReadOnly, "The database file is open for reading only");
+    qndb::ReadOnly(file);
     return nullptr;
   }
   if (file->mustRollBack) {
@@ -210,7 +216,7 @@ bool MarkDirty(uint8_t* block, qndbFile* file) {
   qndbRecordTracking* entry = qndb::EntryOf(block);
   if (entry->dirty) return true;
   if (file->readOnly) {
-    qndb::SetError(file, kStoreReadOnly, "The database file is open for reading only");
+    qndb::ReadOnly(file);
     return false;
   }
   if (file->mustRollBack || file->broken) {

@@ -1,7 +1,12 @@
 // Opening, creating and closing database files.
 #include "database/store/DatabaseFile.h"
 
+#include <errno.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseRecovery.h"
@@ -20,8 +25,8 @@ qndbFile::~qndbFile() {
   trees.clear();
   DeleteAllEntries(this);
   if (stream) {
-    UnlockFile(stream);
-    stream->Close();
+    ReleaseFile(stream, &identity);
+    CloseStream(stream);
     delete stream;
   }
 }
@@ -37,9 +42,94 @@ qndbFile* Fail(qndbFile* file, qndbStoreError* error) {
 
 qndbFile* NewFileObject(const string& path) {
   auto* file = new qndbFile;
-  file->path = path.CString();
+  file->path = path.IsEmpty() ? std::string() : path.CString();
   file->stream = NewDataFile();
   return file;
+}
+
+// What the path names must be a file: a folder, or a pipe or device that
+// would wait for a writer or never end, is refused before it is opened.
+// True for a path that names nothing yet (when missing is allowed).
+bool PathIsAFile(qndbFile* file, bool missing) {
+  struct stat s;
+  if (stat(file->path.c_str(), &s) != 0) {
+    if (missing && errno == ENOENT) return true;
+    SetErrnoError(file, kStoreCannotOpen, "Unable to open the database file", errno);
+    return false;
+  }
+  if (S_ISDIR(s.st_mode)) {
+    SetError(file, kStoreCannotOpen, "The database file names a folder, not a file");
+    return false;
+  }
+  if (!S_ISREG(s.st_mode)) {
+    SetError(file, kStoreCannotOpen, "The database file names no ordinary file");
+    return false;
+  }
+  return true;
+}
+
+bool Claimed(qndbFile* file) {
+  switch (ClaimFile(file->stream, &file->identity)) {
+    case Claim::kClaimed: return true;
+    case Claim::kOpenHere:
+      SetError(file, kStoreInUse, "The database file is already open in this program");
+      return false;
+    case Claim::kOpenElsewhere:
+      SetError(file, kStoreInUse, "The database file is in use by another program");
+      return false;
+    case Claim::kFailed: break;
+  }
+  SetErrnoError(file, kStoreCannotOpen, "Unable to open the database file", errno);
+  return false;
+}
+
+// Whether the header begins with the magic number (of the bytes there are).
+bool StartsLikeADatabase(const uint8_t* header, int64_t length) {
+  uint8_t magic[4];
+  Store32(magic, QN_DB_MAGIC);
+  return length > 0 && memcmp(header, magic, (size_t)std::min<int64_t>(length, 4)) == 0;
+}
+
+bool ReadHeader(qndbFile* file, uint8_t* header) {
+  DataFile* stream = file->stream;
+  int64_t length = stream->GetLength();
+  if (length < 0) {
+    SetErrnoError(file, kStoreReadFailed, "Unable to read the database file", stream->errorCode);
+    return false;
+  }
+  if (length == 0) {
+    SetError(file, kStoreNotADatabase, "The file is empty, not a database file");
+    return false;
+  }
+  int32_t n = (int32_t)std::min<int64_t>(length, QN_DB_HEADER_LENGTH);
+  memset(header, 0, QN_DB_HEADER_LENGTH);
+  if (!ReadAt(stream, 0, header, n)) {
+    ReadFailed(file, "its header cannot be read whole");
+    return false;
+  }
+  if (!StartsLikeADatabase(header, length)) {
+    SetError(file, kStoreNotADatabase, "The file is not a database file");
+    return false;
+  }
+  if (length < QN_DB_HEADER_LENGTH) {
+    Damaged(file, "it ends inside its header");
+    return false;
+  }
+  uint32_t version = Load32(header + offsetof(DatabaseFileHeader, version));
+  if (version != QN_DB_VERSION) {
+    SetError(file, kStoreNotADatabase,
+             "The database file has format version " + std::to_string(version) +
+                 ", which this program does not read");
+    return false;
+  }
+  // Blocks are addressed with 31 bits: a longer file is none we wrote.
+  if (length > INT32_MAX) {
+    SetError(file, kStoreNotADatabase, "The file is too long to be a database file");
+    return false;
+  }
+  file->blockCount = ((uint32_t)length - QN_DB_HEADER_LENGTH) / QN_DB_BLOCK_SIZE;
+  file->partialBlock = ((uint32_t)length - QN_DB_HEADER_LENGTH) % QN_DB_BLOCK_SIZE != 0;
+  return true;
 }
 
 }  // namespace
@@ -51,40 +141,35 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
     SetError(file, kStoreCannotOpen, "No database file was named");
     return Fail(file, error);
   }
+  if (!PathIsAFile(file, false)) return Fail(file, error);
   DataFile* stream = file->stream;
-  if (!stream->Open(file->path.c_str(), kDataFileReadWritePermission)) {
-    if (!stream->Open(file->path.c_str(), kDataFileReadPermission)) {
-      SetErrnoError(file, kStoreCannotOpen, "Unable to open the database file", stream->errorCode);
+  if (!OpenStream(stream, file->path, kDataFileReadWritePermission)) {
+    // Only a file that may not be written is opened for reading: any other
+    // failure is the open's.
+    int e = StreamErrno(stream);
+    if ((e != EACCES && e != EROFS && e != EPERM) ||
+        !OpenStream(stream, file->path, kDataFileReadPermission)) {
+      SetErrnoError(file, kStoreCannotOpen, "Unable to open the database file",
+                    StreamErrno(stream));
       return Fail(file, error);
     }
     file->readOnly = true;
   }
-  if (!LockFile(stream, false)) {
-    SetError(file, kStoreCannotOpen, "Another program is repairing the database file");
-    return Fail(file, error);
-  }
+  if (!Claimed(file)) return Fail(file, error);
   uint8_t header[QN_DB_HEADER_LENGTH];
-  if (!ReadAt(stream, 0, header, sizeof header) ||
-      Load32(header + offsetof(DatabaseFileHeader, magic)) != QN_DB_MAGIC ||
-      Load32(header + offsetof(DatabaseFileHeader, version)) != QN_DB_VERSION) {
-    SetError(file, kStoreNotADatabase, "The file is not a database file");
-    return Fail(file, error);
-  }
-  int64_t length = stream->GetLength();
-  if (length < 0) {
-    SetErrnoError(file, kStoreCannotOpen, "Unable to read the database file", stream->errorCode);
-    return Fail(file, error);
-  }
-  // Blocks are addressed with 31 bits: a longer file is none we wrote.
-  if (length > INT32_MAX) {
-    SetError(file, kStoreNotADatabase, "The file is not a database file");
-    return Fail(file, error);
-  }
-  file->blockCount = ((uint32_t)length - QN_DB_HEADER_LENGTH) / QN_DB_BLOCK_SIZE;
+  if (!ReadHeader(file, header)) return Fail(file, error);
   uint32_t transaction = Load32(header + offsetof(DatabaseFileHeader, transaction));
   uint32_t flag = Load32(header + offsetof(DatabaseFileHeader, openTransaction));
   if (flag > 1) {
     Damaged(file, "its header is not valid");
+    return Fail(file, error);
+  }
+  // Every block is written whole: a file without a transaction to roll
+  // back that ends inside a block was cut short (one with a transaction may
+  // have been killed while it added the block, which the rollback drops).
+  if (flag == 0 && file->partialBlock) {
+    Damaged(file, "it ends inside block " + std::to_string(file->blockCount) +
+                      " (the file was cut short)");
     return Fail(file, error);
   }
   if (flag == 1 && !RecoverInterruptedTransaction(file, transaction)) return Fail(file, error);
@@ -97,6 +182,10 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
   file->directoryRoot = Load32(header + offsetof(DatabaseFileHeader, directoryRoot));
   file->committedBlockCount = file->blockCount;
   file->committedDirectoryRoot = file->directoryRoot;
+  if (file->blockCount == 0) {
+    Damaged(file, "it ends after its header");
+    return Fail(file, error);
+  }
   if (file->directoryRoot >= file->blockCount) {
     Damaged(file, "its table directory is missing");
     return Fail(file, error);
@@ -109,15 +198,32 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
 qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
   qndbFile* file = NewFileObject(path);
   DataFile* stream = file->stream;
-  // A journal left by the file this one replaces must not be taken for
-  // one of its own.
-  if (!path.IsEmpty()) RemoveJournal(JournalPath(file->path));
-  if (path.IsEmpty() || !stream->Create(file->path.c_str())) {
-    SetErrnoError(file, kStoreCannotOpen, "Unable to create the database file",
-                  stream->errorCode);
+  if (path.IsEmpty()) {
+    SetError(file, kStoreCannotOpen, "No database file was named");
     return Fail(file, error);
   }
-  LockFile(stream, false);
+  if (!PathIsAFile(file, true)) return Fail(file, error);
+  // A file that is there is emptied only once it is claimed: another
+  // opener's file is left as it is.
+  bool exists = access(file->path.c_str(), F_OK) == 0;
+  if (exists && FileIsClaimedHere(file->path.c_str())) {
+    SetError(file, kStoreInUse, "The database file is already open in this program");
+    return Fail(file, error);
+  }
+  if (!(exists ? OpenStream(stream, file->path, kDataFileReadWritePermission)
+               : CreateStream(stream, file->path))) {
+    SetErrnoError(file, kStoreCannotOpen, "Unable to create the database file",
+                  StreamErrno(stream));
+    return Fail(file, error);
+  }
+  if (!Claimed(file)) return Fail(file, error);
+  // A journal left by the file this one replaces must not be taken for
+  // one of its own (its transaction numbers start again).
+  if (!RemoveJournal(JournalPath(file->path))) {
+    SetErrnoError(file, kStoreCannotOpen,
+                  "Unable to remove the journal of the database file it replaces", errno);
+    return Fail(file, error);
+  }
   // The header and block 0, the directory's empty first leaf, written at
   // once: a new file is whole on the disk before anything else happens.
   uint8_t bytes[QN_DB_HEADER_LENGTH + QN_DB_BLOCK_SIZE];
@@ -128,11 +234,13 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
   Store32(block + offsetof(DatabaseBlockHead, tag), QN_DB_TAG_DIRECTORY);
   Store32(block + offsetof(DatabaseBlockHead, owner), 0);
   Store32(block + offsetof(DatabaseBlockHead, previousDirtied), 0xFFFFFFFFu);
-  if (!stream->SetLength(0) || !WriteAt(stream, 0, bytes, sizeof bytes) || !SyncFile(stream) ||
+  if (!SetLengthOf(stream, 0) || !WriteAt(stream, 0, bytes, sizeof bytes) || !SyncFile(stream) ||
       !SyncFolderOf(file->path)) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
                   StreamErrno(stream));
-    return Fail(file, error);
+    if (error) *error = file->error;
+    DiscardDatabaseFile(file);
+    return nullptr;
   }
   file->blockCount = file->committedBlockCount = 1;
   file->writtenNextRecordId = 0;
@@ -140,8 +248,24 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
   return file;
 }
 
-bool CloseDatabaseFile(qndbFile* file) {
-  if (!file) return false;
+void DiscardDatabaseFile(qndbFile* file) {
+  if (!file) return;
+  std::string path = file->path;
+  // Nothing of the transaction reaches the file: it goes whole.
+  file->broken = true;
+  bool claimed = file->identity.claimed;
+  CloseDatabaseFile(file);
+  if (!claimed || path.empty()) return;
+  unlink(path.c_str());
+  RemoveJournal(JournalPath(path));
+}
+
+bool CloseDatabaseFile(qndbFile* file, qndbStoreError* error) {
+  if (!file) {
+    if (error) *error = StoreError(nullptr);
+    return false;
+  }
+  file->error.Clear();
   bool ok = !file->broken && CommitTransaction(file);
   if (ok && !file->openInProgress && !file->readOnly &&
       file->nextRecordId != file->writtenNextRecordId) {
@@ -149,14 +273,25 @@ bool CloseDatabaseFile(qndbFile* file) {
     Store32(id, file->nextRecordId);
     ok = WriteAt(file->stream, offsetof(DatabaseFileHeader, nextRecordId), id, 4) &&
          SyncFile(file->stream);
+    if (!ok)
+      SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
+                    StreamErrno(file->stream));
   }
+  if (file->broken && file->error.code == 0)
+    SetError(file, kStoreUnrecoverable,
+             "The database file must be opened again to be repaired");
   for (qndbTree* tree : file->trees) tree->Detach();
   file->trees.clear();
   DeleteAllEntries(file);
-  UnlockFile(file->stream);
-  if (!file->stream->Close()) ok = false;
+  ReleaseFile(file->stream, &file->identity);
+  if (!CloseStream(file->stream) && ok) {
+    ok = false;
+    SetErrnoError(file, kStoreWriteFailed, "Unable to close the database file",
+                  StreamErrno(file->stream));
+  }
   delete file->stream;
   file->stream = nullptr;
+  if (error) *error = ok ? qndbStoreError() : file->error;
   delete file;
   return ok;
 }

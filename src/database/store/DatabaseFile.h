@@ -19,6 +19,9 @@
 // damaged file gives kStoreDamaged, never a read out of bounds. Every write
 // and sync is checked; a failed commit rolls the transaction back and says
 // so. A file opened for reading only refuses every change.
+//
+// A file has one opener at a time (FileClaims.h): a second open, in this
+// program or another, is refused with kStoreInUse while the first lasts.
 #pragma once
 #include <stdint.h>
 
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "database/store/DatabaseFileFormat.h"
+#include "database/store/FileClaims.h"
 #include "database/store/StoreError.h"
 #include "support/memory/PurgeableObject.h"
 
@@ -98,6 +102,7 @@ class qndbFile {
 
   qndbRecordTracking* buckets[kCacheBuckets] = {};
   DataFile* stream = nullptr;  // owned
+  qndb::FileIdentity identity;  // the claim on the file
   std::string path;
   bool readOnly = false;
   uint32_t blockCount = 0;  // with the blocks made in the open transaction
@@ -107,6 +112,7 @@ class qndbFile {
   uint32_t nextRecordId = 1;
   uint32_t cachedBlocks = 0;
   bool openInProgress = false;
+  bool partialBlock = false;  // the file ends inside a block
   uint32_t directoryRoot = 0;
 
   // As the file holds them, before the open transaction.
@@ -125,17 +131,25 @@ class qndbFile {
   std::vector<qndbTree*> trees;  // open on this file, not owned
 };
 
-// Opens a database file, read-write or else read-only, and rolls back a
-// transaction left unfinished. Null when the file cannot be opened, is not
-// a database file, or holds an unfinished transaction that cannot be rolled
-// back (read-only, or open in another program); *error says which.
+// Opens a database file, read-write or else (when it may not be written)
+// read-only, and rolls back a transaction left unfinished. Null when the
+// path names no file that opens (kStoreCannotOpen), another opener has it
+// (kStoreInUse), it is not a database file (kStoreNotADatabase), it is
+// damaged (kStoreDamaged), cannot be read (kStoreReadFailed), or holds an
+// unfinished transaction that cannot be rolled back (kStoreUnrecoverable);
+// *error says which.
 qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error = nullptr);
 // Creates (or empties) the file: the header and the empty directory block,
-// on the disk when this returns. Null on failure.
+// on the disk when this returns. Null on failure, and a file another
+// opener has is left as it is (kStoreInUse).
 qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error = nullptr);
+// Closes a file that could not be made whole, rolling back what it holds,
+// and removes it with its journal: a failed creation leaves no file behind.
+void DiscardDatabaseFile(qndbFile* file);
 // Commits, writes the next record id, closes and deletes the file object.
-// False when the commit or a write failed (the object is deleted anyway).
-bool CloseDatabaseFile(qndbFile* file);
+// False when the commit, a write or the close failed, *error then saying
+// why (the object is deleted anyway).
+bool CloseDatabaseFile(qndbFile* file, qndbStoreError* error = nullptr);
 
 // Block n, pinned; null when it cannot be read or is damaged (see
 // file->error). Pair each with ReleaseBlock.
@@ -164,6 +178,10 @@ namespace qndb {
 void SetError(qndbFile* file, int32_t code, const std::string& message);
 void SetErrnoError(qndbFile* file, int32_t code, const std::string& message, int e);
 void Damaged(qndbFile* file, const std::string& what);
+void ReadOnly(qndbFile* file);
+// A failed read of the file: kStoreReadFailed with the system's reason, or
+// kStoreDamaged when the file ends before what was read.
+void ReadFailed(qndbFile* file, const std::string& what);
 // The block's cache entry, or null when it is not cached.
 qndbRecordTracking* FindEntry(qndbFile* file, uint32_t n);
 qndbRecordTracking* EntryOf(uint8_t* data);

@@ -48,15 +48,15 @@ bool RollBackStampedRecords(uint8_t* block, uint32_t transaction) {
 bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
   file->recovery.needed = true;
   file->recovery.transaction = transaction;
+  // The file is claimed (FileClaims.h): no other program is in the middle
+  // of the transaction.
   if (file->readOnly) return Refuse(file, "the file is open for reading only");
-  // A program that still has the file open holds a shared lock: its
-  // transaction is not interrupted, only unfinished.
-  if (!LockFile(file->stream, true)) return Refuse(file, "another program has the file open");
 
   std::string journalPath = JournalPath(file->path);
   Journal journal;
   JournalState state = ReadJournal(journalPath, file->blockCount, &journal);
-  if (state == JournalState::kUnreadable) return Refuse(file, "its journal cannot be read", errno);
+  if (state == JournalState::kUnreadable)
+    return Refuse(file, "its journal cannot be read", StreamErrno(nullptr));
   if (state == JournalState::kComplete && journal.transaction == transaction) {
     if (journal.blockCount > file->blockCount) return Refuse(file, "its journal does not fit it");
     for (const JournalImage& image : journal.images) {
@@ -65,8 +65,7 @@ bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
                    QN_DB_BLOCK_SIZE))
         return WriteFailed(file);
     }
-    if (!SyncFile(file->stream) ||
-        !file->stream->SetLength((int32_t)BlockPosition(journal.blockCount)))
+    if (!SyncFile(file->stream) || !SetLengthOf(file->stream, BlockPosition(journal.blockCount)))
       return WriteFailed(file);
     file->blockCount = journal.blockCount;
     file->recovery.journalRestored = true;
@@ -75,10 +74,14 @@ bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
 
   // Blocks that a program without a journal wrote during the transaction.
   uint8_t block[QN_DB_BLOCK_SIZE];
+  // A block that cannot be read is not passed over: the transaction would
+  // stay half in the file.
   for (uint32_t n = 0; n < file->blockCount; ++n) {
-    if (!ReadAt(file->stream, BlockPosition(n), block, QN_DB_BLOCK_HEAD_LENGTH)) break;
+    if (!ReadAt(file->stream, BlockPosition(n), block, QN_DB_BLOCK_HEAD_LENGTH))
+      return Refuse(file, "reading the file failed", StreamErrno(file->stream));
     if (BlockStamp(block) != transaction) continue;
-    if (!ReadAt(file->stream, BlockPosition(n), block, QN_DB_BLOCK_SIZE)) break;
+    if (!ReadAt(file->stream, BlockPosition(n), block, QN_DB_BLOCK_SIZE))
+      return Refuse(file, "reading the file failed", StreamErrno(file->stream));
     // A damaged block is left for the reads that meet it to report.
     if (!CheckBlock(block, file->blockCount) || !RollBackStampedRecords(block, transaction))
       continue;
@@ -92,7 +95,6 @@ bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
       !SyncFile(file->stream))
     return WriteFailed(file);
   RemoveJournal(journalPath);
-  LockFile(file->stream, false);
   return true;
 }
 

@@ -37,7 +37,7 @@ std::string Digest(const std::string& bytes) {
 struct StreamCloser {
   void operator()(DataFile* f) const {
     if (f) {
-      f->Close();
+      CloseStream(f);
       delete f;
     }
   }
@@ -65,18 +65,23 @@ bool WriteJournal(const std::string& path, const Journal& journal, int* error) {
     return false;
   }
   Stream stream(NewDataFile());
-  if (!stream || !stream->Create(path.c_str())) {
-    *error = stream ? stream->errorCode : ENOMEM;
+  if (!stream || !CreateStream(stream.get(), path)) {
+    *error = stream ? StreamErrno(stream.get()) : ENOMEM;
     return false;
   }
   if (!WriteAt(stream.get(), 0, bytes.data(), (int32_t)bytes.size()) || !SyncFile(stream.get())) {
     *error = StreamErrno(stream.get());
     return false;
   }
-  bool closed = stream->Close();
+  bool closed = CloseStream(stream.get());
+  int closeError = StreamErrno(stream.get());
   stream.reset();
-  if (!closed || !SyncFolderOf(path)) {
-    *error = errno;
+  if (!closed) {
+    *error = closeError ? closeError : EIO;
+    return false;
+  }
+  if (!SyncFolderOf(path)) {
+    *error = StreamErrno(nullptr);
     return false;
   }
   return true;
@@ -85,7 +90,7 @@ bool WriteJournal(const std::string& path, const Journal& journal, int* error) {
 JournalState ReadJournal(const std::string& path, uint32_t blockCount, Journal* journal) {
   if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) return JournalState::kAbsent;
   Stream stream(NewDataFile());
-  if (!stream || !stream->Open(path.c_str(), kDataFileReadPermission))
+  if (!stream || !OpenStream(stream.get(), path, kDataFileReadPermission))
     return JournalState::kUnreadable;
   int64_t length = stream->GetLength();
   if (length < 0) return JournalState::kUnreadable;

@@ -1,6 +1,9 @@
 // The errors of the database file and its trees: a code in the built-in
-// engine's range and a message, kept by the file for the engine to report
-// (the engine's own codes 2000 to 2006 sit beside them).
+// engine's range and a message, kept by the file for the engine to report.
+// The engine's own codes are 2000 to 2006 (2005 and 2006 are shared: the
+// store refuses duplicate keys and long records of updates with them), and
+// 2007 and 2008 are the SQL front end's refusals of DROP; the store's own
+// follow.
 #pragma once
 #include <stdint.h>
 
@@ -9,14 +12,16 @@
 enum {
   kStoreDuplicateKey = 2005,   // an update would give a unique table a key it has
   kStoreTooLong = 2006,        // a record longer than a block can hold
-  kStoreNotADatabase = 2007,   // wrong magic or version, or no header
-  kStoreDamaged = 2008,        // a value read from the file is impossible
-  kStoreReadOnly = 2009,       // a change to a file opened for reading only
-  kStoreWriteFailed = 2010,    // the system refused a write or a sync
-  kStoreUnrecoverable = 2011,  // an unfinished transaction that cannot be rolled back
-  kStoreFull = 2012,           // no block can be added
-  kStoreCannotOpen = 2013,     // the file cannot be opened or read
-  kStoreRolledBack = 2014,     // a change failed half way; it must be rolled back
+  kStoreNotADatabase = 2009,   // empty, wrong magic or version, no header
+  kStoreDamaged = 2010,        // a value read from the file is impossible
+  kStoreReadOnly = 2011,       // a change to a file that can only be read
+  kStoreWriteFailed = 2012,    // the system refused a write or a sync
+  kStoreReadFailed = 2013,     // the system refused a read
+  kStoreCannotOpen = 2014,     // the path names no file that can be opened
+  kStoreUnrecoverable = 2015,  // an unfinished transaction that cannot be rolled back
+  kStoreFull = 2016,           // no block can be added
+  kStoreRolledBack = 2017,     // a change failed half way; it must be rolled back
+  kStoreInUse = 2018,          // another opener has the file open
 };
 
 struct qndbStoreError {

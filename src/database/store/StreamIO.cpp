@@ -2,7 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include "support/streams/DataFile.h"
@@ -10,38 +10,117 @@
 namespace qndb {
 
 namespace {
+
 int gLastErrno = 0;
+
+FaultPlan gPlan;
+uint64_t gOperations = 0;
+uint64_t gInjected = 0;
+
+// Whether this operation is the one the plan makes fail (errno then set as
+// the system would set it).
+bool Injected(uint32_t kind, DataFile* stream = nullptr) {
+  if (!(gPlan.kinds & kind)) return false;
+  ++gOperations;
+  if (gOperations != gPlan.failAt && !(gPlan.persistent && gOperations > gPlan.failAt))
+    return false;
+  ++gInjected;
+  gLastErrno = gPlan.error;
+  if (stream) stream->errorCode = gPlan.error;
+  errno = gPlan.error;
+  return true;
 }
+
+void Begin(DataFile* stream) {
+  gLastErrno = 0;
+  if (stream) stream->errorCode = 0;
+}
+
+// Keeps the reason of a failed operation of the stream for StreamErrno,
+// also once the stream is gone.
+bool Failed(DataFile* stream) {
+  if (!gLastErrno) gLastErrno = stream->errorCode ? stream->errorCode : errno;
+  return false;
+}
+
+}  // namespace
+
+void SetFaultPlan(const FaultPlan& plan) {
+  gPlan = plan;
+  gOperations = 0;
+  gInjected = 0;
+}
+
+void ClearFaultPlan() { gPlan = FaultPlan(); }
+
+uint64_t FaultOperations() { return gOperations; }
+uint64_t FaultsInjected() { return gInjected; }
 
 int StreamErrno(DataFile* stream) {
   int e = stream && stream->errorCode ? stream->errorCode : gLastErrno;
   return e;
 }
 
+bool CloseStream(DataFile* stream) {
+  Begin(stream);
+  if (gInjected && gPlan.persistent && (gPlan.kinds & kFaultWrite)) {
+    if (UnixDataFile* plain = PlainUnixDataFile(stream))
+      if (plain->file) __fpurge(plain->file);
+  }
+  return stream->Close() || Failed(stream);
+}
+
+bool OpenStream(DataFile* stream, const std::string& path, int32_t permission) {
+  Begin(stream);
+  if (Injected(kFaultOpen, stream)) return false;
+  return stream->Open(path.c_str(), permission) || Failed(stream);
+}
+
+bool CreateStream(DataFile* stream, const std::string& path) {
+  Begin(stream);
+  if (Injected(kFaultOpen, stream)) return false;
+  return stream->Create(path.c_str()) || Failed(stream);
+}
+
 bool ReadAt(DataFile* stream, uint32_t position, void* bytes, int32_t n) {
-  gLastErrno = 0;
-  stream->errorCode = 0;
-  if (position > 0x7FFFFFFFu || !stream->SetPosition((int32_t)position)) return false;
+  Begin(stream);
+  if (Injected(kFaultRead, stream)) return false;
+  if (position > 0x7FFFFFFFu) return false;
+  if (!stream->SetPosition((int32_t)position)) return Failed(stream);
   int32_t actual = 0;
+  errno = 0;
   stream->Read(bytes, n, &actual);
-  return actual == n;
+  if (actual == n) return true;
+  // A read that ends early at the end of the file has no errno.
+  if (stream->errorCode) gLastErrno = stream->errorCode;
+  return false;
 }
 
 bool WriteAt(DataFile* stream, uint32_t position, const void* bytes, int32_t n) {
-  gLastErrno = 0;
-  stream->errorCode = 0;
+  Begin(stream);
   if (position > 0x7FFFFFFFu || (uint64_t)position + (uint64_t)n > 0x7FFFFFFFu) {
     gLastErrno = EFBIG;
     return false;
   }
-  return stream->SetPosition((int32_t)position) && stream->Write(bytes, n);
+  if (Injected(kFaultWrite, stream)) return false;
+  return (stream->SetPosition((int32_t)position) && stream->Write(bytes, n)) || Failed(stream);
+}
+
+bool SetLengthOf(DataFile* stream, uint32_t length) {
+  Begin(stream);
+  if (length > 0x7FFFFFFFu) {
+    gLastErrno = EFBIG;
+    return false;
+  }
+  if (Injected(kFaultWrite, stream)) return false;
+  return stream->SetLength((int32_t)length) || Failed(stream);
 }
 
 bool SyncFile(DataFile* stream) {
-  gLastErrno = 0;
-  stream->errorCode = 0;
+  Begin(stream);
+  if (Injected(kFaultSync, stream)) return false;
   stream->Flush();
-  if (stream->errorCode) return false;
+  if (stream->errorCode) return Failed(stream);
   int fd = stream->Descriptor();
   if (fd >= 0 && fsync(fd) != 0) {
     gLastErrno = errno;
@@ -51,25 +130,16 @@ bool SyncFile(DataFile* stream) {
 }
 
 bool SyncFolderOf(const std::string& path) {
+  Begin(nullptr);
+  if (Injected(kFaultSync)) return false;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;  // nothing to sync through
   bool ok = fsync(fd) == 0 || errno == EINVAL;
+  if (!ok) gLastErrno = errno;
   close(fd);
   return ok;
-}
-
-bool LockFile(DataFile* stream, bool exclusive) {
-  int fd = stream->Descriptor();
-  if (fd < 0) return true;
-  if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return true;
-  return errno != EWOULDBLOCK;
-}
-
-void UnlockFile(DataFile* stream) {
-  int fd = stream->Descriptor();
-  if (fd >= 0) flock(fd, LOCK_UN);
 }
 
 }  // namespace qndb

@@ -76,18 +76,35 @@ void DiscardTransaction(qndbFile* file) {
   file->mustRollBack = false;
 }
 
+// The error of a commit that failed and was rolled back.
+void RolledBack(qndbFile* file, int32_t code, const std::string& what, int e) {
+  SetErrnoError(file, code, what, e);
+  file->error.message += "; the transaction was rolled back";
+}
+
 // After a failed commit: puts the original images back, so that the file
-// holds the state before the transaction. False when that failed too.
+// holds the state before the transaction. Every step is tried even when
+// one before it failed (a sync that fails may leave the writes done): the
+// more of the old state is back, the less the next open has to repair.
+// False when any step failed.
 bool PutBack(qndbFile* file, const Journal& journal) {
+  bool ok = true;
   for (const JournalImage& image : journal.images)
-    if (!WriteAt(file->stream, BlockPosition(image.block), image.bytes.data(), QN_DB_BLOCK_SIZE))
-      return false;
-  if (!SyncFile(file->stream)) return false;
-  if (!file->stream->SetLength((int32_t)BlockPosition(journal.blockCount))) return false;
+    ok = WriteAt(file->stream, BlockPosition(image.block), image.bytes.data(), QN_DB_BLOCK_SIZE) &&
+         ok;
+  ok = SyncFile(file->stream) && ok;
+  ok = SetLengthOf(file->stream, BlockPosition(journal.blockCount)) && ok;
   file->nextRecordId = std::max(file->nextRecordId, file->writtenNextRecordId);
   uint32_t root = file->directoryRoot;
   file->directoryRoot = file->committedDirectoryRoot;
-  bool ok = WriteHeaderState(file, 0) && SyncFile(file->stream);
+  // The header last. While the images are not all back its flag must say
+  // that a transaction is open (the commit may have cleared it already), so
+  // that the journal repairs the file at the next open.
+  if (ok) {
+    ok = WriteHeaderState(file, 0) && SyncFile(file->stream);
+  } else if (WriteHeaderState(file, 1)) {
+    SyncFile(file->stream);
+  }
   file->directoryRoot = root;
   return ok;
 }
@@ -98,7 +115,7 @@ bool BeginTransaction(qndbFile* file) {
   if (!file) return false;
   if (file->transactionOpen) return true;
   if (file->readOnly) {
-    SetError(file, kStoreReadOnly, "The database file is open for reading only");
+    ReadOnly(file);
     return false;
   }
   if (file->broken) return false;
@@ -120,12 +137,15 @@ bool BeginTransaction(qndbFile* file) {
 
 bool CommitTransaction(qndbFile* file) {
   if (!file) return false;
-  if (file->broken) return false;
+  if (file->broken) {
+    SetError(file, kStoreUnrecoverable, "The database file must be opened again to be repaired");
+    return false;
+  }
   if (file->mustRollBack) {
     qndbStoreError failure = file->error;
     RollbackTransaction(file);
     file->error = failure;
-    file->error.message += " (the transaction was rolled back)";
+    file->error.message += "; the transaction was rolled back";
     return false;
   }
   if (!file->transactionOpen) return true;
@@ -141,9 +161,8 @@ bool CommitTransaction(qndbFile* file) {
     image.block = e->number;
     image.bytes.resize(QN_DB_BLOCK_SIZE);
     if (!ReadAt(file->stream, BlockPosition(e->number), &image.bytes[0], QN_DB_BLOCK_SIZE)) {
-      SetErrnoError(file, kStoreCannotOpen,
-                    "Unable to read the database file; the transaction was rolled back",
-                    StreamErrno(file->stream));
+      RolledBack(file, kStoreReadFailed, "Unable to read the database file",
+                 StreamErrno(file->stream));
       DiscardTransaction(file);
       WriteHeaderState(file, 0);
       return false;
@@ -156,8 +175,7 @@ bool CommitTransaction(qndbFile* file) {
   if (!SyncFile(file->stream)) e = StreamErrno(file->stream);
   if (e || !WriteJournal(journalPath, journal, &e)) {
     RemoveJournal(journalPath);
-    SetErrnoError(file, kStoreWriteFailed,
-                  "Unable to write the database journal; the transaction was rolled back", e);
+    RolledBack(file, kStoreWriteFailed, "Unable to write the database journal", e);
     DiscardTransaction(file);
     WriteHeaderState(file, 0);
     return false;
@@ -173,9 +191,8 @@ bool CommitTransaction(qndbFile* file) {
   written = written && SyncFile(file->stream) && WriteHeaderState(file, 0) &&
             SyncFile(file->stream);
   if (!written) {
-    SetErrnoError(file, kStoreWriteFailed,
-                  "Unable to write the database file; the transaction was rolled back",
-                  StreamErrno(file->stream));
+    RolledBack(file, kStoreWriteFailed, "Unable to write the database file",
+               StreamErrno(file->stream));
     if (PutBack(file, journal)) RemoveJournal(journalPath);
     else file->broken = true;  // the journal stays for the next open
     DiscardTransaction(file);

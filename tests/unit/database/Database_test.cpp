@@ -161,11 +161,13 @@ TEST_F(DatabaseTest, CloseClosesOnlyItsOwnCursorsThenTheEngineOnce) {
   EXPECT_EQ(0, DbRecord(db)->connected);
 
   // Closed: a second Close and the object's end call nothing; nor do the
-  // calls that pass the engine's handle.
+  // calls that pass the engine's handle, which say the database is not
+  // connected.
   FakeLog().clear();
   databaseClose(db);
   databaseCommit(db);
-  EXPECT_EQ(0, databaseErrorCodeGetter(db, 0));
+  EXPECT_EQ(kDatabaseNotConnected, databaseErrorCodeGetter(db, 0));
+  EXPECT_EQ("The database is not connected", Take(databaseErrorStringGetter(db, 0)));
   EXPECT_EQ(nullptr, databaseSQLSelect(db, string("select 1").Storage()));
   RuntimeUnlockObject(db);
   held.erase(held.begin());

@@ -1,9 +1,12 @@
 // ScrollableCursor: a RecordSet copied into a temporary record file and read
 // back by row number.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "FakeEngine.h"
 #include "builtins/BuiltinsLayer.h"
+#include "database/classes/Database.h"
 #include "database/classes/DatabaseCursor.h"
 #include "database/classes/DatabaseRecord.h"
 #include "database/classes/ScrollableCursor.h"
@@ -55,6 +58,37 @@ TEST_F(ScrollableCursorTest, ReadsAnyRowOfAThousand) {
   // The cursor is left at its end, open.
   EXPECT_TRUE(cursorEOFGetter(rs, 0));
   EXPECT_NE(nullptr, CursorRecord(rs)->engineCursor);
+}
+
+// Rows the temporary file cannot take (here past a limit of the file
+// size) leave the copy short, and the database of the cursor says so.
+TEST_F(ScrollableCursorTest, RowsThatCannotBeKeptAreTheDatabasesError) {
+  source.names = {"n", "name"};
+  for (int i = 1; i <= 1000; ++i) source.rows.push_back({Int(i), Text("row " + std::to_string(i))});
+  FakeDatabase engine{"shop", {}};
+  DatabaseCallbackTable engineTable = FullDatabaseTable();
+  RuntimeObject* db = NewDatabase(&engine, &engineTable);
+  rs = NewRecordSet(&source, &table);
+  CursorSetOrigin(rs, db, string("select * from t"));
+  {
+    void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 3000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    scrollableCursorConstructor(scroll, rs);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, handler);
+  }
+  EXPECT_LT(scrollableCursorGetCount(scroll), 1000);
+  EXPECT_EQ(203, databaseErrorCodeGetter(db, 0));
+  EXPECT_EQ("The rows could not be kept: a temporary file could not be written",
+            Take(databaseErrorStringGetter(db, 0)));
+  // The engine lives on this stack: the cursor and the database go first.
+  RuntimeUnlockObject(rs);
+  rs = nullptr;
+  RuntimeUnlockObject(db);
 }
 
 TEST_F(ScrollableCursorTest, TextsKeepTheirEncoding) {

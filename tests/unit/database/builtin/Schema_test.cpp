@@ -6,7 +6,9 @@
 #include <deque>
 
 #include "database/StoreSamples.h"
+#include "database/builtin/Records.h"
 #include "database/builtin/Schema.h"
+#include "database/store/StreamIO.h"
 
 using namespace dbtest;
 
@@ -172,6 +174,45 @@ TEST_F(SchemaTest, RefusedTablesLeaveNothingBehind) {
   EXPECT_EQ(engine->errorCode, 2001);
   EXPECT_STREQ(engine->errorMessage.CString(), "Unable to add  due to an internal error");
   EXPECT_EQ(Describe("t").size(), 1u);
+}
+
+// A rollback takes away what its transaction did to the schema, a commit
+// that fails too (it is rolled back): the descriptions follow the file, so
+// the table is unknown again rather than known without its rows.
+TEST_F(SchemaTest, TablesOfATransactionThatDidNotCommitAreGone) {
+  QndbCreateTable(engine, string("t"), Columns({{"x", QN_DB_TYPE_INTEGER, true}}), nullptr, 0);
+  QndbCommit(engine);
+  ASSERT_EQ(engine->errorCode, 0);
+  string x("x"), one("1");
+  qndbColumnValue value{nullptr, x, one};
+  for (bool failedCommit : {false, true}) {
+    SCOPED_TRACE(failedCommit ? "a commit that failed" : "a rollback");
+    QndbCreateTable(engine, string("gone"), Columns({{"x", QN_DB_TYPE_INTEGER, true}}), nullptr, 0);
+    QndbAddColumn(engine, string("t"), Columns({{"y", QN_DB_TYPE_TEXT, true}}));
+    QndbAddRecord(engine, string("gone"), &value);
+    ASSERT_EQ(engine->errorCode, 0) << engine->errorMessage.CString();
+    ASSERT_EQ(Describe("t").size(), 2u);
+    if (failedCommit) {
+      qndb::FaultPlan plan;
+      plan.kinds = qndb::kFaultWrite;
+      plan.failAt = 2;
+      qndb::SetFaultPlan(plan);
+      QndbCommit(engine);
+      qndb::ClearFaultPlan();
+      EXPECT_EQ(engine->errorCode, kStoreWriteFailed);
+      EXPECT_NE(std::string(engine->errorMessage.CString()).find("rolled back"), std::string::npos);
+    } else {
+      QndbRollback(engine);
+      EXPECT_EQ(engine->errorCode, 0);
+    }
+    EXPECT_EQ(Info("gone"), nullptr);
+    EXPECT_EQ(Describe("t"), std::vector<std::string>{"x:0:3:null"});
+    QndbAddRecord(engine, string("gone"), &value);
+    EXPECT_EQ(engine->errorCode, 2003);
+    EXPECT_STREQ(engine->errorMessage.CString(), "Unknown table gone");
+  }
+  QndbCreateTable(engine, string("gone"), Columns({{"x", QN_DB_TYPE_INTEGER, true}}), nullptr, 0);
+  EXPECT_EQ(engine->errorCode, 0) << engine->errorMessage.CString();
 }
 
 }  // namespace

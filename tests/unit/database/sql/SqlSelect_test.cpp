@@ -197,12 +197,31 @@ TEST_F(SqlSelectTest, TextAfterTheClausesIsRefusedWithItsPosition) {
   EXPECT_EQ(Rows("select id from a where x >= 10. and x < 15"), Lines{"1"});
 }
 
+// A result whose rows are not rows of one table (a join's, for a delete;
+// a sorted or grouped one's) changes nothing, and says so.
 TEST_F(SqlSelectTest, DeleteThroughAOneTableResultOnly) {
   RuntimeObject* rs = Select("select a.id, b.tag from a, b");
   ASSERT_NE(rs, nullptr);
   cursorDeleteRecord(rs);
+  EXPECT_EQ(Error(), "209 The rows of this RecordSet cannot be deleted");
   RuntimeUnlockObject(rs);
   EXPECT_EQ(Rows("select count(*) from a").at(0), "3");
+  for (const char* sql :
+       {"select id, name from a order by name", "select count(*), x from a group by x"}) {
+    SCOPED_TRACE(sql);
+    rs = Select(sql);
+    ASSERT_NE(rs, nullptr);
+    cursorDeleteRecord(rs);
+    EXPECT_EQ(Error(), "209 The rows of this RecordSet cannot be deleted");
+    cursorEdit(rs);
+    RuntimeObject* field = cursorGetFieldByIndex(rs, 2);
+    cursorFieldStringValueSetter(field, 0, string("zz").Storage());
+    RuntimeUnlockObject(field);
+    cursorUpdate(rs);
+    EXPECT_EQ(Error(), "209 The rows of this RecordSet cannot be changed");
+    RuntimeUnlockObject(rs);
+    EXPECT_EQ(Rows("select name from a order by name"), (Lines{"ann", "bob", "cy"}));
+  }
   rs = Select("select id from a where x > 15");
   ASSERT_NE(rs, nullptr);
   cursorDeleteRecord(rs);

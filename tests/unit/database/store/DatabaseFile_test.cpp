@@ -1,11 +1,16 @@
 // The database file: its layout when new, the header during and after a
-// transaction, refusals of what is not a database file, read-only files,
-// failed writes, and the block cache.
+// transaction, refusals of what is not a database file, one opener at a
+// time, read-only files, failed writes and syncs, and the block cache.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include "database/StoreSamples.h"
+#include "database/store/StreamIO.h"
 #include "support/memory/PurgeableObject.h"
 
 using namespace dbtest;
@@ -84,7 +89,7 @@ TEST(DatabaseFile, WhatIsNotADatabaseFileIsRefusedWithAnError) {
       {"empty", "", kStoreNotADatabase},
       {"text", "hello, this is not a database at all ....................................",
        kStoreNotADatabase},
-      {"cut in the header", sample.substr(0, 40), kStoreNotADatabase},
+      {"cut in the header", sample.substr(0, 40), kStoreDamaged},
       {"wrong magic", with(0, 0xFEEDDBDC), kStoreNotADatabase},
       {"version 2", with(4, 2), kStoreNotADatabase},
       {"flag of 2", with(12, 2), kStoreDamaged},
@@ -100,10 +105,73 @@ TEST(DatabaseFile, WhatIsNotADatabaseFileIsRefusedWithAnError) {
     EXPECT_EQ(error.code, c.code) << error.message;
     EXPECT_FALSE(error.message.empty());
   }
+  // Paths that name no database file to open: each says why, and none is
+  // waited on (a pipe opened for reading would wait for a writer).
+  std::string pipe = folder.File("pipe.db");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  std::string cut = folder.File("cut.db");
+  ASSERT_TRUE(WriteFileBytes(cut, sample.substr(0, sample.size() - 100)));
+  struct Path {
+    const char* what;
+    std::string path;
+    int32_t code;
+    const char* says;
+  };
+  Path paths[] = {
+      {"missing", folder.File("missing.db"), kStoreCannotOpen, "No such file"},
+      {"a folder", folder.path, kStoreCannotOpen, "folder"},
+      {"a pipe", pipe, kStoreCannotOpen, "no ordinary file"},
+      {"cut inside a block", cut, kStoreDamaged, "cut short"},
+      {"no name", "", kStoreCannotOpen, "named"},
+  };
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.what);
+    qndbStoreError error;
+    EXPECT_EQ(OpenDatabaseFile(string(p.path.c_str()), &error), nullptr);
+    EXPECT_EQ(error.code, p.code);
+    EXPECT_NE(error.message.find(p.says), std::string::npos) << error.message;
+  }
+}
+
+// One opener at a time: a second open of the file, in this program or
+// another, is refused while the first has it; so is making it anew, which
+// would empty it under the first.
+TEST(DatabaseFile, OneOpenerAtATime) {
+  TempFolder folder;
+  std::string path = folder.File("one.db");
+  ASSERT_TRUE(BuildSampleDatabase(path, 20));
+  std::string bytes = ReadFileBytes(path);
+  qndbFile* first = OpenDatabaseFile(string(path.c_str()));
+  ASSERT_NE(first, nullptr);
   qndbStoreError error;
-  EXPECT_EQ(OpenDatabaseFile(string(folder.File("missing.db").c_str()), &error), nullptr);
-  EXPECT_EQ(error.code, kStoreCannotOpen);
-  EXPECT_NE(error.message.find("No such file"), std::string::npos) << error.message;
+  EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &error), nullptr);
+  EXPECT_EQ(error.code, kStoreInUse);
+  EXPECT_NE(error.message.find("already open"), std::string::npos) << error.message;
+  // Through another name of the same file.
+  std::string link = folder.File("link.db");
+  ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+  EXPECT_EQ(OpenDatabaseFile(string(link.c_str()), &error), nullptr);
+  EXPECT_EQ(error.code, kStoreInUse);
+  EXPECT_EQ(CreateDatabaseFileImage(string(path.c_str()), &error), nullptr);
+  EXPECT_EQ(error.code, kStoreInUse);
+  EXPECT_TRUE(ReadFileBytes(path) == bytes);
+  EXPECT_TRUE(CloseDatabaseFile(first));
+
+  // Another program's lock (another descriptor holds it, as another
+  // process would).
+  int fd = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_SH), 0);
+  EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &error), nullptr);
+  EXPECT_EQ(error.code, kStoreInUse);
+  EXPECT_NE(error.message.find("another program"), std::string::npos) << error.message;
+  EXPECT_EQ(CreateDatabaseFileImage(string(path.c_str()), &error), nullptr);
+  EXPECT_TRUE(ReadFileBytes(path) == bytes);
+  close(fd);
+
+  qndbFile* again = OpenDatabaseFile(string(link.c_str()), &error);
+  ASSERT_NE(again, nullptr) << error.message;
+  EXPECT_TRUE(CloseDatabaseFile(again));
 }
 
 TEST(DatabaseFile, AReadOnlyFileReadsAndRefusesEveryChange) {
@@ -186,6 +254,85 @@ TEST(DatabaseFile, AFailedCommitIsReportedAndRolledBack) {
   ASSERT_TRUE(ReadRows(again, "people", Columns({2}), &rows));
   EXPECT_EQ(rows.size(), committed.size() + 1);
   EXPECT_TRUE(CloseDatabaseFile(again));
+}
+
+// A commit whose writes or syncs fail at any step, once or from then on,
+// says so and leaves the file as the last commit left it: in the program
+// and when it is opened again.
+TEST(DatabaseFile, ACommitFailingAtAnyStepLeavesTheLastCommit) {
+  TempFolder folder("/dev/shm");
+  std::string path = folder.File("steps.db");
+  ASSERT_TRUE(BuildSampleDatabase(path, 30));
+  std::string before = ReadFileBytes(path);
+  auto change = [](qndbFile* file) {
+    for (int i = 0; i < 200; ++i)
+      if (!AddRow(file, "people", Columns({2}),
+                  Row({Int(1, i), Text(2, "extra " + std::to_string(i) + std::string(60, 'e'))}),
+                  true))
+        return false;
+    return CreateTableTree(file, string("more"), nullptr);
+  };
+  std::vector<std::string> committed;
+  {
+    qndbFile* file = OpenDatabaseFile(string(path.c_str()));
+    ASSERT_TRUE(ReadRows(file, "people", Columns({2}), &committed));
+    ASSERT_TRUE(CloseDatabaseFile(file));
+  }
+  std::string copy = folder.File("copy.db");
+  for (uint32_t kinds : {(uint32_t)qndb::kFaultWrite, (uint32_t)qndb::kFaultSync,
+                         (uint32_t)(qndb::kFaultWrite | qndb::kFaultSync)}) {
+    // How many operations of the kinds a commit of the change makes.
+    qndb::FaultPlan counting;
+    counting.kinds = kinds;
+    counting.failAt = UINT64_MAX;
+    ASSERT_TRUE(WriteFileBytes(copy, before));
+    qndbFile* file = OpenDatabaseFile(string(copy.c_str()));
+    ASSERT_TRUE(change(file));
+    qndb::SetFaultPlan(counting);
+    ASSERT_TRUE(CommitTransaction(file));
+    uint64_t steps = qndb::FaultOperations();
+    qndb::ClearFaultPlan();
+    ASSERT_TRUE(CloseDatabaseFile(file));
+    ASSERT_GT(steps, 3u);
+    for (bool persistent : {false, true}) {
+      for (uint64_t n = 1; n <= steps; ++n) {
+        SCOPED_TRACE("kinds " + std::to_string(kinds) + (persistent ? ", from step " : ", step ") +
+                     std::to_string(n));
+        ASSERT_TRUE(WriteFileBytes(copy, before));
+        qndbFile* file = OpenDatabaseFile(string(copy.c_str()));
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(change(file));
+        qndb::FaultPlan plan = counting;
+        plan.failAt = n;
+        plan.persistent = persistent;
+        qndb::SetFaultPlan(plan);
+        EXPECT_FALSE(CommitTransaction(file));
+        EXPECT_EQ(StoreError(file).code, kStoreWriteFailed) << StoreError(file).message;
+        EXPECT_NE(StoreError(file).message.find("rolled back"), std::string::npos);
+        if (!persistent) {
+          // The program works on with the last commit.
+          std::vector<std::string> rows;
+          EXPECT_TRUE(ReadRows(file, "people", Columns({2}), &rows));
+          EXPECT_EQ(rows, committed);
+        }
+        CloseDatabaseFile(file);
+        qndb::ClearFaultPlan();
+        qndbStoreError error;
+        qndbFile* again = OpenDatabaseFile(string(copy.c_str()), &error);
+        ASSERT_NE(again, nullptr) << error.message;
+        std::vector<std::string> rows, names;
+        EXPECT_TRUE(ReadRows(again, "people", Columns({2}), &rows));
+        EXPECT_EQ(rows, committed);
+        EXPECT_TRUE(TableNames(again, &names));
+        EXPECT_EQ(std::count(names.begin(), names.end(), "more"), 0);
+        EXPECT_TRUE(CloseDatabaseFile(again));
+        // Block for block as it was (the header's transaction number moved on).
+        std::string after = ReadFileBytes(copy);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_TRUE(after.compare(64, std::string::npos, before, 64, std::string::npos) == 0);
+      }
+    }
+  }
 }
 
 TEST(DatabaseFile, ReadingBlocksBeginsNoTransaction) {

@@ -203,14 +203,16 @@ TEST(Recovery, AFileThatCannotBeRepairedIsRefusedWithAnError) {
   qndb::Store32((uint8_t*)&bytes[12], 1);
   ASSERT_TRUE(WriteFileBytes(path, bytes));
 
-  // Another program has it open: its transaction may still be going on.
+  // Another program has it open: its transaction may still be going on,
+  // and nothing of the file is touched.
   qndbStoreError error;
   int fd = open(path.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_SH), 0);
   EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &error), nullptr);
-  EXPECT_EQ(error.code, kStoreUnrecoverable);
+  EXPECT_EQ(error.code, kStoreInUse);
   EXPECT_NE(error.message.find("another program"), std::string::npos) << error.message;
+  EXPECT_TRUE(ReadFileBytes(path) == bytes);
   close(fd);
 
   if (MakeUnwritable(path, true)) {

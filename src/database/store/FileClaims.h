@@ -1,0 +1,35 @@
+// One opener at a time for each database file: while a database file is
+// open it is claimed, by an exclusive lock that other programs see and by
+// a list of this program's open files (the file's device and inode), so
+// that a second opener in this program is refused too, whatever the file
+// system's locks do between descriptors of one process.
+#pragma once
+#include <stdint.h>
+#include <sys/types.h>
+
+class DataFile;
+
+namespace qndb {
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool claimed = false;
+};
+
+enum class Claim {
+  kClaimed,
+  kOpenHere,       // this program has the file open already
+  kOpenElsewhere,  // another program holds its lock
+  kFailed,         // the open file cannot be examined (errno kept)
+};
+
+// Claims the file open on the stream. A file system that does not lock
+// claims within this program only.
+Claim ClaimFile(DataFile* stream, FileIdentity* identity);
+// Gives the claim up (before the stream is closed).
+void ReleaseFile(DataFile* stream, FileIdentity* identity);
+// Whether this program has the file of the path open (through a claim).
+bool FileIsClaimedHere(const char* path);
+
+}  // namespace qndb

@@ -1,0 +1,238 @@
+/* A console application that writes a database file in its working folder
+ * for tests/e2e/test_database_files.py, as compiled code does:
+ *
+ *   database_writer hold NAME     makes the database, prints "holding" and
+ *                                 keeps it open until a line comes on its
+ *                                 standard input; then adds a row, commits
+ *                                 and closes, printing each error
+ *   database_writer open NAME     connects, prints the answer, the error and
+ *                                 the number of rows
+ *   database_writer fill NAME N   makes the database and adds N rows of 100
+ *                                 bytes, committing after every tenth; after
+ *                                 each commit prints "commit K ok" or
+ *                                 "commit K failed CODE MESSAGE" (an INSERT
+ *                                 that fails prints "insert I failed ...");
+ *                                 then closes, connects again and checks
+ *                                 that the file holds exactly the rows of
+ *                                 the commits that succeeded
+ *   database_writer leave NAME N  connects and adds N rows without
+ *                                 committing or closing: the quit commits
+ *                                 them (or says on standard error that it
+ *                                 could not) */
+#include "QNRuntime.h"
+#include "objects/core/RuntimeArray.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+QN_LIBC(unsigned int, strlen, (const char*));
+QN_LIBC(char*, getcwd, (char*, unsigned int));
+QN_LIBC(char*, strcat, (char*, const char*));
+QN_LIBC(int, sprintf, (char*, const char*, ...));
+QN_LIBC(int, atoi, (const char*));
+QN_LIBC(int, read, (int, void*, unsigned int));
+
+void RuntimeUnlockString(const QNString* s);
+void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
+QNString* QUILBuildString(const char* bytes, int32_t length);
+
+void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
+unsigned char QUILDatabaseConnect(void* db);
+unsigned char QUILDatabaseCreateDatabaseFile(void* db);
+unsigned char databaseErrorGetter(void* db, int32_t unused);
+int32_t databaseErrorCodeGetter(void* db, int32_t unused);
+const QNString* databaseErrorStringGetter(void* db, int32_t unused);
+void databaseSQLExecute(void* db, const QNString* statement);
+void* databaseSQLSelect(void* db, const QNString* statement);
+void databaseCommit(void* db);
+void databaseClose(void* db);
+
+unsigned char cursorEOFGetter(void* rs, int32_t unused);
+void cursorMoveNext(void* rs);
+void* cursorGetFieldByIndex(void* rs, int32_t index);
+int32_t cursorFieldIntegerValueGetter(void* field, int32_t unused);
+
+typedef const QNString* (*GetString1)(RuntimeArray*, int32_t);
+
+#define MOST_ROWS 100000
+
+static unsigned char committed[MOST_ROWS];  /* by id: 1 once its commit succeeded */
+
+static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
+static QNString* Build(const char* text) {
+  return QUILBuildString(text, (int32_t)lib_strlen(text));
+}
+
+static void* Open(const char* name) {
+  char path[4200];
+  if (!lib_getcwd(path, 4000)) return 0;
+  lib_strcat(path, "/");
+  lib_strcat(path, name);
+  QNString* text = Build(path);
+  void* item = RuntimeGetFolderItem(text, 0);
+  RuntimeUnlockString(text);
+  void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
+  QUILDatabaseFolderItemSetter(db, 0, item);
+  RuntimeUnlockObject(item);
+  return db;
+}
+
+/* "CODE MESSAGE" of the database's error, into line. */
+static void ErrorText(void* db, char* line) {
+  const QNString* message = databaseErrorStringGetter(db, 0);
+  lib_sprintf(line, "%d %s", databaseErrorCodeGetter(db, 0), Text(message));
+  RuntimeUnlockString(message);
+}
+
+static int Execute(void* db, const char* sql) {
+  QNString* text = Build(sql);
+  databaseSQLExecute(db, text);
+  RuntimeUnlockString(text);
+  return !databaseErrorGetter(db, 0);
+}
+
+static void Report(const char* what, void* db) {
+  char line[1200];
+  ErrorText(db, line);
+  lib_printf("%s: error %d, %s\n", what, databaseErrorGetter(db, 0), line);
+}
+
+static int32_t CountRows(void* db) {
+  void* rs = databaseSQLSelect(db, QN_STRING("SELECT id FROM t"));
+  int32_t n = 0;
+  for (; rs && !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) n++;
+  if (rs) RuntimeUnlockObject(rs);
+  return rs ? n : -1;
+}
+
+static int32_t Hold(const char* name) {
+  void* db = Open(name);
+  lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
+  Report("created", db);
+  Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))");
+  Execute(db, "INSERT INTO t (id, name) VALUES (1, 'first')");
+  databaseCommit(db);
+  Report("made", db);
+  lib_printf("holding\n");
+  lib_fflush(0);
+  char c;
+  while (lib_read(0, &c, 1) == 1 && c != '\n') {
+  }
+  Execute(db, "INSERT INTO t (id, name) VALUES (2, 'second')");
+  databaseCommit(db);
+  Report("added", db);
+  lib_printf("rows: %d\n", CountRows(db));
+  databaseClose(db);
+  Report("closed", db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
+static int32_t OpenOnly(const char* name) {
+  void* db = Open(name);
+  lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
+  Report("connected", db);
+  lib_printf("rows: %d\n", CountRows(db));
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
+static int32_t Fill(const char* name, int32_t rows) {
+  if (rows > MOST_ROWS) rows = MOST_ROWS;
+  void* db = Open(name);
+  lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
+  if (!Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))") ||
+      (databaseCommit(db), databaseErrorGetter(db, 0))) {
+    Report("create", db);
+    return 1;
+  }
+  char sql[300], line[1200];
+  int32_t ok = 0, failed = 0, pendingFrom = 0;
+  for (int32_t id = 0; id < rows; ++id) {
+    lib_sprintf(
+        sql,
+        "INSERT INTO t (id, name) VALUES (%d, 'row %06d ......................................"
+        "..........................................')",
+        id, id);
+    if (!Execute(db, sql)) {
+      ErrorText(db, line);
+      lib_printf("insert %d failed %s\n", id, line);
+    }
+    if (id % 10 != 9 && id != rows - 1) continue;
+    databaseCommit(db);
+    int32_t k = id / 10;
+    if (databaseErrorGetter(db, 0)) {
+      ErrorText(db, line);
+      lib_printf("commit %d failed %s\n", k, line);
+      failed++;
+    } else {
+      lib_printf("commit %d ok\n", k);
+      for (int32_t i = pendingFrom; i <= id; ++i) committed[i] = 1;
+      ok++;
+    }
+    pendingFrom = id + 1;
+  }
+  databaseClose(db);
+  Report("closed", db);
+  lib_printf("commits: %d succeeded, %d failed\n", ok, failed);
+
+  lib_printf("Connect again: %d\n", QUILDatabaseConnect(db));
+  Report("connected", db);
+  static unsigned char seen[MOST_ROWS];
+  int32_t count = 0, strangers = 0, twice = 0;
+  void* rs = databaseSQLSelect(db, QN_STRING("SELECT id FROM t"));
+  for (; rs && !cursorEOFGetter(rs, 0); cursorMoveNext(rs), ++count) {
+    void* field = cursorGetFieldByIndex(rs, 1);
+    int32_t id = cursorFieldIntegerValueGetter(field, 0);
+    RuntimeUnlockObject(field);
+    if (id < 0 || id >= rows || !committed[id]) strangers++;
+    else if (seen[id]++) twice++;
+  }
+  if (rs) RuntimeUnlockObject(rs);
+  Report("read", db);
+  int32_t missing = 0;
+  for (int32_t id = 0; id < rows; ++id) missing += committed[id] && !seen[id];
+  lib_printf("reopened: %d rows, %d missing of the committed, %d not committed, %d twice\n",
+             count, missing, strangers, twice);
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
+static int32_t Leave(const char* name, int32_t rows) {
+  void* db = Open(name);
+  lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
+  char sql[300];
+  int32_t refused = 0;
+  for (int32_t id = 0; id < rows; ++id) {
+    lib_sprintf(sql, "INSERT INTO t (id, name) VALUES (%d, 'left %06d ......................"
+                     "..........................................................')",
+                MOST_ROWS + id, id);
+    refused += !Execute(db, sql);
+  }
+  lib_printf("left %d rows, %d refused\n", rows, refused);
+  lib_fflush(0);
+  /* Neither Commit nor Close: the object stays with the quit. */
+  return 0;
+}
+
+static int32_t OnRun(void* app, RuntimeArray* args) {
+  int32_t count = RuntimeUBound(args) + 1;
+  GetString1 get = (GetString1)args->descriptor->slot[0];
+  const QNString* a[3] = {0, 0, 0};
+  for (int32_t i = 0; i < 3 && i + 1 < count; ++i) a[i] = get(args, i + 1);  /* after the name */
+  int32_t status = 2;
+  if (count >= 3 && QNTextEquals(Text(a[0]), "hold")) status = Hold(Text(a[1]));
+  else if (count >= 3 && QNTextEquals(Text(a[0]), "open")) status = OpenOnly(Text(a[1]));
+  else if (count >= 4 && QNTextEquals(Text(a[0]), "fill"))
+    status = Fill(Text(a[1]), lib_atoi(Text(a[2])));
+  else if (count >= 4 && QNTextEquals(Text(a[0]), "leave"))
+    status = Leave(Text(a[1]), lib_atoi(Text(a[2])));
+  else lib_printf("usage: hold NAME | open NAME | fill NAME ROWS | leave NAME ROWS\n");
+  for (int32_t i = 0; i < 3; ++i)
+    if (a[i]) RuntimeUnlockString(a[i]);
+  lib_fflush(0);
+  return status;
+}
+
+void AppMain(void) { QNRunConsoleApp(QN_STRING("DatabaseWriter"), (void*)OnRun); }

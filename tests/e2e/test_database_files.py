@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Database files as programs meet them outside one process
+(tests/apps/database_writer.c, through apprunner):
+
+  two_programs  while one program has a database file open, a second one is
+                refused with an error, and its CreateDatabaseFile leaves the
+                file as it is; once the first has closed it, the second
+                opens it and sees what the first committed
+  full_disk     on a file system of 256 KB that the test mounts (skipped
+                where mounting is not allowed), 2,000 rows committed ten at
+                a time: every commit that cannot be written says so, and the
+                file opened again holds exactly the rows of the commits that
+                succeeded; rows a program leaves for its quit to commit, and
+                that cannot be written, are named on its standard error
+
+    test_database_files.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASES]
+"""
+import os
+import re
+import subprocess
+import sys
+
+from e2e import Lines, Runner, Skipped, driver_main, expect_end, stop_if_running
+
+IN_USE = "2018 The database file is in use by another program"
+
+
+def writer(args):
+    return os.path.join(args.apps, "database_writer")
+
+
+def two_programs(runner, args, folder):
+    command, executable, environment = runner.command(writer(args), args=("hold", "x.db"))
+    holder = subprocess.Popen(command, executable=executable, cwd=folder, env=environment,
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE)
+    try:
+        lines = Lines(holder)
+        lines.wait_for("holding")
+        second = runner.run(writer(args), cwd=folder, args=("open", "x.db"))
+        expect_end(second, 0, stdout=["Connect: 0\n", "connected: error 1, " + IN_USE + "\n",
+                                      "rows: -1\n"])
+        # The second program's CreateDatabaseFile must not empty the file.
+        creator = runner.run(writer(args), cwd=folder, args=("hold", "x.db"))
+        expect_end(creator, 0, stdout=["CreateDatabaseFile: 0\n",
+                                       "created: error 1, " + IN_USE + "\n"])
+        holder.stdin.write(b"go on\n")
+        holder.stdin.close()
+        lines.wait_for("added: error 0, 0 ")
+        lines.wait_for("rows: 2")
+        lines.wait_for("closed: error 0, 0 ")
+        assert holder.wait(timeout=60) == 0, "the holder ended with %s" % holder.returncode
+    finally:
+        stop_if_running(holder)
+    after = runner.run(writer(args), cwd=folder, args=("open", "x.db"))
+    expect_end(after, 0, stdout=["Connect: 1\n", "connected: error 0, 0 \n", "rows: 2\n"])
+
+
+def full_disk(runner, args, folder):
+    disk = os.path.join(folder, "disk")
+    os.mkdir(disk)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", disk],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if mounted.returncode != 0:
+        raise Skipped("a file system of 256 KB cannot be mounted here: %s" %
+                      mounted.stdout.decode("latin-1").strip())
+    try:
+        result = runner.run(writer(args), cwd=disk, args=("fill", "full.db", "2000"), timeout=600)
+        left = runner.run(writer(args), cwd=disk, args=("leave", "full.db", "300"))
+        after = runner.run(writer(args), cwd=disk, args=("open", "full.db"))
+    finally:
+        subprocess.run(["umount", disk])
+    expect_end(result, 0, stdout=["closed: error 0, 0 \n", "connected: error 0, 0 \n",
+                                  "read: error 0, 0 \n"])
+    ok = re.findall(r"^commit \d+ ok$", result.stdout, re.M)
+    failed = re.findall(r"^commit \d+ failed (\d+) (.*)$", result.stdout, re.M)
+    assert ok and failed, "the disk did not fill between commits\n" + result.describe()
+    for code, message in failed:
+        assert code == "2012" and "No space left on device" in message, message
+    assert "insert " not in result.stdout, result.describe()
+    summary = re.search(r"^commits: (\d+) succeeded, (\d+) failed$", result.stdout, re.M)
+    assert summary and int(summary.group(1)) == len(ok) and int(summary.group(2)) == len(failed)
+    expected = "reopened: %d rows, 0 missing of the committed, 0 not committed, 0 twice\n" % (
+        10 * len(ok))
+    assert expected in result.stdout, result.describe()
+    expect_end(left, 0, stdout="left 300 rows, 0 refused\n",
+               stderr="The database could not be closed as the application quit: error 2012, "
+                      "Unable to write the database ")
+    expect_end(after, 0, stdout=["Connect: 1\n", "rows: %d\n" % (10 * len(ok))])
+    print("full disk: %d commits written, %d refused for want of space" % (len(ok), len(failed)))
+
+
+if __name__ == "__main__":
+    sys.exit(driver_main(lambda args: [
+        ("two_programs", lambda folder: two_programs(Runner(args.emulator), args, folder)),
+        ("full_disk", lambda folder: full_disk(Runner(args.emulator), args, folder)),
+    ]))
