@@ -38,9 +38,9 @@ RuntimeObject* ServerSocketAddSocket(RuntimeObject* server) {
   return socket;
 }
 
-TCPSocketPosix* ServerSocketPooledSocket(RuntimeObject* object) {
+SocketCore* ServerSocketPooledSocket(RuntimeObject* object) {
   if (!object || !RuntimeObjectIsaDefinition(object, TCPSocketClassDefinition())) return nullptr;
-  return dynamic_cast<TCPSocketPosix*>(SocketFields(object)->socket);
+  return SocketFields(object)->socket;
 }
 
 void ServerSocketError(RuntimeObject* server, int32_t code) {
@@ -52,7 +52,7 @@ extern "C" void RuntimeServerSocketConstructor(RuntimeObject* self) {
   ServerSocketObject* fields = ServerSocketFields(self);
   fields->maximumSocketsConnected = AtLeastOne(fields->maximumSocketsConnected);
   fields->minimumSocketsAvailable = AtLeastOne(fields->minimumSocketsAvailable);
-  fields->socket = TCPSocketNew(self, nullptr);
+  fields->socket = TCPSocketNew(self, SocketObjectOwner(), nullptr);
 }
 
 extern "C" void RuntimeServerSocketDestructor(RuntimeObject* self) {
