@@ -206,7 +206,3 @@ inline void NormalizeRect(QN::Rect* rect) {
   }
 }
 
-// The current port (plug-ins and printing draw through it); a port that is
-// destroyed while current clears it.
-Graphics* GraphicsGetCurrentPort();
-void GraphicsSetCurrentPort(Graphics* port);
