@@ -1,5 +1,5 @@
-// The entry points of the dialect's ServerSocket, and what its listener
-// needs of the ServerSocket and of the TCPSocket objects in its pool.
+// The entry points of the dialect's ServerSocket (what its listener's pool
+// asks of it is answered in SocketObjectOwners.cpp).
 #include "net/objects/ServerSocketObject.h"
 
 #include "net/objects/SocketObject.h"
@@ -18,34 +18,6 @@ TCPSocketPosix* ListenerOf(RuntimeObject* self) {
 int32_t AtLeastOne(int32_t value) { return value < 1 ? 1 : value; }
 
 }  // namespace
-
-bool ServerSocketIsServer(RuntimeObject* owner) {
-  return RuntimeObjectIsaDefinition(owner, ServerSocketClassDefinition());
-}
-
-int32_t ServerSocketMinimumAvailable(RuntimeObject* server) {
-  return ServerSocketFields(server)->minimumSocketsAvailable;
-}
-
-int32_t ServerSocketMaximumConnected(RuntimeObject* server) {
-  return ServerSocketFields(server)->maximumSocketsConnected;
-}
-
-RuntimeObject* ServerSocketAddSocket(RuntimeObject* server) {
-  ObjectRef hold(server);
-  RuntimeObject* socket = ServerSocketAddSocketEvent.Raise(server);
-  if (!socket) RuntimeRaiseNilObjectException();
-  return socket;
-}
-
-SocketCore* ServerSocketPooledSocket(RuntimeObject* object) {
-  if (!object || !RuntimeObjectIsaDefinition(object, TCPSocketClassDefinition())) return nullptr;
-  return SocketFields(object)->socket;
-}
-
-void ServerSocketError(RuntimeObject* server, int32_t code) {
-  ServerSocketErrorEvent.Raise(server, code);
-}
 
 extern "C" void RuntimeServerSocketConstructor(RuntimeObject* self) {
   if (!self) return;

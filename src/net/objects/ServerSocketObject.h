@@ -39,20 +39,6 @@ inline ServerSocketObject* ServerSocketFields(RuntimeObject* object) {
 ObjectDefinition* ServerSocketClassDefinition();
 extern const ClassSpec kServerSocketClass;
 
-// What a listener's pool asks of its ServerSocket and of the TCPSocket
-// objects AddSocket gives (through SocketObjectOwner()).
-class SocketCore;
-bool ServerSocketIsServer(RuntimeObject* owner);
-int32_t ServerSocketMinimumAvailable(RuntimeObject* server);
-int32_t ServerSocketMaximumConnected(RuntimeObject* server);
-// Fires AddSocket: a socket object with the reference for the pool, or
-// null (the application was told of the nil result).
-RuntimeObject* ServerSocketAddSocket(RuntimeObject* server);
-// The socket of a TCPSocket object AddSocket returned (null: none).
-SocketCore* ServerSocketPooledSocket(RuntimeObject* socketObject);
-// Fires the ServerSocket's Error(ErrorCode).
-void ServerSocketError(RuntimeObject* server, int32_t code);
-
 // A new TCPSocket (or subclass) object for the pool, with a reference for
 // the pool; nil raises NilObjectException in the application.
 inline Event<RuntimeObject*(RuntimeObject*)> ServerSocketAddSocketEvent = [] {

@@ -4,7 +4,9 @@
 #include "net/core/SocketOwner.h"
 #include "net/objects/ServerSocketObject.h"
 #include "net/objects/SocketObject.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionQueries.h"
+#include "objects/exceptions/ExceptionRaise.h"
 
 bool SocketObjectInterfaceIndex(RuntimeObject* self, int32_t* index) {
   RuntimeObject* interface = self ? SocketFields(self)->networkInterface : nullptr;
@@ -40,21 +42,29 @@ class SocketObjects final : public SocketOwner {
   }
   void Error(RuntimeObject* owner) override { SocketErrorEvent.Raise(owner); }
 
-  bool IsServer(RuntimeObject* owner) override { return ServerSocketIsServer(owner); }
+  bool IsServer(RuntimeObject* owner) override {
+    return RuntimeObjectIsaDefinition(owner, ServerSocketClassDefinition());
+  }
   int32_t MinimumAvailable(RuntimeObject* server) override {
-    return ServerSocketMinimumAvailable(server);
+    return ServerSocketFields(server)->minimumSocketsAvailable;
   }
   int32_t MaximumConnected(RuntimeObject* server) override {
-    return ServerSocketMaximumConnected(server);
+    return ServerSocketFields(server)->maximumSocketsConnected;
   }
   RuntimeObject* AddSocket(RuntimeObject* server) override {
-    return ServerSocketAddSocket(server);
+    ObjectRef hold(server);
+    RuntimeObject* socket = ServerSocketAddSocketEvent.Raise(server);
+    if (!socket) RuntimeRaiseNilObjectException();
+    return socket;
   }
-  SocketCore* PooledSocket(RuntimeObject* socketObject) override {
-    return ServerSocketPooledSocket(socketObject);
+  // The socket of a TCPSocket object AddSocket returned (null: none).
+  SocketCore* PooledSocket(RuntimeObject* object) override {
+    if (!object || !RuntimeObjectIsaDefinition(object, TCPSocketClassDefinition()))
+      return nullptr;
+    return SocketFields(object)->socket;
   }
   void ServerError(RuntimeObject* server, int32_t code) override {
-    ServerSocketError(server, code);
+    ServerSocketErrorEvent.Raise(server, code);
   }
 };
 
