@@ -11,7 +11,7 @@ namespace {
 constexpr PropertySpec kContainerProperties[] = {
     FieldProperty("ProgramID", gStringType, offsetof(OLEContainerObject, programID)),
     Property("Content", OLEObjectClassDefinition, QN_ROUTINE(OLEContainerContentGetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     FieldProperty("LicenseKey", gStringType, offsetof(OLEContainerObject, licenseKey))
         .Flags(kRowHidden),
     FieldProperty("DesignMode", gBooleanType, offsetof(OLEContainerObject, designMode))

@@ -73,8 +73,6 @@ class Graphics {
   virtual void ClearRect(const QN::Rect& rect) {}
   virtual void InvertArea(const QN::Rect& rect) {}
   virtual void InvertRect(const QN::Rect& rect) { InvertArea(rect); }
-  virtual void DrawRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) {}
-  virtual void FillRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) {}
   virtual void DrawOval(const QN::Rect& rect) {}
   virtual void FillOval(const QN::Rect& rect) {}
   virtual void MoveTo(int32_t x, int32_t y);
@@ -208,7 +206,3 @@ inline void NormalizeRect(QN::Rect* rect) {
   }
 }
 
-// The current port (plug-ins and printing draw through it); a port that is
-// destroyed while current clears it.
-Graphics* GraphicsGetCurrentPort();
-void GraphicsSetCurrentPort(Graphics* port);

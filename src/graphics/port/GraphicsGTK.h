@@ -28,8 +28,6 @@ class GraphicsGTK : public Graphics {
   void DrawRect(const QN::Rect& rect) override;
   void FillRect(const QN::Rect& rect) override;
   void ClearRect(const QN::Rect& rect) override;
-  void DrawRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) override;
-  void FillRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) override;
   void DrawOval(const QN::Rect& rect) override;
   void FillOval(const QN::Rect& rect) override;
   void LineTo(int32_t x, int32_t y) override;
@@ -112,9 +110,6 @@ class GraphicsGTK : public Graphics {
   // pixels dropped: they are about to change).
   GdkDrawable* OffscreenTarget(GdkGC** gc);
   void ApplyForeColor(GdkGC* gc, GdkDrawable* drawable, const RGBColor& colour);
-  // Plots a rounded rectangle as a shape: defined with the shapes
-  // (graphics/shapes/RoundRectPlotting.cpp), which sit above the port.
-  void PlotRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight, bool fill);
 
   PangoFontDescriptionPtr mFontDescription;
   QN::Rect* mClip = nullptr;
