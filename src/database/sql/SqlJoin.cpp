@@ -53,15 +53,7 @@ bool SatisfiesNumber(const SqlValue& v, int32_t op, const SqlValue& other, bool*
   *decided = op >= kSqlEqual && op <= kSqlNotEqual && WholeNumber(other, &whole) &&
              v.type != kDbTypeFloat && SqlValueNumber(v, &n);
   if (!*decided) return false;
-  double c = whole;
-  switch (op) {
-    case kSqlEqual: return n == c;
-    case kSqlLess: return n < c;
-    case kSqlGreater: return n > c;
-    case kSqlNotGreater: return n <= c;
-    case kSqlNotLess: return n >= c;
-    default: return n != c;
-  }
+  return SqlCompareOp(op, n, (double)whole);
 }
 
 // One comparison's copy for the table, or none.
