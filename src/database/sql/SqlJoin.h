@@ -13,9 +13,14 @@
 #include "database/sql/SqlRowSource.h"
 #include "database/sql/SqlSelect.h"
 
+struct qndbEngine;
+
 // The stage over the resolved statement, which it takes over; it holds
-// the database locked.
-SqlRowSource* SqlOpenJoin(DEZEvaDatabaseStruct* db, std::unique_ptr<SqlSelect> select);
+// the database locked. Its tables are read through table sources
+// (SqlTableSource.h): the built-in engine's when builtin (the engine
+// serving the database) is given.
+SqlRowSource* SqlOpenJoin(DEZEvaDatabaseStruct* db, qndbEngine* builtin,
+                          std::unique_ptr<SqlSelect> select);
 
 // The copy of the condition for the table at that place of the FROM list,
 // given the current rows of the tables before it (read through value):

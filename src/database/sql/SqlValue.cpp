@@ -15,23 +15,28 @@ int16_t Part(const SqlValue& v, int i) {
 
 }  // namespace
 
-SqlValue SqlReadValue(CursorCallbackTable* table, void* cursor, int32_t column) {
+SqlValue SqlValueFromBytes(uint8_t type, const void* data, int32_t length) {
   SqlValue v;
-  if (!table || !cursor || !table->ColumnValue) return v;
-  void* data = nullptr;
-  uint8_t type = 0;
-  int32_t length = 0;
-  table->ColumnValue(cursor, column, &data, &type, &length);
   v.type = type;
   if (type == kDbTypeStringRecord) {
-    string s(static_cast<stringStorage*>(data));
+    string s(static_cast<stringStorage*>(const_cast<void*>(data)));
     v.type = kDbTypeText;
     if (!s.IsEmpty()) v.bytes.assign(s.CString(), (size_t)s.Length());
   } else if (data && length > 0) {
     v.bytes.assign(static_cast<const char*>(data), (size_t)length);
   }
-  if (table->ReleaseValue) table->ReleaseValue(cursor);
   if (v.bytes.size() < DbTypeFixedBytes(v.type)) v = SqlValue();
+  return v;
+}
+
+SqlValue SqlReadValue(CursorCallbackTable* table, void* cursor, int32_t column) {
+  if (!table || !cursor || !table->ColumnValue) return SqlValue();
+  void* data = nullptr;
+  uint8_t type = 0;
+  int32_t length = 0;
+  table->ColumnValue(cursor, column, &data, &type, &length);
+  SqlValue v = SqlValueFromBytes(type, data, length);
+  if (table->ReleaseValue) table->ReleaseValue(cursor);
   return v;
 }
 

@@ -33,6 +33,8 @@ struct SqlValueRef {
 // ColumnValue and handed back with ReleaseValue at once (a string record,
 // type 18, becomes text). No value without ColumnValue.
 SqlValue SqlReadValue(CursorCallbackTable* table, void* cursor, int32_t column);
+// The value of bytes as ColumnValue hands them out (copied).
+SqlValue SqlValueFromBytes(uint8_t type, const void* data, int32_t length);
 
 // The number of a numeric value (2, 3, 6, 7); false for other types.
 bool SqlValueNumber(const SqlValue& v, double* number);
