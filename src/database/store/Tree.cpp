@@ -2,12 +2,43 @@
 // after records moved.
 #include "database/store/Tree.h"
 
+#include <algorithm>
+
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/Keys.h"
 #include "database/store/TreePin.h"
 
 using namespace qndb;
+
+namespace {
+
+// The trees open on one file: the tree layer's own list, which the file
+// knows as what holds places in its blocks.
+class OpenTrees : public qndbPlaceHolders {
+ public:
+  std::vector<qndbTree*> trees;
+  bool Any() const override { return !trees.empty(); }
+  void RecordsMove() override {
+    for (qndbTree* tree : trees) tree->SavePosition();
+  }
+  void FileCloses() override {
+    for (qndbTree* tree : trees) tree->Detach();
+    trees.clear();
+  }
+};
+
+OpenTrees* TreesOf(qndbFile* file) {
+  if (!file->places) file->places = new OpenTrees;
+  return static_cast<OpenTrees*>(file->places);
+}
+
+}  // namespace
+
+void qndb::NoteLayoutChange(qndbFile* file, qndbTree* except) {
+  for (qndbTree* tree : TreesOf(file)->trees)
+    if (tree != except) tree->SavePosition();
+}
 
 qndbTree::qndbTree(qndbFile* file, qndbTree* parent, const qndbKeyFilter* filter,
                    const uint8_t* keyColumns, uint32_t keyCount)
@@ -18,13 +49,16 @@ qndbTree::qndbTree(qndbFile* file, qndbTree* parent, const qndbKeyFilter* filter
     mFilter = *filter;
   }
   if (!mFile) return;
-  RegisterTree(mFile, this);
+  TreesOf(mFile)->trees.push_back(this);
   if (!Reset(&mStack, &mWalk)) mStack.clear();
 }
 
 qndbTree::~qndbTree() {
   ReleaseCurrent();
-  if (mFile) UnregisterTree(mFile, this);
+  if (mFile) {
+    std::vector<qndbTree*>& open = TreesOf(mFile)->trees;
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+  }
   delete mParent;
 }
 

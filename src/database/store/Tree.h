@@ -191,3 +191,9 @@ qndbTree* FindTableTree(qndbFile* file, const string& name, const qndbKeyFilter*
 // A new empty table tree and its directory record; *root receives its
 // root block.
 bool CreateTableTree(qndbFile* file, const string& name, uint32_t* root);
+
+namespace qndb {
+// Records of the file moved (an insert, a split): every tree open on it
+// but the one that moved them remembers where it stands.
+void NoteLayoutChange(qndbFile* file, qndbTree* except);
+}  // namespace qndb
