@@ -106,6 +106,11 @@ std::string SqlApplyFunction(const std::string& value, int32_t function) {
     case kSqlUpper:
     case kSqlLower:
       return TextWithFunction(value, function);
+    case kSqlTrim: {
+      size_t first = value.find_first_not_of(' ');
+      if (first == std::string::npos) return std::string();
+      return value.substr(first, value.find_last_not_of(' ') - first + 1);
+    }
     default:
       return value;
   }

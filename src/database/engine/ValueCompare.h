@@ -62,8 +62,8 @@ struct SqlLiteral {
   void Read(const std::string& literal, uint8_t columnType);
 };
 
-// The condition's function applied to a text value (kSqlUpper, kSqlLower;
-// any other code leaves it as it is).
+// The condition's function applied to a text value (kSqlUpper, kSqlLower,
+// kSqlTrim; any other code leaves it as it is).
 std::string SqlApplyFunction(const std::string& value, int32_t function);
 
 // Whether the value satisfies "value op literal" with the function applied

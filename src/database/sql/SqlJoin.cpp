@@ -83,6 +83,9 @@ SqlBoundCondition* Bind(const SqlSelect& select, const SqlCondition* node, int32
 
 SqlBoundCondition* BindComparison(const SqlSelect& select, const SqlCondition* node,
                                   int32_t table, SqlCurrentValue current, void* context) {
+  // An engine knows no function of the front end's own: the whole
+  // condition decides it on each row.
+  if (node->function > kSqlLastEngineFunction) return nullptr;
   int32_t leftTable = TableIndex(select, node->LeftTable());
   int32_t rightTable = node->valueIsColumn ? TableIndex(select, node->RightTable()) : -1;
   SqlValue v;
