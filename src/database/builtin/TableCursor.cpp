@@ -138,7 +138,24 @@ bool DecodeEntry(qndbFile* file, const qndb::ColumnEntry& e, SqlComparand* v, st
   return true;
 }
 
+// Whether a stored value's type code is its column's: a byte-string or
+// BLOB column holds its BLOB's id under any of the three BLOB codes.
+bool TypeFits(uint32_t stored, uint32_t column) {
+  auto blob = [](uint32_t t) {
+    return t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY;
+  };
+  return stored == column || (blob(stored) && blob(column));
+}
+
+const char kWrongType[] = "a row holds a value of another type than its column's";
+
 bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnEntry& e) {
+  // A value of another type is damage (a row of another table's shape,
+  // say), never a value to compare.
+  if (!TypeFits(e.type, node->type)) {
+    qndb::Damaged(file, kWrongType);
+    return false;
+  }
   SqlComparand v;
   std::string blob;
   if (!DecodeEntry(file, e, &v, &blob)) return false;
@@ -392,6 +409,11 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
     return;
   }
   cursor->pinned = true;
+  if (t != 0 && !TypeFits(t, cursor->columns[i].type)) {
+    qndb::Damaged(cursor->engine->file, kWrongType);
+    StepFailed(cursor, kQndbRowsUnreadable);
+    return;
+  }
   *type = (uint8_t)t;
   if (t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY) {
     if (n == 4) {
