@@ -5,13 +5,11 @@
 
 #include <utility>
 
-#include "builtins/text/NumberText.h"
-#include "builtins/text/StringFunctions.h"
 #include "database/builtin/Blobs.h"
 #include "database/builtin/Records.h"
 #include "database/builtin/Rows.h"
 #include "database/builtin/Schema.h"
-#include "database/builtin/TextMatch.h"
+#include "database/engine/TextMatch.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/DatabaseFileFormat.h"
@@ -39,19 +37,10 @@ const qndbColumnInfo* ColumnByName(const qndbTableInfo* info, const string& name
   return nullptr;
 }
 
-// The literal's value as StringVal reads it; a whole number of a few
-// digits (a join's value, mostly) without the general reading.
-double LiteralNumber(const string& literal) {
-  int32_t n = literal.Length();
-  const char* text = literal.IsEmpty() ? "" : literal.CString();
-  int32_t at = n > 0 && text[0] == '-' ? 1 : 0;
-  if (n - at < 1 || n - at > 9) return StringVal(literal.Storage());
-  int32_t value = 0;
-  for (int32_t i = at; i < n; i++) {
-    if (text[i] < '0' || text[i] > '9') return StringVal(literal.Storage());
-    value = value * 10 + (text[i] - '0');
-  }
-  return at ? -(double)value : (double)value;
+void ReadLiteral(qndbCondition* node) {
+  const string& v = node->value;
+  node->literal.Read(std::string(v.IsEmpty() ? "" : v.CString(), (size_t)v.Length()),
+                     (uint8_t)node->type);
 }
 
 // A copy with every comparison's column resolved; false for an unknown
@@ -66,12 +55,12 @@ bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qnd
     *out = copy;
     if (node->op != kSqlAnd && node->op != kSqlOr) {
       copy->value = string(node->value);
-      copy->number = LiteralNumber(copy->value);
       copy->column = string(node->column);
       const qndbColumnInfo* c = ColumnByName(info, copy->column);
       if (!c) return false;
       copy->columnIndex = c->index;
       copy->type = c->type;
+      ReadLiteral(copy);
       return true;
     }
     if (!CopyCondition(info, node->left, &copy->left)) return false;
@@ -92,7 +81,7 @@ bool RefreshCondition(qndbCondition* copy, const SqlBoundCondition* node) {
     if (node->op != kSqlAnd && node->op != kSqlOr) {
       if (copy->column.Compare(string(node->column)) != 0) return false;
       copy->value = string(node->value);
-      copy->number = LiteralNumber(copy->value);
+      ReadLiteral(copy);
       return true;
     }
     if (!RefreshCondition(copy->left, node->left)) return false;
@@ -101,92 +90,76 @@ bool RefreshCondition(qndbCondition* copy, const SqlBoundCondition* node) {
   }
 }
 
-template <typename T>
-bool Compare(int32_t op, T v, T c) {
-  switch (op) {
-    case kSqlEqual: return v == c;
-    case kSqlLess: return v < c;
-    case kSqlGreater: return v > c;
-    case kSqlNotGreater: return v <= c;
-    case kSqlNotLess: return v >= c;
-    case kSqlNotEqual: return v != c;
-    default: return false;
-  }
-}
+uint64_t Load64(const uint8_t* p) { return ((uint64_t)qndb::Load32(p) << 32) | qndb::Load32(p + 4); }
 
-int Sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
-
-bool CompareText(const qndbCondition* node, std::string v) {
-  v = TextWithFunction(v, node->function);
-  std::string c(node->value.IsEmpty() ? "" : node->value.CString(), (size_t)node->value.Length());
-  if (node->op == kSqlLike || node->op == kSqlNotLike) {
-    bool match = LikeMatch(v.data(), (int32_t)v.size(), c.data(), (int32_t)c.size());
-    return node->op == kSqlLike ? match : !match;
-  }
-  return Compare(node->op, Sign(v.compare(c)), 0);
-}
-
-bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnEntry& e) {
-  const string& literal = node->value;
-  if (node->op > kSqlNotLike) return false;
-  bool textual = node->op == kSqlLike || node->op == kSqlNotLike;
+// The stored entry decoded for the comparisons (a BLOB's bytes read into
+// *blob); false when its BLOB cannot be read.
+bool DecodeEntry(qndbFile* file, const qndb::ColumnEntry& e, SqlComparand* v, std::string* blob) {
+  v->type = e.type;
   switch (e.type) {
-    case QN_DB_TYPE_SMALLINT:
-    case QN_DB_TYPE_INTEGER: {
-      if (textual) return false;
-      // The literal's whole value counts: a > 1.5 is not a > 1.
-      double v = e.type == QN_DB_TYPE_SMALLINT ? (int16_t)qndb::Load16(e.value)
-                                                : (int32_t)qndb::Load32(e.value);
-      return Compare(node->op, v, node->number);
-    }
+    case QN_DB_TYPE_SMALLINT: v->number = (int16_t)qndb::Load16(e.value); return true;
+    case QN_DB_TYPE_INTEGER: v->number = (int32_t)qndb::Load32(e.value); return true;
     case QN_DB_TYPE_FLOAT: {
-      if (textual) return false;
       uint32_t bits = qndb::Load32(e.value);
       float f;
       memcpy(&f, &bits, 4);
-      return Compare(node->op, (double)f, (double)(float)node->number);
+      v->number = f;
+      return true;
     }
     case QN_DB_TYPE_DOUBLE: {
-      if (textual) return false;
-      uint64_t bits = ((uint64_t)qndb::Load32(e.value) << 32) | qndb::Load32(e.value + 4);
-      double d;
-      memcpy(&d, &bits, 8);
-      return Compare(node->op, d, node->number);
+      uint64_t bits = Load64(e.value);
+      memcpy(&v->number, &bits, 8);
+      return true;
     }
     case QN_DB_TYPE_DATE:
-    case QN_DB_TYPE_TIME: {
-      int16_t c[3];
-      if (textual || !(e.type == QN_DB_TYPE_DATE ? ParseDate(literal, c) : ParseTime(literal, c)))
-        return false;
-      int order = 0;
-      for (int i = 0; i < 3 && order == 0; i++)
-        order = Sign((int16_t)qndb::Load16(e.value + 2 * i) - c[i]);
-      return Compare(node->op, order, 0);
-    }
-    case QN_DB_TYPE_BOOLEAN: {
-      // True and False against the literal true (any case) or anything
-      // else, or against a number (0 false).
-      if (textual) return false;
-      bool v = e.value[0] != 0;
-      std::string t(literal.IsEmpty() ? "" : literal.CString());
-      bool c = strcasecmp(t.c_str(), "true") == 0 ||
-               (strcasecmp(t.c_str(), "false") != 0 && node->number != 0);
-      return Compare(node->op, (int)v, (int)c);
-    }
-    case QN_DB_TYPE_TEXT:
-      return CompareText(node, std::string((const char*)e.value, e.length));
+    case QN_DB_TYPE_TIME:
+      for (int i = 0; i < 3; i++) v->parts[i] = (int16_t)qndb::Load16(e.value + 2 * i);
+      return true;
+    case QN_DB_TYPE_BOOLEAN: v->truth = e.value[0] != 0; return true;
     case QN_DB_TYPE_BINARY:
     case QN_DB_TYPE_BLOB:
     case QN_DB_TYPE_LONG_BINARY: {
-      if (e.length != 4) return CompareText(node, std::string((const char*)e.value, e.length));
-      QN::Handle h = QndbReadBlob(file, qndb::Load32(e.value));
-      std::string bytes = h ? std::string(*h, (size_t)QN::GetHandleSize(h)) : std::string();
-      QN::DisposeHandle(h);
-      return h && CompareText(node, bytes);
+      if (e.length == 4) {
+        QN::Handle h = QndbReadBlob(file, qndb::Load32(e.value));
+        if (!h) return false;
+        blob->assign(*h, (size_t)QN::GetHandleSize(h));
+        QN::DisposeHandle(h);
+        v->text = blob->data();
+        v->length = blob->size();
+        return true;
+      }
+      break;
     }
     default:
-      return false;
+      break;
   }
+  v->text = (const char*)e.value;
+  v->length = e.length;
+  return true;
+}
+
+// Whether a stored value's type code is its column's: a byte-string or
+// BLOB column holds its BLOB's id under any of the three BLOB codes.
+bool TypeFits(uint32_t stored, uint32_t column) {
+  auto blob = [](uint32_t t) {
+    return t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY;
+  };
+  return stored == column || (blob(stored) && blob(column));
+}
+
+const char kWrongType[] = "a row holds a value of another type than its column's";
+
+bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnEntry& e) {
+  // A value of another type is damage (a row of another table's shape,
+  // say), never a value to compare.
+  if (!TypeFits(e.type, node->type)) {
+    qndb::Damaged(file, kWrongType);
+    return false;
+  }
+  SqlComparand v;
+  std::string blob;
+  if (!DecodeEntry(file, e, &v, &blob)) return false;
+  return SqlSatisfies(v, node->op, node->function, node->literal);
 }
 
 // The key field of the value that "column = literal" keeps, for a column
@@ -200,7 +173,7 @@ bool EqualityKeyField(const qndbCondition* c, std::string* key) {
   switch (c->type) {
     case QN_DB_TYPE_SMALLINT:
     case QN_DB_TYPE_INTEGER: {
-      double v = c->number;
+      double v = c->literal.number;
       bool small = c->type == QN_DB_TYPE_SMALLINT;
       if (v != (double)(int64_t)v || v < (small ? INT16_MIN : INT32_MIN) ||
           v > (small ? INT16_MAX : INT32_MAX))
@@ -436,6 +409,11 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
     return;
   }
   cursor->pinned = true;
+  if (t != 0 && !TypeFits(t, cursor->columns[i].type)) {
+    qndb::Damaged(cursor->engine->file, kWrongType);
+    StepFailed(cursor, kQndbRowsUnreadable);
+    return;
+  }
   *type = (uint8_t)t;
   if (t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY) {
     if (n == 4) {

@@ -10,6 +10,7 @@
 #include "database/builtin/BuiltinEngine.h"
 #include "database/engine/BoundCondition.h"
 #include "database/engine/EngineRecords.h"
+#include "database/engine/ValueCompare.h"
 #include "support/memory/Toolbox.h"
 
 class qndbTree;
@@ -23,7 +24,7 @@ struct qndbCondition {
   int32_t function = 0;
   string column;  // as the condition named it
   string value;
-  double number = 0;  // the value as a number (StringVal), read once
+  SqlLiteral literal;  // the value read once for the column's type
   int32_t columnIndex = -1;
   uint32_t type = 0;
 };

@@ -22,8 +22,8 @@ void SqlSetError(DEZEvaDatabaseStruct* db, const SqlError& error) {
   StoreStringField(&db->errorMessage, message.Storage());
 }
 
-bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void** handle,
-                        CursorCallbackTable** table) {
+bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const string& statement,
+                        void** handle, CursorCallbackTable** table) {
   *handle = nullptr;
   *table = nullptr;
   // Statements are read byte by byte: a UTF-16 text is read as its UTF-8.
@@ -41,7 +41,7 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void*
   bool grouped = select->groupBy || select->HasAggregate();
   std::vector<SqlSortKey> keys = select->keys;
   std::vector<SqlSelectColumn> columns = select->columns;
-  SqlRowSource* rows = SqlOpenJoin(db, std::move(select));
+  SqlRowSource* rows = SqlOpenJoin(db, builtin, std::move(select));
   if (!keys.empty()) {
     rows = SqlOpenSorted(rows, keys, &error);
     if (!rows) {

@@ -2,12 +2,43 @@
 // after records moved.
 #include "database/store/Tree.h"
 
+#include <algorithm>
+
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/Keys.h"
 #include "database/store/TreePin.h"
 
 using namespace qndb;
+
+namespace {
+
+// The trees open on one file: the tree layer's own list, which the file
+// knows as what holds places in its blocks.
+class OpenTrees : public qndbPlaceHolders {
+ public:
+  std::vector<qndbTree*> trees;
+  bool Any() const override { return !trees.empty(); }
+  void RecordsMove() override {
+    for (qndbTree* tree : trees) tree->SavePosition();
+  }
+  void FileCloses() override {
+    for (qndbTree* tree : trees) tree->Detach();
+    trees.clear();
+  }
+};
+
+OpenTrees* TreesOf(qndbFile* file) {
+  if (!file->places) file->places = new OpenTrees;
+  return static_cast<OpenTrees*>(file->places);
+}
+
+}  // namespace
+
+void qndb::NoteLayoutChange(qndbFile* file, qndbTree* except) {
+  for (qndbTree* tree : TreesOf(file)->trees)
+    if (tree != except) tree->SavePosition();
+}
 
 qndbTree::qndbTree(qndbFile* file, qndbTree* parent, const qndbKeyFilter* filter,
                    const uint8_t* keyColumns, uint32_t keyCount)
@@ -18,13 +49,16 @@ qndbTree::qndbTree(qndbFile* file, qndbTree* parent, const qndbKeyFilter* filter
     mFilter = *filter;
   }
   if (!mFile) return;
-  RegisterTree(mFile, this);
+  TreesOf(mFile)->trees.push_back(this);
   if (!Reset(&mStack, &mWalk)) mStack.clear();
 }
 
 qndbTree::~qndbTree() {
   ReleaseCurrent();
-  if (mFile) UnregisterTree(mFile, this);
+  if (mFile) {
+    std::vector<qndbTree*>& open = TreesOf(mFile)->trees;
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+  }
   delete mParent;
 }
 
@@ -75,6 +109,37 @@ bool qndbTree::RootBlock(uint32_t* root) {
   return true;
 }
 
+bool qndbTree::Belongs(uint32_t block, bool root) {
+  uint8_t* b = GetBlock(mFile, block);
+  if (!b) return Fail();
+  uint32_t tag = BlockTag(b), owner = BlockOwner(b);
+  ReleaseBlock(mFile, b);
+  bool fits = true;
+  if (root) {
+    fits = owner == block;
+    // The leftmost leaf, by the first index record of each level.
+    for (uint32_t n = block, level = 0; fits && mLeafOwner == kOwnerUnknown; level++) {
+      uint8_t* at = GetBlock(mFile, n);
+      if (!at) return Fail();
+      uint32_t atTag = BlockTag(at), used = BlockUsed(at);
+      uint32_t child = atTag == QN_DB_TAG_INDEX && used > 0 ? IndexChild(BlockData(at)) : 0;
+      uint32_t atOwner = BlockOwner(at);
+      ReleaseBlock(mFile, at);
+      if (atTag == mLeafTag) {
+        fits = atOwner == n;
+        mLeafOwner = n;
+      } else {
+        fits = atTag == QN_DB_TAG_INDEX && used > 0 && child < mFile->blockCount && level < 64;
+        n = child;
+      }
+    }
+  }
+  if (fits && tag == mLeafTag) fits = owner == mLeafOwner;
+  if (fits) return true;
+  Damaged(mFile, "a tree holds a block of another tree");
+  return Fail();
+}
+
 bool qndbTree::Reset(Stack* stack, Walk* walk) {
   stack->clear();
   uint32_t root;
@@ -82,7 +147,14 @@ bool qndbTree::Reset(Stack* stack, Walk* walk) {
   stack->push_back({root, 0});
   walk->Clear();
   walk->Enter(root);
+  walk->root = root;
   return true;
+}
+
+bool qndbTree::RootBelongs(Walk* walk) {
+  if (walk->rootChecked) return true;
+  walk->rootChecked = true;
+  return Belongs(walk->root, true);
 }
 
 bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block) {
@@ -96,6 +168,7 @@ bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block) {
     Damaged(mFile, "an index names a block twice");
     return Fail();
   }
+  if (!Belongs(block, false)) return false;
   stack->push_back({block, 0});
   return true;
 }
@@ -125,6 +198,7 @@ bool qndbTree::LeafRecordKey(const Stack& stack, std::string* key, uint32_t* id,
 // Moves to the next record of a leaf (advance: past the current one
 // first). kEnd once the stack has run off the end of the tree.
 qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
+  if (!stack->empty() && !RootBelongs(walk)) return Move::kError;
   for (;;) {
     if (stack->empty()) return Move::kEnd;
     qndbBlockCursor& top = stack->back();
@@ -152,7 +226,7 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
 bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus,
                          bool* stopped, bool* equal) {
   *stopped = *equal = false;
-  if (!Reset(stack, walk)) return false;
+  if (!Reset(stack, walk) || !RootBelongs(walk)) return false;
   for (;;) {
     uint32_t child;
     {

@@ -401,3 +401,66 @@ TEST_F(TableCursorTest, AKeyLookupMeetsItsRowOrOneAddedAfterTheSeek) {
   EXPECT_FALSE(QndbCursorMoveNext(c));
   QndbCursorClose(c);
 }
+
+namespace {
+
+// A stored value whose type code is not its column's (a row of another
+// table's shape copied in, a damaged entry) is damage with the file's
+// error, read as a value or compared in a condition, never a value.
+TEST_F(TableCursorTest, AValueOfAnotherTypeThanItsColumnsIsDamage) {
+  qndbTableCursor* c = Open({"*"}, nullptr);
+  ASSERT_NE(c, nullptr);
+  const qndbTableInfo* info = c->info;
+  uint8_t id = 0, born = 0;
+  for (const qndbColumnInfo* col = info->columns; col; col = col->next) {
+    if (col->name.Compare(string("id")) == 0) id = (uint8_t)col->index;
+    if (col->name.Compare(string("born")) == 0) born = (uint8_t)col->index;
+  }
+  // Row 4 gets an integer where its date belongs.
+  qndbTree* tree = FindTableTree(engine->file, string(std::to_string(info->id).c_str()), nullptr,
+                                 info->keyColumn, info->keyCount);
+  ASSERT_NE(tree, nullptr);
+  bool found = false;
+  while (!found && tree->StepMatching()) {
+    uint32_t length;
+    const uint8_t* r = tree->CurrentRecord(&length);
+    ASSERT_NE(r, nullptr);
+    found = IntColumn(std::string((const char*)r, length), id) == 4;
+    tree->ReleaseCurrent();
+  }
+  ASSERT_TRUE(found);
+  std::string row = Row({Int(id, 4), Int(born, 20200105)});
+  ASSERT_TRUE(tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), false));
+  delete tree;
+  QndbCursorClose(c);
+  QndbCommit(engine);
+  ASSERT_EQ(engine->errorCode, 0);
+
+  c = Open({"born"}, nullptr);
+  ASSERT_NE(c, nullptr);
+  int32_t rows = 0;
+  while (QndbCursorMoveNext(c) && rows < 10) {
+    rows++;
+    const void* v;
+    uint8_t type;
+    int32_t length;
+    QndbCursorColumnValue(c, 0, &v, &type, &length);
+    QndbCursorReleaseValue(c);
+    if (engine->errorCode) {
+      EXPECT_EQ(type, 0);
+      break;
+    }
+  }
+  EXPECT_EQ(engine->errorCode, kStoreDamaged);
+  QndbCursorClose(c);
+
+  c = Open({"id"}, Compare(kSqlNotEqual, "born", "1999-01-01"));
+  ASSERT_NE(c, nullptr);
+  while (QndbCursorMoveNext(c)) {
+  }
+  EXPECT_EQ(engine->errorCode, kStoreDamaged);
+  QndbCursorClose(c);
+  SqlBoundConditionFree(conditionOfLastOpen);
+}
+
+}  // namespace
