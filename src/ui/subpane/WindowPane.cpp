@@ -369,6 +369,11 @@ bool WindowPane::KeyDownToParent(int32_t character, int32_t modifiers, int32_t k
 }
 
 void WindowPane::Close() {
+  // The keyboard focus leaves with the window, whichever of its panes held
+  // it: a closed window's pane may live on until its last event returns,
+  // and nothing may reach it through the focus meanwhile.
+  SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
+  if (focus && focus != this && GetOwnerWindow(focus) == this) WindowClearKeyboardFocus();
   Hide();
   ContainerPane::Close();
 }
