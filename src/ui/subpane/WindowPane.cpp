@@ -14,6 +14,7 @@
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/report/FailureReport.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/WindowList.h"
 
@@ -136,7 +137,7 @@ WindowPane::~WindowPane() {
   // own reference; the window pane's goes with it.
   if (mTopLevel) {
     PaneDisconnectSignals(mTopLevel.Get(), this);
-    gtk_widget_destroy(mTopLevel.Get());
+    GTKDestroyPaneWidget(mTopLevel.Get());
   }
   mTopLevel.Reset();
   mContentBox = nullptr;
