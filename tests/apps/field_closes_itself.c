@@ -3,11 +3,13 @@
  *
  *   Single  a single-line field that closes itself
  *   Multi   a multi-line field that closes itself
+ *   Clicked a field that closes itself from its MouseDown (and claims the
+ *           click: the release must not reach the closed field)
  *   Last    a field that closes its window
  *
  * GLib criticals are fatal here (as under G_DEBUG=fatal-criticals), and
  * standard error must stay empty. field_closes_itself.actions types into
- * each field in turn. */
+ * or clicks each field in turn. */
 #include "QNControls.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -18,7 +20,7 @@ void ControlClose(void* control);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 
 static RuntimeClass* gFieldClass;
-static void *gWindow, *gSingle, *gMulti, *gLast;
+static void *gWindow, *gSingle, *gMulti, *gClicked, *gLast;
 
 static void Say(const char* text) {
   lib_printf("%s\n", text);
@@ -26,7 +28,9 @@ static void Say(const char* text) {
 }
 
 static const char* NameOf(void* field) {
-  return field == gSingle ? "Single" : field == gMulti ? "Multi" : "Last";
+  if (field == gSingle) return "Single";
+  if (field == gMulti) return "Multi";
+  return field == gClicked ? "Clicked" : "Last";
 }
 
 static void FieldGotFocus(void* self) {
@@ -44,6 +48,14 @@ static void FieldTextChange(void* self) {
   lib_fflush(0);
 }
 
+static int FieldMouseDown(void* self, int32_t x, int32_t y) {
+  if (self != gClicked) return 0;
+  Say("Clicked MouseDown");
+  ControlClose(self);
+  Say("Clicked closed");
+  return 1;
+}
+
 static void* Field(void* window, const QNString* name, int32_t top, int32_t height, int multi) {
   QNProperties p;
   QNPropertiesBegin(&p, QNNewObjectOf(gFieldClass));
@@ -57,7 +69,8 @@ static void* Field(void* window, const QNString* name, int32_t top, int32_t heig
 static void CreateControls(void* self) {
   gSingle = Field(self, QN_STRING("Single"), 20, 26, 0);
   gMulti = Field(self, QN_STRING("Multi"), 60, 60, 1);
-  gLast = Field(self, QN_STRING("Last"), 130, 26, 0);
+  gClicked = Field(self, QN_STRING("Clicked"), 130, 26, 0);
+  gLast = Field(self, QN_STRING("Last"), 170, 26, 0);
 }
 
 static void Layout(void* self) {
@@ -65,7 +78,7 @@ static void Layout(void* self) {
   QNSetIntProperty(self, "Left", 100);
   QNSetIntProperty(self, "Top", 100);
   QNSetIntProperty(self, "Width", 260);
-  QNSetIntProperty(self, "Height", 180);
+  QNSetIntProperty(self, "Height", 220);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -79,6 +92,7 @@ void AppMain(void) {
   gFieldClass = QNSubclass(RuntimeLookupClass(QN_STRING("EditField")), QN_STRING("ClosingField"));
   QNSetEventHandler(gFieldClass, "GotFocus", (void*)FieldGotFocus);
   QNSetEventHandler(gFieldClass, "TextChange", (void*)FieldTextChange);
+  QNSetEventHandler(gFieldClass, "MouseDown", (void*)FieldMouseDown);
 
   RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("FieldWindow"));
   QNSetEventHandler(c, "Layout", (void*)Layout);
@@ -89,6 +103,7 @@ void AppMain(void) {
   RuntimeRun();
   RuntimeUnlockObject(gSingle);
   RuntimeUnlockObject(gMulti);
+  RuntimeUnlockObject(gClicked);
   RuntimeUnlockObject(gLast);
   RuntimeUnlockObject(gWindow);
   Say("ended");

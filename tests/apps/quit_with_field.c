@@ -134,8 +134,10 @@ void AppMain(void) {
   QNSetEventHandler(gFieldClass, "GotFocus", (void*)FieldGotFocus);
 
   void* bar = RuntimeNewObject(RuntimeLookupClass(QN_STRING("MenuBar")));
-  void* file = Item(RuntimeLookupClass(QN_STRING("MenuItem")), QN_STRING("&File"), QN_STRING("FileMenu"));
-  void* quit = Item(RuntimeLookupClass(QN_STRING("QuitMenuItem")), QN_STRING("&Quit"), QN_STRING("FileQuit"));
+  RuntimeClass* menuItem = RuntimeLookupClass(QN_STRING("MenuItem"));
+  RuntimeClass* quitItem = RuntimeLookupClass(QN_STRING("QuitMenuItem"));
+  void* file = Item(menuItem, QN_STRING("&File"), QN_STRING("FileMenu"));
+  void* quit = Item(quitItem, QN_STRING("&Quit"), QN_STRING("FileQuit"));
   RuntimeMenuItemAppend(file, quit);
   RuntimeMenuItemAppend(bar, file);
 

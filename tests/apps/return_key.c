@@ -49,8 +49,8 @@ static RuntimeClass* Subclass(const QNString* base, const QNString* name, void* 
 
 static RuntimeClass *gPopupClass, *gComboClass, *gCheckClass, *gButtonClass;
 
-static void* Add(int which, const QNString* name, RuntimeClass* c, int32_t left, int32_t top, int32_t width,
-                 const char* caption, int enabled, int isDefault) {
+static void* Add(int which, const QNString* name, RuntimeClass* c, int32_t left, int32_t top,
+                 int32_t width, const char* caption, int enabled, int isDefault) {
   QNProperties p;
   QNPropertiesBegin(&p, QNNewObjectOf(c));
   QNPropertyBounds(&p, left, top, width, 28);

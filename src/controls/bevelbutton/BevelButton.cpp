@@ -111,8 +111,8 @@ void BevelButton::MouseMove(int32_t x, int32_t y) {
   if (!Enabled() || !mDelegate) return;
   x += Left();
   y += Top();
-  if (PaneCallApplication(this, [&] { mDelegate->MouseMoved(this, x, y); }) != PaneCallResult::kAlive)
-    return;
+  auto moved = [&] { mDelegate->MouseMoved(this, x, y); };
+  if (PaneCallApplication(this, moved) != PaneCallResult::kAlive) return;
   PaneCallApplication(this, [&] { mDelegate->MouseMovedAfter(this, x, y); });
 }
 

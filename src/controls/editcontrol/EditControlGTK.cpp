@@ -145,8 +145,8 @@ GtkWidget* EditControlGTK::FocusWidget() const {
 bool EditControlGTK::MouseDown(int32_t x, int32_t y, int32_t) {
   if (!mDelegate) return false;
   bool claimed = false;
-  PaneCallResult call =
-      PaneCallApplication(this, [&] { claimed = mDelegate->MouseDown(this, x - Left(), y - Top()); });
+  PaneCallResult call = PaneCallApplication(
+      this, [&] { claimed = mDelegate->MouseDown(this, x - Left(), y - Top()); });
   // A pane its handler closed is gone: GTK must not go on with the press.
   if (call == PaneCallResult::kDied) return true;
   if (!claimed) return false;
