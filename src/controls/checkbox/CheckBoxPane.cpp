@@ -95,11 +95,13 @@ void CheckBoxGTK::MouseUp(int32_t x, int32_t y) {
 }
 
 void CheckBoxGTK::FocusLost() {
-  if (CheckBoxDelegate* delegate = Reporting()) delegate->LostFocus(this);
+  if (CheckBoxDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
 void CheckBoxGTK::FocusGained() {
-  if (CheckBoxDelegate* delegate = Reporting()) delegate->GotFocus(this);
+  if (CheckBoxDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 // Drawn into another port (a picture of the window).

@@ -120,11 +120,13 @@ void PushButtonGTK::MouseUp(int32_t x, int32_t y) {
 }
 
 void PushButtonGTK::FocusLost() {
-  if (PushButtonDelegate* delegate = Reporting()) delegate->LostFocus(this);
+  if (PushButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
 void PushButtonGTK::FocusGained() {
-  if (PushButtonDelegate* delegate = Reporting()) delegate->GotFocus(this);
+  if (PushButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 // Drawn into another port (a picture of the window): the button's frame

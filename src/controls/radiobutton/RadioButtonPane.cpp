@@ -180,11 +180,13 @@ void RadioButtonGTK::MouseUp(int32_t x, int32_t y) {
 }
 
 void RadioButtonGTK::FocusLost() {
-  if (RadioButtonDelegate* delegate = Reporting()) delegate->LostFocus(this);
+  if (RadioButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
 void RadioButtonGTK::FocusGained() {
-  if (RadioButtonDelegate* delegate = Reporting()) delegate->GotFocus(this);
+  if (RadioButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 // Drawn into another port (a picture of the window).

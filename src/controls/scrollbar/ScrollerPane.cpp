@@ -165,11 +165,13 @@ bool ScrollerGTK::MouseWheel(int32_t, int32_t, int32_t delta) {
 }
 
 void ScrollerGTK::FocusGained() {
-  if (ScrollerDelegate* delegate = Reporting()) delegate->GotFocus(this);
+  if (ScrollerDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 void ScrollerGTK::FocusLost() {
-  if (ScrollerDelegate* delegate = Reporting()) delegate->LostFocus(this);
+  if (ScrollerDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
 // Changes that leave the integer value as it was are not reported, nor

@@ -11,6 +11,7 @@
 #include "pane/PaneDelegate.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/report/FailureReport.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/subpane/WindowPane.h"
@@ -74,7 +75,7 @@ SubPane::~SubPane() {
   mTooltips.Reset();
   if (mWidget) {
     PaneDisconnectSignals(mWidget.Get(), this);
-    gtk_widget_destroy(mWidget.Get());
+    GTKDestroyPaneWidget(mWidget.Get());
   }
   mWidget.Reset();
 }
