@@ -206,6 +206,12 @@ class EditControlGTK : public EditControl {
   GtkTextTag* mItalicTag = nullptr;
   GtkTextTag* mUnderlineTag = nullptr;
   int32_t mTagsAfterSweep = 0;  // the table's size after the last SweepUnusedTags
+  // One-line only: the whole text last set when GTK's entry could hold only
+  // its start (64 KB), and how many of its bytes the entry took.
+  std::string mWholeText;
+  size_t mWholeShown = 0;
+  // mWholeText when the entry still holds just the start it was given.
+  const std::string* WholeTextHeld();
   GObjectRef<GtkWidget> mTextView;  // multi-line only
   std::vector<StyleRunValues> mStyleRuns;  // valid while not stale
   EditControlDelegate* mDelegate;
