@@ -53,6 +53,7 @@ PushButtonGTK::PushButtonGTK(PushButtonDelegate* delegate, const FontSpec& font,
                              int32_t panelIndex, const QN::Rect& bounds, const string& caption)
     : PushButton(parent, panelIndex, bounds, delegate) {
   SetWidget(gtk_button_new_with_label(""));
+  gtk_widget_set_can_default(GetWidget(), TRUE);
   GTKPutPaneWidget(this, true);
   SetFont(font);
   SetCaption(caption);
@@ -64,13 +65,19 @@ PushButtonGTK::~PushButtonGTK() {
   if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
 }
 
+// Every push button may carry GTK's default frame: GTK moves it to a
+// focused button (which takes Return) and back to the window's default
+// button when the keyboard goes to anything else. A button that could not
+// be default would leave the window without a frame while it has focus.
 void PushButtonGTK::SetDefault(bool flag) {
   GtkWidget* widget = GetWidget();
+  gtk_widget_set_can_default(widget, TRUE);
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  GtkWindow* window = gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
   if (flag) {
-    GTK_WIDGET_SET_FLAGS(widget, GTK_CAN_DEFAULT);
-    gtk_widget_grab_default(widget);
-  } else {
-    GTK_WIDGET_UNSET_FLAGS(widget, GTK_CAN_DEFAULT);
+    if (window) gtk_widget_grab_default(widget);
+  } else if (window && gtk_window_get_default_widget(window) == widget) {
+    gtk_window_set_default(window, nullptr);
   }
   mDefault = flag;
 }

@@ -129,9 +129,19 @@ class Graphics {
   // the count ends after the last blank that lets it fit.
   int32_t FitCount(const string& text, int32_t maxWidth, bool breakAtBlank);
   // The text, condensed and then cut with the ellipsis after it, so that
-  // it fits the width.
+  // it fits the width. Only the part that can show is measured and drawn.
   void DrawStringCondensed(const string& text, int32_t x, int32_t y, int32_t width,
                            const string& ellipsis);
+  // The start of the text that can show in room pixels on one line: at most
+  // one character more than the room holds at the font's narrowest glyph
+  // (zero-width characters ride along, up to a few per character), and with
+  // firstLine nothing from the first line end on. Measuring and drawing
+  // then cost what shows, however long the text. cut (may be null) tells
+  // whether anything was left out.
+  string ShownPart(const string& text, int32_t room, bool firstLine, bool* cut);
+  // The width in pixels of the font's narrowest glyph, at least 1 (a port
+  // that cannot measure answers 1).
+  virtual int32_t NarrowestGlyph() { return 1; }
 
   Pane* GetPane() const { return mPane; }
   // A port whose pane goes away before it does draws nothing.

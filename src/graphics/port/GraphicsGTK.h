@@ -21,6 +21,7 @@ class GraphicsGTK : public Graphics {
   ~GraphicsGTK() override;
 
   bool HasClip() override { return mClip != nullptr; }
+  int32_t NarrowestGlyph() override;
   void UpdateFont() override;
   void SetClipRect(const QN::Rect& rect) override;
   void SetPenMode(int32_t mode) override {}
@@ -121,6 +122,7 @@ class GraphicsGTK : public Graphics {
   int32_t mAscent = 0;
   int32_t mDescent = 0;
   int32_t mLineHeight = 0;
+  int32_t mNarrowest = 0;  // NarrowestGlyph's answer for the font; 0 until measured
   GObjectRef<PangoContext> mContext;
   GObjectRef<PangoLayout> mLayout;
 };
