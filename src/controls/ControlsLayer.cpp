@@ -4,6 +4,7 @@
 #include "controls/base/ControlEvents.h"
 #include "controls/base/ControlMenus.h"
 #include "controls/base/ControlTree.h"
+#include "controls/base/HigherControls.h"
 #include "controls/base/RuntimePaneDelegate.h"
 #include "controls/container/ContainerControl.h"
 #include "controls/editfield/EditFieldData.h"
@@ -142,6 +143,7 @@ void SetEnabledByBinder(RuntimeObject* c, bool enabled) { controlEnabledSetter(c
 }  // namespace
 
 void RegisterControlsLayer() {
+  RegisterHigherControlLink({EmbeddedWindowControlIsOne, EmbeddedWindowControlTemplate});
   RegisterWindowLink();
   RegisterPaneControlFields({LockFlags, StoreBounds});
   RegisterMenuControlHooks({ControlFocusMenuHandler, EmbeddedWindowsOf, EmbeddedWindowOfFocus});

@@ -63,8 +63,8 @@ void ControlMoveTo(RuntimeObject* control, const QN::Rect& bounds);
 // EmbeddedWindowControl. False for nil.
 bool IsControl(RuntimeObject* object);
 bool IsRectControl(RuntimeObject* object);
-// These two are defined with the EmbeddedWindowControl
-// (controls/embedded/EmbeddedWindowControl.cpp), above the control base.
+// These two ask the EmbeddedWindowControl, above the control base, through
+// its registration (HigherControls.h).
 bool IsEmbeddedWindowControl(RuntimeObject* object);
 // The embedded window of an EmbeddedWindowControl (not locked), else null.
 RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control);

@@ -1,0 +1,24 @@
+#include "controls/base/HigherControls.h"
+
+#include "controls/base/Control.h"
+#include "support/records/Hook.h"
+
+namespace {
+
+bool NoObject(RuntimeObject*) { return false; }
+RuntimeObject* NoWindow(RuntimeObject*) { return nullptr; }
+
+QN_HOOK(HigherControlLink, gLink, "RegisterHigherControlLink", {NoObject, NoWindow});
+
+}  // namespace
+
+void RegisterHigherControlLink(const HigherControlLink& link) { gLink.Fill(link); }
+const HigherControlLink& HigherControls() { return gLink; }
+
+bool IsEmbeddedWindowControl(RuntimeObject* object) {
+  return object && gLink->isEmbeddedWindowControl(object);
+}
+
+RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control) {
+  return control ? gLink->embeddedWindow(control) : nullptr;
+}
