@@ -173,7 +173,8 @@ static void* List(void* window, int i, int32_t left, int32_t top, int heading, i
   QNPropertyInt(&p, "ColumnCount", 2);
   QNPropertyBool(&p, "HasHeading", heading);
   QNPropertyInt(&p, "HeadingIndex", -1);
-  QNPropertyString(&p, "InitialValue", heading ? "Name\tAge\nAnn\t31\nBob\t42" : "Ann\t31\nBob\t42");
+  QNPropertyString(&p, "InitialValue",
+                   heading ? "Name\tAge\nAnn\t31\nBob\t42" : "Ann\t31\nBob\t42");
   QNPropertyString(&p, "ColumnWidths", "75, 75");
   QNPropertyBool(&p, "Hierarchical", hierarchical);
   QNPropertyInt(&p, "DefaultRowHeight", 20);
@@ -251,7 +252,8 @@ void AppMain(void) {
   gWindowClass = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("EndsWindow"));
   QNSetEventHandler(gWindowClass, "CreateControls", (void*)CreateControls);
   QNSetEventHandler(gWindowClass, "Open", (void*)WindowOpen);
-  RuntimeClass* app = QNSubclass(RuntimeLookupClass(QN_STRING("Application")), QN_STRING("EndsApp"));
+  RuntimeClass* app =
+      QNSubclass(RuntimeLookupClass(QN_STRING("Application")), QN_STRING("EndsApp"));
   QNSetEventHandler(app, "Open", (void*)AppOpen);
   gApp = RuntimeNewObject(app);
   RuntimeRegisterAppObject(gApp);
