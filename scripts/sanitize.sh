@@ -82,6 +82,10 @@ SANITIZE_APPS=(
   push_buttons binders_freed
 )
 
+# Controls that end themselves from their own events (tests/e2e/test_ends_itself.py):
+# one class of each kind of pane, all their events and ways of ending.
+SANITIZE_ENDS_ITSELF=(PushButton EditField PopupMenu Listbox Slider Canvas TabPanel BevelButton)
+
 source scripts/timed.sh
 
 bash scripts/setup.sh
@@ -107,15 +111,17 @@ if [ "$ci" = 1 ]; then
     echo "under the emulator, without leak checks (LeakSanitizer cannot run there)")"
   targets=(apprunner imagelink fuzz_harnesses)
   for app in "${SANITIZE_APPS[@]}"; do targets+=("app_$app"); done
+  targets+=(app_ends_itself QNControlKit)
   mapfile -t units < <(sed -n 's/^build tests\/\(unit_[a-z]*\): .*/\1/p' "$BUILD_DIR/build.ninja" | sort -u)
   targets+=("${units[@]}")
   timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${targets[@]}"
   suites=$(IFS='|'; echo "${SANITIZE_SUITES[*]}")
   apps=$(IFS='|'; echo "${SANITIZE_APPS[*]}")
+  ends=$(IFS='|'; echo "${SANITIZE_ENDS_ITSELF[*]}")
   cd "$BUILD_DIR"
   timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --output-on-failure --parallel "$(nproc)" --timeout 600 \
-      -R "^((${suites})\.|apps\.(${apps})\$|fuzz\.)" "$@"
+      -R "^((${suites})\.|apps\.(${apps})\$|e2e\.ends_itself\.(${ends})\$|fuzz\.)" "$@"
   exit 0
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

@@ -75,6 +75,9 @@ class TabPanelDelegate {
   virtual void LostFocus(TabPanel* pane) {}
   // x, y in window-content coordinates; true claims the click.
   virtual bool MouseDown(TabPanel* pane, int32_t x, int32_t y) { return false; }
+  // The drags and the release of a click MouseDown claimed.
+  virtual void MouseDrag(TabPanel* pane, int32_t x, int32_t y) {}
+  virtual void MouseUp(TabPanel* pane, int32_t x, int32_t y) {}
 };
 
 class TabPanel : public PanelPane {

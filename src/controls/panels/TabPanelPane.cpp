@@ -18,6 +18,7 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKLabels.h"
 #include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneCall.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ class TabPanelGTK : public TabPanel {
     if (TabPanelDelegate* delegate = Reporting()) delegate->LostFocus(this);
   }
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
+  int32_t MouseDrag(int32_t x, int32_t y) override;
+  void MouseUp(int32_t x, int32_t y) override;
   void DrawChildren(Graphics* port) override;
 
  private:
@@ -72,6 +75,8 @@ class TabPanelGTK : public TabPanel {
   GtkLabel* Label(int32_t index) const;
   void Reported();
   static void SwitchPageSignal(GtkNotebook*, gpointer, guint page, gpointer pane);
+
+  bool mMouseClaimed = false;  // MouseDown claimed the click being tracked
 };
 
 TabPanelGTK::TabPanelGTK(TabPanelDelegate* delegate, const FontSpec& font, SubPane* parent,
@@ -204,7 +209,29 @@ void TabPanelGTK::SwitchPageSignal(GtkNotebook*, gpointer, guint, gpointer data)
 bool TabPanelGTK::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
   if (TabPanel::MouseDown(x, y, modifiers)) return true;
   TabPanelDelegate* delegate = Reporting();
-  return Enabled() && delegate && delegate->MouseDown(this, x, y);
+  if (!Enabled() || !delegate) return false;
+  bool claimed = false;
+  // A pane its handler closed is gone: GTK must not go on with the press.
+  if (PaneCallApplication(this, [&] { claimed = delegate->MouseDown(this, x, y); }) ==
+      PaneCallResult::kDied)
+    return true;
+  mMouseClaimed = claimed;
+  return claimed;
+}
+
+// The drags and the release of a claimed click (the pane is then the
+// tracking view); a pane closed by MouseDown never gets here.
+int32_t TabPanelGTK::MouseDrag(int32_t x, int32_t y) {
+  TabPanelDelegate* delegate = Reporting();
+  if (mMouseClaimed && delegate) delegate->MouseDrag(this, x, y);
+  return y;
+}
+
+void TabPanelGTK::MouseUp(int32_t x, int32_t y) {
+  bool claimed = mMouseClaimed;
+  mMouseClaimed = false;
+  TabPanelDelegate* delegate = Reporting();
+  if (claimed && delegate) delegate->MouseUp(this, x, y);
 }
 
 // The tab band is as high as the text of the tab font plus 10 pixels;

@@ -373,9 +373,13 @@ void WindowPane::Close() {
   // The keyboard focus leaves with the window, whichever of its panes held
   // it: a closed window's pane may live on until its last event returns,
   // and nothing may reach it through the focus meanwhile.
-  SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
-  if (focus && focus != this && GetOwnerWindow(focus) == this) WindowClearKeyboardFocus();
+  // Hiding an active window takes the focus away as deactivation always
+  // has (its LostFocus included); a pane that still holds it afterwards
+  // (the window was not active) is forgotten without an event, since the
+  // window is going.
   Hide();
+  SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
+  if (focus && focus != this && GetOwnerWindow(focus) == this) RuntimeForgetView(focus);
   ContainerPane::Close();
 }
 
