@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/container/ContainerControl.h"
 #include "controls/embedded/EmbeddedWindowPane.h"
 #include "objects/classes/DefinitionConverter.h"

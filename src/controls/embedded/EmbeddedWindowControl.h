@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "controls/base/ControlFields.h"
+#include "ui/controlbase/ControlFields.h"
 #include "controls/canvas/Canvas.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"

@@ -7,7 +7,7 @@
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
 #include "controls/ControlsLayer.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"

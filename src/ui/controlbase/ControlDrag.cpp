@@ -1,7 +1,7 @@
 // NewDragItem of a control: a drag item placed in the control's window's
 // coordinates.
-#include "controls/base/Control.h"
-#include "controls/base/ControlEvents.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlEvents.h"
 #include "ui/drag/DragItem.h"
 #include "ui/windows/WindowEmbedding.h"
 

@@ -1,7 +1,7 @@
 // The class descriptions of Control, RectControl and the hidden interface
 // _PaneChild.
-#include "controls/base/Control.h"
-#include "controls/base/ControlEvents.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlEvents.h"
 #include "graphics/pictures/RuntimeGraphics.h"
 #include "objects/classes/ClassSpec.h"
 #include "ui/input/MouseCursor.h"

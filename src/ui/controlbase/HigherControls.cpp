@@ -1,6 +1,6 @@
-#include "controls/base/HigherControls.h"
+#include "ui/controlbase/HigherControls.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "support/records/Hook.h"
 
 namespace {

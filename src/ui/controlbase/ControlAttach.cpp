@@ -1,9 +1,9 @@
 // Attaching a control to its window: its class builds the pane (the
 // CreatePane event), then the control base links pane and control and
 // gives the pane what was set before it existed.
-#include "controls/base/Control.h"
-#include "controls/base/ControlTree.h"
-#include "controls/base/RuntimePaneDelegate.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlTree.h"
+#include "ui/controlbase/RuntimePaneDelegate.h"
 #include "pane/Pane.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"

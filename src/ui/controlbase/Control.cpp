@@ -2,9 +2,9 @@
 // finalizer, the flags, help texts, cursor, drops, drawing, focus and menu
 // handlers. Attaching, states, positions and closing have files of their
 // own.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 
-#include "controls/base/ControlTree.h"
+#include "ui/controlbase/ControlTree.h"
 #include "graphics/pictures/RuntimeGraphics.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/classes/PropertyAccessors.h"

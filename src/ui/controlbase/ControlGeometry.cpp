@@ -2,8 +2,8 @@
 // them (relative to the control's own window, also when that window is
 // embedded in another), moves, the controls inside moving along, and the
 // Parent of a control (the control whose pane holds its pane).
-#include "controls/base/Control.h"
-#include "controls/base/ControlTree.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlTree.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "ui/subpane/SubPane.h"

@@ -1,6 +1,6 @@
-#include "controls/base/DataSourceBinding.h"
+#include "ui/controlbase/DataSourceBinding.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
 
