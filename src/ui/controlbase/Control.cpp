@@ -14,7 +14,7 @@
 #include "support/strings/StringMap.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 
 typedef StringMap<void*> ControlMenuHandlers;
 

@@ -14,7 +14,6 @@
 #include "support/memory/Toolbox.h"
 
 class SubPane;
-class RuntimeViewWindow;
 struct ClassSpec;
 
 ObjectDefinition* ControlClassDefinition();

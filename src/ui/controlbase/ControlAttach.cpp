@@ -6,8 +6,8 @@
 #include "ui/controlbase/RuntimePaneDelegate.h"
 #include "pane/Pane.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/subpane/WindowPane.h"
+#include "ui/controlbase/WindowRecord.h"
 
 void ControlAttach(RuntimeObject* control) {
   if (!control) {
@@ -41,7 +41,7 @@ void ControlAttach(RuntimeObject* control) {
 
 ControlPaneSite ControlPaneSiteOf(RuntimeObject* control) {
   ControlObject* f = ControlFieldsOf(control);
-  SubPane* window = static_cast<RuntimeViewWindow*>(f->nativeWindow);
+  SubPane* window = static_cast<WindowPane*>(f->nativeWindow);
   return ControlPaneSite{window, f->tabPanelIndex, ControlBoundsOf(control), f->visible != 0};
 }
 

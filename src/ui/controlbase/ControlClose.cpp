@@ -9,7 +9,7 @@
 #include "ui/controlbase/ControlTree.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowEmbedding.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
+#include "ui/controlbase/WindowRecord.h"
 #include "ui/subpane/WindowPane.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "ui/controlbase/Control.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 
 void DataSourceBinding::Bind() {
   Unbind();

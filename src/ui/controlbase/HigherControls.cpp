@@ -7,8 +7,11 @@ namespace {
 
 bool NoObject(RuntimeObject*) { return false; }
 RuntimeObject* NoWindow(RuntimeObject*) { return nullptr; }
+int32_t NoPage(RuntimeObject*) { return 0; }
+void IgnoreWindow(RuntimeObject*) {}
 
-QN_HOOK(HigherControlLink, gLink, "RegisterHigherControlLink", {NoObject, NoWindow});
+QN_HOOK(HigherControlLink, gLink, "RegisterHigherControlLink",
+        {NoObject, NoWindow, NoWindow, NoPage, IgnoreWindow});
 
 }  // namespace
 

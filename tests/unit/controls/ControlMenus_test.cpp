@@ -12,7 +12,7 @@
 #include "DisplayLock.h"
 #include "PaneFixtures.h"
 #include "ui/controlbase/Control.h"
-#include "ui/controlbase/ControlMenus.h"
+#include "ui/menus/ControlMenus.h"
 #include "controls/contextualmenu/ContextualMenu.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"

@@ -1,4 +1,4 @@
-#include "ui/controlbase/ControlMenus.h"
+#include "ui/menus/ControlMenus.h"
 
 #include "ui/controlbase/Control.h"
 #include "objects/core/ObjectRef.h"
