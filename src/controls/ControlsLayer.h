@@ -5,6 +5,11 @@
 //
 //   ControlsLayer (its registrations below),
 //   ControlsEntryPoints;
+//   buttonpane/  CaptionedButtonPane: the pane base of the
+//                push button, check box and radio button
+//                (a GTK button with a caption and mnemonic,
+//                presses and releases through the pane
+//                guard)
 //   bevelbutton/ the bevel button: a self-drawn button pane
 //                (no dialect class) that list box headers
 //                use for their headings
