@@ -57,6 +57,10 @@ void ControlStoreBounds(RuntimeObject* control, const QN::Rect& bounds);
 // Moves and sizes the control (top-level window coordinates): its pane and
 // the controls inside go along.
 void ControlMoveTo(RuntimeObject* control, const QN::Rect& bounds);
+// Where a window's content starts in the coordinates of its top-level
+// window: the place of its embedding control when it is embedded, else
+// the origin.
+QN::Point WindowEmbeddedOrigin(RuntimeObject* window);
 
 // Whether the object is a Control (a RectControl), or an
 // EmbeddedWindowControl. False for nil.

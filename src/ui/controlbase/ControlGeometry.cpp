@@ -8,7 +8,6 @@
 #include "objects/exceptions/ExceptionRaise.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/controlbase/WindowRecord.h"
-#include "ui/controlbase/WindowRecord.h"
 #include "ui/subpane/WindowPane.h"
 
 namespace {
@@ -34,6 +33,13 @@ void ApplyBounds(RuntimeObject* control, const QN::Rect& old, const QN::Rect& r,
 }
 
 }  // namespace
+
+QN::Point WindowEmbeddedOrigin(RuntimeObject* window) {
+  RuntimeObject* control = window ? WindowFields(window)->embeddingControl : nullptr;
+  if (!control || !WindowFields(window)->parentWindow) return QN::Point{0, 0};
+  QN::Rect at = ControlBoundsOf(control);
+  return QN::Point{at.top, at.left};
+}
 
 extern "C" {
 

@@ -1,8 +1,6 @@
 // The window's record as the controls see it: its control list, the
-// parts of its rectangles, and where an embedded window's content stands.
+// parts of its rectangles, and where an embedded window stands.
 #include "ui/controlbase/WindowRecord.h"
-
-#include "ui/controlbase/Control.h"
 
 std::string WindowControlKey(const string& name, int32_t index) {
   std::string key = name.IsEmpty() ? "" : name.CString();
@@ -50,13 +48,6 @@ RuntimeObject* WindowTopLevel(RuntimeObject* window) {
     window = outer;
   }
   return window;
-}
-
-QN::Point WindowEmbeddedOrigin(RuntimeObject* window) {
-  RuntimeObject* control = window ? WindowFields(window)->embeddingControl : nullptr;
-  if (!control || !WindowFields(window)->parentWindow) return QN::Point{0, 0};
-  QN::Rect at = ControlBoundsOf(control);
-  return QN::Point{at.top, at.left};
 }
 
 QN::Point WindowDragOrigin(RuntimeObject* window) {

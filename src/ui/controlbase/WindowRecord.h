@@ -108,10 +108,6 @@ int32_t WindowRectPart(const QN::Rect& r, int32_t which);
 // and kCoordinateMax (what X takes): the rectangle holds what was applied.
 void WindowSetRectPart(QN::Rect* r, int32_t which, int32_t value);
 
-// Where a window's content starts in the coordinates of its top-level
-// window: the place of its embedding control when it is embedded, else
-// the origin.
-QN::Point WindowEmbeddedOrigin(RuntimeObject* window);
 // Where a window's drag items stand in the coordinates of its top-level
 // window: embedded windows stand at their bounds inside their hosts, so
 // the sum of those positions (the origin for a window that is not
