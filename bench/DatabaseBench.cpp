@@ -113,10 +113,14 @@ const char kJoin[] = "select j1.y, j2.z from j1, j2 where j1.x = j2.x";
 const char kJoinNoKey[] = "select k1.y, k2.z from k1, k2 where k1.x = k2.x";
 const char kBigJoin[] = "select m1.y, m2.z from m1, m2 where m1.x = m2.x";
 
-// What a query read: its rows and a hash of every value in order.
+// What a query read: its rows, a hash of every value in order, and the sum
+// of each row's hash (for a join, whose order SQL leaves open: sqlite3
+// picks which table to read first).
 struct Read {
   long rows = 0;
   uint64_t hash = 1469598103934665603ull;
+  uint64_t row = 1469598103934665603ull;
+  uint64_t sum = 0;
   void Add(const char* text, size_t n) {
     // A number counts by its value: the engine writes a SUM of integers
     // as a double, sqlite3 as an integer.
@@ -132,19 +136,27 @@ struct Read {
         text = number;
       }
     }
-    for (size_t i = 0; i < n; i++) hash = (hash ^ (uint8_t)text[i]) * 1099511628211ull;
+    for (size_t i = 0; i < n; i++) {
+      hash = (hash ^ (uint8_t)text[i]) * 1099511628211ull;
+      row = (row ^ (uint8_t)text[i]) * 1099511628211ull;
+    }
     hash = (hash ^ 0x1F) * 1099511628211ull;
+    row = (row ^ 0x1F) * 1099511628211ull;
   }
   void EndRow() {
     rows++;
     hash = (hash ^ 0x1E) * 1099511628211ull;
+    sum += row;
+    row = 1469598103934665603ull;
   }
   void Add(const Read& other) {
     rows += other.rows;
     hash = (hash ^ other.hash) * 1099511628211ull;
+    sum += other.sum;
   }
-  bool operator==(const Read& o) const { return rows == o.rows && hash == o.hash; }
-  bool operator!=(const Read& o) const { return !(*this == o); }
+  bool Same(const Read& o, bool ordered) const {
+    return rows == o.rows && (ordered ? hash == o.hash : sum == o.sum);
+  }
 };
 
 // The work of one side.
@@ -190,8 +202,8 @@ class Engine : public Side {
       for (int32_t i = 1; i <= n; i++) {
         RuntimeObject* field = cursorGetFieldByIndex(rs, i);
         stringStorage* text = cursorFieldStringValueGetter(field, 0);
-        const char* bytes = text && text->mBuffer ? (const char*)text->mBuffer : "";
-        read.Add(bytes, text ? (size_t)text->mLength : 0);
+        const char* bytes = text ? stringStorage::CString(text) : nullptr;
+        read.Add(bytes ? bytes : "", text ? (size_t)text->mLength : 0);
         RuntimeUnlockString(text);
         RuntimeUnlockObject(field);
       }
@@ -382,9 +394,11 @@ int main(int argc, char** argv) {
   }
   for (int s = 0; s < 2; s++) FillMore(sides[s], s == 1);
 
+  // Each result checked in order, but for the joins'.
   struct Phase {
     const char* name;
     std::function<Read(Side*, bool)> run;
+    bool ordered = true;
   } phases[] = {
       {"lookup10k", [&](Side* side, bool) { return QueryAll(side, lookups); }},
       {"scan_where", [](Side* side, bool) { return side->Query(kScan); }},
@@ -393,16 +407,16 @@ int main(int argc, char** argv) {
       {"range100", [&](Side* side, bool) { return QueryAll(side, ranges); }},
       {"like_prefix", [](Side* side, bool) { return side->Query(kLike); }},
       {"group1k", [](Side* side, bool) { return side->Query(kGroup); }},
-      {"join1k", [](Side* side, bool) { return side->Query(kJoin); }},
-      {"join1k_nokey", [](Side* side, bool) { return side->Query(kJoinNoKey); }},
-      {"join10k", [](Side* side, bool) { return side->Query(kBigJoin); }},
+      {"join1k", [](Side* side, bool) { return side->Query(kJoin); }, false},
+      {"join1k_nokey", [](Side* side, bool) { return side->Query(kJoinNoKey); }, false},
+      {"join10k", [](Side* side, bool) { return side->Query(kBigJoin); }, false},
       // Last: it changes the rows the others read.
       {"update10", [](Side* side, bool sqlite) { return Update(side, sqlite); }},
   };
   // The same answers first, every value of every row in order.
   for (const Phase& p : phases) {
     Read a = p.run(sides[0], false), b = p.run(sides[1], true);
-    if (a != b) {
+    if (!a.Same(b, p.ordered)) {
       fprintf(stderr, "%s: the engine read %ld rows (hash %016llx), sqlite3 %ld (%016llx)\n",
               p.name, a.rows, (unsigned long long)a.hash, b.rows, (unsigned long long)b.hash);
       return 1;
