@@ -121,16 +121,18 @@ bool DecodeEntry(qndbFile* file, const qndb::ColumnEntry& e, SqlComparand* v, st
     case QN_DB_TYPE_BINARY:
     case QN_DB_TYPE_BLOB:
     case QN_DB_TYPE_LONG_BINARY: {
-      if (e.length == 4) {
-        QN::Handle h = QndbReadBlob(file, qndb::Load32(e.value));
-        if (!h) return false;
-        blob->assign(*h, (size_t)QN::GetHandleSize(h));
-        QN::DisposeHandle(h);
-        v->text = blob->data();
-        v->length = blob->size();
-        return true;
+      // A row holds a BLOB by its 4-byte id, nothing else.
+      if (e.length != 4) {
+        qndb::Damaged(file, "a BLOB value is not well formed");
+        return false;
       }
-      break;
+      QN::Handle h = QndbReadBlob(file, qndb::Load32(e.value));
+      if (!h) return false;
+      blob->assign(*h, (size_t)QN::GetHandleSize(h));
+      QN::DisposeHandle(h);
+      v->text = blob->data();
+      v->length = blob->size();
+      return true;
     }
     default:
       break;
@@ -343,7 +345,13 @@ bool EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
   if (!node) return true;
   if (!row) return false;
   qndb::ColumnEntry e;
-  bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e);
+  bool damaged = false;
+  bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e, &damaged);
+  // Entries that cannot be read are no NULL, and satisfy nothing.
+  if (damaged) {
+    qndb::Damaged(file, "a row's values are not well formed");
+    return false;
+  }
   if (node->op == kSqlIsNull) return !has;
   if (node->op == kSqlIsNotNull) return has;
   return has && CompareEntry(file, node, e);
@@ -549,13 +557,18 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
   }
   *type = (uint8_t)t;
   if (t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY) {
-    if (n == 4) {
-      uint32_t id;
-      memcpy(&id, v, 4);
-      cursor->blob = QndbReadBlob(cursor->engine->file, id);
-      if (!cursor->blob)
-        StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
+    // A row holds a BLOB by its 4-byte id; any other length is damage, not
+    // an empty value.
+    if (n != 4) {
+      qndb::Damaged(cursor->engine->file, "a BLOB value is not well formed");
+      StepFailed(cursor, kQndbRowsUnreadable);
+      *type = 0;
+      return;
     }
+    uint32_t id;
+    memcpy(&id, v, 4);
+    cursor->blob = QndbReadBlob(cursor->engine->file, id);
+    if (!cursor->blob) StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
     *value = cursor->blob ? *cursor->blob : nullptr;
     *length = cursor->blob ? QN::GetHandleSize(cursor->blob) : 0;
     return;
