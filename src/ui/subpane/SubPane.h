@@ -111,6 +111,10 @@ class SubPane : public Pane {
   virtual bool DesignatedPaneEvent(int32_t a, int32_t b, int32_t c);
   // An extra notice the pane may serve; false when it does not.
   virtual bool PaneExtraNotice() { return false; }
+  // A spare yes/no question of the protocol, kept for panes made for other
+  // hosts: nothing here asks it. A plain pane answers yes; a tab panel and
+  // an OLE container, which stand in for widgets of their own, answer no.
+  virtual bool SpareQueryD() { return true; }
 
   // State
   virtual void Activate();
