@@ -13,8 +13,12 @@ CaptionedButtonPane::~CaptionedButtonPane() {
 
 GtkWidget* CaptionedButtonPane::Label() const { return gtk_bin_get_child(GTK_BIN(GetWidget())); }
 
+void CaptionedButtonPane::ShowCaption(const string& caption) {
+  GTKSetLabelShownText(Label(), caption, &mFont, Width(), Height(), false);
+}
+
 void CaptionedButtonPane::SetCaption(const string& caption) {
-  GTKSetLabelTextWithMnemonic(Label(), caption, &mFont);
+  ShowCaption(caption);
   mCaption = caption;
 }
 
@@ -23,7 +27,7 @@ void CaptionedButtonPane::SetCaption(const string& caption) {
 void CaptionedButtonPane::SetFont(const FontSpec& font) {
   mFont = font;
   GTKSetPaneFont(Label(), font);
-  GTKSetLabelTextWithMnemonic(Label(), mCaption, &mFont);
+  ShowCaption(mCaption);
 }
 
 bool CaptionedButtonPane::MouseDown(int32_t x, int32_t y, int32_t) {

@@ -1,13 +1,13 @@
 // The pane base of the captioned buttons: the push button, the check box
 // and the radio button. Each holds a GTK button whose label child shows
-// the caption, its "&" mark underlined as the mnemonic, in the pane's
-// font. The base keeps one rule for all three: a press is offered to the
-// delegate's MouseDown (the point relative to the pane's top left) through
-// the pane guard; a claimed press makes the pane the tracking view, so
-// that the release comes to MouseUp even outside it, and GTK never sees
-// the click; an unclaimed one is left to GTK. The release and the focus
-// changes reach the delegate through the guard too, and a closing pane or
-// one without a delegate reports nothing.
+// the caption (what its room can show of it), its "&" mark underlined as
+// the mnemonic, in the pane's font. The base keeps one rule for all three:
+// a press is offered to the delegate's MouseDown (the point relative to
+// the pane's top left) through the pane guard; a claimed press makes the
+// pane the tracking view, so that the release comes to MouseUp even
+// outside it, and GTK never sees the click; an unclaimed one is left to
+// GTK. The release and the focus changes reach the delegate through the
+// guard too, and a closing pane or one without a delegate reports nothing.
 //
 // A derived pane says how its delegate hears these (Reports,
 // AskMouseDown, TellMouseUp, TellFocus), sets its GTK button
@@ -30,6 +30,7 @@ class CaptionedButtonPane : public ContainerPane {
   const string& Caption() const { return mCaption; }
   virtual void SetCaption(const string& caption);
   void SetFont(const FontSpec& font) override;
+  void BoundsChanged() override { ShowCaption(mCaption); }
 
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   void MouseUp(int32_t x, int32_t y) override;
@@ -51,6 +52,9 @@ class CaptionedButtonPane : public ContainerPane {
 
   // The GTK button's label child.
   GtkWidget* Label() const;
+  // The label shows what its room can of the caption: the pane keeps the
+  // whole, the label lays out no more than shows.
+  void ShowCaption(const string& caption);
 
   string mCaption;
   FontSpec mFont;

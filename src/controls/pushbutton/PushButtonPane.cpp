@@ -115,7 +115,7 @@ void PushButtonGTK::DrawChildren(Graphics* port) {
     gtk_paint_box(widget->style, drawable, state, GTK_SHADOW_OUT, &area, widget, nullptr, area.x,
                   area.y, area.width, area.height);
     port->SetFont(mFont);
-    string text = CaptionStripAmpersandCopy(mCaption, nullptr);
+    string text = CaptionStripAmpersandCopy(port->ShownPart(mCaption, Width(), false, nullptr), nullptr);
     int32_t h = std::max(0, (Width() - port->StringWidth(text)) / 2);
     int32_t v = (Height() - port->TextHeight()) / 2;
     if (GtkWidget* label = Label())
