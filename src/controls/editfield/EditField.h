@@ -43,7 +43,7 @@ struct EditFieldObject {
   uint8_t acceptTabs;
   uint8_t liveUpdate;
   uint8_t useFocusRing;
-  RuntimeObject* boundSource;  // not locked
+  RuntimeObject* boundSource;  // a weak slot: null once the source is gone
   int32_t alignment;
   int32_t savedSelStart;       // the selection while a Format is shown
   int32_t savedSelEnd;
