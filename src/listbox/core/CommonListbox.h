@@ -147,7 +147,7 @@ void CommonListboxSetUserResizable(CommonListbox* list, bool resizable);
 
 // How the headings, sort directions and alignments reach the heading
 // buttons is the header's concern: the functions below are defined with it
-// (listbox/header/ColumnHeadings.cpp).
+// (listbox/core/ColumnHeadings.cpp).
 //
 // A column's caption and cell alignment and its offset (also given to its
 // heading); a column outside 0 to 63 changes nothing.
@@ -168,12 +168,12 @@ void CommonListboxSetSortedColumn(CommonListbox* list, int32_t column);
 void CommonListboxSetSortDirection(CommonListbox* list, int32_t column, int32_t direction,
                                    bool force);
 
-// Defined with the widths (listbox/widths/ColumnWidths.cpp), which the core
+// Defined with the widths (listbox/core/ColumnWidths.cpp), which the core
 // asks again when the list's bounds change: every column's width, minimum
 // and maximum in pixels, then the layout and (with a heading) the header.
 void CommonListboxComputeColumnWidths(CommonListbox* list);
 
-// Defined with the header (listbox/header/CommonListboxHeader.cpp), which
+// Defined with the header (listbox/core/CommonListboxHeader.cpp), which
 // the core and the widths rebuild after headings or widths change.
 // Builds or updates the nodes and buttons from the columns' edges and
 // headings, and sets the list's has-heading flag (clears it, and builds
