@@ -85,7 +85,7 @@ ObjectDefinition* PopupRowTagClassDefinition();
 extern const ClassSpec kPopupMenuClass;
 extern const ClassSpec kPopupRowTagClass;
 // The ComboBox, a PopupMenu whose entry takes typing; defined with it in
-// controls/combobox/ (ComboBoxClass.cpp, ComboBox.cpp).
+// controls/popupmenu/ (ComboBoxClass.cpp, ComboBox.cpp).
 ObjectDefinition* ComboBoxClassDefinition();
 bool IsComboBox(RuntimeObject* object);
 
