@@ -109,7 +109,7 @@ void ThreadFinishCurrent();
 void ThreadTakeBatonFor(ThreadRecord* record);
 
 // The threads' background task, defined with it in the loop
-// (runtime/loop/ThreadBackgroundTask.cpp), which sits above the threads.
+// (runtime/threads/ThreadBackgroundTask.cpp), which sits above the threads.
 // Creates the background task through which the main loop yields (once),
 // and has the loop serve it on every iteration from now on.
 void ThreadEnsureBackgroundTask();
