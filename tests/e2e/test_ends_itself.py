@@ -29,8 +29,8 @@ import sys
 import time
 
 from e2e import (Runner, Skipped, VirtualDisplay, driver_parser, link_image, read_file,
-                 run_cases, scaled, stop_if_running, visible_windows, wait_until, write_file,
-                 xdotool)
+                 run_cases, scaled, screenshot, stop_if_running, visible_windows, wait_until,
+                 write_file, xdotool)
 import actions
 
 TITLE = "Ends Itself"
@@ -67,18 +67,21 @@ class Run:
         self.read_to = 0
         self.origin = None
 
-    def line(self, pattern):
-        """Waits for a line matching the pattern after the last one found;
+    def line(self, pattern, anywhere=False):
+        """Waits for a line matching the pattern after the last one found
+        (anywhere: in the whole output, leaving the place as it is);
         answers the match."""
         deadline = time.time() + scaled(WAIT_SECONDS)
         out = self.out
         with out.changed:
             while True:
                 text = out.data.decode("latin-1")
-                for match in re.finditer(r"^(.*)\n", text[self.read_to:], re.M):
+                start = 0 if anywhere else self.read_to
+                for match in re.finditer(r"^(.*)\n", text[start:], re.M):
                     found = re.fullmatch(pattern, match.group(1))
                     if found:
-                        self.read_to += match.end()
+                        if not anywhere:
+                            self.read_to += match.end()
                         return found
                 if out.ended or time.time() > deadline:
                     raise AssertionError("no line %r (%s); output:\n%s" % (
@@ -303,23 +306,9 @@ FOCUS.update(RadioButton=focus_by_click, Listbox=click_at(*LIST_ROW[0]))
 
 # Cases that fail for faults being mended elsewhere, with the fault: they
 # are run, and their failure is reported but does not fail the test.
-ITEM1 = "issue 90 item 1: the menu bar's handler and the focused view outlive the window"
-ITEM3 = "issue 90 item 3: a pane's widget destroyed inside its own signal emission"
 KNOWN = {
-    r".*\.quit-menu\.mouse": ITEM1,
-    r"(EditField|TextArea)\.EnableMenuItems\..*": ITEM1,
-    r"(EditField|TextArea)\.TextChange\..*": ITEM3,
-    r"(EditField|TextArea)\.MouseDown\.control": "issue 90: the edit field's MouseDown unguarded",
-    # The same destruction, in the drop-down list's pick and the entry's typing.
-    r"(PopupMenu|ComboBox)\.Change\..*": ITEM3,
-    r"ComboBox\.TextChanged\..*": ITEM3,
-    r"TabPanel\.Change\..*": ITEM3,
-    r"(ScrollBar|Slider)\.ValueChanged\..*": ITEM3,
-    r"Listbox\.(CellClick|KeyDown|GotFocus|EnableMenuItems)\.control": "issue 90 item 2",
-    r"Listbox\.EnableMenuItems\..*": ITEM1,
-    # Open: raised neither by these steps nor, it seems, by the list at all.
-    r"Listbox\.(ExpandRow|CollapseRow|ConstructContextualMenu)\..*":
-        "open: the event never came (the triangle's place is not checked)",
+    r"Listbox\.ConstructContextualMenu\..*":
+        "the list takes a right click as a selecting click and offers it to no one",
     r"Canvas\.(GotFocus|LostFocus|KeyDown|EnableMenuItems|quit-menu)\..*":
         "open: the canvas did not take the focus by Tab from the edit field",
 }
@@ -374,6 +363,11 @@ def play(args, display, app, folder, cls, event, action):
             run.line("ending %s" % event)
             if action == "control":
                 run.line("control closed")
+                if event == "EnableMenuItems":
+                    # The menu that asked is open and holds the keyboard
+                    # (whether it showed before or after the closing).
+                    run.line(r"menu open -?\d+ -?\d+", anywhere=True)
+                    run.key("Escape")
                 run.key("alt+F4")
         else:
             if FOCUS[cls]:
@@ -382,6 +376,9 @@ def play(args, display, app, folder, cls, event, action):
             (quit_with_mouse if action == "mouse" else quit_with_keys)(run)
         status = process.wait(scaled(WAIT_SECONDS))
     except (AssertionError, subprocess.TimeoutExpired) as failure:
+        # The screen as the case left it, for people to look at.
+        screenshot(display, args.screenshots, "ends_itself-%s.%s.%s" % (cls, event or "quit-menu",
+                                                                         action))
         stop_if_running(process)
         raise AssertionError("%s\nstatus %s\n--- stdout\n%s--- stderr\n%s" % (
             failure, process.returncode, run.out.bytes(10).decode("latin-1"),
