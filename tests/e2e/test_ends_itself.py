@@ -309,8 +309,6 @@ FOCUS.update(RadioButton=focus_by_click, Listbox=click_at(*LIST_ROW[0]))
 KNOWN = {
     r"Listbox\.ConstructContextualMenu\..*":
         "the list takes a right click as a selecting click and offers it to no one",
-    r"Canvas\.(GotFocus|LostFocus|KeyDown|EnableMenuItems|quit-menu)\..*":
-        "open: the canvas did not take the focus by Tab from the edit field",
 }
 
 
