@@ -66,6 +66,7 @@ class Run:
         self.out = actions.Output(process.stdout)
         self.read_to = 0
         self.origin = None
+        self.pointer = None
 
     def line(self, pattern, anywhere=False):
         """Waits for a line matching the pattern after the last one found
@@ -96,7 +97,12 @@ class Run:
         return left + x, top + y + (dy if content else 0)
 
     def move(self, x, y, content=True):
-        self.xdo("mousemove", "--sync", *self.root(x, y, content))
+        # xdotool's --sync waits for the pointer to move: a move to where
+        # it already is would wait for its time-out.
+        point = self.root(x, y, content)
+        if point != self.pointer:
+            self.xdo("mousemove", "--sync", *point)
+            self.pointer = point
 
     def hover(self, x, y):
         """Moves there as a hand does: two motions a pixel apart."""
@@ -356,6 +362,7 @@ def play(args, display, app, folder, cls, event, action):
         xdotool(display, "windowactivate", "--sync", windows[0])
         # The pointer starts outside the window, wherever the last case left it.
         xdotool(display, "mousemove", "--sync", 1, 1)
+        run.pointer = (1, 1)
         if action in ACTIONS:
             EVENTS[cls][event](run)
             run.line("ending %s" % event)
