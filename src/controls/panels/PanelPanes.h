@@ -87,6 +87,7 @@ class TabPanel : public PanelPane {
       : PanelPane(parent, panelIndex, bounds, control), mDelegate(delegate) {}
 
   bool IsTabPanel() override { return true; }
+  bool SpareQueryD() override { return false; }
   int32_t CurrentPage() override { return GetCurrentTab(); }
 
   // Tabs count from 0 in the operations below; the current tab from 1.

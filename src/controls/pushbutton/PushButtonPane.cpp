@@ -30,6 +30,7 @@ class PushButtonGTK : public PushButton {
   void Push() override;
   void SetCaption(const string& caption) override;
   void SetFont(const FontSpec& font) override;
+  void BoundsChanged() override { ShowCaption(mCaption); }
 
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   void MouseUp(int32_t x, int32_t y) override;
@@ -41,6 +42,11 @@ class PushButtonGTK : public PushButton {
   void DrawChildren(Graphics* port) override;
 
  private:
+  // The label shows what its room can of the caption: the pane keeps the
+  // whole, the label lays out no more than shows.
+  void ShowCaption(const string& caption) {
+    GTKSetLabelShownText(Label(), caption, &mFont, Width(), Height(), false);
+  }
   bool Pressable() const { return Enabled() && Shown(); }
   // The delegate, unless there is none or the pane is closing (its
   // control, and with it the delegate, may be gone).
@@ -88,7 +94,7 @@ void PushButtonGTK::Push() {
 }
 
 void PushButtonGTK::SetCaption(const string& caption) {
-  GTKSetLabelTextWithMnemonic(Label(), caption, &mFont);
+  ShowCaption(caption);
   mCaption = caption;
 }
 
@@ -97,7 +103,7 @@ void PushButtonGTK::SetCaption(const string& caption) {
 void PushButtonGTK::SetFont(const FontSpec& font) {
   mFont = font;
   GTKSetPaneFont(Label(), font);
-  GTKSetLabelTextWithMnemonic(Label(), mCaption, &mFont);
+  ShowCaption(mCaption);
 }
 
 bool PushButtonGTK::MouseDown(int32_t x, int32_t y, int32_t) {
@@ -151,7 +157,7 @@ void PushButtonGTK::DrawChildren(Graphics* port) {
     gtk_paint_box(widget->style, drawable, state, GTK_SHADOW_OUT, &area, widget, nullptr, area.x,
                   area.y, area.width, area.height);
     port->SetFont(mFont);
-    string text = CaptionStripAmpersandCopy(mCaption, nullptr);
+    string text = CaptionStripAmpersandCopy(port->ShownPart(mCaption, Width(), false, nullptr), nullptr);
     int32_t h = std::max(0, (Width() - port->StringWidth(text)) / 2);
     int32_t v = (Height() - port->TextHeight()) / 2;
     if (GtkWidget* label = Label())

@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "database/builtin/Blobs.h"
@@ -119,16 +121,18 @@ bool DecodeEntry(qndbFile* file, const qndb::ColumnEntry& e, SqlComparand* v, st
     case QN_DB_TYPE_BINARY:
     case QN_DB_TYPE_BLOB:
     case QN_DB_TYPE_LONG_BINARY: {
-      if (e.length == 4) {
-        QN::Handle h = QndbReadBlob(file, qndb::Load32(e.value));
-        if (!h) return false;
-        blob->assign(*h, (size_t)QN::GetHandleSize(h));
-        QN::DisposeHandle(h);
-        v->text = blob->data();
-        v->length = blob->size();
-        return true;
+      // A row holds a BLOB by its 4-byte id, nothing else.
+      if (e.length != 4) {
+        qndb::Damaged(file, "a BLOB value is not well formed");
+        return false;
       }
-      break;
+      QN::Handle h = QndbReadBlob(file, qndb::Load32(e.value));
+      if (!h) return false;
+      blob->assign(*h, (size_t)QN::GetHandleSize(h));
+      QN::DisposeHandle(h);
+      v->text = blob->data();
+      v->length = blob->size();
+      return true;
     }
     default:
       break;
@@ -195,21 +199,127 @@ bool EqualityKeyField(const qndbCondition* c, std::string* key) {
   return qndb::AppendKeyField(key, &e);
 }
 
+// The key prefix of the rows "column LIKE pattern" keeps, for a text
+// column: the pattern's literal start (up to its first "%" or "_"), whose
+// bytes every value it matches starts with, in the key's collated form
+// without the field's end (a byte-for-byte match: no function applied).
+bool LikeKeyPrefix(const qndbCondition* c, std::string* key) {
+  if (c->type != QN_DB_TYPE_TEXT || c->function != kSqlNoFunction) return false;
+  const std::string& pattern = c->literal.text;
+  size_t literal = pattern.find_first_of("%_");
+  if (literal == std::string::npos) literal = pattern.size();
+  if (literal == 0) return false;
+  key->push_back(1);
+  for (size_t i = 0; i < literal; i++)
+    key->push_back((char)qndbCollationTable[(uint8_t)pattern[i]]);
+  return true;
+}
+
 // The key prefix of the rows the condition can keep, when an equality on
-// the table's first key column stands alone or in the chain of ANDs at the
-// top of the condition; empty when the whole table must be read.
-std::string KeyPrefix(const qndbTableInfo* info, const qndbCondition* node) {
+// the table's first key column (or else a LIKE with a literal start on a
+// text one) stands alone or in the chain of ANDs at the top of the
+// condition; empty when no prefix bounds the rows. *whole: the prefix is a
+// whole key field (an equality).
+std::string KeyPrefix(const qndbTableInfo* info, const qndbCondition* node, bool* whole) {
+  *whole = false;
   if (info->keyCount == 0) return std::string();
+  std::string like;
   while (node) {
     const qndbCondition* c = node->op == kSqlAnd ? node->left : node;
     std::string key;
-    if (c && c->op == kSqlEqual && c->columnIndex == info->keyColumn[0] &&
-        EqualityKeyField(c, &key))
-      return key;
+    if (c && c->columnIndex == info->keyColumn[0]) {
+      if (c->op == kSqlEqual && EqualityKeyField(c, &key)) {
+        *whole = true;
+        return key;
+      }
+      if (c->op == kSqlLike && like.empty() && LikeKeyPrefix(c, &key)) like = key;
+    }
     if (node->op != kSqlAnd) break;
     node = node->right;
   }
-  return std::string();
+  return like;
+}
+
+// The first key field of an integer column holding v.
+std::string IntegerKeyField(uint32_t type, int64_t v) {
+  uint8_t bytes[4];
+  qndb::ColumnEntry e;
+  e.type = (uint8_t)type;
+  e.value = bytes;
+  if (type == QN_DB_TYPE_SMALLINT) {
+    qndb::Store16(bytes, (uint16_t)(int16_t)v);
+    e.length = 2;
+  } else {
+    qndb::Store32(bytes, (uint32_t)(int32_t)v);
+    e.length = 4;
+  }
+  std::string key;
+  qndb::AppendKeyField(&key, &e);
+  return key;
+}
+
+// The range of the first key column that the comparisons in the chain of
+// ANDs at the top of the condition leave, for a column of an integer type
+// (whose key fields sort as the numbers do): a literal that is no whole
+// number bounds it at the whole numbers inside (a > 1.5 is a >= 2). NULL
+// satisfies no comparison, so a bound of either side leaves out the rows
+// without a value, whose key fields sort first.
+void KeyRange(const qndbTableInfo* info, const qndbCondition* node, qndbTableCursor* cursor) {
+  cursor->rangeStart.clear();
+  cursor->rangeEnd.clear();
+  cursor->rangeEmpty = false;
+  if (info->keyCount == 0) return;
+  uint32_t type = 0;
+  for (const qndbColumnInfo* c = info->columns; c; c = c->next)
+    if (c->index == info->keyColumn[0]) type = c->type;
+  if (type != QN_DB_TYPE_SMALLINT && type != QN_DB_TYPE_INTEGER) return;
+  bool small = type == QN_DB_TYPE_SMALLINT;
+  double lowest = small ? INT16_MIN : INT32_MIN, highest = small ? INT16_MAX : INT32_MAX;
+  double low = lowest, high = highest;
+  bool bounded = false;
+  for (; node; node = node->right) {
+    const qndbCondition* c = node->op == kSqlAnd ? node->left : node;
+    if (c && c->columnIndex == info->keyColumn[0] && c->op != kSqlAnd && c->op != kSqlOr) {
+      double v = c->literal.number;
+      bool ordering = c->op == kSqlGreater || c->op == kSqlNotLess || c->op == kSqlLess ||
+                      c->op == kSqlNotGreater;
+      bounded |= ordering;
+      // No number orders against NaN.
+      if (ordering && std::isnan(v)) cursor->rangeEmpty = true;
+      else if (c->op == kSqlGreater) low = std::max(low, std::floor(v) + 1);
+      else if (c->op == kSqlNotLess) low = std::max(low, std::ceil(v));
+      else if (c->op == kSqlLess) high = std::min(high, std::ceil(v) - 1);
+      else if (c->op == kSqlNotGreater) high = std::min(high, std::floor(v));
+    }
+    if (node->op != kSqlAnd) break;
+  }
+  if (!bounded) return;
+  if (cursor->rangeEmpty || low > high || low > highest || high < lowest) {
+    cursor->rangeEmpty = true;
+    return;
+  }
+  // From the first value (after the rows without one) to the last.
+  cursor->rangeStart = low > lowest ? IntegerKeyField(type, (int64_t)low) : std::string(1, '\1');
+  if (high < highest) cursor->rangeEnd = IntegerKeyField(type, (int64_t)high);
+}
+
+// How the walk over the rows is bounded: by a key prefix, else by a range
+// of the first key column.
+void PlanWalk(qndbTableCursor* cursor) {
+  cursor->keyPrefix = KeyPrefix(cursor->info, cursor->condition, &cursor->keyPrefixWhole);
+  if (cursor->keyPrefix.empty()) {
+    KeyRange(cursor->info, cursor->condition, cursor);
+  } else {
+    cursor->rangeStart.clear();
+    cursor->rangeEnd.clear();
+    cursor->rangeEmpty = false;
+  }
+}
+
+// Where the walk starts: the prefix, the range's start, or the table's
+// first row (an empty key).
+const std::string& WalkStart(const qndbTableCursor* cursor) {
+  return cursor->keyPrefix.empty() ? cursor->rangeStart : cursor->keyPrefix;
 }
 
 }  // namespace
@@ -217,7 +327,8 @@ std::string KeyPrefix(const qndbTableInfo* info, const qndbCondition* node) {
 // After a seek of the key prefix (ahead: a live row has it) or on a row of
 // it (nothing ahead).
 static void NoteKeyWalk(qndbTableCursor* cursor, bool ahead) {
-  cursor->keyWalkOver = cursor->info->keyCount == 1 && !cursor->keyPrefix.empty() && !ahead;
+  cursor->keyWalkOver = cursor->info->keyCount == 1 && !cursor->keyPrefix.empty() &&
+                        cursor->keyPrefixWhole && !ahead;
   cursor->keyWalkMark = QndbCursorChangeMark(cursor);
 }
 
@@ -234,7 +345,13 @@ bool EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
   if (!node) return true;
   if (!row) return false;
   qndb::ColumnEntry e;
-  bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e);
+  bool damaged = false;
+  bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e, &damaged);
+  // Entries that cannot be read are no NULL, and satisfy nothing.
+  if (damaged) {
+    qndb::Damaged(file, "a row's values are not well formed");
+    return false;
+  }
   if (node->op == kSqlIsNull) return !has;
   if (node->op == kSqlIsNotNull) return has;
   return has && CompareEntry(file, node, e);
@@ -259,6 +376,20 @@ bool RowHasKeyPrefix(qndbTableCursor* cursor, const uint8_t* row, uint32_t lengt
   }
   return qndb::KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
                             (const uint8_t*)prefix.data(), (uint32_t)prefix.size());
+}
+
+// Whether the row's first key field is past the end of the cursor's
+// range. True with *damaged for entries that cannot be read.
+bool RowPastRange(qndbTableCursor* cursor, const uint8_t* row, uint32_t length, bool* damaged) {
+  std::string& key = cursor->keyScratch;
+  key.clear();
+  qndb::ColumnEntry entry;
+  bool found = length >= QN_DB_ROW_RECORD_LENGTH &&
+               qndb::FindColumn(row, length, cursor->info->keyColumn[0], &entry, damaged);
+  if (length < QN_DB_ROW_RECORD_LENGTH || *damaged ||
+      !qndb::AppendKeyField(&key, found ? &entry : nullptr))
+    return *damaged = true;
+  return qndb::CompareKeys(key, cursor->rangeEnd) > 0;
 }
 
 }  // namespace
@@ -308,10 +439,10 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
     cursor->tree = FindTableTree(engine->file, string(tree), nullptr, info->keyColumn,
                                  info->keyCount);
     ok = cursor->tree != nullptr;
-    if (ok) cursor->keyPrefix = KeyPrefix(info, cursor->condition);
+    if (ok) PlanWalk(cursor);
     bool duplicate;
-    if (ok && !cursor->keyPrefix.empty()) {
-      ok = cursor->tree->Seek(cursor->keyPrefix, &duplicate);
+    if (ok && !WalkStart(cursor).empty() && !cursor->rangeEmpty) {
+      ok = cursor->tree->Seek(WalkStart(cursor), &duplicate);
       NoteKeyWalk(cursor, duplicate);
     }
     if (!ok) QndbStoreFailed(engine, kStoreDamaged, kQndbTreeMissing);
@@ -338,11 +469,21 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   if (!cursor->tree) return false;
   WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
-  if (cursor->keyPrefix.empty()) {
-    // A whole table: each row is pinned once, to be stepped to and tested.
+  if (cursor->keyPrefix.empty() && !cursor->rangeEmpty) {
+    // A whole table, or from the start of a range to its end: each row is
+    // pinned once, to be stepped to, placed against the range and tested.
     cursor->keyWalkOver = false;
+    bool ends = !cursor->rangeEnd.empty();
     uint32_t length;
     while (const uint8_t* row = cursor->tree->StepMatchingRecord(&length)) {
+      bool damaged = false;
+      if (ends && RowPastRange(cursor, row, length, &damaged)) {
+        cursor->tree->ReleaseCurrent();
+        // The tree reports a key it cannot read.
+        std::string key;
+        if (damaged) cursor->tree->CurrentKey(&key);
+        break;
+      }
       bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
       cursor->tree->ReleaseCurrent();
       if (keep) {
@@ -416,13 +557,18 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
   }
   *type = (uint8_t)t;
   if (t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY) {
-    if (n == 4) {
-      uint32_t id;
-      memcpy(&id, v, 4);
-      cursor->blob = QndbReadBlob(cursor->engine->file, id);
-      if (!cursor->blob)
-        StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
+    // A row holds a BLOB by its 4-byte id; any other length is damage, not
+    // an empty value.
+    if (n != 4) {
+      qndb::Damaged(cursor->engine->file, "a BLOB value is not well formed");
+      StepFailed(cursor, kQndbRowsUnreadable);
+      *type = 0;
+      return;
     }
+    uint32_t id;
+    memcpy(&id, v, 4);
+    cursor->blob = QndbReadBlob(cursor->engine->file, id);
+    if (!cursor->blob) StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
     *value = cursor->blob ? *cursor->blob : nullptr;
     *length = cursor->blob ? QN::GetHandleSize(cursor->blob) : 0;
     return;
@@ -507,12 +653,19 @@ bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* conditi
     QndbFreeCondition(cursor->condition);
     cursor->condition = copy;
   }
-  cursor->keyPrefix = ok ? KeyPrefix(cursor->info, cursor->condition) : std::string();
+  if (ok) {
+    PlanWalk(cursor);
+  } else {
+    cursor->keyPrefix.clear();
+    cursor->rangeStart.clear();
+    cursor->rangeEnd.clear();
+    cursor->rangeEmpty = false;
+  }
   // A walk seeks the start of its rows even without a key prefix: a tree
   // kept from an earlier walk stands somewhere in the table.
   bool duplicate = true;
   cursor->keyWalkOver = false;
-  if (ok && ReopenTree(cursor) && (!walk || cursor->tree->Seek(cursor->keyPrefix, &duplicate))) {
+  if (ok && ReopenTree(cursor) && (!walk || cursor->tree->Seek(WalkStart(cursor), &duplicate))) {
     if (walk) NoteKeyWalk(cursor, duplicate);
     return true;
   }

@@ -42,16 +42,15 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const str
   std::vector<SqlSortKey> keys = select->keys;
   std::vector<SqlSelectColumn> columns = select->columns;
   SqlRowSource* rows = SqlOpenJoin(db, builtin, std::move(select));
-  if (!keys.empty()) {
-    rows = SqlOpenSorted(rows, keys, &error);
-    if (!rows) {
-      SqlSetError(db, error);
-      return false;
-    }
-  }
   if (grouped) {
-    rows = SqlOpenGroup(rows, columns, visible, keys.empty() ? -1 : keys[0].index);
+    rows = SqlOpenGroupedBy(rows, columns, visible, keys, &error);
     hidden = 0;
+  } else if (!keys.empty()) {
+    rows = SqlOpenSorted(rows, keys, &error);
+  }
+  if (!rows) {
+    SqlSetError(db, error);
+    return false;
   }
   *handle = SqlNewResultCursor(rows, hidden);
   *table = SqlResultCursorTable();

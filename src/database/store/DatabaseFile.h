@@ -27,6 +27,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "database/store/DatabaseFileFormat.h"
@@ -137,6 +138,12 @@ class qndbFile {
   // The file could not be put back after a failed commit: only closing it
   // is left (the next open repairs it from the journal).
   bool broken = false;
+
+  // The directory keys of the tables found by name (the name's bytes as
+  // asked for), so that the next look seeks instead of walking the
+  // directory; emptied when a table is made or a transaction rolled back,
+  // and each checked when used.
+  std::unordered_map<std::string, std::string> tableKeys;
 
   qndbStoreError error;
   qndbRecovery recovery;

@@ -70,6 +70,7 @@ void DiscardTransaction(qndbFile* file) {
   }
   file->blockCount = file->committedBlockCount;
   file->directoryRoot = file->committedDirectoryRoot;
+  file->tableKeys.clear();
   file->currentTransaction++;
   file->transactionOpen = false;
   file->dirtiedHead = -1;

@@ -135,6 +135,14 @@ bool qndbTree::Belongs(uint32_t block, bool root) {
     }
   }
   if (fits && tag == mLeafTag) fits = owner == mLeafOwner;
+  // A root index starts with the record of the empty key, which leads to
+  // the tree's first blocks; an index block from further right does not.
+  if (fits && root && tag == QN_DB_TAG_INDEX) {
+    uint8_t* b = GetBlock(mFile, block);
+    if (!b) return Fail();
+    fits = BlockUsed(b) > 0 && RecordLength(BlockData(b)) == QN_DB_INDEX_RECORD_LENGTH;
+    ReleaseBlock(mFile, b);
+  }
   if (fits) return true;
   Damaged(mFile, "a tree holds a block of another tree");
   return Fail();
@@ -168,8 +176,39 @@ bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block) {
     Damaged(mFile, "an index names a block twice");
     return Fail();
   }
-  if (!Belongs(block, false)) return false;
+  if (!Belongs(block, false) || !FollowsLastLeaf(*walk, block)) return false;
   stack->push_back({block, 0});
+  return true;
+}
+
+// The live records of a tree stand in key order from leaf to leaf (within
+// a leaf, a deleted record may stand out of it: an insertion goes after
+// deleted records of larger keys). A leaf copied or moved over another of
+// the same tree keeps its owner and tag but not that order: its rows do
+// not follow the leaf before it. A walk remembers the last live key of the
+// leaf it leaves, and the next leaf it enters must not start below it.
+bool qndbTree::FollowsLastLeaf(const Walk& walk, uint32_t block) {
+  if (!walk.hasLastKey) return true;
+  BlockPin pin(mFile, block, mLeafTag);
+  if (!pin) return Fail();
+  if (pin.tag != mLeafTag) return true;
+  for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
+    if (!RecordIsLive(pin.data + at)) continue;
+    if (!KeyOf(pin.tag, pin.data + at, RecordLength(pin.data + at), &mKeyScratch)) return false;
+    if (CompareKeys(mKeyScratch, walk.lastKey) >= 0) return true;
+    Damaged(mFile, "a block stands out of its tree's key order");
+    return Fail();
+  }
+  return true;
+}
+
+bool qndbTree::NoteLeafEnd(Walk* walk, const uint8_t* data, uint32_t used) {
+  int64_t last = -1;
+  for (uint32_t at = 0; at < used; at += RecordLength(data + at))
+    if (RecordIsLive(data + at)) last = at;
+  if (last < 0) return true;  // the leaf before it still bounds the next
+  if (!KeyOf(mLeafTag, data + last, RecordLength(data + last), &walk->lastKey)) return false;
+  walk->hasLastKey = true;
   return true;
 }
 
@@ -212,6 +251,7 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
       if (advance && top.offset < pin.used) top.offset += RecordLength(pin.data + top.offset);
       advance = false;
       if (top.offset >= pin.used) {
+        if (pin.tag == mLeafTag && !NoteLeafEnd(walk, pin.data, pin.used)) return Move::kError;
         stack->pop_back();
         advance = true;
         continue;

@@ -121,10 +121,14 @@ class qndbTree {
     // The root, checked to belong to the tree by the walk's first read.
     uint32_t root = 0;
     bool rootChecked = false;
+    // The last live key of the last leaf the walk left.
+    std::string lastKey;
+    bool hasLastKey = false;
     void Clear() {
       count = 0;
       more.clear();
       rootChecked = false;
+      hasLastKey = false;
     }
     // False when the block was entered already.
     bool Enter(uint32_t block) {
@@ -148,6 +152,12 @@ class qndbTree {
   // (root: the tree's root); false with kStoreDamaged otherwise.
   bool Belongs(uint32_t block, bool root);
   bool RootBelongs(Walk* walk);
+  // Whether the block about to be entered, when a leaf, starts its live
+  // records at or above the last live key of the leaf the walk left; false
+  // with kStoreDamaged otherwise (Tree.cpp).
+  bool FollowsLastLeaf(const Walk& walk, uint32_t block);
+  // Remembers the last live key of the leaf the walk leaves.
+  bool NoteLeafEnd(Walk* walk, const uint8_t* data, uint32_t used);
   bool SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus, bool* stopped,
                  bool* equal);
   // The first record of the pinned block that counts (every one, or the

@@ -20,6 +20,16 @@
 class Drawable;
 class Pane;
 
+// What a box of lines lines, each of columns characters, can show of the
+// text: without wraps each line keeps its first columns characters (the
+// rest of a longer line is left out, the lines after it stay), with wraps
+// the whole keeps at most columns * lines characters; either way nothing
+// from the lines-th line end on. Zero-width characters ride along, up to a
+// few per character; "\r\n" is one line end. The text itself when nothing
+// is left out (cut, which may be null, then says false). A label or dialog
+// handed the result costs what it can show, however long the text.
+string TextShownPart(const string& text, int64_t columns, int64_t lines, bool wraps, bool* cut);
+
 // Three 16-bit components; an 8-bit component c is c * 257.
 struct RGBColor {
   uint16_t red;

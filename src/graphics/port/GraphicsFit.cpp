@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <math.h>
 
+#include <string>
+
 #include "builtins/text/CharClassTables.h"
 #include "graphics/port/Graphics.h"
 
@@ -103,7 +105,66 @@ uint32_t CharacterAt(const unsigned char* bytes, int32_t length, int32_t at, uin
   return pair ? 0xFFFD : bytes[at];
 }
 
+// The line ends a layout breaks at: CR, LF, NEL and the line and
+// paragraph separators.
+bool BreaksLine(uint32_t c) { return IsLineEnd(c) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
 }  // namespace
+
+string TextShownPart(const string& text, int64_t columns, int64_t lines, bool wraps, bool* cut) {
+  if (cut) *cut = false;
+  int32_t length = text.Length();
+  if (length <= 0) return text;
+  if (columns < 1) columns = 1;
+  if (lines < 1) lines = 1;
+  const unsigned char* bytes = (const unsigned char*)text.CString();
+  uint32_t encoding = text.Encoding();
+  // Characters (and zero-width ones) left: on this line, or in the whole
+  // when the lines wrap.
+  int64_t budget = wraps ? columns * lines : columns;
+  int64_t zeroWidth = budget * kZeroWidthPerCharacter;
+  int64_t line = 1;
+  bool skipping = false;  // past what this line can show, up to its end
+  bool left = false;      // anything left out
+  std::string kept;
+  int32_t keptFrom = 0, at = 0;
+  while (at < length) {
+    int32_t size;
+    uint32_t code = CharacterAt(bytes, length, at, encoding, &size);
+    if (BreaksLine(code)) {
+      if (line >= lines) break;
+      if (code == '\r' && at + size < length) {
+        int32_t next;
+        if (CharacterAt(bytes, length, at + size, encoding, &next) == '\n') size += next;
+      }
+      ++line;
+      if (skipping) {
+        skipping = false;
+        keptFrom = at;
+      }
+      if (!wraps) {
+        budget = columns;
+        zeroWidth = columns * kZeroWidthPerCharacter;
+      }
+      at += size;
+      continue;
+    }
+    if (!skipping) {
+      bool full = g_unichar_iszerowidth(code) && code != 0xFFFD ? zeroWidth-- <= 0 : budget-- <= 0;
+      if (full) {
+        left = true;
+        if (wraps) break;
+        kept.append((const char*)bytes + keptFrom, at - keptFrom);
+        skipping = true;
+      }
+    }
+    at += size;
+  }
+  if (at >= length && !left) return text;
+  if (cut) *cut = true;
+  if (!skipping) kept.append((const char*)bytes + keptFrom, at - keptFrom);
+  return string(kept.data(), (int32_t)kept.size(), encoding);
+}
 
 string Graphics::ShownPart(const string& text, int32_t room, bool firstLine, bool* cut) {
   if (cut) *cut = false;

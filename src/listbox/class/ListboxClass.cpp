@@ -313,6 +313,10 @@ EventDecl *const kListboxEvents[24] = QN_LISTBOX_EVENT_LIST(gListboxEvents);
 EventDecl *const kOldListboxEvents[24] =
     QN_LISTBOX_EVENT_LIST(gOldListboxEvents);
 
+// Projects made where the list can hide its scroll bars link this setter by
+// name; no property row offers it here, and it does nothing.
+constexpr Routine kUnlistedEntryPoints[] = {QN_ROUTINE(listAutoHideScrollbarSetter)};
+
 constexpr ClassSpec kListboxClass =
     ClassSpec("Listbox", ListBoxClassDefinition, sizeof(ListboxObject))
         .Super(RectControlClassDefinition)
@@ -322,7 +326,8 @@ constexpr ClassSpec kListboxClass =
         .Methods(kMethods)
         .Events(kListboxEvents)
         .HookInstances(kHooks)
-        .Interfaces(kInterfaces);
+        .Interfaces(kInterfaces)
+        .EntryPoints(kUnlistedEntryPoints);
 
 constexpr ClassSpec kOldListboxClass =
     ClassSpec("OldListbox", OldListboxClassDefinition, sizeof(ListboxObject))

@@ -3,6 +3,8 @@
 
 #include "listbox/engine/NuListboxAccess.h"
 #include "runtime/loop/MainLoopViews.h"
+#include "ui/subpane/PaneCall.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 
@@ -25,6 +27,27 @@ enum : int32_t {
 
 bool PointIn(const QN::Rect& r, int32_t x, int32_t y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// A contextual click on the list goes on to the window that holds it, which
+// shows the menu of the control under the point (the list's own, else the
+// window's). The window's menu machinery never comes back to the list's
+// click, but a handler it runs may click contextually again (a modal loop
+// in the menu's action): while an offer is under way, a further contextual
+// click is not offered, so the two cannot feed each other.
+bool gOfferingContextClick = false;
+
+// Offers the click (x, y) to the holding window: kDied when that closed the
+// list, else whether the window took it.
+PaneCallResult OfferContextClick(NuListbox* list, int32_t x, int32_t y, bool* taken) {
+  *taken = false;
+  WindowPane* window = SubPane::GetOwnerWindow(list);
+  if (!window || gOfferingContextClick) return PaneCallResult::kAlive;
+  gOfferingContextClick = true;
+  PaneCallResult result =
+      PaneCallApplication(list, [&] { *taken = window->ContextualMenuKey(x, y); });
+  gOfferingContextClick = false;
+  return result;
 }
 
 // A change is closed only where one is open: every SelectionChanged has
@@ -139,7 +162,11 @@ bool NuListbox::ClickSelect(int32_t x, int32_t y, int32_t modifiers, bool contex
   f.mLastClickContextual = contextual;
   EndOpenChange(this);
   if (Closing()) return true;
-  if (contextual) InvalidateBounds();
+  if (contextual) {
+    InvalidateBounds();
+    bool taken = false;
+    if (OfferContextClick(this, x, y, &taken) == PaneCallResult::kDied || taken) return true;
+  }
   f.mMovedDuringClick = false;
   return true;
 }

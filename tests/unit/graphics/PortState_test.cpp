@@ -192,6 +192,50 @@ TEST(PortState, TheShownPartIsWhatTheRoomCanHoldAtTheNarrowestGlyph) {
   }
 }
 
+// A box of columns x lines keeps each line's start (or, wrapped, a total),
+// the lines that follow a cut line, and nothing from the last line end on.
+TEST(PortState, TheShownPartOfABoxKeepsEachLinesStartAndNoMoreLines) {
+  std::string longLine(1000, 'x');
+  std::string utf16;  // "abc\r\nd" then 100 x "e", little-endian
+  for (char c : std::string("abc\r\nd") + std::string(100, 'e')) utf16 += std::string{c, 0};
+  struct Case {
+    const char* name;
+    string text;
+    int64_t columns, lines;
+    bool wraps;
+    std::string shown;  // UTF-8 (for the UTF-16 case, its bytes' count)
+    bool cut;
+  } cases[] = {
+      {"fits", string("ab\ncd"), 10, 2, false, "ab\ncd", false},
+      {"a long line's start, the lines after it", string((longLine + "\nok").c_str()), 3, 2,
+       false, "xxx\nok", true},
+      {"a long last line", string(("ok\r\n" + longLine).c_str()), 3, 2, false, "ok\r\nxxx", true},
+      {"no line end from the last line on", string("a\nb\nc\nd"), 10, 2, false, "a\nb", true},
+      {"CR LF is one line end", string("a\r\nb\r\nc"), 10, 3, false, "a\r\nb\r\nc", false},
+      {"paragraph separators end lines", Repeated("a\xe2\x80\xa9" "b\xe2\x80\xa9" "c", 1), 10,
+       2, false, "a\xe2\x80\xa9" "b", true},
+      {"wrapped: columns times lines", Repeated("a", 1000), 4, 3, true, std::string(12, 'a'),
+       true},
+      {"wrapped: the line ends still count", string("a\nb\nc"), 10, 2, true, "a\nb", true},
+      {"wrapped: a short text whole", string("ab cd"), 4, 3, true, "ab cd", false},
+      {"no room still keeps one", Repeated("a", 10), 0, 0, false, "a", true},
+      {"by characters, not bytes", Repeated("\xc3\xa9", 100), 3, 1, false,
+       "\xc3\xa9\xc3\xa9\xc3\xa9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool cut = !c.cut;
+    string shown = TextShownPart(c.text, c.columns, c.lines, c.wraps, &cut);
+    EXPECT_EQ(std::string(shown.CString(), shown.Length()), c.shown);
+    EXPECT_EQ(cut, c.cut);
+  }
+  // UTF-16: the line end pair is one, and the second line is cut by units.
+  string text(utf16.data(), (int32_t)utf16.size(), kEncodingUTF16);
+  string shown = TextShownPart(text, 3, 2, false, nullptr);
+  EXPECT_EQ(shown.Encoding(), (uint32_t)kEncodingUTF16);
+  EXPECT_EQ(shown.Length(), 2 * 8);  // "abc\r\nde" "e"
+}
+
 TEST(PortState, CondensedTextMeasuresOnlyWhatCanShowAndEllipsizesWhatWasCut) {
   {
     CountingPort port(5);

@@ -373,6 +373,13 @@ TEST(DamagedFile, EachDamageEndsInAnErrorOrAShorterWalk) {
     else if (!leafB && owner(n) != owner(leafA)) leafB = n;
   }
   ASSERT_TRUE(leafA && leafB);
+  // Another leaf of leafA's tree, which carries the same owner.
+  uint32_t leafC = 0;
+  for (uint32_t n = 1; n < blocks && !leafC; ++n)
+    if (n != leafA && qndb::BlockTag((const uint8_t*)sample.data() + at(n)) == QN_DB_TAG_ROWS &&
+        owner(n) == owner(leafA))
+      leafC = n;
+  ASSERT_TRUE(leafC);
   struct Case {
     const char* what;
     std::function<void(std::string*)> damage;
@@ -396,6 +403,13 @@ TEST(DamagedFile, EachDamageEndsInAnErrorOrAShorterWalk) {
       {"leaves of two trees swapped", [&](std::string* b) {
          b->replace(at(leafA), 8192, sample.substr(at(leafB), 8192));
          b->replace(at(leafB), 8192, sample.substr(at(leafA), 8192));
+       }},
+      // Within one tree, by the key order of its rows from leaf to leaf.
+      {"a leaf copied over another of its own tree",
+       [&](std::string* b) { b->replace(at(leafC), 8192, sample.substr(at(leafA), 8192)); }},
+      {"two leaves of one tree swapped", [&](std::string* b) {
+         b->replace(at(leafA), 8192, sample.substr(at(leafC), 8192));
+         b->replace(at(leafC), 8192, sample.substr(at(leafA), 8192));
        }},
       {"a leaf's owner another tree's",
        [&](std::string* b) { qndb::Store32((uint8_t*)&(*b)[at(leafA) + 4], owner(leafB)); }},
