@@ -312,10 +312,7 @@ FOCUS.update(RadioButton=focus_by_click, Listbox=click_at(*LIST_ROW[0]))
 
 # Cases that fail for faults being mended elsewhere, with the fault: they
 # are run, and their failure is reported but does not fail the test.
-KNOWN = {
-    r"Listbox\.ConstructContextualMenu\..*":
-        "the list takes a right click as a selecting click and offers it to no one",
-}
+KNOWN = {}
 
 
 def known(name):
@@ -335,6 +332,22 @@ def quit_with_keys(run):
     run.key("alt+f")
     run.line(r"menu open -?\d+ -?\d+")
     run.key("Return")
+
+
+def close_window(run, window):
+    """Closes the window through the window manager (Alt+F4), as often as
+    it takes within the wait: a window manager still starting on a busy
+    machine may not have its keys yet for the first case of a display."""
+    deadline = time.time() + scaled(WAIT_SECONDS)
+    while True:
+        xdotool(run.display, "windowactivate", "--sync", window)
+        run.key("alt+F4")
+        try:
+            run.process.wait(min(scaled(3), max(0.1, deadline - time.time())))
+            return
+        except subprocess.TimeoutExpired:
+            if time.time() > deadline:
+                raise
 
 
 def play(args, display, app, folder, cls, event, action):
@@ -373,7 +386,7 @@ def play(args, display, app, folder, cls, event, action):
                     # (whether it showed before or after the closing).
                     run.line(r"menu open -?\d+ -?\d+", anywhere=True)
                     run.key("Escape")
-                run.key("alt+F4")
+                close_window(run, windows[0])
         else:
             if FOCUS[cls]:
                 FOCUS[cls](run)
