@@ -67,6 +67,7 @@ class Run:
         self.read_to = 0
         self.origin = None
         self.pointer = None
+        self.event = None
 
     def line(self, pattern, anywhere=False):
         """Waits for a line matching the pattern after the last one found
@@ -127,6 +128,11 @@ class Run:
         self.xdo("mousedown", 1)
         for step in range(1, 6):
             self.move(x1 + (x2 - x1) * step // 5, y1 + (y2 - y1) * step // 5)
+        if self.event == "MouseDrag":
+            # The button stays down until the drag is seen, as a hand holds
+            # it: a program slow to take the motions (a sanitizer build on a
+            # busy machine) finds the button up and no drag.
+            self.line("ending MouseDrag", anywhere=True)
         self.xdo("mouseup", 1)
 
     # --- the target
@@ -361,6 +367,7 @@ def play(args, display, app, folder, cls, event, action):
                                stderr=subprocess.PIPE)
     errors = actions.Output(process.stderr)
     run = Run(display, process, PLACES[cls])
+    run.event = event
     try:
         dy, tx, ty = (int(v) for v in run.line(r"ready (-?\d+) (-?\d+) (-?\d+)").groups())
         windows = []
