@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds, and runs the sample applications
-# (tests/apps/hello.c, the window of tests/apps/window_sample.c, then the
-# form of tests/apps/form_sample.c, each linked into an image appended to
+# (tests/apps/hello/hello.c, the window of tests/apps/window_sample/window_sample.c, then the
+# form of tests/apps/form_sample/form_sample.c, each linked into an image appended to
 # apprunner). Without a display the windows open on a virtual one and are
 # saved as build/screenshots/sample_window.png and sample_form.png.
 set -euo pipefail

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs a sample window application (tests/apps/window_sample.c, or
-tests/apps/form_sample.c with --title and --name). With a display (DISPLAY
+"""Runs a sample window application (tests/apps/window_sample/window_sample.c, or
+tests/apps/form_sample/form_sample.c with --title and --name). With a display (DISPLAY
 set) its window opens there; without one it runs on a virtual display (Xvfb,
 with openbox when installed) and the window is saved as a screenshot,
 SCREENSHOTS/NAME.png (sample_window.png by default). Either way the

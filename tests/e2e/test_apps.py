@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs one sample application of tests/apps as a user would and checks how
-it ended against the files beside its source, tests/apps/NAME.*:
+it ended against the files beside its source, tests/apps/NAME/NAME.*:
 
     NAME.expected  its standard output, byte for byte (the file that makes
                    NAME a case: tests/e2e/CMakeLists.txt adds one test
@@ -84,7 +84,7 @@ class Case:
 
     def __init__(self, name, sources=SOURCES):
         self.name = name
-        self.base = os.path.join(sources, name)
+        self.base = os.path.join(sources, name, name)
         self.stdout = self.read(".expected")
         if self.stdout is None:
             raise AssertionError("%s.expected is missing" % self.base)

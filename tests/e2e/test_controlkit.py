@@ -2,7 +2,7 @@
 """End-to-end test of libQNControlKit's simple controls: the
 "controlkit_window" application carries the real library as a 'QNPl'
 resource and shows image wells, placards, popup arrows and separators in a
-white window (tests/apps/controlkit_window.c). The test probes the window's
+white window (tests/apps/controlkit_window/controlkit_window.c). The test probes the window's
 pixels: a picture larger than its well drawn from the inner top left corner
 (its red corner shows there), a smaller one centred, the well's sunken
 frame; a raised, a pressed and a disabled placard (the disabled one flat,

@@ -2,7 +2,7 @@
 """End-to-end test of libQNControlKit's bevel button with the real pointer:
 the "controlkit_bevel" application carries the real library as a 'QNPl'
 resource and shows bevel buttons in a white window
-(tests/apps/controlkit_bevel.c).
+(tests/apps/controlkit_bevel/controlkit_bevel.c).
 
 A new button's caption is the default one, centred, CaptionAlign 3; a
 push button fires Action on a click; a toggle (Bevel 7) inverts Value on

@@ -2,7 +2,7 @@
 """End-to-end test of libQNControlKit's clicked controls with the real
 pointer: the "controlkit_clicks" application carries the real library as a
 'QNPl' resource and shows disclosure triangles and little arrows in a white
-window (tests/apps/controlkit_clicks.c).
+window (tests/apps/controlkit_clicks/controlkit_clicks.c).
 
 Disclosure triangles: setting Value from code fires Action even when the
 value stays; a click inside toggles Value and fires Action once, and the

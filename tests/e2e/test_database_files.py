@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Database files as programs meet them outside one process
-(tests/apps/database_writer.c, through apprunner):
+(tests/apps/database_writer/database_writer.c, through apprunner):
 
   two_programs  while one program has a database file open, a second one is
                 refused with an error, and its CreateDatabaseFile leaves the

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""End-to-end tests of the debugger link: a debug image of tests/apps/debuggee.c
+"""End-to-end tests of the debugger link: a debug image of tests/apps/debuggee/debuggee.c
 (linked here with imagelink --debug) runs against this script, which plays
 the development environment: it listens where the environment listens and
 speaks the link's protocol (src/runtime/debugger/DebuggerProtocol.h).

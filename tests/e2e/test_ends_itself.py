@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A control that ends itself from its own events, by every path: the
-"ends_itself" application (tests/apps/ends_itself.c) shows one control of a
+"ends_itself" application (tests/apps/ends_itself/ends_itself.c) shows one control of a
 class, and the handler of one of its events closes the control, closes its
 window or quits the application; the user raises the event with the real
 pointer and keyboard (xdotool, under openbox). Besides, with the control

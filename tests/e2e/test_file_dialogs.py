@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""End-to-end test of the file dialogs (tests/apps/file_dialogs.c): the
+"""End-to-end test of the file dialogs (tests/apps/file_dialogs/file_dialogs.c): the
 application shows a dialog on a virtual display with a window manager; the
 driver waits for it, saves a screenshot, answers it with the keyboard (a
 typed path and Return, or Escape) and checks what the application printed.

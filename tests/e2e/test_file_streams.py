@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """End-to-end test of FolderItem, the text streams and BinaryStream as a
-compiled application calls them (tests/apps/file_streams.c): the
+compiled application calls them (tests/apps/file_streams/file_streams.c): the
 application runs from a temporary folder; its output is compared line by
 line and the files it wrote are checked byte by byte on disk.
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """End-to-end test of the file-system side of FolderItems, reached as
-plug-ins reach it (tests/apps/folder_items.c): names that a shell would run
+plug-ins reach it (tests/apps/folder_items/folder_items.c): names that a shell would run
 stay names, a tree is deleted, permissions round-trip, a relative path lands
 beside the application (also when it was started through PATH), save
 information has its stored layout, URLs and Launch.

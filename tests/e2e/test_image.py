@@ -77,7 +77,7 @@ class ImageTests:
     def loose_application(self, folder):
         # A whole application (arrays: its data relocations, handlers and
         # class records) from loose block files read by a bare apprunner
-        # ends as its appended image does (tests/apps/arrays.*).
+        # ends as its appended image does (tests/apps/arrays/arrays.*).
         self.copy_loose("arrays", folder)
         check_app(AppCase("arrays"), self.runner.run(self.apprunner, cwd=folder))
 

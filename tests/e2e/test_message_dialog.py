@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""End-to-end test of MsgBox and MessageDialog (tests/apps/message_dialogs.c)
+"""End-to-end test of MsgBox and MessageDialog (tests/apps/message_dialogs/message_dialogs.c)
 on a virtual display with a window manager, answered with the real
 keyboard:
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end tests of pictures written to files by applications:
-picture_export (tests/apps/picture_export.c) exports a composed picture
+picture_export (tests/apps/picture_export/picture_export.c) exports a composed picture
 through the save dialog, which the driver answers with the keyboard (a
 typed path and Return, or Escape); the file must be a BMP with a 54-byte
-header holding exactly the picture's pixels. shapes (tests/apps/shapes.c)
+header holding exactly the picture's pixels. shapes (tests/apps/shapes/shapes.c)
 saves the picture it drew its shapes into; the driver keeps it as
 shapes_drawn.png among the screenshots for people to look at.
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""End-to-end test of System.Log and ShowURL (tests/apps/system_shell.c),
+"""End-to-end test of System.Log and ShowURL (tests/apps/system_shell/system_shell.c),
 run without a display.
 
 - log_levels: the driver binds the datagram socket /dev/log itself (the

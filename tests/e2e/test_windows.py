@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""End-to-end test of the dialect's windows (tests/apps/window_events.c) on
+"""End-to-end test of the dialect's windows (tests/apps/window_events/window_events.c) on
 a virtual display with a window manager: the opening events in their order,
 geometry set by the program as the window manager sees it and read back, a
 move and a resize by the user (Moved, then Resized, on the next loop turn),
