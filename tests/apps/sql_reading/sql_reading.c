@@ -154,6 +154,16 @@ static void Like(void) {
   Query(U8("select id, name from fruit order by id"));
 }
 
+/* trim, the function the recipe for an SQL function added: the blanks off
+ * both ends of a column's text before it is compared. */
+static void Trim(void) {
+  lib_printf("-- trim\n");
+  Execute(U8("insert into fruit (id, name, qty) values (6, '  fig ', 1)"));
+  Query(U8("select id from fruit where trim(name) = 'fig'"));
+  Query(U8("select id from fruit where name = 'fig'"));
+  Execute(U8("delete from fruit where id = 6"));
+}
+
 static void Columns(void) {
   lib_printf("-- a table has at most 255 columns\n");
   CreateWide("wide", 256);
@@ -190,6 +200,7 @@ void AppMain(void) {
   Execute(U8("insert into fruit (id, name, qty) values (4, 'x\xE2\x82\xAC', 2)"));
   Unread();
   Like();
+  Trim();
   Columns();
   databaseClose(gDb);
   RuntimeUnlockObject(gDb);
