@@ -357,6 +357,27 @@ bool EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
   return has && CompareEntry(file, node, e);
 }
 
+// Every entry of a row met in the table's tree names a column the table
+// has, with a value of that column's type: an entry for another is a row
+// of another table's shape, or entries damaged in place (a length word,
+// a type, a column number), never a value to answer or a row to pass over.
+// False with the file's error set otherwise.
+bool RowFitsTable(qndbFile* file, const qndbTableInfo* info, const uint8_t* row,
+                  uint32_t length) {
+  qndb::RowReader reader(row, length);
+  qndb::ColumnEntry e;
+  while (reader.Next(&e)) {
+    uint8_t type = info->columnType[e.column];
+    if (type == 0 || !TypeFits(e.type, type)) {
+      qndb::Damaged(file, type ? kWrongType : "a row holds a value for a column its table lacks");
+      return false;
+    }
+  }
+  if (!reader.Damaged()) return true;
+  qndb::Damaged(file, "a row's values are not well formed");
+  return false;
+}
+
 // Whether the row's key starts with the cursor's key prefix: its key
 // fields are built only as far as the prefix reaches (mostly the first
 // alone). False with *damaged for entries that cannot be read.
@@ -476,6 +497,10 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
     bool ends = !cursor->rangeEnd.empty();
     uint32_t length;
     while (const uint8_t* row = cursor->tree->StepMatchingRecord(&length)) {
+      if (!RowFitsTable(cursor->engine->file, cursor->info, row, length)) {
+        cursor->tree->ReleaseCurrent();
+        break;
+      }
       bool damaged = false;
       if (ends && RowPastRange(cursor, row, length, &damaged)) {
         cursor->tree->ReleaseCurrent();
@@ -499,6 +524,10 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   const uint8_t* row;
   while (!over && !cursor->keyPrefix.empty() &&
          (row = cursor->tree->StepMatchingRecord(&length))) {
+    if (!RowFitsTable(cursor->engine->file, cursor->info, row, length)) {
+      cursor->tree->ReleaseCurrent();
+      break;
+    }
     bool damaged = false;
     bool inPrefix = RowHasKeyPrefix(cursor, row, length, &damaged);
     if (!inPrefix) {
@@ -690,6 +719,14 @@ bool QndbCursorSeekRow(qndbTableCursor* cursor, const std::string& key) {
     // A row that is not there is no failure; one that cannot be read is.
     if (!cursor->tree) QndbStoreFailed(cursor->engine, kStoreDamaged, kQndbTreeMissing);
     else StepFailed(cursor, kQndbRowsUnreadable);
+    return false;
+  }
+  uint32_t length;
+  const uint8_t* row = cursor->tree->CurrentRecord(&length);
+  bool fits = row && RowFitsTable(cursor->engine->file, cursor->info, row, length);
+  if (row) cursor->tree->ReleaseCurrent();
+  if (!fits) {
+    StepFailed(cursor, kQndbRowsUnreadable);
     return false;
   }
   cursor->onRow = EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition);
