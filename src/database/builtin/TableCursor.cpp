@@ -357,10 +357,12 @@ bool EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
   return has && CompareEntry(file, node, e);
 }
 
-// Every entry of a row met in the table's tree names a column the table
-// has, with a value of that column's type: an entry for another is a row
-// of another table's shape, or entries damaged in place (a length word,
-// a type, a column number), never a value to answer or a row to pass over.
+// Every entry of a row answered from the table's tree names a column the
+// table has, with a value of that column's type: an entry for another is a
+// row of another table's shape, or entries damaged in place (a length
+// word, a type, a column number), never a row to answer. (A row a
+// condition leaves out is not walked: the columns it tests are checked as
+// they are compared, and a scan pays for the walk of its answers alone.)
 // False with the file's error set otherwise.
 bool RowFitsTable(qndbFile* file, const qndbTableInfo* info, const uint8_t* row,
                   uint32_t length) {
@@ -497,10 +499,6 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
     bool ends = !cursor->rangeEnd.empty();
     uint32_t length;
     while (const uint8_t* row = cursor->tree->StepMatchingRecord(&length)) {
-      if (!RowFitsTable(cursor->engine->file, cursor->info, row, length)) {
-        cursor->tree->ReleaseCurrent();
-        break;
-      }
       bool damaged = false;
       if (ends && RowPastRange(cursor, row, length, &damaged)) {
         cursor->tree->ReleaseCurrent();
@@ -510,7 +508,9 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
         break;
       }
       bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
+      bool fits = !keep || RowFitsTable(cursor->engine->file, cursor->info, row, length);
       cursor->tree->ReleaseCurrent();
+      if (!fits) break;
       if (keep) {
         StepFailed(cursor, kQndbRowsUnreadable);
         return cursor->onRow = true;
@@ -524,10 +524,6 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   const uint8_t* row;
   while (!over && !cursor->keyPrefix.empty() &&
          (row = cursor->tree->StepMatchingRecord(&length))) {
-    if (!RowFitsTable(cursor->engine->file, cursor->info, row, length)) {
-      cursor->tree->ReleaseCurrent();
-      break;
-    }
     bool damaged = false;
     bool inPrefix = RowHasKeyPrefix(cursor, row, length, &damaged);
     if (!inPrefix) {
@@ -542,7 +538,9 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
     NoteKeyWalk(cursor, false);
     over = cursor->keyWalkOver;
     bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
+    bool fits = !keep || RowFitsTable(cursor->engine->file, cursor->info, row, length);
     cursor->tree->ReleaseCurrent();
+    if (!fits) break;
     if (keep) {
       StepFailed(cursor, kQndbRowsUnreadable);
       return cursor->onRow = true;
