@@ -26,6 +26,10 @@ struct qndbTableInfo {
   // keyColumn[p - 1] is the column index at primary-key position p.
   uint8_t keyColumn[255] = {};
   uint32_t keyCount = 0;
+  // The type of each column by its index, 0 for an index no column has:
+  // columns are added, never dropped, so a row's entry for any other index
+  // is damage.
+  uint8_t columnType[256] = {};
 };
 
 struct qndbEngine {

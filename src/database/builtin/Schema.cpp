@@ -69,6 +69,7 @@ void FreeColumns(qndbTableInfo* info) {
     delete c;
   }
   info->keyCount = 0;
+  memset(info->columnType, 0, sizeof info->columnType);
 }
 
 bool ReadColumns(qndbEngine* engine, qndbTableInfo* info) {
@@ -90,6 +91,8 @@ bool ReadColumns(qndbEngine* engine, qndbTableInfo* info) {
         c->name = row.name;
         c->allowNull = row.allowNull != 0;
         c->type = (uint32_t)(uint16_t)row.type;
+        if (row.index >= 0 && row.index < 256 && c->type < 256)
+          info->columnType[row.index] = (uint8_t)c->type;
         *tail = c;
         tail = &c->next;
       },
@@ -299,6 +302,7 @@ bool ReloadTableInfo(qndbEngine* engine, qndbTableInfo* info) {
     fresh.columns = nullptr;
     memcpy(info->keyColumn, fresh.keyColumn, sizeof info->keyColumn);
     info->keyCount = fresh.keyCount;
+    memcpy(info->columnType, fresh.columnType, sizeof info->columnType);
   } else {
     FreeColumns(&fresh);
   }

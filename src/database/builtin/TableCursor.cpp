@@ -357,6 +357,29 @@ bool EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
   return has && CompareEntry(file, node, e);
 }
 
+// Every entry of a row answered from the table's tree names a column the
+// table has, with a value of that column's type: an entry for another is a
+// row of another table's shape, or entries damaged in place (a length
+// word, a type, a column number), never a row to answer. (A row a
+// condition leaves out is not walked: the columns it tests are checked as
+// they are compared, and a scan pays for the walk of its answers alone.)
+// False with the file's error set otherwise.
+bool RowFitsTable(qndbFile* file, const qndbTableInfo* info, const uint8_t* row,
+                  uint32_t length) {
+  qndb::RowReader reader(row, length);
+  qndb::ColumnEntry e;
+  while (reader.Next(&e)) {
+    uint8_t type = info->columnType[e.column];
+    if (type == 0 || !TypeFits(e.type, type)) {
+      qndb::Damaged(file, type ? kWrongType : "a row holds a value for a column its table lacks");
+      return false;
+    }
+  }
+  if (!reader.Damaged()) return true;
+  qndb::Damaged(file, "a row's values are not well formed");
+  return false;
+}
+
 // Whether the row's key starts with the cursor's key prefix: its key
 // fields are built only as far as the prefix reaches (mostly the first
 // alone). False with *damaged for entries that cannot be read.
@@ -485,7 +508,9 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
         break;
       }
       bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
+      bool fits = !keep || RowFitsTable(cursor->engine->file, cursor->info, row, length);
       cursor->tree->ReleaseCurrent();
+      if (!fits) break;
       if (keep) {
         StepFailed(cursor, kQndbRowsUnreadable);
         return cursor->onRow = true;
@@ -513,7 +538,9 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
     NoteKeyWalk(cursor, false);
     over = cursor->keyWalkOver;
     bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
+    bool fits = !keep || RowFitsTable(cursor->engine->file, cursor->info, row, length);
     cursor->tree->ReleaseCurrent();
+    if (!fits) break;
     if (keep) {
       StepFailed(cursor, kQndbRowsUnreadable);
       return cursor->onRow = true;
@@ -690,6 +717,14 @@ bool QndbCursorSeekRow(qndbTableCursor* cursor, const std::string& key) {
     // A row that is not there is no failure; one that cannot be read is.
     if (!cursor->tree) QndbStoreFailed(cursor->engine, kStoreDamaged, kQndbTreeMissing);
     else StepFailed(cursor, kQndbRowsUnreadable);
+    return false;
+  }
+  uint32_t length;
+  const uint8_t* row = cursor->tree->CurrentRecord(&length);
+  bool fits = row && RowFitsTable(cursor->engine->file, cursor->info, row, length);
+  if (row) cursor->tree->ReleaseCurrent();
+  if (!fits) {
+    StepFailed(cursor, kQndbRowsUnreadable);
     return false;
   }
   cursor->onRow = EvaluateCondition(cursor->engine->file, cursor->tree, cursor->condition);

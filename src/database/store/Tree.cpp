@@ -109,41 +109,53 @@ bool qndbTree::RootBlock(uint32_t* root) {
   return true;
 }
 
-bool qndbTree::Belongs(uint32_t block, bool root) {
+// The leftmost block of each level, from the root down by the first index
+// record of each: each owns itself (the root, the tree's first leaf, and
+// every root a split replaced, which stays the leftmost of its level), and
+// every other block of its level, split off from it or from one split off
+// it, names it. A root index starts with the record of the empty key, which
+// leads to the tree's first blocks; an index block from further right does
+// not.
+bool qndbTree::FindLevelOwners(uint32_t root) {
+  mOwnersRoot = kOwnerUnknown;
+  mLevelOwners.clear();
+  bool fits = true;
+  for (uint32_t n = root; fits;) {
+    uint8_t* at = GetBlock(mFile, n);
+    if (!at) return Fail();
+    uint32_t tag = BlockTag(at), used = BlockUsed(at), owner = BlockOwner(at);
+    bool emptyFirst = used > 0 && RecordLength(BlockData(at)) == QN_DB_INDEX_RECORD_LENGTH;
+    uint32_t child = tag == QN_DB_TAG_INDEX && used > 0 ? IndexChild(BlockData(at)) : 0;
+    ReleaseBlock(mFile, at);
+    mLevelOwners.push_back(n);
+    fits = owner == n;
+    if (tag == mLeafTag) break;
+    fits = fits && tag == QN_DB_TAG_INDEX && child < mFile->blockCount &&
+           mLevelOwners.size() < 64 && (n != root || emptyFirst);
+    n = child;
+  }
+  if (!fits) {
+    mLevelOwners.clear();
+    Damaged(mFile, "a tree holds a block of another tree");
+    return Fail();
+  }
+  mOwnersRoot = root;
+  return true;
+}
+
+bool qndbTree::Belongs(uint32_t root, uint32_t block, uint32_t depth) {
+  if (root != mOwnersRoot && !FindLevelOwners(root)) return false;
   uint8_t* b = GetBlock(mFile, block);
   if (!b) return Fail();
   uint32_t tag = BlockTag(b), owner = BlockOwner(b);
   ReleaseBlock(mFile, b);
-  bool fits = true;
-  if (root) {
-    fits = owner == block;
-    // The leftmost leaf, by the first index record of each level.
-    for (uint32_t n = block, level = 0; fits && mLeafOwner == kOwnerUnknown; level++) {
-      uint8_t* at = GetBlock(mFile, n);
-      if (!at) return Fail();
-      uint32_t atTag = BlockTag(at), used = BlockUsed(at);
-      uint32_t child = atTag == QN_DB_TAG_INDEX && used > 0 ? IndexChild(BlockData(at)) : 0;
-      uint32_t atOwner = BlockOwner(at);
-      ReleaseBlock(mFile, at);
-      if (atTag == mLeafTag) {
-        fits = atOwner == n;
-        mLeafOwner = n;
-      } else {
-        fits = atTag == QN_DB_TAG_INDEX && used > 0 && child < mFile->blockCount && level < 64;
-        n = child;
-      }
-    }
-  }
-  if (fits && tag == mLeafTag) fits = owner == mLeafOwner;
-  // A root index starts with the record of the empty key, which leads to
-  // the tree's first blocks; an index block from further right does not.
-  if (fits && root && tag == QN_DB_TAG_INDEX) {
-    uint8_t* b = GetBlock(mFile, block);
-    if (!b) return Fail();
-    fits = BlockUsed(b) > 0 && RecordLength(BlockData(b)) == QN_DB_INDEX_RECORD_LENGTH;
-    ReleaseBlock(mFile, b);
-  }
-  if (fits) return true;
+  // A block at its level's depth, of its level's kind, naming its level's
+  // first block: a block of another tree, or of another level of this one,
+  // copied or moved here does not pass.
+  size_t levels = mLevelOwners.size();
+  if (depth < levels && owner == mLevelOwners[depth] &&
+      tag == (depth + 1 == levels ? mLeafTag : (uint32_t)QN_DB_TAG_INDEX))
+    return true;
   Damaged(mFile, "a tree holds a block of another tree");
   return Fail();
 }
@@ -162,7 +174,7 @@ bool qndbTree::Reset(Stack* stack, Walk* walk) {
 bool qndbTree::RootBelongs(Walk* walk) {
   if (walk->rootChecked) return true;
   walk->rootChecked = true;
-  return Belongs(walk->root, true);
+  return Belongs(walk->root, walk->root, 0);
 }
 
 bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block) {
@@ -176,7 +188,9 @@ bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block) {
     Damaged(mFile, "an index names a block twice");
     return Fail();
   }
-  if (!Belongs(block, false) || !FollowsLastLeaf(*walk, block)) return false;
+  if (!Belongs(stack->front().block, block, (uint32_t)stack->size()) ||
+      !FollowsLastLeaf(*walk, block))
+    return false;
   stack->push_back({block, 0});
   return true;
 }

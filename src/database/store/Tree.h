@@ -21,11 +21,13 @@
 // would make it loop or repeat rows), leaves hold the tree's kind of
 // records, and a block belongs to the tree by its owner field: a tree's
 // root owns itself (a tree's first leaf and every new root are made so),
-// and a block split off another keeps that one's owner, so every leaf
-// names the tree's leftmost leaf, which owns itself. A block copied or
-// moved over one of another tree, or whose head was overwritten, so does
-// not pass for one of this tree's. A damaged
-// file ends the operation with false and the file's error kStoreDamaged.
+// and a block split off another keeps that one's owner, while a split
+// leaves the block split at the left. So every block of a level names the
+// level's leftmost block, which owns itself, and every leaf stands at the
+// same depth. A block copied or moved over one of another tree or of
+// another level, or whose head was overwritten, does not pass for one of
+// this tree's there. A damaged file ends the operation with false and the
+// file's error kStoreDamaged.
 #pragma once
 #include <stdint.h>
 
@@ -148,9 +150,11 @@ class qndbTree {
   bool RootBlock(uint32_t* root);
   bool Reset(Stack* stack, Walk* walk);
   bool Push(Stack* stack, Walk* walk, uint32_t block);
-  // Whether the block entered belongs to this tree by its owner field
-  // (root: the tree's root); false with kStoreDamaged otherwise.
-  bool Belongs(uint32_t block, bool root);
+  // Whether the block entered at the depth (0: the root) under the root
+  // belongs to this tree at that level by its owner field and tag; false
+  // with kStoreDamaged otherwise.
+  bool Belongs(uint32_t root, uint32_t block, uint32_t depth);
+  bool FindLevelOwners(uint32_t root);
   bool RootBelongs(Walk* walk);
   // Whether the block about to be entered, when a leaf, starts its live
   // records at or above the last live key of the leaf the walk left; false
@@ -186,10 +190,12 @@ class qndbTree {
   bool mHasFilter = false;
   qndbKeyFilter mFilter;
   uint32_t mLeafTag;
-  // The tree's leftmost leaf, which every leaf names as its owner; found
-  // once, at the first walk from the root.
+  // The leftmost block of each level under the root mOwnersRoot ([0] the
+  // root, back() the first leaf), which every block of its level names as
+  // its owner; found again when the root is another.
   enum : uint32_t { kOwnerUnknown = 0xFFFFFFFFu };
-  uint32_t mLeafOwner = kOwnerUnknown;
+  uint32_t mOwnersRoot = kOwnerUnknown;
+  std::vector<uint32_t> mLevelOwners;
 
   Stack mStack;  // [0] the root, back() the current level
   Walk mWalk;

@@ -468,9 +468,10 @@ TEST_F(TableCursorTest, AValueOfAnotherTypeThanItsColumnsIsDamage) {
 namespace {
 
 // Rows whose values cannot be read as their columns' (entries that do not
-// parse, a BLOB held by anything but its 4-byte id) are damage with the
-// file's error, read as values or tested in a condition: never NULLs or
-// empty BLOBs.
+// parse, a BLOB held by anything but its 4-byte id, an entry for a column
+// the table does not have, a value of another type in a column not read)
+// are damage with the file's error, read as values or tested in a
+// condition: never NULLs, empty BLOBs or rows of another shape.
 TEST_F(TableCursorTest, UnreadableValuesAreDamageNotNullsOrEmptyBlobs) {
   std::map<std::string, uint8_t> index;
   {
@@ -484,6 +485,7 @@ TEST_F(TableCursorTest, UnreadableValuesAreDamageNotNullsOrEmptyBlobs) {
     const char* what;
     std::string row;  // replaces row 4
     SqlBoundCondition* where;
+    bool idOnly = false;  // the cursor reads the id alone, else every column
   };
   std::string nineBytes = Big32(9) + "123456789";
   std::vector<Case> cases = {
@@ -497,6 +499,14 @@ TEST_F(TableCursorTest, UnreadableValuesAreDamageNotNullsOrEmptyBlobs) {
       {"an entry of an unknown type, tested for NULL",
        Row({Int(index["id"], 4), {index["born"], 0x63, "xx"}, Text(index["name"], "n")}),
        Compare(kSqlIsNull, "name", "")},
+      // Columns are added, never dropped: no row holds an entry for an
+      // index no column has.
+      {"an entry for a column the table does not have",
+       Row({Int(index["id"], 4), Text(200, "n")}), nullptr},
+      {"an entry for a column the table does not have, the id alone read",
+       Row({Int(index["id"], 4), Text(200, "n")}), nullptr, true},
+      {"a value of another type in a column not read",
+       Row({Int(index["id"], 4), Int(index["born"], 7)}), nullptr, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -524,7 +534,7 @@ TEST_F(TableCursorTest, UnreadableValuesAreDamageNotNullsOrEmptyBlobs) {
     QndbCommit(engine);
     ASSERT_EQ(engine->errorCode, 0);
 
-    c = Open({"*"}, k.where);
+    c = k.idOnly ? Open({"id"}, k.where) : Open({"*"}, k.where);
     ASSERT_NE(c, nullptr);
     for (int rows = 0; !engine->errorCode && rows < 10 && QndbCursorMoveNext(c); rows++) {
       for (int32_t i = 0; !engine->errorCode && i < QndbCursorColumnCount(c); i++) {

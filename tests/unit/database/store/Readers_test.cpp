@@ -453,4 +453,81 @@ TEST(DamagedFile, EachDamageEndsInAnErrorOrAShorterWalk) {
   }
 }
 
+// A block that fits where it stands by its owner and tag but not by its
+// level (a tree's first leaf swapped with another tree's root index, whose
+// leaves then pass for the first tree's), or a root whose first index
+// record is not the empty key's (the tree's first blocks out of reach):
+// the first step of a walk of the tree meets the damage, before any row.
+TEST(DamagedFile, ABlockOutOfItsLevelIsDamageBeforeAnyRowOfIt) {
+  TempFolder folder;
+  std::string path = folder.File("sample.db");
+  ASSERT_TRUE(BuildSampleDatabase(path, 300));
+  std::string sample = ReadFileBytes(path);
+  auto at = [&](uint32_t n) { return (size_t)64 + n * 8192; };
+  auto block = [&](const std::string& b, uint32_t n) { return (const uint8_t*)b.data() + at(n); };
+  // The roots of the tables, from the directory leaf.
+  std::map<std::string, uint32_t> roots;
+  const uint8_t* directory = block(sample, qndb::Load32((const uint8_t*)sample.data() + 20));
+  ASSERT_EQ(qndb::BlockTag(directory), QN_DB_TAG_DIRECTORY);
+  for (uint32_t o = 0; o < qndb::BlockUsed(directory);) {
+    const uint8_t* r = qndb::BlockData(directory) + o;
+    roots[std::string((const char*)qndb::DirectoryName(r), qndb::DirectoryNameLength(r))] =
+        qndb::DirectoryRoot(r);
+    o += qndb::RecordLength(r);
+  }
+  uint32_t people = roots["people"], log = roots["log"];
+  ASSERT_EQ(qndb::BlockTag(block(sample, people)), QN_DB_TAG_INDEX);
+  ASSERT_EQ(qndb::BlockTag(block(sample, log)), QN_DB_TAG_INDEX);
+  // The children of people's root, each a leaf.
+  std::vector<uint32_t> children;
+  std::vector<size_t> records;
+  const uint8_t* root = qndb::BlockData(block(sample, people));
+  for (uint32_t o = 0; o < qndb::BlockUsed(block(sample, people)); o += qndb::RecordLength(root + o)) {
+    children.push_back(qndb::IndexChild(root + o));
+    records.push_back(o);
+  }
+  ASSERT_GE(children.size(), 3u);
+  ASSERT_EQ(qndb::BlockTag(block(sample, children[0])), QN_DB_TAG_ROWS);
+
+  struct Case {
+    const char* what;
+    std::function<void(std::string*)> damage;
+  };
+  Case cases[] = {
+      {"people's first leaf swapped with log's root index", [&](std::string* b) {
+         b->replace(at(children[0]), 8192, sample.substr(at(log), 8192));
+         b->replace(at(log), 8192, sample.substr(at(children[0]), 8192));
+       }},
+      // The first index record taken out of the root, and the leaves made
+      // to name the second child as their first, as if it were.
+      {"people's root led by its second child's key", [&](std::string* b) {
+         uint8_t* r = (uint8_t*)&(*b)[at(people) + 18];
+         uint32_t first = qndb::RecordLength(r), used = qndb::BlockUsed(r - 18);
+         memmove(r, r + first, used - first);
+         memset(r + used - first, 0, first);
+         qndb::SetBlockUsed(r - 18, used - first);
+         for (size_t k = 1; k < children.size(); k++)
+           qndb::Store32((uint8_t*)&(*b)[at(children[k]) + 4], children[1]);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = sample;
+    c.damage(&bytes);
+    std::string copy = folder.File("damaged.db");
+    ASSERT_TRUE(WriteFileBytes(copy, bytes));
+    qndbStoreError error;
+    qndbFile* file = OpenDatabaseFile(string(copy.c_str()), &error);
+    ASSERT_TRUE(file) << error.message;
+    qndbTree* tree = FindTableTree(file, string("people"), nullptr,
+                                   (const uint8_t*)SampleTables()[0].keyColumns.data(), 1);
+    ASSERT_TRUE(tree);
+    EXPECT_FALSE(tree->StepMatching());
+    EXPECT_TRUE(tree->Failed());
+    EXPECT_EQ(StoreError(file).code, kStoreDamaged) << StoreError(file).message;
+    delete tree;
+    CloseDatabaseFile(file);
+  }
+}
+
 }  // namespace
