@@ -20,6 +20,7 @@
 #include "ui/drag/DragItem.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/subpane/PaneControlLink.h"
+#include "ui/windows/WindowSignals.h"
 
 namespace {
 
