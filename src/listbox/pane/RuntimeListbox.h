@@ -232,6 +232,7 @@ public:
   void UnbindDataSource();
 
 private:
+  void ReleaseSelectionReceivers();
   void *Handler(ListboxEvent event) const { return mHandlers[event]; }
   bool StartDrag(int32_t row, int32_t modifiers);
   // The triangle of a folder row under the point (relative to the row):
