@@ -36,6 +36,17 @@ QN::Point WindowGetMouseLocation(WindowPane* window) {
   return where;
 }
 
+QN::Point WindowEventLocation(WindowPane* window, double xRoot, double yRoot) {
+  QN::Point where = {0, 0};
+  GtkWidget* top = window ? window->TopLevel() : nullptr;
+  if (!top || !top->window) return where;
+  gint x = 0, y = 0;
+  gdk_window_get_origin(top->window, &x, &y);
+  where.h = (int16_t)((gint)xRoot - x);
+  where.v = (int16_t)((gint)yRoot - y - WindowMenuBarHeight(window));
+  return where;
+}
+
 GtkWidget* GTKFindMenuBar(WindowPane* window) {
   GtkWidget* box = window ? window->ContentBox() : nullptr;
   if (!box || !GTK_IS_CONTAINER(box)) return nullptr;

@@ -61,7 +61,7 @@ gboolean PaneButtonPressSignal(GtkWidget*, GdkEventButton* event, SubPane* pane)
   return passOn ? FALSE : TRUE;
 }
 
-gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton*, SubPane* pane) {
+gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton* event, SubPane* pane) {
   LoopView* tracking = RuntimeGetTrackingView();
   // The press's widget gets the release, even outside it: its pane, or a
   // pane of its own drawn on that widget, is the one tracking.
@@ -69,7 +69,11 @@ gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton*, SubPane* pane) {
   if (!tracker) return FALSE;
   RuntimeClearTrackingView();
   PaneCallApplication(tracker, [&] {
-    QN::Point where = WindowGetMouseLocation(SubPane::GetOwnerWindow(tracker));
+    // Where the button went up, not where the pointer is by the time the
+    // release is handled: a release outside a button that is handled late,
+    // with the pointer back over the button, is no click.
+    QN::Point where = WindowEventLocation(SubPane::GetOwnerWindow(tracker), event->x_root,
+                                          event->y_root);
     tracker->MouseUp(where.h, where.v);
   });
   return FALSE;
