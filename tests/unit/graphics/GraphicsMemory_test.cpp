@@ -13,7 +13,9 @@
 #include "graphics/pictures/RuntimeGraphics.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator statistics (its runtime defines it; the
+// compiler's copy of the header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 namespace {
