@@ -91,7 +91,27 @@ void OnSignal(int sig, siginfo_t* info, void* context) {
   if (sig == SIGALRM) raise(SIGALRM);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
+
+// A sanitizer report ends the child as a fault does, and is judged the
+// same way: after a link that differs from the undamaged image's, what the
+// code passed the runtime is the application's business (in the normal
+// build the same bad pointer faults, or reads something harmless). Any
+// other report is the runtime's, and the child goes on to its abort.
+void SanitizerDeath() {
+  if (!gLinkDiffers) return;
+  char detail[sizeof gDifference + 64] = "";
+  Append(detail, sizeof detail, "sanitizer report; ");
+  Append(detail, sizeof detail, gDifference);
+  LeaveToApplication("link differs", detail);
+}
+#endif
+
 void ClassifySignals() {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_set_death_callback(SanitizerDeath);
+#endif
   // A stack overflow (code that recurses without end) is judged too: the
   // handler runs on a stack of its own.
   static char alternate[64 * 1024];
