@@ -26,7 +26,9 @@ export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 # such compiles only when told to trust its macros and time stamps.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # QN_FORCE_EMULATOR=1: every i386 program through qemu-i386 (README.md).
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DQN_FORCE_EMULATOR=$([ "${QN_FORCE_EMULATOR:-0}" = 1 ] && echo ON || echo OFF)"
 fi
 targets=()
 if [ "$#" -gt 0 ]; then targets=(--target "$@"); fi
