@@ -47,9 +47,10 @@ gboolean PaneButtonPressSignal(GtkWidget*, GdkEventButton* event, SubPane* pane)
   if (!window) return FALSE;
   bool handled = false, passOn = false;
   PaneCallResult call = PaneCallApplication(window, [&] {
-    // The handler reads the pointer, not the event: the window finds the
-    // pane under it.
-    QN::Point where = WindowGetMouseLocation(window);
+    // Where the button went down, not where the pointer is by the time the
+    // press is handled (on a loaded machine it may have moved on): the
+    // window finds the pane under that point.
+    QN::Point where = WindowEventLocation(window, event->x_root, event->y_root);
     handled = event->button == 3 ? window->ContextClick(where.h, where.v, mask)
                                  : window->MouseDown(where.h, where.v, mask);
     passOn = window->MouseDownPane() != nullptr;
