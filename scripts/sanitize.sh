@@ -6,13 +6,18 @@
 # with status 0. (--emulated runs it under the emulator anyway, without leak
 # checks: for trying things, not a pass.)
 #
-# --ci (what .ci/run runs) builds only what a fixed part of the suite needs
-# and runs that part, on any machine: natively with leak checks where i386
-# programs run, else under the emulator without them (LeakSanitizer cannot
-# work there). The part covers every layer within the time a CI run has
-# (README.md, "Tests", says which and why): SANITIZE_SUITES below, the
-# sample applications of SANITIZE_APPS, and every fuzz harness from its
-# fixed seed. It prints the time of its build and of its tests.
+# --ci (what .ci/run runs) prints the time of its build and of its tests.
+# Where i386 programs run natively it is the whole run above, with leak
+# checks. Under the emulator (or with QN_FORCE_EMULATOR=1) the sanitized
+# suite takes several times the normal one, so --ci builds and runs a part
+# of it, without leak checks (LeakSanitizer cannot work there): every fuzz
+# harness from its fixed seed, the unit test suites of SANITIZE_SUITES and
+# the sample applications of SANITIZE_APPS (README.md, "Tests", says which
+# and why). That part is sized for the machine: all of it on
+# SANITIZE_FULL_CORES processors or more, else a share of each list in
+# proportion to the processors (CI_CORES, default nproc), taken evenly
+# along the list so that every layer keeps some; what is left out is
+# printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -32,6 +37,8 @@ if [ "${1:-}" = "--ci" ]; then ci=1; shift; fi
 source scripts/i386-native.sh
 native=$(i386_runs_natively)
 if [ "$ci" = 1 ] && [ "$native" = 0 ]; then emulated=1; fi
+# Natively, CI runs the whole suite.
+if [ "$ci" = 1 ] && [ "$native" = 1 ]; then ci=0; ci_whole=1; else ci_whole=0; fi
 if [ "$native" = 0 ] && [ "$emulated" = 0 ]; then
   echo "sanitize: this machine cannot run i386 programs natively; the sanitizer run needs" \
        "that (LeakSanitizer does not work under qemu-i386). Nothing was run."
@@ -84,7 +91,39 @@ SANITIZE_APPS=(
 
 source scripts/timed.sh
 
+# The share of a list that --ci runs with CORES processors: every entry on
+# SANITIZE_FULL_CORES or more, else ceil(n * CORES / SANITIZE_FULL_CORES)
+# of them, spread evenly along the list (entry i when i * share mod n is
+# below share). Prints each entry on a line, those left out after a "-".
+SANITIZE_FULL_CORES=${SANITIZE_FULL_CORES:-8}
+CORES=${CI_CORES:-$(nproc)}
+LEFT_OUT=()
+share_of() {
+  local n=$# share=$# i
+  local -a all=("$@")
+  if [ "$CORES" -lt "$SANITIZE_FULL_CORES" ]; then
+    share=$(( (n * CORES + SANITIZE_FULL_CORES - 1) / SANITIZE_FULL_CORES ))
+  fi
+  for ((i = 0; i < n; i++)); do
+    if [ $(( i * share % n )) -lt "$share" ]; then printf "%s\n" "${all[$i]}"; else printf -- "-%s\n" "${all[$i]}"; fi
+  done
+}
+# Splits share_of's lines into the array named $1 and LEFT_OUT.
+take_share() {
+  local name=$1 line
+  shift
+  local -a chosen=()
+  while IFS= read -r line; do
+    if [ "${line:0:1}" = "-" ]; then LEFT_OUT+=("${line:1}"); else chosen+=("$line"); fi
+  done < <(share_of "$@")
+  eval "$name=(\"\${chosen[@]}\")"
+}
+
 bash scripts/setup.sh
+if [ "$ci" = 1 ]; then
+  take_share SANITIZE_SUITES "${SANITIZE_SUITES[@]}"
+  take_share SANITIZE_APPS "${SANITIZE_APPS[@]}"
+fi
 # --ci builds only the unit test files that define its suites (the whole
 # suite builds them all).
 unit_files=""
@@ -100,26 +139,31 @@ if [ "$ci" = 1 ]; then
   unit_files=$(echo -n "$unit_files" | xargs -n1 basename -s .cpp | sort -u | paste -sd';')
 fi
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_SANITIZE=ON \
+  "-DQN_FORCE_EMULATOR=$([ "${QN_FORCE_EMULATOR:-0}" = 1 ] && echo ON || echo OFF)" \
   "-DQN_UNIT_TEST_FILES=$unit_files" > /dev/null
 
 if [ "$ci" = 1 ]; then
-  echo "sanitize: $([ "$native" = 1 ] && echo "natively, with leak checks" ||
-    echo "under the emulator, without leak checks (LeakSanitizer cannot run there)")"
+  echo "sanitize: under the emulator, without leak checks (LeakSanitizer cannot run there);" \
+       "the part for $CORES processors (all of it from $SANITIZE_FULL_CORES)"
+  if [ "${#LEFT_OUT[@]}" -gt 0 ]; then
+    echo "sanitize: left out on $CORES processors: ${LEFT_OUT[*]}"
+  fi
   targets=(apprunner imagelink fuzz_harnesses)
   for app in "${SANITIZE_APPS[@]}"; do targets+=("app_$app"); done
   mapfile -t units < <(sed -n 's/^build tests\/\(unit_[a-z]*\): .*/\1/p' "$BUILD_DIR/build.ninja" | sort -u)
   targets+=("${units[@]}")
-  timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${targets[@]}"
+  timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$CORES" --target "${targets[@]}"
   suites=$(IFS='|'; echo "${SANITIZE_SUITES[*]}")
   apps=$(IFS='|'; echo "${SANITIZE_APPS[*]}")
   cd "$BUILD_DIR"
   timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600 \
+    ctest --output-on-failure --parallel "$CORES" --timeout 600 \
       -R "^((${suites})\.|apps\.(${apps})\$|fuzz\.)" "$@"
   exit 0
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+if [ "$ci_whole" = 1 ]; then echo "sanitize: natively, the whole suite with leak checks"; fi
+timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$CORES"
 
 cd "$BUILD_DIR"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --output-on-failure --parallel "$CORES" --timeout 600 "$@"
