@@ -115,8 +115,12 @@ void Run(fuzz::Reader& r) {
   TCPSocketPosix* socket = TCPSocketNew(nullptr, &events);
   socket->descriptor = pair[0];
   socket->connected = true;
-  // Small chunks put the queue's chunk boundaries everywhere.
+  // Small receives and small queue chunks put the chunk boundaries
+  // everywhere (the queue's own 1 MB chunks would only hold more of the
+  // same; under the emulator the sanitizer's allocator also trips over
+  // unmapping many of them).
   socket->receiveChunk = 1 + (int32_t)r.Choice(64) * (r.Bool() ? 1 : 97);
+  socket->receiveQueue.chunkSize = 16u << r.Choice(9);
 
   Model m;
   size_t offered = 0;  // how much of the payload the peer has written
@@ -248,6 +252,7 @@ void Generate(fuzz::Random& random, fuzz::Writer& w) {
   w.Text(payload.substr(0, 4096));
   w.Choice(64, random.Below(64));
   w.Bool(random.OneIn(3));
+  w.Choice(9, random.Below(9));
   int ops = 1 + (int)random.Below(60);
   for (int i = 0; i < ops; ++i) {
     Op op = (Op)random.Below(kOpCount);
@@ -283,6 +288,7 @@ int main(int argc, char** argv) {
   trickle.Text("GET / HTTP/1.0\r\nHost: x\r\n\r\n");
   trickle.Choice(64, 0);
   trickle.Bool(false);
+  trickle.Choice(9, 0);
   for (int i = 0; i < 30; ++i) {
     trickle.Choice(kOpCount, kSend);
     trickle.U16(1);
@@ -295,6 +301,7 @@ int main(int argc, char** argv) {
   burst.Text(std::string(4096, 'z'));
   burst.Choice(64, 5);
   burst.Bool(true);
+  burst.Choice(9, 8);
   burst.Choice(kOpCount, kSend);
   burst.U16(2999);
   for (int i = 0; i < 6; ++i) {
