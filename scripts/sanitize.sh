@@ -14,7 +14,7 @@
 # harness from its fixed seed, the unit test suites of SANITIZE_SUITES and
 # the sample applications of SANITIZE_APPS (README.md, "Tests", says which
 # and why). That part is sized for the machine: all of it on
-# SANITIZE_FULL_CORES processors or more, else a share of each list in
+# SANITIZE_FULL_CORES (4) processors or more, else a share of each list in
 # proportion to the processors (CI_CORES, default nproc), taken evenly
 # along the list so that every layer keeps some; what is left out is
 # printed.
@@ -95,7 +95,12 @@ source scripts/timed.sh
 # SANITIZE_FULL_CORES or more, else ceil(n * CORES / SANITIZE_FULL_CORES)
 # of them, spread evenly along the list (entry i when i * share mod n is
 # below share). Prints each entry on a line, those left out after a "-".
-SANITIZE_FULL_CORES=${SANITIZE_FULL_CORES:-8}
+# Measured from a clean clone under the emulator on 8 processors, without
+# ccache: the normal build 681 s of processor time and its tests 538 s, the
+# sanitizer build of the whole part 1244 s and its tests 355 s; about 24
+# minutes on 2 processors for all of it. From 4 processors on all of it
+# runs; on 2 half of each list, on 1 a quarter.
+SANITIZE_FULL_CORES=${SANITIZE_FULL_CORES:-4}
 CORES=${CI_CORES:-$(nproc)}
 LEFT_OUT=()
 share_of() {
