@@ -49,6 +49,8 @@ class PushButtonGui : public ::testing::Test {
     event.time = (guint32)(g_get_monotonic_time() / 1000);  // a press not seen before
     int32_t sx = 0, sy = 0;
     window->ScreenPoint(x, y, &sx, &sy);
+    event.x = x;  // the window has no menu bar
+    event.y = y;
     event.x_root = sx;
     event.y_root = sy;
     return event;

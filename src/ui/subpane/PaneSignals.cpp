@@ -50,7 +50,7 @@ gboolean PaneButtonPressSignal(GtkWidget*, GdkEventButton* event, SubPane* pane)
     // Where the button went down, not where the pointer is by the time the
     // press is handled (on a loaded machine it may have moved on): the
     // window finds the pane under that point.
-    QN::Point where = WindowEventLocation(window, event->x_root, event->y_root);
+    QN::Point where = WindowEventLocation(window, event);
     handled = event->button == 3 ? window->ContextClick(where.h, where.v, mask)
                                  : window->MouseDown(where.h, where.v, mask);
     passOn = window->MouseDownPane() != nullptr;
@@ -73,8 +73,7 @@ gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton* event, SubPane* pan
     // Where the button went up, not where the pointer is by the time the
     // release is handled: a release outside a button that is handled late,
     // with the pointer back over the button, is no click.
-    QN::Point where = WindowEventLocation(SubPane::GetOwnerWindow(tracker), event->x_root,
-                                          event->y_root);
+    QN::Point where = WindowEventLocation(SubPane::GetOwnerWindow(tracker), event);
     tracker->MouseUp(where.h, where.v);
   });
   return FALSE;
