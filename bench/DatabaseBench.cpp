@@ -6,16 +6,32 @@
 //   lookup10k    10,000 SELECTs of one row by its primary key
 //   scan_where   a full scan with a WHERE on a non-key column (5 % of rows)
 //   order100k    ORDER BY a non-key text column over all 100,000 rows
+//   range10k     the rows of 10,000 consecutive keys (id >= x AND id < y)
+//   range100     100 SELECTs of 100 consecutive keys each
+//   like_prefix  the rows whose text key starts with a literal (LIKE 'x%')
+//   group1k      GROUP BY a column of 1,000 values, with COUNT(*) and SUM
 //   join1k       1,000 x 1,000 rows joined on an equality with the second
 //                table's primary key (join1k_nokey: the same without keys;
 //                sqlite3 then makes itself a temporary index, the engine
 //                reads the second table once for each row of the first)
+//   join10k      10,000 x 10,000 rows joined on the second table's key
+//   update10     UPDATE of 10 % of the rows (scattered over the table),
+//                committed
+// Each query's whole result is checked, in order: both sides hash every
+// value of every row (numbers by their value, so 3 and 3.0 agree) and the
+// hashes must be equal before anything is timed.
+//
+// The engine's cost per statement must not grow with the number of tables
+// in the file: tables_lookup is the engine's lookup10k with seven more
+// tables in the file against the same with one (ratio of the engine to
+// itself, instructions where they are counted).
+//
 // Both databases live in one folder of /tmp (a real file system: syncs
 // reach the disk). Durability is alike: the engine's commit writes a
 // rollback journal, syncs it, writes the file and syncs it; sqlite3 runs
 // with journal_mode=DELETE and synchronous=FULL (its defaults), which does
-// the same. Results are checked against each other before anything is
-// timed.
+// the same. The engine holds its file alone, so sqlite3 runs with
+// locking_mode=exclusive (no lock taken and dropped per statement).
 //
 // Where i386 runs under the emulator, the guest instructions of each piece
 // of work are counted too (BenchInstructions.h): "ratio <name>_insns".
@@ -24,6 +40,7 @@
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <functional>
@@ -47,9 +64,11 @@ namespace {
 int kRows = 100000;
 int kLookups = 10000;
 int kJoinRows = 1000;
+int kBigJoinRows = 10000;
+int kWords = 10000;
 
 // The row i of the big table: a key, a number in shuffled order, a text
-// whose order is neither of theirs, and a double.
+// whose order is neither of theirs, and a double of 1,000 values.
 std::string InsertText(int i) {
   unsigned a = (unsigned)i * 7919u % kRows;
   char text[160];
@@ -68,18 +87,84 @@ std::vector<std::string> Lookups() {
   return sql;
 }
 
+std::vector<std::string> Ranges() {
+  std::vector<std::string> sql;
+  unsigned seed = 31;
+  for (int i = 0; i < 100; i++) {
+    seed = seed * 1103515245u + 12345u;
+    unsigned from = (seed >> 8) % (kRows > 100 ? kRows - 100 : 1);
+    sql.push_back("select id, a from t where id >= " + std::to_string(from) + " and id < " +
+                  std::to_string(from + 100));
+  }
+  return sql;
+}
+
+std::string Range10k() {
+  int from = kRows / 2 - kRows / 20;
+  return "select id, a from t where id >= " + std::to_string(from) + " and id < " +
+         std::to_string(from + kRows / 10);
+}
+
 const char kScan[] = "select id, b from t where a < 5000";
 const char kOrder[] = "select id, b from t order by b";
+const char kGroup[] = "select c, count(*), sum(a) from t group by c";
+const char kLike[] = "select name, n from w where name like 'w012%'";
 const char kJoin[] = "select j1.y, j2.z from j1, j2 where j1.x = j2.x";
 const char kJoinNoKey[] = "select k1.y, k2.z from k1, k2 where k1.x = k2.x";
+const char kBigJoin[] = "select m1.y, m2.z from m1, m2 where m1.x = m2.x";
 
-// The work of one side: each answers a checksum of what it read.
+// What a query read: its rows, a hash of every value in order, and the sum
+// of each row's hash (for a join, whose order SQL leaves open: sqlite3
+// picks which table to read first).
+struct Read {
+  long rows = 0;
+  uint64_t hash = 1469598103934665603ull;
+  uint64_t row = 1469598103934665603ull;
+  uint64_t sum = 0;
+  void Add(const char* text, size_t n) {
+    // A number counts by its value: the engine writes a SUM of integers
+    // as a double, sqlite3 as an integer.
+    char number[40];
+    if (n > 0 && n < 32) {
+      char copy[32];
+      memcpy(copy, text, n);
+      copy[n] = 0;
+      char* end;
+      double v = strtod(copy, &end);
+      if (*end == 0) {
+        n = (size_t)snprintf(number, sizeof number, "%.10g", v);
+        text = number;
+      }
+    }
+    for (size_t i = 0; i < n; i++) {
+      hash = (hash ^ (uint8_t)text[i]) * 1099511628211ull;
+      row = (row ^ (uint8_t)text[i]) * 1099511628211ull;
+    }
+    hash = (hash ^ 0x1F) * 1099511628211ull;
+    row = (row ^ 0x1F) * 1099511628211ull;
+  }
+  void EndRow() {
+    rows++;
+    hash = (hash ^ 0x1E) * 1099511628211ull;
+    sum += row;
+    row = 1469598103934665603ull;
+  }
+  void Add(const Read& other) {
+    rows += other.rows;
+    hash = (hash ^ other.hash) * 1099511628211ull;
+    sum += other.sum;
+  }
+  bool Same(const Read& o, bool ordered) const {
+    return rows == o.rows && (ordered ? hash == o.hash : sum == o.sum);
+  }
+};
+
+// The work of one side.
 struct Side {
   virtual ~Side() {}
   virtual void Execute(const std::string& sql) = 0;
-  // Reads every row of the query as text; the sum of the texts' lengths
-  // and of the rows.
-  virtual long Query(const std::string& sql) = 0;
+  // Reads every row of the query as text.
+  virtual Read Query(const std::string& sql) = 0;
 };
 
 class Engine : public Side {
@@ -105,26 +190,27 @@ class Engine : public Side {
       exit(1);
     }
   }
-  long Query(const std::string& sql) override {
+  Read Query(const std::string& sql) override {
     RuntimeObject* rs = databaseSQLSelect(db_, string(sql.c_str()).Storage());
     if (!rs) {
       fprintf(stderr, "engine: error %d on %s\n", databaseErrorCodeGetter(db_, 0), sql.c_str());
       exit(1);
     }
-    long sum = 0;
+    Read read;
     int32_t n = cursorFieldCount(rs, 0);
     for (; !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) {
-      sum++;
       for (int32_t i = 1; i <= n; i++) {
         RuntimeObject* field = cursorGetFieldByIndex(rs, i);
         stringStorage* text = cursorFieldStringValueGetter(field, 0);
-        sum += text ? text->mLength : 0;
+        const char* bytes = text ? stringStorage::CString(text) : nullptr;
+        read.Add(bytes ? bytes : "", text ? (size_t)text->mLength : 0);
         RuntimeUnlockString(text);
         RuntimeUnlockObject(field);
       }
+      read.EndRow();
     }
     RuntimeUnlockObject(rs);
-    return sum;
+    return read;
   }
 
  private:
@@ -140,31 +226,34 @@ class Sqlite : public Side {
     }
     Execute("pragma journal_mode=delete");
     Execute("pragma synchronous=full");
+    Execute("pragma locking_mode=exclusive");
+    // The engine's LIKE is case-sensitive.
+    Execute("pragma case_sensitive_like=on");
   }
   ~Sqlite() override { sqlite3_close(db_); }
   void Execute(const std::string& sql) override { Query(sql); }
-  long Query(const std::string& sql) override {
+  Read Query(const std::string& sql) override {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
       fprintf(stderr, "sqlite3: %s on %s\n", sqlite3_errmsg(db_), sql.c_str());
       exit(1);
     }
-    long sum = 0;
+    Read read;
     int n = sqlite3_column_count(statement);
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-      sum++;
       for (int i = 0; i < n; i++) {
-        sqlite3_column_text(statement, i);
-        sum += sqlite3_column_bytes(statement, i);
+        const unsigned char* text = sqlite3_column_text(statement, i);
+        read.Add(text ? (const char*)text : "", (size_t)sqlite3_column_bytes(statement, i));
       }
+      read.EndRow();
     }
     if (step != SQLITE_DONE) {
       fprintf(stderr, "sqlite3: %s on %s\n", sqlite3_errmsg(db_), sql.c_str());
       exit(1);
     }
     sqlite3_finalize(statement);
-    return sum;
+    return read;
   }
 
  private:
@@ -179,31 +268,54 @@ void Fill(Side* side, bool sqlite) {
   side->Execute("commit");
 }
 
-// j2's x is its primary key (a lookup table); k1 and k2 are the same rows
-// without keys.
-void FillJoin(Side* side, bool sqlite) {
+// j2's and m2's x is their primary key (a lookup table); k1 and k2 are
+// j1's and j2's rows without keys; w is keyed by a text.
+void FillMore(Side* side, bool sqlite) {
   side->Execute("create table j1 (x integer, y integer)");
   side->Execute("create table j2 (x integer, z integer, primary key (x))");
   side->Execute("create table k1 (x integer, y integer)");
   side->Execute("create table k2 (x integer, z integer)");
+  side->Execute("create table m1 (x integer, y integer)");
+  side->Execute("create table m2 (x integer, z integer, primary key (x))");
+  side->Execute("create table w (name varchar(16), n integer, primary key (name))");
   if (sqlite) side->Execute("begin");
   for (int i = 0; i < kJoinRows; i++) {
-    side->Execute("insert into j1 (x, y) values (" + std::to_string(i * 7 % kJoinRows) + ", " +
-                  std::to_string(i) + ")");
-    side->Execute("insert into j2 (x, z) values (" + std::to_string(i * 13 % kJoinRows) + ", " +
-                  std::to_string(i) + ")");
-    side->Execute("insert into k1 (x, y) values (" + std::to_string(i * 7 % kJoinRows) + ", " +
-                  std::to_string(i) + ")");
-    side->Execute("insert into k2 (x, z) values (" + std::to_string(i * 13 % kJoinRows) + ", " +
+    std::string x1 = std::to_string(i * 7 % kJoinRows), x2 = std::to_string(i * 13 % kJoinRows);
+    std::string y = std::to_string(i);
+    side->Execute("insert into j1 (x, y) values (" + x1 + ", " + y + ")");
+    side->Execute("insert into j2 (x, z) values (" + x2 + ", " + y + ")");
+    side->Execute("insert into k1 (x, y) values (" + x1 + ", " + y + ")");
+    side->Execute("insert into k2 (x, z) values (" + x2 + ", " + y + ")");
+  }
+  for (int i = 0; i < kBigJoinRows; i++) {
+    std::string y = std::to_string(i);
+    side->Execute("insert into m1 (x, y) values (" + std::to_string(i * 7 % kBigJoinRows) + ", " +
+                  y + ")");
+    side->Execute("insert into m2 (x, z) values (" + std::to_string(i * 13 % kBigJoinRows) + ", " +
+                  y + ")");
+  }
+  for (int i = 0; i < kWords; i++) {
+    char name[16];
+    snprintf(name, sizeof name, "w%05u", (unsigned)i * 7919u % (unsigned)kWords);
+    side->Execute(std::string("insert into w (name, n) values ('") + name + "', " +
                   std::to_string(i) + ")");
   }
   side->Execute("commit");
 }
 
-long LookupAll(Side* side, const std::vector<std::string>& lookups) {
-  long sum = 0;
-  for (const std::string& sql : lookups) sum += side->Query(sql);
-  return sum;
+Read QueryAll(Side* side, const std::vector<std::string>& queries) {
+  Read read;
+  for (const std::string& sql : queries) read.Add(side->Query(sql));
+  return read;
+}
+
+// 10 % of the rows, scattered over the table, changed and committed (the
+// same rows each round: the work is the same).
+Read Update(Side* side, bool sqlite) {
+  if (sqlite) side->Execute("begin");
+  side->Execute("update t set b = 'changed' where a < " + std::to_string(kRows / 10));
+  side->Execute("commit");
+  return side->Query("select count(*) from t where b = 'changed'");
 }
 
 struct Folder {
@@ -220,7 +332,7 @@ struct Folder {
 };
 
 void Report(const char* name, double ours, double peer) {
-  printf("%-11s engine %9.2f ms   sqlite3 %9.2f ms\n", name, ours * 1e3, peer * 1e3);
+  printf("%-12s engine %9.2f ms   sqlite3 %9.2f ms\n", name, ours * 1e3, peer * 1e3);
   printf("ratio db_%s %.2f\n", name, ours / peer);
   fflush(stdout);
 }
@@ -235,17 +347,23 @@ int main(int argc, char** argv) {
     kRows = (int)(kRows * scale);
     kLookups = (int)(kLookups * scale);
     kJoinRows = (int)(kJoinRows * scale);
+    kBigJoinRows = (int)(kBigJoinRows * scale);
+    kWords = (int)(kWords * scale);
     printf("scaled: %d rows, %d lookups, %d x %d joined\n", kRows, kLookups, kJoinRows, kJoinRows);
   }
   RegisterBuiltinsLayer();
-  printf("sqlite3 %s, journal_mode=DELETE, synchronous=FULL; the engine's commit: rollback "
-         "journal synced, then the file synced\n", sqlite3_libversion());
+  printf("sqlite3 %s, journal_mode=DELETE, synchronous=FULL, locking_mode=exclusive; the engine's "
+         "commit: rollback journal synced, then the file synced\n", sqlite3_libversion());
   std::vector<std::string> lookups = Lookups();
+  std::vector<std::string> ranges = Ranges();
+  std::string range10k = Range10k();
+
+  // Regions of the counting run: 1 and 2 the insert; then two a phase.
+  enum { kInsertRegion = 1, kLookupOneTableRegion = 3, kPhaseRegions = 5 };
 
   // The insert is timed on fresh files each round; the queries run on the
   // files of the last round.
   double bestInsert[2] = {1e9, 1e9};
-  std::map<int, double> times;
   Folder* folder = nullptr;
   Side* sides[2] = {nullptr, nullptr};
   for (int r = 0; r < rounds; r++) {
@@ -256,41 +374,60 @@ int main(int argc, char** argv) {
     sides[0] = new Engine(folder->path + "/engine.db");
     sides[1] = new Sqlite(folder->path + "/sqlite.db");
     for (int s = 0; s < 2; s++) {
-      if (counting) BenchMarkStart(1 + s);
+      if (counting) BenchMarkStart(kInsertRegion + s);
       double start = BenchNow();
       Fill(sides[s], s == 1);
       double t = BenchNow() - start;
-      if (counting) BenchMarkStop(1 + s);
+      if (counting) BenchMarkStop(kInsertRegion + s);
       if (t < bestInsert[s]) bestInsert[s] = t;
     }
   }
-  for (int s = 0; s < 2; s++) FillJoin(sides[s], s == 1);
+  // The engine's lookups with the one table, then with more.
+  double lookupOneTable = 0;
+  if (counting) {
+    BenchMarkStart(kLookupOneTableRegion);
+    QueryAll(sides[0], lookups);
+    BenchMarkStop(kLookupOneTableRegion);
+  } else {
+    double unused;
+    BenchBestTimes(rounds, [&] { QueryAll(sides[0], lookups); }, [] {}, &lookupOneTable, &unused);
+  }
+  for (int s = 0; s < 2; s++) FillMore(sides[s], s == 1);
 
-  struct Query {
+  // Each result checked in order, but for the joins'.
+  struct Phase {
     const char* name;
-    std::function<long(Side*)> run;
-  } queries[] = {
-      {"lookup10k", [&](Side* side) { return LookupAll(side, lookups); }},
-      {"scan_where", [](Side* side) { return side->Query(kScan); }},
-      {"order100k", [](Side* side) { return side->Query(kOrder); }},
-      {"join1k", [](Side* side) { return side->Query(kJoin); }},
-      {"join1k_nokey", [](Side* side) { return side->Query(kJoinNoKey); }},
+    std::function<Read(Side*, bool)> run;
+    bool ordered = true;
+  } phases[] = {
+      {"lookup10k", [&](Side* side, bool) { return QueryAll(side, lookups); }},
+      {"scan_where", [](Side* side, bool) { return side->Query(kScan); }},
+      {"order100k", [](Side* side, bool) { return side->Query(kOrder); }},
+      {"range10k", [&](Side* side, bool) { return side->Query(range10k); }},
+      {"range100", [&](Side* side, bool) { return QueryAll(side, ranges); }},
+      {"like_prefix", [](Side* side, bool) { return side->Query(kLike); }},
+      {"group1k", [](Side* side, bool) { return side->Query(kGroup); }},
+      {"join1k", [](Side* side, bool) { return side->Query(kJoin); }, false},
+      {"join1k_nokey", [](Side* side, bool) { return side->Query(kJoinNoKey); }, false},
+      {"join10k", [](Side* side, bool) { return side->Query(kBigJoin); }, false},
+      // Last: it changes the rows the others read.
+      {"update10", [](Side* side, bool sqlite) { return Update(side, sqlite); }},
   };
-  // The same answers first, and the order checked on its own: the sum of
-  // the lengths does not see it.
-  for (const Query& q : queries) {
-    long a = q.run(sides[0]), b = q.run(sides[1]);
-    if (a != b) {
-      fprintf(stderr, "%s: the engine read %ld, sqlite3 %ld\n", q.name, a, b);
+  // The same answers first, every value of every row in order.
+  for (const Phase& p : phases) {
+    Read a = p.run(sides[0], false), b = p.run(sides[1], true);
+    if (!a.Same(b, p.ordered)) {
+      fprintf(stderr, "%s: the engine read %ld rows (hash %016llx), sqlite3 %ld (%016llx)\n",
+              p.name, a.rows, (unsigned long long)a.hash, b.rows, (unsigned long long)b.hash);
       return 1;
     }
   }
   if (counting) {
-    int region = 3;
-    for (const Query& q : queries)
+    int region = kPhaseRegions;
+    for (const Phase& p : phases)
       for (int s = 0; s < 2; s++, region++) {
         BenchMarkStart(region);
-        q.run(sides[s]);
+        p.run(sides[s], s == 1);
         BenchMarkStop(region);
       }
     delete sides[0];
@@ -299,25 +436,35 @@ int main(int argc, char** argv) {
     return 0;
   }
   Report("insert100k", bestInsert[0], bestInsert[1]);
-  std::vector<double> ratios;
-  for (const Query& q : queries) {
+  double lookupMoreTables = 0;
+  for (const Phase& p : phases) {
     double ours, peer;
-    BenchBestTimes(rounds, [&] { q.run(sides[0]); }, [&] { q.run(sides[1]); }, &ours, &peer);
-    Report(q.name, ours, peer);
+    BenchBestTimes(rounds, [&] { p.run(sides[0], false); }, [&] { p.run(sides[1], true); }, &ours,
+                   &peer);
+    Report(p.name, ours, peer);
+    if (strcmp(p.name, "lookup10k") == 0) lookupMoreTables = ours;
   }
+  printf("lookup10k with 1 table %9.2f ms, with 8 %9.2f ms\n", lookupOneTable * 1e3,
+         lookupMoreTables * 1e3);
+  printf("ratio db_tables_lookup %.3f\n", lookupMoreTables / lookupOneTable);
   delete sides[0];
   delete sides[1];
   delete folder;
 
   std::map<int, double> counts = BenchCountInstructions(argv[0]);
-  const char* names[] = {"insert100k", "lookup10k", "scan_where", "order100k", "join1k",
-                         "join1k_nokey"};
-  for (int i = 0; i < 6; i++) {
-    int ours = 1 + 2 * i, peer = 2 + 2 * i;
-    if (!counts.count(ours) || !counts.count(peer) || counts[peer] <= 0) continue;
-    printf("guest instructions %-11s engine %12.0f   sqlite3 %12.0f\n", names[i], counts[ours],
+  auto ratio = [&](const char* name, int ours, int peer, const char* peerName) {
+    if (!counts.count(ours) || !counts.count(peer) || counts[peer] <= 0) return;
+    printf("guest instructions %-12s engine %12.0f   %s %12.0f\n", name, counts[ours], peerName,
            counts[peer]);
-    printf("ratio db_%s_insns %.3f\n", names[i], counts[ours] / counts[peer]);
+    printf("ratio db_%s_insns %.3f\n", name, counts[ours] / counts[peer]);
+  };
+  ratio("insert100k", kInsertRegion, kInsertRegion + 1, "sqlite3");
+  int region = kPhaseRegions;
+  for (const Phase& p : phases) {
+    ratio(p.name, region, region + 1, "sqlite3");
+    region += 2;
   }
+  // The engine against itself: 8 tables in the file against 1.
+  ratio("tables_lookup", kPhaseRegions, kLookupOneTableRegion, "1 table");
   return 0;
 }

@@ -147,7 +147,7 @@ void WaitUntilReady(TCPSocketPosix* socket) {
 size_t ThroughTCPSocket(size_t total, int32_t readPiece, bool wait = false) {
   EchoPeer peer;
   Counter counter(readPiece);
-  TCPSocketPosix* socket = TCPSocketNew(nullptr, &counter);
+  TCPSocketPosix* socket = TCPSocketNew(nullptr, nullptr, &counter);
   socket->Connect(string("127.0.0.1"), peer.port);
   std::vector<string>& pieces = StringPieces();
   size_t written = 0, piece = 0;

@@ -12,8 +12,10 @@ of each file (nm; the dynamic symbols of stripped libraries).
 
   python3 scripts/bench_profile.py bench_database --region 3 [--top 40]
 
-bench_database's regions: 1 insert100k, 3 lookup10k, 5 scan_where,
-7 order100k, 9 join1k, 11 join1k_nokey (the even ones are sqlite3's).
+bench_database's regions: 1 insert100k, 3 lookup10k with one table (the
+engine only), 5 lookup10k, 7 scan_where, 9 order100k, 11 range10k,
+13 range100, 15 like_prefix, 17 group1k, 19 join1k, 21 join1k_nokey,
+23 join10k, 25 update10 (the even ones are sqlite3's).
 """
 import argparse
 import bisect

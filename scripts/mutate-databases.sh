@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs the database mutation test for more files than CTest does: damaged
 # copies of the sample database (default 10000 of them) from a new seed (or
-# the one given), on every processor. Each is opened, walked, changed and
-# opened again in a child of its own; a signal, a hang or a refusal without
-# an error ends the run with status 1. A failure prints its seed and index
+# the one given), on every processor. Each is read through the engine and
+# compared with the rows written, then walked, changed and opened again in
+# a child of its own; a signal, a hang, a refusal without an error, or a
+# row never written, an emptied BLOB or a row of nulls answered without an
+# error for block-level damage ends the run with status 1; the counts of
+# each kind of damage are printed. A failure prints its seed and index
 # and keeps its file; it runs alone again with
 #   database_mutants --seed S --only I
 #

@@ -84,8 +84,12 @@ SANITIZE_SUITES=(
 SANITIZE_APPS=(
   strings arrays encodings objects exceptions variants folder_item_names stream_ends
   virtual_volumes socket_ports serial_pty database_file picture_drawing static_texts
-  push_buttons
+  push_buttons binders_freed
 )
+
+# Controls that end themselves from their own events (tests/e2e/test_ends_itself.py):
+# one class of each kind of pane, all their events and ways of ending.
+SANITIZE_ENDS_ITSELF=(PushButton EditField PopupMenu Listbox Slider Canvas TabPanel BevelButton)
 
 source scripts/timed.sh
 
@@ -126,6 +130,7 @@ bash scripts/setup.sh
 if [ "$ci" = 1 ] && [ "$emulated" = 1 ]; then
   take_share SANITIZE_SUITES "${SANITIZE_SUITES[@]}"
   take_share SANITIZE_APPS "${SANITIZE_APPS[@]}"
+  take_share SANITIZE_ENDS_ITSELF "${SANITIZE_ENDS_ITSELF[@]}"
 fi
 # --ci builds only the unit test files that define its suites (the whole
 # suite builds them all).
@@ -157,15 +162,17 @@ if [ "$ci" = 1 ]; then
   fi
   targets=(apprunner imagelink fuzz_harnesses)
   for app in "${SANITIZE_APPS[@]}"; do targets+=("app_$app"); done
+  targets+=(app_ends_itself QNControlKit)
   mapfile -t units < <(sed -n 's/^build tests\/\(unit_[a-z]*\): .*/\1/p' "$BUILD_DIR/build.ninja" | sort -u)
   targets+=("${units[@]}")
   timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$CORES" --target "${targets[@]}"
   suites=$(IFS='|'; echo "${SANITIZE_SUITES[*]}")
   apps=$(IFS='|'; echo "${SANITIZE_APPS[*]}")
+  ends=$(IFS='|'; echo "${SANITIZE_ENDS_ITSELF[*]}")
   cd "$BUILD_DIR"
   timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --output-on-failure --parallel "$CORES" --timeout 600 \
-      -R "^((${suites})\.|apps\.(${apps})\$|fuzz\.)" "$@"
+      -R "^((${suites})\.|apps\.(${apps})\$|e2e\.ends_itself\.(${ends})\$|fuzz\.)" "$@"
   exit 0
 fi
 timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$CORES"

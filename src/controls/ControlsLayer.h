@@ -1,3 +1,54 @@
+// What is where in this layer. Its sub-folders are listed lowest first: a
+// file includes headers of its own sub-folder and of those before it, never
+// of one after it, and calls keep the same order (tests/layers/
+// subfolders.txt, checked by the layer tests).
+//
+//   ControlsLayer (its registrations below),
+//   ControlsEntryPoints;
+//   base/        Control, RectControl and _PaneChild: the
+//                fixed fields (ControlFields.h), attaching
+//                a control to its window, states, pages,
+//                positions, Parent, closing, the pane
+//                delegate, Self and Me, the design-time
+//                property stream, the pane-kept and font
+//                accessors, contextual clicks and menu
+//                handlers of controls
+//   bevelbutton/ the bevel button: a self-drawn button pane
+//                (no dialect class) that list box headers
+//                use for their headings
+//   editcontrol/ EditControl and its delegate: the text
+//                pane, a GtkEntry (one line) or a
+//                GtkTextView (several), its keys, text
+//                from and into files, drawing into a port
+//   dock/        DockItem and TrayItem (nothing shown)
+//   media/       MoviePlayer (its placeholder pane), its
+//                bound actions, NotePlayer
+//   contextualmenu/  ContextualMenu: rows popped up at the
+//                pointer, the chosen one to its Action
+//   canvas/      Canvas: its pane paints the backdrop and
+//                hands Paint a Graphics object, scrolls its
+//                pixels and children, and raises the mouse,
+//                key, focus and menu events itself
+//   container/   ContainerControl: a Window whose control
+//                properties pass through to its embedding
+//                control
+//   embedded/    EmbeddedWindowControl: the Canvas that
+//                stands for an embedded ContainerControl
+//                window in its host; its pane holds the
+//                window's controls, its events go on to the
+//                window
+//   plugins/     controls as plug-ins reach them, and the
+//                super classes and panes of plug-in controls
+//   pushbutton/  PushButton: its GTK pane and delegate, its
+//                router, accessors and action receivers
+//                (the model of the standard controls)
+//   messagedialog/  the message dialog's window: a window
+//                pane with three push buttons
+//   shapes/      Line, Oval, Rectangle and RoundRectangle:
+//                self-painted panes whose values the
+//                generic pane accessors keep, the line's
+//                hit test and thick-line squares
+//
 // The controls layer's side of the registrations below it: what a window
 // needs of its controls, what a pane reads and writes of its control, what
 // the menus offer the controls, and the super classes and panes of plug-in

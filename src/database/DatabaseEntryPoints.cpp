@@ -8,7 +8,6 @@ namespace {
 constexpr Routine kRows[] = {
     QN_ROUTINE(PluginRegisterDBEngine),
     QN_ROUTINE(PluginRegisterDBCursor),
-    QN_ROUTINE(PluginRegisterDBTable),
 };
 
 }  // namespace

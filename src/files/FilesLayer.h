@@ -1,3 +1,23 @@
+// What is where in this layer. Its sub-folders are listed lowest first: a
+// file includes headers of its own sub-folder and of those before it, never
+// of one after it, and calls keep the same order (tests/layers/
+// subfolders.txt, checked by the layer tests).
+//
+//   FilesLayer (its registrations below), FilesEntryPoints;
+//   types/       file types
+//   imp/         the file-system side of a FolderItem: the
+//                interface
+//   media/       picture files (kinds, readers, the bitmap
+//                writer) and sound files
+//   unix/        Unix items
+//   streams/     the stream classes
+//   volumes/     virtual volumes and the items inside them
+//   folderitem/  FolderItem and its members, Permissions,
+//                ResourceFork
+//   dialogs/     FolderItemDialog and its kinds, the global
+//                file dialogs, the GTK file chooser
+//   special/     special folders
+//
 // The files layer's side of the runtime's registrations: the FolderItem
 // class and FolderItems made from paths (runtime/core/UpperLayers.h). Called once
 // at start-up (src/Startup.cpp).

@@ -1,3 +1,28 @@
+// What is where in this layer. Its sub-folders are listed lowest first: a
+// file includes headers of its own sub-folder and of those before it, never
+// of one after it, and calls keep the same order (tests/layers/
+// subfolders.txt, checked by the layer tests).
+//
+//   core/        objects and their lifetime, run-time classes,
+//                the object, class and array records, the
+//                failure dialog, the hooks and services that
+//                higher layers fill
+//   classes/     class definitions, their binary rows,
+//                ClassSpec.h (how a class is described),
+//                Events.h (typed events),
+//                ProvidedMember.h (members that a
+//                higher layer provides), member
+//                declarations, type descriptors, the
+//                intrinsic class registry, event handlers,
+//                the generic property accessors
+//   functions/   the global functions' table and registry
+//   exceptions/  the exception classes, raising, the frame
+//                walk and the handler blocks
+//   arrays/      the arrays; variants/ the variant boxes,
+//                conversions and operators
+//   introspection/ the Runtime module, ObjectCursor, the
+//                heap report
+//
 // The entry points of the object model that belong to no class description
 // (a class's own are listed with its description): the top of the tree
 // builds the entry-point table from this list (src/EntryPointTable.cpp).

@@ -1,3 +1,52 @@
+// What is where in this layer. Its sub-folders are listed lowest first: a
+// file includes headers of its own sub-folder and of those before it, never
+// of one after it, and calls keep the same order (tests/layers/
+// subfolders.txt, checked by the layer tests).
+//
+//   UILayer (its registrations below), UIEntryPoints;
+//   gtk/         GTK helpers: cursors, keys and the modifier
+//                mask, labels, system colours and font
+//   input/       Keyboard, MouseCursor, the built-in cursors,
+//                Screen
+//   subpane/     SubPane, the pane of every control and
+//                window, and WindowPane, the top pane of a
+//                window (kinds, geometry, the window list);
+//                the pane signals, panes on GTK, PaneRef,
+//                the control link, PaneCall (calls into the
+//                application on a pane's behalf)
+//   drag/        DragItem, drops from other applications
+//                (text, URI lists), the drag inside the
+//                application and its outlines
+//   windows/     the window's signals and keys, the show
+//                pass, placement, the window chain, the
+//                dialect's Window class and its
+//                RuntimeViewWindow, embedding, the
+//                application's cursor, menu bar hiding;
+//                what a window needs of its controls
+//                (WindowControlLink.h, filled by the
+//                controls layer); MDIWindow (values only)
+//   menus/       the menu element (Menu) and its GTK side
+//                (XMenuGTK: primaries and their mirrors,
+//                the shared accelerator group, the shortcut
+//                table), menu dispatch, the enabling pass,
+//                MenuItem, MenuBar, pop-ups, contextual
+//                clicks of windows, Quit and Prefs items;
+//                what dispatch needs of controls
+//                (MenuDispatch.h, ContextualClick.h: filled
+//                by the control base)
+//   dialogs/     MessageDialog and MsgBox, the runtime's
+//                alerts on them (their window is the
+//                controls layer's, for its push buttons:
+//                `SetMessageDialogWindowRunner`), SelectColor
+//   clipboard/   Clipboard: text on CLIPBOARD, typed data
+//                and pictures kept by the owning process
+//   desktop/     the global functions that ask the desktop
+//                (beep, theme colours, open windows) and
+//                the System module's pointer and pixel
+//   plugins/     RuntimeCustomControlPane (the pane of every
+//                plug-in control) and windows as plug-ins
+//                reach them
+//
 // The window layer's side of the registrations below it: windows, message
 // alerts, the keyboard and the application's cursor (runtime/core/UpperLayers.h),
 // cursors from resources, and where panes land on their GDK windows.

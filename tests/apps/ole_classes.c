@@ -1,8 +1,11 @@
 /* The OLE classes, inert here: an OLEObject raises OLEException 1 for
  * every call that would reach an object, an OLEParameter keeps what it is
- * given, and an OLEContainer on a window never creates its object. */
+ * given (a value, or an array of one or two dimensions, each reached
+ * through the member signature compiled code links by), and an
+ * OLEContainer on a window never creates its object. */
 #include "QNControls.h"
 #include "QNTry.h"
+#include "objects/core/RuntimeArray.h"
 
 QN_LIBC(int, fflush, (void*));
 
@@ -22,6 +25,37 @@ const QNString* stringGetter(void* o, int32_t offset);
 void stringSetter(void* o, int32_t offset, const QNString* value);
 
 static void *gObject, *gContainer;
+
+/* The setter of the class's member whose signature text is text, as
+ * compiled code finds a member by its signature; 0 when none. */
+static void* MemberSetter(RuntimeClass* c, const char* text) {
+  for (int32_t i = 0; i < c->memberCount; ++i)
+    if (c->memberTable[i].text && QNTextEquals(QN_TEXT(c->memberTable[i].text), text))
+      return c->memberTable[i].routine;
+  return 0;
+}
+
+typedef void (*ArraySetter)(void* parameter, RuntimeArray* values);
+
+/* ValueArray given an array through the member of that signature: the
+ * array flag, and the dimensions and bounds of the array kept. */
+static void SetValueArray(void* parameter, const char* signature, RuntimeArray* values) {
+  ArraySetter set = (ArraySetter)MemberSetter(QNClassOf(parameter), signature);
+  lib_printf("%s: %s", signature, set ? "found" : "missing");
+  if (set) {
+    set(parameter, values);
+    RuntimeArray* kept = *(RuntimeArray**)((unsigned char*)parameter + 40);
+    lib_printf(", array flag %d, kept %s", ((unsigned char*)parameter)[25],
+               kept == values ? "the array" : "another");
+    if (kept) {
+      lib_printf(" of %d dimensions (", kept->dimensions);
+      for (int32_t d = 0; d < kept->dimensions; ++d)
+        lib_printf("%s%d", d ? ", " : "", kept->ubound[d]);
+      lib_printf(")");
+    }
+  }
+  lib_printf("\n");
+}
 
 static void Report(const char* what, void* e) {
   lib_printf("%s: %s", what,
@@ -93,6 +127,17 @@ void AppMain(void) {
   lib_printf("OLEParameter Value %d, array flag %d\n", variantToInt(value),
              ((unsigned char*)parameter)[25]);
   RuntimeUnlockObject(value);
+  /* Variant arrays of one and two dimensions (element kind 4, objects). */
+  RuntimeArray* list = CreateArray(1, 4, 2);
+  RuntimeArray* table = CreateArray(2, 4, 1, 2);
+  SetValueArray(parameter, "=ValueArray%%o<OLEParameter>a1o<Variant>", list);
+  SetValueArray(parameter, "=ValueArray%%o<OLEParameter>a2o<Variant>", table);
+  RuntimeUnlockArray(list);
+  RuntimeUnlockArray(table);
+  seven = intToVariant(7);
+  OLEParameterValueSetter(parameter, seven);
+  RuntimeUnlockObject(seven);
+  lib_printf("Value again: array flag %d\n", ((unsigned char*)parameter)[25]);
   RuntimeUnlockObject(parameter);
   lib_fflush(0);
 

@@ -3,9 +3,11 @@
  * method PluginPaint, which draws a band through the dialect's FillRect in
  * a colour it set through the plug-in style, and pictures it builds from
  * buffers of each pixel layout. The window holds the plug-in's control
- * PluginPad ("Pad"), which draws itself and counts clicks. Open asks the
- * plug-in to report what the runtime tells it of itself and of the pad. A
- * click in the window outside the pad closes it, and the application ends.
+ * PluginPad ("Pad"), which draws itself, counts clicks and reports the wheel
+ * over it and the menu-enabling pass. Open asks the plug-in to report what
+ * the runtime tells it of itself and of the pad. The wheel outside the pad
+ * reaches the window. A click in the window outside the pad runs the
+ * menu-enabling pass and closes the window, and the application ends.
  * The end-to-end test probes the screenshot. */
 #include "QNWindows.h"
 
@@ -15,6 +17,7 @@ QN_LIBC(int, fflush, (void*));
 void* getAppObject(void);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void* RuntimeLookupPluginEntrypoint(const QNString* name);
+void enableMenuItems(void);
 
 static void (*gPaint)(void*);
 static void (*gQueries)(void);
@@ -52,9 +55,16 @@ static void PadPaint(void* self, void* g) {
   }
 }
 
+static int PadMouseWheel(void* self, int32_t x, int32_t y, int32_t delta) {
+  lib_printf("window: MouseWheel at %d,%d by %d\n", x, y, delta);
+  lib_fflush(0);
+  return 1;
+}
+
 static int PadMouseDown(void* self, int32_t x, int32_t y) {
   lib_printf("window: MouseDown at %d,%d\n", x, y);
   lib_fflush(0);
+  enableMenuItems();
   RuntimeCloseWindow(self);
   return 1;
 }
@@ -80,6 +90,7 @@ void AppMain(void) {
   QNSetEventHandler(pad, "Open", (void*)PadOpen);
   QNSetEventHandler(pad, "Paint", (void*)PadPaint);
   QNSetEventHandler(pad, "MouseDown", (void*)PadMouseDown);
+  QNSetEventHandler(pad, "MouseWheel", (void*)PadMouseWheel);
   void* w = RuntimeNewObject(pad);
   WindowDefaultConstructor(w);
   RuntimeRun();

@@ -11,7 +11,7 @@
  *           "second") are told of its Action
  *   Stale   a default button, disabled, before OK in the window
  *   Cancel  the cancel button, at 140,150; its Action closes the window
- *   OK      a default button at 240,150
+ *   OK      a default button at 240,150 (Return goes to the focused button)
  *   Off     disabled, at 20,100
  *
  * Each handler prints one line; Stale's and Off's never should. */

@@ -129,9 +129,21 @@ def draws_through_the_plugin(args, folder):
                           "plugin_window_clicked")
             if any(line.startswith("window: MouseDown") for line in lines.lines):
                 raise AssertionError("the window saw the pad's click")
+            # The wheel over the pad reaches its wheel slot (window
+            # coordinates, three rows up) and not the window; beside it, the
+            # window.
+            xdotool(display, "click", 4)
+            lines.wait_for(r"pad: wheel at 50,130 by -3")
             xdotool(display, "mousemove", "--window", window, 200, 100)
+            xdotool(display, "click", 5)
+            lines.wait_for(r"window: MouseWheel at 200,100 by 3")
+            if any(line.startswith("window: MouseWheel at 50") for line in lines.lines):
+                raise AssertionError("the window saw the wheel over the pad")
+            # The window's click runs the menu-enabling pass, which the pad
+            # hears.
             xdotool(display, "click", 1)
             lines.wait_for(r"window: MouseDown at 200,100")
+            lines.wait_for(r"pad: enable menu items")
             lines.wait_for("loop ended")
             status = process.wait(timeout=60)
             if status != 0:

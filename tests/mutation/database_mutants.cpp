@@ -1,16 +1,22 @@
-// The database mutation test: damaged copies of a sample database file,
-// each opened and used (every table walked with its keys, seeks and BLOBs,
-// rows added, deleted and updated, committed and rolled back, the file
-// closed, opened again and walked again) in a child process of its own
-// with a time limit. It fails when a child ends by a signal, exits with
-// anything but 0, or runs past its limit; a damaged file must open and
-// work, or give errors.
+// The database mutation test: damaged copies of a database written through
+// the built-in engine with known rows, one kind of damage per copy. Each is
+// read through the engine, every table with every value and BLOB, and what
+// it answers is compared with the rows written; then it is used (walked by
+// every reader of the store, rows added, deleted and updated through the
+// engine, rolled back and committed, the file closed, opened and read
+// again) in a child process of its own with a time limit. It fails when a
+// child ends by a signal, exits with anything but 0, or runs past its
+// limit (a damaged file must open and work, or give errors), and when a
+// copy with block-level damage answers a row never written, an emptied
+// BLOB or a row of nulls without an error. It prints what each kind of
+// damage led to.
 //
 //   database_mutants --seed S [--count N] [--seconds T] [--jobs J]
 //                    [--time-limit L] [--only I]
 //
 // Mutant i of a seed is always the same; a failure names its seed and index
-// and keeps the damaged file in /tmp, and --only I runs it alone.
+// and keeps the damaged file in /tmp, and --only I runs it alone (and shows
+// its first wrong answer).
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -20,11 +26,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <deque>
 #include <map>
 #include <random>
 #include <string>
 
+#include "DatabaseSample.h"
 #include "database/StoreSamples.h"
+#include "database/builtin/Records.h"
+#include "database/builtin/Schema.h"
+#include "database/builtin/TableCursor.h"
 
 using namespace dbtest;
 
@@ -50,10 +61,51 @@ const uint32_t kLongs[] = {0,          1,          2,          3,          0x7FF
                            0xBEEF0003, 0x0001BEEF, 0x00FFFFFF, 0x01000000};
 const uint16_t kShorts[] = {0, 1, 5, 6, 9, 10, 11, 12, 17, 18, 19, 8174, 8175, 0xFFFF, 0x8000};
 
+// The kinds of damage. Each mutant has one kind (its index modulo their
+// number) in one to three places. The block-level kinds must never lead
+// the engine to answer a row never written, an emptied BLOB or a row of
+// nulls without an error: a block or its head in the wrong place is
+// visible by its tag, owner and position. Bits flipped inside values
+// cannot be told from data (the file has no checksums): they are counted
+// apart.
+enum Kind {
+  kFlipsAnywhere,
+  kCutShort,
+  kHeaderField,
+  kBlockHeadField,
+  kUsedCount,
+  kRecordLength,
+  kRecordStatus,
+  kRecordNumber,
+  kEntryHead,
+  kLengthWord,
+  kIndexToItself,
+  kCopiedBlock,
+  kSwappedBlocks,
+  kZeroedBlock,
+  kZeroedHead,
+  kOwnerEdit,
+  kTagEdit,
+  kValueFlips,
+  kKindCount
+};
+
+const char* const kKindNames[kKindCount] = {
+    "bytes flipped anywhere", "file cut short",        "header field",
+    "block head field",       "used count",            "record length",
+    "record status or stamp", "record's block or id",  "entry type or name length",
+    "length word",            "index to its own block", "copied blocks",
+    "swapped blocks",         "zeroed blocks",         "zeroed heads",
+    "owner edits",            "tag edits",             "bits flipped in values"};
+
+bool BlockLevel(int kind) { return kind >= kCopiedBlock && kind <= kTagEdit; }
+
 class Mutator {
  public:
-  Mutator(uint64_t seed, long index) : mRandom(seed * 0x100000001B3ull + (uint64_t)index) {}
+  Mutator(uint64_t seed, long index)
+      : mKind((int)(index % kKindCount)), mRandom(seed * 0x100000001B3ull + (uint64_t)index) {}
 
+  int Kind() const { return mKind; }
   uint32_t Below(uint32_t n) { return n ? (uint32_t)(mRandom() % n) : 0; }
 
   std::string Mutate(std::string bytes) {
@@ -79,20 +131,49 @@ class Mutator {
   void Put16(std::string* b, size_t at, uint16_t v) {
     if (at + 2 <= b->size()) qndb::Store16((uint8_t*)&(*b)[at], v);
   }
-  // The offset of a record in block n's data: the k-th, or the end.
-  size_t RecordAt(const std::string& b, uint32_t n) {
-    size_t block = 64 + (size_t)n * 8192;
-    const uint8_t* data = (const uint8_t*)b.data() + block + 18;
+  static size_t At(uint32_t n) { return 64 + (size_t)n * 8192; }
+  static uint32_t TagOf(const std::string& b, uint32_t n) {
+    return qndb::Load32((const uint8_t*)b.data() + At(n));
+  }
+  // The offsets in the data of block n at which its records start.
+  std::vector<uint32_t> Records(const std::string& b, uint32_t n) {
+    const uint8_t* data = (const uint8_t*)b.data() + At(n) + 18;
     uint32_t used = qndb::BlockUsed(data - 18);
-    if (used > 8174) return block + 18;
     std::vector<uint32_t> starts;
+    if (used > 8174) return starts;
     for (uint32_t at = 0; at + 6 <= used && starts.size() < 1000;) {
       starts.push_back(at);
       uint32_t length = qndb::RecordLength(data + at);
       if (length < 6) break;
       at += length;
     }
-    return block + 18 + (starts.empty() ? 0 : starts[Below((uint32_t)starts.size())]);
+    return starts;
+  }
+  // The offset of a record in block n's data: the k-th, or the end.
+  size_t RecordAt(const std::string& b, uint32_t n) {
+    std::vector<uint32_t> starts = Records(b, n);
+    return At(n) + 18 + (starts.empty() ? 0 : starts[Below((uint32_t)starts.size())]);
+  }
+  // Another block than n, at times one of the same tag.
+  uint32_t Other(const std::string& b, uint32_t blocks, uint32_t n) {
+    uint32_t other = Below(blocks);
+    for (int tries = 0; Below(3) && tries < 20 && (other == n || TagOf(b, other) != TagOf(b, n));
+         tries++)
+      other = Below(blocks);
+    return other;
+  }
+  // The file offsets of the value bytes of a row's entries (texts and
+  // byte strings: after their length word).
+  std::vector<size_t> ValueBytes(const std::string& b, size_t record) {
+    std::vector<size_t> at;
+    const uint8_t* r = (const uint8_t*)b.data() + record;
+    uint32_t length = qndb::RecordLength(r);
+    if (record + length > b.size()) return at;
+    qndb::RowReader reader(r, length);
+    qndb::ColumnEntry e;
+    while (reader.Next(&e))
+      for (uint32_t k = 0; k < e.length; k++) at.push_back((size_t)(e.value - r) + record + k);
+    return at;
   }
 
   void Step(std::string* bytes) {
@@ -102,17 +183,15 @@ class Mutator {
       return;
     }
     uint32_t n = Below(blocks);
-    size_t block = 64 + (size_t)n * 8192;
+    size_t block = At(n);
     size_t record = RecordAt(*bytes, n);
-    switch (Below(12)) {
-      case 0:  // bytes flipped anywhere
+    switch (mKind) {
+      case kFlipsAnywhere:
         for (uint32_t k = 1 + Below(8); k > 0; --k)
           (*bytes)[Below((uint32_t)bytes->size())] ^= (char)(1 + Below(255));
         break;
-      case 1:  // the file cut short
-        bytes->resize(Below((uint32_t)bytes->size()));
-        break;
-      case 2:  // a header field; at times an unfinished transaction to repair
+      case kCutShort: bytes->resize(Below((uint32_t)bytes->size())); break;
+      case kHeaderField:  // at times an unfinished transaction to repair
         if (Below(2)) {
           Put32(bytes, 12, 1);
           Put32(bytes, 8, Below(2) ? qndb::Load32((const uint8_t*)bytes->data() + block + 8)
@@ -121,74 +200,154 @@ class Mutator {
           Put32(bytes, 4 * Below(6), SomeLong(blocks));
         }
         break;
-      case 3:  // a block's tag, owner, stamp or chain
-        Put32(bytes, block + 4 * Below(4), SomeLong(blocks));
-        break;
-      case 4:  // a block's used count
-        Put16(bytes, block + 16, SomeShort());
-        break;
-      case 5:  // a record's length
-        Put16(bytes, record, SomeShort());
-        break;
-      case 6:  // a record's status or stamp
+      case kBlockHeadField: Put32(bytes, block + 4 * Below(4), SomeLong(blocks)); break;
+      case kUsedCount: Put16(bytes, block + 16, SomeShort()); break;
+      case kRecordLength: Put16(bytes, record, SomeShort()); break;
+      case kRecordStatus:
         if (Below(2)) (*bytes)[record + 2] = "ADX\0"[Below(4)];
         else Put32(bytes, record + 2, SomeLong(blocks));
         break;
-      case 7:  // an index child, a directory root, or a record id
+      case kRecordNumber:  // an index child, a directory root, or a record id
         Put32(bytes, record + (Below(2) ? 8 : 10), SomeLong(blocks));
         break;
-      case 8:  // a name length or a column entry's type or length
+      case kEntryHead:  // a name length or a column entry's type
         if (Below(2)) Put32(bytes, record + 14, SomeLong(blocks));
         else (*bytes)[record + 11] = (char)Below(20);
         break;
-      case 9:  // a text or BLOB length word
-        Put32(bytes, record + 12 + Below(8), SomeLong(blocks));
-        break;
-      case 10: {  // one block copied over another
-        uint32_t from = Below(blocks);
-        bytes->replace(block, 8192, bytes->substr(64 + (size_t)from * 8192, 8192));
+      case kLengthWord: Put32(bytes, record + 12 + Below(8), SomeLong(blocks)); break;
+      case kIndexToItself: Put32(bytes, record + 8, Below(2) ? n : Below(blocks)); break;
+      case kCopiedBlock: {
+        uint32_t from = Other(*bytes, blocks, n);
+        bytes->replace(block, 8192, bytes->substr(At(from), 8192));
         break;
       }
-      default:  // an index record turned to its own block or its parent's
-        Put32(bytes, record + 8, Below(2) ? n : Below(blocks));
+      case kSwappedBlocks: {
+        uint32_t other = Other(*bytes, blocks, n);
+        std::string a = bytes->substr(block, 8192);
+        bytes->replace(block, 8192, bytes->substr(At(other), 8192));
+        bytes->replace(At(other), 8192, a);
         break;
+      }
+      case kZeroedBlock: bytes->replace(block, 8192, std::string(8192, '\0')); break;
+      case kZeroedHead: bytes->replace(block, 18, std::string(18, '\0')); break;
+      case kOwnerEdit: {
+        uint32_t other = Other(*bytes, blocks, n);
+        switch (Below(4)) {
+          case 0: Put32(bytes, block + 4, qndb::Load32((const uint8_t*)bytes->data() + At(other) + 4)); break;
+          case 1: Put32(bytes, block + 4, other); break;
+          case 2: Put32(bytes, block + 4, n); break;
+          default: Put32(bytes, block + 4, SomeLong(blocks)); break;
+        }
+        break;
+      }
+      case kTagEdit: {
+        static const uint32_t kTags[] = {0xBEEF0002, 0xBEEF0003, 0x0001BEEF};
+        Put32(bytes, block, Below(4) ? kTags[Below(3)] : SomeLong(blocks));
+        break;
+      }
+      case kValueFlips: {
+        // A row of a row block (another block when this one holds none).
+        for (int tries = 0; tries < 50 && TagOf(*bytes, n) != 0xBEEF0003; tries++) {
+          n = Below(blocks);
+          record = RecordAt(*bytes, n);
+        }
+        std::vector<size_t> at = ValueBytes(*bytes, record);
+        if (!at.empty()) (*bytes)[at[Below((uint32_t)at.size())]] ^= (char)(1 << Below(8));
+        break;
+      }
     }
   }
 
+  int mKind;
   std::mt19937_64 mRandom;
 };
 
 // How a child ended, as its exit status.
 enum { kOpenedWhole = 0, kFoundDamage = 10, kRefused = 11, kRefusedSilently = 3, kNoFolder = 4 };
 
-// Uses a damaged file as an application would. Everything may fail; nothing
-// may fault or hang.
-int Exercise(const std::string& path) {
+// What the child's reading through the engine answered, sent to the
+// parent through a pipe.
+struct Verdict {
+  int32_t opened = 0;
+  int32_t error = 0;
+  int32_t neverWritten = 0, emptiedBlobs = 0, allNull = 0, deletedBack = 0, lost = 0;
+  char firstWrong[256] = {};
+};
+
+// The columns an added or updated row of each sample table fills.
+const std::map<std::string, std::vector<std::pair<const char*, const char*>>>& AddedRows() {
+  static const std::map<std::string, std::vector<std::pair<const char*, const char*>>> rows = {
+      {"people", {{"name", "added"}, {"id", "7"}, {"photo", "new bytes"}}},
+      {"numbers", {{"n", "7"}, {"f", "0.5"}, {"at", "1:2:3"}}},
+      {"log", {{"line", "added"}, {"data", "more bytes"}}},
+      {"notes", {{"id", "99999"}, {"body", "added"}}}};
+  return rows;
+}
+
+void AddThroughEngine(qndbEngine* engine, const std::string& table) {
+  std::deque<qndbColumnValue> values;
+  for (const auto& v : AddedRows().at(table))
+    values.push_back({nullptr, string(v.first), string(v.second)});
+  for (size_t i = 0; i + 1 < values.size(); i++) values[i].next = &values[i + 1];
+  QndbBeginCall(engine);
+  QndbAddRecord(engine, string(table.c_str()), &values.front());
+}
+
+// Changes every table through the engine: a row added, rows of a walk
+// deleted and updated (some values do not parse for their column), rolled
+// back, then a row added and committed.
+void ChangeThroughEngine(qndbEngine* engine, const dbmutant::Sample& sample) {
+  for (const auto& table : sample.live) {
+    AddThroughEngine(engine, table.first);
+    QndbBeginCall(engine);
+    string star("*");
+    ColumnNameNode all = {nullptr, star.Storage()};
+    qndbTableCursor* c = QndbOpenTableCursor(engine, string(table.first.c_str()), &all, nullptr);
+    for (int i = 0; c && i < 40 && QndbCursorMoveNext(c); ++i) {
+      if (i % 5 == 1) QndbCursorDeleteRecord(c);
+      if (i % 7 == 2 && QndbCursorColumnCount(c) > 0) {
+        string value(std::to_string(i).c_str());
+        PendingEdit edit = {nullptr, i % QndbCursorColumnCount(c), value.Storage()};
+        QndbCursorUpdateRow(c, &edit);
+      }
+    }
+    QndbCursorClose(c);
+  }
+  QndbBeginCall(engine);
+  QndbRollback(engine);
+  AddThroughEngine(engine, "log");
+  QndbBeginCall(engine);
+  QndbCommit(engine);
+}
+
+// Uses a damaged file as an application would: reads it through the
+// engine and compares what it answers with the sample (the verdict), walks
+// it with every reader of the store, changes it through the engine, and
+// opens and reads it again. Everything may fail; nothing may fault or
+// hang.
+int Exercise(const std::string& path, const dbmutant::Sample& sample, Verdict* verdict) {
+  dbmutant::Reading reading = dbmutant::ReadThroughEngine(path, sample);
+  verdict->opened = reading.opened;
+  verdict->error = reading.opened ? reading.error : reading.openError;
+  verdict->neverWritten = (int32_t)reading.neverWritten;
+  verdict->emptiedBlobs = (int32_t)reading.emptiedBlobs;
+  verdict->allNull = (int32_t)reading.allNull;
+  verdict->deletedBack = (int32_t)reading.deletedBack;
+  verdict->lost = (int32_t)reading.lost;
+  snprintf(verdict->firstWrong, sizeof verdict->firstWrong, "%s", reading.firstWrong.c_str());
+
   qndbStoreError error;
   qndbFile* file = OpenDatabaseFile(string(path.c_str()), &error);
   if (!file) return error.code ? kRefused : kRefusedSilently;  // a refusal must say why
   bool failed;
   WalkDatabase(file, &failed);
-  int outcome = failed ? kFoundDamage : kOpenedWhole;
-  for (const SampleTable& t : SampleTables()) {
-    AddRow(file, t.name, t.keyColumns, Row({Int(1, 7), Text(2, "added"), Int(3, 1)}), false);
-    qndbTree* tree = FindTableTree(file, string(t.name), nullptr,
-                                   (const uint8_t*)t.keyColumns.data(),
-                                   (uint32_t)t.keyColumns.size());
-    for (int i = 0; tree && i < 40 && tree->StepMatching(); ++i) {
-      if (i % 5 == 1) tree->DeleteCurrent();
-      if (i % 7 == 2) {
-        std::string row = Row({Int(1, i), Text(2, "updated " + std::to_string(i))});
-        tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), i % 2);
-      }
-    }
-    delete tree;
-  }
-  RollbackTransaction(file);
-  AddRow(file, "log", "", Row({Text(1, "kept")}), false);
-  CommitTransaction(file);
-  WalkDatabase(file, &failed);
   CloseDatabaseFile(file);
+  int outcome = failed || reading.error ? kFoundDamage : kOpenedWhole;
+  qndbEngine* engine = OpenBuiltinDatabase(string(path.c_str()), &error);
+  if (!engine) return error.code ? outcome : kRefusedSilently;
+  ChangeThroughEngine(engine, sample);
+  CloseBuiltinEngine(engine);
+  dbmutant::ReadThroughEngine(path, sample);
   file = OpenDatabaseFile(string(path.c_str()), &error);
   if (!file) return outcome;
   WalkDatabase(file, &failed);
@@ -196,16 +355,22 @@ int Exercise(const std::string& path) {
   return outcome;
 }
 
-int RunChild(const std::string& bytes) {
+void RunChild(const std::string& bytes, const dbmutant::Sample& sample, int verdictPipe) {
   // Reports of the damage found go nowhere.
   int null = open("/dev/null", O_WRONLY);
   if (null >= 0) dup2(null, 2);
+  // A memory file system, where there is one, makes the syncs of commits
+  // cheap.
   char folder[64];
-  snprintf(folder, sizeof folder, "/tmp/qn-dbmutant-%d-XXXXXX", (int)getpid());
+  snprintf(folder, sizeof folder, "%s/qn-dbmutant-%d-XXXXXX",
+           access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp", (int)getpid());
   if (!mkdtemp(folder)) _exit(kNoFolder);
   std::string path = std::string(folder) + "/m.db";
   if (!WriteFileBytes(path, bytes)) _exit(kNoFolder);
-  int outcome = Exercise(path);
+  Verdict verdict;
+  int outcome = Exercise(path, sample, &verdict);
+  // Well below the pipe's buffer: the write does not wait for the parent.
+  if (write(verdictPipe, &verdict, sizeof verdict) != (ssize_t)sizeof verdict) _exit(kNoFolder);
   unlink(path.c_str());
   unlink((path + "-journal").c_str());
   rmdir(folder);
@@ -231,13 +396,23 @@ bool ParseOptions(int argc, char** argv, Options* o) {
 
 struct Running {
   long index;
+  int kind;
   std::string bytes;
   double started;
+  int verdictPipe;  // the read end
+};
+
+// The outcomes of one kind of damage, in cases (damaged files).
+struct KindCounts {
+  long files = 0, refused = 0, damageFound = 0, whole = 0;
+  long neverWritten = 0, emptiedBlobs = 0, allNull = 0, deletedBack = 0, lost = 0;
+  long wrong = 0;  // any of the first three
 };
 
 class MutationRun {
  public:
-  MutationRun(const Options& o, const std::string& sample) : mOptions(o), mSample(sample) {}
+  MutationRun(const Options& o, const std::string& bytes, const dbmutant::Sample& sample)
+      : mOptions(o), mBytes(bytes), mSample(sample) {}
 
   int Run() {
     double deadline = mOptions.seconds ? Now() + mOptions.seconds : 0;
@@ -245,15 +420,25 @@ class MutationRun {
     long last = mOptions.only >= 0 ? mOptions.only + 1 : mOptions.count;
     for (long i = first; i < last && (!deadline || Now() < deadline); i++) {
       while (mRunning.size() >= mOptions.jobs) Reap();
-      std::string bytes = Mutator(mOptions.seed, i).Mutate(mSample);
+      Mutator mutator(mOptions.seed, i);
+      std::string bytes = mutator.Mutate(mBytes);
+      int pipeEnds[2];
+      if (pipe(pipeEnds) != 0) {
+        perror("pipe");
+        return 2;
+      }
       fflush(stdout);
       pid_t pid = fork();
       if (pid < 0) {
         perror("fork");
         return 2;
       }
-      if (pid == 0) RunChild(bytes);
-      mRunning[pid] = {i, bytes, Now()};
+      if (pid == 0) {
+        close(pipeEnds[0]);
+        RunChild(bytes, mSample, pipeEnds[1]);
+      }
+      close(pipeEnds[1]);
+      mRunning[pid] = {i, mutator.Kind(), bytes, Now(), pipeEnds[0]};
       mStarted++;
     }
     while (!mRunning.empty()) Reap();
@@ -261,10 +446,25 @@ class MutationRun {
            "and found damaged, %ld opened and worked whole; %ld failures\n",
            mStarted, (unsigned long long)mOptions.seed, mOutcomes[kRefused],
            mOutcomes[kFoundDamage], mOutcomes[kOpenedWhole], mFailures);
+    PrintKinds();
     return mFailures ? 1 : 0;
   }
 
  private:
+  void PrintKinds() {
+    printf("\nCases by kind of damage (read through the engine; the last five columns count "
+           "files\nwhose reading answered so while the engine reported no error):\n");
+    printf("%-26s %6s %7s %7s %6s | %7s %7s %7s | %7s %6s\n", "kind", "files", "refused",
+           "damaged", "whole", "unwrit.", "emptied", "nulls", "deleted", "lost");
+    for (int k = 0; k < kKindCount; k++) {
+      const KindCounts& c = mKinds[k];
+      if (!c.files) continue;
+      printf("%-26s %6ld %7ld %7ld %6ld | %7ld %7ld %7ld | %7ld %6ld%s\n", kKindNames[k], c.files,
+             c.refused, c.damageFound, c.whole, c.neverWritten, c.emptiedBlobs, c.allNull,
+             c.deletedBack, c.lost, BlockLevel(k) ? "  (must be 0 | 0 0 0)" : "");
+    }
+  }
+
   void Reap() {
     int status = 0;
     pid_t pid = waitpid(-1, &status, WNOHANG);
@@ -276,6 +476,7 @@ class MutationRun {
       if (Now() - running.second.started > mOptions.timeLimit) {
         kill(running.first, SIGKILL);
         waitpid(running.first, &status, 0);
+        close(running.second.verdictPipe);
         Fail(running.second, "hung past the time limit");
         mRunning.erase(running.first);
         return;
@@ -287,16 +488,47 @@ class MutationRun {
   void Ended(pid_t pid, int status) {
     auto found = mRunning.find(pid);
     if (found == mRunning.end()) return;
+    const Running& r = found->second;
+    Verdict verdict;
+    bool told = read(r.verdictPipe, &verdict, sizeof verdict) == (ssize_t)sizeof verdict;
+    close(r.verdictPipe);
     if (WIFSIGNALED(status))
-      Fail(found->second, std::string("ended by signal ") + strsignal(WTERMSIG(status)));
+      Fail(r, std::string("ended by signal ") + strsignal(WTERMSIG(status)));
     else if (WEXITSTATUS(status) == kRefusedSilently)
-      Fail(found->second, "refused without saying why");
-    else if (WEXITSTATUS(status) != kOpenedWhole && WEXITSTATUS(status) != kFoundDamage &&
-             WEXITSTATUS(status) != kRefused)
-      Fail(found->second, "exited with status " + std::to_string(WEXITSTATUS(status)));
+      Fail(r, "refused without saying why");
+    else if ((WEXITSTATUS(status) != kOpenedWhole && WEXITSTATUS(status) != kFoundDamage &&
+              WEXITSTATUS(status) != kRefused) ||
+             !told)
+      Fail(r, "exited with status " + std::to_string(WEXITSTATUS(status)));
     else
-      mOutcomes[WEXITSTATUS(status)]++;
+      Count(r, WEXITSTATUS(status), verdict);
     mRunning.erase(found);
+  }
+
+  void Count(const Running& r, int outcome, const Verdict& v) {
+    mOutcomes[outcome]++;
+    KindCounts& c = mKinds[r.kind];
+    c.files++;
+    if (!v.opened) c.refused++;
+    else if (v.error) c.damageFound++;
+    else if (!v.neverWritten && !v.emptiedBlobs && !v.allNull && !v.deletedBack && !v.lost)
+      c.whole++;
+    c.neverWritten += v.neverWritten > 0;
+    c.emptiedBlobs += v.emptiedBlobs > 0;
+    c.allNull += v.allNull > 0;
+    c.deletedBack += v.deletedBack > 0;
+    c.lost += v.lost > 0;
+    bool wrong = v.neverWritten || v.emptiedBlobs || v.allNull;
+    c.wrong += wrong;
+    if (wrong && BlockLevel(r.kind))
+      Fail(r, std::string(kKindNames[r.kind]) + ": answered " +
+                  std::to_string(v.neverWritten) + " rows never written, " +
+                  std::to_string(v.emptiedBlobs) + " emptied BLOBs and " +
+                  std::to_string(v.allNull) + " rows of nulls without an error (first: " +
+                  v.firstWrong + ")");
+    else if (mOptions.only >= 0 && v.firstWrong[0])
+      printf("mutant %ld (%s): first wrong answer %s\n", r.index, kKindNames[r.kind],
+             v.firstWrong);
   }
 
   void Fail(const Running& r, const std::string& why) {
@@ -310,11 +542,13 @@ class MutationRun {
   }
 
   Options mOptions;
-  std::string mSample;
+  std::string mBytes;
+  const dbmutant::Sample& mSample;
   std::map<pid_t, Running> mRunning;
   long mStarted = 0;
   long mFailures = 0;
   std::map<int, long> mOutcomes;
+  KindCounts mKinds[kKindCount];
 };
 
 }  // namespace
@@ -329,10 +563,10 @@ int main(int argc, char** argv) {
   }
   TempFolder folder;
   std::string path = folder.File("sample.db");
-  // Enough rows for index blocks in every table.
-  if (!BuildSampleDatabase(path, 300)) {
+  dbmutant::Sample sample;
+  if (!dbmutant::BuildEngineSample(path, &sample)) {
     fprintf(stderr, "the sample database cannot be built\n");
     return 2;
   }
-  return MutationRun(options, ReadFileBytes(path)).Run();
+  return MutationRun(options, ReadFileBytes(path), sample).Run();
 }

@@ -471,9 +471,18 @@ static void PadMouseUp(void* ctl, int32_t x, int32_t y) {
   fflush(stdout);
 }
 static void PadStateChanged(void* ctl, int32_t what) { printf("pad: state changed %d\n", (int)what); }
+static unsigned char PadMouseWheel(void* ctl, int32_t x, int32_t y, int32_t delta) {
+  printf("pad: wheel at %d,%d by %d\n", (int)x, (int)y, (int)delta);
+  fflush(stdout);
+  return 1;
+}
+static void PadEnableMenuItems(void* ctl) {
+  printf("pad: enable menu items\n");
+  fflush(stdout);
+}
 static QUILcontrolBehaviour gPadBehaviour = {
     0, 0, PadRedraw, PadMouseDown, 0, PadMouseUp, 0, 0, 0, PadOpen, 0, 0, 0, 0, {0, 0},
-    0, 0, 0, PadStateChanged};
+    0, 0, 0, PadStateChanged, 0, 0, PadMouseWheel, PadEnableMenuItems};
 static QUILcontrol gPad = {7, "PluginPad", sizeof(Pad), 0, 0, 0, 60, 40, 0, 0, 0, 0, 0, 0,
                            &gPadBehaviour, 0};
 

@@ -113,16 +113,19 @@ static QUILobject* Open(const char* data, int32_t length) {
   return db;
 }
 
-/* Run from the plug-in's main entry; 0 when an entry point is missing. */
+/* Run from the plug-in's main entry; 0 when an entry point is missing
+ * or one is offered that should not be. */
 int RegisterTestDatabaseEngine(QUILresolver resolve) {
 #define DB_RESOLVE(name) (p##name = (__typeof__(p##name))resolve(#name))
   if (!DB_RESOLVE(PluginRegisterDBEngine) || !DB_RESOLVE(PluginRegisterDBCursor) ||
       !DB_RESOLVE(RegisterDataSource) || !DB_RESOLVE(PluginNewInstance) ||
       !DB_RESOLVE(QUILConstructDBDatabase) || !DB_RESOLVE(DEZEvaCursorFromDBCursor) ||
       !DB_RESOLVE(QUILGetDBHost) || !DB_RESOLVE(QUILUnlockString) ||
-      !DB_RESOLVE(StringGetCString) || !DB_RESOLVE(QUILBuildString) ||
-      !resolve("PluginRegisterDBTable"))
+      !DB_RESOLVE(StringGetCString) || !DB_RESOLVE(QUILBuildString))
     return 0;
+  /* Table descriptions have no registration in this runtime: a plug-in
+   * that asks for one must be told there is none. */
+  if (resolve("PluginRegisterDBTable")) return 0;
   pPluginRegisterDBEngine(&gDatabaseTable);
   pPluginRegisterDBCursor(&gCursorTable);
   pRegisterDataSource("PlugDB", Open);

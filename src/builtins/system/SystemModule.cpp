@@ -111,9 +111,3 @@ int32_t SystemLogPriority(int32_t level) {
   return LOG_INFO;
 }
 
-const char* SystemLogLevelName(int32_t level) {
-  static const char* const kNames[] = {"Emergency", "Alert",       "Critical", "Error",  "Warning",
-                                       "Notice",    "Information", "Debug",    "Success"};
-  if (level >= 1000 && level <= 1008) return kNames[level - 1000];
-  return "Unknown Level";
-}

@@ -86,6 +86,5 @@ void SystemGetWindowMetrics(RuntimeObject* self, int32_t frameType, int32_t* cap
 }
 
 // The syslog priority of a Log level (1000 emergency .. 1007 debug; any
-// other level informational) and the level's name.
+// other level informational).
 int32_t SystemLogPriority(int32_t level);
-const char* SystemLogLevelName(int32_t level);

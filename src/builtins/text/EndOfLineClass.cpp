@@ -8,7 +8,7 @@ namespace {
 constexpr ParameterSpec kText[] = {{"s", gStringType}};
 
 // The endings of the three platforms; their rows carry a flag of their own.
-constexpr uint32_t kEndingFlags = kRowConsoleSafe | kRowFlag0x1Carried;
+constexpr uint32_t kEndingFlags = kRowConsoleSafe | kRowRunTimeOnly;
 
 constexpr PropertySpec kProperties[] = {
     Property("Macintosh", gStringType, QN_ROUTINE(getMacEndOfLine)).Flags(kEndingFlags),

@@ -11,23 +11,23 @@ namespace {
 
 constexpr PropertySpec kControlProperties[] = {
     FieldProperty("Name", gStringType, offsetof(ControlObject, name))
-        .Flags(kRowFlag0x80Carried | kRowConsoleSafe),
+        .Flags(kRowCarriedSetting | kRowConsoleSafe),
     FieldProperty("Index", gIntegerType, offsetof(ControlObject, index))
-        .Flags(kRowFlag0x80Carried | kRowConsoleSafe),
+        .Flags(kRowCarriedSetting | kRowConsoleSafe),
     FieldProperty("TabPanelIndex", gIntegerType, offsetof(ControlObject, tabPanelIndex))
         .Setter(QN_ROUTINE(ControlTabPanelIndexSetter))
-        .Flags(kRowHidden | kRowFlag0x1Carried),
+        .Flags(kRowHidden | kRowRunTimeOnly),
     Property("PanelIndex", gIntegerType, QN_ROUTINE(ControlPanelIndexGetter),
              QN_ROUTINE(ControlPanelIndexSetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     Property("MouseX", gIntegerType, QN_ROUTINE(controlMouseXGetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     Property("MouseY", gIntegerType, QN_ROUTINE(controlMouseYGetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     Property("Window", WindowClassDefinition, QN_ROUTINE(controlWindowGetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     Property("Handle", gIntegerType, QN_ROUTINE(controlMacControlHandleGetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
 };
 
 constexpr MethodSpec kControlMethods[] = {
@@ -57,7 +57,7 @@ constexpr PropertySpec kRectControlProperties[] = {
         .Flags(kRowNoFlags),
     FieldProperty("MouseCursor", MouseCursorClassDefinition, offsetof(ControlObject, mouseCursor))
         .Setter(QN_ROUTINE(controlMouseCursorSetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     Property("Visible", gBooleanType, QN_ROUTINE(controlVisibleGetter),
              QN_ROUTINE(ControlVisibleSetter))
         .Flags(kRowNoFlags),
@@ -93,7 +93,7 @@ constexpr PropertySpec kRectControlProperties[] = {
         .Flags(kRowNoFlags),
     Property("Parent", RectControlClassDefinition, QN_ROUTINE(ControlParentGetter),
              QN_ROUTINE(ControlParentSetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     Property("InitialParent", gStringType, Routine(), QN_ROUTINE(ControlInitialParentSetter))
         .Flags(kRowHidden),
 };

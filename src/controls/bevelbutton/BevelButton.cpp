@@ -86,13 +86,15 @@ bool BevelButton::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
 }
 
 int32_t BevelButton::MouseDrag(int32_t x, int32_t y) {
-  SubPane::SetFocus(this);
+  // Taking the focus tells the application (LostFocus, GotFocus).
+  if (PaneCallApplication(this, [&] { SubPane::SetFocus(this); }) != PaneCallResult::kAlive)
+    return y;
   bool inside = Contains(x, y);
   if (inside != mPressed) {
     mPressed = inside;
     Draw();
   }
-  if (mDelegate) mDelegate->Dragged(this, x, y);
+  if (mDelegate) PaneCallApplication(this, [&] { mDelegate->Dragged(this, x, y); });
   return y;
 }
 
@@ -109,8 +111,9 @@ void BevelButton::MouseMove(int32_t x, int32_t y) {
   if (!Enabled() || !mDelegate) return;
   x += Left();
   y += Top();
-  mDelegate->MouseMoved(this, x, y);
-  mDelegate->MouseMovedAfter(this, x, y);
+  auto moved = [&] { mDelegate->MouseMoved(this, x, y); };
+  if (PaneCallApplication(this, moved) != PaneCallResult::kAlive) return;
+  PaneCallApplication(this, [&] { mDelegate->MouseMovedAfter(this, x, y); });
 }
 
 void BevelButton::MouseEnter() {

@@ -99,7 +99,10 @@ void BevelButton::PaintButtonBox(Graphics* port) {
 
 void BevelButton::PaintCaption(Graphics* port) {
   RGBColor saved = port->ForeColor();
-  mCaptionWidth = mCaption.IsEmpty() ? 0 : port->StringWidth(mCaption);
+  // What can show of a long caption is measured, not the whole: a cut one
+  // is still wider than the button, which is all the placing needs.
+  string caption = port->ShownPart(mCaption, Width(), false, nullptr);
+  mCaptionWidth = caption.IsEmpty() ? 0 : port->StringWidth(caption);
   if (mPressed)
     port->SetForeColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
   else
@@ -108,7 +111,7 @@ void BevelButton::PaintCaption(Graphics* port) {
   int32_t x = BevelButtonCaptionLeft(mAlignment, mAlignmentOffset, Left(), Width(), mCaptionWidth,
                                      mValue != 0);
   if (!mCaption.IsEmpty())
-    port->DrawStringCondensed(mCaption, x, baseline, Width() - 2 * kCaptionMargin, string("..."));
+    port->DrawStringCondensed(caption, x, baseline, Width() - 2 * kCaptionMargin, string("..."));
   port->SetForeColor(saved);
 }
 

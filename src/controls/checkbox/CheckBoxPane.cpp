@@ -24,6 +24,7 @@ class CheckBoxGTK : public CheckBox {
   bool GetValue() const override;
   void SetCaption(const string& caption) override;
   void SetFont(const FontSpec& font) override;
+  void BoundsChanged() override { ShowCaption(mCaption); }
 
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   void MouseUp(int32_t x, int32_t y) override;
@@ -32,6 +33,11 @@ class CheckBoxGTK : public CheckBox {
   void DrawChildren(Graphics* port) override;
 
  private:
+  // The label shows what its room can of the caption: the pane keeps the
+  // whole, the label lays out no more than shows.
+  void ShowCaption(const string& caption) {
+    GTKSetLabelShownText(Label(), caption, &mFont, Width(), Height(), false);
+  }
   // The delegate, unless there is none or the pane is closing.
   CheckBoxDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
   GtkWidget* Label() const { return gtk_bin_get_child(GTK_BIN(GetWidget())); }
@@ -65,7 +71,7 @@ bool CheckBoxGTK::GetValue() const {
 }
 
 void CheckBoxGTK::SetCaption(const string& caption) {
-  GTKSetLabelTextWithMnemonic(Label(), caption, &mFont);
+  ShowCaption(caption);
   mCaption = caption;
 }
 
@@ -74,7 +80,7 @@ void CheckBoxGTK::SetCaption(const string& caption) {
 void CheckBoxGTK::SetFont(const FontSpec& font) {
   mFont = font;
   GTKSetPaneFont(Label(), font);
-  GTKSetLabelTextWithMnemonic(Label(), mCaption, &mFont);
+  ShowCaption(mCaption);
 }
 
 bool CheckBoxGTK::MouseDown(int32_t x, int32_t y, int32_t) {
@@ -95,11 +101,13 @@ void CheckBoxGTK::MouseUp(int32_t x, int32_t y) {
 }
 
 void CheckBoxGTK::FocusLost() {
-  if (CheckBoxDelegate* delegate = Reporting()) delegate->LostFocus(this);
+  if (CheckBoxDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
 void CheckBoxGTK::FocusGained() {
-  if (CheckBoxDelegate* delegate = Reporting()) delegate->GotFocus(this);
+  if (CheckBoxDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 // Drawn into another port (a picture of the window).

@@ -13,7 +13,7 @@ constexpr PropertySpec kProperties[] = {
              QN_ROUTINE(RuntimeComboBoxTextSetter))
         .Flags(kRowNoFlags),
     FieldProperty("UseFocusRing", gBooleanType, offsetof(PopupMenuObject, useFocusRing))
-        .Flags(kRowFlag0x80Carried),
+        .Flags(kRowCarriedSetting),
 };
 
 EventDecl* const kEvents[] = {&ComboBoxTextChangedEvent};

@@ -32,9 +32,9 @@ constexpr PropertySpec Hidden(const char* name, TypeRef type, uint32_t flags) {
   return Property(name, type, Routine()).Flags(flags);
 }
 
-constexpr uint32_t kHiddenWindowMember = kRowPrivateToo | kRowPrivate | kRowHidden;
+constexpr uint32_t kHiddenWindowMember = kRowPrivateHidden | kRowPrivate | kRowHidden;
 constexpr uint32_t kHiddenPlatformMember =
-    kRowPrivateToo | kRowFlag0x8000Carried | kRowPrivate | kRowHidden;
+    kRowPrivateHidden | kRowOtherPlatform | kRowPrivate | kRowHidden;
 
 constexpr PropertySpec kProperties[] = {
     Property("InitialParent", gStringType, Routine(), QN_ROUTINE(eWindowInitialParentSetter))
@@ -42,14 +42,14 @@ constexpr PropertySpec kProperties[] = {
     Property("TabPanelIndex", gIntegerType, QN_ROUTINE(eWindowIntPassThroughGetter),
              QN_ROUTINE(eWindowTabPanelIndexSetter))
         .Parameter(Field(offsetof(ControlObject, tabPanelIndex)))
-        .Flags(kRowHidden | kRowFlag0x1Carried),
+        .Flags(kRowHidden | kRowRunTimeOnly),
     Property("Parent", RectControlClassDefinition, QN_ROUTINE(eWindowParentGetter),
              QN_ROUTINE(eWindowParentSetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     Property("Window", WindowClassDefinition, QN_ROUTINE(eWindowContainingWindowGettter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     Property("_Control", RectControlClassDefinition, QN_ROUTINE(eWindowControlGetter))
-        .Flags(kRowHidden | kRowFlag0x1Carried),
+        .Flags(kRowHidden | kRowRunTimeOnly),
     BoolPassThrough("LockLeft", Field(offsetof(ControlObject, lockLeft))),
     BoolPassThrough("LockTop", Field(offsetof(ControlObject, lockTop))),
     BoolPassThrough("LockRight", Field(offsetof(ControlObject, lockRight))),
@@ -83,8 +83,8 @@ constexpr PropertySpec kProperties[] = {
     Hidden("ZoomIcon", gBooleanType, kHiddenPlatformMember),
     Hidden("MacWindowPtr", gIntegerType, kHiddenPlatformMember),
     Hidden("WinHWND", gIntegerType, kHiddenPlatformMember),
-    Hidden("Composite", gBooleanType, kHiddenWindowMember | kRowFlag0x2Carried),
-    Hidden("DockItem", TypeRef::Named("DockItem"), kHiddenWindowMember | kRowFlag0x1Carried),
+    Hidden("Composite", gBooleanType, kHiddenWindowMember | kRowCarriedOption),
+    Hidden("DockItem", TypeRef::Named("DockItem"), kHiddenWindowMember | kRowRunTimeOnly),
 };
 static_assert(sizeof(kProperties) / sizeof(kProperties[0]) == 36,
               "ContainerControl has 36 properties");
@@ -113,7 +113,7 @@ constexpr ParameterSpec kDrawInto[] = {{"g", TypeRef::Named("Graphics")},
                                        {"y", gIntegerType},
                                        Optional("_asActive", gBooleanType)};
 
-constexpr uint32_t kHiddenMethod = kRowPrivateToo | kRowPrivate;
+constexpr uint32_t kHiddenMethod = kRowPrivateHidden | kRowPrivate;
 
 constexpr MethodSpec kMethods[] = {
     Sub("EmbedWithin", kEmbedWithin, QN_ROUTINE(EmbedWithin)),

@@ -18,6 +18,10 @@
 #include "graphics/port/Graphics.h"
 #include "ui/subpane/SubPane.h"
 
+// The most bytes of UTF-8 a one-line field's entry holds (GTK cuts off the
+// rest): typing cannot take it further, whatever the field's LimitText.
+constexpr int32_t kOneLineFieldCapacity = 65534;
+
 class EditControlDelegate;
 class RandomAccessMechanism;
 

@@ -143,7 +143,13 @@ GtkWidget* EditControlGTK::FocusWidget() const {
 // Mouse, focus and menus
 
 bool EditControlGTK::MouseDown(int32_t x, int32_t y, int32_t) {
-  if (!mDelegate || !mDelegate->MouseDown(this, x - Left(), y - Top())) return false;
+  if (!mDelegate) return false;
+  bool claimed = false;
+  PaneCallResult call = PaneCallApplication(
+      this, [&] { claimed = mDelegate->MouseDown(this, x - Left(), y - Top()); });
+  // A pane its handler closed is gone: GTK must not go on with the press.
+  if (call == PaneCallResult::kDied) return true;
+  if (!claimed) return false;
   RuntimeSetTrackingView(this);
   return true;
 }
@@ -155,14 +161,16 @@ void EditControlGTK::MouseUp(int32_t x, int32_t y) {
 void EditControlGTK::FocusGained() {
   if (mTextViewKind && !GTK_WIDGET_HAS_FOCUS(mTextView.Get()))
     gtk_widget_grab_focus(mTextView.Get());
-  if (mDelegate && !Closing()) mDelegate->GotFocus(this);
+  if (mDelegate && !Closing() &&
+      PaneCallApplication(this, [&] { mDelegate->GotFocus(this); }) != PaneCallResult::kAlive)
+    return;
   if (Closing()) return;
   mLastSelStart = GetSelStart();
   mLastSelLength = GetSelLength();
 }
 
 void EditControlGTK::FocusLost() {
-  if (mDelegate && !Closing()) mDelegate->LostFocus(this);
+  if (mDelegate && !Closing()) PaneCallApplication(this, [&] { mDelegate->LostFocus(this); });
 }
 
 bool EditControlGTK::EnableMenuItems() {
@@ -171,7 +179,12 @@ bool EditControlGTK::EnableMenuItems() {
 }
 
 bool EditControlGTK::HandleMenuCommand(RuntimeObject* menuItem) {
-  if (mDelegate && mDelegate->MenuCommand(this, menuItem, 0)) return true;
+  if (mDelegate) {
+    bool handled = false;
+    PaneCallResult call =
+        PaneCallApplication(this, [&] { handled = mDelegate->MenuCommand(this, menuItem, 0); });
+    if (call == PaneCallResult::kDied || handled) return true;
+  }
   return EditControl::HandleMenuCommand(menuItem);
 }
 

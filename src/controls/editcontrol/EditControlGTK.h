@@ -176,6 +176,10 @@ class EditControlGTK : public EditControl {
                      const std::string& fallback, std::string* value);
   void ApplyPrefixedTag(const char* prefix, const std::string& suffix, const char* property,
                         const void* value, int32_t start, int32_t end);
+  // Takes the font, size and colour tags that no character carries any
+  // more out of the table, once it has grown to twice what the last sweep
+  // left (text deleted takes its tags' last characters with it).
+  void SweepUnusedTags();
   void SetTag(GtkTextTag* tag, int32_t start, int32_t end, bool on);
   bool TagCovers(GtkTextTag* tag, int32_t start, int32_t end);
   // The selection, or the character after the cursor when it is empty.
@@ -201,6 +205,13 @@ class EditControlGTK : public EditControl {
   GtkTextTag* mBoldTag = nullptr;  // styled multi-line only; the buffer's
   GtkTextTag* mItalicTag = nullptr;
   GtkTextTag* mUnderlineTag = nullptr;
+  int32_t mTagsAfterSweep = 0;  // the table's size after the last SweepUnusedTags
+  // One-line only: the whole text last set when GTK's entry could hold only
+  // its start (64 KB), and how many of its bytes the entry took.
+  std::string mWholeText;
+  size_t mWholeShown = 0;
+  // mWholeText when the entry still holds just the start it was given.
+  const std::string* WholeTextHeld();
   GObjectRef<GtkWidget> mTextView;  // multi-line only
   std::vector<StyleRunValues> mStyleRuns;  // valid while not stale
   EditControlDelegate* mDelegate;

@@ -9,8 +9,6 @@
 
 namespace {
 
-// A GtkEntry holds at most this many bytes of UTF-8 and cuts off the rest.
-constexpr int32_t kEntryCapacity = 65534;
 constexpr int32_t kReadChunk = 1 << 16;
 
 // The stream's bytes from its position to its end; false when a read
@@ -41,7 +39,7 @@ bool EditControlGTK::LoadText(RandomAccessMechanism* stream) {
   string text;
   if (!EditTextFromFileBytes(bytes.data(), (int64_t)bytes.size(), &text)) return false;
   const char* utf8 = text.IsEmpty() ? "" : text.CString();
-  if (!mTextViewKind && text.Length() > kEntryCapacity) return false;
+  if (!mTextViewKind && text.Length() > kOneLineFieldCapacity) return false;
   ReplaceAllText(utf8, text.Length());
   return true;
 }

@@ -5,7 +5,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "builtins/text/StringFunctions.h"
 #include "controls/editcontrol/EditControlGTK.h"
@@ -57,14 +59,45 @@ const char* CharValue(const GtkTextIter* at, const char* prefix) {
   return nullptr;
 }
 
-struct PrefixSearch {
-  const char* prefix;
-  std::vector<GtkTextTag*> found;
-};
+bool IsFamilyTag(GtkTextTag* tag) {
+  return HasPrefix(tag->name, kFontPrefix) || HasPrefix(tag->name, kSizePrefix) ||
+         HasPrefix(tag->name, kColourPrefix);
+}
 
-void CollectPrefixed(GtkTextTag* tag, gpointer data) {
-  PrefixSearch* search = static_cast<PrefixSearch*>(data);
-  if (HasPrefix(tag->name, search->prefix)) search->found.push_back(tag);
+void CollectFamilyTags(GtkTextTag* tag, gpointer data) {
+  if (IsFamilyTag(tag)) static_cast<std::vector<GtkTextTag*>*>(data)->push_back(tag);
+}
+
+// The tags of the family that characters of [start, end) carry: those of
+// the first character and those that begin inside, found from toggle to
+// toggle, so the cost follows the range's own style changes.
+std::vector<GtkTextTag*> PrefixedTagsIn(GtkTextBuffer* buffer, const char* prefix,
+                                        int32_t start, int32_t end) {
+  std::vector<GtkTextTag*> found;
+  auto add = [&](GSList* list) {
+    SListPtr tags(list);
+    for (GSList* t = tags.get(); t; t = t->next) {
+      GtkTextTag* tag = GTK_TEXT_TAG(t->data);
+      if (HasPrefix(tag->name, prefix) &&
+          std::find(found.begin(), found.end(), tag) == found.end())
+        found.push_back(tag);
+    }
+  };
+  GtkTextIter at, stop;
+  gtk_text_buffer_get_iter_at_offset(buffer, &at, start);
+  gtk_text_buffer_get_iter_at_offset(buffer, &stop, end);
+  add(gtk_text_iter_get_tags(&at));
+  while (gtk_text_iter_forward_to_tag_toggle(&at, nullptr) && gtk_text_iter_compare(&at, &stop) < 0)
+    add(gtk_text_iter_get_toggled_tags(&at, TRUE));
+  return found;
+}
+
+// No character of the buffer carries the tag (GTK finds a tag's toggles
+// through its own index, without walking the text).
+bool TagUnused(GtkTextBuffer* buffer, GtkTextTag* tag) {
+  GtkTextIter at;
+  gtk_text_buffer_get_start_iter(buffer, &at);
+  return !gtk_text_iter_has_tag(&at, tag) && !gtk_text_iter_forward_to_tag_toggle(&at, tag);
 }
 
 // The dialect's colour as the tag's twelve digits, red first.
@@ -131,20 +164,25 @@ bool EditControlGTK::PrefixedValue(const char* prefix, int32_t start, int32_t en
   return true;
 }
 
-// Every tag of the family leaves the range; then the one for suffix (made
-// on its first use) covers it.
+// The tags of the family that the range carries leave it, and those no
+// character carries any more leave the table; then the one for suffix
+// (made on its first use) covers it. A style costs what its range holds,
+// not every value the field ever had.
 void EditControlGTK::ApplyPrefixedTag(const char* prefix, const std::string& suffix,
                                       const char* property, const void* value, int32_t start,
                                       int32_t end) {
   if (end <= start) return;
   mStyleRunsStale = true;
   GtkTextTagTable* table = gtk_text_buffer_get_tag_table(mBuffer.Get());
-  PrefixSearch search{prefix, {}};
-  gtk_text_tag_table_foreach(table, CollectPrefixed, &search);
-  for (GtkTextTag* tag : search.found) SetTag(tag, start, end, false);
   std::string name = std::string(prefix) + suffix;
   GtkTextTag* tag = gtk_text_tag_table_lookup(table, name.c_str());
+  for (GtkTextTag* old : PrefixedTagsIn(mBuffer.Get(), prefix, start, end)) {
+    if (old == tag) continue;
+    SetTag(old, start, end, false);
+    if (TagUnused(mBuffer.Get(), old)) gtk_text_tag_table_remove(table, old);
+  }
   if (!tag) {
+    SweepUnusedTags();
     tag = gtk_text_buffer_create_tag(mBuffer.Get(), name.c_str(), nullptr);
     if (!strcmp(property, "size"))
       g_object_set(tag, property, *static_cast<const gint*>(value), nullptr);
@@ -154,6 +192,16 @@ void EditControlGTK::ApplyPrefixedTag(const char* prefix, const std::string& suf
       g_object_set(tag, property, static_cast<const char*>(value), nullptr);
   }
   SetTag(tag, start, end, true);
+}
+
+void EditControlGTK::SweepUnusedTags() {
+  GtkTextTagTable* table = gtk_text_buffer_get_tag_table(mBuffer.Get());
+  if (gtk_text_tag_table_get_size(table) < 2 * mTagsAfterSweep + 64) return;
+  std::vector<GtkTextTag*> tags;
+  gtk_text_tag_table_foreach(table, CollectFamilyTags, &tags);
+  for (GtkTextTag* tag : tags)
+    if (TagUnused(mBuffer.Get(), tag)) gtk_text_tag_table_remove(table, tag);
+  mTagsAfterSweep = gtk_text_tag_table_get_size(table);
 }
 
 std::string EditControlGTK::DefaultFamily() { return Bytes(GTKMapFontName(mFont.name, true)); }

@@ -2,6 +2,7 @@
 // clipboard, the widget's settings, alignment, scrolling and line queries.
 // Each operation takes the entry's or the text view's path.
 #include <gtk/gtk.h>
+#include <string.h>
 
 #include "controls/editcontrol/EditControlGTK.h"
 #include "support/strings/EncodingConversion.h"
@@ -51,8 +52,21 @@ typedef void (*EntrySetAlignment)(GtkEntry* entry, gfloat xalign);
 
 // Text
 
+// GTK's entry holds at most 64 KB: a longer text set by the application
+// is kept whole here and read back whole while the entry shows its start
+// untouched (once the user changes what the entry shows, that is the text).
+const std::string* EditControlGTK::WholeTextHeld() {
+  if (mTextViewKind || mWholeText.empty()) return nullptr;
+  const char* text = gtk_entry_get_text(AsEntry(GetWidget()));
+  if (strlen(text) != mWholeShown || memcmp(text, mWholeText.data(), mWholeShown) != 0)
+    return nullptr;
+  return &mWholeText;
+}
+
 string EditControlGTK::GetText(uint32_t encoding) {
   if (!mTextViewKind) {
+    if (const std::string* whole = WholeTextHeld())
+      return FromGTK(whole->data(), (int32_t)whole->size(), encoding);
     const char* text = gtk_entry_get_text(AsEntry(GetWidget()));
     return FromGTK(text, (int32_t)strlen(text), encoding);
   }
@@ -63,7 +77,11 @@ string EditControlGTK::GetText(uint32_t encoding) {
 }
 
 int32_t EditControlGTK::GetTextLength() {
-  if (!mTextViewKind) return gtk_entry_get_text_length(AsEntry(GetWidget()));
+  if (!mTextViewKind) {
+    if (const std::string* whole = WholeTextHeld())
+      return (int32_t)g_utf8_strlen(whole->data(), (gssize)whole->size());
+    return gtk_entry_get_text_length(AsEntry(GetWidget()));
+  }
   return gtk_text_buffer_get_char_count(mBuffer.Get());
 }
 
@@ -74,10 +92,22 @@ void EditControlGTK::SetText(const string& text) {
 
 void EditControlGTK::ReplaceAllText(const char* utf8, int32_t length) {
   mStyleRunsStale = true;
-  if (mTextViewKind)
+  if (mTextViewKind) {
     gtk_text_buffer_set_text(mBuffer.Get(), utf8, length);
-  else
-    gtk_entry_set_text(AsEntry(GetWidget()), utf8);
+    return;
+  }
+  GtkEntry* entry = AsEntry(GetWidget());
+  gtk_entry_set_text(entry, utf8);
+  // What the entry could not take is kept, unless LimitText cut it: the
+  // application asked for that limit.
+  mWholeText.clear();
+  const char* shown = gtk_entry_get_text(entry);
+  size_t held = strlen(shown);
+  gint limit = gtk_entry_get_max_length(entry);
+  if (held < (size_t)length && (limit == 0 || gtk_entry_get_text_length(entry) < limit)) {
+    mWholeText.assign(utf8, (size_t)length);
+    mWholeShown = held;
+  }
 }
 
 void EditControlGTK::InsertAtCursor(const char* utf8, int32_t length) {

@@ -137,8 +137,16 @@ QN_EDIT_FLAG(editMultiLine, multiLine, (void)0)
 QN_EDIT_FLAG(editScrollBar, scrollBarVertical, (void)0)
 #undef QN_EDIT_FLAG
 
+// A one-line field takes no more by typing than its entry holds: a larger
+// limit reads back as that capacity, not as if the field could hold it
+// (the limit asked for is kept, and holds again should the field become
+// multiline). A Text set by the application may still be longer: the
+// field keeps it whole.
 int32_t editLimitTextGetter(RuntimeObject* field, int32_t) {
-  return field ? EditFieldFields(field)->limitText : 0;
+  if (!field) return 0;
+  EditFieldObject* f = EditFieldFields(field);
+  if (!f->multiLine && f->limitText > kOneLineFieldCapacity) return kOneLineFieldCapacity;
+  return f->limitText;
 }
 
 void editLimitTextSetter(RuntimeObject* field, int32_t, int32_t limit) {

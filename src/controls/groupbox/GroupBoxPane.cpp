@@ -24,6 +24,7 @@ class GroupBoxGTK : public GroupBox {
   string GetCaption() override;
   void SetCaption(const string& caption) override;
   void SetFont(const FontSpec& font) override;
+  void BoundsChanged() override { ShowCaption(); }
   bool LetsClicksThrough() override { return true; }
 
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
@@ -32,6 +33,7 @@ class GroupBoxGTK : public GroupBox {
   void DrawChildren(Graphics* port) override;
 
  private:
+  void ShowCaption();
   RuntimeObject* Reporting() const { return Closing() ? nullptr : mControl; }
   GtkWidget* Label() const { return gtk_frame_get_label_widget(GTK_FRAME(GetWidget())); }
 };
@@ -52,24 +54,28 @@ GroupBoxGTK::~GroupBoxGTK() {
   if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
 }
 
-// GTK hands its texts out in UTF-8.
+// The whole caption as the frame shows it (its label holds only what can
+// show), in UTF-8 as GTK hands its texts out.
 string GroupBoxGTK::GetCaption() {
-  const char* text = gtk_frame_get_label(GTK_FRAME(GetWidget()));
-  if (!text || !*text) return string();
-  return string(text, (int32_t)strlen(text), kEncodingUTF8);
+  if (mCaption.IsEmpty()) return string();
+  return CaptionStripAmpersandCopy(mCaption.GetUTF8String(), nullptr);
 }
 
 void GroupBoxGTK::SetCaption(const string& caption) {
   mCaption = caption;
-  if (GtkWidget* label = Label()) GTKSetLabelTextWithMnemonic(label, caption, &mFont);
+  ShowCaption();
 }
 
 void GroupBoxGTK::SetFont(const FontSpec& font) {
   FontSpecAssign(&mFont, &font);
-  if (GtkWidget* label = Label()) {
-    GTKSetPaneFont(label, mFont);
-    GTKSetLabelTextWithMnemonic(label, mCaption, &mFont);
-  }
+  if (GtkWidget* label = Label()) GTKSetPaneFont(label, mFont);
+  ShowCaption();
+}
+
+// The label, across the top of the frame, holds what can show there.
+void GroupBoxGTK::ShowCaption() {
+  if (GtkWidget* label = Label())
+    GTKSetLabelShownText(label, mCaption, &mFont, Width(), Height(), false);
 }
 
 bool GroupBoxGTK::MouseDown(int32_t x, int32_t y, int32_t) {
@@ -116,7 +122,7 @@ void GroupBoxGTK::DrawChildren(Graphics* port) {
     RGBColor saved = port->ForeColor();
     port->SetFont(mFont);
     port->SetForeColor(RGBColor{0, 0, 0});
-    string text = CaptionStripAmpersandCopy(mCaption, nullptr);
+    string text = CaptionStripAmpersandCopy(port->ShownPart(mCaption, Width(), false, nullptr), nullptr);
     int32_t half = port->TextHeight() / 2;
     int32_t width = port->StringWidth(text);
     int32_t ascent = port->TextAscent();

@@ -132,23 +132,38 @@ stringStorage* MessageDialogImp::CaptionOf(int32_t code) const {
 // Sizes measured in the dialog's fonts, the window placed and sized, the
 // texts' rectangles, the buttons.
 void MessageDialogImp::Lay(Graphics* port) {
+  QN::Rect screen;
+  WindowScreenBounds(0, &screen);
+  int32_t screenWidth = screen.right - screen.left;
+  int32_t screenHeight = screen.bottom - screen.top;
+  // No more of a text is measured than the screen can show: a button's
+  // caption on one screen's width, the message and the explanation wrapped
+  // in as many screens' widths as the dialog may take and one screen high.
+  int32_t wide = screenWidth > 0 ? screenWidth : QN::kCoordinateMax;
+  int32_t high = screenHeight > 0 ? screenHeight : QN::kCoordinateMax;
   port->SetFont(mButtonFont);
   for (int32_t code = 0; code < 3; ++code) {
-    string shown = CaptionStripAmpersandCopy(string(CaptionOf(code)), nullptr);
+    string caption = port->ShownPart(string(CaptionOf(code)), wide, false, nullptr);
+    string shown = CaptionStripAmpersandCopy(caption, nullptr);
     mWidths[code] = std::max(kMinButtonWidth, port->StringWidth(shown) + 28);
   }
   int32_t row = mWidths[kMessageDialogAction];
   if (mDialog->cancelVisible) row += kButtonGap + mWidths[kMessageDialogCancel];
   if (mDialog->alternateVisible) row += kButtonGap + mWidths[kMessageDialogAlternate];
+  int32_t widest = std::max(wide, mIconSize + row + 36);
+  auto cutToScreen = [&](const FontSpec& font, string* text) {
+    port->SetFont(font);
+    *text = TextShownPart(*text, widest / port->NarrowestGlyph() + 1,
+                          high / std::max(1, port->TextHeight()) + 1, true, nullptr);
+  };
+  cutToScreen(mMessageFont, &mMessage);
+  cutToScreen(mExplanationFont, &mExplanation);
 
   port->SetFont(mMessageFont);
   int32_t messageWidth = port->StringWidth(mMessage);
   port->SetFont(mExplanationFont);
   int32_t explanationWidth = port->StringWidth(mExplanation);
   int32_t textWidth = std::max(messageWidth, explanationWidth) + mIconSize + 36;
-  QN::Rect screen;
-  WindowScreenBounds(0, &screen);
-  int32_t screenWidth = screen.right - screen.left;
   if (screenWidth > 0 && textWidth > 0.8 * screenWidth) textWidth = (int32_t)(0.8 * screenWidth);
   int32_t width = std::max(textWidth, mIconSize + row + 36);
 
@@ -159,7 +174,6 @@ void MessageDialogImp::Lay(Graphics* port) {
   int32_t explanationHeight = mExplanation.IsEmpty() ? 0 : port->StringHeight(mExplanation, wrap);
   // Within the screen: the message keeps what room there is, the
   // explanation the rest.
-  int32_t screenHeight = screen.bottom - screen.top;
   int32_t room = screenHeight > 0 ? (int32_t)(0.9 * screenHeight) - 68 : 0;
   if (room > 0 && messageHeight > room) {
     port->SetFont(mMessageFont);

@@ -81,6 +81,12 @@ inline Event<void(RuntimeObject*, stringStorage*, RuntimeArray*)> OLEObjectEvent
     OLEObjectClassDefinition, "EventTriggered", "eventName as string, parameters() as variant",
     0};
 
+// The container's pane on parent, for the control (which may be null).
+class SubPane;
+namespace QN { struct Rect; }
+SubPane* OLEContainerNewPane(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
+                             RuntimeObject* container);
+
 extern "C" {
 void OLEContainerCreatePane(RuntimeObject* container);
 void OLEContainerDestructor(RuntimeObject* container);

@@ -11,7 +11,7 @@ namespace {
 constexpr PropertySpec kContainerProperties[] = {
     FieldProperty("ProgramID", gStringType, offsetof(OLEContainerObject, programID)),
     Property("Content", OLEObjectClassDefinition, QN_ROUTINE(OLEContainerContentGetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     FieldProperty("LicenseKey", gStringType, offsetof(OLEContainerObject, licenseKey))
         .Flags(kRowHidden),
     FieldProperty("DesignMode", gBooleanType, offsetof(OLEContainerObject, designMode))
@@ -90,7 +90,9 @@ constexpr MethodSpec kObjectMethods[] = {
 
 EventDecl* const kObjectEvents[] = {&OLEObjectEventTriggeredEvent};
 
-// OLEParameter
+// OLEParameter. Like OLEObject it sets both further flag bytes of its
+// definition, which the other classes here leave clear; nothing in this
+// runtime reads them.
 
 
 constexpr PropertySpec kParameterProperties[] = {
@@ -100,11 +102,13 @@ constexpr PropertySpec kParameterProperties[] = {
 };
 
 constexpr ParameterSpec kValues[] = {{"values", TypeRef::Named("Variant()")}};
+constexpr ParameterSpec kTable[] = {{"values", TypeRef::Named("Variant(,)")}};
 
 constexpr MethodSpec kParameterMethods[] = {
     Function("Value", VariantClassDefinition, QN_ROUTINE(OLEParameterValueGetter))
         .Setter(QN_ROUTINE(OLEParameterValueSetter)),
     SetterOnly("ValueArray", kValues, QN_ROUTINE(OLEParameterValueArraySetter)),
+    SetterOnly("ValueArray", kTable, QN_ROUTINE(OLEParameterValueArraySetter)),
 };
 
 }  // namespace
@@ -122,6 +126,8 @@ constexpr ClassSpec kOLEObjectClass =
     ClassSpec("OLEObject", OLEObjectClassDefinition, sizeof(OLEObjectInstance))
         .NoSuper()
         .RowFlags(kRowConsoleSafe)
+        .FirstFlag()
+        .SecondFlag()
         .Initializer(QN_ROUTINE(OLEObjectConstructor))
         .Finalizer(QN_ROUTINE(OLEObjectDestructor))
         .Methods(kObjectMethods)
@@ -130,6 +136,8 @@ constexpr ClassSpec kOLEObjectClass =
 constexpr ClassSpec kOLEParameterClass =
     ClassSpec("OLEParameter", OLEParameterClassDefinition, sizeof(OLEParameterObject))
         .RowFlags(kRowConsoleSafe)
+        .FirstFlag()
+        .SecondFlag()
         .Finalizer(QN_ROUTINE(OLEParameterDestructor))
         .Properties(kParameterProperties)
         .Methods(kParameterMethods);

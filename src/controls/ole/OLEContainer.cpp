@@ -34,6 +34,7 @@ class OLEContainerPane : public ContainerPane {
       : ContainerPane(parent, panelIndex, bounds), mControl(control), mDelegate(delegate) {}
   ~OLEContainerPane() override { Reset(); }
 
+  bool SpareQueryD() override { return false; }
   // The pane never takes the keyboard focus.
   bool CanTakeFocus() override { return false; }
   void FocusLost() override {}
@@ -77,17 +78,21 @@ bool HasProgramID(RuntimeObject* container) {
 
 }  // namespace
 
+SubPane* OLEContainerNewPane(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
+                             RuntimeObject* container) {
+  return new OLEContainerPane(parent, panelIndex, bounds, container,
+                              new RuntimeOLEContainerDelegate(container));
+}
+
 extern "C" {
 
 void OLEContainerCreatePane(RuntimeObject* container) {
   if (!container) return;
   ControlPaneSite site = ControlPaneSiteOf(container);
   if (!site.window) return;
-  OLEContainerPane* pane =
-      new OLEContainerPane(site.window, site.panelIndex, site.bounds, container,
-                           new RuntimeOLEContainerDelegate(container));
+  SubPane* pane = OLEContainerNewPane(site.window, site.panelIndex, site.bounds, container);
   ControlPlacePane(container, pane);
-  if (HasProgramID(container)) pane->CreateObject();
+  if (HasProgramID(container)) static_cast<OLEContainerPane*>(pane)->CreateObject();
 }
 
 void OLEContainerDestructor(RuntimeObject* container) {

@@ -14,7 +14,7 @@ constexpr PropertySpec kProperties[] = {
              QN_ROUTINE(PagePanelValueSetter)),
     Property("PanelCount", gIntegerType, QN_ROUTINE(PagePanelCountGetter), QN_ROUTINE(intSetter))
         .Parameter((int32_t)offsetof(PagePanelObject, panelCount))
-        .Flags(kRowFlag0x80Carried),
+        .Flags(kRowCarriedSetting),
 };
 
 constexpr MethodSpec kMethods[] = {

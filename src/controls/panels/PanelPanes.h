@@ -75,6 +75,9 @@ class TabPanelDelegate {
   virtual void LostFocus(TabPanel* pane) {}
   // x, y in window-content coordinates; true claims the click.
   virtual bool MouseDown(TabPanel* pane, int32_t x, int32_t y) { return false; }
+  // The drags and the release of a click MouseDown claimed.
+  virtual void MouseDrag(TabPanel* pane, int32_t x, int32_t y) {}
+  virtual void MouseUp(TabPanel* pane, int32_t x, int32_t y) {}
 };
 
 class TabPanel : public PanelPane {
@@ -84,6 +87,7 @@ class TabPanel : public PanelPane {
       : PanelPane(parent, panelIndex, bounds, control), mDelegate(delegate) {}
 
   bool IsTabPanel() override { return true; }
+  bool SpareQueryD() override { return false; }
   int32_t CurrentPage() override { return GetCurrentTab(); }
 
   // Tabs count from 0 in the operations below; the current tab from 1.

@@ -36,3 +36,17 @@ bool RuntimeTabPanelRouter::MouseDown(TabPanel* pane, int32_t x, int32_t y) {
   RuntimeSetTrackingView(pane);
   return true;
 }
+
+void RuntimeTabPanelRouter::MouseDrag(TabPanel* pane, int32_t x, int32_t y) {
+  if (!TabPanelMouseDragEvent.IsHandled(mPanel)) return;
+  ObjectRef hold(mPanel);
+  PaneCallApplication(
+      pane, [&] { TabPanelMouseDragEvent.Raise(mPanel, x - pane->Left(), y - pane->Top()); });
+}
+
+void RuntimeTabPanelRouter::MouseUp(TabPanel* pane, int32_t x, int32_t y) {
+  if (!TabPanelMouseUpEvent.IsHandled(mPanel)) return;
+  ObjectRef hold(mPanel);
+  PaneCallApplication(
+      pane, [&] { TabPanelMouseUpEvent.Raise(mPanel, x - pane->Left(), y - pane->Top()); });
+}

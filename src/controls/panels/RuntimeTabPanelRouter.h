@@ -14,6 +14,8 @@ class RuntimeTabPanelRouter : public TabPanelDelegate {
   void GotFocus(TabPanel* pane) override;
   void LostFocus(TabPanel* pane) override;
   bool MouseDown(TabPanel* pane, int32_t x, int32_t y) override;
+  void MouseDrag(TabPanel* pane, int32_t x, int32_t y) override;
+  void MouseUp(TabPanel* pane, int32_t x, int32_t y) override;
 
  private:
   RuntimeObject* mPanel;

@@ -20,9 +20,9 @@ constexpr PropertySpec kOwnProperties[] = {
     Property("Value", gIntegerType, QN_ROUTINE(tabPanelValueGetter),
              QN_ROUTINE(tabPanelValueSetter)),
     FieldProperty("Facing", gIntegerType, offsetof(TabPanelObject, facing))
-        .Flags(kRowFlag0x80Carried),
+        .Flags(kRowCarriedSetting),
     FieldProperty("SmallTabs", gBooleanType, offsetof(TabPanelObject, smallTabs))
-        .Flags(kRowFlag0x80Carried),
+        .Flags(kRowCarriedSetting),
 };
 constexpr auto kProperties = JoinRows(
     kOwnProperties, FontGroupProperties(QN_FONT_GROUP_SETTER_NAMES("tabPanel"),

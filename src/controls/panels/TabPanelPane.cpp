@@ -11,13 +11,16 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "builtins/text/CaptionAccelerators.h"
 #include "controls/panels/PanelPanes.h"
 #include "graphics/port/Graphics.h"
 #include "graphics/port/GraphicsGTK.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKLabels.h"
 #include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneCall.h"
 
 namespace {
 
@@ -32,11 +35,6 @@ class SwitchingGuard {
  private:
   bool mWas;
 };
-
-string UTF8Text(const char* text) {
-  if (!text || !*text) return string();
-  return string(text, (int32_t)strlen(text), kEncodingUTF8);
-}
 
 class TabPanelGTK : public TabPanel {
  public:
@@ -65,13 +63,29 @@ class TabPanelGTK : public TabPanel {
     if (TabPanelDelegate* delegate = Reporting()) delegate->LostFocus(this);
   }
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
+  int32_t MouseDrag(int32_t x, int32_t y) override;
+  void MouseUp(int32_t x, int32_t y) override;
   void DrawChildren(Graphics* port) override;
+  void BoundsChanged() override;
 
  private:
+  // A tab's caption as given; with mnemonic an '&' marks the mnemonic (the
+  // label shows it stripped), without it shows as it is.
+  struct TabCaption {
+    string text;
+    bool mnemonic;
+  };
+  // The tab's label holds what can show across the panel of its caption.
+  void ShowCaption(int32_t index);
+  // What a port draws of the tab's caption: the part that can show.
+  string ShownCaption(Graphics* port, int32_t index);
   GtkNotebook* Notebook() const { return GTK_NOTEBOOK(GetWidget()); }
   GtkLabel* Label(int32_t index) const;
   void Reported();
   static void SwitchPageSignal(GtkNotebook*, gpointer, guint page, gpointer pane);
+
+  bool mMouseClaimed = false;  // MouseDown claimed the click being tracked
+  std::vector<TabCaption> mCaptions;  // a tab's whole caption, in tab order
 };
 
 TabPanelGTK::TabPanelGTK(TabPanelDelegate* delegate, const FontSpec& font, SubPane* parent,
@@ -114,11 +128,13 @@ void TabPanelGTK::SetFont(const FontSpec& font) {
 // The caption shows as it is: an '&' is no mnemonic here.
 void TabPanelGTK::AppendTab(const string& caption) {
   GtkWidget* page = gtk_fixed_new();
-  string text = caption.GetUTF8String();
-  GtkWidget* label = gtk_label_new(text.IsEmpty() ? "" : text.CString());
+  GtkWidget* label = gtk_label_new("");
   gtk_widget_show(page);
   gtk_widget_show(label);
   GTKSetPaneFont(label, mFont);
+  string shown = GTKLabelShownText(label, caption, Width(), Height(), false).GetUTF8String();
+  gtk_label_set_text(GTK_LABEL(label), shown.IsEmpty() ? "" : shown.CString());
+  mCaptions.push_back(TabCaption{caption, false});
   bool first = TabCount() == 0;
   {
     SwitchingGuard guard;
@@ -142,8 +158,14 @@ void TabPanelGTK::InsertTab(int32_t index, const string& caption) {
     gtk_label_set_use_underline(to, gtk_label_get_use_underline(from));
     gtk_label_set_label(to, gtk_label_get_label(from));
   }
+  if (!mCaptions.empty()) {
+    mCaptions.pop_back();
+    mCaptions.insert(mCaptions.begin() + std::min<size_t>(index, mCaptions.size()),
+                     TabCaption{caption, false});
+  }
   if (GtkLabel* label = Label(index)) {
-    string text = caption.GetUTF8String();
+    string text = GTKLabelShownText(GTK_WIDGET(label), caption, Width(), Height(), false)
+                      .GetUTF8String();
     gtk_label_set_use_underline(label, FALSE);
     gtk_label_set_text(label, text.IsEmpty() ? "" : text.CString());
   }
@@ -163,6 +185,7 @@ void TabPanelGTK::RemoveTab(int32_t index) {
     SwitchingGuard guard;
     gtk_notebook_remove_page(Notebook(), index);
   }
+  if (index >= 0 && index < (int32_t)mCaptions.size()) mCaptions.erase(mCaptions.begin() + index);
   RenumberAbove(index, -1);
   int32_t n = TabCount();
   if (n == 0) ShowCurrentPanel();
@@ -170,12 +193,43 @@ void TabPanelGTK::RemoveTab(int32_t index) {
 }
 
 void TabPanelGTK::SetCaption(int32_t index, const string& caption) {
-  if (GtkLabel* label = Label(index)) GTKSetLabelTextWithMnemonic(GTK_WIDGET(label), caption, &mFont);
+  if (index < 0 || index >= (int32_t)mCaptions.size()) return;
+  mCaptions[index] = TabCaption{caption, true};
+  ShowCaption(index);
 }
 
+// The caption as its tab shows it, whole, in UTF-8.
 string TabPanelGTK::Caption(int32_t index) {
+  if (index < 0 || index >= (int32_t)mCaptions.size() || !Label(index)) return string();
+  const TabCaption& caption = mCaptions[index];
+  string text = caption.text.GetUTF8String();
+  if (caption.mnemonic) CaptionStripAmpersand(text, nullptr);
+  return text.IsEmpty() ? string() : text;
+}
+
+void TabPanelGTK::ShowCaption(int32_t index) {
   GtkLabel* label = Label(index);
-  return label ? UTF8Text(gtk_label_get_text(label)) : string();
+  if (!label || index < 0 || index >= (int32_t)mCaptions.size()) return;
+  const TabCaption& caption = mCaptions[index];
+  if (caption.mnemonic) {
+    GTKSetLabelShownText(GTK_WIDGET(label), caption.text, &mFont, Width(), Height(), false);
+    return;
+  }
+  string text =
+      GTKLabelShownText(GTK_WIDGET(label), caption.text, Width(), Height(), false).GetUTF8String();
+  gtk_label_set_text(label, text.IsEmpty() ? "" : text.CString());
+}
+
+void TabPanelGTK::BoundsChanged() {
+  for (int32_t i = 0, n = (int32_t)mCaptions.size(); i < n; ++i) ShowCaption(i);
+}
+
+string TabPanelGTK::ShownCaption(Graphics* port, int32_t index) {
+  if (index < 0 || index >= (int32_t)mCaptions.size()) return string();
+  const TabCaption& caption = mCaptions[index];
+  string text = port->ShownPart(caption.text, Width(), false, nullptr);
+  if (caption.mnemonic) CaptionStripAmpersand(text, nullptr);
+  return text;
 }
 
 void TabPanelGTK::SetCurrentTab(int32_t n) {
@@ -204,7 +258,29 @@ void TabPanelGTK::SwitchPageSignal(GtkNotebook*, gpointer, guint, gpointer data)
 bool TabPanelGTK::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
   if (TabPanel::MouseDown(x, y, modifiers)) return true;
   TabPanelDelegate* delegate = Reporting();
-  return Enabled() && delegate && delegate->MouseDown(this, x, y);
+  if (!Enabled() || !delegate) return false;
+  bool claimed = false;
+  // A pane its handler closed is gone: GTK must not go on with the press.
+  if (PaneCallApplication(this, [&] { claimed = delegate->MouseDown(this, x, y); }) ==
+      PaneCallResult::kDied)
+    return true;
+  mMouseClaimed = claimed;
+  return claimed;
+}
+
+// The drags and the release of a claimed click (the pane is then the
+// tracking view); a pane closed by MouseDown never gets here.
+int32_t TabPanelGTK::MouseDrag(int32_t x, int32_t y) {
+  TabPanelDelegate* delegate = Reporting();
+  if (mMouseClaimed && delegate) delegate->MouseDrag(this, x, y);
+  return y;
+}
+
+void TabPanelGTK::MouseUp(int32_t x, int32_t y) {
+  bool claimed = mMouseClaimed;
+  mMouseClaimed = false;
+  TabPanelDelegate* delegate = Reporting();
+  if (claimed && delegate) delegate->MouseUp(this, x, y);
 }
 
 // The tab band is as high as the text of the tab font plus 10 pixels;
@@ -219,8 +295,9 @@ int32_t TabPanelGTK::TabHitTest(int32_t x, int32_t y) {
   bool inBand = (mFacing == 0 && y <= band) || (mFacing == 1 && y >= Height() - band);
   if (inBand) {
     int32_t start = 0;
-    for (int32_t i = 0, n = TabCount(); i < n; ++i) {
-      int32_t width = port->StringWidth(Caption(i));
+    // Tabs that start beyond the point are not measured.
+    for (int32_t i = 0, n = TabCount(); i < n && start <= x; ++i) {
+      int32_t width = port->StringWidth(ShownCaption(port, i));
       if (x >= start && x <= start + width + 10) {
         result = i;
         break;
@@ -249,8 +326,10 @@ void TabPanelGTK::DrawChildren(Graphics* port) {
     GdkRectangle area = {mapped.left, mapped.top, Width(), Height()};
     GtkStyle* style = widget->style;
     int32_t current = GetCurrentTab() - 1, start = 0, gapStart = 0, gapWidth = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      int32_t width = port->StringWidth(Caption(i)) + 10;
+    // Tabs that start beyond the panel's right edge do not show: they are
+    // neither measured nor painted.
+    for (int32_t i = 0; i < n && start < Width(); ++i) {
+      int32_t width = port->StringWidth(ShownCaption(port, i)) + 10;
       if (i == current) gapStart = start, gapWidth = width;
       start += width + 1;
     }
@@ -260,8 +339,8 @@ void TabPanelGTK::DrawChildren(Graphics* port) {
                       area.x, frameTop, area.width, area.height - band,
                       bottom ? GTK_POS_BOTTOM : GTK_POS_TOP, gapStart, gapWidth);
     start = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      string text = Caption(i);
+    for (int32_t i = 0; i < n && start < Width(); ++i) {
+      string text = ShownCaption(port, i);
       int32_t width = port->StringWidth(text) + 10;
       int32_t tabTop = bottom ? area.y + area.height - band : area.y;
       gtk_paint_extension(style, drawable, i == current ? GTK_STATE_NORMAL : GTK_STATE_ACTIVE,

@@ -23,7 +23,7 @@ constexpr PropertySpec kOwnProperties[] = {
              QN_ROUTINE(RuntimeComboBoxSelectionSetter)),
     Property("Text", gStringType, QN_ROUTINE(RuntimeComboBoxTextGetter), Routine()),
     FieldProperty("InitialValue", gStringType, offsetof(PopupMenuObject, initialValue))
-        .Flags(kRowFlag0x80Carried),
+        .Flags(kRowCarriedSetting),
     Property("DataSource", gStringType, QN_ROUTINE(PopupDataSourceGetter),
              QN_ROUTINE(PopupDataSourceSetter)),
     Property("DataField", gStringType, QN_ROUTINE(stringGetter),

@@ -324,11 +324,13 @@ void PopupMenuGTK::MouseUp(int32_t x, int32_t y) {
 
 void PopupMenuGTK::FocusGained() {
   if (!GTK_WIDGET_HAS_FOCUS(Entry())) gtk_widget_grab_focus(Entry());
-  if (PopupMenuDelegate* delegate = Reporting()) delegate->GotFocus(this);
+  if (PopupMenuDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 void PopupMenuGTK::FocusLost() {
-  if (PopupMenuDelegate* delegate = Reporting()) delegate->LostFocus(this);
+  if (PopupMenuDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
 // Drawn into another port (a picture of the window): the entry with its

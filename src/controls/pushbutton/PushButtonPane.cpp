@@ -30,6 +30,7 @@ class PushButtonGTK : public PushButton {
   void Push() override;
   void SetCaption(const string& caption) override;
   void SetFont(const FontSpec& font) override;
+  void BoundsChanged() override { ShowCaption(mCaption); }
 
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   void MouseUp(int32_t x, int32_t y) override;
@@ -41,6 +42,11 @@ class PushButtonGTK : public PushButton {
   void DrawChildren(Graphics* port) override;
 
  private:
+  // The label shows what its room can of the caption: the pane keeps the
+  // whole, the label lays out no more than shows.
+  void ShowCaption(const string& caption) {
+    GTKSetLabelShownText(Label(), caption, &mFont, Width(), Height(), false);
+  }
   bool Pressable() const { return Enabled() && Shown(); }
   // The delegate, unless there is none or the pane is closing (its
   // control, and with it the delegate, may be gone).
@@ -53,6 +59,7 @@ PushButtonGTK::PushButtonGTK(PushButtonDelegate* delegate, const FontSpec& font,
                              int32_t panelIndex, const QN::Rect& bounds, const string& caption)
     : PushButton(parent, panelIndex, bounds, delegate) {
   SetWidget(gtk_button_new_with_label(""));
+  gtk_widget_set_can_default(GetWidget(), TRUE);
   GTKPutPaneWidget(this, true);
   SetFont(font);
   SetCaption(caption);
@@ -64,13 +71,19 @@ PushButtonGTK::~PushButtonGTK() {
   if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
 }
 
+// Every push button may carry GTK's default frame: GTK moves it to a
+// focused button (which takes Return) and back to the window's default
+// button when the keyboard goes to anything else. A button that could not
+// be default would leave the window without a frame while it has focus.
 void PushButtonGTK::SetDefault(bool flag) {
   GtkWidget* widget = GetWidget();
+  gtk_widget_set_can_default(widget, TRUE);
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  GtkWindow* window = gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
   if (flag) {
-    GTK_WIDGET_SET_FLAGS(widget, GTK_CAN_DEFAULT);
-    gtk_widget_grab_default(widget);
-  } else {
-    GTK_WIDGET_UNSET_FLAGS(widget, GTK_CAN_DEFAULT);
+    if (window) gtk_widget_grab_default(widget);
+  } else if (window && gtk_window_get_default_widget(window) == widget) {
+    gtk_window_set_default(window, nullptr);
   }
   mDefault = flag;
 }
@@ -81,7 +94,7 @@ void PushButtonGTK::Push() {
 }
 
 void PushButtonGTK::SetCaption(const string& caption) {
-  GTKSetLabelTextWithMnemonic(Label(), caption, &mFont);
+  ShowCaption(caption);
   mCaption = caption;
 }
 
@@ -90,7 +103,7 @@ void PushButtonGTK::SetCaption(const string& caption) {
 void PushButtonGTK::SetFont(const FontSpec& font) {
   mFont = font;
   GTKSetPaneFont(Label(), font);
-  GTKSetLabelTextWithMnemonic(Label(), mCaption, &mFont);
+  ShowCaption(mCaption);
 }
 
 bool PushButtonGTK::MouseDown(int32_t x, int32_t y, int32_t) {
@@ -120,11 +133,13 @@ void PushButtonGTK::MouseUp(int32_t x, int32_t y) {
 }
 
 void PushButtonGTK::FocusLost() {
-  if (PushButtonDelegate* delegate = Reporting()) delegate->LostFocus(this);
+  if (PushButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
 void PushButtonGTK::FocusGained() {
-  if (PushButtonDelegate* delegate = Reporting()) delegate->GotFocus(this);
+  if (PushButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 // Drawn into another port (a picture of the window): the button's frame
@@ -142,7 +157,7 @@ void PushButtonGTK::DrawChildren(Graphics* port) {
     gtk_paint_box(widget->style, drawable, state, GTK_SHADOW_OUT, &area, widget, nullptr, area.x,
                   area.y, area.width, area.height);
     port->SetFont(mFont);
-    string text = CaptionStripAmpersandCopy(mCaption, nullptr);
+    string text = CaptionStripAmpersandCopy(port->ShownPart(mCaption, Width(), false, nullptr), nullptr);
     int32_t h = std::max(0, (Width() - port->StringWidth(text)) / 2);
     int32_t v = (Height() - port->TextHeight()) / 2;
     if (GtkWidget* label = Label())

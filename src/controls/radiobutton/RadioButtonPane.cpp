@@ -70,6 +70,7 @@ class RadioButtonGTK : public RadioButton {
   bool GetValue() const override;
   void SetCaption(const string& caption) override;
   void SetFont(const FontSpec& font) override;
+  void BoundsChanged() override { ShowCaption(mCaption); }
   void SetParent(SubPane* pane) override;
   bool CanTakeFocus() override { return Enabled() && Shown() && GetValue(); }
 
@@ -80,6 +81,11 @@ class RadioButtonGTK : public RadioButton {
   void DrawChildren(Graphics* port) override;
 
  private:
+  // The label shows what its room can of the caption: the pane keeps the
+  // whole, the label lays out no more than shows.
+  void ShowCaption(const string& caption) {
+    GTKSetLabelShownText(Label(), caption, &mFont, Width(), Height(), false);
+  }
   RadioButtonDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
   GtkWidget* Label() const { return gtk_bin_get_child(GTK_BIN(GetWidget())); }
   // Moves the button into the group of the parent pane.
@@ -153,14 +159,14 @@ bool RadioButtonGTK::GetValue() const {
 }
 
 void RadioButtonGTK::SetCaption(const string& caption) {
-  GTKSetLabelTextWithMnemonic(Label(), caption, &mFont);
+  ShowCaption(caption);
   mCaption = caption;
 }
 
 void RadioButtonGTK::SetFont(const FontSpec& font) {
   mFont = font;
   GTKSetPaneFont(Label(), font);
-  GTKSetLabelTextWithMnemonic(Label(), mCaption, &mFont);
+  ShowCaption(mCaption);
 }
 
 bool RadioButtonGTK::MouseDown(int32_t x, int32_t y, int32_t) {
@@ -180,11 +186,13 @@ void RadioButtonGTK::MouseUp(int32_t x, int32_t y) {
 }
 
 void RadioButtonGTK::FocusLost() {
-  if (RadioButtonDelegate* delegate = Reporting()) delegate->LostFocus(this);
+  if (RadioButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
 void RadioButtonGTK::FocusGained() {
-  if (RadioButtonDelegate* delegate = Reporting()) delegate->GotFocus(this);
+  if (RadioButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 // Drawn into another port (a picture of the window).

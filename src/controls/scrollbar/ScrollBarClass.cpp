@@ -21,7 +21,7 @@ constexpr PropertySpec kScrollBarProperties[] = {
     IndexProperty("PageStep", 4),
     FieldProperty("LiveScroll", gBooleanType, offsetof(ScrollBarObject, liveScroll))
         .Setter(QN_ROUTINE(ScrollerLiveScrollSetter))
-        .Flags(kRowFlag0x80Carried),
+        .Flags(kRowCarriedSetting),
 };
 
 constexpr PropertySpec kSliderProperties[] = {
@@ -32,7 +32,7 @@ constexpr PropertySpec kSliderProperties[] = {
     IndexProperty("PageStep", 4),
     FieldProperty("LiveScroll", gBooleanType, offsetof(ScrollBarObject, liveScroll))
         .Setter(QN_ROUTINE(SliderLiveScrollSetter))
-        .Flags(kRowFlag0x80Carried),
+        .Flags(kRowCarriedSetting),
 };
 
 EventDecl* const kScrollBarEvents[] = {

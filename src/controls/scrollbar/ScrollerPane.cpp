@@ -50,6 +50,7 @@ class ScrollerGTK : public Scroller {
                    GtkStateType state, double fraction);
   static void ValueChangedSignal(GtkRange*, gpointer pane);
   static gboolean ScrollSignal(GtkWidget*, GdkEventScroll* event, gpointer pane);
+  static gboolean MotionSignal(GtkWidget*, GdkEventMotion* event, gpointer pane);
 };
 
 ScrollerGTK::ScrollerGTK(ScrollerDelegate* delegate, SubPane* parent, int32_t panelIndex,
@@ -70,12 +71,14 @@ ScrollerGTK::ScrollerGTK(ScrollerDelegate* delegate, SubPane* parent, int32_t pa
   gtk_range_set_increments(Range(), 1.0, 20.0);
   g_signal_connect(widget, "value-changed", G_CALLBACK(ValueChangedSignal), this);
   g_signal_connect(widget, "scroll-event", G_CALLBACK(ScrollSignal), this);
+  g_signal_connect(widget, "motion-notify-event", G_CALLBACK(MotionSignal), this);
 }
 
 ScrollerGTK::~ScrollerGTK() {
   if (GetWidget())
     g_signal_handlers_disconnect_by_func(GetWidget(), (gpointer)ValueChangedSignal, this);
   if (GetWidget()) g_signal_handlers_disconnect_by_func(GetWidget(), (gpointer)ScrollSignal, this);
+  if (GetWidget()) g_signal_handlers_disconnect_by_func(GetWidget(), (gpointer)MotionSignal, this);
   if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
 }
 
@@ -165,11 +168,13 @@ bool ScrollerGTK::MouseWheel(int32_t, int32_t, int32_t delta) {
 }
 
 void ScrollerGTK::FocusGained() {
-  if (ScrollerDelegate* delegate = Reporting()) delegate->GotFocus(this);
+  if (ScrollerDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 void ScrollerGTK::FocusLost() {
-  if (ScrollerDelegate* delegate = Reporting()) delegate->LostFocus(this);
+  if (ScrollerDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
 // Changes that leave the integer value as it was are not reported, nor
@@ -195,6 +200,21 @@ void ScrollerGTK::ValueChangedSignal(GtkRange*, gpointer data) {
 // window offers a wheel to a control before the control's pane. Untaken,
 // it moves the range by the pane's wheel step per unit of the window's
 // wheel delta (3 a notch, negative upwards), not by GTK's own amount.
+// The range keeps the pointer's motions to itself (its handler stops them),
+// so the window, which tracks the pointer over its controls (MouseEnter,
+// MouseMove, MouseExit), is handed each one first. A pane its handlers
+// closed is gone: the range then must not act on the motion.
+gboolean ScrollerGTK::MotionSignal(GtkWidget* widget, GdkEventMotion* event, gpointer data) {
+  ScrollerGTK* pane = static_cast<ScrollerGTK*>(data);
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  if (!top || top == widget || !GTK_WIDGET_TOPLEVEL(top)) return FALSE;
+  gboolean stopped = FALSE;
+  PaneCallResult call = PaneCallApplication(pane, [&] {
+    g_signal_emit_by_name(top, "motion-notify-event", event, &stopped);
+  });
+  return call == PaneCallResult::kAlive ? FALSE : TRUE;
+}
+
 gboolean ScrollerGTK::ScrollSignal(GtkWidget*, GdkEventScroll* event, gpointer data) {
   ScrollerGTK* pane = static_cast<ScrollerGTK*>(data);
   if (event->type != GDK_SCROLL || pane->Closing() || !pane->Enabled()) return TRUE;

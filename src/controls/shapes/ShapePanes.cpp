@@ -12,6 +12,7 @@
 #include "graphics/pictures/RuntimeGraphics.h"
 #include "graphics/port/Graphics.h"
 #include "graphics/port/GraphicsState.h"
+#include "graphics/shapes/ShapePlotter.h"
 #include "pane/PanePorts.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/GTKWidgets.h"
@@ -91,11 +92,11 @@ void EditRoundRect::Paint(Graphics* port) {
   if (!port || !Shown()) return;
   KeepForeColor keep(port);
   port->SetForeColor(GraphicsColorFromRGB(fields.fillColor));
-  port->FillRoundRect(Bounds(), fields.ovalWidth, fields.ovalHeight);
+  PlotRoundRect(port, Bounds(), fields.ovalWidth, fields.ovalHeight, true);
   if (int32_t b = Width16(fields.borderWidth)) {
     port->SetForeColor(GraphicsColorFromRGB(fields.borderColor));
     port->SetPenSize(b, b);
-    port->DrawRoundRect(Bounds(), fields.ovalWidth, fields.ovalHeight);
+    PlotRoundRect(port, Bounds(), fields.ovalWidth, fields.ovalHeight, false);
     port->PenNormal();
   }
 }

@@ -25,6 +25,7 @@ class StaticTextGTK : public StaticText {
   void SetMultiline(bool flag) override;
   void SetColor(int32_t color) override;
   void SetFont(const FontSpec& font) override;
+  void BoundsChanged() override { ShowText(); }
 
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   int32_t MouseDrag(int32_t x, int32_t y) override;
@@ -33,6 +34,11 @@ class StaticTextGTK : public StaticText {
   void Deactivate() override {}
 
  private:
+  // The label holds what its room can show of the text (wrapped when the
+  // text is multiline); the pane keeps the whole.
+  void ShowText() {
+    GTKSetLabelShownText(GetWidget(), mText, &mFont, Width(), Height(), mMultiline);
+  }
   StaticTextDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
   GtkLabel* Label() const { return GTK_LABEL(GetWidget()); }
 };
@@ -63,13 +69,14 @@ void StaticTextGTK::SetAlignment(int32_t align) {
 void StaticTextGTK::SetText(const string& text) {
   if (text.CompareWithCase(mText) == 0) return;
   mText = text;
-  GTKSetLabelTextWithMnemonic(GetWidget(), text, &mFont);
+  ShowText();
 }
 
 void StaticTextGTK::SetMultiline(bool flag) {
   mMultiline = flag;
   gtk_label_set_line_wrap(Label(), flag);
   SetAlignment(mAlign);
+  ShowText();
 }
 
 void StaticTextGTK::SetColor(int32_t color) {
@@ -84,7 +91,7 @@ void StaticTextGTK::SetColor(int32_t color) {
 void StaticTextGTK::SetFont(const FontSpec& font) {
   if (!FontSpecAssign(&mFont, &font)) return;
   GTKSetPaneFont(GetWidget(), mFont);
-  GTKSetLabelTextWithMnemonic(GetWidget(), mText, &mFont);
+  ShowText();
 }
 
 bool StaticTextGTK::MouseDown(int32_t x, int32_t y, int32_t) {

@@ -14,49 +14,6 @@
 #include "database/store/DatabaseFileFormat.h"
 #include "support/memory/CString.h"
 
-namespace {
-
-std::string Trimmed(const string& text) {
-  std::string s(text.IsEmpty() ? "" : text.CString(), (size_t)text.Length());
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-
-std::vector<std::string> Split(const std::string& s, char separator) {
-  std::vector<std::string> parts;
-  size_t at = 0;
-  for (;;) {
-    size_t next = s.find(separator, at);
-    parts.push_back(s.substr(at, next == std::string::npos ? std::string::npos : next - at));
-    if (next == std::string::npos) return parts;
-    at = next + 1;
-  }
-}
-
-}  // namespace
-
-bool ParseDate(const string& text, int16_t date[3]) {
-  std::string s = Trimmed(text);
-  s = s.substr(0, s.find(' '));
-  std::vector<std::string> fields = Split(s, '-');
-  if (fields.size() != 3) return false;
-  for (int i = 0; i < 3; i++) date[i] = (int16_t)uatol(fields[i].c_str());
-  return true;
-}
-
-bool ParseTime(const string& text, int16_t time[3]) {
-  std::string s = Trimmed(text);
-  size_t blank = s.find(' ');
-  if (blank != std::string::npos) s = s.substr(blank + 1);
-  std::vector<std::string> fields = Split(s, ':');
-  if (fields.size() < 2 || fields.size() > 3) return false;
-  for (int i = 0; i < 3; i++)
-    time[i] = i < (int)fields.size() ? (int16_t)uatol(fields[i].c_str()) : 0;
-  return true;
-}
-
 bool QndbConvertValue(qndbEngine* engine, const string& text, qndbSlot* slot,
                       const uint8_t* base, qndbValueDescriptor* descriptor, bool* wroteBlob) {
   qndbSlot& s = *slot;

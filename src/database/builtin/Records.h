@@ -1,10 +1,11 @@
-// Adding records to a built-in database from value texts, and the parsing
-// of texts the engine shares with its cursors.
+// Adding records to a built-in database from value texts (dates and times
+// read as the conditions read them: engine/ValueCompare.h).
 #pragma once
 #include <stdint.h>
 
 #include "database/builtin/BuiltinEngine.h"
 #include "database/builtin/RowValues.h"
+#include "database/engine/ValueCompare.h"  // ParseDate, ParseTime
 
 // One column's value as text (built by the class layer and the SQL front
 // end).
@@ -14,10 +15,6 @@ struct qndbColumnValue {
   string value;
 };
 
-// "year-month-day", optionally followed by a blank and anything.
-bool ParseDate(const string& text, int16_t date[3]);
-// "hour:minute[:second]", optionally after a date and a blank.
-bool ParseTime(const string& text, int16_t time[3]);
 
 // The slot of one value of a row being built (RowValues.h).
 struct qndbSlot {

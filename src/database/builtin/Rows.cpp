@@ -131,13 +131,20 @@ bool ForEachRowWithKey(qndbFile* file, const string& table, const std::string& k
       ok = false;
       break;
     }
-    for (uint32_t i = 0; i < count; i++) {
+    bool damaged = false;
+    for (uint32_t i = 0; i < count && !damaged; i++) {
       qndb::ColumnEntry entry;
-      bool found = qndb::FindColumn(row, length, (uint8_t)descriptors[i].column, &entry);
+      bool found =
+          qndb::FindColumn(row, length, (uint8_t)descriptors[i].column, &entry, &damaged);
       FillSlot((uint8_t*)values + descriptors[i].offset, descriptors[i].type,
                found ? &entry : nullptr);
     }
     tree->ReleaseCurrent();
+    if (damaged) {
+      qndb::Damaged(file, "a row's values are not well formed");
+      ok = false;
+      break;
+    }
     callback(values, descriptors, count);
   }
   ok = ok && !tree->Failed();
@@ -155,7 +162,14 @@ bool GetColumnOfCurrent(qndbTree* tree, uint32_t column, uint32_t* type, const v
   const uint8_t* row = tree->CurrentRecord(&n);
   if (!row) return false;
   qndb::ColumnEntry e;
-  if (!qndb::FindColumn(row, n, (uint8_t)column, &e)) return true;
+  bool damaged = false;
+  if (!qndb::FindColumn(row, n, (uint8_t)column, &e, &damaged)) {
+    if (!damaged) return true;
+    // Entries that cannot be read before the column's: not a NULL.
+    tree->ReleaseCurrent();
+    qndb::Damaged(tree->File(), "a row's values are not well formed");
+    return false;
+  }
   *type = e.type;
   *length = e.length;
   switch (e.type) {

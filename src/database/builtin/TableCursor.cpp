@@ -3,15 +3,15 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
-#include "builtins/text/NumberText.h"
-#include "builtins/text/StringFunctions.h"
 #include "database/builtin/Blobs.h"
 #include "database/builtin/Records.h"
 #include "database/builtin/Rows.h"
 #include "database/builtin/Schema.h"
-#include "database/builtin/TextMatch.h"
+#include "database/engine/TextMatch.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/DatabaseFileFormat.h"
@@ -39,19 +39,10 @@ const qndbColumnInfo* ColumnByName(const qndbTableInfo* info, const string& name
   return nullptr;
 }
 
-// The literal's value as StringVal reads it; a whole number of a few
-// digits (a join's value, mostly) without the general reading.
-double LiteralNumber(const string& literal) {
-  int32_t n = literal.Length();
-  const char* text = literal.IsEmpty() ? "" : literal.CString();
-  int32_t at = n > 0 && text[0] == '-' ? 1 : 0;
-  if (n - at < 1 || n - at > 9) return StringVal(literal.Storage());
-  int32_t value = 0;
-  for (int32_t i = at; i < n; i++) {
-    if (text[i] < '0' || text[i] > '9') return StringVal(literal.Storage());
-    value = value * 10 + (text[i] - '0');
-  }
-  return at ? -(double)value : (double)value;
+void ReadLiteral(qndbCondition* node) {
+  const string& v = node->value;
+  node->literal.Read(std::string(v.IsEmpty() ? "" : v.CString(), (size_t)v.Length()),
+                     (uint8_t)node->type);
 }
 
 // A copy with every comparison's column resolved; false for an unknown
@@ -66,12 +57,12 @@ bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qnd
     *out = copy;
     if (node->op != kSqlAnd && node->op != kSqlOr) {
       copy->value = string(node->value);
-      copy->number = LiteralNumber(copy->value);
       copy->column = string(node->column);
       const qndbColumnInfo* c = ColumnByName(info, copy->column);
       if (!c) return false;
       copy->columnIndex = c->index;
       copy->type = c->type;
+      ReadLiteral(copy);
       return true;
     }
     if (!CopyCondition(info, node->left, &copy->left)) return false;
@@ -92,7 +83,7 @@ bool RefreshCondition(qndbCondition* copy, const SqlBoundCondition* node) {
     if (node->op != kSqlAnd && node->op != kSqlOr) {
       if (copy->column.Compare(string(node->column)) != 0) return false;
       copy->value = string(node->value);
-      copy->number = LiteralNumber(copy->value);
+      ReadLiteral(copy);
       return true;
     }
     if (!RefreshCondition(copy->left, node->left)) return false;
@@ -101,92 +92,78 @@ bool RefreshCondition(qndbCondition* copy, const SqlBoundCondition* node) {
   }
 }
 
-template <typename T>
-bool Compare(int32_t op, T v, T c) {
-  switch (op) {
-    case kSqlEqual: return v == c;
-    case kSqlLess: return v < c;
-    case kSqlGreater: return v > c;
-    case kSqlNotGreater: return v <= c;
-    case kSqlNotLess: return v >= c;
-    case kSqlNotEqual: return v != c;
-    default: return false;
-  }
-}
+uint64_t Load64(const uint8_t* p) { return ((uint64_t)qndb::Load32(p) << 32) | qndb::Load32(p + 4); }
 
-int Sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
-
-bool CompareText(const qndbCondition* node, std::string v) {
-  v = TextWithFunction(v, node->function);
-  std::string c(node->value.IsEmpty() ? "" : node->value.CString(), (size_t)node->value.Length());
-  if (node->op == kSqlLike || node->op == kSqlNotLike) {
-    bool match = LikeMatch(v.data(), (int32_t)v.size(), c.data(), (int32_t)c.size());
-    return node->op == kSqlLike ? match : !match;
-  }
-  return Compare(node->op, Sign(v.compare(c)), 0);
-}
-
-bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnEntry& e) {
-  const string& literal = node->value;
-  if (node->op > kSqlNotLike) return false;
-  bool textual = node->op == kSqlLike || node->op == kSqlNotLike;
+// The stored entry decoded for the comparisons (a BLOB's bytes read into
+// *blob); false when its BLOB cannot be read.
+bool DecodeEntry(qndbFile* file, const qndb::ColumnEntry& e, SqlComparand* v, std::string* blob) {
+  v->type = e.type;
   switch (e.type) {
-    case QN_DB_TYPE_SMALLINT:
-    case QN_DB_TYPE_INTEGER: {
-      if (textual) return false;
-      // The literal's whole value counts: a > 1.5 is not a > 1.
-      double v = e.type == QN_DB_TYPE_SMALLINT ? (int16_t)qndb::Load16(e.value)
-                                                : (int32_t)qndb::Load32(e.value);
-      return Compare(node->op, v, node->number);
-    }
+    case QN_DB_TYPE_SMALLINT: v->number = (int16_t)qndb::Load16(e.value); return true;
+    case QN_DB_TYPE_INTEGER: v->number = (int32_t)qndb::Load32(e.value); return true;
     case QN_DB_TYPE_FLOAT: {
-      if (textual) return false;
       uint32_t bits = qndb::Load32(e.value);
       float f;
       memcpy(&f, &bits, 4);
-      return Compare(node->op, (double)f, (double)(float)node->number);
+      v->number = f;
+      return true;
     }
     case QN_DB_TYPE_DOUBLE: {
-      if (textual) return false;
-      uint64_t bits = ((uint64_t)qndb::Load32(e.value) << 32) | qndb::Load32(e.value + 4);
-      double d;
-      memcpy(&d, &bits, 8);
-      return Compare(node->op, d, node->number);
+      uint64_t bits = Load64(e.value);
+      memcpy(&v->number, &bits, 8);
+      return true;
     }
     case QN_DB_TYPE_DATE:
-    case QN_DB_TYPE_TIME: {
-      int16_t c[3];
-      if (textual || !(e.type == QN_DB_TYPE_DATE ? ParseDate(literal, c) : ParseTime(literal, c)))
-        return false;
-      int order = 0;
-      for (int i = 0; i < 3 && order == 0; i++)
-        order = Sign((int16_t)qndb::Load16(e.value + 2 * i) - c[i]);
-      return Compare(node->op, order, 0);
-    }
-    case QN_DB_TYPE_BOOLEAN: {
-      // True and False against the literal true (any case) or anything
-      // else, or against a number (0 false).
-      if (textual) return false;
-      bool v = e.value[0] != 0;
-      std::string t(literal.IsEmpty() ? "" : literal.CString());
-      bool c = strcasecmp(t.c_str(), "true") == 0 ||
-               (strcasecmp(t.c_str(), "false") != 0 && node->number != 0);
-      return Compare(node->op, (int)v, (int)c);
-    }
-    case QN_DB_TYPE_TEXT:
-      return CompareText(node, std::string((const char*)e.value, e.length));
+    case QN_DB_TYPE_TIME:
+      for (int i = 0; i < 3; i++) v->parts[i] = (int16_t)qndb::Load16(e.value + 2 * i);
+      return true;
+    case QN_DB_TYPE_BOOLEAN: v->truth = e.value[0] != 0; return true;
     case QN_DB_TYPE_BINARY:
     case QN_DB_TYPE_BLOB:
     case QN_DB_TYPE_LONG_BINARY: {
-      if (e.length != 4) return CompareText(node, std::string((const char*)e.value, e.length));
+      // A row holds a BLOB by its 4-byte id, nothing else.
+      if (e.length != 4) {
+        qndb::Damaged(file, "a BLOB value is not well formed");
+        return false;
+      }
       QN::Handle h = QndbReadBlob(file, qndb::Load32(e.value));
-      std::string bytes = h ? std::string(*h, (size_t)QN::GetHandleSize(h)) : std::string();
+      if (!h) return false;
+      blob->assign(*h, (size_t)QN::GetHandleSize(h));
       QN::DisposeHandle(h);
-      return h && CompareText(node, bytes);
+      v->text = blob->data();
+      v->length = blob->size();
+      return true;
     }
     default:
-      return false;
+      break;
   }
+  v->text = (const char*)e.value;
+  v->length = e.length;
+  return true;
+}
+
+// Whether a stored value's type code is its column's: a byte-string or
+// BLOB column holds its BLOB's id under any of the three BLOB codes.
+bool TypeFits(uint32_t stored, uint32_t column) {
+  auto blob = [](uint32_t t) {
+    return t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY;
+  };
+  return stored == column || (blob(stored) && blob(column));
+}
+
+const char kWrongType[] = "a row holds a value of another type than its column's";
+
+bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnEntry& e) {
+  // A value of another type is damage (a row of another table's shape,
+  // say), never a value to compare.
+  if (!TypeFits(e.type, node->type)) {
+    qndb::Damaged(file, kWrongType);
+    return false;
+  }
+  SqlComparand v;
+  std::string blob;
+  if (!DecodeEntry(file, e, &v, &blob)) return false;
+  return SqlSatisfies(v, node->op, node->function, node->literal);
 }
 
 // The key field of the value that "column = literal" keeps, for a column
@@ -200,7 +177,7 @@ bool EqualityKeyField(const qndbCondition* c, std::string* key) {
   switch (c->type) {
     case QN_DB_TYPE_SMALLINT:
     case QN_DB_TYPE_INTEGER: {
-      double v = c->number;
+      double v = c->literal.number;
       bool small = c->type == QN_DB_TYPE_SMALLINT;
       if (v != (double)(int64_t)v || v < (small ? INT16_MIN : INT32_MIN) ||
           v > (small ? INT16_MAX : INT32_MAX))
@@ -222,21 +199,127 @@ bool EqualityKeyField(const qndbCondition* c, std::string* key) {
   return qndb::AppendKeyField(key, &e);
 }
 
+// The key prefix of the rows "column LIKE pattern" keeps, for a text
+// column: the pattern's literal start (up to its first "%" or "_"), whose
+// bytes every value it matches starts with, in the key's collated form
+// without the field's end (a byte-for-byte match: no function applied).
+bool LikeKeyPrefix(const qndbCondition* c, std::string* key) {
+  if (c->type != QN_DB_TYPE_TEXT || c->function != kSqlNoFunction) return false;
+  const std::string& pattern = c->literal.text;
+  size_t literal = pattern.find_first_of("%_");
+  if (literal == std::string::npos) literal = pattern.size();
+  if (literal == 0) return false;
+  key->push_back(1);
+  for (size_t i = 0; i < literal; i++)
+    key->push_back((char)qndbCollationTable[(uint8_t)pattern[i]]);
+  return true;
+}
+
 // The key prefix of the rows the condition can keep, when an equality on
-// the table's first key column stands alone or in the chain of ANDs at the
-// top of the condition; empty when the whole table must be read.
-std::string KeyPrefix(const qndbTableInfo* info, const qndbCondition* node) {
+// the table's first key column (or else a LIKE with a literal start on a
+// text one) stands alone or in the chain of ANDs at the top of the
+// condition; empty when no prefix bounds the rows. *whole: the prefix is a
+// whole key field (an equality).
+std::string KeyPrefix(const qndbTableInfo* info, const qndbCondition* node, bool* whole) {
+  *whole = false;
   if (info->keyCount == 0) return std::string();
+  std::string like;
   while (node) {
     const qndbCondition* c = node->op == kSqlAnd ? node->left : node;
     std::string key;
-    if (c && c->op == kSqlEqual && c->columnIndex == info->keyColumn[0] &&
-        EqualityKeyField(c, &key))
-      return key;
+    if (c && c->columnIndex == info->keyColumn[0]) {
+      if (c->op == kSqlEqual && EqualityKeyField(c, &key)) {
+        *whole = true;
+        return key;
+      }
+      if (c->op == kSqlLike && like.empty() && LikeKeyPrefix(c, &key)) like = key;
+    }
     if (node->op != kSqlAnd) break;
     node = node->right;
   }
-  return std::string();
+  return like;
+}
+
+// The first key field of an integer column holding v.
+std::string IntegerKeyField(uint32_t type, int64_t v) {
+  uint8_t bytes[4];
+  qndb::ColumnEntry e;
+  e.type = (uint8_t)type;
+  e.value = bytes;
+  if (type == QN_DB_TYPE_SMALLINT) {
+    qndb::Store16(bytes, (uint16_t)(int16_t)v);
+    e.length = 2;
+  } else {
+    qndb::Store32(bytes, (uint32_t)(int32_t)v);
+    e.length = 4;
+  }
+  std::string key;
+  qndb::AppendKeyField(&key, &e);
+  return key;
+}
+
+// The range of the first key column that the comparisons in the chain of
+// ANDs at the top of the condition leave, for a column of an integer type
+// (whose key fields sort as the numbers do): a literal that is no whole
+// number bounds it at the whole numbers inside (a > 1.5 is a >= 2). NULL
+// satisfies no comparison, so a bound of either side leaves out the rows
+// without a value, whose key fields sort first.
+void KeyRange(const qndbTableInfo* info, const qndbCondition* node, qndbTableCursor* cursor) {
+  cursor->rangeStart.clear();
+  cursor->rangeEnd.clear();
+  cursor->rangeEmpty = false;
+  if (info->keyCount == 0) return;
+  uint32_t type = 0;
+  for (const qndbColumnInfo* c = info->columns; c; c = c->next)
+    if (c->index == info->keyColumn[0]) type = c->type;
+  if (type != QN_DB_TYPE_SMALLINT && type != QN_DB_TYPE_INTEGER) return;
+  bool small = type == QN_DB_TYPE_SMALLINT;
+  double lowest = small ? INT16_MIN : INT32_MIN, highest = small ? INT16_MAX : INT32_MAX;
+  double low = lowest, high = highest;
+  bool bounded = false;
+  for (; node; node = node->right) {
+    const qndbCondition* c = node->op == kSqlAnd ? node->left : node;
+    if (c && c->columnIndex == info->keyColumn[0] && c->op != kSqlAnd && c->op != kSqlOr) {
+      double v = c->literal.number;
+      bool ordering = c->op == kSqlGreater || c->op == kSqlNotLess || c->op == kSqlLess ||
+                      c->op == kSqlNotGreater;
+      bounded |= ordering;
+      // No number orders against NaN.
+      if (ordering && std::isnan(v)) cursor->rangeEmpty = true;
+      else if (c->op == kSqlGreater) low = std::max(low, std::floor(v) + 1);
+      else if (c->op == kSqlNotLess) low = std::max(low, std::ceil(v));
+      else if (c->op == kSqlLess) high = std::min(high, std::ceil(v) - 1);
+      else if (c->op == kSqlNotGreater) high = std::min(high, std::floor(v));
+    }
+    if (node->op != kSqlAnd) break;
+  }
+  if (!bounded) return;
+  if (cursor->rangeEmpty || low > high || low > highest || high < lowest) {
+    cursor->rangeEmpty = true;
+    return;
+  }
+  // From the first value (after the rows without one) to the last.
+  cursor->rangeStart = low > lowest ? IntegerKeyField(type, (int64_t)low) : std::string(1, '\1');
+  if (high < highest) cursor->rangeEnd = IntegerKeyField(type, (int64_t)high);
+}
+
+// How the walk over the rows is bounded: by a key prefix, else by a range
+// of the first key column.
+void PlanWalk(qndbTableCursor* cursor) {
+  cursor->keyPrefix = KeyPrefix(cursor->info, cursor->condition, &cursor->keyPrefixWhole);
+  if (cursor->keyPrefix.empty()) {
+    KeyRange(cursor->info, cursor->condition, cursor);
+  } else {
+    cursor->rangeStart.clear();
+    cursor->rangeEnd.clear();
+    cursor->rangeEmpty = false;
+  }
+}
+
+// Where the walk starts: the prefix, the range's start, or the table's
+// first row (an empty key).
+const std::string& WalkStart(const qndbTableCursor* cursor) {
+  return cursor->keyPrefix.empty() ? cursor->rangeStart : cursor->keyPrefix;
 }
 
 }  // namespace
@@ -244,7 +327,8 @@ std::string KeyPrefix(const qndbTableInfo* info, const qndbCondition* node) {
 // After a seek of the key prefix (ahead: a live row has it) or on a row of
 // it (nothing ahead).
 static void NoteKeyWalk(qndbTableCursor* cursor, bool ahead) {
-  cursor->keyWalkOver = cursor->info->keyCount == 1 && !cursor->keyPrefix.empty() && !ahead;
+  cursor->keyWalkOver = cursor->info->keyCount == 1 && !cursor->keyPrefix.empty() &&
+                        cursor->keyPrefixWhole && !ahead;
   cursor->keyWalkMark = QndbCursorChangeMark(cursor);
 }
 
@@ -261,7 +345,13 @@ bool EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
   if (!node) return true;
   if (!row) return false;
   qndb::ColumnEntry e;
-  bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e);
+  bool damaged = false;
+  bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e, &damaged);
+  // Entries that cannot be read are no NULL, and satisfy nothing.
+  if (damaged) {
+    qndb::Damaged(file, "a row's values are not well formed");
+    return false;
+  }
   if (node->op == kSqlIsNull) return !has;
   if (node->op == kSqlIsNotNull) return has;
   return has && CompareEntry(file, node, e);
@@ -286,6 +376,20 @@ bool RowHasKeyPrefix(qndbTableCursor* cursor, const uint8_t* row, uint32_t lengt
   }
   return qndb::KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
                             (const uint8_t*)prefix.data(), (uint32_t)prefix.size());
+}
+
+// Whether the row's first key field is past the end of the cursor's
+// range. True with *damaged for entries that cannot be read.
+bool RowPastRange(qndbTableCursor* cursor, const uint8_t* row, uint32_t length, bool* damaged) {
+  std::string& key = cursor->keyScratch;
+  key.clear();
+  qndb::ColumnEntry entry;
+  bool found = length >= QN_DB_ROW_RECORD_LENGTH &&
+               qndb::FindColumn(row, length, cursor->info->keyColumn[0], &entry, damaged);
+  if (length < QN_DB_ROW_RECORD_LENGTH || *damaged ||
+      !qndb::AppendKeyField(&key, found ? &entry : nullptr))
+    return *damaged = true;
+  return qndb::CompareKeys(key, cursor->rangeEnd) > 0;
 }
 
 }  // namespace
@@ -335,10 +439,10 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
     cursor->tree = FindTableTree(engine->file, string(tree), nullptr, info->keyColumn,
                                  info->keyCount);
     ok = cursor->tree != nullptr;
-    if (ok) cursor->keyPrefix = KeyPrefix(info, cursor->condition);
+    if (ok) PlanWalk(cursor);
     bool duplicate;
-    if (ok && !cursor->keyPrefix.empty()) {
-      ok = cursor->tree->Seek(cursor->keyPrefix, &duplicate);
+    if (ok && !WalkStart(cursor).empty() && !cursor->rangeEmpty) {
+      ok = cursor->tree->Seek(WalkStart(cursor), &duplicate);
       NoteKeyWalk(cursor, duplicate);
     }
     if (!ok) QndbStoreFailed(engine, kStoreDamaged, kQndbTreeMissing);
@@ -365,11 +469,21 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   if (!cursor->tree) return false;
   WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
-  if (cursor->keyPrefix.empty()) {
-    // A whole table: each row is pinned once, to be stepped to and tested.
+  if (cursor->keyPrefix.empty() && !cursor->rangeEmpty) {
+    // A whole table, or from the start of a range to its end: each row is
+    // pinned once, to be stepped to, placed against the range and tested.
     cursor->keyWalkOver = false;
+    bool ends = !cursor->rangeEnd.empty();
     uint32_t length;
     while (const uint8_t* row = cursor->tree->StepMatchingRecord(&length)) {
+      bool damaged = false;
+      if (ends && RowPastRange(cursor, row, length, &damaged)) {
+        cursor->tree->ReleaseCurrent();
+        // The tree reports a key it cannot read.
+        std::string key;
+        if (damaged) cursor->tree->CurrentKey(&key);
+        break;
+      }
       bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
       cursor->tree->ReleaseCurrent();
       if (keep) {
@@ -436,15 +550,25 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
     return;
   }
   cursor->pinned = true;
+  if (t != 0 && !TypeFits(t, cursor->columns[i].type)) {
+    qndb::Damaged(cursor->engine->file, kWrongType);
+    StepFailed(cursor, kQndbRowsUnreadable);
+    return;
+  }
   *type = (uint8_t)t;
   if (t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY) {
-    if (n == 4) {
-      uint32_t id;
-      memcpy(&id, v, 4);
-      cursor->blob = QndbReadBlob(cursor->engine->file, id);
-      if (!cursor->blob)
-        StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
+    // A row holds a BLOB by its 4-byte id; any other length is damage, not
+    // an empty value.
+    if (n != 4) {
+      qndb::Damaged(cursor->engine->file, "a BLOB value is not well formed");
+      StepFailed(cursor, kQndbRowsUnreadable);
+      *type = 0;
+      return;
     }
+    uint32_t id;
+    memcpy(&id, v, 4);
+    cursor->blob = QndbReadBlob(cursor->engine->file, id);
+    if (!cursor->blob) StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
     *value = cursor->blob ? *cursor->blob : nullptr;
     *length = cursor->blob ? QN::GetHandleSize(cursor->blob) : 0;
     return;
@@ -529,12 +653,19 @@ bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* conditi
     QndbFreeCondition(cursor->condition);
     cursor->condition = copy;
   }
-  cursor->keyPrefix = ok ? KeyPrefix(cursor->info, cursor->condition) : std::string();
+  if (ok) {
+    PlanWalk(cursor);
+  } else {
+    cursor->keyPrefix.clear();
+    cursor->rangeStart.clear();
+    cursor->rangeEnd.clear();
+    cursor->rangeEmpty = false;
+  }
   // A walk seeks the start of its rows even without a key prefix: a tree
   // kept from an earlier walk stands somewhere in the table.
   bool duplicate = true;
   cursor->keyWalkOver = false;
-  if (ok && ReopenTree(cursor) && (!walk || cursor->tree->Seek(cursor->keyPrefix, &duplicate))) {
+  if (ok && ReopenTree(cursor) && (!walk || cursor->tree->Seek(WalkStart(cursor), &duplicate))) {
     if (walk) NoteKeyWalk(cursor, duplicate);
     return true;
   }

@@ -10,6 +10,7 @@
 #include "database/builtin/BuiltinEngine.h"
 #include "database/engine/BoundCondition.h"
 #include "database/engine/EngineRecords.h"
+#include "database/engine/ValueCompare.h"
 #include "support/memory/Toolbox.h"
 
 class qndbTree;
@@ -23,7 +24,7 @@ struct qndbCondition {
   int32_t function = 0;
   string column;  // as the condition named it
   string value;
-  double number = 0;  // the value as a number (StringVal), read once
+  SqlLiteral literal;  // the value read once for the column's type
   int32_t columnIndex = -1;
   uint32_t type = 0;
 };
@@ -47,7 +48,18 @@ struct qndbTableCursor {
   // When the condition pins the first key column by an equality, the key
   // prefix every row it keeps starts with: the walk starts at it and ends
   // past it instead of reading the whole table.
+  // A LIKE with a literal start on a text first key column gives such a
+  // prefix too (keyPrefixWhole false: it is no whole key field).
   std::string keyPrefix;
+  bool keyPrefixWhole = false;
+  // Without a prefix, the range the condition's comparisons (<, <=, >, >=
+  // with AND) give the first key column of an integer type: the walk
+  // starts at rangeStart (the lowest first key field it keeps; empty: at
+  // the first row) and ends past rangeEnd (the highest; empty: at the end
+  // of the table); rangeEmpty when no row can be in it.
+  std::string rangeStart;
+  std::string rangeEnd;
+  bool rangeEmpty = false;
   std::string keyScratch;  // a row's key fields, read against the prefix
   // With a one-column key, that prefix is a whole key and the walk meets
   // one row at most (no two live rows share a key): once the seek found

@@ -7,7 +7,6 @@
 #include "database/builtin/SchemaCursor.h"
 #include "database/builtin/TableCursor.h"
 #include "database/classes/DatabaseCursor.h"
-#include "database/sql/SqlTableAccess.h"
 #include "database/store/StoreError.h"
 
 namespace {
@@ -151,46 +150,6 @@ bool BuiltinEngineClose(void* handle, int32_t* code, string* message) {
 CursorCallbackTable* BuiltinTableCursorTable() { return &gTableCursor; }
 CursorCallbackTable* BuiltinSchemaCursorTable() { return &gSchemaCursor; }
 
-// The join's uses of the table cursors (database/sql/SqlTableAccess.h).
-namespace {
-
-qndbTableCursor* BuiltinTable(DEZEvaCursorStruct* c) {
-  return c && c->engineCursor && c->table == &gTableCursor && !IsSchema(c->engineCursor)
-             ? Table(c->engineCursor)
-             : nullptr;
-}
-
-}  // namespace
-
-bool SqlTableCursorRestarts(DEZEvaCursorStruct* cursor) { return BuiltinTable(cursor) != nullptr; }
-
-bool SqlRestartTableCursor(DEZEvaCursorStruct* cursor, const SqlBoundCondition* condition,
-                           bool first) {
-  qndbTableCursor* t = BuiltinTable(cursor);
-  if (!t || !QndbCursorRestart(t, condition, first)) return false;
-  cursor->eof = !first || !QndbCursorMoveNext(t);
-  cursor->bof = cursor->eof;
-  cursor->rowCounter = 1;
-  return true;
-}
-
-bool SqlTableCursorHasRowKeys(DEZEvaCursorStruct* cursor) {
-  qndbTableCursor* t = BuiltinTable(cursor);
-  return t && t->info && t->info->keyCount == 0;
-}
-
-bool SqlTableCursorRowKey(DEZEvaCursorStruct* cursor, std::string* key) {
-  qndbTableCursor* t = BuiltinTable(cursor);
-  return t && QndbCursorRowKey(t, key);
-}
-
-bool SqlTableCursorSeekRow(DEZEvaCursorStruct* cursor, const std::string& key) {
-  qndbTableCursor* t = BuiltinTable(cursor);
-  cursor->eof = !(t && QndbCursorSeekRow(t, key));
-  return !cursor->eof;
-}
-
-uint64_t SqlTableCursorChangeMark(DEZEvaCursorStruct* cursor) {
-  qndbTableCursor* t = BuiltinTable(cursor);
-  return t ? QndbCursorChangeMark(t) : 0;
+qndbEngine* BuiltinEngineOf(const DEZEvaDatabaseStruct* db) {
+  return db && db->engine == &gEngine ? Engine(db->engineHandle) : nullptr;
 }

@@ -6,9 +6,14 @@
 #include "database/engine/EngineRecords.h"
 #include "support/strings/String.h"
 
+struct qndbEngine;
+
 DatabaseCallbackTable* BuiltinEngineTable();
 CursorCallbackTable* BuiltinTableCursorTable();
 CursorCallbackTable* BuiltinSchemaCursorTable();
+
+// The built-in engine serving the database, or null for another engine.
+qndbEngine* BuiltinEngineOf(const DEZEvaDatabaseStruct* db);
 
 // A call of the application begins: the engine forgets the failures of
 // earlier calls.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builtins/text/StringFunctions.h"
+#include "database/classes/BuiltinEngineTables.h"
 #include "database/classes/Database.h"
 #include "database/classes/DatabaseCursor.h"
 #include "database/sql/SqlFrontEnd.h"
@@ -84,7 +85,7 @@ RuntimeObject* databaseSQLSelect(RuntimeObject* object, stringStorage* statement
   if (!engine->OpenTableCursor) return nullptr;
   void* handle;
   CursorCallbackTable* table;
-  if (!SqlSelectStatement(db, string(statement), &handle, &table)) return nullptr;
+  if (!SqlSelectStatement(db, BuiltinEngineOf(db), string(statement), &handle, &table)) return nullptr;
   RuntimeObject* result = DEZEvaCursorFromDBCursor(handle, table);
   CursorSetOrigin(result, object, string(statement));
   return result;

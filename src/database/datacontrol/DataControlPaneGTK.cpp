@@ -210,11 +210,14 @@ void DataControlPane::Paint(Graphics* port) {
   GetBaseline(&baseline);
   int32_t x0 = b.left + 2 * s + 5;
   int32_t room = b.right - 2 * s - 5 - x0;
-  int32_t x = DataControlCaptionX(b, textAlign, port->StringWidth(caption));
+  // Only what can show between the buttons is measured and drawn: a cut
+  // caption is still wider than the room, which is all the placing needs.
+  string shown = port->ShownPart(caption, std::max(room, 0), false, nullptr);
+  int32_t x = DataControlCaptionX(b, textAlign, port->StringWidth(shown));
   port->SetForeColor(RGBColor{(uint16_t)components[0], (uint16_t)components[1],
                               (uint16_t)components[2]});
-  if (!caption.IsEmpty() && room > 0)
-    port->DrawStringCondensed(caption, x, b.top + baseline, room - (x - x0), string("..."));
+  if (!shown.IsEmpty() && room > 0)
+    port->DrawStringCondensed(shown, x, b.top + baseline, room - (x - x0), string("..."));
 }
 
 bool DataControlPane::GetBaseline(int32_t* value) {

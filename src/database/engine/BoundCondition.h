@@ -40,8 +40,18 @@ enum {
   kSqlAnd = 64,
   kSqlOr = 65
 };
-/* Functions applied to the column before the comparison. */
-enum { kSqlNoFunction = 0, kSqlUpper = 2, kSqlLower = 3 };
+/* Functions applied to the column before the comparison. Engines receive
+ * upper and lower only (kSqlLastEngineFunction): the codes after it are
+ * the front end's own, which the copies for engines leave out (a join's
+ * table filter) or refuse (UPDATE, DELETE), so that an engine never meets
+ * a code it does not know. */
+enum {
+  kSqlNoFunction = 0,
+  kSqlUpper = 2,
+  kSqlLower = 3,
+  kSqlLastEngineFunction = 3,
+  kSqlTrim = 4 /* blanks off both ends */
+};
 
 typedef struct SqlBoundCondition SqlBoundCondition;
 struct SqlBoundCondition {

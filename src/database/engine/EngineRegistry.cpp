@@ -26,8 +26,4 @@ void PluginRegisterDBCursor(void* table) {
   if (table) static_cast<CursorCallbackTable*>(table)->flag = 0;
 }
 
-// Plug-ins written for other runtimes may register table descriptions; no
-// part of this one reads them.
-int32_t PluginRegisterDBTable(void* table) { return 0; }
-
 }  // extern "C"

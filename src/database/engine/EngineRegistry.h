@@ -23,9 +23,9 @@ RuntimeObject* EngineOpenByName(const string& name, const uint8_t* data, int32_t
 
 // The plug-in registrations of engine tables. They mark the table and do
 // nothing else: an engine becomes reachable by name through
-// RegisterDataSource. PluginRegisterDBTable is accepted and ignored.
+// RegisterDataSource. Table descriptions have no registration here: a
+// plug-in that asks for one by name is told there is none.
 extern "C" {
 void PluginRegisterDBEngine(void* table);
 void PluginRegisterDBCursor(void* table);
-int32_t PluginRegisterDBTable(void* table);
 }

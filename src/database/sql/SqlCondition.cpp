@@ -38,6 +38,14 @@ bool ParseOperator(SqlRest& rest, const std::string& u, int32_t* op, SqlError* e
   return error->Set(201, "Invalid operator " + bad);
 }
 
+// The scalar functions a comparison applies to its column, one row each;
+// each is evaluated by its case in SqlApplyFunction
+// (database/engine/ValueCompare.cpp).
+const struct {
+  const char* name;
+  int32_t code;
+} kFunctions[] = {{"upper", kSqlUpper}, {"lower", kSqlLower}, {"trim", kSqlTrim}};
+
 // Whether a name of a column or table is bound for the table.
 bool Named(const std::string& qualifier, const std::string& table) {
   return !qualifier.empty() && SqlSameName(qualifier, table);
@@ -49,8 +57,9 @@ bool SqlParseComparison(SqlRest& rest, SqlCondition** out, SqlError* error) {
   *out = nullptr;
   int32_t function = kSqlNoFunction;
   std::string t = SqlNextToken(rest);
-  if (SqlIsTerm(t, "upper") || SqlIsTerm(t, "lower")) {
-    function = SqlIsTerm(t, "upper") ? kSqlUpper : kSqlLower;
+  for (const auto& f : kFunctions)
+    if (SqlIsTerm(t, f.name)) function = f.code;
+  if (function != kSqlNoFunction) {
     if (SqlNextToken(rest) != "(") return error->Set(200, "Expected '('");
     t = SqlNextToken(rest);
     if (SqlNextToken(rest) != ")") return error->Set(200, "Expected ')'");
@@ -233,6 +242,9 @@ static bool CopyComparison(const SqlCondition* node, SqlBoundCondition** out, Sq
     return error->Set(201, "Invalid operator");
   if (node->valueIsColumn && !IsBooleanWord(node))
     return error->Set(201, "Column comparisons are not supported here: " + node->column);
+  if (node->function > kSqlLastEngineFunction)
+    return error->Set(201, "Functions other than upper and lower are not supported here: " +
+                               node->column);
   *out = BoundComparison(node->op, node->function, node->column, node->value);
   return true;
 }

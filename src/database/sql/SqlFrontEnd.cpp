@@ -22,8 +22,8 @@ void SqlSetError(DEZEvaDatabaseStruct* db, const SqlError& error) {
   StoreStringField(&db->errorMessage, message.Storage());
 }
 
-bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void** handle,
-                        CursorCallbackTable** table) {
+bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const string& statement,
+                        void** handle, CursorCallbackTable** table) {
   *handle = nullptr;
   *table = nullptr;
   // Statements are read byte by byte: a UTF-16 text is read as its UTF-8.
@@ -41,17 +41,16 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void*
   bool grouped = select->groupBy || select->HasAggregate();
   std::vector<SqlSortKey> keys = select->keys;
   std::vector<SqlSelectColumn> columns = select->columns;
-  SqlRowSource* rows = SqlOpenJoin(db, std::move(select));
-  if (!keys.empty()) {
-    rows = SqlOpenSorted(rows, keys, &error);
-    if (!rows) {
-      SqlSetError(db, error);
-      return false;
-    }
-  }
+  SqlRowSource* rows = SqlOpenJoin(db, builtin, std::move(select));
   if (grouped) {
-    rows = SqlOpenGroup(rows, columns, visible, keys.empty() ? -1 : keys[0].index);
+    rows = SqlOpenGroupedBy(rows, columns, visible, keys, &error);
     hidden = 0;
+  } else if (!keys.empty()) {
+    rows = SqlOpenSorted(rows, keys, &error);
+  }
+  if (!rows) {
+    SqlSetError(db, error);
+    return false;
   }
   *handle = SqlNewResultCursor(rows, hidden);
   *table = SqlResultCursorTable();

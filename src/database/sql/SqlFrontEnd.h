@@ -12,11 +12,15 @@
 // A statement that returns no rows.
 void SqlExecuteStatement(DEZEvaDatabaseStruct* db, const string& statement);
 
+struct qndbEngine;
+
 // A SELECT for an engine that opens table cursors: the engine cursor of
 // its result (handle and table, for the class layer to make the RecordSet
-// of), or false with the database's error code and message set.
-bool SqlSelectStatement(DEZEvaDatabaseStruct* db, const string& statement, void** handle,
-                        CursorCallbackTable** table);
+// of), or false with the database's error code and message set. builtin:
+// the built-in engine when it serves the database (its tables are then
+// read through its own cursors), else null.
+bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const string& statement,
+                        void** handle, CursorCallbackTable** table);
 
 // Whether a result cursor of the front end (handle and table as the SELECT
 // gave them) stands on a row: 1 or 0; -1 for a cursor of another table.

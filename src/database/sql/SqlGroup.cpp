@@ -2,7 +2,11 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
+
+#include "database/sql/SqlSorted.h"
 
 namespace {
 
@@ -25,6 +29,13 @@ struct GroupColumn {
   double value = 0;
 };
 
+// A result column's name: the column, or the function applied to it.
+std::string ColumnTitle(const SqlSelectColumn& c) {
+  std::string column = c.qualifier.empty() ? c.name : c.qualifier + "." + c.name;
+  return c.function == kSqlNoAggregate ? column
+         : std::string(FunctionName(c.function)) + "(" + column + ")";
+}
+
 SqlValue Integer(int32_t n) {
   SqlValue v;
   v.type = kDbTypeInteger;
@@ -45,12 +56,9 @@ class GroupSource : public SqlRowSource {
               int32_t groupColumn)
       : source_(source), groupColumn_(groupColumn) {
     for (int32_t i = 0; i < count; i++) {
-      const SqlSelectColumn& c = select[i];
       GroupColumn g;
-      g.function = c.function;
-      std::string column = c.qualifier.empty() ? c.name : c.qualifier + "." + c.name;
-      g.name = c.function == kSqlNoAggregate ? column
-               : std::string(FunctionName(c.function)) + "(" + column + ")";
+      g.function = select[i].function;
+      g.name = ColumnTitle(select[i]);
       columns_.push_back(g);
     }
   }
@@ -134,7 +142,154 @@ class GroupSource : public SqlRowSource {
   bool onRow_ = false;
 };
 
+// Every group held in memory at once, each found by its value in a hash
+// table as the rows come in any order, and then put in the order the
+// sorted stage would give them: for a few groups over many rows, far less
+// than sorting every row. It gives what GroupSource gives over the sorted
+// rows: each group's plain columns from its first row in that order (the
+// sort keys, then every column, the earlier of equal rows first).
+class HashGroupSource : public SqlRowSource {
+ public:
+  HashGroupSource(const std::vector<SqlSelectColumn>& select, int32_t count,
+                  const std::vector<SqlSortKey>& keys)
+      : keys_(keys), groupColumn_(keys[0].index) {
+    for (int32_t i = 0; i < count; i++) {
+      GroupColumn g;
+      g.function = select[i].function;
+      g.name = ColumnTitle(select[i]);
+      columns_.push_back(g);
+      plain_ |= g.function == kSqlNoAggregate && i != groupColumn_;
+    }
+  }
+
+  // Reads the source's rows into their groups; false when the groups would
+  // hold more than the budget of bytes (nothing is then kept).
+  bool Read(SqlRowSource* source, size_t budget) {
+    int32_t width = source->ColumnCount();
+    size_t held = 0;
+    std::unordered_map<std::string, size_t> found;
+    std::vector<SqlValue> row;
+    for (bool on = source->First(); on; on = source->Next()) {
+      SqlValue value = source->Value(groupColumn_);
+      std::string name(1, (char)value.type);
+      name += value.bytes;
+      auto at = found.find(name);
+      bool fresh = at == found.end();
+      if (fresh) {
+        groups_.emplace_back();
+        Group& g = groups_.back();
+        g.columns = columns_;
+        g.first.resize(width);
+        at = found.emplace(std::move(name), groups_.size() - 1).first;
+        held += 2 * at->first.size() + 96 + width * sizeof(SqlValue) +
+                columns_.size() * sizeof(GroupColumn);
+      }
+      Group& g = groups_[at->second];
+      // The first row: the key columns always (they order the groups), the
+      // others when a plain column shows one of them.
+      if (fresh || plain_) {
+        row.assign(width, SqlValue());
+        for (int32_t i = 0; i < width; i++)
+          if (plain_ || IsKey(i)) row[i] = source->Value(i);
+        if (fresh || SqlCompareRows(row, g.first, keys_) < 0) {
+          for (const SqlValue& v : g.first) held -= v.bytes.size();
+          for (const SqlValue& v : row) held += v.bytes.size();
+          g.first.swap(row);
+        }
+      }
+      for (size_t i = 0; i < g.columns.size(); i++)
+        Add(&g.columns[i], source, (int32_t)i);
+      if (held > budget) {
+        groups_.clear();
+        return false;
+      }
+    }
+    std::stable_sort(groups_.begin(), groups_.end(), [this](const Group& a, const Group& b) {
+      return SqlCompareRows(a.first, b.first, keys_) < 0;
+    });
+    return true;
+  }
+
+  bool First() override {
+    at_ = 0;
+    return at_ < groups_.size();
+  }
+  bool Next() override {
+    if (at_ < groups_.size()) at_++;
+    return at_ < groups_.size();
+  }
+  int32_t ColumnCount() override { return (int32_t)columns_.size(); }
+  std::string ColumnName(int32_t i) override {
+    return i >= 0 && i < ColumnCount() ? columns_[i].name : std::string();
+  }
+  SqlValue Value(int32_t i) override {
+    if (at_ >= groups_.size() || i < 0 || i >= ColumnCount()) return SqlValue();
+    const Group& group = groups_[at_];
+    const GroupColumn& g = group.columns[i];
+    switch (g.function) {
+      case kSqlNoAggregate: return group.first[i];
+      case kSqlCount: return Integer(g.count);
+      case kSqlAvg: return g.count ? Double(g.value / g.count) : SqlValue();
+      default: return g.count ? Double(g.value) : SqlValue();
+    }
+  }
+
+ private:
+  struct Group {
+    std::vector<GroupColumn> columns;
+    std::vector<SqlValue> first;
+  };
+  bool IsKey(int32_t i) const {
+    for (const SqlSortKey& k : keys_)
+      if (k.index == i) return true;
+    return false;
+  }
+  static void Add(GroupColumn* g, SqlRowSource* source, int32_t column) {
+    if (g->function == kSqlNoAggregate) return;
+    if (g->function == kSqlCount) {
+      g->count++;
+      return;
+    }
+    double v;
+    if (!SqlValueNumber(source->Value(column), &v)) return;
+    bool first = g->count++ == 0;
+    switch (g->function) {
+      case kSqlAvg:
+      case kSqlSum: g->value += v; break;
+      case kSqlMin: if (first || v < g->value) g->value = v; break;
+      case kSqlMax: if (first || v > g->value) g->value = v; break;
+    }
+  }
+
+  std::vector<SqlSortKey> keys_;
+  int32_t groupColumn_;
+  std::vector<GroupColumn> columns_;
+  bool plain_ = false;  // a plain column other than the group column
+  std::vector<Group> groups_;
+  size_t at_ = 0;
+};
+
 }  // namespace
+
+SqlRowSource* SqlOpenGroupedBy(SqlRowSource* source, const std::vector<SqlSelectColumn>& select,
+                               int32_t count, const std::vector<SqlSortKey>& keys,
+                               SqlError* error) {
+  int32_t group = keys.empty() ? -1 : keys[0].index;
+  if (group >= 0 && group < source->ColumnCount()) {
+    std::unique_ptr<HashGroupSource> hashed(new HashGroupSource(select, count, keys));
+    if (hashed->Read(source, (size_t)SqlSortBudget())) {
+      delete source;
+      return hashed.release();
+    }
+  }
+  // Past the budget (or without a group column): every row sorted, as the
+  // sort spills past it, and the groups read as runs.
+  if (!keys.empty()) {
+    source = SqlOpenSorted(source, keys, error);
+    if (!source) return nullptr;
+  }
+  return SqlOpenGroup(source, select, count, group);
+}
 
 SqlRowSource* SqlOpenGroup(SqlRowSource* source, const std::vector<SqlSelectColumn>& select,
                            int32_t count,

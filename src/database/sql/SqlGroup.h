@@ -17,3 +17,12 @@
 SqlRowSource* SqlOpenGroup(SqlRowSource* source, const std::vector<SqlSelectColumn>& select,
                            int32_t count,
                            int32_t groupColumn);
+
+// The grouped stage over the source (taken over), grouped by the first
+// sort key's column (keys empty: every row one group), as SqlOpenGroup
+// over SqlOpenSorted's rows gives it: the groups gathered by a hash table
+// while they fit the sort's budget, else every row sorted. Null, with
+// error set, when the sort's run file fails.
+SqlRowSource* SqlOpenGroupedBy(SqlRowSource* source, const std::vector<SqlSelectColumn>& select,
+                               int32_t count, const std::vector<SqlSortKey>& keys,
+                               SqlError* error);

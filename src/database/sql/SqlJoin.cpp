@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "builtins/text/NumberText.h"
-#include "database/sql/SqlTableAccess.h"
+#include "database/sql/SqlTableSource.h"
 #include "database/sql/SqlTokenizer.h"
 #include "objects/core/RuntimeObject.h"
 #include "support/strings/String.h"
@@ -53,15 +53,7 @@ bool SatisfiesNumber(const SqlValue& v, int32_t op, const SqlValue& other, bool*
   *decided = op >= kSqlEqual && op <= kSqlNotEqual && WholeNumber(other, &whole) &&
              v.type != kDbTypeFloat && SqlValueNumber(v, &n);
   if (!*decided) return false;
-  double c = whole;
-  switch (op) {
-    case kSqlEqual: return n == c;
-    case kSqlLess: return n < c;
-    case kSqlGreater: return n > c;
-    case kSqlNotGreater: return n <= c;
-    case kSqlNotLess: return n >= c;
-    default: return n != c;
-  }
+  return SqlCompareOp(op, n, (double)whole);
 }
 
 // One comparison's copy for the table, or none.
@@ -91,6 +83,9 @@ SqlBoundCondition* Bind(const SqlSelect& select, const SqlCondition* node, int32
 
 SqlBoundCondition* BindComparison(const SqlSelect& select, const SqlCondition* node,
                                   int32_t table, SqlCurrentValue current, void* context) {
+  // An engine knows no function of the front end's own: the whole
+  // condition decides it on each row.
+  if (node->function > kSqlLastEngineFunction) return nullptr;
   int32_t leftTable = TableIndex(select, node->LeftTable());
   int32_t rightTable = node->valueIsColumn ? TableIndex(select, node->RightTable()) : -1;
   SqlValue v;
@@ -181,7 +176,7 @@ struct RowIndex {
 };
 
 struct OpenTable {
-  RuntimeObject* cursor = nullptr;  // the RecordSet the engine opened, or none
+  std::unique_ptr<SqlTableSource> source;  // none until opened
   bool atEnd = true;
   // Kept open once its rows ran out, to be started again for the next row
   // of the tables before it; it stands on no row meanwhile.
@@ -193,8 +188,8 @@ struct OpenTable {
 
 class JoinSource : public SqlRowSource {
  public:
-  JoinSource(DEZEvaDatabaseStruct* db, std::unique_ptr<SqlSelect> select)
-      : db_(db), select_(std::move(select)), open_(select_->tables.size()) {
+  JoinSource(DEZEvaDatabaseStruct* db, qndbEngine* builtin, std::unique_ptr<SqlSelect> select)
+      : db_(db), builtin_(builtin), select_(std::move(select)), open_(select_->tables.size()) {
     RuntimeLockObject(&db_->header);
   }
   ~JoinSource() override {
@@ -227,64 +222,56 @@ class JoinSource : public SqlRowSource {
   int32_t RowCount() override {
     // The first table's count is the result's only when nothing is left out.
     if (open_.size() != 1 || select_->condition) return -1;
-    DEZEvaCursorStruct* c = Record(0);
-    if (!c) return 0;
-    return c->table->RowCount ? c->table->RowCount(c->engineCursor) : -1;
+    SqlTableSource* c = Record(0);
+    return c ? c->RowCount() : 0;
   }
   int32_t ColumnType(int32_t i) override {
     if (i < 0 || i >= ColumnCount()) return -1;
     const SqlSelectColumn& col = select_->columns[i];
-    DEZEvaCursorStruct* c = Record(col.table);
-    if (!c || !c->table->ColumnType) return -1;
-    return c->table->ColumnType(c->engineCursor, col.index);
+    SqlTableSource* c = Record(col.table);
+    return c ? c->ColumnType(col.index) : -1;
   }
   void DeleteRecord() override {
-    DEZEvaCursorStruct* c = open_.size() == 1 ? Record(0) : nullptr;
-    if (c && c->table->DeleteRecord) c->table->DeleteRecord(c->engineCursor);
+    SqlTableSource* c = open_.size() == 1 ? Record(0) : nullptr;
+    if (c) c->DeleteRecord();
   }
   bool Deletes() override { return select_->tables.size() == 1; }
   bool Updates() override { return true; }
   void Edit() override {
-    DEZEvaCursorStruct* c = Record(0);
-    if (c && c->table->Edit) c->table->Edit(c->engineCursor);
+    if (SqlTableSource* c = Record(0)) c->Edit();
   }
   void UpdateRow(PendingEdit* edits) override;
   uint8_t ColumnUpdateInfo(int32_t i, char** tableColumn, int32_t* tableColumnLength,
                            char** condition, int32_t* conditionLength) override {
     if (i < 0 || i >= ColumnCount()) return 0;
     const SqlSelectColumn& col = select_->columns[i];
-    DEZEvaCursorStruct* c = Record(col.table);
-    if (!c || !c->table->ColumnUpdateInfo) return 0;
-    return c->table->ColumnUpdateInfo(c->engineCursor, col.index, tableColumn,
-                                      tableColumnLength, condition, conditionLength);
+    SqlTableSource* c = Record(col.table);
+    if (!c) return 0;
+    return c->ColumnUpdateInfo(col.index, tableColumn, tableColumnLength, condition,
+                               conditionLength);
   }
 
  private:
-  DEZEvaCursorStruct* Record(int32_t t) {
-    if (t < 0 || t >= (int32_t)open_.size() || !open_[t].cursor || open_[t].parked)
-      return nullptr;
-    DEZEvaCursorStruct* c = (DEZEvaCursorStruct*)open_[t].cursor;
-    return c->engineCursor && c->table ? c : nullptr;
+  SqlTableSource* Record(int32_t t) {
+    if (t < 0 || t >= (int32_t)open_.size() || open_[t].parked) return nullptr;
+    return open_[t].source.get();
   }
   bool Read(int32_t t, int32_t column, SqlValue* v) {
-    DEZEvaCursorStruct* c = Record(t);
+    SqlTableSource* c = Record(t);
     if (!c || open_[t].atEnd || column < 0) return false;
-    *v = SqlReadValue(c->table, c->engineCursor, column);
+    *v = c->Value(column);
     return true;
   }
   static bool ReadCurrent(void* self, int32_t t, int32_t column, SqlValue* v) {
     return ((JoinSource*)self)->Read(t, column, v);
   }
   static bool NoCurrent(void*, int32_t, int32_t, SqlValue*) { return false; }
-  DEZEvaCursorStruct* Cursor(int32_t t) { return (DEZEvaCursorStruct*)open_[t].cursor; }
-  void Close(size_t t) {
-    RuntimeUnlockObject(open_[t].cursor);
-    open_[t] = OpenTable();
-  }
+  SqlTableSource* Source(int32_t t) { return open_[t].source.get(); }
+  void Close(size_t t) { open_[t] = OpenTable(); }
   // The table's rows ran out for the current rows of the tables before it.
   void Park(int32_t t) {
     OpenTable& o = open_[t];
-    if (t > 0 && o.cursor && !o.changed && SqlTableCursorRestarts(Cursor(t))) {
+    if (t > 0 && o.source && !o.changed && o.source->Restarts()) {
       o.parked = true;
       o.atEnd = true;
     } else {
@@ -304,6 +291,7 @@ class JoinSource : public SqlRowSource {
   void MapColumns(int32_t t, SqlCondition* node, const std::string& column, int32_t index);
 
   DEZEvaDatabaseStruct* db_;
+  qndbEngine* builtin_;  // the engine serving db_ when it is the built-in one
   std::unique_ptr<SqlSelect> select_;
   std::vector<OpenTable> open_;
 };
@@ -337,28 +325,16 @@ bool JoinSource::Open(int32_t t) {
   }
   const SqlSelectTable& table = select_->tables[t];
   SqlBoundCondition* condition = SqlBindCondition(*select_, t, ReadCurrent, this);
-  string name(table.name.data(), (int32_t)table.name.size());
-  string all("*");
-  ColumnNameNode columns = {nullptr, all.Storage()};
-  RuntimeObject* cursor = db_->engine->OpenTableCursor
-                              ? db_->engine->OpenTableCursor(db_->engineHandle, name.Storage(),
-                                                             &columns, condition)
-                              : nullptr;
+  open_[t].source.reset(SqlOpenTableSource(db_, builtin_, table.name, condition));
   SqlBoundConditionFree(condition);
-  open_[t].cursor = cursor;
-  DEZEvaCursorStruct* c = Record(t);
+  SqlTableSource* c = Record(t);
   if (!c) {
     Close(t);
     return false;
   }
-  open_[t].atEnd = c->eof != 0;
-  int32_t count = c->table->ColumnCount ? c->table->ColumnCount(c->engineCursor) : 0;
+  int32_t count = c->ColumnCount();
   for (int32_t f = 0; f < count; f++) {
-    std::string field;
-    if (c->table->ColumnName) {
-      string n = string::Adopt(c->table->ColumnName(c->engineCursor, f));
-      if (!n.IsEmpty()) field.assign(n.CString(), (size_t)n.Length());
-    }
+    std::string field = c->ColumnName(f);
     for (SqlSelectColumn& column : select_->columns)
       if (SqlSameName(column.name, field) && SqlSameName(column.resolvedTable, table.alias)) {
         column.table = t;
@@ -366,6 +342,7 @@ bool JoinSource::Open(int32_t t) {
       }
     MapColumns(t, select_->condition, field, f);
   }
+  open_[t].atEnd = !c->Next();
   return true;
 }
 
@@ -374,9 +351,9 @@ bool JoinSource::Open(int32_t t) {
 // where an index serves, the rows under the other side's value.
 bool JoinSource::Restart(int32_t t) {
   OpenTable& o = open_[t];
-  DEZEvaCursorStruct* c = Cursor(t);
+  SqlTableSource* c = Source(t);
   RowIndex* index = IndexFor(t);
-  if (index && (!index->built || index->mark != SqlTableCursorChangeMark(c))) {
+  if (index && (!index->built || index->mark != c->ChangeMark())) {
     if (!BuildIndex(t, index)) return false;
     if (!index->ordered) {
       o.index.reset();
@@ -384,7 +361,7 @@ bool JoinSource::Restart(int32_t t) {
     }
   }
   SqlBoundCondition* condition = SqlBindCondition(*select_, t, ReadCurrent, this);
-  bool ok = SqlRestartTableCursor(c, condition, !index);
+  bool ok = c->Restart(condition, !index);
   SqlBoundConditionFree(condition);
   if (!ok) return false;
   if (index) {
@@ -394,11 +371,8 @@ bool JoinSource::Restart(int32_t t) {
     // No value equals NULL: the whole condition keeps none of the rows.
     if (Read(index->otherTable, index->otherColumn, &v) && !v.IsNull())
       index->Find(ValueText(v));
-    c->eof = !Advance(t);
-    c->bof = c->eof;
-    c->rowCounter = 1;
   }
-  o.atEnd = c->eof != 0;
+  o.atEnd = !Advance(t);
   return true;
 }
 
@@ -410,7 +384,7 @@ RowIndex* JoinSource::IndexFor(int32_t t) {
   OpenTable& o = open_[t];
   if (o.indexTried) return o.index.get();
   o.indexTried = true;
-  if (!SqlTableCursorHasRowKeys(Cursor(t))) return nullptr;
+  if (!Source(t)->HasRowKeys()) return nullptr;
   for (const SqlCondition* node = select_->condition; node; node = node->right) {
     const SqlCondition* c = node->op == kSqlAnd ? node->left : node;
     if (c && !c->IsConnective() && c->op == kSqlEqual && c->valueIsColumn &&
@@ -436,36 +410,34 @@ RowIndex* JoinSource::IndexFor(int32_t t) {
 // One walk over the rows the table's condition may keep whatever the
 // tables before it hold (its comparisons with literals).
 bool JoinSource::BuildIndex(int32_t t, RowIndex* index) {
-  DEZEvaCursorStruct* c = Cursor(t);
+  SqlTableSource* c = Source(t);
   index->Clear();
   SqlBoundCondition* condition = SqlBindCondition(*select_, t, NoCurrent, nullptr);
-  bool ok = SqlRestartTableCursor(c, condition, true);
+  bool ok = c->Restart(condition, true);
   SqlBoundConditionFree(condition);
   std::string key;
-  for (; ok && !c->eof; c->eof = !c->table->MoveNext(c->engineCursor)) {
-    if (!SqlTableCursorRowKey(c, &key)) return false;
-    index->Add(key, SqlReadValue(c->table, c->engineCursor, index->column));
+  while (ok && c->Next()) {
+    if (!c->RowKey(&key)) return false;
+    index->Add(key, c->Value(index->column));
   }
   index->built = ok;
-  index->mark = SqlTableCursorChangeMark(c);
+  index->mark = c->ChangeMark();
   return ok;
 }
 
-// The table's next row: the engine cursor's, or the index's next row that
-// the cursor's filter keeps.
+// The table's next row: the source's, or the index's next row that the
+// source's condition keeps.
 bool JoinSource::Advance(int32_t t) {
-  DEZEvaCursorStruct* c = Record(t);
+  SqlTableSource* c = Record(t);
   if (!c) return false;
   RowIndex* index = open_[t].index.get();
   bool moved = false;
   if (index && index->built) {
     while (!moved && index->next < index->candidates.size())
-      moved = SqlTableCursorSeekRow(c, index->keys[index->candidates[index->next++]]);
+      moved = c->SeekRow(index->keys[index->candidates[index->next++]]);
   } else {
-    moved = c->table->MoveNext && c->table->MoveNext(c->engineCursor);
+    moved = c->Next();
   }
-  c->eof = !moved;
-  c->rowCounter++;
   return moved;
 }
 
@@ -475,7 +447,7 @@ bool JoinSource::NextRow(int32_t t) {
   int32_t last = (int32_t)open_.size() - 1;
   if (t > last) return false;
   for (;;) {
-    if (!open_[t].cursor || open_[t].parked) {
+    if (!open_[t].source || open_[t].parked) {
       if (!Open(t)) return false;
     } else {
       if (t < last && NextRow(t + 1)) return true;
@@ -510,8 +482,8 @@ bool JoinSource::Evaluate(const SqlCondition* node) {
 // which stands on the row the result shows.
 void JoinSource::UpdateRow(PendingEdit* edits) {
   for (int32_t t = 0; t < (int32_t)open_.size(); t++) {
-    DEZEvaCursorStruct* c = Record(t);
-    if (!c || open_[t].atEnd || !c->table->UpdateRow) continue;
+    SqlTableSource* c = Record(t);
+    if (!c || open_[t].atEnd) continue;
     // The result's columns become the table cursor's, in the given order.
     PendingEdit* first = nullptr;
     PendingEdit** tail = &first;
@@ -523,7 +495,7 @@ void JoinSource::UpdateRow(PendingEdit* edits) {
       tail = &copy->next;
     }
     if (first) {
-      c->table->UpdateRow(c->engineCursor, first);
+      c->UpdateRow(first);
       open_[t].changed = true;
     }
     while (first) {
@@ -541,6 +513,7 @@ SqlBoundCondition* SqlBindCondition(const SqlSelect& select, int32_t table,
   return Bind(select, select.condition, table, value, context);
 }
 
-SqlRowSource* SqlOpenJoin(DEZEvaDatabaseStruct* db, std::unique_ptr<SqlSelect> select) {
-  return new JoinSource(db, std::move(select));
+SqlRowSource* SqlOpenJoin(DEZEvaDatabaseStruct* db, qndbEngine* builtin,
+                          std::unique_ptr<SqlSelect> select) {
+  return new JoinSource(db, builtin, std::move(select));
 }

@@ -13,17 +13,23 @@
 #include "database/sql/SqlRowSource.h"
 #include "database/sql/SqlSelect.h"
 
+struct qndbEngine;
+
 // The stage over the resolved statement, which it takes over; it holds
-// the database locked.
-SqlRowSource* SqlOpenJoin(DEZEvaDatabaseStruct* db, std::unique_ptr<SqlSelect> select);
+// the database locked. Its tables are read through table sources
+// (SqlTableSource.h): the built-in engine's when builtin (the engine
+// serving the database) is given.
+SqlRowSource* SqlOpenJoin(DEZEvaDatabaseStruct* db, qndbEngine* builtin,
+                          std::unique_ptr<SqlSelect> select);
 
 // The copy of the condition for the table at that place of the FROM list,
 // given the current rows of the tables before it (read through value):
 // comparisons of its columns with literals, and join comparisons whose
 // other table comes before it, the other column's value as text (mirrored
-// when the table's column is on the right). Whatever cannot be put so is
-// left out: an AND keeps its other side, an OR that loses a side is left
-// out whole, so the copy never keeps fewer rows than the whole condition.
+// when the table's column is on the right). Whatever cannot be put so,
+// and a function engines do not know, is left out: an AND keeps its other
+// side, an OR that loses a side is left out whole, so the copy never keeps
+// fewer rows than the whole condition.
 // Null: no condition.
 typedef bool (*SqlCurrentValue)(void* context, int32_t table, int32_t column, SqlValue* value);
 SqlBoundCondition* SqlBindCondition(const SqlSelect& select, int32_t table,

@@ -527,6 +527,8 @@ int SqlCompareRows(const std::vector<SqlValue>& a, const std::vector<SqlValue>& 
 
 void SqlSetSortBudget(int32_t bytes) { gBudget = bytes > 0 ? bytes : kSqlSortBudget; }
 
+int32_t SqlSortBudget() { return gBudget; }
+
 SqlRowSource* SqlOpenSorted(SqlRowSource* source, const std::vector<SqlSortKey>& keys,
                             SqlError* error, int32_t* merges) {
   SortedSource* sorted = new SortedSource(source, keys);

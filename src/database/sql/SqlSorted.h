@@ -32,6 +32,8 @@ const int32_t kSqlSortBudget = 640000;
 // tests that drive the run files with little data); 0 or less restores
 // kSqlSortBudget.
 void SqlSetSortBudget(int32_t bytes);
+// The budget the sorts that start now hold.
+int32_t SqlSortBudget();
 
 // Reads the source to its end and deletes it. Null, with error 203 set,
 // when the run file cannot be written or read back; merges (may be null)

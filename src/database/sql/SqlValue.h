@@ -2,9 +2,10 @@
 // type code (database/engine/EngineRecords.h; 0 for no value) and its
 // bytes, numbers in the machine's order, dates and times as big-endian
 // 16-bit parts. The SQL front end compares such values with the texts of a
-// condition the way the built-in engine's filter does, so that evaluating
-// a whole WHERE clause over a joined row keeps what the engine's filters
-// of the single tables keep.
+// condition through the evaluator the built-in engine's filter uses
+// (database/engine/ValueCompare.h), so that evaluating a whole WHERE clause
+// over a joined row keeps what the engine's filters of the single tables
+// keep.
 #pragma once
 #include <stdint.h>
 
@@ -12,6 +13,7 @@
 
 #include "database/engine/BoundCondition.h"
 #include "database/engine/EngineRecords.h"
+#include "database/engine/ValueCompare.h"
 
 struct SqlValue {
   uint8_t type = kDbTypeNull;
@@ -31,9 +33,9 @@ struct SqlValueRef {
 // ColumnValue and handed back with ReleaseValue at once (a string record,
 // type 18, becomes text). No value without ColumnValue.
 SqlValue SqlReadValue(CursorCallbackTable* table, void* cursor, int32_t column);
+// The value of bytes as ColumnValue hands them out (copied).
+SqlValue SqlValueFromBytes(uint8_t type, const void* data, int32_t length);
 
-// Whether the type's bytes are text to the comparisons.
-bool SqlIsTextType(uint8_t type);
 // The number of a numeric value (2, 3, 6, 7); false for other types.
 bool SqlValueNumber(const SqlValue& v, double* number);
 // The value as the text a condition compares with: numbers exactly (a
@@ -42,7 +44,5 @@ bool SqlValueNumber(const SqlValue& v, double* number);
 std::string SqlValueText(const SqlValue& v);
 
 // Whether the value satisfies "column op text" with the function applied
-// to a text column: numbers compare by value, dates and times by their
-// parts, text byte by byte (LIKE with "%" and "_"); no value satisfies only
-// IS NULL, any value only IS NOT NULL.
+// to a text column, as the engine's filter judges it (SqlSatisfies).
 bool SqlValueSatisfies(const SqlValue& v, int32_t op, int32_t function, const std::string& text);

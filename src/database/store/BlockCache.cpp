@@ -2,13 +2,10 @@
 // on the global purge list, pinned while a caller holds their bytes.
 #include <string.h>
 
-#include <algorithm>
-
 #include "database/store/BlockCheck.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/StreamIO.h"
-#include "database/store/Tree.h"
 #include "support/report/FailureReport.h"
 
 qndbRecordTracking::qndbRecordTracking(qndbFile* owner) : file(owner) {
@@ -20,7 +17,7 @@ qndbRecordTracking::qndbRecordTracking(qndbFile* owner) : file(owner) {
 qndbRecordTracking::~qndbRecordTracking() {}
 
 bool qndbRecordTracking::Purge() {
-  if (pins > 0 || dirty || orphan || !file->trees.empty()) return false;
+  if (pins > 0 || dirty || orphan || (file->places && file->places->Any())) return false;
   qndb::UnlinkEntry(this);
   delete this;
   return true;
@@ -127,15 +124,15 @@ bool LoadBlock(qndbFile* file, qndbRecordTracking* entry, uint32_t n) {
   return true;
 }
 
-void RegisterTree(qndbFile* file, qndbTree* tree) { file->trees.push_back(tree); }
-
-void UnregisterTree(qndbFile* file, qndbTree* tree) {
-  file->trees.erase(std::remove(file->trees.begin(), file->trees.end(), tree), file->trees.end());
+void PlacesMove(qndbFile* file) {
+  if (file->places) file->places->RecordsMove();
 }
 
-void NoteLayoutChange(qndbFile* file, qndbTree* except) {
-  for (qndbTree* tree : file->trees)
-    if (tree != except) tree->SavePosition();
+void PlacesGo(qndbFile* file) {
+  if (!file->places) return;
+  file->places->FileCloses();
+  delete file->places;
+  file->places = nullptr;
 }
 
 }  // namespace qndb

@@ -12,7 +12,6 @@
 #include "database/store/DatabaseRecovery.h"
 #include "database/store/Journal.h"
 #include "database/store/StreamIO.h"
-#include "database/store/Tree.h"
 #include "support/streams/DataFile.h"
 #include "support/strings/String.h"
 
@@ -21,8 +20,7 @@ using namespace qndb;
 qndbFile::qndbFile() {}
 
 qndbFile::~qndbFile() {
-  for (qndbTree* tree : trees) tree->Detach();
-  trees.clear();
+  PlacesGo(this);
   DeleteAllEntries(this);
   if (stream) {
     ReleaseFile(stream, &identity);
@@ -280,8 +278,7 @@ bool CloseDatabaseFile(qndbFile* file, qndbStoreError* error) {
   if (file->broken && file->error.code == 0)
     SetError(file, kStoreUnrecoverable,
              "The database file must be opened again to be repaired");
-  for (qndbTree* tree : file->trees) tree->Detach();
-  file->trees.clear();
+  PlacesGo(file);
   DeleteAllEntries(file);
   ReleaseFile(file->stream, &file->identity);
   if (!CloseStream(file->stream) && ok) {

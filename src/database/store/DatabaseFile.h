@@ -1,6 +1,7 @@
 // An open database file of the built-in engine (layout in
-// DatabaseFileFormat.h): its block cache, its transactions and the trees
-// open on it.
+// DatabaseFileFormat.h): its block cache and its transactions. The trees
+// open on it are the tree layer's (Tree.h); the file knows them only as
+// what holds places in its blocks (qndbPlaceHolders).
 //
 // Transactions. The first change after a commit or rollback begins one,
 // which sets the file's open-transaction flag at once. The blocks it
@@ -26,6 +27,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "database/store/DatabaseFileFormat.h"
@@ -36,7 +38,18 @@
 class DataFile;
 class string;
 class qndbFile;
-class qndbTree;
+
+// What holds places in a file's blocks: the trees open on it, which the
+// tree layer lists. The file tells it before a rollback moves records and
+// as the file closes (after which the holders forget the file); the cache
+// keeps every block while any place is held.
+class qndbPlaceHolders {
+ public:
+  virtual ~qndbPlaceHolders() {}
+  virtual bool Any() const = 0;
+  virtual void RecordsMove() = 0;
+  virtual void FileCloses() = 0;
+};
 
 // The image of one block.
 struct qndbRecordBlock {
@@ -51,8 +64,8 @@ class qndbRecordTracking : public qndbRecordBlock, public purgableObject {
   explicit qndbRecordTracking(qndbFile* owner);
   ~qndbRecordTracking() override;
   // Gives the entry up unless it is pinned, changed in the open
-  // transaction, or a tree is open on its file (trees keep places in
-  // blocks).
+  // transaction, or a place in its file is held (a tree keeps its place
+  // in blocks).
   bool Purge() override;
 
   qndbRecordTracking* next = nullptr;  // in its bucket
@@ -126,9 +139,15 @@ class qndbFile {
   // is left (the next open repairs it from the journal).
   bool broken = false;
 
+  // The directory keys of the tables found by name (the name's bytes as
+  // asked for), so that the next look seeks instead of walking the
+  // directory; emptied when a table is made or a transaction rolled back,
+  // and each checked when used.
+  std::unordered_map<std::string, std::string> tableKeys;
+
   qndbStoreError error;
   qndbRecovery recovery;
-  std::vector<qndbTree*> trees;  // open on this file, not owned
+  qndbPlaceHolders* places = nullptr;  // owned; made by the tree layer
 };
 
 // Opens a database file, read-write or else (when it may not be written)
@@ -190,9 +209,8 @@ void DeleteAllEntries(qndbFile* file);
 // Reads block n into the entry's image and checks it; false and the
 // file's error otherwise.
 bool LoadBlock(qndbFile* file, qndbRecordTracking* entry, uint32_t n);
-// Trees register while they live; a change of record places tells every
-// one (but the one making it) to remember where it stands.
-void RegisterTree(qndbFile* file, qndbTree* tree);
-void UnregisterTree(qndbFile* file, qndbTree* tree);
-void NoteLayoutChange(qndbFile* file, qndbTree* except);
+// Tells the place holders that records are about to move, and as the
+// file closes, that it goes.
+void PlacesMove(qndbFile* file);
+void PlacesGo(qndbFile* file);
 }  // namespace qndb

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "database/store/BlockLayout.h"
+#include "database/store/Crc32c.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
 
@@ -16,7 +17,16 @@ namespace qndb {
 namespace {
 
 const char kJournalMagic[8] = {'q', 'n', 'd', 'b', 'j', 'r', 'n', 'l'};
-enum : uint32_t { kJournalVersion = 1, kJournalHead = 24, kDigestLength = 32 };
+// Version 1 closed the journal with a SHA-256 of all of it, which cost
+// more than the rest of a large commit; version 2 with a CRC-32C, which
+// notices a journal cut short or torn as well.
+enum : uint32_t {
+  kJournalVersionSha256 = 1,
+  kJournalVersion = 2,
+  kJournalHead = 24,
+  kSha256Length = 32,
+  kCrcLength = 4,
+};
 
 void Append32(std::string* s, uint32_t v) {
   uint8_t b[4];
@@ -24,10 +34,10 @@ void Append32(std::string* s, uint32_t v) {
   s->append((const char*)b, 4);
 }
 
-std::string Digest(const std::string& bytes) {
+std::string Sha256(const char* bytes, size_t n) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
-  g_checksum_update(checksum, (const guchar*)bytes.data(), (gssize)bytes.size());
-  guint8 digest[kDigestLength];
+  g_checksum_update(checksum, (const guchar*)bytes, (gssize)n);
+  guint8 digest[kSha256Length];
   gsize length = sizeof digest;
   g_checksum_get_digest(checksum, digest, &length);
   g_checksum_free(checksum);
@@ -59,7 +69,7 @@ bool WriteJournal(const std::string& path, const Journal& journal, int* error) {
     Append32(&bytes, image.block);
     bytes += image.bytes;
   }
-  bytes += Digest(bytes);
+  Append32(&bytes, Crc32c(0, bytes.data(), bytes.size()));
   if (bytes.size() > 0x7FFFFFFFu) {
     *error = EFBIG;
     return false;
@@ -94,19 +104,25 @@ JournalState ReadJournal(const std::string& path, uint32_t blockCount, Journal* 
     return JournalState::kUnreadable;
   int64_t length = stream->GetLength();
   if (length < 0) return JournalState::kUnreadable;
-  uint64_t longest = kJournalHead + (uint64_t)blockCount * (4 + QN_DB_BLOCK_SIZE) + kDigestLength;
-  if ((uint32_t)length < kJournalHead + kDigestLength || (uint64_t)length > longest)
+  uint64_t longest = kJournalHead + (uint64_t)blockCount * (4 + QN_DB_BLOCK_SIZE) + kSha256Length;
+  if ((uint32_t)length < kJournalHead + kCrcLength || (uint64_t)length > longest)
     return JournalState::kIncomplete;
   std::string bytes((size_t)length, '\0');
   if (!ReadAt(stream.get(), 0, &bytes[0], length)) return JournalState::kUnreadable;
   const uint8_t* b = (const uint8_t*)bytes.data();
+  uint32_t version = Load32(b + 8);
+  uint32_t check = version == kJournalVersion ? kCrcLength : kSha256Length;
   uint32_t count = Load32(b + 20);
-  uint64_t expected = (uint64_t)kJournalHead + (uint64_t)count * (4 + QN_DB_BLOCK_SIZE) + kDigestLength;
-  if (memcmp(b, kJournalMagic, sizeof kJournalMagic) || Load32(b + 8) != kJournalVersion ||
+  uint64_t expected = (uint64_t)kJournalHead + (uint64_t)count * (4 + QN_DB_BLOCK_SIZE) + check;
+  if (memcmp(b, kJournalMagic, sizeof kJournalMagic) ||
+      (version != kJournalVersion && version != kJournalVersionSha256) ||
       expected != (uint64_t)length)
     return JournalState::kIncomplete;
-  size_t body = bytes.size() - kDigestLength;
-  if (Digest(bytes.substr(0, body)) != bytes.substr(body)) return JournalState::kIncomplete;
+  size_t body = bytes.size() - check;
+  bool intact = version == kJournalVersion
+                    ? Crc32c(0, b, body) == Load32(b + body)
+                    : Sha256(bytes.data(), body) == bytes.substr(body);
+  if (!intact) return JournalState::kIncomplete;
   journal->transaction = Load32(b + 12);
   journal->blockCount = Load32(b + 16);
   journal->images.clear();

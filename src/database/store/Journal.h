@@ -7,10 +7,12 @@
 // blocks the transaction added. A journal counts only when it is complete
 // (its checksum matches) and names the interrupted transaction.
 //
-// Journal layout (big-endian): +0 "qndbjrnl" +8 u32 version 1
+// Journal layout (big-endian): +0 "qndbjrnl" +8 u32 version 2
 //   +12 u32 transaction +16 u32 block count before the transaction
 //   +20 u32 image count N, then N x (u32 block number, 8192 bytes), then the
-//   SHA-256 of everything before it (32 bytes).
+//   CRC-32C of everything before it (u32). Journals of version 1 (written
+//   by earlier builds, perhaps left by a crash) are read too: the same
+//   layout, closed by the SHA-256 of everything before it (32 bytes).
 #pragma once
 #include <stdint.h>
 

@@ -10,23 +10,69 @@
 
 using namespace qndb;
 
+namespace {
+
+std::string Bytes(const string& name) {
+  return std::string(name.IsEmpty() ? "" : name.CString(), (size_t)name.Length());
+}
+
+// The table's tree under the directory tree standing on its record, or
+// null (both deleted) when it cannot be opened.
+qndbTree* OpenUnder(qndbFile* file, qndbTree* directory, const qndbKeyFilter* filter,
+                    const uint8_t* keyColumns, uint32_t keyCount) {
+  auto* tree = new qndbTree(file, directory, filter, keyColumns, keyCount);
+  if (!tree->Failed()) return tree;
+  delete tree;
+  return nullptr;
+}
+
+// Whether the directory tree's current record is the table's (*read
+// false when it cannot be read); its key in *key when it is.
+bool NamesTable(qndbTree* directory, const string& name, std::string* key, bool* read) {
+  uint32_t length;
+  const uint8_t* record = directory->CurrentRecord(&length);
+  *read = record != nullptr;
+  if (!record) return false;
+  string entry(DirectoryName(record), (int32_t)DirectoryNameLength(record));
+  bool named = entry.Compare(name) == 0;
+  if (named && key) RecordKey(QN_DB_TAG_DIRECTORY, record, length, nullptr, 0, key);
+  directory->ReleaseCurrent();
+  return named;
+}
+
+}  // namespace
+
 qndbTree* FindTableTree(qndbFile* file, const string& name, const qndbKeyFilter* filter,
                         const uint8_t* keyColumns, uint32_t keyCount) {
   if (!file) return nullptr;
+  // A name found before is sought by its record's key; the record found
+  // there must still name the table (a rollback may have taken it away).
+  std::string exact = Bytes(name);
+  auto cached = file->tableKeys.find(exact);
+  if (cached != file->tableKeys.end()) {
+    auto* directory = new qndbTree(file, nullptr, nullptr, nullptr, 0);
+    bool duplicate = false, read;
+    if (directory->Seek(cached->second, &duplicate) && duplicate && directory->StepMatching() &&
+        NamesTable(directory, name, nullptr, &read))
+      return OpenUnder(file, directory, filter, keyColumns, keyCount);
+    // A directory that cannot be read is a failure, not a name to look
+    // for again.
+    bool failed = directory->Failed();
+    delete directory;
+    file->tableKeys.erase(cached);
+    if (failed) return nullptr;
+  }
+  // Names are compared without regard to case, which the directory's key
+  // order does not follow: the first look walks it.
   auto* directory = new qndbTree(file, nullptr, nullptr, nullptr, 0);
   while (directory->StepMatching()) {
-    uint32_t length;
-    const uint8_t* record = directory->CurrentRecord(&length);
-    if (!record) break;
-    // Names are compared without regard to case, so the walk cannot seek.
-    string entry(DirectoryName(record), (int32_t)DirectoryNameLength(record));
-    directory->ReleaseCurrent();
-    if (entry.Compare(name) == 0) {
-      auto* tree = new qndbTree(file, directory, filter, keyColumns, keyCount);
-      if (!tree->Failed()) return tree;
-      delete tree;
-      return nullptr;
+    std::string key;
+    bool read;
+    if (NamesTable(directory, name, &key, &read)) {
+      if (!key.empty()) file->tableKeys[exact] = key;
+      return OpenUnder(file, directory, filter, keyColumns, keyCount);
     }
+    if (!read) break;
   }
   delete directory;
   return nullptr;
@@ -57,6 +103,8 @@ bool CreateTableTree(qndbFile* file, const string& name, uint32_t* root) {
 
   std::string key;
   RecordKey(QN_DB_TAG_DIRECTORY, r, length, nullptr, 0, &key);
+  // A name looked up before may now be found under another record.
+  file->tableKeys.clear();
   qndbTree directory(file, nullptr, nullptr, nullptr, 0);
   bool duplicate;
   bool ok = directory.Seek(key, &duplicate) && directory.InsertAtCursor(r, length);

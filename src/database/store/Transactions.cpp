@@ -42,7 +42,7 @@ std::vector<qndbRecordTracking*> DirtyEntries(qndbFile* file) {
 // again (or dropped), new blocks forgotten; the trees open on the file
 // remember their places first and find them again when next used.
 void DiscardTransaction(qndbFile* file) {
-  NoteLayoutChange(file, nullptr);
+  PlacesMove(file);
   for (qndbRecordTracking*& head : file->buckets) {
     for (qndbRecordTracking* e = head; e;) {
       qndbRecordTracking* following = e->next;
@@ -70,6 +70,7 @@ void DiscardTransaction(qndbFile* file) {
   }
   file->blockCount = file->committedBlockCount;
   file->directoryRoot = file->committedDirectoryRoot;
+  file->tableKeys.clear();
   file->currentTransaction++;
   file->transactionOpen = false;
   file->dirtiedHead = -1;

@@ -2,12 +2,43 @@
 // after records moved.
 #include "database/store/Tree.h"
 
+#include <algorithm>
+
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/Keys.h"
 #include "database/store/TreePin.h"
 
 using namespace qndb;
+
+namespace {
+
+// The trees open on one file: the tree layer's own list, which the file
+// knows as what holds places in its blocks.
+class OpenTrees : public qndbPlaceHolders {
+ public:
+  std::vector<qndbTree*> trees;
+  bool Any() const override { return !trees.empty(); }
+  void RecordsMove() override {
+    for (qndbTree* tree : trees) tree->SavePosition();
+  }
+  void FileCloses() override {
+    for (qndbTree* tree : trees) tree->Detach();
+    trees.clear();
+  }
+};
+
+OpenTrees* TreesOf(qndbFile* file) {
+  if (!file->places) file->places = new OpenTrees;
+  return static_cast<OpenTrees*>(file->places);
+}
+
+}  // namespace
+
+void qndb::NoteLayoutChange(qndbFile* file, qndbTree* except) {
+  for (qndbTree* tree : TreesOf(file)->trees)
+    if (tree != except) tree->SavePosition();
+}
 
 qndbTree::qndbTree(qndbFile* file, qndbTree* parent, const qndbKeyFilter* filter,
                    const uint8_t* keyColumns, uint32_t keyCount)
@@ -18,13 +49,16 @@ qndbTree::qndbTree(qndbFile* file, qndbTree* parent, const qndbKeyFilter* filter
     mFilter = *filter;
   }
   if (!mFile) return;
-  RegisterTree(mFile, this);
+  TreesOf(mFile)->trees.push_back(this);
   if (!Reset(&mStack, &mWalk)) mStack.clear();
 }
 
 qndbTree::~qndbTree() {
   ReleaseCurrent();
-  if (mFile) UnregisterTree(mFile, this);
+  if (mFile) {
+    std::vector<qndbTree*>& open = TreesOf(mFile)->trees;
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+  }
   delete mParent;
 }
 
@@ -75,6 +109,45 @@ bool qndbTree::RootBlock(uint32_t* root) {
   return true;
 }
 
+bool qndbTree::Belongs(uint32_t block, bool root) {
+  uint8_t* b = GetBlock(mFile, block);
+  if (!b) return Fail();
+  uint32_t tag = BlockTag(b), owner = BlockOwner(b);
+  ReleaseBlock(mFile, b);
+  bool fits = true;
+  if (root) {
+    fits = owner == block;
+    // The leftmost leaf, by the first index record of each level.
+    for (uint32_t n = block, level = 0; fits && mLeafOwner == kOwnerUnknown; level++) {
+      uint8_t* at = GetBlock(mFile, n);
+      if (!at) return Fail();
+      uint32_t atTag = BlockTag(at), used = BlockUsed(at);
+      uint32_t child = atTag == QN_DB_TAG_INDEX && used > 0 ? IndexChild(BlockData(at)) : 0;
+      uint32_t atOwner = BlockOwner(at);
+      ReleaseBlock(mFile, at);
+      if (atTag == mLeafTag) {
+        fits = atOwner == n;
+        mLeafOwner = n;
+      } else {
+        fits = atTag == QN_DB_TAG_INDEX && used > 0 && child < mFile->blockCount && level < 64;
+        n = child;
+      }
+    }
+  }
+  if (fits && tag == mLeafTag) fits = owner == mLeafOwner;
+  // A root index starts with the record of the empty key, which leads to
+  // the tree's first blocks; an index block from further right does not.
+  if (fits && root && tag == QN_DB_TAG_INDEX) {
+    uint8_t* b = GetBlock(mFile, block);
+    if (!b) return Fail();
+    fits = BlockUsed(b) > 0 && RecordLength(BlockData(b)) == QN_DB_INDEX_RECORD_LENGTH;
+    ReleaseBlock(mFile, b);
+  }
+  if (fits) return true;
+  Damaged(mFile, "a tree holds a block of another tree");
+  return Fail();
+}
+
 bool qndbTree::Reset(Stack* stack, Walk* walk) {
   stack->clear();
   uint32_t root;
@@ -82,7 +155,14 @@ bool qndbTree::Reset(Stack* stack, Walk* walk) {
   stack->push_back({root, 0});
   walk->Clear();
   walk->Enter(root);
+  walk->root = root;
   return true;
+}
+
+bool qndbTree::RootBelongs(Walk* walk) {
+  if (walk->rootChecked) return true;
+  walk->rootChecked = true;
+  return Belongs(walk->root, true);
 }
 
 bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block) {
@@ -96,7 +176,39 @@ bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block) {
     Damaged(mFile, "an index names a block twice");
     return Fail();
   }
+  if (!Belongs(block, false) || !FollowsLastLeaf(*walk, block)) return false;
   stack->push_back({block, 0});
+  return true;
+}
+
+// The live records of a tree stand in key order from leaf to leaf (within
+// a leaf, a deleted record may stand out of it: an insertion goes after
+// deleted records of larger keys). A leaf copied or moved over another of
+// the same tree keeps its owner and tag but not that order: its rows do
+// not follow the leaf before it. A walk remembers the last live key of the
+// leaf it leaves, and the next leaf it enters must not start below it.
+bool qndbTree::FollowsLastLeaf(const Walk& walk, uint32_t block) {
+  if (!walk.hasLastKey) return true;
+  BlockPin pin(mFile, block, mLeafTag);
+  if (!pin) return Fail();
+  if (pin.tag != mLeafTag) return true;
+  for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
+    if (!RecordIsLive(pin.data + at)) continue;
+    if (!KeyOf(pin.tag, pin.data + at, RecordLength(pin.data + at), &mKeyScratch)) return false;
+    if (CompareKeys(mKeyScratch, walk.lastKey) >= 0) return true;
+    Damaged(mFile, "a block stands out of its tree's key order");
+    return Fail();
+  }
+  return true;
+}
+
+bool qndbTree::NoteLeafEnd(Walk* walk, const uint8_t* data, uint32_t used) {
+  int64_t last = -1;
+  for (uint32_t at = 0; at < used; at += RecordLength(data + at))
+    if (RecordIsLive(data + at)) last = at;
+  if (last < 0) return true;  // the leaf before it still bounds the next
+  if (!KeyOf(mLeafTag, data + last, RecordLength(data + last), &walk->lastKey)) return false;
+  walk->hasLastKey = true;
   return true;
 }
 
@@ -125,6 +237,7 @@ bool qndbTree::LeafRecordKey(const Stack& stack, std::string* key, uint32_t* id,
 // Moves to the next record of a leaf (advance: past the current one
 // first). kEnd once the stack has run off the end of the tree.
 qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
+  if (!stack->empty() && !RootBelongs(walk)) return Move::kError;
   for (;;) {
     if (stack->empty()) return Move::kEnd;
     qndbBlockCursor& top = stack->back();
@@ -138,6 +251,7 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
       if (advance && top.offset < pin.used) top.offset += RecordLength(pin.data + top.offset);
       advance = false;
       if (top.offset >= pin.used) {
+        if (pin.tag == mLeafTag && !NoteLeafEnd(walk, pin.data, pin.used)) return Move::kError;
         stack->pop_back();
         advance = true;
         continue;
@@ -152,7 +266,7 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
 bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus,
                          bool* stopped, bool* equal) {
   *stopped = *equal = false;
-  if (!Reset(stack, walk)) return false;
+  if (!Reset(stack, walk) || !RootBelongs(walk)) return false;
   for (;;) {
     uint32_t child;
     {

@@ -18,8 +18,13 @@
 //
 // Every block a tree enters is checked: a walk from the root enters no
 // block twice (an index record leading back up, or two sharing a child,
-// would make it loop or repeat rows), and leaves hold the tree's kind of
-// records. A damaged
+// would make it loop or repeat rows), leaves hold the tree's kind of
+// records, and a block belongs to the tree by its owner field: a tree's
+// root owns itself (a tree's first leaf and every new root are made so),
+// and a block split off another keeps that one's owner, so every leaf
+// names the tree's leftmost leaf, which owns itself. A block copied or
+// moved over one of another tree, or whose head was overwritten, so does
+// not pass for one of this tree's. A damaged
 // file ends the operation with false and the file's error kStoreDamaged.
 #pragma once
 #include <stdint.h>
@@ -113,9 +118,17 @@ class qndbTree {
     uint32_t listed[kListed];
     uint32_t count = 0;
     std::unordered_set<uint32_t> more;
+    // The root, checked to belong to the tree by the walk's first read.
+    uint32_t root = 0;
+    bool rootChecked = false;
+    // The last live key of the last leaf the walk left.
+    std::string lastKey;
+    bool hasLastKey = false;
     void Clear() {
       count = 0;
       more.clear();
+      rootChecked = false;
+      hasLastKey = false;
     }
     // False when the block was entered already.
     bool Enter(uint32_t block) {
@@ -135,6 +148,16 @@ class qndbTree {
   bool RootBlock(uint32_t* root);
   bool Reset(Stack* stack, Walk* walk);
   bool Push(Stack* stack, Walk* walk, uint32_t block);
+  // Whether the block entered belongs to this tree by its owner field
+  // (root: the tree's root); false with kStoreDamaged otherwise.
+  bool Belongs(uint32_t block, bool root);
+  bool RootBelongs(Walk* walk);
+  // Whether the block about to be entered, when a leaf, starts its live
+  // records at or above the last live key of the leaf the walk left; false
+  // with kStoreDamaged otherwise (Tree.cpp).
+  bool FollowsLastLeaf(const Walk& walk, uint32_t block);
+  // Remembers the last live key of the leaf the walk leaves.
+  bool NoteLeafEnd(Walk* walk, const uint8_t* data, uint32_t used);
   bool SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus, bool* stopped,
                  bool* equal);
   // The first record of the pinned block that counts (every one, or the
@@ -163,6 +186,10 @@ class qndbTree {
   bool mHasFilter = false;
   qndbKeyFilter mFilter;
   uint32_t mLeafTag;
+  // The tree's leftmost leaf, which every leaf names as its owner; found
+  // once, at the first walk from the root.
+  enum : uint32_t { kOwnerUnknown = 0xFFFFFFFFu };
+  uint32_t mLeafOwner = kOwnerUnknown;
 
   Stack mStack;  // [0] the root, back() the current level
   Walk mWalk;
@@ -191,3 +218,9 @@ qndbTree* FindTableTree(qndbFile* file, const string& name, const qndbKeyFilter*
 // A new empty table tree and its directory record; *root receives its
 // root block.
 bool CreateTableTree(qndbFile* file, const string& name, uint32_t* root);
+
+namespace qndb {
+// Records of the file moved (an insert, a split): every tree open on it
+// but the one that moved them remembers where it stands.
+void NoteLayoutChange(qndbFile* file, qndbTree* except);
+}  // namespace qndb

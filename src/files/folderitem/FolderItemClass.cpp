@@ -18,7 +18,7 @@ namespace {
 
 constexpr DefinitionGetter kItem = FolderItemClassDefinition;
 // Property rows carry a flag of their own beside the console-safe one.
-constexpr uint32_t kPropertyFlags = kRowConsoleSafe | kRowFlag0x1Carried;
+constexpr uint32_t kPropertyFlags = kRowConsoleSafe | kRowRunTimeOnly;
 // Members usable in any application, and those that need a graphical one.
 constexpr uint32_t kAny = kRowConsoleSafe, kGui = 0;
 

@@ -38,8 +38,3 @@ MediaRegistryRecord* MediaRegistryFindPlayer(const void* player) {
   return nullptr;
 }
 
-MediaRegistryRecord* MediaRegistryFindHandle(uint32_t handle) {
-  for (MediaRegistryRecord* r = gRegistry; r; r = r->next)
-    if (r->handleKey == handle) return r;
-  return nullptr;
-}

@@ -32,6 +32,5 @@ struct MediaRegistryRecord {
   void* playerKey;
   uint32_t handleKey;
 };
-// The record of a player, or of a movie handle; null (the registry is empty).
+// The record of a player; null (the registry is empty).
 MediaRegistryRecord* MediaRegistryFindPlayer(const void* player);
-MediaRegistryRecord* MediaRegistryFindHandle(uint32_t handle);

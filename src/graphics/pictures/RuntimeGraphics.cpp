@@ -64,9 +64,9 @@ void OnRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h,
 }
 
 void OnRoundRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t cw,
-                 int32_t ch, void (Graphics::*operation)(const QN::Rect&, int32_t, int32_t)) {
+                 int32_t ch, bool fill) {
   Target t(g);
-  if (t) (t.port->*operation)(t.Rect(x, y, w, h), cw, ch);
+  if (t) PlotRoundRect(t.port, t.Rect(x, y, w, h), cw, ch, fill);
 }
 
 void SetStyleBit(RuntimeObject* g, int32_t bit, bool on) {
@@ -271,7 +271,7 @@ void RuntimeGraphicsDrawRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, 
 
 void RuntimeGraphicsDrawRoundRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h,
                                   int32_t cornerWidth, int32_t cornerHeight) {
-  OnRoundRect(g, x, y, w, h, cornerWidth, cornerHeight, &Graphics::DrawRoundRect);
+  OnRoundRect(g, x, y, w, h, cornerWidth, cornerHeight, false);
 }
 
 void RuntimeGraphicsFillOval(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -284,7 +284,7 @@ void RuntimeGraphicsFillRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, 
 
 void RuntimeGraphicsFillRoundRect(RuntimeObject* g, int32_t x, int32_t y, int32_t w, int32_t h,
                                   int32_t cornerWidth, int32_t cornerHeight) {
-  OnRoundRect(g, x, y, w, h, cornerWidth, cornerHeight, &Graphics::FillRoundRect);
+  OnRoundRect(g, x, y, w, h, cornerWidth, cornerHeight, true);
 }
 
 void RuntimeGraphicsDrawPicture(RuntimeObject* g, RuntimeObject* image, int32_t x, int32_t y,

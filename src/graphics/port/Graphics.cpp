@@ -4,17 +4,9 @@
 
 #include "pane/Pane.h"
 
-namespace {
-Graphics* gCurrentPort = nullptr;
-}  // namespace
-
-Graphics* GraphicsGetCurrentPort() { return gCurrentPort; }
-void GraphicsSetCurrentPort(Graphics* port) { gCurrentPort = port; }
-
 Graphics::Graphics(Pane* pane) : mPane(pane), mTextFont("System") {}
 
 Graphics::~Graphics() {
-  if (gCurrentPort == this) gCurrentPort = nullptr;
   if (mOwnsPane && mPane) {
     Pane* pane = mPane;
     mPane = nullptr;

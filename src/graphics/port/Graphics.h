@@ -20,6 +20,16 @@
 class Drawable;
 class Pane;
 
+// What a box of lines lines, each of columns characters, can show of the
+// text: without wraps each line keeps its first columns characters (the
+// rest of a longer line is left out, the lines after it stay), with wraps
+// the whole keeps at most columns * lines characters; either way nothing
+// from the lines-th line end on. Zero-width characters ride along, up to a
+// few per character; "\r\n" is one line end. The text itself when nothing
+// is left out (cut, which may be null, then says false). A label or dialog
+// handed the result costs what it can show, however long the text.
+string TextShownPart(const string& text, int64_t columns, int64_t lines, bool wraps, bool* cut);
+
 // Three 16-bit components; an 8-bit component c is c * 257.
 struct RGBColor {
   uint16_t red;
@@ -73,8 +83,6 @@ class Graphics {
   virtual void ClearRect(const QN::Rect& rect) {}
   virtual void InvertArea(const QN::Rect& rect) {}
   virtual void InvertRect(const QN::Rect& rect) { InvertArea(rect); }
-  virtual void DrawRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) {}
-  virtual void FillRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) {}
   virtual void DrawOval(const QN::Rect& rect) {}
   virtual void FillOval(const QN::Rect& rect) {}
   virtual void MoveTo(int32_t x, int32_t y);
@@ -131,9 +139,19 @@ class Graphics {
   // the count ends after the last blank that lets it fit.
   int32_t FitCount(const string& text, int32_t maxWidth, bool breakAtBlank);
   // The text, condensed and then cut with the ellipsis after it, so that
-  // it fits the width.
+  // it fits the width. Only the part that can show is measured and drawn.
   void DrawStringCondensed(const string& text, int32_t x, int32_t y, int32_t width,
                            const string& ellipsis);
+  // The start of the text that can show in room pixels on one line: at most
+  // one character more than the room holds at the font's narrowest glyph
+  // (zero-width characters ride along, up to a few per character), and with
+  // firstLine nothing from the first line end on. Measuring and drawing
+  // then cost what shows, however long the text. cut (may be null) tells
+  // whether anything was left out.
+  string ShownPart(const string& text, int32_t room, bool firstLine, bool* cut);
+  // The width in pixels of the font's narrowest glyph, at least 1 (a port
+  // that cannot measure answers 1).
+  virtual int32_t NarrowestGlyph() { return 1; }
 
   Pane* GetPane() const { return mPane; }
   // A port whose pane goes away before it does draws nothing.
@@ -208,7 +226,3 @@ inline void NormalizeRect(QN::Rect* rect) {
   }
 }
 
-// The current port (plug-ins and printing draw through it); a port that is
-// destroyed while current clears it.
-Graphics* GraphicsGetCurrentPort();
-void GraphicsSetCurrentPort(Graphics* port);

@@ -1,6 +1,9 @@
 // Fitting text into a width: FitCount and DrawStringCondensed. Both
 // measure through the port's own StringWidth, so they work on any port.
+#include <glib.h>
 #include <math.h>
+
+#include <string>
 
 #include "builtins/text/CharClassTables.h"
 #include "graphics/port/Graphics.h"
@@ -53,7 +56,140 @@ int32_t ToNextBoundary(const string& text, int32_t n) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+bool IsLineEnd(uint32_t c) { return c == '\r' || c == '\n'; }
+
+// Zero-width characters per shown character that a cut keeps: combining
+// marks and joiners stay with their letters, but a text of nothing else
+// costs no more than this many times what shows.
+constexpr int32_t kZeroWidthPerCharacter = 4;
+
+// Decodes the character at bytes[at] (at < length) in the encoding: its
+// code (0xFFFD for a malformed one) and its size in bytes. Encodings other
+// than UTF-8 and UTF-16 count a byte a character, or a pair after a lead
+// byte (a cut that keeps a byte too many is harmless).
+uint32_t CharacterAt(const unsigned char* bytes, int32_t length, int32_t at, uint32_t encoding,
+                     int32_t* size) {
+  if (encoding == kEncodingUTF8) {
+    unsigned char b = bytes[at];
+    int32_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (n == 1) {
+      *size = 1;
+      return b < 0x80 ? b : 0xFFFD;
+    }
+    uint32_t code = b & (0x3F >> (n - 1));
+    int32_t i = 1;
+    for (; i < n && at + i < length && (bytes[at + i] & 0xC0) == 0x80; ++i)
+      code = (code << 6) | (bytes[at + i] & 0x3F);
+    *size = i;
+    return i == n ? code : 0xFFFD;
+  }
+  if (encoding == kEncodingUTF16) {
+    if (at + 1 >= length) {
+      *size = length - at;
+      return 0xFFFD;
+    }
+    uint32_t unit = bytes[at] | (bytes[at + 1] << 8);
+    if (unit >= 0xD800 && unit < 0xDC00 && at + 3 < length) {
+      uint32_t low = bytes[at + 2] | (bytes[at + 3] << 8);
+      if (low >= 0xDC00 && low < 0xE000) {
+        *size = 4;
+        return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      }
+    }
+    *size = 2;
+    return unit;
+  }
+  bool pair = encoding != kEncodingASCII && encoding != kEncodingMacRoman &&
+              IsDBCSLeadByte(bytes[at]) && at + 1 < length;
+  *size = pair ? 2 : 1;
+  return pair ? 0xFFFD : bytes[at];
+}
+
+// The line ends a layout breaks at: CR, LF, NEL and the line and
+// paragraph separators.
+bool BreaksLine(uint32_t c) { return IsLineEnd(c) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
 }  // namespace
+
+string TextShownPart(const string& text, int64_t columns, int64_t lines, bool wraps, bool* cut) {
+  if (cut) *cut = false;
+  int32_t length = text.Length();
+  if (length <= 0) return text;
+  if (columns < 1) columns = 1;
+  if (lines < 1) lines = 1;
+  const unsigned char* bytes = (const unsigned char*)text.CString();
+  uint32_t encoding = text.Encoding();
+  // Characters (and zero-width ones) left: on this line, or in the whole
+  // when the lines wrap.
+  int64_t budget = wraps ? columns * lines : columns;
+  int64_t zeroWidth = budget * kZeroWidthPerCharacter;
+  int64_t line = 1;
+  bool skipping = false;  // past what this line can show, up to its end
+  bool left = false;      // anything left out
+  std::string kept;
+  int32_t keptFrom = 0, at = 0;
+  while (at < length) {
+    int32_t size;
+    uint32_t code = CharacterAt(bytes, length, at, encoding, &size);
+    if (BreaksLine(code)) {
+      if (line >= lines) break;
+      if (code == '\r' && at + size < length) {
+        int32_t next;
+        if (CharacterAt(bytes, length, at + size, encoding, &next) == '\n') size += next;
+      }
+      ++line;
+      if (skipping) {
+        skipping = false;
+        keptFrom = at;
+      }
+      if (!wraps) {
+        budget = columns;
+        zeroWidth = columns * kZeroWidthPerCharacter;
+      }
+      at += size;
+      continue;
+    }
+    if (!skipping) {
+      bool full = g_unichar_iszerowidth(code) && code != 0xFFFD ? zeroWidth-- <= 0 : budget-- <= 0;
+      if (full) {
+        left = true;
+        if (wraps) break;
+        kept.append((const char*)bytes + keptFrom, at - keptFrom);
+        skipping = true;
+      }
+    }
+    at += size;
+  }
+  if (at >= length && !left) return text;
+  if (cut) *cut = true;
+  if (!skipping) kept.append((const char*)bytes + keptFrom, at - keptFrom);
+  return string(kept.data(), (int32_t)kept.size(), encoding);
+}
+
+string Graphics::ShownPart(const string& text, int32_t room, bool firstLine, bool* cut) {
+  if (cut) *cut = false;
+  int32_t length = text.Length();
+  if (length <= 0) return text;
+  int64_t shown = room > 0 ? (int64_t)room / NarrowestGlyph() + 1 : 1;
+  int64_t zeroWidth = shown * kZeroWidthPerCharacter;
+  const unsigned char* bytes = (const unsigned char*)text.CString();
+  uint32_t encoding = text.Encoding();
+  int32_t at = 0;
+  while (at < length) {
+    int32_t size;
+    uint32_t code = CharacterAt(bytes, length, at, encoding, &size);
+    if (firstLine && IsLineEnd(code)) break;
+    if (g_unichar_iszerowidth(code) && code != 0xFFFD) {
+      if (zeroWidth-- <= 0) break;
+    } else if (shown-- <= 0) {
+      break;
+    }
+    at += size;
+  }
+  if (at >= length) return text;
+  if (cut) *cut = true;
+  return left(text, at);
+}
 
 int32_t Graphics::FitCount(const string& text, int32_t maxWidth, bool breakAtBlank) {
   int32_t length = text.Length();
@@ -119,10 +255,13 @@ void Graphics::DrawStringCondensed(const string& text, int32_t x, int32_t y, int
   if (!mPane) return;
   UpdateFont();
   int32_t style = mTextStyle;
-  string shown = text;
-  if (StringWidth(shown) > width) {
+  // Half as much again as the plain font's narrowest glyph holds, for the
+  // condensed one: what is cut off then lies beyond the width either way.
+  bool cut = false;
+  string shown = ShownPart(text, width > 0 ? width + width / 2 : 0, false, &cut);
+  if (cut || StringWidth(shown) > width) {
     SetTextStyle(style | kTextStyleCondense);
-    if (StringWidth(shown) > width) {
+    if (cut || StringWidth(shown) > width) {
       int32_t ellipsisWidth = StringWidth(ellipsis);
       if (ellipsisWidth >= width) {
         shown = string();

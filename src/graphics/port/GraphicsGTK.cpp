@@ -323,11 +323,3 @@ void GraphicsGTK::DrawPicture(int32_t x, int32_t y, int32_t width, int32_t heigh
   QN::SetRect(&source, sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight);
   DrawableDrawInto(drawable, this, source, destination, masked);
 }
-
-void GraphicsGTK::DrawRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) {
-  PlotRoundRect(rect, cornerWidth, cornerHeight, false);
-}
-
-void GraphicsGTK::FillRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) {
-  PlotRoundRect(rect, cornerWidth, cornerHeight, true);
-}

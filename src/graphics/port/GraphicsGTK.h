@@ -21,6 +21,7 @@ class GraphicsGTK : public Graphics {
   ~GraphicsGTK() override;
 
   bool HasClip() override { return mClip != nullptr; }
+  int32_t NarrowestGlyph() override;
   void UpdateFont() override;
   void SetClipRect(const QN::Rect& rect) override;
   void SetPenMode(int32_t mode) override {}
@@ -28,8 +29,6 @@ class GraphicsGTK : public Graphics {
   void DrawRect(const QN::Rect& rect) override;
   void FillRect(const QN::Rect& rect) override;
   void ClearRect(const QN::Rect& rect) override;
-  void DrawRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) override;
-  void FillRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight) override;
   void DrawOval(const QN::Rect& rect) override;
   void FillOval(const QN::Rect& rect) override;
   void LineTo(int32_t x, int32_t y) override;
@@ -112,9 +111,6 @@ class GraphicsGTK : public Graphics {
   // pixels dropped: they are about to change).
   GdkDrawable* OffscreenTarget(GdkGC** gc);
   void ApplyForeColor(GdkGC* gc, GdkDrawable* drawable, const RGBColor& colour);
-  // Plots a rounded rectangle as a shape: defined with the shapes
-  // (graphics/shapes/RoundRectPlotting.cpp), which sit above the port.
-  void PlotRoundRect(const QN::Rect& rect, int32_t cornerWidth, int32_t cornerHeight, bool fill);
 
   PangoFontDescriptionPtr mFontDescription;
   QN::Rect* mClip = nullptr;
@@ -126,6 +122,7 @@ class GraphicsGTK : public Graphics {
   int32_t mAscent = 0;
   int32_t mDescent = 0;
   int32_t mLineHeight = 0;
+  int32_t mNarrowest = 0;  // NarrowestGlyph's answer for the font; 0 until measured
   GObjectRef<PangoContext> mContext;
   GObjectRef<PangoLayout> mLayout;
 };

@@ -60,6 +60,28 @@ void GraphicsGTK::UpdateFont() {
   mLayoutWrapped = 0;
   mFontApplied = 1;
   mMetricsValid = 0;
+  mNarrowest = 0;
+}
+
+// The narrowest of the thin glyphs of the font, each measured as a cluster
+// of one layout (once per font). Texts cut to the room this allows are
+// wider than the room whenever anything was cut.
+int32_t GraphicsGTK::NarrowestGlyph() {
+  UpdateFont();
+  if (mNarrowest > 0) return mNarrowest;
+  PangoLayout* layout = mPane ? LayoutText(string("' .,:;!|ijlI`"), -1, false) : nullptr;
+  if (!layout) return 1;
+  int32_t narrowest = 0;
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
+    int32_t width = logical.width / PANGO_SCALE;
+    if (logical.width > 0 && (narrowest == 0 || width < narrowest)) narrowest = width;
+  } while (pango_layout_iter_next_cluster(iter));
+  pango_layout_iter_free(iter);
+  mNarrowest = narrowest > 0 ? narrowest : 1;
+  return mNarrowest;
 }
 
 PangoLayout* GraphicsGTK::Layout() {

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "graphics/shapes/ShapeGeometry.h"
+#include "support/memory/Toolbox.h"
 
 class Graphics;
 class DrawablePane;
@@ -48,6 +49,12 @@ class ShapePlotter {
 // with depth 128), or plots it moved by (dx, dy) (DrawObject at x, y).
 void PlotShape(Graphics* port, RuntimeObject* shape, int32_t depth);
 void PlotShapeAt(Graphics* port, RuntimeObject* shape, double dx, double dy);
+
+// Graphics.DrawRoundRect and FillRoundRect: the rectangle (port
+// coordinates) plotted as a RoundRectShape, outlined with the pen or
+// filled, in the fore colour.
+void PlotRoundRect(Graphics* port, const QN::Rect& rect, int32_t cornerWidth,
+                   int32_t cornerHeight, bool fill);
 
 // How the plotter turns the pixels of one square off-screen pane into
 // another of the same size about its centre: by the angle in radians in

@@ -5,6 +5,7 @@
 
 #include "controls/base/Control.h"
 #include "controls/base/PaneAccessors.h"
+#include "listbox/class/ListboxBinding.h"
 #include "listbox/class/ListboxObjectOwner.h"
 #include "listbox/pane/RuntimeListbox.h"
 #include "objects/classes/DefinitionQueries.h"
@@ -121,6 +122,7 @@ void ListboxCreatePane(RuntimeObject *list) {
   pane->SetEnableDrag(o->enableDrag != 0);
   pane->SetEnableDragReorder(o->enableDragReorder != 0);
   pane->SetInitialValue(string(o->initialValue));
+  ListboxTakeBoundRows(list);
   listColumnWidthsSetter(list, 0, o->columnWidths);
   listHeadingIndexSetter(list, 0, o->sortedColumn);
   pane->StoreScrollTopRow(o->scrollPosition);

@@ -76,6 +76,23 @@ void listUnbind(RuntimeObject* list) {
   CallNotifier(bound.Get(), "removeListDataNotificationReceiver", list);
 }
 
+// The rows of a bound source (counts only: their texts come from the
+// source), and no column sorted.
+static void TakeBoundRows(RuntimeListbox* pane, int32_t count) {
+  if (count > 0) NuListboxInsertRows(pane, 0, count);
+  for (int32_t c = 0; c < pane->ColumnCount(); ++c) CommonListboxSetSortDirection(pane, c, 0, false);
+}
+
+void ListboxTakeBoundRows(RuntimeObject* list) {
+  RuntimeListbox* pane = ListboxPane(list);
+  RuntimeObject* data = list ? ListboxFields(list)->boundData : nullptr;
+  if (!pane || !data) return;
+  int32_t count = SourceCount(data);
+  // The source's handler may have closed the window or rebound the list.
+  pane = ListboxPane(list);
+  if (pane && ListboxFields(list)->boundData == data) TakeBoundRows(pane, count);
+}
+
 extern "C" {
 
 void listBind(RuntimeObject* list, RuntimeObject* data) {
@@ -90,10 +107,10 @@ void listBind(RuntimeObject* list, RuntimeObject* data) {
   int32_t count = SourceCount(data);
   // The source's handlers may have closed the window meanwhile.
   pane = ListboxPane(list);
-  if (!pane) return;
-  if (count > 0 && ListboxFields(list)->boundData == data) NuListboxInsertRows(pane, 0, count);
-  for (int32_t c = 0; c < pane->ColumnCount(); ++c) CommonListboxSetSortDirection(pane, c, 0, false);
+  if (!pane || ListboxFields(list)->boundData != data) return;
+  TakeBoundRows(pane, count);
 }
+
 
 void listListDataInsertedRow(RuntimeObject* list, int32_t row) {
   RuntimeListbox* pane = ListboxPane(list);

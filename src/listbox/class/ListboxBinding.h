@@ -82,6 +82,10 @@ extern const ClassSpec kListColumnValueProviderClass;
 // is called with the list); the pane's Close calls it too.
 void listUnbind(RuntimeObject* list);
 
+// A list bound before its pane was made gets its source's rows when the
+// pane is made, as a list bound afterwards does at once.
+void ListboxTakeBoundRows(RuntimeObject* list);
+
 extern "C" {
 // Members of Listbox.
 void listEditCell(RuntimeObject* list, int32_t row, int32_t column);

@@ -47,18 +47,18 @@ constexpr PropertySpec kProperties[] = {
           offsetof(ListboxObject, enableDragReorder)),
     Field("SelectionType", gIntegerType, QN_ROUTINE(intGetter),
           QN_ROUTINE(intSetter), offsetof(ListboxObject, selectionType))
-        .Flags(128),
-    Property("SelCount", gIntegerType, QN_ROUTINE(listSelCountGetter)).Flags(1),
+        .Flags(kRowCarriedSetting),
+    Property("SelCount", gIntegerType, QN_ROUTINE(listSelCountGetter)).Flags(kRowRunTimeOnly),
     Field("InitialValue", gStringType, QN_ROUTINE(stringGetter),
           QN_ROUTINE(RuntimeListInitialValueSetter),
           offsetof(ListboxObject, initialValue))
-        .Flags(128),
+        .Flags(kRowCarriedSetting),
     Field("HasHeading", gBooleanType, QN_ROUTINE(boolGetter),
           QN_ROUTINE(listHasHeadingSetter),
           offsetof(ListboxObject, hasHeading)),
     Field("UseFocusRing", gBooleanType, QN_ROUTINE(boolGetter),
           QN_ROUTINE(boolSetter), offsetof(ListboxObject, useFocusRing))
-        .Flags(128),
+        .Flags(kRowCarriedSetting),
     Property("HeadingIndex", gIntegerType, QN_ROUTINE(listSortedColumnGetter),
              QN_ROUTINE(listHeadingIndexSetter)),
     Property("ScrollPosition", gIntegerType,
@@ -89,13 +89,13 @@ constexpr PropertySpec kProperties[] = {
           offsetof(ListboxObject, defaultRowHeight)),
     Property("ActiveCell", TypeRef::Named("EditField"),
              QN_ROUTINE(listActiveCellGetter))
-        .Flags(1),
+        .Flags(kRowRunTimeOnly),
     Property("SortedColumn", gIntegerType, QN_ROUTINE(listSortedColumnGetter),
              QN_ROUTINE(listSortedColumnSetter))
-        .Flags(1),
+        .Flags(kRowRunTimeOnly),
     Field("ColumnsResizable", gBooleanType, QN_ROUTINE(boolGetter),
           QN_ROUTINE(boolSetter), offsetof(ListboxObject, columnsResizable))
-        .Flags(2),
+        .Flags(kRowCarriedOption),
     Field("RequiresSelection", gBooleanType, QN_ROUTINE(boolGetter),
           QN_ROUTINE(listRequiresSelectionSetter),
           offsetof(ListboxObject, requiresSelection)),
@@ -313,6 +313,10 @@ EventDecl *const kListboxEvents[24] = QN_LISTBOX_EVENT_LIST(gListboxEvents);
 EventDecl *const kOldListboxEvents[24] =
     QN_LISTBOX_EVENT_LIST(gOldListboxEvents);
 
+// Projects made where the list can hide its scroll bars link this setter by
+// name; no property row offers it here, and it does nothing.
+constexpr Routine kUnlistedEntryPoints[] = {QN_ROUTINE(listAutoHideScrollbarSetter)};
+
 constexpr ClassSpec kListboxClass =
     ClassSpec("Listbox", ListBoxClassDefinition, sizeof(ListboxObject))
         .Super(RectControlClassDefinition)
@@ -322,7 +326,8 @@ constexpr ClassSpec kListboxClass =
         .Methods(kMethods)
         .Events(kListboxEvents)
         .HookInstances(kHooks)
-        .Interfaces(kInterfaces);
+        .Interfaces(kInterfaces)
+        .EntryPoints(kUnlistedEntryPoints);
 
 constexpr ClassSpec kOldListboxClass =
     ClassSpec("OldListbox", OldListboxClassDefinition, sizeof(ListboxObject))

@@ -152,7 +152,14 @@ class NuListbox : public ScrollingListbox {
 
  private:
   bool Click(int32_t x, int32_t y, int32_t modifiers, bool contextual);
+  bool ClickSelect(int32_t x, int32_t y, int32_t modifiers, bool contextual);
+  int32_t DragSelect(int32_t x, int32_t y);
+  bool KeySelect(int32_t character, int32_t modifiers, int32_t keyCode);
   bool ArrowKey(bool down, int32_t modifiers);
+  // The caret was at the row from before a click, a drag or a key: when it
+  // moved, both rows are drawn again, so that the focus ring shows on the
+  // new one only.
+  void CaretMoved(int32_t from);
 
  public:
   // The engine's state, for the engine's own functions (listbox/engine).
@@ -232,3 +239,24 @@ void NuListboxScrollRowIntoView(NuListbox* list, int32_t row);
 // Both top-row fields become newTop (0 for a negative value), and the
 // content moves or is redrawn.
 void NuListboxSetTopRow(NuListbox* list, int32_t oldTop, int32_t newTop);
+
+// Holds a list (and its ancestors) for the length of a function that may
+// call into the application: a handler that closes the list then leaves it
+// Closing() but in memory until the hold ends, so that the code between the
+// call and the end of the function can see that and stop. A list already
+// closing is not held (nothing calls into the application for it). The
+// hold is the last thing of the list a function touches: after it ends the
+// list may be gone.
+class ListboxHold {
+ public:
+  explicit ListboxHold(SubPane* pane) : mPane(pane), mHeld(pane->LockChain()) {}
+  ~ListboxHold() {
+    if (mHeld) mPane->UnlockChain();
+  }
+  ListboxHold(const ListboxHold&) = delete;
+  ListboxHold& operator=(const ListboxHold&) = delete;
+
+ private:
+  SubPane* mPane;
+  bool mHeld;
+};

@@ -3,6 +3,8 @@
 
 #include "listbox/engine/NuListboxAccess.h"
 #include "runtime/loop/MainLoopViews.h"
+#include "ui/subpane/PaneCall.h"
+#include "ui/subpane/WindowPane.h"
 
 namespace {
 
@@ -27,6 +29,27 @@ bool PointIn(const QN::Rect& r, int32_t x, int32_t y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
+// A contextual click on the list goes on to the window that holds it, which
+// shows the menu of the control under the point (the list's own, else the
+// window's). The window's menu machinery never comes back to the list's
+// click, but a handler it runs may click contextually again (a modal loop
+// in the menu's action): while an offer is under way, a further contextual
+// click is not offered, so the two cannot feed each other.
+bool gOfferingContextClick = false;
+
+// Offers the click (x, y) to the holding window: kDied when that closed the
+// list, else whether the window took it.
+PaneCallResult OfferContextClick(NuListbox* list, int32_t x, int32_t y, bool* taken) {
+  *taken = false;
+  WindowPane* window = SubPane::GetOwnerWindow(list);
+  if (!window || gOfferingContextClick) return PaneCallResult::kAlive;
+  gOfferingContextClick = true;
+  PaneCallResult result =
+      PaneCallApplication(list, [&] { *taken = window->ContextualMenuKey(x, y); });
+  gOfferingContextClick = false;
+  return result;
+}
+
 // A change is closed only where one is open: every SelectionChanged has
 // its SelectionChanging.
 void EndOpenChange(NuListbox* list) {
@@ -43,7 +66,26 @@ bool NuListbox::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
   return Click(x, y, modifiers, true);
 }
 
+void NuListbox::CaretMoved(int32_t from) {
+  if (m.mCaret == from) return;
+  if (from >= 0) InvalidateRow(from);
+  if (m.mCaret >= 0) InvalidateRow(m.mCaret);
+}
+
 bool NuListbox::Click(int32_t x, int32_t y, int32_t modifiers, bool contextual) {
+  // The delegate's and the provider's reports reach the application, whose
+  // handlers may close the list: after each, a closed list is left alone.
+  ListboxHold hold(this);
+  if (Closing()) return true;
+  int32_t caret = m.mCaret;
+  bool handled = ClickSelect(x, y, modifiers, contextual);
+  // The focus ring follows the row the click made the caret: the row that
+  // had it is drawn again without it.
+  if (!Closing()) CaretMoved(caret);
+  return handled;
+}
+
+bool NuListbox::ClickSelect(int32_t x, int32_t y, int32_t modifiers, bool contextual) {
   Fields& f = m;
   if (!Enabled()) return true;
   f.mDeselectingDrag = false;
@@ -58,19 +100,24 @@ bool NuListbox::Click(int32_t x, int32_t y, int32_t modifiers, bool contextual) 
   if (SubPane* child = ShownChildAt(x, y))
     if (contextual ? child->ContextClick(x, y, modifiers) : child->MouseDown(x, y, modifiers))
       return true;
+  if (Closing()) return true;
   if (CanTakeFocus() && TakesFocusOnClick()) SubPane::SetFocus(this);
+  if (Closing()) return true;
 
   uint32_t now = ClickTime();
   int32_t r = -1, xInRow = 0, yInRow = 0;
   if (NuListboxRowAt(this, x, y, &r, &xInRow, &yInRow)) {
     if (f.mProvider && f.mProvider->RowClick(r, xInRow, yInRow, modifiers)) return true;
+    if (Closing()) return true;
     if (contextual == f.mLastClickContextual && now - f.mLastClickTime < DoubleClickTime() &&
         r == f.mLastClickedRow && !f.mMovedDuringClick && modifiers == f.mLastClickModifiers) {
       if (f.mDelegate) f.mDelegate->DoubleClick(this);
+      if (Closing()) return true;
       f.mLastClickTime = now;
       return true;
     }
     NuListboxBeginChange(this);
+    if (Closing()) return true;
     bool modifiable = f.mMultipleSelection && f.mSelection;
     bool shift = modifiable && (modifiers & kModShift);
     bool control = modifiable && (modifiers & kModControl);
@@ -93,13 +140,17 @@ bool NuListbox::Click(int32_t x, int32_t y, int32_t modifiers, bool contextual) 
         f.mLastClickContextual = contextual;
         NuListboxSelectOnlyRow(this, r, false);
       }
+      if (Closing()) return true;
       f.mCaret = r;
     }
+    if (Closing()) return true;
     f.mLastClickedRow = r;
   } else if (!f.mRequiresSelection) {
     f.mLastClickedRow = -1;
     NuListboxBeginChange(this);
+    if (Closing()) return true;
     NuListboxSelectOnlyRow(this, -1, true);
+    if (Closing()) return true;
   }
   f.mLastClickModifiers = modifiers;
   if (!contextual && PaneIsMouseDown(this)) {
@@ -110,12 +161,24 @@ bool NuListbox::Click(int32_t x, int32_t y, int32_t modifiers, bool contextual) 
   f.mLastClickTime = now;
   f.mLastClickContextual = contextual;
   EndOpenChange(this);
-  if (contextual) InvalidateBounds();
+  if (Closing()) return true;
+  if (contextual) {
+    InvalidateBounds();
+    bool taken = false;
+    if (OfferContextClick(this, x, y, &taken) == PaneCallResult::kDied || taken) return true;
+  }
   f.mMovedDuringClick = false;
   return true;
 }
 
 int32_t NuListbox::MouseDrag(int32_t x, int32_t y) {
+  int32_t caret = m.mCaret;
+  int32_t result = DragSelect(x, y);
+  CaretMoved(caret);
+  return result;
+}
+
+int32_t NuListbox::DragSelect(int32_t x, int32_t y) {
   Fields& f = m;
   QN::Rect area = Bounds();
   InsetListRect(&area, true, true);
@@ -217,6 +280,17 @@ bool NuListbox::ArrowKey(bool down, int32_t modifiers) {
 }
 
 bool NuListbox::KeyDown(int32_t character, int32_t modifiers, int32_t keyCode) {
+  // A change of the selection reaches the application, whose handler may
+  // close the list.
+  ListboxHold hold(this);
+  if (Closing()) return true;
+  int32_t caret = m.mCaret;
+  bool handled = KeySelect(character, modifiers, keyCode);
+  if (!Closing()) CaretMoved(caret);
+  return handled;
+}
+
+bool NuListbox::KeySelect(int32_t character, int32_t modifiers, int32_t keyCode) {
   Fields& f = m;
   if (modifiers & kModCommand) return false;
   int32_t visible = VisibleRowCount();

@@ -135,7 +135,9 @@ void NuListboxSelectOnlyRow(NuListbox* list, int32_t row, bool scroll) {
 void NuListboxSelectRange(NuListbox* list, int32_t a, int32_t b) {
   if (InRows(list, a) && InRows(list, b)) {
     int32_t low = a < b ? a : b, high = a < b ? b : a;
-    for (int32_t r = low; r <= high; ++r) NuListboxSetRowSelected(list, r, true);
+    // Each row is its own change: a handler that closes the list ends it.
+    for (int32_t r = low; r <= high && !list->Closing(); ++r)
+      NuListboxSetRowSelected(list, r, true);
   } else if (InRows(list, a)) {
     NuListboxSetRowSelected(list, a, true);
   } else {

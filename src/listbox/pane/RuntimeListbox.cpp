@@ -9,6 +9,7 @@
 #include "controls/base/Control.h"
 #include "graphics/port/Graphics.h"
 #include "listbox/header/CommonListboxHeader.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/binding/BindingInterfaces.h"
 #include "runtime/binding/InterfaceCall.h"
@@ -17,7 +18,6 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/clipboard/Clipboard.h"
 #include "ui/menus/MenuItem.h"
-#include "ui/subpane/PaneCall.h"
 
 namespace {
 
@@ -102,7 +102,10 @@ void RuntimeListbox::Close() {
   NuListbox::Close();
 }
 
-// Events
+// Events. Each handler, receiver and bound part is called through
+// CallApplication: a list that one of them closed is not touched again
+// (the functions that go on after such a call hold the list and stop when
+// it is Closing()).
 
 bool RuntimeListbox::FireExpandRow(int32_t row) {
   auto handler = reinterpret_cast<ListboxRowHandler>(Handler(kListboxExpandRow));
@@ -110,7 +113,7 @@ bool RuntimeListbox::FireExpandRow(int32_t row) {
   int32_t saved = mExpandingRow;
   mExpandNesting++;
   mExpandingRow = row;
-  handler(mOwnerObject, row);
+  if (!CallApplication([&] { handler(mOwnerObject, row); })) return false;
   mExpandNesting--;
   mExpandingRow = saved;
   return false;
@@ -118,25 +121,35 @@ bool RuntimeListbox::FireExpandRow(int32_t row) {
 
 void RuntimeListbox::FireCollapseRow(int32_t row) {
   if (auto handler = reinterpret_cast<ListboxRowHandler>(Handler(kListboxCollapseRow)))
-    handler(mOwnerObject, row);
+    CallApplication([&] { handler(mOwnerObject, row); });
 }
 
 bool RuntimeListbox::FireDragRow(RuntimeObject* drag, int32_t row) {
   auto handler = reinterpret_cast<ListboxDragRowHandler>(Handler(kListboxDragRow));
-  return handler && handler(mOwnerObject, drag, row);
+  bool drags = false;
+  if (handler) CallApplication([&] { drags = handler(mOwnerObject, drag, row); });
+  return drags;
 }
 
 bool RuntimeListbox::FireDragReorderRows(int32_t newPosition, int32_t parentRow) {
   void* handler = Handler(kListboxDragReorderRows);
   if (!handler) return false;
-  if (mOwner && mOwner->IsOldListbox())
-    return reinterpret_cast<ListboxOldReorderHandler>(handler)(mOwnerObject, newPosition);
-  return reinterpret_cast<ListboxReorderHandler>(handler)(mOwnerObject, newPosition, parentRow);
+  bool old = mOwner && mOwner->IsOldListbox();
+  bool taken = false;
+  // A list closed by the handler moves no rows: the drop counts as taken.
+  if (!CallApplication([&] {
+        taken = old ? reinterpret_cast<ListboxOldReorderHandler>(handler)(mOwnerObject,
+                                                                          newPosition)
+                    : reinterpret_cast<ListboxReorderHandler>(handler)(mOwnerObject,
+                                                                       newPosition, parentRow);
+      }))
+    return true;
+  return taken;
 }
 
 void RuntimeListbox::FireDoubleClick() {
   if (auto handler = reinterpret_cast<ListboxVoidHandler>(Handler(kListboxDoubleClick)))
-    handler(mOwnerObject);
+    CallApplication([&] { handler(mOwnerObject); });
 }
 
 void RuntimeListbox::NotifySelectionChanging() {
@@ -145,24 +158,30 @@ void RuntimeListbox::NotifySelectionChanging() {
     ObjectRef held(r);
     if (auto op = InterfaceOperation<void(RuntimeObject*)>(
             r, ListSelectionNotificationReceiverInterfaceDefinition(), "selectionChanging"))
-      op(r);
+      if (!CallApplication([&] { op(r); })) return;
   }
 }
 
 void RuntimeListbox::NotifySelectionChanged() {
   if (mOwner) {
     if (mOwner->InChange()) return;
-    mOwner->SetInChange(true);
+    // The object (and with it its owner record) outlives a list that
+    // Change closes, so that the flag is put back.
+    ListboxOwner* owner = mOwner;
+    ObjectRef object(mOwnerObject);
+    owner->SetInChange(true);
+    bool alive = true;
     if (auto handler = reinterpret_cast<ListboxVoidHandler>(Handler(kListboxChange)))
-      handler(mOwnerObject);
-    mOwner->SetInChange(false);
+      alive = CallApplication([&] { handler(object.Get()); });
+    owner->SetInChange(false);
+    if (!alive) return;
   }
   std::vector<RuntimeObject*> receivers = mSelectionReceivers;
   for (RuntimeObject* r : receivers) {
     ObjectRef held(r);
     if (auto op = InterfaceOperation<void(RuntimeObject*)>(
             r, ListSelectionNotificationReceiverInterfaceDefinition(), "selectionChanged"))
-      op(r);
+      if (!CallApplication([&] { op(r); })) return;
   }
 }
 
@@ -191,14 +210,15 @@ void RuntimeListbox::RemoveSelectionReceiver(RuntimeObject* receiver) {
 
 void RuntimeListbox::HeaderPressed(int32_t column) {
   auto handler = reinterpret_cast<ListboxBoolRowHandler>(Handler(kListboxHeaderPressed));
-  if (handler && handler(mOwnerObject, column)) return;
-  SortByColumn(column);
+  bool taken = false;
+  if (handler && !CallApplication([&] { taken = handler(mOwnerObject, column); })) return;
+  if (!taken) SortByColumn(column);
 }
 
 // The engine's operations
 
 void RuntimeListbox::InvalidateCells(int32_t row, int32_t column) {
-  if (!Shown()) return;
+  if (!Shown() || Closing()) return;
   QN::Rect area = GetContentRect();
   if (row >= 0) {
     QN::Rect rows, visible;
@@ -216,7 +236,7 @@ void RuntimeListbox::InvalidateCells(int32_t row, int32_t column) {
 }
 
 void RuntimeListbox::RowsChanged(int32_t row) {
-  if (!Shown()) return;
+  if (!Shown() || Closing()) return;
   QN::Rect area = GetContentRect();
   QN::Rect rows, visible;
   if (row > NuListboxTopRow(this) && NuListboxRowsRect(this, row, 1, &rows, &visible))
@@ -269,10 +289,13 @@ void RuntimeListbox::SetScrollPositionX(int32_t x) {
 }
 
 void RuntimeListbox::RemoveRows(int32_t first, int32_t count) {
+  ListboxHold hold(this);
   if (mEditRow >= first && mEditRow < first + count)
     CancelEdit();
   else if (mEditRow >= 0)
     CommitEdit();
+  // The rows go even from a list a handler closed: its row records go
+  // with it, and the callers count on the rows being gone.
   NuListbox::RemoveRows(first, count);
 }
 
@@ -297,29 +320,40 @@ void RuntimeListbox::RedrawSelection() {
 }
 
 void RuntimeListbox::FocusGained() {
+  ListboxHold hold(this);
+  if (Closing()) return;
   RedrawSelection();
   ClearWidgetFocus();
   NuListbox::FocusGained();
   if (auto handler = reinterpret_cast<ListboxVoidHandler>(Handler(kListboxGotFocus)))
-    handler(mOwnerObject);
+    if (!CallApplication([&] { handler(mOwnerObject); })) return;
   if (mOwner)
-    if (ReceiverNode** head = mOwner->GotFocusReceivers()) ReceiverListPerformAction(head);
+    if (ReceiverNode** head = mOwner->GotFocusReceivers())
+      CallApplication([&] { ReceiverListPerformAction(head); });
 }
 
 void RuntimeListbox::FocusLost() {
+  ListboxHold hold(this);
   RedrawSelection();
   NuListbox::FocusLost();
   if (auto handler = reinterpret_cast<ListboxVoidHandler>(Handler(kListboxLostFocus)))
-    handler(mOwnerObject);
+    if (!CallApplication([&] { handler(mOwnerObject); })) return;
   if (mOwner)
-    if (ReceiverNode** head = mOwner->LostFocusReceivers()) ReceiverListPerformAction(head);
+    if (ReceiverNode** head = mOwner->LostFocusReceivers())
+      CallApplication([&] { ReceiverListPerformAction(head); });
 }
 
 bool RuntimeListbox::KeyDown(int32_t character, int32_t modifiers, int32_t keyCode) {
+  // A list closed by a handler has taken the key: its window's key
+  // handling goes no further with it.
+  ListboxHold hold(this);
+  if (Closing()) return true;
   if (auto handler = reinterpret_cast<ListboxKeyHandler>(Handler(kListboxKeyDown))) {
     char c = (char)character;
     string key(&c, 1, (character & 0xFF) < 128 ? kEncodingASCII : kEncodingUnknown);
-    if (handler(mOwnerObject, key.Storage())) return true;
+    bool taken = false;
+    if (!CallApplication([&] { taken = handler(mOwnerObject, key.Storage()); }) || taken)
+      return true;
   }
   if (mHierarchical && (character == kKeyLeft || character == kKeyRight)) {
     int32_t row = NuListboxFirstSelectedRow(this);
@@ -329,14 +363,18 @@ bool RuntimeListbox::KeyDown(int32_t character, int32_t modifiers, int32_t keyCo
 }
 
 bool RuntimeListbox::EnableMenuItems() {
+  ListboxHold hold(this);
+  if (Closing()) return true;
   if (MultipleSelection()) EnableItem("EditSelectAll");
   if (NuListboxSelectedCount(this) > 0) EnableItem("EditCopy");
   if (auto handler = reinterpret_cast<ListboxVoidHandler>(Handler(kListboxEnableMenuItems)))
-    handler(mOwnerObject);
+    if (!CallApplication([&] { handler(mOwnerObject); })) return true;
   return NuListbox::EnableMenuItems();
 }
 
 bool RuntimeListbox::HandleMenuCommand(RuntimeObject* menuItem) {
+  ListboxHold hold(this);
+  if (Closing()) return true;
   if (menuItem) {
     string name = string::Adopt(RuntimeMenuItemNameGetter(menuItem, 0));
     if (MultipleSelection() && name.Compare(string("EditSelectAll")) == 0) {

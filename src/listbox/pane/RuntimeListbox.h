@@ -23,6 +23,7 @@
 #include "listbox/pane/ListboxOwner.h"
 #include "listbox/pane/ListboxRows.h"
 #include "support/containers/DynamicArray.h"
+#include "ui/subpane/PaneCall.h"
 
 struct _GtkStyle;
 class EditControl;
@@ -234,6 +235,14 @@ public:
 private:
   void ReleaseSelectionReceivers();
   void *Handler(ListboxEvent event) const { return mHandlers[event]; }
+  // Every call into the application on the list's behalf (its handlers,
+  // its receivers, its bound parts) goes through here: true when the list
+  // lives on; false when it was closing (nothing was called) or closed
+  // during the call, after which the caller touches nothing of it but what
+  // a hold (ListboxHold) of its own keeps in memory.
+  template <typename Call> bool CallApplication(Call &&call) {
+    return PaneCallApplication(this, call) == PaneCallResult::kAlive;
+  }
   bool StartDrag(int32_t row, int32_t modifiers);
   // The triangle of a folder row under the point (relative to the row):
   // toggles the folder. True when the click was taken.

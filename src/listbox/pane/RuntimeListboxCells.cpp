@@ -222,6 +222,9 @@ string RuntimeListbox::GetCellText(bool check, int32_t row, int32_t column) {
 }
 
 void RuntimeListbox::SetCellText(int32_t row, int32_t column, const string& given, bool initial) {
+  // Rows it adds or deletes may end an edit or change the selection, whose
+  // handlers may close the list: it stays in memory until this returns.
+  ListboxHold hold(this);
   if (Bound()) return;
   if (row < -1 || (row >= RowCount() && column != -1) || column < -1 || column > 255) {
     ListboxRaiseOutOfBounds();

@@ -405,7 +405,11 @@ void RuntimeListbox::DrawCellText(Graphics *port, int32_t row, int32_t column,
   bool white = selected && !(row == mEditRow && column == mEditColumn) &&
                (column == 0 || !mHierarchical);
   port->SetForeColor(white ? kWhite : kBlack);
-  string text = GetCellText(true, row, column);
+  // Only the start of the first line can show, from at most 4 pixels left
+  // of the cell (the least offset) to its right edge: the rest is never
+  // measured, however long the cell's text.
+  string text = port->ShownPart(GetCellText(true, row, column),
+                                r.right - r.left + 4, true, nullptr);
   int32_t alignment = CellAlignment(row, column);
   int32_t width = r.right - r.left - 5;
   int32_t offset = 0, baseline = 0;
@@ -464,13 +468,8 @@ void RuntimeListbox::DrawCellText(Graphics *port, int32_t row, int32_t column,
     }
     place();
   }
-  // Only the first line shows.
-  std::string shown =
-      text.IsEmpty() ? std::string() : text.GetUTF8String().CString();
-  shown = shown.substr(0, shown.find('\r'));
-  shown = shown.substr(0, shown.find('\n'));
-  if (!shown.empty()) {
-    string line(shown.data(), (int32_t)shown.size(), kEncodingUTF8);
+  if (!text.IsEmpty()) {
+    const string &line = text;
     GtkStyle *style = Style();
     if (mHierarchical && selected && column == 0 && style) {
       int32_t x = r.left + offset - 3;

@@ -16,7 +16,6 @@
 #include "objects/core/ObjectRef.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/strings/TextEncoding.h"
-#include "ui/subpane/PaneCall.h"
 
 namespace {
 
@@ -82,16 +81,22 @@ void RuntimeListbox::CloseEditor() {
 
 void RuntimeListbox::FireCellAction(int32_t row, int32_t column) {
   if (auto handler = reinterpret_cast<CellHandler>(Handler(kListboxCellAction)))
-    handler(mOwnerObject, row, column);
+    CallApplication([&] { handler(mOwnerObject, row, column); });
 }
 
 void RuntimeListbox::OpenEdit(int32_t row, int32_t column) {
-  if (!mEditor || row < 0 || row >= RowCount() || column < 0 || column >= kListboxMaxColumns)
+  // Ending an edit, selecting the row and moving the focus reach the
+  // application, which may close the list.
+  ListboxHold hold(this);
+  if (Closing() || !mEditor || row < 0 || row >= RowCount() || column < 0 ||
+      column >= kListboxMaxColumns)
     return;
   // An edit still open elsewhere ends first (by the focus leaving it).
   if (EditOpen()) EndEdit(true);
+  if (Closing()) return;
   NuListboxScrollRowIntoView(this, row);
   NuListboxSelectOnlyRow(this, row, true);
+  if (Closing() || row >= RowCount()) return;
   CellEntry* cell = FindCell(row, column, true);
   if (!cell) return;
   mSavedCellType = cell->type;
@@ -116,7 +121,8 @@ void RuntimeListbox::OpenEdit(int32_t row, int32_t column) {
 }
 
 void RuntimeListbox::EndEdit(bool commit) {
-  if (mEndingEdit || !EditOpen()) return;
+  ListboxHold hold(this);
+  if (Closing() || mEndingEdit || !EditOpen()) return;
   mEndingEdit = true;
   int32_t row = mEditRow, column = mEditColumn;
   if (CellEntry* cell = FindCell(row, column, true)) {
@@ -124,13 +130,14 @@ void RuntimeListbox::EndEdit(bool commit) {
     cell->type = mSavedCellType;
   }
   if (commit) FireCellAction(row, column);
+  if (Closing()) return;
   if (mEditor) {
     mEditor->SetBounds(kOffList, true);
     mEditor->SetVisible(false);
   }
   InvalidateCells(row, column);
   if (auto handler = reinterpret_cast<CellHandler>(Handler(kListboxCellLostFocus)))
-    handler(mOwnerObject, row, column);
+    if (!CallApplication([&] { handler(mOwnerObject, row, column); })) return;
   // The edited row is the one selected again, without telling anyone.
   SetSelectionChangeNesting(SelectionChangeNesting() + 1);
   bool suppressed = SuppressRowInvalidation();
@@ -181,13 +188,13 @@ void RuntimeListbox::InvalidateEditCell() {
 void RuntimeListbox::FireCellTextChange() {
   if (!EditOpen()) return;
   if (auto handler = reinterpret_cast<CellHandler>(Handler(kListboxCellTextChange)))
-    handler(mOwnerObject, mEditRow, mEditColumn);
+    CallApplication([&] { handler(mOwnerObject, mEditRow, mEditColumn); });
 }
 
 void RuntimeListbox::FireCellGotFocus() {
   if (!EditOpen()) return;
   if (auto handler = reinterpret_cast<CellHandler>(Handler(kListboxCellGotFocus)))
-    handler(mOwnerObject, mEditRow, mEditColumn);
+    CallApplication([&] { handler(mOwnerObject, mEditRow, mEditColumn); });
 }
 
 void RuntimeListbox::EditFieldLostFocus() { CommitEdit(); }
@@ -202,18 +209,17 @@ bool RuntimeListbox::EditFieldKeyChar(int32_t character, int32_t, int32_t modifi
 }
 
 bool RuntimeListbox::EditFieldKey(const string& key) {
+  // The key may end the edit, open the next one and move the focus: each
+  // reaches the application, which may close the list.
+  ListboxHold hold(this);
+  if (Closing()) return true;
   if (!EditOpen()) return false;
   int32_t row = mEditRow, column = mEditColumn;
   NuListboxScrollRowIntoView(this, row);
   if (auto handler = reinterpret_cast<CellKeyHandler>(Handler(kListboxCellKeyDown))) {
     bool consumed = false;
-    switch (PaneCallApplication(this, [&] {
-      consumed = handler(mOwnerObject, row, column, key.Storage());
-    })) {
-      case PaneCallResult::kDied: return true;
-      case PaneCallResult::kRefused:
-      case PaneCallResult::kAlive: break;
-    }
+    if (!CallApplication([&] { consumed = handler(mOwnerObject, row, column, key.Storage()); }))
+      return true;
     if (consumed || !EditOpen()) return true;
   }
   int32_t first = key.Length() > 0 ? (uint8_t)key.CString()[0] : 0;
@@ -235,14 +241,16 @@ bool RuntimeListbox::EditFieldKey(const string& key) {
     }
     if (r >= 0) {
       WindowClearKeyboardFocus();
-      OpenEdit(r, c);
+      if (!Closing()) OpenEdit(r, c);
       return true;
     }
     first = kKeyReturn;
   }
   if (first != kKeyEscape && first != kKeyReturn) return false;
   EndEdit(first == kKeyReturn);
+  if (Closing()) return true;
   RuntimeSetFocusView(this);
+  if (Closing()) return true;
   NuListboxSelectOnlyRow(this, row, true);
   return true;
 }
@@ -252,7 +260,10 @@ bool RuntimeListbox::CellClickRule(int32_t row, int32_t column, int32_t x, int32
   if (!NuListboxRowsRect(this, row, 1, &rows, &visible)) return false;
   if (auto handler = reinterpret_cast<CellClickHandler>(Handler(kListboxCellClick))) {
     int32_t cellX = x + Left() - (column < ColumnCount() ? Column(column).left : 0);
-    if (handler(mOwnerObject, row, column, cellX, y)) return true;
+    bool taken = false;
+    // A list closed by the handler has taken the click.
+    if (!CallApplication([&] { taken = handler(mOwnerObject, row, column, cellX, y); }) || taken)
+      return true;
   }
   if (row >= RowCount()) return true;
   if (column >= ColumnCount()) return false;

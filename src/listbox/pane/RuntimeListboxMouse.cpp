@@ -77,6 +77,10 @@ int32_t RuntimeListbox::MouseDrag(int32_t x, int32_t y) {
 }
 
 void RuntimeListbox::MouseUp(int32_t x, int32_t y) {
+  // The release ends the click's selection change: Change may close the
+  // list.
+  ListboxHold hold(this);
+  if (Closing()) return;
   bool claimed = mMouseDownClaimed, header = HeaderTracking();
   mMouseDownClaimed = false;
   if (claimed) {
@@ -88,6 +92,7 @@ void RuntimeListbox::MouseUp(int32_t x, int32_t y) {
     CommonListboxHeaderMouseUp(FirstHeader(), x, y);
   } else {
     NuListbox::MouseUp(x, y);
+    if (Closing()) return;
   }
   SetHeaderTracking(false);
 }
@@ -141,9 +146,13 @@ bool RuntimeListbox::DisclosureClick(int32_t row, int32_t x, int32_t y) {
   return true;
 }
 
+// Called from the engine's click, which holds the list: after each call
+// that may reach the application a closed list takes the click.
 bool RuntimeListbox::RowClick(int32_t row, int32_t x, int32_t y, int32_t modifiers) {
+  // The edit ends as the focus leaves it (CellAction, CellLostFocus).
   if (mEditRow >= 0) WindowClearKeyboardFocus();
-  if (CellClickRule(row, ColumnAtRowX(x), x, y)) return true;
+  if (Closing()) return true;
+  if (CellClickRule(row, ColumnAtRowX(x), x, y) || Closing()) return true;
   if (Bound()) return false;
   if (mHierarchical && DisclosureClick(row, x, y)) return true;
   if ((EnableDrag() || EnableDragReorder()) && !(modifiers & (kModShift | kModControl)))
@@ -160,7 +169,9 @@ bool RuntimeListbox::StartDrag(int32_t row, int32_t) {
     NuListboxSelectOnlyRow(this, row, true);
     SetSelectionChangeNesting(SelectionChangeNesting() - 1);
   }
-  if (!StillDownAfterDelay()) {
+  bool stillDown = StillDownAfterDelay();
+  if (Closing()) return true;
+  if (!stillDown) {
     if (NuListboxRowIsSelected(this, row)) SetCaret(row);
     return false;
   }
@@ -177,7 +188,12 @@ bool RuntimeListbox::StartDrag(int32_t row, int32_t) {
   RuntimeObject* drag = DragItemNewUnowned(visible.left, visible.top, visible.right - visible.left,
                                            visible.bottom - visible.top);
   if (drag) DragItemFields(drag)->dragReorder = EnableDragReorder() ? 1 : 0;
-  if ((FireDragRow(drag, row) || EnableDragReorder()) && drag) DragItemDrag(drag);
+  bool drags = FireDragRow(drag, row);
+  if (!Closing() && (drags || EnableDragReorder()) && drag) DragItemDrag(drag);
+  if (Closing()) {
+    if (drag) RuntimeUnlockObject(drag);
+    return true;
+  }
   if (mDragReorder) {
     delete mDraggedRows;
     mDraggedRows = nullptr;
@@ -278,8 +294,10 @@ void RuntimeListbox::NotifyDelegate(int32_t what, int32_t value) {
     if (parent >= 0 && d < parent) parentRow--;
     if (d < mDropRow) newPosition--;
   }
-  if (!FireDragReorderRows(newPosition, parentRow) && !mHierarchical && mDropRow >= 0)
-    MoveDraggedRows();
+  ListboxHold hold(this);
+  bool taken = FireDragReorderRows(newPosition, parentRow);
+  if (Closing()) return;
+  if (!taken && !mHierarchical && mDropRow >= 0) MoveDraggedRows();
   NuListbox::NotifyDelegate(what, value);
 }
 

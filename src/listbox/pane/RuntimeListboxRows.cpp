@@ -1,6 +1,10 @@
 // Rows: adding, inserting and deleting them (a deletion under way is
 // guarded against a second one of the same row), and the hierarchy of
 // folders with their descendants.
+//
+// Each of these may reach the application (an open edit is committed, the
+// selection changes, a folder's handler runs): it holds the list and stops
+// once a handler has closed it.
 #include "listbox/pane/RuntimeListbox.h"
 #include "support/report/FailureReport.h"
 
@@ -13,11 +17,16 @@ static_assert(sizeof(RowEntry*) == sizeof(int32_t), "row pointers are 32-bit");
 }  // namespace
 
 int32_t RuntimeListbox::AddRow(CellEntry* first, int32_t depth, int32_t folder) {
+  ListboxHold hold(this);
   if (Bound()) {
     delete first;
     return -1;
   }
   if (mEditRow >= 0) CommitEdit();
+  if (Closing()) {
+    delete first;
+    return -1;
+  }
   RowEntry* entry = new RowEntry(first);
   entry->depth = (int16_t)depth;
   entry->folder = (int16_t)folder;
@@ -28,11 +37,16 @@ int32_t RuntimeListbox::AddRow(CellEntry* first, int32_t depth, int32_t folder) 
 }
 
 void RuntimeListbox::InsertRow(int32_t index, CellEntry* first, int32_t depth, int32_t folder) {
+  ListboxHold hold(this);
   if (Bound()) {
     delete first;
     return;
   }
   if (mEditRow >= 0) CommitEdit();
+  if (Closing()) {
+    delete first;
+    return;
+  }
   int32_t count = DynamicArrayCount(&mRows);
   if (index < 0) index = 0;
   if (index > count) index = count;
@@ -56,6 +70,7 @@ int32_t RuntimeListbox::AddTextRow(const string& text, int32_t folder) {
 }
 
 void RuntimeListbox::DeleteRow(int32_t index) {
+  ListboxHold hold(this);
   if (Bound()) return;
   RowEntry* entry = RowEntryAt(index);
   if (!entry || ListboxRowCondemned(entry)) return;
@@ -84,6 +99,7 @@ void RuntimeListbox::DeleteRow(int32_t index) {
 }
 
 void RuntimeListbox::DeleteAllRows() {
+  ListboxHold hold(this);
   int32_t count = DynamicArrayCount(&mRows);
   if (Bound() || count == 0) {
     DynamicArraySetCount(&mRows, 0);
@@ -123,9 +139,11 @@ bool RuntimeListbox::Expanded(int32_t row) {
 }
 
 bool RuntimeListbox::CollapseRow(int32_t row) {
+  ListboxHold hold(this);
   RowEntry* entry = RowEntryAt(row);
-  if (!entry || entry->folder != kRowExpanded) return false;
+  if (Closing() || !entry || entry->folder != kRowExpanded) return false;
   FireCollapseRow(row);
+  if (Closing()) return true;
   // The handler may have deleted or moved the row: go on only with the
   // same record still at that index.
   if (RowEntryAt(row) != entry) {
@@ -137,6 +155,7 @@ bool RuntimeListbox::CollapseRow(int32_t row) {
     while (RowEntry* next = RowEntryAt(row + 1)) {
       if (next->depth <= entry->depth) break;
       DeleteRow(row + 1);
+      if (Closing()) return true;
       if (RowEntryAt(row + 1) == next) break;  // a handler kept it
     }
   RowsChanged(row);
@@ -144,10 +163,12 @@ bool RuntimeListbox::CollapseRow(int32_t row) {
 }
 
 bool RuntimeListbox::ExpandRow(int32_t row) {
+  ListboxHold hold(this);
   RowEntry* entry = RowEntryAt(row);
-  if (!entry || entry->folder != kRowCollapsed) return false;
+  if (Closing() || !entry || entry->folder != kRowCollapsed) return false;
   entry->folder = kRowExpanded;
   FireExpandRow(row);
+  if (Closing()) return true;
   RowsChanged(row);
   return true;
 }

@@ -20,12 +20,19 @@ struct ListboxSortRun {
   std::vector<Unit> units;
 
   int32_t Compare(int32_t a, int32_t b) {
+    // A list that CompareRows closed is sorted no further (the rows are
+    // only traded in memory the sort holds).
+    if (list->Closing()) return 0;
     int32_t row1 = units[a].first, row2 = units[b].first;
     auto handler =
         reinterpret_cast<ListboxCompareHandler>(list->Handler(kListboxCompareRows));
     if (handler) {
       int32_t result = 0;
-      if (handler(list->OwnerObject(), row1, row2, column, &result)) {
+      bool given = false;
+      if (!list->CallApplication(
+              [&] { given = handler(list->OwnerObject(), row1, row2, column, &result); }))
+        return 0;
+      if (given) {
         if (direction == 1) return result;
         if (result < 0) return 1;
         if (result > 0) return -1;
@@ -90,7 +97,10 @@ void RuntimeListbox::SortLevel(int32_t first, int32_t end, int32_t column) {
 }
 
 void RuntimeListbox::SortByColumn(int32_t column) {
-  if (column < 0 || column >= kListboxMaxColumns) return;
+  // Committing an edit, SortColumn and CompareRows reach the application,
+  // which may close the list.
+  ListboxHold hold(this);
+  if (Closing() || column < 0 || column >= kListboxMaxColumns) return;
   if (SortDirection(column) == 0 || Bound()) {
     InvalidateCells(-1, column);
     return;
@@ -98,12 +108,16 @@ void RuntimeListbox::SortByColumn(int32_t column) {
   RowEntry* remembered =
       NuListboxSelectedCount(this) == 1 ? RowEntryAt(NuListboxFirstSelectedRow(this)) : nullptr;
   if (mEditRow >= 0) CommitEdit();
+  if (Closing()) return;
   StoreSortedColumn(column);
   if (RowCount() == 0) return;
   auto handler = reinterpret_cast<ListboxBoolRowHandler>(Handler(kListboxSortColumn));
-  if (handler && handler(mOwnerObject, column)) return;
+  bool taken = false;
+  if (handler && (!CallApplication([&] { taken = handler(mOwnerObject, column); }) || taken))
+    return;
   if (SortDirection(column) == 0) return;
   SortLevel(0, DynamicArrayCount(&mRows), column);
+  if (Closing()) return;
   if (remembered) {
     for (int32_t r = DynamicArrayCount(&mRows) - 1; r >= 0; --r)
       if (RowEntryAt(r) == remembered) {

@@ -35,6 +35,10 @@ void CommonListboxComputeColumnWidths(CommonListbox* list) {
   }
   list->SetTotalStarWeight(widthSum);
   if (widthSum != 0) {
+    // Pixel and percent columns may take more than the list has: asterisk
+    // columns then share nothing (a negative budget would make their
+    // shares negative, and the last one the difference, beyond any pane).
+    if (widthBudget < 0) widthBudget = 0;
     double unit = widthBudget / widthSum;
     for (int32_t c = 0; c < count; ++c) {
       if (widthBudget < 0) widthBudget = 0;
@@ -44,7 +48,7 @@ void CommonListboxComputeColumnWidths(CommonListbox* list) {
       int32_t share = WidthPixels(unit * weight);
       if (c == count - 1) {
         // The last asterisk column takes what truncation left over.
-        list->Column(c).actualWidth = widthBudget;
+        list->Column(c).actualWidth = WidthPixels(widthBudget);
         list->SetLastStarShare(share);
       } else {
         list->Column(c).actualWidth = share;

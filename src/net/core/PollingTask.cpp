@@ -1,8 +1,12 @@
 #include "net/core/PollingTask.h"
 
+#include "net/core/SocketPollList.h"
+#include "runtime/loop/Pollable.h"
+
 namespace {
 
 PollingTask* gTask = nullptr;
+Pollable* gPorts = nullptr;  // the serial ports' poll, once one opened
 int32_t gLiveSockets = 0;
 int32_t gOpenPorts = 0;
 
@@ -19,6 +23,12 @@ void Idle() {
 
 }  // namespace
 
+void PollingTask::Service() {
+  PollableListPollAll();
+  RuntimePollSockets(false);
+  if (gPorts) gPorts->Poll();
+}
+
 PollingTask* SocketPollingTask() { return gTask; }
 
 void PollingTaskSocketMade() {
@@ -31,7 +41,8 @@ void PollingTaskSocketDestroyed() {
   Idle();
 }
 
-void PollingTaskPortOpened() {
+void PollingTaskPortOpened(Pollable* ports) {
+  gPorts = ports;
   ++gOpenPorts;
   Serve();
 }

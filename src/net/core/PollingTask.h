@@ -9,11 +9,13 @@
 
 enum : int32_t { kPollingTaskPeriod = 5, kPollingTaskIdlePeriod = 0x7FFFFFFF };
 
+class Pollable;
+
 class PollingTask : public BackgroundTask {
  public:
   PollingTask() : BackgroundTask(kPollingTaskPeriod) {}
-  // The pollable objects, the sockets, the serial ports: defined with the
-  // ports (net/serial/PollingTaskService.cpp), which sit above the sockets.
+  // The pollable objects, the sockets, then the serial ports once one has
+  // opened.
   void Service() override;
 };
 
@@ -25,8 +27,9 @@ void PollingTaskSocketMade();
 // kPollingTaskIdlePeriod.
 void PollingTaskSocketDestroyed();
 // A serial port opened or closed: open ports keep the task polling as
-// sockets do.
-void PollingTaskPortOpened();
+// sockets do. The ports (which sit above the sockets) hand the task their
+// poll as they open; it is kept for the process.
+void PollingTaskPortOpened(Pollable* ports);
 void PollingTaskPortClosed();
 // The sockets alive now.
 int32_t PollingTaskLiveSockets();

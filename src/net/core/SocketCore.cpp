@@ -5,8 +5,11 @@
 #include "net/core/SocketOwner.h"
 #include "net/core/SocketPollList.h"
 #include "objects/core/ObjectRef.h"
+#include "support/report/FailureReport.h"
 
-SocketCore::SocketCore(RuntimeObject* owner) : owner(owner) {
+SocketCore::SocketCore(RuntimeObject* owner, SocketOwner* ownerInterface)
+    : owner(ownerInterface ? owner : nullptr), ownerInterface(ownerInterface) {
+  QN_ASSERT(!owner || ownerInterface);
   SocketStartup();
   SocketCore::Reset(true);
   PollingTaskSocketMade();
@@ -25,7 +28,7 @@ void SocketCore::LockOwner() {
 }
 
 void SocketCore::Listen(int32_t port) {
-  if (owner && SocketOwnerIsTCPSocket(owner)) LockOwner();
+  if (owner && ownerInterface->IsTCPSocket(owner)) LockOwner();
   SocketPollListAdd(this);
   this->port = port;
 }

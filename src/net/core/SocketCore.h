@@ -30,12 +30,14 @@ struct SocketPendingEvents {
 };
 
 class SocketLifeGuard;
+class SocketOwner;
 
 class SocketCore {
  public:
   // Starts the socket layer, resets the socket, and counts it for the
-  // PollingTask (which now polls every 5 ticks).
-  explicit SocketCore(RuntimeObject* owner);
+  // PollingTask (which now polls every 5 ticks). A socket with an owner
+  // object has the owner's interface too; one without has neither.
+  SocketCore(RuntimeObject* owner, SocketOwner* ownerInterface);
   // Closes (keeping the owner's lock: the owner is going already) and counts
   // the socket out; after the last one the PollingTask's period becomes
   // kPollingTaskIdlePeriod.
@@ -66,6 +68,7 @@ class SocketCore {
   bool IsConnected() const { return connected; }
 
   RuntimeObject* const owner;
+  SocketOwner* const ownerInterface;  // what the socket asks of its owner
   uint32_t bytesSent = 0;  // handed to the system since the last SendProgress
   int32_t port = 0;        // remote port of Connect, local port of Listen
   SocketPendingEvents pending = {};

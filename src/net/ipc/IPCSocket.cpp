@@ -3,7 +3,7 @@
 #include "net/tcp/TCPSocketPosix.h"
 
 IPCSocket::IPCSocket(IPCSocketDelegate* client)
-    : implementation(TCPSocketNew(nullptr, this)), client(client) {}
+    : implementation(TCPSocketNew(nullptr, nullptr, this)), client(client) {}
 
 IPCSocket::~IPCSocket() { delete implementation; }
 

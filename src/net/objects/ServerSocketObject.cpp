@@ -1,5 +1,5 @@
-// The entry points of the dialect's ServerSocket, and what its listener
-// needs of the ServerSocket and of the TCPSocket objects in its pool.
+// The entry points of the dialect's ServerSocket (what its listener's pool
+// asks of it is answered in SocketObjectOwners.cpp).
 #include "net/objects/ServerSocketObject.h"
 
 #include "net/objects/SocketObject.h"
@@ -19,40 +19,12 @@ int32_t AtLeastOne(int32_t value) { return value < 1 ? 1 : value; }
 
 }  // namespace
 
-bool ServerSocketIsServer(RuntimeObject* owner) {
-  return RuntimeObjectIsaDefinition(owner, ServerSocketClassDefinition());
-}
-
-int32_t ServerSocketMinimumAvailable(RuntimeObject* server) {
-  return ServerSocketFields(server)->minimumSocketsAvailable;
-}
-
-int32_t ServerSocketMaximumConnected(RuntimeObject* server) {
-  return ServerSocketFields(server)->maximumSocketsConnected;
-}
-
-RuntimeObject* ServerSocketAddSocket(RuntimeObject* server) {
-  ObjectRef hold(server);
-  RuntimeObject* socket = ServerSocketAddSocketEvent.Raise(server);
-  if (!socket) RuntimeRaiseNilObjectException();
-  return socket;
-}
-
-TCPSocketPosix* ServerSocketPooledSocket(RuntimeObject* object) {
-  if (!object || !RuntimeObjectIsaDefinition(object, TCPSocketClassDefinition())) return nullptr;
-  return dynamic_cast<TCPSocketPosix*>(SocketFields(object)->socket);
-}
-
-void ServerSocketError(RuntimeObject* server, int32_t code) {
-  ServerSocketErrorEvent.Raise(server, code);
-}
-
 extern "C" void RuntimeServerSocketConstructor(RuntimeObject* self) {
   if (!self) return;
   ServerSocketObject* fields = ServerSocketFields(self);
   fields->maximumSocketsConnected = AtLeastOne(fields->maximumSocketsConnected);
   fields->minimumSocketsAvailable = AtLeastOne(fields->minimumSocketsAvailable);
-  fields->socket = TCPSocketNew(self, nullptr);
+  fields->socket = TCPSocketNew(self, SocketObjectOwner(), nullptr);
 }
 
 extern "C" void RuntimeServerSocketDestructor(RuntimeObject* self) {

@@ -72,7 +72,7 @@ stringStorage* SocketMarkedText(string bytes, RuntimeObject* encoding) {
 
 extern "C" void RuntimeSocketConstructor(RuntimeObject* self) {
   if (!self) return;
-  SocketFields(self)->socket = TCPSocketNew(self, nullptr);
+  SocketFields(self)->socket = TCPSocketNew(self, SocketObjectOwner(), nullptr);
 }
 
 extern "C" void RuntimeSocketDestructor(RuntimeObject* self) {

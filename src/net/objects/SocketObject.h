@@ -62,6 +62,12 @@ SocketCore* SocketCoreOf(RuntimeObject* self);
 // The index of the object's NetworkInterface; false when it names none.
 bool SocketObjectInterfaceIndex(RuntimeObject* self, int32_t* index);
 
+// What the sockets ask of the socket objects they serve (the TCPSocket,
+// UDPSocket and ServerSocket objects alike): handed to every socket made
+// for one.
+class SocketOwner;
+SocketOwner* SocketObjectOwner();
+
 // The bytes a socket read, as a string marked with the encoding of a
 // TextEncoding object (unknown for nil); a reference for the caller.
 stringStorage* SocketMarkedText(string bytes, RuntimeObject* encoding);

@@ -66,7 +66,7 @@ bool UDPSocketObjectBind(RuntimeObject* self) {
 extern "C" void RuntimeUDPSocketConstructor(RuntimeObject* self) {
   if (!self) return;
   UDPSocketObject* fields = Fields(self);
-  fields->socket = new UDPSocketPosix(self);
+  fields->socket = new UDPSocketPosix(self, SocketObjectOwner());
   fields->routerHops = 1;
   fields->sendToSelf = 1;
 }

@@ -9,9 +9,9 @@
 namespace {
 
 // Flags of the rows that are no plain console-safe rows.
-constexpr uint32_t kPortFlags = kRowFlag0x8000Carried | kRowConsoleSafe;
-constexpr uint32_t kLiveLineFlags = kRowFlag0x80Carried | kRowConsoleSafe;
-constexpr uint32_t kReadOnlyFlags = kRowConsoleSafe | kRowFlag0x1Carried;
+constexpr uint32_t kPortFlags = kRowOtherPlatform | kRowConsoleSafe;
+constexpr uint32_t kLiveLineFlags = kRowCarriedSetting | kRowConsoleSafe;
+constexpr uint32_t kReadOnlyFlags = kRowConsoleSafe | kRowRunTimeOnly;
 
 const ArrayType kIntegerArray = {kTypeArray, AsType(&gIntegerType), 1};
 

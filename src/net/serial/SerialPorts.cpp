@@ -3,8 +3,15 @@
 #include "net/core/PollingTask.h"
 #include "net/serial/Serial.h"
 #include "objects/core/ObjectRef.h"
+#include "runtime/loop/Pollable.h"
 
 namespace {
+
+// What the PollingTask polls of the ports.
+class SerialPortsPoll final : public Pollable {
+ public:
+  void Poll() override { SerialPollAll(); }
+};
 
 SerialObject* gFirst = nullptr;
 int32_t gHolds = 0;
@@ -45,7 +52,8 @@ bool SerialPollsHeld() { return gHolds > 0; }
 
 void SerialPortOpened() {
   ++gOpenPorts;
-  PollingTaskPortOpened();
+  static SerialPortsPoll poll;
+  PollingTaskPortOpened(&poll);
 }
 
 void SerialPortClosed() {

@@ -15,7 +15,8 @@ bool gRefilling = false;
 
 }  // namespace
 
-TCPSocket::TCPSocket(RuntimeObject* owner) : SocketCore(owner) { TCPSocket::Reset(true); }
+TCPSocket::TCPSocket(RuntimeObject* owner, SocketOwner* ownerInterface)
+    : SocketCore(owner, ownerInterface) { TCPSocket::Reset(true); }
 
 TCPSocket::~TCPSocket() { ClosePool(false); }
 
@@ -30,7 +31,7 @@ void TCPSocket::Listen(int32_t port) {
   SocketCore::Listen(port);
   listening = true;
   if (serverPool) {
-    serverPool->minimumAvailable = ServerSocketMinimumAvailable(serverPool->server);
+    serverPool->minimumAvailable = ownerInterface->MinimumAvailable(serverPool->server);
     pending.poolRefill = true;
   }
 }
@@ -99,7 +100,7 @@ void TCPSocket::Reset(bool full) {
   // waiting sockets do not stay on the poll list with nobody to use them.
   ClosePool(false);
   acceptingListener = nullptr;
-  serverPool = TCPSocketPoolFor(owner);
+  serverPool = TCPSocketPoolFor(owner, ownerInterface);
 }
 
 bool TCPSocket::RefillPool() {
@@ -147,14 +148,14 @@ void TCPSocket::HandleEvents() {
       eventBits |= kSocketEventConnected;
       connected = true;
       if (delegate) delegate->Connected(this);
-      else if (owner) SocketOwnerConnected(owner);
+      else if (owner) ownerInterface->Connected(owner);
       if (guard.SocketDestroyed()) return;
     }
     if (pending.dataAvailable) {
       pending.dataAvailable = false;
       eventBits |= kSocketEventDataAvailable;
       if (delegate) delegate->DataAvailable(this);
-      else if (owner) SocketOwnerDataAvailable(owner);
+      else if (owner) ownerInterface->DataAvailable(owner);
       if (guard.SocketDestroyed()) return;
     }
     if (pending.sendComplete) {
@@ -163,7 +164,7 @@ void TCPSocket::HandleEvents() {
       bool aborted = userAborted;
       userAborted = false;
       if (delegate) delegate->SendComplete(this);
-      else if (owner) SocketOwnerSendComplete(owner, aborted);
+      else if (owner) ownerInterface->SendComplete(owner, aborted);
       if (guard.SocketDestroyed()) return;
     }
     if (pending.poolRefill && serverPool) {
@@ -179,7 +180,7 @@ void TCPSocket::HandleEvents() {
       bytesSent = 0;
       bool abort = false;
       if (delegate) delegate->SendProgress(this, sent, left);
-      else if (owner) abort = SocketOwnerSendProgress(owner, (int32_t)sent, left);
+      else if (owner) abort = ownerInterface->SendProgress(owner, (int32_t)sent, left);
       if (guard.SocketDestroyed()) return;
       if (abort) {
         userAborted = true;
@@ -194,8 +195,8 @@ void TCPSocket::HandleEvents() {
       eventBits |= kSocketEventError;
       connected = false;
       if (delegate) delegate->Error(this, lastError);
-      else if (serverPool) ServerSocketError(serverPool->server, lastError);
-      else if (owner) SocketOwnerError(owner);
+      else if (serverPool) ownerInterface->ServerError(serverPool->server, lastError);
+      else if (owner) ownerInterface->Error(owner);
       if (guard.SocketDestroyed()) return;
     }
   }

@@ -14,7 +14,7 @@ struct TCPSocketPool;  // a ServerSocket's pool of ready sockets
 
 class TCPSocket : public SocketCore {
  public:
-  explicit TCPSocket(RuntimeObject* owner);
+  TCPSocket(RuntimeObject* owner, SocketOwner* ownerInterface);
   // A listener's pool goes with it (its waiting sockets close).
   ~TCPSocket() override;
 

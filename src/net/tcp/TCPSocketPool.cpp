@@ -1,6 +1,7 @@
 #include "net/tcp/TCPSocketPool.h"
 
 #include "net/core/SocketDescriptors.h"
+#include "net/core/SocketOwner.h"
 #include "net/core/SocketPollList.h"
 #include "net/tcp/TCPSocketPosix.h"
 #include "objects/core/ObjectRef.h"
@@ -8,12 +9,17 @@
 
 namespace {
 
+// Pooled sockets are the TCP sockets of the application's socket objects.
+TCPSocketPosix* PooledSocket(TCPSocketPool* pool, RuntimeObject* object) {
+  return dynamic_cast<TCPSocketPosix*>(pool->serverInterface->PooledSocket(object));
+}
+
 // Asks the application for one more socket and keeps it waiting on the
 // poll list; false when none came.
 bool AddOne(TCPSocketPool* pool) {
-  RuntimeObject* object = ServerSocketAddSocket(pool->server);
+  RuntimeObject* object = pool->serverInterface->AddSocket(pool->server);
   if (!object) return false;
-  TCPSocketPosix* socket = ServerSocketPooledSocket(object);
+  TCPSocketPosix* socket = PooledSocket(pool, object);
   // Not a socket, or one that is already in use (it stands on the poll
   // list, where a socket may stand only once): nothing to pool.
   if (!socket || SocketPollListContains(socket)) {
@@ -31,12 +37,13 @@ bool AddOne(TCPSocketPool* pool) {
 
 }  // namespace
 
-TCPSocketPool* TCPSocketPoolFor(RuntimeObject* owner) {
-  if (!owner || !ServerSocketIsServer(owner)) return nullptr;
+TCPSocketPool* TCPSocketPoolFor(RuntimeObject* owner, SocketOwner* ownerInterface) {
+  if (!owner || !ownerInterface || !ownerInterface->IsServer(owner)) return nullptr;
   TCPSocketPool* pool = new TCPSocketPool;
-  pool->minimumAvailable = ServerSocketMinimumAvailable(owner);
-  pool->connectionsRemaining = ServerSocketMaximumConnected(owner);
+  pool->minimumAvailable = ownerInterface->MinimumAvailable(owner);
+  pool->connectionsRemaining = ownerInterface->MaximumConnected(owner);
   pool->server = owner;
+  pool->serverInterface = ownerInterface;
   return pool;
 }
 
@@ -84,7 +91,7 @@ bool TCPSocketPoolHandOff(TCPSocketPool* pool, TCPSocket* listener, int descript
   if (pool->pool.Count() == 0 || pool->connectionsRemaining == 0) return false;
   RuntimeObject* object = pool->pool.Pop();
   pool->active.Append(object);
-  TCPSocketPosix* socket = ServerSocketPooledSocket(object);
+  TCPSocketPosix* socket = PooledSocket(pool, object);
   socket->waitingIn = nullptr;
   socket->acceptingListener = listener;
   socket->descriptor = descriptor;
@@ -123,7 +130,7 @@ void TCPSocketPoolListenerClosed(TCPSocketPool* pool, TCPSocket* listener, bool 
   // the pool is read afresh every time.
   while (pool->pool.Count() > 0) {
     RuntimeObject* object = pool->pool.Pop();
-    if (TCPSocketPosix* socket = ServerSocketPooledSocket(object)) {
+    if (TCPSocketPosix* socket = PooledSocket(pool, object)) {
       socket->waitingIn = nullptr;
       socket->Close(false);
     }

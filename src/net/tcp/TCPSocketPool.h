@@ -13,6 +13,7 @@
 
 class TCPSocket;
 class TCPSocketPosix;
+class SocketOwner;
 
 struct TCPSocketPool {
   SimpleVector<RuntimeObject*> pool;    // ready socket objects, waiting
@@ -20,6 +21,7 @@ struct TCPSocketPool {
   int32_t minimumAvailable = 0;
   int32_t connectionsRemaining = 0;
   RuntimeObject* server = nullptr;  // the ServerSocket object (not held)
+  SocketOwner* serverInterface = nullptr;  // what the pool asks of it
   bool filled = false;              // the first fill has run
   // A fill is under way (its handlers may close the listener), and the
   // listener closed meanwhile: the fill ends the pool when it returns.
@@ -27,23 +29,10 @@ struct TCPSocketPool {
   bool orphaned = false;
 };
 
-// What the pool needs of the dialect's ServerSocket and TCPSocket objects.
-// Those classes sit above the sockets: these functions are defined with the
-// ServerSocket (net/objects/ServerSocketObject.cpp).
-bool ServerSocketIsServer(RuntimeObject* owner);
-int32_t ServerSocketMinimumAvailable(RuntimeObject* server);
-int32_t ServerSocketMaximumConnected(RuntimeObject* server);
-// Fires AddSocket: a socket object with the reference for the pool, or
-// null (the application was told of the nil result).
-RuntimeObject* ServerSocketAddSocket(RuntimeObject* server);
-// The socket of a socket object AddSocket returned (null: none).
-TCPSocketPosix* ServerSocketPooledSocket(RuntimeObject* socketObject);
-// Fires the ServerSocket's Error(ErrorCode).
-void ServerSocketError(RuntimeObject* server, int32_t code);
-
-// A new pool for the ServerSocket that owns the listener; null when the
-// owner is none.
-TCPSocketPool* TCPSocketPoolFor(RuntimeObject* owner);
+// A new pool for the ServerSocket that owns the listener, asking it through
+// its interface (net/core/SocketOwner.h); null when the owner is none or
+// no ServerSocket.
+TCPSocketPool* TCPSocketPoolFor(RuntimeObject* owner, SocketOwner* ownerInterface);
 void TCPSocketPoolFree(TCPSocketPool* pool);
 
 // Sockets added to the pool by one refill round.

@@ -13,16 +13,18 @@
 #include "objects/core/ObjectRef.h"
 #include "support/strings/StringRecordBuffer.h"
 
-TCPSocketPosix::TCPSocketPosix(RuntimeObject* owner, TCPSocketDelegate* delegate)
-    : TCPSocket(owner) {
+TCPSocketPosix::TCPSocketPosix(RuntimeObject* owner, SocketOwner* ownerInterface,
+                               TCPSocketDelegate* delegate)
+    : TCPSocket(owner, ownerInterface) {
   TCPSocketPosix::Reset(true);
   this->delegate = delegate;
 }
 
 TCPSocketPosix::~TCPSocketPosix() { TCPSocketPosix::Close(true); }
 
-TCPSocketPosix* TCPSocketNew(RuntimeObject* owner, TCPSocketDelegate* delegate) {
-  return new TCPSocketPosix(owner, delegate);
+TCPSocketPosix* TCPSocketNew(RuntimeObject* owner, SocketOwner* ownerInterface,
+                             TCPSocketDelegate* delegate) {
+  return new TCPSocketPosix(owner, ownerInterface, delegate);
 }
 
 bool TCPSocketPosix::CreateSocket() {
@@ -110,7 +112,7 @@ void TCPSocketPosix::Connect(const string& address, int32_t port) {
       return;
     }
     int32_t index;
-    if (owner && SocketOwnerNetworkInterface(owner, &index)) {
+    if (owner && ownerInterface->NetworkInterface(owner, &index)) {
       struct sockaddr_in at = SocketInetAddress(NetworkInterfaceGetIPAddress(index), 0);
       if (lib.bind(descriptor, (struct sockaddr*)&at, sizeof at) < 0) {
         SetErrnoError(SocketErrno());
@@ -154,7 +156,7 @@ void TCPSocketPosix::Listen(int32_t port) {
     }
     int32_t index;
     uint32_t address = 0;
-    if (owner && SocketOwnerNetworkInterface(owner, &index))
+    if (owner && ownerInterface->NetworkInterface(owner, &index))
       address = NetworkInterfaceGetIPAddress(index);
     struct sockaddr_in at = SocketInetAddress(address, port);
     rc = lib.bind(descriptor, (struct sockaddr*)&at, sizeof at);
@@ -198,7 +200,7 @@ bool TCPSocketPosix::SetError(int32_t code) {
   if (!code) return false;
   lastError = code;
   pending.error = true;
-  if (owner) SocketOwnerSetLastErrorCode(owner, code);
+  if (owner) ownerInterface->SetLastErrorCode(owner, code);
   HandleEvents();
   return true;
 }

@@ -24,7 +24,7 @@ enum : int32_t {
 
 class TCPSocketPosix : public TCPSocket {
  public:
-  TCPSocketPosix(RuntimeObject* owner, TCPSocketDelegate* delegate);
+  TCPSocketPosix(RuntimeObject* owner, SocketOwner* ownerInterface, TCPSocketDelegate* delegate);
   ~TCPSocketPosix() override;
 
   void Listen(int32_t port) override;
@@ -95,4 +95,5 @@ class TCPSocketPosix : public TCPSocket {
 };
 
 // A new socket for the owner (or, for the runtime's own use, a delegate).
-TCPSocketPosix* TCPSocketNew(RuntimeObject* owner, TCPSocketDelegate* delegate);
+TCPSocketPosix* TCPSocketNew(RuntimeObject* owner, SocketOwner* ownerInterface,
+                             TCPSocketDelegate* delegate);

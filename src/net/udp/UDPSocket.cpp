@@ -13,7 +13,8 @@ void FreeAll(SimpleVector<DatagramRecord*>& records) {
 
 }  // namespace
 
-UDPSocket::UDPSocket(RuntimeObject* owner) : SocketCore(owner) {}
+UDPSocket::UDPSocket(RuntimeObject* owner, SocketOwner* ownerInterface)
+    : SocketCore(owner, ownerInterface) {}
 
 UDPSocket::~UDPSocket() {
   FreeAll(received);
@@ -49,12 +50,12 @@ void UDPSocket::HandleEvents() {
   if (!owner || SocketEventsHeld()) return;
   if (eventBits & kSocketEventDataAvailable) {
     eventBits &= ~kSocketEventDataAvailable;
-    SocketOwnerDataAvailable(owner);
+    ownerInterface->DataAvailable(owner);
   } else if (eventBits & kSocketEventError) {
     eventBits &= ~kSocketEventError;
     connected = false;
-    SocketOwnerSetLastErrorCode(owner, lastError);
-    SocketOwnerError(owner);
+    ownerInterface->SetLastErrorCode(owner, lastError);
+    ownerInterface->Error(owner);
     if (guard.SocketDestroyed()) return;
     // The error ends the binding: the socket closes, and is made ready for
     // reuse when someone beside our own hold keeps the owner.
@@ -62,6 +63,6 @@ void UDPSocket::HandleEvents() {
     if (owner->refCount > 2) Reset(false);
   } else if (eventBits & kSocketEventSendComplete) {
     eventBits &= ~kSocketEventSendComplete;
-    SocketOwnerSendComplete(owner, false);
+    ownerInterface->SendComplete(owner, false);
   }
 }

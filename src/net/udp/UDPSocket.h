@@ -17,7 +17,7 @@
 
 class UDPSocket : public SocketCore {
  public:
-  explicit UDPSocket(RuntimeObject* owner);
+  UDPSocket(RuntimeObject* owner, SocketOwner* ownerInterface);
   ~UDPSocket() override;
 
   // Delivers one pending event (owner events wait while they are held).

@@ -22,10 +22,10 @@ namespace {
 // The largest datagram IPv4 carries.
 constexpr int32_t kLargestDatagram = 65535;
 
-// The address of the owner's NetworkInterface, or any (0).
-uint32_t InterfaceAddress(RuntimeObject* owner) {
+// The address of the socket owner's NetworkInterface, or any (0).
+uint32_t InterfaceAddress(const SocketCore* socket) {
   int32_t index;
-  if (owner && SocketOwnerNetworkInterface(owner, &index))
+  if (socket->owner && socket->ownerInterface->NetworkInterface(socket->owner, &index))
     return NetworkInterfaceGetIPAddress(index);
   return 0;
 }
@@ -58,7 +58,7 @@ void UDPSocketPosix::CloseDescriptor() {
 void UDPSocketPosix::SetError(int32_t code) {
   if (!code) return;
   lastError = code;
-  if (owner) SocketOwnerSetLastErrorCode(owner, lastError);
+  if (owner) ownerInterface->SetLastErrorCode(owner, lastError);
   eventBits |= kSocketEventError;
   HandleEvents();
 }
@@ -83,7 +83,7 @@ void UDPSocketPosix::Bind(int32_t port) {
     SetErrnoError(SocketErrno());
     return;
   }
-  struct sockaddr_in at = SocketInetAddress(InterfaceAddress(owner), port);
+  struct sockaddr_in at = SocketInetAddress(InterfaceAddress(this), port);
   if (lib.bind(descriptor, (struct sockaddr*)&at, sizeof at) < 0) {
     SetErrnoError(SocketErrno());
     return;
@@ -202,7 +202,7 @@ bool UDPSocketPosix::ChangeMembership(const string& group, int option) {
   }
   struct ip_mreq request = {};
   request.imr_multiaddr.s_addr = SocketFunctions().inet_addr(group.CString());
-  request.imr_interface.s_addr = InterfaceAddress(owner);
+  request.imr_interface.s_addr = InterfaceAddress(this);
   if (SocketFunctions().setsockopt(descriptor, IPPROTO_IP, option, &request, sizeof request) == 0)
     return true;
   SetErrnoError(SocketErrno());
@@ -249,7 +249,7 @@ void UDPSocketPosix::SetRouterHops(int32_t hops) {
 
 string UDPSocketPosix::BroadcastAddress() {
   int32_t index = -1;
-  if (owner) SocketOwnerNetworkInterface(owner, &index);
+  if (owner) ownerInterface->NetworkInterface(owner, &index);
   struct in_addr address;
   address.s_addr = NetworkInterfaceGetBroadcastAddress(index);
   return string(SocketFunctions().inet_ntoa(address));

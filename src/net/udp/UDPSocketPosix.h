@@ -12,7 +12,8 @@ int32_t UDPSocketErrorFromErrno(int32_t err);
 
 class UDPSocketPosix : public UDPSocket {
  public:
-  explicit UDPSocketPosix(RuntimeObject* owner) : UDPSocket(owner) {}
+  UDPSocketPosix(RuntimeObject* owner, SocketOwner* ownerInterface)
+      : UDPSocket(owner, ownerInterface) {}
   ~UDPSocketPosix() override;
 
   // Reads one waiting datagram and sends what is queued, then delivers an

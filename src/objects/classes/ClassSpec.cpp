@@ -115,6 +115,7 @@ ObjectDefinition* BuildDefinition(ObjectDefinition* d, const ClassSpec& spec) {
   d->consoleOnly = spec.consoleOnly;
   d->isInterface = spec.isInterface;
   d->flag1 = spec.flag1;
+  d->flag2 = spec.flag2;
   d->targetMask = spec.targetMask;
   d->staticRows = 1;
   // Built before the events: their numbers go on after the super's.

@@ -226,6 +226,7 @@ struct ClassSpec {
   uint8_t consoleOnly = 0;
   uint8_t isInterface = 0;
   uint8_t flag1 = 0;
+  uint8_t flag2 = 0;
   uint32_t targetMask = 0;
   uint32_t rowFlags = 0;  // of the rows that give none
   Routine initializer, finalizer;
@@ -269,6 +270,7 @@ struct ClassSpec {
     return With(*this, &ClassSpec::targetMask, v);
   }
   constexpr ClassSpec FirstFlag() const { return With(*this, &ClassSpec::flag1, 1); }
+  constexpr ClassSpec SecondFlag() const { return With(*this, &ClassSpec::flag2, 1); }
   constexpr ClassSpec Initializer(Routine v) const {
     return With(*this, &ClassSpec::initializer, v);
   }

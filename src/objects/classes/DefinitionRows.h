@@ -8,42 +8,54 @@
 class ObjectHook;
 
 // Row flag bits (the first word of a property or event row, the last but
-// one of a member row). The builders read kRowConsoleSafe, kRowThirdFlag,
-// kRowConsoleOnly, kRowPropertyFlag10 and the two private bits; the other
-// bits are carried in the row for whoever reads the rows (the development
-// environment's compiler) and named here by their value where their
-// meaning is not known.
+// one of a member row), named by what reads them. The definition builders
+// read kRowConsoleSafe, kRowConsoleOnly, kRowThirdFlagByte,
+// kRowPluginProperty and the two private bits (ObjectDefinition.cpp). The
+// others are carried in the row for the development environment's
+// compiler, which reads the rows; nothing here reads them, and their names
+// say on which members they occur.
 enum : uint32_t {
   // No flags: a row that gives this, rather than the class's row flags.
   kRowNoFlags = 0,
-  // Carried only (a control's PanelIndex, MouseX, Window and Parent, a
-  // FolderItem's properties).
-  kRowFlag0x1Carried = 0x1,
-  // Carried only (a Window's Composite).
-  kRowFlag0x2Carried = 0x2,
+  // Carried: members that exist only while the program runs (a control's
+  // PanelIndex, MouseX, Window and Parent, a ListBox's SelCount and
+  // ActiveCell, a FolderItem's properties, a window's Handle).
+  kRowRunTimeOnly = 0x1,
+  // Carried: a window's Composite, a ListBox's ColumnsResizable.
+  kRowCarriedOption = 0x2,
+  // Usable without a graphical interface: sets the item's consoleSafe byte.
   kRowConsoleSafe = 0x4,
-  kRowThirdFlag = 0x8,
+  // Copied into the item's third flag byte (CommonObject::thirdFlag).
+  kRowThirdFlagByte = 0x8,
   // Hidden: on an event row, a hidden event (a Window's Layout and
   // CreateControls); property rows carry it too (a control's InitialParent
   // and TabPanelIndex, a ContainerControl's window members).
   kRowHidden = 0x40,
-  // Carried only (a control's Name and Index, an EditField's Border).
-  kRowFlag0x80Carried = 0x80,
-  kRowConsoleOnly = 0x800,  // only together with kRowConsoleSafe
-  kRowPropertyFlag10 = 0x2000,
+  // Carried: settings a control is given where it is laid out (a control's
+  // Name and Index, an EditField's Border, a ListBox's SelectionType and
+  // InitialValue, a ScrollBar's PageStep and LiveScroll).
+  kRowCarriedSetting = 0x80,
+  // Only without a graphical interface (sets consoleOnly); only together
+  // with kRowConsoleSafe.
+  kRowConsoleOnly = 0x800,
+  // A plug-in's property: the plug-in host sets it on each property row
+  // of a plug-in; on a property it gives the member kUserPluginProperty.
+  kRowPluginProperty = 0x2000,
+  // Private: the member gets kUserPrivate and kUserProtected.
   kRowPrivate = 0x4000,
-  // Carried only: members of other platforms (CommandKey, AppleMenuFolder)
-  // and the older names of a member (a Window's CloseBox beside
-  // CloseButton).
-  kRowFlag0x8000Carried = 0x8000,
-  kRowPrivateToo = 0x10000,
+  // Carried: members of other platforms (CommandKey, AppleMenuFolder) and
+  // the older names of a member (a Window's CloseBox beside CloseButton).
+  kRowOtherPlatform = 0x8000,
+  // Private as kRowPrivate, on the hidden members of a ContainerControl's
+  // window and its hidden methods (always together with kRowPrivate).
+  kRowPrivateHidden = 0x10000,
 };
 
 // userFlags of members.
 enum : uint32_t {
   kUserProtected = 0x1,
   kUserSystemPropertyVirtual = 0x8,  // methods of interfaces
-  kUserFlag10 = 0x10,
+  kUserPluginProperty = 0x10,  // a plug-in's property (kRowPluginProperty)
   kUserPrivate = 0x20,
 };
 

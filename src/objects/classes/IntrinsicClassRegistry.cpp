@@ -143,7 +143,6 @@ std::vector<int32_t> ClassRegistrationRecord() {
   return record;
 }
 
-StringMap<ObjectDefinition*>* IntrinsicClassMap() { return gIntrinsicClassMap; }
 StringMap<ObjectDefinition*>* IntrinsicModuleMap() { return gIntrinsicModuleMap; }
 
 void RegisterIntrinsicClass(ObjectDefinition* d) {
@@ -203,18 +202,6 @@ ObjectDefinition* FindIntrinsicClass(const string& name) {
 ObjectDefinition* FindIntrinsicClassForType(const string& name) {
   ClassEntry* entry = EntryNamed(name);
   return entry && entry->order < gVisibleBefore ? Built(entry) : nullptr;
-}
-
-void ReleaseIntrinsicClassMap() {
-  delete gIntrinsicClassMap;
-  gIntrinsicClassMap = nullptr;
-  delete gClassEntries;
-  gClassEntries = nullptr;
-}
-
-void ReleaseIntrinsicModuleMap() {
-  delete gIntrinsicModuleMap;
-  gIntrinsicModuleMap = nullptr;
 }
 
 void SetPluginClassFinder(PluginClassFinder finder) { gPluginClassFinder = finder; }

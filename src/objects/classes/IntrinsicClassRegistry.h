@@ -55,12 +55,8 @@ class ClassRegistrationScope {
   int32_t saved_;
   bool counted_;
 };
-// The maps themselves (null before the first registration); the class map
-// holds the classes built so far.
-StringMap<ObjectDefinition*>* IntrinsicClassMap();
+// The module map (null before the first registration).
 StringMap<ObjectDefinition*>* IntrinsicModuleMap();
-void ReleaseIntrinsicClassMap();
-void ReleaseIntrinsicModuleMap();
 
 // Where plug-in classes are found when no built-in class has the name: the
 // plug-in host installs a finder that looks through its plug-in classes and

@@ -37,13 +37,13 @@ void AppendItem(T*& head, T* item) {
 void CommonObject::SetRowFlags(uint32_t flags) {
   consoleSafe = (flags & kRowConsoleSafe) ? 1 : 0;
   consoleOnly = ((flags & kRowConsoleOnly) && (flags & kRowConsoleSafe)) ? 1 : 0;
-  thirdFlag = (flags & kRowThirdFlag) ? 1 : 0;
+  thirdFlag = (flags & kRowThirdFlagByte) ? 1 : 0;
 }
 
 uint32_t UserFlagsFromRow(uint32_t flags, bool property) {
   uint32_t user = 0;
-  if (flags & (kRowPrivate | kRowPrivateToo)) user |= kUserPrivate | kUserProtected;
-  if (property && (flags & kRowPropertyFlag10)) user |= kUserFlag10;
+  if (flags & (kRowPrivate | kRowPrivateHidden)) user |= kUserPrivate | kUserProtected;
+  if (property && (flags & kRowPluginProperty)) user |= kUserPluginProperty;
   return user;
 }
 

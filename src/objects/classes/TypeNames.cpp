@@ -1,5 +1,6 @@
 // Type names as declaration text writes them: a built-in type, an array of
-// one ("Double()"), a registered class or module.
+// one ("Double()", "Variant(,)" for two dimensions), a registered class or
+// module.
 #include <map>
 #include <string>
 
@@ -31,13 +32,18 @@ const void* ResolveNamedType(const std::string& name) {
 const void* ResolveIntrinsicType(const char* name) {
   if (!name || !*name) return nullptr;
   std::string text(name);
-  if (text.size() < 3 || text.compare(text.size() - 2, 2, "()") != 0)
+  // An array: the element's name, then "(" and one comma fewer than it has
+  // dimensions, then ")".
+  size_t open = text.find('(');
+  if (open == std::string::npos || open == 0 || text.back() != ')')
     return ResolveNamedType(text);
+  std::string commas = text.substr(open + 1, text.size() - open - 2);
+  if (commas.find_first_not_of(',') != std::string::npos) return nullptr;
   ArrayType*& array = ArrayTypes()[text];
   if (!array) {
-    const void* element = ResolveNamedType(text.substr(0, text.size() - 2));
+    const void* element = ResolveNamedType(text.substr(0, open));
     if (!element) return nullptr;
-    array = new ArrayType{kTypeArray, AsType(element), 1};
+    array = new ArrayType{kTypeArray, AsType(element), (int32_t)commas.size() + 1};
   }
   return array;
 }

@@ -39,4 +39,3 @@ void ReportWithDialog(int32_t dialogNumber, int16_t errorNumber, const char* sou
 void InstallFailureReporter() { SetFailureReporter(ReportWithDialog); }
 
 void SetFailurePresenter(FailurePresenter presenter) { gPresenter = presenter; }
-FailurePresenter GetFailurePresenter() { return gPresenter; }

@@ -14,4 +14,3 @@ enum FailureAnswer { kFailureContinue = 0, kFailureQuit = 1 };
 // null restores the dialog.
 typedef FailureAnswer (*FailurePresenter)(const char* text);
 void SetFailurePresenter(FailurePresenter presenter);
-FailurePresenter GetFailurePresenter();

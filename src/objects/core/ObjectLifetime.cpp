@@ -6,6 +6,7 @@
 
 #include "objects/core/RuntimeObject.h"
 #include "objects/core/RuntimeExceptionRaise.h"
+#include "objects/core/WeakReferences.h"
 #include "support/report/FailureReport.h"
 #include "support/memory/Memory.h"
 #include "support/memory/MemoryPools.h"
@@ -105,6 +106,7 @@ inline void RemoveFromLiveList(RuntimeObject* o) {
 // Finalizers, the destroyed hook, the private handler table, the live list
 // and the memory: the end of every object.
 inline void FreeObject(RuntimeObject* o) {
+  RuntimeWeakObjectEnds(o);
   RuntimeClass* cls = o->runtimeClass;
   for (RuntimeClass* c = cls; c; c = c->superClass)
     if (c->finalizer) c->finalizer(o);
@@ -127,6 +129,9 @@ __attribute__((noinline)) void DestroyWithRoutines(RuntimeObject* o) {
   // finalizer runs while an outer destructor is still at work.
   bool outermost = !gDestroyInProgress;
   gDestroyInProgress = true;
+  // Weak slots let go as the end begins: no one reaches the object through
+  // them while its destructors run or it waits to be freed.
+  RuntimeWeakObjectEnds(o);
   for (RuntimeClass* c = o->runtimeClass; c; c = c->superClass)
     if (c->destructor) c->destructor(o);
   if (!outermost) {
@@ -211,7 +216,7 @@ __attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) {
   // Most objects have neither destructors nor finalizers, and most die
   // outside any other destruction: one walk up the classes finds that, and
   // the memory goes back at once.
-  if (!gDestroyInProgress && !gDestroyedHook) {
+  if (!gDestroyInProgress && !gDestroyedHook && !gRuntimeWeaklyNamedObjects) {
     RuntimeClass* cls = o->runtimeClass;
     bool plain = !cls || (cls == gLastMadeClass
                               ? gLastMadeAncestorsEndPlainly && !cls->destructor && !cls->finalizer

@@ -11,8 +11,8 @@ enum : uint32_t {
   kGui = kRowNoFlags,
   kAny = kRowConsoleSafe,
   kConsole = kRowConsoleOnly | kRowConsoleSafe,
-  kOtherPlatform = kRowFlag0x8000Carried,
-  kOtherPlatformAny = kRowFlag0x8000Carried | kRowConsoleSafe,
+  kOtherPlatform = kRowOtherPlatform,
+  kOtherPlatformAny = kRowOtherPlatform | kRowConsoleSafe,
 };
 
 constexpr IntrinsicFunctionSpec Fn(const char* name, const char* result, const char* parameters,

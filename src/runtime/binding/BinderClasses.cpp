@@ -37,18 +37,22 @@ constexpr DefinitionGetter kBinder[] = {BindingInterfaceDefinition};
 constexpr ClassSpec kEnablingBinderClass =
     ClassSpec("enablingBinder", EnablingBinderClassDefinition, sizeof(BinderObject))
         .Methods(kEnablingMethods)
+        .Finalizer(QN_ROUTINE(BinderFinalizer))
         .Interfaces(kReloadingBinder);
 constexpr ClassSpec kActionBinderClass =
     ClassSpec("actionBinder", ActionBinderClassDefinition, sizeof(BinderObject))
         .Methods(kActionMethods)
+        .Finalizer(QN_ROUTINE(BinderFinalizer))
         .Interfaces(kBinder);
 constexpr ClassSpec kStringBinderClass =
     ClassSpec("stringBinder", StringBinderClassDefinition, sizeof(BinderObject))
         .Methods(kStringMethods)
+        .Finalizer(QN_ROUTINE(BinderFinalizer))
         .Interfaces(kStringBinderInterfaces);
 constexpr ClassSpec kListBinderClass =
     ClassSpec("listBinder", ListBinderClassDefinition, sizeof(BinderObject))
         .Methods(kListMethods)
+        .Finalizer(QN_ROUTINE(BinderFinalizer))
         .Interfaces(kBinder);
 
 ObjectDefinition* EnablingBinderClassDefinition() { return DefinitionOf<kEnablingBinderClass>(); }

@@ -2,6 +2,7 @@
 #include "runtime/binding/Binders.h"
 
 #include "objects/core/ObjectRef.h"
+#include "objects/core/WeakReferences.h"
 #include "runtime/binding/BindingInterfaces.h"
 #include "runtime/binding/InterfaceCall.h"
 #include "support/records/Hook.h"
@@ -35,9 +36,11 @@ void Bind(RuntimeObject* binder, RuntimeObject* source, RuntimeObject* dest,
   if (!binder) return;
   ObjectRef hold(binder);
   BinderObject* b = Binder(binder);
+  // A source freed since the last bind is already gone from the binder
+  // (and took its receiver list, and the binder with it, along).
   if (RuntimeObject* old = b->source) CallDataNotifier(old, "removeDataNotificationReceiver", binder);
-  b->source = source;
-  b->dest = dest;
+  RuntimeWeakSet(&b->source, source);
+  RuntimeWeakSet(&b->dest, dest);
   if (source) CallDataNotifier(source, "addDataNotificationReceiver", binder);
   reload(binder);
 }
@@ -49,6 +52,11 @@ void RegisterBindingControlHooks(const BindingControlHooks& hooks) { gControls.F
 void SetDataSourceTaker(DataSourceTaker taker) { gDataSourceTaker.Set(taker); }
 
 extern "C" {
+
+void BinderFinalizer(RuntimeObject* binder) {
+  RuntimeWeakSet(&Binder(binder)->source, nullptr);
+  RuntimeWeakSet(&Binder(binder)->dest, nullptr);
+}
 
 void enablingBinderBind(RuntimeObject* binder, RuntimeObject* source, RuntimeObject* dest) {
   Bind(binder, source, dest, enablingBinderReload);

@@ -7,7 +7,9 @@
 //
 // A binder keeps source and dest without holding them: the source's
 // receiver list holds the binder, and a hold back would keep both alive
-// for good.
+// for good. Both are weak references (objects/core/WeakReferences.h): an
+// object freed while bound is simply gone from the binding (nil), never
+// called again.
 #pragma once
 #include <stdint.h>
 
@@ -17,8 +19,8 @@
 
 struct BinderObject {
   RuntimeObject header;
-  RuntimeObject* source;  // not locked
-  RuntimeObject* dest;    // not locked
+  RuntimeObject* source;  // weak: nil once the object is freed
+  RuntimeObject* dest;    // weak: nil once the object is freed
 };
 QN_ASSERT_OFFSET(BinderObject, source, 24);
 QN_ASSERT_OFFSET(BinderObject, dest, 28);
@@ -52,6 +54,8 @@ extern const ClassSpecList kBindingClasses;
 void BindingRegisterClasses();
 
 extern "C" {
+// Every binder class's finalizer: the binder's weak slots let go.
+void BinderFinalizer(RuntimeObject* binder);
 void enablingBinderBind(RuntimeObject* binder, RuntimeObject* source, RuntimeObject* dest);
 void enablingBinderReload(RuntimeObject* binder);
 void stringBinderBind(RuntimeObject* binder, RuntimeObject* source, RuntimeObject* dest);

@@ -281,7 +281,6 @@ const ImageSpace& GetImageSpace() { return gSpace; }
 uint8_t* GetImageCodeBase() { return gSpace.code; }
 uint8_t* GetImageDataBase() { return gSpace.data; }
 uint32_t GetImageCodeSize() { return gSpace.codeSize; }
-uint32_t GetImageDataSize() { return gSpace.dataSize; }
 
 void LinkApplicationCode(const uint8_t* importBlock, int32_t size) {
   if (!importBlock || size <= 0) return;

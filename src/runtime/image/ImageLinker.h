@@ -26,7 +26,6 @@ const ImageSpace& GetImageSpace();
 uint8_t* GetImageCodeBase();
 uint8_t* GetImageDataBase();
 uint32_t GetImageCodeSize();
-uint32_t GetImageDataSize();
 
 // Applies every link record of the import block, in block order. A record
 // that cannot be applied (unknown name, missing library, a site outside the

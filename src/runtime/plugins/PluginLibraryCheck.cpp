@@ -1,5 +1,8 @@
 #include "runtime/plugins/PluginLibraryCheck.h"
 
+#include "runtime/plugins/PluginLibraryDynamic.h"
+#include "runtime/plugins/PluginLibrarySections.h"
+
 #include <elf.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -8,10 +11,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr uint32_t kPage = 4096;
+// Far above any plug-in; the whole file is read to be checked.
+constexpr uint64_t kLargestLibrary = 1ull << 30;
 
 bool ReadAt(int fd, void* into, size_t n, off_t at) {
   uint8_t* p = static_cast<uint8_t*>(into);
@@ -43,16 +51,23 @@ const char* CheckHeader(const Elf32_Ehdr& h, uint64_t fileSize) {
   return nullptr;
 }
 
-bool InsideLoaded(const Elf32_Phdr& dynamic, const std::vector<Elf32_Phdr>& table) {
-  for (const Elf32_Phdr& p : table)
-    if (p.p_type == PT_LOAD && dynamic.p_vaddr >= p.p_vaddr &&
-        (uint64_t)dynamic.p_vaddr + dynamic.p_filesz <= (uint64_t)p.p_vaddr + p.p_filesz)
+// Whether a segment the loader (or, later, the unwinder and
+// dl_iterate_phdr) reads at its address holds there the bytes its file
+// offset names: inside one loaded segment, mapped from the same place.
+bool MappedAsLoaded(const Elf32_Phdr& segment, const std::vector<Elf32_Phdr>& table) {
+  for (const Elf32_Phdr& p : table) {
+    if (p.p_type != PT_LOAD || segment.p_vaddr < p.p_vaddr) continue;
+    uint64_t within = segment.p_vaddr - p.p_vaddr;
+    if (within + segment.p_filesz <= p.p_filesz && (uint64_t)p.p_offset + within == segment.p_offset)
       return true;
+  }
   return false;
 }
 
-const char* CheckSegments(const std::vector<Elf32_Phdr>& table, uint64_t fileSize) {
+const char* CheckSegments(const Elf32_Ehdr& header, const std::vector<Elf32_Phdr>& table,
+                          uint64_t fileSize) {
   int loads = 0;
+  uint64_t loadedEnd = 0;
   for (const Elf32_Phdr& p : table) {
     if (p.p_type == PT_NULL) continue;
     if (!InFile(p.p_offset, p.p_filesz, fileSize))
@@ -63,51 +78,31 @@ const char* CheckSegments(const std::vector<Elf32_Phdr>& table, uint64_t fileSiz
       if (p.p_align > 1 && ((p.p_align & (p.p_align - 1)) != 0 ||
                             (p.p_vaddr - p.p_offset) % p.p_align != 0))
         return "has a misaligned segment";
+      // The loader reserves the span from the first segment to the end of
+      // the last and maps each in turn into it: in address order, and no
+      // page of one under another, or a segment lands outside the span or
+      // over bytes the loader reads from the one below.
+      uint64_t start = p.p_vaddr & ~(uint64_t)(kPage - 1);
+      uint64_t end = (uint64_t)p.p_vaddr + p.p_memsz;
+      if ((loads > 1 && start < loadedEnd) || end > UINT32_MAX)
+        return "has overlapping or unordered segments";
+      loadedEnd = (end + kPage - 1) & ~(uint64_t)(kPage - 1);
     }
-    // The loader reads the dynamic section where the segments put it.
-    if (p.p_type == PT_DYNAMIC && !InsideLoaded(p, table))
-      return "has a dynamic section outside its loaded segments";
+    // Every other segment describes bytes of the loaded ones, as long in
+    // memory as in the file (the loader walks notes to their size in
+    // memory); thread-local data alone has zeros after its bytes.
+    if (p.p_type != PT_LOAD && p.p_type != PT_GNU_STACK && (p.p_filesz || p.p_memsz) &&
+        (!MappedAsLoaded(p, table) ||
+         (p.p_type == PT_TLS ? p.p_memsz < p.p_filesz : p.p_memsz != p.p_filesz)))
+      return "has a segment outside its loaded segments";
   }
-  return loads ? nullptr : "has no loadable segment";
-}
-
-// Where a loaded address lies in the file; false outside every segment.
-bool FileOffsetOf(uint32_t address, const std::vector<Elf32_Phdr>& table, uint64_t* offset) {
+  if (!loads) return "has no loadable segment";
+  // The loader takes the program headers where PT_PHDR says they are.
   for (const Elf32_Phdr& p : table)
-    if (p.p_type == PT_LOAD && address >= p.p_vaddr && address - p.p_vaddr < p.p_filesz) {
-      *offset = (uint64_t)p.p_offset + (address - p.p_vaddr);
-      return true;
-    }
-  return false;
-}
-
-// The libraries the dynamic section names as needed (what cannot be read
-// is left out: the loader has the last word on it).
-std::vector<std::string> NeededLibraries(int fd, const std::vector<Elf32_Phdr>& table,
-                                         uint64_t fileSize) {
-  constexpr uint32_t kMostEntries = 4096, kMostText = 1 << 20;
-  std::vector<std::string> needed;
-  for (const Elf32_Phdr& p : table) {
-    if (p.p_type != PT_DYNAMIC) continue;
-    std::vector<Elf32_Dyn> entries(std::min<uint32_t>(p.p_filesz / sizeof(Elf32_Dyn), kMostEntries));
-    if (!ReadAt(fd, entries.data(), entries.size() * sizeof(Elf32_Dyn), p.p_offset)) break;
-    uint32_t strtab = 0, strsz = 0;
-    std::vector<uint32_t> names;
-    for (const Elf32_Dyn& d : entries) {
-      if (d.d_tag == DT_NULL) break;
-      if (d.d_tag == DT_STRTAB) strtab = d.d_un.d_ptr;
-      if (d.d_tag == DT_STRSZ) strsz = d.d_un.d_val;
-      if (d.d_tag == DT_NEEDED) names.push_back(d.d_un.d_val);
-    }
-    uint64_t at;
-    if (names.empty() || !FileOffsetOf(strtab, table, &at)) break;
-    std::string text(std::min<uint32_t>(strsz, kMostText), '\0');
-    if (!InFile(at, text.size(), fileSize) || !ReadAt(fd, &text[0], text.size(), at)) break;
-    for (uint32_t name : names)
-      if (name < text.size()) needed.emplace_back(text.c_str() + name);
-    break;
-  }
-  return needed;
+    if (p.p_type == PT_PHDR &&
+        (p.p_offset != header.e_phoff || p.p_filesz != table.size() * sizeof(Elf32_Phdr)))
+      return "has a damaged program-header table";
+  return nullptr;
 }
 
 }  // namespace
@@ -121,20 +116,33 @@ bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* r
   }
   const char* problem = nullptr;
   struct stat info;
-  Elf32_Ehdr header;
+  std::vector<uint8_t> file;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     problem = "is not a regular file";
-  } else if (!ReadAt(fd, &header, sizeof header, 0)) {
+  } else if ((uint64_t)info.st_size < sizeof(Elf32_Ehdr)) {
     problem = "is too short to be a library";
-  } else if (!(problem = CheckHeader(header, (uint64_t)info.st_size))) {
-    std::vector<Elf32_Phdr> table(header.e_phnum);
-    if (!ReadAt(fd, table.data(), table.size() * sizeof(Elf32_Phdr), header.e_phoff))
-      problem = "cannot be read";
-    else
-      problem = CheckSegments(table, (uint64_t)info.st_size);
-    if (!problem && needed) *needed = NeededLibraries(fd, table, (uint64_t)info.st_size);
+  } else if ((uint64_t)info.st_size > kLargestLibrary) {
+    problem = "is too large to be a plug-in library";
+  } else {
+    file.resize((size_t)info.st_size);
+    if (!ReadAt(fd, file.data(), file.size(), 0)) problem = "cannot be read";
   }
   close(fd);
+  if (!problem) {
+    Elf32_Ehdr header;
+    memcpy(&header, file.data(), sizeof header);
+    if (!(problem = CheckHeader(header, file.size()))) {
+      std::vector<Elf32_Phdr> table(header.e_phnum);
+      memcpy(table.data(), file.data() + header.e_phoff, table.size() * sizeof(Elf32_Phdr));
+      if (!(problem = CheckSegments(header, table, file.size()))) {
+        std::vector<std::string> names;
+        std::map<int32_t, uint32_t> dynamic;
+        if (!(problem = CheckPluginDynamicSection(file, table, &names, &dynamic)))
+          problem = CheckPluginSections(file, header, table, dynamic);
+        if (!problem && needed) *needed = std::move(names);
+      }
+    }
+  }
   if (!problem) return true;
   *reason = shownAs + string(" ") + string(problem) + string(".");
   return false;

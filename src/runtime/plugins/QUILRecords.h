@@ -201,8 +201,8 @@ struct QUILcontrolBehaviour {
   void (*stateChanged)(void* ctl, int32_t what);
   void (*action)(void* ctl, int32_t value);
   void* (*controlHandle)(void* ctl);
-  unsigned char (*designatedEvent)(void* ctl, int32_t a, int32_t b, int32_t c);
-  void (*parentNotice)(void* ctl);
+  unsigned char (*mouseWheel)(void* ctl, int32_t a, int32_t b, int32_t c);
+  void (*enableMenuItems)(void* ctl);
   int32_t (*parentQuery)(void* ctl, int32_t value);
 };
 
@@ -381,8 +381,8 @@ QN_ASSERT_OFFSET(QUILcontrolBehaviour, mouseMove, 72);
 QN_ASSERT_OFFSET(QUILcontrolBehaviour, stateChanged, 76);
 QN_ASSERT_OFFSET(QUILcontrolBehaviour, action, 80);
 QN_ASSERT_OFFSET(QUILcontrolBehaviour, controlHandle, 84);
-QN_ASSERT_OFFSET(QUILcontrolBehaviour, designatedEvent, 88);
-QN_ASSERT_OFFSET(QUILcontrolBehaviour, parentNotice, 92);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, mouseWheel, 88);
+QN_ASSERT_OFFSET(QUILcontrolBehaviour, enableMenuItems, 92);
 QN_ASSERT_OFFSET(QUILcontrolBehaviour, parentQuery, 96);
 QN_ASSERT_SIZE(QUILcontrol, 92);
 QN_ASSERT_OFFSET(QUILcontrol, version, 0);

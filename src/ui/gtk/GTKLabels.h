@@ -11,5 +11,15 @@ void GTKSetPaneFont(GtkWidget* widget, const FontSpec& font);
 // lone "&" at the end gives "_", and "_" becomes a literal "__". UTF-8.
 string GTKMnemonicText(const string& caption);
 void GTKSetLabelTextWithMnemonic(GtkWidget* label, const string& text, const FontSpec* font);
+// The part of a text that a label of width x height pixels can show in its
+// font (TextShownPart, with as many characters a line as its narrowest
+// glyph allows and as many lines as its line height allows, and a few to
+// spare): a label handed that lays out and draws what shows, however long
+// the text, while its control keeps the whole.
+string GTKLabelShownText(GtkWidget* label, const string& text, int32_t width, int32_t height,
+                         bool wraps);
+// GTKSetLabelTextWithMnemonic with the part of the text that shows.
+void GTKSetLabelShownText(GtkWidget* label, const string& text, const FontSpec* font,
+                          int32_t width, int32_t height, bool wraps);
 // Underlines every character of a GtkLabel (others are left alone).
 void GTKUnderlineLabel(GtkWidget* widget);

@@ -13,7 +13,7 @@ constexpr PropertySpec Key(const char* name, Routine getter, int32_t mask,
                            bool otherPlatforms = false) {
   return Property(name, gBooleanType, getter)
       .Parameter(mask)
-      .Flags(otherPlatforms ? kRowFlag0x8000Carried | kRowConsoleSafe : kRowConsoleSafe);
+      .Flags(otherPlatforms ? kRowOtherPlatform | kRowConsoleSafe : kRowConsoleSafe);
 }
 
 constexpr PropertySpec kProperties[] = {

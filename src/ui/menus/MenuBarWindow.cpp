@@ -5,6 +5,8 @@
 
 #include "objects/core/ObjectRef.h"
 #include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneCall.h"
+#include "ui/subpane/PaneRef.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/XMenuGTK.h"
 #include "ui/menus/MenuEnabling.h"
@@ -17,11 +19,19 @@ namespace {
 // The bar's height when GTK has not measured it yet.
 constexpr int32_t kMenuBarSpace = 26;
 
+// The bar can outlive its window (GTK may hold it while it handles the
+// click that chose Quit): the handler knows the window through a PaneRef,
+// which becomes null when the window goes, and runs the enabling pass (the
+// application's EnableMenuItems handlers) under the window's guard.
 gboolean OnBarPress(GtkWidget*, GdkEventButton*, gpointer data) {
-  WindowPane* window = static_cast<WindowPane*>(data);
-  RuntimeUpdateMenuItems(window->IsModal(), window);
+  WindowPane* window = static_cast<WindowPane*>(static_cast<PaneRef*>(data)->Get());
+  if (!window || window->Closing()) return FALSE;
+  bool modal = window->IsModal();
+  PaneCallApplication(window, [&] { RuntimeUpdateMenuItems(modal, window); });
   return FALSE;
 }
+
+void ForgetBarWindow(gpointer data, GClosure*) { delete static_cast<PaneRef*>(data); }
 
 void ResizeToCurrent(WindowPane* view, int32_t extraHeight) {
   const QN::Rect& r = view->ContentBounds();
@@ -68,7 +78,8 @@ void WindowInstallMenuBar(RuntimeObject* window) {
   gtk_box_pack_start(GTK_BOX(box), widget, FALSE, FALSE, 0);
   gtk_box_reorder_child(GTK_BOX(box), widget, 0);
   gtk_widget_show(widget);
-  g_signal_connect(widget, "button-press-event", G_CALLBACK(OnBarPress), view);
+  g_signal_connect_data(widget, "button-press-event", G_CALLBACK(OnBarPress), new PaneRef(view),
+                        ForgetBarWindow, GConnectFlags(0));
   GtkWidget* top = view->TopLevel();
   if (top && GTK_WIDGET_VISIBLE(top) && !old) {
     if (view->MenuBarSpaceAdded()) {

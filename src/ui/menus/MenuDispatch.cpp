@@ -18,6 +18,8 @@
 #include "ui/windows/WindowObject.h"
 #include "support/records/Hook.h"
 #include "ui/subpane/WindowPane.h"
+#include "ui/subpane/PaneCall.h"
+#include "ui/subpane/PaneRef.h"
 
 namespace {
 
@@ -87,6 +89,9 @@ bool MenuDispatchItem(RuntimeObject* item, WindowPane* window) {
   ObjectRef holdItem(item);
   if (!window) window = WindowListFront();
   LoopView* focus = RuntimeGetFocusView();
+  // A handler may close the focused pane: it is known through a PaneRef
+  // afterwards, not by an address that a new pane may have taken.
+  PaneRef focusPane(dynamic_cast<SubPane*>(focus));
   string name = element->name;
   int32_t index = element->index;
   bool handled = false;
@@ -102,8 +107,10 @@ bool MenuDispatchItem(RuntimeObject* item, WindowPane* window) {
     }
   }
   if (!handled) handled = MenuItemActionEvent.Raise(item);
-  if (!handled && focus && focus == RuntimeGetFocusView())
-    if (SubPane* pane = dynamic_cast<SubPane*>(focus)) handled = pane->HandleMenuCommand(item);
+  if (!handled && focusPane && focusPane.Get() == RuntimeGetFocusView()) {
+    SubPane* pane = focusPane.Get();
+    PaneCallApplication(pane, [&] { handled = pane->HandleMenuCommand(item); });
+  }
   if (handled) enableMenuItems();
   return handled;
 }

@@ -10,6 +10,8 @@
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowChain.h"
 #include "ui/windows/WindowControlLink.h"
+#include "ui/subpane/PaneCall.h"
+#include "ui/subpane/PaneRef.h"
 #include "ui/subpane/WindowList.h"
 #include "ui/windows/WindowObject.h"
 
@@ -26,14 +28,23 @@ extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
                                   : app ? ApplicationFields(app)->menuBar : nullptr;
   ObjectRef holdBar(menuBar);
   if (menuBar) EnableMenuBar(menuBar, object, skipDefault);
-  if (SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView())) focus->EnableMenuItems();
-  if (object && WindowFields(object)->controls) {
+  // The focused pane takes part only while it lives in the window served (a
+  // closing pane, or one of another window, has no say in this menu bar).
+  // Each handler may close its control or the window: the window is known
+  // through a PaneRef, and the pass over its controls ends when it goes.
+  PaneRef windowAlive(window);
+  auto gone = [&] { return window && (!windowAlive || windowAlive->Closing()); };
+  SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
+  if (focus && !focus->Closing() && (!window || SubPane::GetOwnerWindow(focus) == window))
+    PaneCallApplication(focus, [&] { focus->EnableMenuItems(); });
+  if (object && !gone() && WindowFields(object)->controls) {
     std::vector<ObjectRef> controls;
     for (auto& entry : *WindowFields(object)->controls)
       if (WindowControls().isControl(entry.second)) controls.emplace_back(entry.second);
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    for (auto it = controls.rbegin(); it != controls.rend() && !gone(); ++it) {
       SubPane* pane = WindowControls().pane(it->Get());
-      if (pane && pane->Enabled() && pane->Shown()) pane->EnableMenuItems();
+      if (pane && pane->Enabled() && pane->Shown())
+        PaneCallApplication(pane, [&] { pane->EnableMenuItems(); });
     }
   }
   if (!skipDefault && app) AppEnableMenuItemsEvent.Raise(app);

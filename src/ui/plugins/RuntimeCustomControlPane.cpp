@@ -244,10 +244,10 @@ bool RuntimeCustomControlPane::PaneExtraNotice() {
   return true;
 }
 
-void RuntimeCustomControlPane::ParentChainNotice() {
+bool RuntimeCustomControlPane::EnableMenuItems() {
   const QUILcontrolBehaviour* b = Behaviour();
-  if (b && b->parentNotice && mOwner && !Closing()) b->parentNotice(mOwner);
-  SubPane::ParentChainNotice();
+  if (b && b->enableMenuItems && mOwner && !Closing()) b->enableMenuItems(mOwner);
+  return SubPane::EnableMenuItems();
 }
 
 int32_t RuntimeCustomControlPane::ParentChainQuery(int32_t value) {
@@ -256,11 +256,11 @@ int32_t RuntimeCustomControlPane::ParentChainQuery(int32_t value) {
   return mOwner && !Closing() ? b->parentQuery(mOwner, value) : 0;
 }
 
-bool RuntimeCustomControlPane::DesignatedPaneEvent(int32_t a, int32_t b, int32_t c) {
+bool RuntimeCustomControlPane::MouseWheel(int32_t a, int32_t b, int32_t c) {
   const QUILcontrolBehaviour* behaviour = Behaviour();
-  if (!behaviour || !behaviour->designatedEvent) return false;
+  if (!behaviour || !behaviour->mouseWheel) return false;
   bool handled = false;
-  switch (Bracket(this, [&](RuntimeObject* ctl) { handled = behaviour->designatedEvent(ctl, a, b, c); })) {
+  switch (Bracket(this, [&](RuntimeObject* ctl) { handled = behaviour->mouseWheel(ctl, a, b, c); })) {
     case PaneCallResult::kRefused: return false;
     case PaneCallResult::kDied: return true;
     case PaneCallResult::kAlive: break;

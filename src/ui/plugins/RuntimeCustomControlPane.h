@@ -50,9 +50,13 @@ class RuntimeCustomControlPane : public SubPane {
   // with or without it. Every other code goes on to SubPane.
   int32_t ChangeState(int32_t code) override;
   bool PaneExtraNotice() override;
-  void ParentChainNotice() override;
+  // The menu-enabling pass: the control's notice slot, then up the chain
+  // as for any pane.
+  bool EnableMenuItems() override;
   int32_t ParentChainQuery(int32_t value) override;
-  bool DesignatedPaneEvent(int32_t a, int32_t b, int32_t c) override;
+  // The wheel over the control: its event slot with (x, y, delta) in window
+  // coordinates, bracketed; false without the slot.
+  bool MouseWheel(int32_t x, int32_t y, int32_t delta) override;
 
   RuntimeObject* Owner() const { return mOwner; }
   // The control is going away: the pane no longer calls it.

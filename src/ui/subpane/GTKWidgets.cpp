@@ -130,3 +130,36 @@ bool PaneIsMouseDown(SubPane* pane) {
 void PaneMouseLocation(SubPane* pane, QN::Point* out) {
   *out = WindowGetMouseLocation(SubPane::GetOwnerWindow(pane));
 }
+
+namespace {
+
+bool InEmission(GtkWidget* widget);
+
+void FindEmission(GtkWidget* child, gpointer found) {
+  if (!*static_cast<bool*>(found) && InEmission(child)) *static_cast<bool*>(found) = true;
+}
+
+bool InEmission(GtkWidget* widget) {
+  if (g_signal_get_invocation_hint(widget)) return true;
+  bool found = false;
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), FindEmission, &found);
+  return found;
+}
+
+gboolean DestroyLater(gpointer widget) {
+  gtk_widget_destroy(GTK_WIDGET(widget));
+  g_object_unref(widget);
+  return FALSE;
+}
+
+}  // namespace
+
+void GTKDestroyPaneWidget(GtkWidget* widget) {
+  if (!InEmission(widget)) {
+    gtk_widget_destroy(widget);
+    return;
+  }
+  g_object_ref(widget);
+  gtk_widget_hide(widget);
+  g_idle_add_full(G_PRIORITY_HIGH_IDLE, DestroyLater, widget, nullptr);
+}

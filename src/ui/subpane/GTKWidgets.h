@@ -26,3 +26,10 @@ void GTKMovePaneWidget(SubPane* pane);
 // The mapping of window-content rectangles to a pane's GDK window that
 // drawing ports use (registered with the pane layer at start-up).
 void SubPaneMapRectToGdk(Pane* pane, QN::Rect* rect, bool clip);
+// Destroys a closed pane's widget. When GTK is still inside a signal
+// emission of the widget or of one within it (a handler the emission
+// reached closed the pane), the widget is hidden at once and destroyed
+// once the emission has returned: GTK's code after the handler goes on
+// using it, and it must keep its GDK windows until then (taking it out of
+// its container would unrealize it as surely as destroying it).
+void GTKDestroyPaneWidget(GtkWidget* widget);

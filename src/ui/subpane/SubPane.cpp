@@ -11,6 +11,7 @@
 #include "pane/PaneDelegate.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/report/FailureReport.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/subpane/WindowPane.h"
@@ -74,7 +75,7 @@ SubPane::~SubPane() {
   mTooltips.Reset();
   if (mWidget) {
     PaneDisconnectSignals(mWidget.Get(), this);
-    gtk_widget_destroy(mWidget.Get());
+    GTKDestroyPaneWidget(mWidget.Get());
   }
   mWidget.Reset();
 }
@@ -207,18 +208,9 @@ void SubPane::Broadcast(int32_t value) {
     if (HasDescendant(child, false)) child->Broadcast(value);
 }
 
-void SubPane::ParentChainNotice() {
-  if (SubPane* parent = GetParent()) parent->ParentChainNotice();
-}
-
 int32_t SubPane::ParentChainQuery(int32_t value) {
   SubPane* parent = GetParent();
   return parent ? parent->ParentChainQuery(value) : 0;
-}
-
-bool SubPane::DesignatedPaneEvent(int32_t a, int32_t b, int32_t c) {
-  SubPane* parent = GetParent();
-  return parent && parent->DesignatedPaneEvent(a, b, c);
 }
 
 bool SubPane::ForEachLeaf(bool (*callback)(SubPane*, void*), void* data) {

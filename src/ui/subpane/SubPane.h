@@ -102,15 +102,16 @@ class SubPane : public Pane {
   bool InTabPanel();
   virtual void Broadcast(int32_t value);
   virtual bool ForEachLeaf(bool (*callback)(SubPane* pane, void* data), void* data);
-  // A notice or a question a pane passes up its parent chain, and an event
-  // of three values for the pane the hierarchy designates: the base passes
-  // each to the parent (nothing, 0 and false at the top). Panes that serve
-  // them (the plug-in control's) override these.
-  virtual void ParentChainNotice();
+  // A question a pane passes up its parent chain: the base asks the parent
+  // (0 at the top). Nothing in the window layer asks it; panes that serve
+  // it (the plug-in control's) override it.
   virtual int32_t ParentChainQuery(int32_t value);
-  virtual bool DesignatedPaneEvent(int32_t a, int32_t b, int32_t c);
   // An extra notice the pane may serve; false when it does not.
   virtual bool PaneExtraNotice() { return false; }
+  // A spare yes/no question of the protocol, kept for panes made for other
+  // hosts: nothing here asks it. A plain pane answers yes; a tab panel and
+  // an OLE container, which stand in for widgets of their own, answer no.
+  virtual bool SpareQueryD() { return true; }
 
   // State
   virtual void Activate();

@@ -14,6 +14,7 @@
 #include "runtime/loop/MainLoop.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/report/FailureReport.h"
+#include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/WindowList.h"
 
@@ -136,7 +137,7 @@ WindowPane::~WindowPane() {
   // own reference; the window pane's goes with it.
   if (mTopLevel) {
     PaneDisconnectSignals(mTopLevel.Get(), this);
-    gtk_widget_destroy(mTopLevel.Get());
+    GTKDestroyPaneWidget(mTopLevel.Get());
   }
   mTopLevel.Reset();
   mContentBox = nullptr;
@@ -369,7 +370,16 @@ bool WindowPane::KeyDownToParent(int32_t character, int32_t modifiers, int32_t k
 }
 
 void WindowPane::Close() {
+  // The keyboard focus leaves with the window, whichever of its panes held
+  // it: a closed window's pane may live on until its last event returns,
+  // and nothing may reach it through the focus meanwhile.
+  // Hiding an active window takes the focus away as deactivation always
+  // has (its LostFocus included); a pane that still holds it afterwards
+  // (the window was not active) is forgotten without an event, since the
+  // window is going.
   Hide();
+  SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
+  if (focus && focus != this && GetOwnerWindow(focus) == this) RuntimeForgetView(focus);
   ContainerPane::Close();
 }
 

@@ -10,13 +10,13 @@ constexpr PropertySpec Position(const char* name, int32_t which) {
   return Property(name, gIntegerType, QN_ROUTINE(MDIWindowPosGetter),
                   QN_ROUTINE(MDIWindowPosSetter))
       .Parameter(which)
-      .Flags(kRowFlag0x1Carried);
+      .Flags(kRowRunTimeOnly);
 }
 
 constexpr PropertySpec Limit(const char* name, size_t offset) {
   return Property(name, gIntegerType, QN_ROUTINE(shortGetter), QN_ROUTINE(shortSetter))
       .Parameter((int32_t)offset)
-      .Flags(kRowFlag0x1Carried);
+      .Flags(kRowRunTimeOnly);
 }
 
 constexpr PropertySpec kProperties[] = {
@@ -32,7 +32,7 @@ constexpr PropertySpec kProperties[] = {
              QN_ROUTINE(MDIWindowTitleSetter)),
     Property("Visible", gBooleanType, QN_ROUTINE(MDIWindowVisibleGetter),
              QN_ROUTINE(MDIWindowVisibleSetter)),
-    Property("Handle", gIntegerType, QN_ROUTINE(MDIWindowHandleGetter)).Flags(kRowFlag0x1Carried),
+    Property("Handle", gIntegerType, QN_ROUTINE(MDIWindowHandleGetter)).Flags(kRowRunTimeOnly),
 };
 
 constexpr MethodSpec kMethods[] = {

@@ -130,7 +130,7 @@ void RuntimeViewWindow::MouseMove(int32_t x, int32_t y) {
   QN::Point p = {y, x};
   auto inside = [&](SubPane* pane) { return pane && pane->Shown() && QN::PtInRect(p, &pane->Bounds()); };
   const WindowControlLink& link = WindowControls();
-  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+  for (auto it = controls.rbegin(); it != controls.rend() && !ViewClosing(); ++it) {
     SubPane* pane = link.pane(it->Get());
     if (inside(pane) || !link.mouseInside(it->Get())) continue;
     if (pane) {

@@ -9,7 +9,7 @@
 namespace {
 
 // The older names of a property or method.
-constexpr uint32_t kHidden = kRowFlag0x8000Carried;
+constexpr uint32_t kHidden = kRowOtherPlatform;
 
 constexpr PropertySpec Pos(const char* name, int32_t which) {
   return Property(name, gIntegerType, QN_ROUTINE(windowPosGetter), QN_ROUTINE(windowPosSetter))
@@ -57,7 +57,7 @@ constexpr PropertySpec kProperties[] = {
              QN_ROUTINE(windowZoomIconSetter)),
     Property("Frame", gIntegerType, QN_ROUTINE(windowFrameGetter), QN_ROUTINE(windowFrameSetter)),
     FieldProperty("Composite", gBooleanType, offsetof(WindowObject, composite))
-        .Flags(kRowFlag0x2Carried),
+        .Flags(kRowCarriedOption),
     Property("LiveResize", gBooleanType, QN_ROUTINE(windowLiveResizeGetter),
              QN_ROUTINE(windowLiveResizeSetter)),
     Property("Backdrop", PictureClassDefinition, QN_ROUTINE(windowBackdropGetter),
@@ -84,7 +84,7 @@ constexpr PropertySpec kProperties[] = {
     ReadOnlyInteger("WinHWND", QN_ROUTINE(windowHWNDGetter)).Flags(kHidden),
     ReadOnlyInteger("Handle", QN_ROUTINE(WindowHandleGetter)),
     Property("DockItem", TypeRef::Named("DockItem"), QN_ROUTINE(WindowDockItemGetter))
-        .Flags(kRowFlag0x1Carried),
+        .Flags(kRowRunTimeOnly),
     Property("MenuBar", TypeRef::Named("MenuBar"), QN_ROUTINE(WindowMenuBarGetter),
              QN_ROUTINE(WindowMenuBarSetter)),
 };

@@ -6,6 +6,7 @@
 
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKKeys.h"
+#include "ui/subpane/PaneCall.h"
 #include "ui/subpane/WindowPane.h"
 
 namespace {
@@ -35,6 +36,14 @@ SubPane* TabTarget(WindowPane* window, SubPane* focus, bool backwards) {
   return at + 1 < n ? order[at + 1] : order[0];
 }
 
+// Return is the focused widget's own, not the default button's: a button
+// (a push button acts, a check box or radio button is clicked) and the
+// entry of an editable combo.
+bool TakesReturn(GtkWidget* widget) {
+  if (GTK_IS_BUTTON(widget)) return true;
+  return GTK_IS_COMBO(widget) && gtk_editable_get_editable(GTK_EDITABLE(GTK_COMBO(widget)->entry));
+}
+
 }  // namespace
 
 bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
@@ -53,15 +62,25 @@ bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
   char text[2] = {(char)character, 0};
   bool matched = false;
   if (MenuHandleShortcut(text, modifiers, window, &matched)) return true;
+  // The caller holds the window; a menu handler may still have closed it,
+  // or moved the focus.
+  if (window->Closing()) return true;
+  focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
   int32_t keyCode = keyval & 0xFF;
-  bool handled = false;
   if (focus && focus != window) {
-    if (focus->KeyDownWide(character, modifiers, keyCode)) return true;
-    GtkWidget* widget = focus->GetWidget();
+    bool handled = false;
+    PaneCallResult call = PaneCallApplication(
+        focus, [&] { handled = focus->KeyDownWide(character, modifiers, keyCode); });
+    if (call == PaneCallResult::kDied || handled || window->Closing()) return true;
+    GtkWidget* widget = call == PaneCallResult::kAlive ? focus->GetWidget() : nullptr;
     // An editable text widget handles its own keys.
     if (widget && (GTK_IS_TEXT_VIEW(widget) || GTK_IS_ENTRY(widget))) return matched;
+    if ((character == 13 || character == 3) && widget && TakesReturn(widget)) {
+      if (GTK_IS_BUTTON(widget) && GTK_WIDGET_IS_SENSITIVE(widget)) gtk_widget_activate(widget);
+      return true;
+    }
   }
-  if (!handled && window->KeyDownWide(character, modifiers, keyCode)) return true;
+  if (window->KeyDownWide(character, modifiers, keyCode) || window->Closing()) return true;
   if (character == 9 && !(modifiers & (kModifierControl | kModifierOption | kModifierCommand))) {
     SubPane* target = TabTarget(window, focus, (modifiers & kModifierShift) != 0);
     if (target && target != focus) {

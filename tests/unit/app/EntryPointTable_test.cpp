@@ -232,3 +232,17 @@ TEST(EntryPointTable, TheBuildRecordsTheRowsThatNeedTheGui) {
   EXPECT_TRUE(recorded("RuntimeRegisterAppObject"));
   EXPECT_FALSE(recorded("RuntimeInit"));
 }
+
+namespace {
+
+// Entry points that the list box's accessor table names without a property
+// row still link by name; internal steps of a control (a field's format
+// step, the combo box's half of the popup menu's CreatePane) and table
+// registrations that no plug-in service here offers do not.
+TEST(EntryPointTable, OnlyNamesThatCompiledCodeOrPlugInsCallHaveRows) {
+  EXPECT_NE(nullptr, FindRelocEntry("listAutoHideScrollbarSetter"));
+  for (const char* name : {"PluginRegisterDBTable", "EditFieldApplyFormat", "ComboBoxCreatePane"})
+    EXPECT_EQ(nullptr, FindRelocEntry(name)) << name;
+}
+
+}  // namespace

@@ -145,6 +145,37 @@ TEST_F(EditControlStyles, FontSizeAndColourAreTagsNamedByTheirValue) {
   EXPECT_EQ("ab{System,20,#16711680} cd{System,20,#0} ef{Monospace,20,#0}", Runs(pane));
 }
 
+// Colours, sizes and fonts used over and over: the tag table holds what
+// the text carries (and a little slack), not every value ever used, and
+// each part of the text keeps its own.
+TEST_F(EditControlStyles, TheTagTableHoldsTheStylesTheTextCarriesNotTheirHistory) {
+  EditControlGTK* pane = NewPane();
+  GtkTextTagTable* table = gtk_text_buffer_get_tag_table(pane->TextBuffer());
+  const gint fixed = gtk_text_tag_table_get_size(table);  // bold, italic, ...
+  pane->SetText(string(std::string(200, 'x').c_str()));
+  // 2,000 colours, each over a block of 10 of 20 blocks in turn.
+  for (uint32_t i = 0; i < 2000; ++i) pane->SetRangeColor((int32_t)(i % 20) * 10, 10, 0x10000 + i);
+  EXPECT_LE(gtk_text_tag_table_get_size(table) - fixed, 20);
+  for (uint32_t block = 0; block < 20; ++block)
+    EXPECT_EQ(0x10000 + 1980 + block, pane->GetRangeColor((int32_t)block * 10, 10)) << block;
+  // Sizes and fonts over the whole text, one after another.
+  for (int32_t i = 0; i < 300; ++i) {
+    pane->SetRangeSize(0, 200, 8 + i % 90);
+    pane->SetRangeFont(0, 200, string(("Face" + std::to_string(i)).c_str()));
+  }
+  EXPECT_LE(gtk_text_tag_table_get_size(table) - fixed, 22);
+  EXPECT_EQ("Face299", Bytes(pane->GetRangeFont(0, 200)));
+  EXPECT_EQ(8 + 299 % 90, pane->GetRangeSize(0, 200));
+  // Text replaced takes its tags' characters along: the tags it leaves
+  // behind go once the table has grown enough to look for them.
+  for (uint32_t i = 0; i < 2000; ++i) {
+    if (i % 100 == 0) pane->SetText(string(std::string(200, 'y').c_str()));
+    pane->SetRangeColor((int32_t)(i % 200), 1, 0x20000 + i);
+  }
+  EXPECT_LE(gtk_text_tag_table_get_size(table) - fixed, 2 * 100 + 64);
+  EXPECT_EQ(0x20000u + 1999, pane->GetRangeColor(199, 1));
+}
+
 TEST_F(EditControlStyles, RunsGoInWithTheirStylesAndComeOutAsCopies) {
   EditControlGTK* pane = NewPane();
   pane->SetText(string("abcdef"));

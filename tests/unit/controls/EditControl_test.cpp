@@ -164,6 +164,49 @@ TEST_F(EditControlTest, PasswordAndLengthLimitAreTheEntrysAndNothingOnTheTextVie
   EXPECT_EQ("visible text", Bytes(view->GetText(kEncodingUTF8)));
 }
 
+// GTK's entry holds 64 KB at most: a longer Text is read back whole (the
+// entry showing its start) until the user changes what the entry shows;
+// LimitText still cuts, as the application asked.
+TEST_F(EditControlTest, AOneLineFieldKeepsATextLongerThanTheEntryHolds) {
+  struct Case {
+    const char* name;
+    const char* piece;
+    int32_t times;
+  } cases[] = {
+      {"100,000 ASCII characters", "abcdefghij", 10000},
+      {"100,000 two-byte characters", "\xC3\xA9", 100000},
+      {"70,000 four-byte characters", "\xF0\x9F\x98\x80", 70000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditControlGTK* entry = NewPane(kOneLine);
+    std::string whole;
+    for (int32_t i = 0; i < c.times; ++i) whole += c.piece;
+    int32_t characters = (int32_t)g_utf8_strlen(whole.data(), (gssize)whole.size());
+    entry->SetText(UTF8(whole.c_str()));
+    EXPECT_LT(strlen(gtk_entry_get_text(GTK_ENTRY(entry->Entry()))), whole.size());
+    EXPECT_TRUE(whole == Bytes(entry->GetText(kEncodingUTF8)));  // (too long to print)
+    EXPECT_EQ(characters, entry->GetTextLength());
+    string utf16 = entry->GetText(kEncodingUTF16);
+    EXPECT_EQ(characters * (c.piece[0] == '\xF0' ? 4 : 2), utf16.Length());
+    // The user deletes the first character: what the field shows is the
+    // text now.
+    gtk_editable_delete_text(GTK_EDITABLE(entry->Entry()), 0, 1);
+    std::string shown = gtk_entry_get_text(GTK_ENTRY(entry->Entry()));
+    EXPECT_LT(shown.size(), whole.size());
+    EXPECT_TRUE(shown == Bytes(entry->GetText(kEncodingUTF8)));
+    EXPECT_EQ((int32_t)g_utf8_strlen(shown.data(), -1), entry->GetTextLength());
+    // A short text after a long one is itself.
+    entry->SetText(string("short"));
+    EXPECT_EQ("short", Bytes(entry->GetText(kEncodingUTF8)));
+  }
+  EditControlGTK* limited = NewPane(kOneLine);
+  limited->SetLimitText(5);
+  limited->SetText(UTF8(std::string(100000, 'z').c_str()));
+  EXPECT_EQ("zzzzz", Bytes(limited->GetText(kEncodingUTF8)));
+  EXPECT_EQ(5, limited->GetTextLength());
+}
+
 TEST_F(EditControlTest, LineQueriesCountFromTheLinesOfTheTextView) {
   EditControlGTK* pane = NewPane(kMultiLine);
   pane->SetText(string("ab\ncde\n\nf"));  // lines start at 0, 3, 7, 8; 9 characters

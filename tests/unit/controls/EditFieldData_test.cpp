@@ -9,6 +9,7 @@
 // The binding layer's probe objects, built into this binary too.
 #include "../runtime/BindingProbes.cpp"
 #include "controls/base/Control.h"
+#include "controls/editcontrol/EditControl.h"
 #include "controls/editfield/EditField.h"
 #include "controls/editfield/EditFieldData.h"
 #include "objects/classes/DefinitionQueries.h"
@@ -39,6 +40,31 @@ TEST(EditFieldData, RebindingLeavesTheOldSourceFirst) {
   RuntimeUnlockObject(a);
   RuntimeUnlockObject(b);
   ResetProbes();
+}
+
+// A one-line field cannot take more by typing than its entry holds: a
+// larger LimitText reads back as that capacity; a multiline field holds
+// any limit.
+TEST(EditFieldData, LimitTextReadsBackWhatTheFieldCanHold) {
+  RuntimeObject* field = DefinitionNewInstance(EditFieldClassDefinition());
+  const struct {
+    int32_t multiline, limit, read;
+  } kCases[] = {
+      {0, 100000, kOneLineFieldCapacity}, {0, kOneLineFieldCapacity, kOneLineFieldCapacity},
+      {0, 10, 10},         {0, 0, 0},
+      {1, 100000, 100000}, {1, 10, 10},
+  };
+  for (const auto& c : kCases) {
+    editMultiLineSetter(field, 0, c.multiline);
+    editLimitTextSetter(field, 0, c.limit);
+    EXPECT_EQ(editLimitTextGetter(field, 0), c.read) << c.multiline << " " << c.limit;
+  }
+  // The limit asked for is kept: the field made multiline holds it again.
+  editMultiLineSetter(field, 0, 0);
+  editLimitTextSetter(field, 0, 100000);
+  editMultiLineSetter(field, 0, 1);
+  EXPECT_EQ(editLimitTextGetter(field, 0), 100000);
+  RuntimeUnlockObject(field);
 }
 
 }  // namespace

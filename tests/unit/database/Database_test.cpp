@@ -341,7 +341,6 @@ TEST_F(DatabaseTest, PluginServices) {
   marked.flag = 9;
   PluginRegisterDBEngine(&marked);
   EXPECT_EQ(0, marked.flag);
-  EXPECT_EQ(0, PluginRegisterDBTable(&marked));
 }
 
 // A DBAS resource names an engine and its connection data; lengths that run

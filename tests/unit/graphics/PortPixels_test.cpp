@@ -6,6 +6,7 @@
 #include "GraphicsTestSupport.h"
 #include "graphics/port/GraphicsGTK.h"
 #include "graphics/port/GraphicsState.h"
+#include "graphics/shapes/ShapePlotter.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(PortPixels, PixelsAndOvalsAndClearing) {
 }
 
 TEST_F(PortPixels, RoundRectanglesFillAndOutlineInsideTheirRectangle) {
-  port->FillRoundRect(R(10, 10, 30, 50), 12, 12);
+  PlotRoundRect(port, R(10, 10, 30, 50), 12, 12, true);
   Box fill = Find(kBlack);
   EXPECT_EQ(fill.left, 10);
   EXPECT_EQ(fill.right, 49);
@@ -161,7 +162,7 @@ TEST_F(PortPixels, RoundRectanglesFillAndOutlineInsideTheirRectangle) {
   EXPECT_EQ(p.at(30, 10), kBlack);
   EXPECT_EQ(p.at(30, 20), kBlack);
   port->ClearRect(R(0, 0, 60, 60));
-  port->DrawRoundRect(R(10, 10, 30, 50), 12, 12);
+  PlotRoundRect(port, R(10, 10, 30, 50), 12, 12, false);
   Pixels outline(pane);
   EXPECT_EQ(outline.at(30, 10), kBlack);
   EXPECT_EQ(outline.at(30, 20), kWhite);

@@ -3,6 +3,7 @@
 // by a port whose characters are 5 pixels wide), and a port without a pane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,140 @@ TEST(PortState, CondensedTextIsCutBeforeAnEllipsis) {
   FixedWidthPort port;
   port.DrawStringCondensed(string("abcdefgh"), 10, 20, 100, string("..."));
   EXPECT_TRUE(port.drawn.empty());  // no pane: nothing
+}
+
+// FixedWidthPort on a pane, so that it draws, with a narrowest glyph of
+// its own (5 pixels is the truth), remembering the longest text it was
+// handed to measure or draw.
+class CountingPort : public FixedWidthPort {
+ public:
+  explicit CountingPort(int32_t narrowest) : mNarrowest(narrowest) { mPane = &mOwnPane; }
+  ~CountingPort() override { mPane = nullptr; }
+  int32_t StringWidth(const string& text) override {
+    longest = std::max(longest, text.Length());
+    return FixedWidthPort::StringWidth(text);
+  }
+  void DrawString(const string& text, int32_t x, int32_t y) override {
+    longest = std::max(longest, text.Length());
+    FixedWidthPort::DrawString(text, x, y);
+  }
+  int32_t NarrowestGlyph() override { return mNarrowest; }
+  int32_t longest = 0;
+
+ private:
+  Pane mOwnPane{QN::Rect{0, 0, 100, 100}};
+  int32_t mNarrowest;
+};
+
+string Repeated(const char* piece, int32_t times, uint32_t encoding = kEncodingUTF8) {
+  std::string all;
+  for (int32_t i = 0; i < times; ++i) all += piece;
+  return string(all.data(), (int32_t)all.size(), encoding);
+}
+
+TEST(PortState, TheShownPartIsWhatTheRoomCanHoldAtTheNarrowestGlyph) {
+  CountingPort port(5);
+  std::string utf16;  // "ab\rc" then 100 x "d", little-endian
+  for (char c : std::string("ab\rc") + std::string(100, 'd')) utf16 += std::string{c, 0};
+  struct Case {
+    const char* name;
+    string text;
+    int32_t room;
+    bool firstLine;
+    int32_t bytes;  // of the shown part
+    bool cut;
+  } cases[] = {
+      {"fits", string("hello"), 100, false, 5, false},
+      {"long: one character more than 50 pixels hold", Repeated("a", 1000), 50, false, 11, true},
+      {"no room still keeps one", Repeated("a", 1000), 0, false, 1, true},
+      {"first line before LF", string("ab\ncd"), 100, true, 2, true},
+      {"first line before CR", string("ab\rcd"), 100, true, 2, true},
+      {"all lines", string("ab\ncd"), 100, false, 5, false},
+      {"a line end first", string("\nab"), 100, true, 0, true},
+      {"UTF-8 by characters", Repeated("\xc3\xa9", 1000), 10, false, 6, true},
+      {"combining marks ride along", Repeated("e\xcc\x81", 1000), 10, false, 9, true},
+      {"zero-width alone is bounded", Repeated("\xe2\x80\x8b", 1000), 10, false, 36, true},
+      {"UTF-16 first line", string(utf16.data(), (int32_t)utf16.size(), kEncodingUTF16), 100,
+       true, 4, true},
+      {"UTF-16 by characters", string(utf16.data() + 8, 200, kEncodingUTF16), 10, false, 6, true},
+      {"single-byte text", Repeated("\xe9", 1000, kEncodingMacRoman), 10, false, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool cut = !c.cut;
+    string shown = port.ShownPart(c.text, c.room, c.firstLine, &cut);
+    EXPECT_EQ(shown.Length(), c.bytes);
+    EXPECT_EQ(cut, c.cut);
+    if (c.bytes > 0) EXPECT_EQ(shown.Encoding(), c.text.Encoding());
+  }
+}
+
+// A box of columns x lines keeps each line's start (or, wrapped, a total),
+// the lines that follow a cut line, and nothing from the last line end on.
+TEST(PortState, TheShownPartOfABoxKeepsEachLinesStartAndNoMoreLines) {
+  std::string longLine(1000, 'x');
+  std::string utf16;  // "abc\r\nd" then 100 x "e", little-endian
+  for (char c : std::string("abc\r\nd") + std::string(100, 'e')) utf16 += std::string{c, 0};
+  struct Case {
+    const char* name;
+    string text;
+    int64_t columns, lines;
+    bool wraps;
+    std::string shown;  // UTF-8 (for the UTF-16 case, its bytes' count)
+    bool cut;
+  } cases[] = {
+      {"fits", string("ab\ncd"), 10, 2, false, "ab\ncd", false},
+      {"a long line's start, the lines after it", string((longLine + "\nok").c_str()), 3, 2,
+       false, "xxx\nok", true},
+      {"a long last line", string(("ok\r\n" + longLine).c_str()), 3, 2, false, "ok\r\nxxx", true},
+      {"no line end from the last line on", string("a\nb\nc\nd"), 10, 2, false, "a\nb", true},
+      {"CR LF is one line end", string("a\r\nb\r\nc"), 10, 3, false, "a\r\nb\r\nc", false},
+      {"paragraph separators end lines", Repeated("a\xe2\x80\xa9" "b\xe2\x80\xa9" "c", 1), 10,
+       2, false, "a\xe2\x80\xa9" "b", true},
+      {"wrapped: columns times lines", Repeated("a", 1000), 4, 3, true, std::string(12, 'a'),
+       true},
+      {"wrapped: the line ends still count", string("a\nb\nc"), 10, 2, true, "a\nb", true},
+      {"wrapped: a short text whole", string("ab cd"), 4, 3, true, "ab cd", false},
+      {"no room still keeps one", Repeated("a", 10), 0, 0, false, "a", true},
+      {"by characters, not bytes", Repeated("\xc3\xa9", 100), 3, 1, false,
+       "\xc3\xa9\xc3\xa9\xc3\xa9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool cut = !c.cut;
+    string shown = TextShownPart(c.text, c.columns, c.lines, c.wraps, &cut);
+    EXPECT_EQ(std::string(shown.CString(), shown.Length()), c.shown);
+    EXPECT_EQ(cut, c.cut);
+  }
+  // UTF-16: the line end pair is one, and the second line is cut by units.
+  string text(utf16.data(), (int32_t)utf16.size(), kEncodingUTF16);
+  string shown = TextShownPart(text, 3, 2, false, nullptr);
+  EXPECT_EQ(shown.Encoding(), (uint32_t)kEncodingUTF16);
+  EXPECT_EQ(shown.Length(), 2 * 8);  // "abc\r\nde" "e"
+}
+
+TEST(PortState, CondensedTextMeasuresOnlyWhatCanShowAndEllipsizesWhatWasCut) {
+  {
+    CountingPort port(5);
+    port.DrawStringCondensed(Repeated("a", 1 << 20), 10, 20, 100, string("..."));
+    // 150 pixels at 5 a character, and one more.
+    EXPECT_LE(port.longest, 31);
+    ASSERT_EQ(port.drawn.size(), 2u);
+    EXPECT_EQ(port.drawn[0], "...@90");  // after 16 characters: 80 < 100 - 15
+    EXPECT_EQ(port.drawn[1], std::string(16, 'a') + "@10");
+  }
+  {
+    CountingPort port(5);
+    port.DrawStringCondensed(string("short"), 10, 20, 100, string("..."));
+    EXPECT_EQ(port.drawn, std::vector<std::string>{"short@10"});
+  }
+  {
+    // A font whose narrowest glyph was overstated: what was cut off still
+    // gets the ellipsis, though the cut part fits.
+    CountingPort port(50);
+    port.DrawStringCondensed(Repeated("a", 1000), 10, 20, 100, string("..."));
+    EXPECT_EQ(port.drawn, (std::vector<std::string>{"...@30", "aaaa@10"}));
+  }
 }
 
 TEST(PortState, APortWithoutAPaneDrawsNothingAndMeasuresZero) {

@@ -6,6 +6,7 @@
 
 #include "GraphicsTestSupport.h"
 #include "graphics/port/GraphicsGTK.h"
+#include "graphics/shapes/ShapePlotter.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ void DrawSample(Graphics* g) {
   g->SetForeColor(Colour(0x000000));
   g->DrawOval(R(70, 310, 120, 380));
   g->SetForeColor(Colour(0xCC6600));
-  g->FillRoundRect(R(130, 230, 180, 300), 20, 20);
+  PlotRoundRect(g, R(130, 230, 180, 300), 20, 20, true);
   g->SetPenSize(3, 3);
-  g->DrawRoundRect(R(130, 310, 180, 380), 20, 20);
+  PlotRoundRect(g, R(130, 310, 180, 380), 20, 20, false);
   g->PenNormal();
   RuntimeArray* star = CreateArray(1, kArrayKindInt32, 10);
   const int32_t points[10] = {420, 10, 440, 60, 395, 28, 445, 28, 400, 60};

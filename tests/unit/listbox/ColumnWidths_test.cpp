@@ -62,6 +62,14 @@ TEST(ColumnWidths, ExpressionsGiveWidthsAndReadBackAfterWidthsAreSet) {
       {"pixels first", 301, {"*", "50"}, nullptr, {251, 50}, {"*", "50"}, ""},
       {"percent", 301, {"25%"}, nullptr, {75}, {"25%"}, ""},
       {"negative pixels", 300, {"-20", "*"}, nullptr, {0, 300}, {"-20", "*"}, ""},
+      // Pixel columns wider than the list leave the shares nothing, never
+      // less, and no share grows past the panes' 16-bit coordinates.
+      {"pixels beyond the list", 300, {"700", "*", "*"}, nullptr, {700, 0, 0},
+       {"700", "*", "*"}, ""},
+      {"shares after pixels at the limit", 300, {"32767", "32767", "99999*", "*"}, nullptr,
+       {32767, 32767, 0, 0}, {"32767", "32767", "99999*", "*"}, ""},
+      {"percent beyond the list", 300, {"150%", "2*", "*"}, nullptr, {450, 0, 0},
+       {"150%", "2*", "*"}, ""},
       {"unrecognized", 300, {"80"},
        [](TestListbox* list) { CommonListboxSetWidthExpression(list, 0, string("abc")); }, {80},
        {"80"}, "Unrecognized expression 'abc'"},

@@ -318,6 +318,27 @@ TEST_F(ListboxBindingTest, BindListTakesItsRowsFromTheSourceAndLetsGoOfTheOneBef
   RuntimeUnlockObject(source);
 }
 
+// BindList before the list has a pane: the source is kept (and told), and
+// its rows come when the pane is made, sorted by no column.
+TEST_F(ListboxBindingTest, AListBoundBeforeItsPaneGetsTheRowsWhenThePaneIsMade) {
+  ControlFieldsOf(list)->pane = nullptr;
+  RuntimeObject* source = New(SourceProbe());
+  listBind(list, source);
+  EXPECT_EQ(std::vector<std::string>({"add"}), Log());
+  EXPECT_EQ(source, ListboxFields(list)->boundData);
+  EXPECT_EQ(0, listCountGetter(list, 0));
+
+  ControlFieldsOf(list)->pane = pane;
+  CommonListboxSetSortDirection(pane, 1, -1, false);
+  ListboxTakeBoundRows(list);
+  EXPECT_EQ(3, listCountGetter(list, 0));
+  EXPECT_EQ("r1a", Cell(0, 0));
+  EXPECT_EQ("r3b", Cell(2, 1));
+  EXPECT_EQ(0, pane->SortDirection(1));
+  listBind(list, nullptr);
+  RuntimeUnlockObject(source);
+}
+
 TEST_F(ListboxBindingTest, GetBoundPartNamesAreReadWithoutRegardToCase) {
   const struct {
     const char* name;

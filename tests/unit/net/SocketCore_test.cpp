@@ -10,6 +10,7 @@
 #include "net/core/SocketCore.h"
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
+#include "net/objects/SocketObject.h"
 #include "runtime/core/UpperLayers.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 
@@ -18,7 +19,8 @@ namespace {
 // A socket whose poll runs a test's code.
 class ScriptedSocket : public SocketCore {
  public:
-  explicit ScriptedSocket(RuntimeObject* owner = nullptr) : SocketCore(owner) {}
+  explicit ScriptedSocket(RuntimeObject* owner = nullptr)
+      : SocketCore(owner, owner ? SocketObjectOwner() : nullptr) {}
   void Poll() override {
     ++polls;
     if (onPoll) onPoll(this);

@@ -14,6 +14,7 @@
 #include "PoisonedBlocks.h"
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
+#include "net/objects/SocketObject.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool UntouchedSinceFreed(const void* socket) { return UntouchedSinceDeleted(sock
 // A socket that counts its polls (a bystander on the poll list).
 class CountingSocket : public TCPSocketPosix {
  public:
-  CountingSocket() : TCPSocketPosix(nullptr, &events) {}
+  CountingSocket() : TCPSocketPosix(nullptr, nullptr, &events) {}
   void Poll() override {
     ++polls;
     TCPSocketPosix::Poll();
@@ -83,7 +84,7 @@ void WaitForClient(int fd) {
 
 TEST_F(TCPSocketEvents, PendingEventsGoOutInTheirOrder) {
   LoggingDelegate events;
-  TCPSocketPosix* socket = TCPSocketNew(nullptr, &events);
+  TCPSocketPosix* socket = TCPSocketNew(nullptr, nullptr, &events);
   socket->lastError = 106;
   socket->pending = SocketPendingEvents{true, true, true, true, false, true};
   socket->bytesSent = 7;
@@ -189,7 +190,7 @@ TEST_F(TCPSocketEvents, HeldEventsWaitAndComeOnTheNextPollAfterTheRelease) {
   EXPECT_TRUE(owner->socket()->pending.dataAvailable);
   // A delegate hears its events all the same.
   LoggingDelegate events;
-  TCPSocketPosix* own = TCPSocketNew(nullptr, &events);
+  TCPSocketPosix* own = TCPSocketNew(nullptr, nullptr, &events);
   own->pending.dataAvailable = true;
   own->HandleEvents();
   EXPECT_EQ(events.log, std::vector<std::string>{"DataAvailable"});
@@ -212,7 +213,7 @@ TEST_F(TCPSocketEvents, AnOwnerFreedInsideItsOwnHandlerGoesOnlyAfterTheEvents) {
   bystander.Listen(0);  // registered below the victim: polled after it
   TestOwner* owner = NewTestOwner();
   delete owner->socket();
-  PoisonedSocket* socket = new PoisonedSocket(&owner->header, nullptr);
+  PoisonedSocket* socket = new PoisonedSocket(&owner->header, SocketObjectOwner(), nullptr);
   owner->core = socket;
   socket->Connect(string("127.0.0.1"), peer.port());
   int finalizedInHandler = -1;
@@ -238,7 +239,7 @@ TEST_F(TCPSocketEvents, AnOwnerHeldOnlyByItsSocketGoesAfterTheErrorIsHandled) {
   LoopbackPeer peer([](int fd) { SendAll(fd, "x", 1); });
   TestOwner* owner = NewTestOwner();
   delete owner->socket();
-  PoisonedSocket* socket = new PoisonedSocket(&owner->header, nullptr);
+  PoisonedSocket* socket = new PoisonedSocket(&owner->header, SocketObjectOwner(), nullptr);
   owner->core = socket;
   socket->Connect(string("127.0.0.1"), peer.port());
   RuntimeUnlockObject(&owner->header);  // the connection alone keeps it
@@ -257,7 +258,7 @@ TEST_F(TCPSocketEvents, ADelegateMayDeleteItsSocketInAHandler) {
     WaitForClient(fd);
   });
   LoggingDelegate events;
-  PoisonedSocket* socket = new PoisonedSocket(nullptr, &events);
+  PoisonedSocket* socket = new PoisonedSocket(nullptr, nullptr, &events);
   bool deleted = false;
   events.after = [&](const std::string& event) {
     if (event == "DataAvailable" && !deleted) {

@@ -90,7 +90,7 @@ TEST_F(TCPSocketTest, FiveMegabytesGoOutInReportedPiecesAndComeBackExact) {
 // becomes the string itself: the string keeps its bytes while the queue
 // goes on receiving into a chunk of its own.
 TEST_F(TCPSocketTest, ReadsOfAWholeChunkAPartAndSeveralChunksGiveTheBytesReceived) {
-  TCPSocketPosix* socket = TCPSocketNew(nullptr, nullptr);
+  TCPSocketPosix* socket = TCPSocketNew(nullptr, nullptr, nullptr);
   MemoryManager& queue = socket->receiveQueue;
   const std::string first = Pattern(700000), second = Pattern(1500000).substr(3);
 
@@ -203,8 +203,8 @@ TEST_F(TCPSocketTest, LocalModeConnectsAtAPathAndCloseRemovesTheSocketFile) {
   ScratchFolder folder;
   std::string path = folder.Path("listener");
   LoggingDelegate serverEvents, clientEvents;
-  TCPSocketPosix* server = TCPSocketNew(nullptr, &serverEvents);
-  TCPSocketPosix* client = TCPSocketNew(nullptr, &clientEvents);
+  TCPSocketPosix* server = TCPSocketNew(nullptr, nullptr, &serverEvents);
+  TCPSocketPosix* client = TCPSocketNew(nullptr, nullptr, &clientEvents);
   server->SetLocalPath(string(path.c_str()));
   server->Listen(0);
   ASSERT_EQ(server->LastError(), 0);
@@ -234,7 +234,7 @@ TEST_F(TCPSocketTest, LocalModeWithNobodyListeningIsError103AndLeavesOtherFilesA
   fputs("keep me", f);
   fclose(f);
   LoggingDelegate events;
-  TCPSocketPosix* socket = TCPSocketNew(nullptr, &events);
+  TCPSocketPosix* socket = TCPSocketNew(nullptr, nullptr, &events);
   socket->SetLocalPath(string(path.c_str()));
   socket->Connect(string(), 0);
   PollUntil([&] { return !events.log.empty(); });
@@ -251,7 +251,7 @@ TEST_F(TCPSocketTest, ALocalPathTooLongForTheAddressIsAnError) {
   std::string path = folder.Path(std::string(200, 'p'));
   for (bool listen : {false, true}) {
     LoggingDelegate events;
-    TCPSocketPosix* socket = TCPSocketNew(nullptr, &events);
+    TCPSocketPosix* socket = TCPSocketNew(nullptr, nullptr, &events);
     socket->SetLocalPath(string(path.c_str()));
     if (listen) socket->Listen(0);
     else socket->Connect(string(), 0);

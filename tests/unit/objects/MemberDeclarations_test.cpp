@@ -2,6 +2,7 @@
 
 #include "ObjectTestSupport.h"
 #include "objects/classes/MemberDeclarations.h"
+#include "objects/classes/TypeDescriptor.h"
 
 namespace {
 
@@ -84,6 +85,28 @@ TEST(MemberDeclarations, TypeCodes) {
   EXPECT_TRUE(failures.Saw("0"));
   EXPECT_EQ(Str(TypeName(&twoD)), "Single()");
   EXPECT_EQ(FindBuiltInType("ostype"), &gOSTypeType);
+}
+
+// Type names as descriptions write them: an array's dimensions are one
+// more than the commas between its parentheses; anything else between them
+// names no type.
+TEST(MemberDeclarations, ArrayTypeNamesGiveTheirDimensions) {
+  struct {
+    const char* name;
+    const char* code;  // null: no type
+  } rows[] = {{"Integer()", "a1i4"},  {"Double(,)", "a2f8"},  {"String(,,)", "a3s"},
+              {"Object(,)", "a2o<Object>"}, {"Integer(1)", nullptr}, {"Integer( )", nullptr},
+              {"()", nullptr},        {"NoSuchType(,)", nullptr}, {"Integer", "i4"}};
+  for (auto& r : rows) {
+    const void* type = ResolveIntrinsicType(r.name);
+    if (!r.code) {
+      EXPECT_EQ(nullptr, type) << r.name;
+      continue;
+    }
+    ASSERT_NE(nullptr, type) << r.name;
+    EXPECT_EQ(Str(TypeCode(type)), r.code) << r.name;
+    EXPECT_EQ(type, ResolveIntrinsicType(r.name)) << r.name << ": made once";
+  }
 }
 
 TEST(MemberDeclarations, PropertyTextsAndMissingTypes) {

@@ -3,6 +3,7 @@
 // own list), and the four binders over sources and destinations that
 // implement some of the interfaces and not others.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -263,6 +264,59 @@ TEST_F(BindingTest, AnEnablingBinderReboundLeavesTheOldSourceBeforeJoiningTheNew
   EXPECT_EQ(1, binder->refCount);
   EXPECT_EQ(0, ReceiverListCount(&ProbeOf(a)->receivers));
   EXPECT_EQ(0, ReceiverListCount(&ProbeOf(b)->receivers));
+}
+
+// A binder holds neither side: a side freed while bound is gone from the
+// binding at once, and neither a rebind nor a reload reaches it again; a
+// binder freed before its sides leaves nothing of itself with them.
+TEST_F(BindingTest, AFreedSourceOrDestinationIsGoneFromTheBinding) {
+  const struct {
+    ObjectDefinition* (*definition)();
+    Probe source, dest;
+    void (*bind)(RuntimeObject*, RuntimeObject*, RuntimeObject*);
+    void (*reload)(RuntimeObject*);
+    const char* name;
+  } binders[] = {
+      {EnablingBinderClassDefinition, Probe::kBooleanSource, Probe::kControl, enablingBinderBind,
+       enablingBinderReload, "enablingBinder"},
+      {StringBinderClassDefinition, Probe::kStringSource, Probe::kTextDest, stringBinderBind,
+       stringBinderReload, "stringBinder"},
+  };
+  auto mentions = [](const char* name) {
+    for (const std::string& line : ProbeLog())
+      if (line.compare(0, strlen(name) + 1, std::string(name) + " ") == 0) return true;
+    return false;
+  };
+  for (const auto& b : binders) {
+    SCOPED_TRACE(b.name);
+    RuntimeObject* binder = DefinitionNewInstance(b.definition());
+    RuntimeObject* oldSource = NewProbe(b.source, "oldSource");
+    RuntimeObject* oldDest = NewProbe(b.dest, "oldDest");
+    b.bind(binder, oldSource, oldDest);
+    RuntimeUnlockObject(oldSource);  // freed: its receiver list lets the binder go
+    EXPECT_EQ(nullptr, reinterpret_cast<BinderObject*>(binder)->source);
+    EXPECT_EQ(1, binder->refCount);
+
+    ProbeLog().clear();
+    RuntimeObject* source = Make(b.source, "source");
+    b.bind(binder, source, oldDest);
+    EXPECT_FALSE(mentions("oldSource"));
+    EXPECT_EQ(ProbeLog().front(), std::string("source add ") + b.name);
+
+    RuntimeUnlockObject(oldDest);
+    EXPECT_EQ(nullptr, reinterpret_cast<BinderObject*>(binder)->dest);
+    ProbeLog().clear();
+    b.reload(binder);
+    ReceiverListDataChanged(&ProbeOf(source)->receivers);
+    b.bind(binder, source, nullptr);
+    EXPECT_FALSE(mentions("oldDest"));
+
+    // The binder goes first (unbound, so nothing holds it); its sides end
+    // later without reaching it.
+    RuntimeObject* dest = Make(b.dest, "dest");
+    b.bind(binder, nullptr, dest);
+    RuntimeUnlockObject(binder);
+  }
 }
 
 // Whatever source and destination are, a binder passes over what they do

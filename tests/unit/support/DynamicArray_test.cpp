@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "support/strings/VectorStuff.h"
 
 namespace {
 
@@ -154,16 +153,6 @@ TEST(DynamicArray, SwapRangesRefusesOverlappingOrOutsideRanges) {
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}), arr.Elements());
   }
   EXPECT_EQ(4u, FailureCapture::Reports().size());
-}
-
-TEST(VectorStuff, ContainsOnlyLowBytes) {
-  VectorStuffScalarImp* v = VectorStuff();
-  EXPECT_EQ(v, VectorStuff());
-  EXPECT_TRUE(v->ContainsOnlyLowBytes("abc", 3));
-  EXPECT_TRUE(v->ContainsOnlyLowBytes("", 0));
-  EXPECT_TRUE(v->ContainsOnlyLowBytes("\x7F\x00", 2));
-  EXPECT_FALSE(v->ContainsOnlyLowBytes("ab\xC3", 3));
-  EXPECT_FALSE(v->ContainsOnlyLowBytes("\x80", 1));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/memory/Handy.h"
 #include "support/memory/PurgeableObject.h"
 
 namespace {
@@ -88,14 +87,6 @@ TEST(PurgeList, KeepsLastUseOrderAndPurgesOldestFirst) {
   c.Unlink();
   EXPECT_FALSE(PurgeMemory());
   EXPECT_EQ(a.asked, 1);
-}
-
-TEST(Handy, IntegerDigitCount) {
-  struct Case {
-    double d;
-    int32_t digits;
-  } cases[] = {{0.5, 0}, {9.9, 1}, {10, 2}, {-123.4, 3}, {0, 0}, {1e15, 16}};
-  for (const Case& c : cases) EXPECT_EQ(IntegerDigitCount(c.d), c.digits) << c.d;
 }
 
 }  // namespace

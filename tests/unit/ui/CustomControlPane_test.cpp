@@ -70,12 +70,12 @@ QUILcontrolBehaviour Notices() {
   QUILcontrolBehaviour b = {};
   b.action = [](void* ctl, int32_t value) { Log(ctl, "action " + std::to_string(value)); };
   b.extraNotice = [](void* ctl) { Log(ctl, "extra"); };
-  b.parentNotice = [](void* ctl) { Log(ctl, "notice"); };
+  b.enableMenuItems = [](void* ctl) { Log(ctl, "notice"); };
   b.parentQuery = [](void* ctl, int32_t value) -> int32_t {
     Log(ctl, "query " + std::to_string(value));
     return value * 2;
   };
-  b.designatedEvent = [](void* ctl, int32_t a, int32_t b, int32_t c) -> unsigned char {
+  b.mouseWheel = [](void* ctl, int32_t a, int32_t b, int32_t c) -> unsigned char {
     Log(ctl, "event " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
     return 1;
   };
@@ -221,13 +221,13 @@ TEST_F(CustomControlPane, TheControlNoticeNeedsAControlRecord) {
   EXPECT_EQ(1, reports.Count("mOwner and mOwner->mControl and mOwner->mControl->ctl"));
 }
 
-// A plug-in control inside another: notices go up the chain through every
-// control that serves them, a question is answered by the nearest that
-// can, an event only by the pane it is given to.
+// A plug-in control inside another: the menu-enabling notice goes up the
+// chain through every control that serves it, a question is answered by the
+// nearest that can, the wheel only by the pane it is given to.
 TEST_F(CustomControlPane, NoticesQuestionsAndEventsFollowTheHierarchy) {
   QUILcontrolBehaviour outerSlots = Notices();
   QUILcontrolBehaviour innerSlots = {};
-  innerSlots.parentNotice = [](void* ctl) { Log(ctl, "inner notice"); };
+  innerSlots.enableMenuItems = [](void* ctl) { Log(ctl, "inner notice"); };
   RuntimeCustomControlPane* outer = Make(&outerSlots);
   QUILcontrol innerRecord = {};
   innerRecord.behaviour = &innerSlots;
@@ -237,10 +237,10 @@ TEST_F(CustomControlPane, NoticesQuestionsAndEventsFollowTheHierarchy) {
       new RuntimeCustomControlPane(outer, 0, Rect(30, 15, 50, 30), innerOwner, &innerLoaded);
   ASSERT_EQ(inner->GetParent(), outer);
 
-  inner->ParentChainNotice();
+  inner->EnableMenuItems();
   EXPECT_EQ(7 * 2, inner->ParentChainQuery(7));
-  EXPECT_FALSE(inner->DesignatedPaneEvent(1, 2, 3));  // only for a pane that serves it
-  EXPECT_TRUE(outer->DesignatedPaneEvent(4, 5, 6));
+  EXPECT_FALSE(inner->MouseWheel(1, 2, 3));  // only for a pane that serves it
+  EXPECT_TRUE(outer->MouseWheel(4, 5, 6));
   EXPECT_TRUE(outer->PaneExtraNotice());
   EXPECT_FALSE(inner->PaneExtraNotice());
   EXPECT_EQ(gCalls, (std::vector<std::string>{"inner notice", "notice", "query 7", "event 4 5 6",

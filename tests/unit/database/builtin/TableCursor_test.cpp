@@ -401,3 +401,151 @@ TEST_F(TableCursorTest, AKeyLookupMeetsItsRowOrOneAddedAfterTheSeek) {
   EXPECT_FALSE(QndbCursorMoveNext(c));
   QndbCursorClose(c);
 }
+
+namespace {
+
+// A stored value whose type code is not its column's (a row of another
+// table's shape copied in, a damaged entry) is damage with the file's
+// error, read as a value or compared in a condition, never a value.
+TEST_F(TableCursorTest, AValueOfAnotherTypeThanItsColumnsIsDamage) {
+  qndbTableCursor* c = Open({"*"}, nullptr);
+  ASSERT_NE(c, nullptr);
+  const qndbTableInfo* info = c->info;
+  uint8_t id = 0, born = 0;
+  for (const qndbColumnInfo* col = info->columns; col; col = col->next) {
+    if (col->name.Compare(string("id")) == 0) id = (uint8_t)col->index;
+    if (col->name.Compare(string("born")) == 0) born = (uint8_t)col->index;
+  }
+  // Row 4 gets an integer where its date belongs.
+  qndbTree* tree = FindTableTree(engine->file, string(std::to_string(info->id).c_str()), nullptr,
+                                 info->keyColumn, info->keyCount);
+  ASSERT_NE(tree, nullptr);
+  bool found = false;
+  while (!found && tree->StepMatching()) {
+    uint32_t length;
+    const uint8_t* r = tree->CurrentRecord(&length);
+    ASSERT_NE(r, nullptr);
+    found = IntColumn(std::string((const char*)r, length), id) == 4;
+    tree->ReleaseCurrent();
+  }
+  ASSERT_TRUE(found);
+  std::string row = Row({Int(id, 4), Int(born, 20200105)});
+  ASSERT_TRUE(tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), false));
+  delete tree;
+  QndbCursorClose(c);
+  QndbCommit(engine);
+  ASSERT_EQ(engine->errorCode, 0);
+
+  c = Open({"born"}, nullptr);
+  ASSERT_NE(c, nullptr);
+  int32_t rows = 0;
+  while (QndbCursorMoveNext(c) && rows < 10) {
+    rows++;
+    const void* v;
+    uint8_t type;
+    int32_t length;
+    QndbCursorColumnValue(c, 0, &v, &type, &length);
+    QndbCursorReleaseValue(c);
+    if (engine->errorCode) {
+      EXPECT_EQ(type, 0);
+      break;
+    }
+  }
+  EXPECT_EQ(engine->errorCode, kStoreDamaged);
+  QndbCursorClose(c);
+
+  c = Open({"id"}, Compare(kSqlNotEqual, "born", "1999-01-01"));
+  ASSERT_NE(c, nullptr);
+  while (QndbCursorMoveNext(c)) {
+  }
+  EXPECT_EQ(engine->errorCode, kStoreDamaged);
+  QndbCursorClose(c);
+  SqlBoundConditionFree(conditionOfLastOpen);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows whose values cannot be read as their columns' (entries that do not
+// parse, a BLOB held by anything but its 4-byte id) are damage with the
+// file's error, read as values or tested in a condition: never NULLs or
+// empty BLOBs.
+TEST_F(TableCursorTest, UnreadableValuesAreDamageNotNullsOrEmptyBlobs) {
+  std::map<std::string, uint8_t> index;
+  {
+    qndbTableCursor* c = Open({"*"}, nullptr);
+    ASSERT_NE(c, nullptr);
+    for (const qndbColumnInfo* col = c->info->columns; col; col = col->next)
+      index[col->name.CString()] = (uint8_t)col->index;
+    QndbCursorClose(c);
+  }
+  struct Case {
+    const char* what;
+    std::string row;  // replaces row 4
+    SqlBoundCondition* where;
+  };
+  std::string nineBytes = Big32(9) + "123456789";
+  std::vector<Case> cases = {
+      {"a BLOB held by 9 bytes",
+       Row({Int(index["id"], 4), {index["data"], QN_DB_TYPE_BINARY, nineBytes}}), nullptr},
+      {"a BLOB held by 9 bytes, compared",
+       Row({Int(index["id"], 4), {index["data"], QN_DB_TYPE_BINARY, nineBytes}}),
+       Compare(kSqlEqual, "data", "123456789")},
+      {"an entry of an unknown type before the others",
+       Row({Int(index["id"], 4), {index["born"], 0x63, "xx"}, Text(index["name"], "n")}), nullptr},
+      {"an entry of an unknown type, tested for NULL",
+       Row({Int(index["id"], 4), {index["born"], 0x63, "xx"}, Text(index["name"], "n")}),
+       Compare(kSqlIsNull, "name", "")},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ASSERT_TRUE(CloseBuiltinEngine(engine));
+    std::string saved = ReadFileBytes(path);
+    engine = OpenBuiltinDatabase(string(path.c_str()));
+    ASSERT_NE(engine, nullptr);
+    qndbTableCursor* c = Open({"*"}, nullptr);
+    ASSERT_NE(c, nullptr);
+    qndbTree* tree = FindTableTree(engine->file, string(std::to_string(c->info->id).c_str()),
+                                   nullptr, c->info->keyColumn, c->info->keyCount);
+    QndbCursorClose(c);
+    ASSERT_NE(tree, nullptr);
+    bool found = false;
+    while (!found && tree->StepMatching()) {
+      uint32_t length;
+      const uint8_t* r = tree->CurrentRecord(&length);
+      ASSERT_NE(r, nullptr);
+      found = IntColumn(std::string((const char*)r, length), index["id"]) == 4;
+      tree->ReleaseCurrent();
+    }
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(tree->UpdateCurrent((const uint8_t*)k.row.data(), (uint32_t)k.row.size(), false));
+    delete tree;
+    QndbCommit(engine);
+    ASSERT_EQ(engine->errorCode, 0);
+
+    c = Open({"*"}, k.where);
+    ASSERT_NE(c, nullptr);
+    for (int rows = 0; !engine->errorCode && rows < 10 && QndbCursorMoveNext(c); rows++) {
+      for (int32_t i = 0; !engine->errorCode && i < QndbCursorColumnCount(c); i++) {
+        const void* v;
+        uint8_t type;
+        int32_t length;
+        QndbCursorColumnValue(c, i, &v, &type, &length);
+        if (type == QN_DB_TYPE_BINARY || type == QN_DB_TYPE_LONG_BINARY)
+          EXPECT_GT(length, 0);
+      }
+      QndbCursorReleaseValue(c);
+    }
+    EXPECT_EQ(engine->errorCode, kStoreDamaged) << engine->errorMessage.CString();
+    QndbCursorClose(c);
+    SqlBoundConditionFree(k.where);
+    // The next case starts from the sound file.
+    ASSERT_TRUE(CloseBuiltinEngine(engine));
+    ASSERT_TRUE(WriteFileBytes(path, saved));
+    engine = OpenBuiltinDatabase(string(path.c_str()));
+    ASSERT_NE(engine, nullptr);
+  }
+}
+
+}  // namespace

@@ -258,3 +258,46 @@ TEST_F(SqlSelectTest, ALongConditionIsWalkedWithoutDeepRecursion) {
 }
 
 }  // namespace
+
+namespace {
+
+// An engine the front end knows only by its callback table (a plug-in's)
+// has its tables read through the RecordSets it opens; the built-in
+// engine's through its own cursors. The same tables through a copy of the
+// built-in callback table must give the same rows either way.
+TEST_F(SqlSelectTest, AnEngineReachedThroughItsCallbacksGivesTheSameRows) {
+  const char* queries[] = {
+      "select a.id, b.tag from a, b",
+      "select a.id, name, tag from a, b where a.id = b.aid",
+      "select a.id, name, tag from a, b where b.aid = a.id and b.y > 2",
+      "select a.id, b.tag from a, b where a.id = 2 or b.tag = 's'",
+      "select a.id, b.y from a, b where a.id < b.aid",
+      "select z.name, a.name from a, a z where a.x = z.x",
+      "select id from a where name like 'b%' or x is null",
+      "select aid, count(*) from b group by aid",
+      "select name from a order by name desc",
+  };
+  std::vector<Lines> own;
+  for (const char* q : queries) own.push_back(Rows(q));
+  DatabaseCallbackTable* builtin = Db()->engine;
+  DatabaseCallbackTable callbacks = *builtin;
+  Db()->engine = &callbacks;
+  for (size_t i = 0; i < sizeof queries / sizeof queries[0]; i++) {
+    EXPECT_EQ(Rows(queries[i]), own[i]) << queries[i];
+    EXPECT_FALSE(own[i].empty()) << queries[i];
+  }
+  // A joined row's edit reaches each table's row through the callbacks.
+  RuntimeObject* rs = Select("select a.name, b.tag from a, b where a.id = b.aid and b.y > 2");
+  ASSERT_NE(rs, nullptr);
+  ASSERT_EQ(CurrentRow(rs), "ann|q");
+  cursorEdit(rs);
+  RuntimeObject* tag = cursorGetFieldByIndex(rs, 2);
+  cursorFieldStringValueSetter(tag, 0, string("qq").Storage());
+  cursorUpdate(rs);
+  RuntimeUnlockObject(tag);
+  RuntimeUnlockObject(rs);
+  Db()->engine = builtin;
+  EXPECT_EQ(Rows("select tag from b order by tag"), (Lines{"p", "qq", "r", "s"}));
+}
+
+}  // namespace

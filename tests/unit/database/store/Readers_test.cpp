@@ -362,6 +362,24 @@ TEST(DamagedFile, EachDamageEndsInAnErrorOrAShorterWalk) {
   auto at = [&](uint32_t n) { return (size_t)64 + n * 8192; };
   uint32_t index = indexBlocks[0];
   uint32_t child = qndb::IndexChild((const uint8_t*)sample.data() + at(index) + 18);
+  // Two leaves of rows of different trees (their owners differ), each one
+  // that a split made (not its tree's first).
+  auto owner = [&](uint32_t n) { return qndb::BlockOwner((const uint8_t*)sample.data() + at(n)); };
+  uint32_t leafA = 0, leafB = 0;
+  for (uint32_t n = 1; n < blocks; ++n) {
+    if (qndb::BlockTag((const uint8_t*)sample.data() + at(n)) != QN_DB_TAG_ROWS || owner(n) == n)
+      continue;
+    if (!leafA) leafA = n;
+    else if (!leafB && owner(n) != owner(leafA)) leafB = n;
+  }
+  ASSERT_TRUE(leafA && leafB);
+  // Another leaf of leafA's tree, which carries the same owner.
+  uint32_t leafC = 0;
+  for (uint32_t n = 1; n < blocks && !leafC; ++n)
+    if (n != leafA && qndb::BlockTag((const uint8_t*)sample.data() + at(n)) == QN_DB_TAG_ROWS &&
+        owner(n) == owner(leafA))
+      leafC = n;
+  ASSERT_TRUE(leafC);
   struct Case {
     const char* what;
     std::function<void(std::string*)> damage;
@@ -379,6 +397,24 @@ TEST(DamagedFile, EachDamageEndsInAnErrorOrAShorterWalk) {
        [&](std::string* b) { qndb::Store32((uint8_t*)&(*b)[at(child)], QN_DB_TAG_DIRECTORY); }},
       {"a used count of 8175", [&](std::string* b) { qndb::Store16((uint8_t*)&(*b)[at(child) + 16], 8175); }},
       {"a record length of 0", [&](std::string* b) { qndb::Store16((uint8_t*)&(*b)[at(child) + 18], 0); }},
+      // The owner fields tell the blocks of one tree from another's.
+      {"a leaf of another tree copied over one",
+       [&](std::string* b) { b->replace(at(leafA), 8192, sample.substr(at(leafB), 8192)); }},
+      {"leaves of two trees swapped", [&](std::string* b) {
+         b->replace(at(leafA), 8192, sample.substr(at(leafB), 8192));
+         b->replace(at(leafB), 8192, sample.substr(at(leafA), 8192));
+       }},
+      // Within one tree, by the key order of its rows from leaf to leaf.
+      {"a leaf copied over another of its own tree",
+       [&](std::string* b) { b->replace(at(leafC), 8192, sample.substr(at(leafA), 8192)); }},
+      {"two leaves of one tree swapped", [&](std::string* b) {
+         b->replace(at(leafA), 8192, sample.substr(at(leafC), 8192));
+         b->replace(at(leafC), 8192, sample.substr(at(leafA), 8192));
+       }},
+      {"a leaf's owner another tree's",
+       [&](std::string* b) { qndb::Store32((uint8_t*)&(*b)[at(leafA) + 4], owner(leafB)); }},
+      {"the directory root's owner another block",
+       [&](std::string* b) { qndb::Store32((uint8_t*)&(*b)[at(0) + 4], leafA); }},
       {"a table root past the file", [&](std::string* b) {
          qndb::Store32((uint8_t*)&(*b)[at(0) + 18 + 10], 0x7FFFFFFF);
        }},

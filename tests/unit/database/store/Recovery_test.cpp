@@ -5,6 +5,8 @@
 // file before and after a transaction.
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 
@@ -34,6 +36,33 @@ std::vector<std::string> PeopleIn(const std::string& path) {
   std::vector<std::string> rows = People(file);
   EXPECT_TRUE(CloseDatabaseFile(file));
   return rows;
+}
+
+// The journal as builds before the CRC-32C wrote it (version 1, closed by
+// the SHA-256 of everything before it): a file such a build left after a
+// crash must still be repaired.
+std::string Version1Journal(const qndb::Journal& journal) {
+  std::string bytes = "qndbjrnl";
+  auto add = [&bytes](uint32_t v) {
+    uint8_t b[4];
+    qndb::Store32(b, v);
+    bytes.append((const char*)b, 4);
+  };
+  add(1);
+  add(journal.transaction);
+  add(journal.blockCount);
+  add((uint32_t)journal.images.size());
+  for (const qndb::JournalImage& image : journal.images) {
+    add(image.block);
+    bytes += image.bytes;
+  }
+  GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
+  g_checksum_update(checksum, (const guchar*)bytes.data(), (gssize)bytes.size());
+  guint8 digest[32];
+  gsize length = sizeof digest;
+  g_checksum_get_digest(checksum, digest, &length);
+  g_checksum_free(checksum);
+  return bytes + std::string((const char*)digest, length);
 }
 
 // A transaction that splits blocks, deletes committed rows, updates one
@@ -122,8 +151,10 @@ TEST(Recovery, AKillDuringACommitIsUndoneFromTheJournal) {
       state += (n >= oldCount || random() % 2 ? done : before).substr(64 + n * kBlock, kBlock);
     std::string copy = folder.File("c.db");
     ASSERT_TRUE(WriteFileBytes(copy, state));
+    // Every other round, the journal an earlier build wrote.
     int error;
-    ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), journal, &error));
+    if (round % 2) ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(copy), Version1Journal(journal)));
+    else ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), journal, &error));
 
     qndbFile* reopened = OpenDatabaseFile(string(copy.c_str()));
     ASSERT_NE(reopened, nullptr);
@@ -158,6 +189,23 @@ TEST(Recovery, AKillDuringACommitIsUndoneFromTheJournal) {
   EXPECT_FALSE(reopened->recovery.journalRestored);
   EXPECT_EQ(People(reopened), committed);
   EXPECT_TRUE(CloseDatabaseFile(reopened));
+
+  // A journal of its whole length whose bytes did not all reach the disk
+  // (one byte of an image torn), in either version: its check refuses it,
+  // and no torn image is written over a block.
+  for (int version = 1; version <= 2; ++version) {
+    SCOPED_TRACE(version);
+    ASSERT_TRUE(WriteFileBytes(copy, unfinished));
+    std::string torn = version == 1 ? Version1Journal(journal) : partial;
+    torn[24 + 4 + 5000] ^= 0x20;
+    ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(copy), torn));
+    reopened = OpenDatabaseFile(string(copy.c_str()));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_FALSE(reopened->recovery.journalRestored);
+    EXPECT_EQ(People(reopened), committed);
+    EXPECT_TRUE(CloseDatabaseFile(reopened));
+    EXPECT_EQ(ReadFileBytes(copy).compare(64, std::string::npos, before, 64, std::string::npos), 0);
+  }
 }
 
 TEST(Recovery, OtherProgramsFilesAreRolledBackByStampsOfAll24Bits) {

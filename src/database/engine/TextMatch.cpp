@@ -1,4 +1,4 @@
-#include "database/builtin/TextMatch.h"
+#include "database/engine/TextMatch.h"
 
 #include <glib.h>
 

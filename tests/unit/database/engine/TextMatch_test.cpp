@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "database/builtin/TextMatch.h"
+#include "database/engine/TextMatch.h"
 #include "database/engine/BoundCondition.h"
 
 namespace {

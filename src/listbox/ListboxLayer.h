@@ -1,0 +1,23 @@
+// What is where in this layer. Its sub-folders are listed lowest first: a
+// file includes headers of its own sub-folder and of those before it, never
+// of one after it, and calls keep the same order (tests/layers/
+// subfolders.txt, checked by the layer tests).
+//
+//   the list box, one sub-folder per concern; each class
+//   builds on the one below it (the core, then the scroll
+//   bars, the rows, the pane, the class);
+//   core/        CommonListbox: the 64 column records, their
+//                layout, the headings, sort directions and
+//                alignments; what its subclasses supply is
+//                pure virtual there
+//   widths/      the width expressions (80, 25%, 2*), the
+//                pixel widths computed from them, a width set
+//                in pixels (its expression rebuilt on the
+//                next read), a dragged width held within its
+//                limits
+//   header/      the header: a bevel button per column
+//                between two fillers, heading clicks and how
+//                headings, sort directions and alignments
+//                reach the buttons, hover, the resize
+//                cursors and divider drags
+#pragma once

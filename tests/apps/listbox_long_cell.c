@@ -1,0 +1,109 @@
+/* A list box whose cells and heading hold texts of 10 MB (listbox_long_cell
+ * .actions): the window's first painting costs what the cells show, not
+ * what they hold. The list, 320 x 100 at 20,20, has two columns of 160
+ * pixels with headings; row 0 holds the long text in both cells (column 1
+ * aligned right), and so does heading 0; row 1 holds "end". Drawing row
+ * 1's first cell tells how long the painting took from the end of Open:
+ * a quick machine paints this in well under a second even under an
+ * emulator, and the bound is ten times that. q closes the window. */
+#include "QNControls.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+extern int64_t lib_g_get_monotonic_time(void) __asm__("\"libglib-2.0.so.0$g_get_monotonic_time\"");
+
+void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
+QNString* RuntimeAddString(const QNString* a, const QNString* b);
+void RuntimeListAddRow(void* list, const QNString* text);
+void listSetCell(void* list, int32_t row, int32_t column, const QNString* text);
+void listSetHeading(void* list, int32_t column, const QNString* text);
+void listColumnAlignmentSetter(void* list, int32_t column, int32_t alignment);
+
+enum { kBoundSeconds = 10 };
+
+static RuntimeClass* gListClass;
+static void *gWindow, *gList;
+static int64_t gOpened;
+static int gPainted;
+
+static void Say(const char* text) {
+  lib_printf("%s\n", text);
+  lib_fflush(0);
+}
+
+static int CellText(void* self, void* g, int32_t row, int32_t column, int32_t x, int32_t y) {
+  if (row == 1 && column == 0 && !gPainted) {
+    gPainted = 1;
+    int64_t took = lib_g_get_monotonic_time() - gOpened;
+    if (took < kBoundSeconds * 1000000LL)
+      lib_printf("first painting within %d s\n", kBoundSeconds);
+    else
+      lib_printf("first painting took %d ms\n", (int)took / 1000);
+    lib_fflush(0);
+  }
+  return 0;
+}
+
+/* q closes the window. */
+static int ListKeyDown(void* self, const QNString* key) {
+  if (!key || QN_TEXT(key)[0] != 'q') return 0;
+  RuntimeCloseWindow(gWindow);
+  return 1;
+}
+
+static void CreateControls(void* self) {
+  QNProperties p;
+  QNPropertiesBegin(&p, QNNewObjectOf(gListClass));
+  QNPropertyBounds(&p, 20, 20, 320, 100);
+  QNPropertyInt(&p, "ColumnCount", 2);
+  QNPropertyBool(&p, "HasHeading", 1);
+  QNPropertyString(&p, "ColumnWidths", "160, 160");
+  gList = QNPropertiesAddTo(&p, self, QN_STRING("Long"));
+}
+
+static void Layout(void* self) {
+  windowTitleSetter(self, 0, QN_STRING("Long Cell"));
+  QNSetIntProperty(self, "Left", 100);
+  QNSetIntProperty(self, "Top", 100);
+  QNSetIntProperty(self, "Width", 360);
+  QNSetIntProperty(self, "Height", 140);
+  QNSetIntProperty(self, "Visible", 1);
+}
+
+/* 11 bytes doubled 20 times: 11.5 MB, a line without an end. */
+static void Open(void* self) {
+  QNString* text = RuntimeAddString(QN_STRING("wide words "), QN_STRING(""));
+  for (int i = 0; i < 20; ++i) {
+    QNString* twice = RuntimeAddString(text, text);
+    RuntimeUnlockString(text);
+    text = twice;
+  }
+  RuntimeListAddRow(gList, text);
+  listSetCell(gList, 0, 1, text);
+  listColumnAlignmentSetter(gList, 1, 3);
+  listSetHeading(gList, 0, text);
+  RuntimeListAddRow(gList, QN_STRING("end"));
+  RuntimeUnlockString(text);
+  Say("ready");
+  gOpened = lib_g_get_monotonic_time();
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  RuntimeRegisterAppObject(0);
+  gListClass = QNSubclass(RuntimeLookupClass(QN_STRING("Listbox")), QN_STRING("LongList"));
+  QNSetEventHandler(gListClass, "CellTextPaint", (void*)CellText);
+  QNSetEventHandler(gListClass, "KeyDown", (void*)ListKeyDown);
+  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("LongWindow"));
+  QNSetEventHandler(c, "Layout", (void*)Layout);
+  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
+  QNSetEventHandler(c, "Open", (void*)Open);
+  gWindow = RuntimeNewObject(c);
+  WindowDefaultConstructor(gWindow);
+  RuntimeRun();
+  RuntimeUnlockObject(gList);
+  RuntimeUnlockObject(gWindow);
+  Say("ended");
+  RuntimeExit();
+}

@@ -1,0 +1,459 @@
+#!/usr/bin/env python3
+"""A control that ends itself from its own events, by every path: the
+"ends_itself" application (tests/apps/ends_itself.c) shows one control of a
+class, and the handler of one of its events closes the control, closes its
+window or quits the application; the user raises the event with the real
+pointer and keyboard (xdotool, under openbox). Besides, with the control
+holding the focus where it takes it, the application is quit through its
+File > Quit item, chosen with the mouse and with the keyboard.
+
+Every run must end with status 0, no signal and nothing on standard error
+(GTK's warnings about a widget used after it was destroyed come there), and
+the event must have been raised. After a closed control the loop must go on
+(a timer of the program says so); the window is then closed through the
+window manager.
+
+The table below is the matrix: for each class, the events a user raises
+and how. One CTest entry runs one class's cases on one display:
+
+    test_ends_itself.py ... --imagelink PATH --object PATH --plugin PATH
+                        --classes CLASS... [CASE...]
+
+A case is CLASS.EVENT.ACTION (ACTION: control, window, quit) or
+CLASS.quit-menu.mouse / CLASS.quit-menu.keys.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+from e2e import (Runner, Skipped, VirtualDisplay, driver_parser, link_image, read_file,
+                 run_cases, scaled, stop_if_running, visible_windows, wait_until, write_file,
+                 xdotool)
+import actions
+
+TITLE = "Ends Itself"
+PLUGIN_NAME = b"libQNControlKit.so"
+ACTIONS = ("control", "window", "quit")
+# How long a wait of a case may last (scaled by QN_TIMEOUT_SCALE): an event
+# that never comes fails its case without holding up the others long.
+WAIT_SECONDS = 20
+KIT = ("BevelButton", "DisclosureTriangle", "LittleArrows", "ImageWell", "Placard")
+
+# The target's place in the window's content area (ends_itself.c makes it
+# there): left, top, width, height.
+OTHER = (20, 20, 200, 26)
+PLACES = {
+    "PushButton": (20, 60, 150, 30), "CheckBox": (20, 60, 150, 30),
+    "RadioButton": (20, 60, 150, 30), "EditField": (20, 60, 200, 26),
+    "TextArea": (20, 60, 200, 80), "PopupMenu": (20, 60, 150, 28),
+    "ComboBox": (20, 60, 150, 28), "Listbox": (20, 60, 200, 120),
+    "ScrollBar": (20, 60, 200, 16), "Slider": (20, 60, 200, 30), "Canvas": (20, 60, 200, 100),
+    "TabPanel": (20, 60, 300, 150), "PagePanel": (20, 60, 300, 150),
+    "BevelButton": (20, 60, 80, 40), "DisclosureTriangle": (20, 60, 16, 16),
+    "LittleArrows": (20, 60, 13, 23), "ImageWell": (20, 60, 80, 40), "Placard": (20, 60, 80, 40),
+}
+
+
+class Run:
+    """One running case: the program, its output and the user's hands on
+    its window. Points are in the window's content area (below the menu
+    bar) unless said otherwise."""
+
+    def __init__(self, display, process, place):
+        self.display, self.process, self.place = display, process, place
+        self.out = actions.Output(process.stdout)
+        self.read_to = 0
+        self.origin = None
+
+    def line(self, pattern):
+        """Waits for a line matching the pattern after the last one found;
+        answers the match."""
+        deadline = time.time() + scaled(WAIT_SECONDS)
+        out = self.out
+        with out.changed:
+            while True:
+                text = out.data.decode("latin-1")
+                for match in re.finditer(r"^(.*)\n", text[self.read_to:], re.M):
+                    found = re.fullmatch(pattern, match.group(1))
+                    if found:
+                        self.read_to += match.end()
+                        return found
+                if out.ended or time.time() > deadline:
+                    raise AssertionError("no line %r (%s); output:\n%s" % (
+                        pattern, "the program ended" if out.ended else "waited", text))
+                out.changed.wait(1)
+
+    def xdo(self, *arguments):
+        xdotool(self.display, *(list(arguments) + ["getdisplaygeometry"]))
+
+    def root(self, x, y, content=True):
+        left, top, dy = self.origin
+        return left + x, top + y + (dy if content else 0)
+
+    def move(self, x, y, content=True):
+        self.xdo("mousemove", "--sync", *self.root(x, y, content))
+
+    def hover(self, x, y):
+        """Moves there as a hand does: two motions a pixel apart."""
+        self.move(x, y)
+        self.move(x + 1, y)
+
+    def click(self, x=None, y=None, button=1, content=True):
+        if x is not None:
+            self.move(x, y, content)
+        self.xdo("click", button)
+
+    def key(self, *keys):
+        self.xdo("key", *keys)
+
+    def type(self, text):
+        for character in text:
+            xdotool(self.display, "type", "--", character)
+            xdotool(self.display, "getdisplaygeometry")
+
+    def drag(self, x1, y1, x2, y2):
+        self.move(x1, y1)
+        self.xdo("mousedown", 1)
+        for step in range(1, 6):
+            self.move(x1 + (x2 - x1) * step // 5, y1 + (y2 - y1) * step // 5)
+        self.xdo("mouseup", 1)
+
+    # --- the target
+
+    def centre(self):
+        left, top, width, height = self.place
+        return left + width // 2, top + height // 2
+
+    def at(self, fx, fy):
+        """A point of the target, as fractions of its width and height."""
+        left, top, width, height = self.place
+        return int(left + width * fx), int(top + height * fy)
+
+    def click_other(self):
+        self.click(OTHER[0] + 20, OTHER[1] + OTHER[3] // 2)
+
+
+# --- how a user raises each event
+
+def click_target(run):
+    run.click(*run.centre())
+
+
+def drag_target(run):
+    x, y = run.centre()
+    run.drag(x, y, x + 12, y + 4)
+
+
+def enter(run):
+    run.hover(*run.centre())
+
+
+def move_inside(run):
+    x, y = run.centre()
+    run.hover(x, y)
+    run.hover(x + 4, y + 2)
+
+
+def leave(run):
+    run.hover(*run.centre())
+    run.hover(380, 280)
+
+
+def right_click(run):
+    run.click(*run.centre(), button=3)
+
+
+def tab_in(run):
+    run.click_other()
+    run.key("Tab")
+
+
+def focus_by_click(run):
+    run.click(*run.centre())
+
+
+def tab_out(focus):
+    """Gives the target the focus (by focus), then the other field."""
+    def steps(run):
+        focus(run)
+        run.line("got focus")
+        run.click_other()
+    return steps
+
+
+def keys_after(focus, *keys, text=None):
+    def steps(run):
+        focus(run)
+        run.line("got focus")
+        if keys:
+            run.key(*keys)
+        if text:
+            run.type(text)
+    return steps
+
+
+def open_file_menu(focus):
+    def steps(run):
+        focus(run)
+        run.line("got focus")
+        run.click(*run.title, content=False)
+    return steps
+
+
+def click_at(fx, fy, button=1):
+    return lambda run: run.click(*run.at(fx, fy), button=button)
+
+
+def double_click_at(fx, fy):
+    def steps(run):
+        run.move(*run.at(fx, fy))
+        run.xdo("click", "--repeat", 2, "--delay", 80, 1)
+    return steps
+
+
+def sequence(*steps):
+    def run_all(run):
+        for step in steps:
+            step(run)
+    return run_all
+
+
+def popup_choice(run):
+    """Opens the list with a click and chooses the next row with keys."""
+    run.click(*run.centre())
+    run.line("got focus")
+    run.key("Down")
+    run.key("Return")
+
+
+def combo_choice(run):
+    """The combo box's arrow (its right end), then the next row by keys."""
+    left, top, width, height = run.place
+    run.click(left + width - 10, top + height // 2)
+    run.key("Down")
+    run.key("Return")
+
+
+# Rows of the list (its heading first; rows of 20 below it).
+LIST_HEADER = (0.25, 0.08)
+LIST_ROW = [(0.25, (24 + 10 + 20 * row) / 120) for row in range(3)]
+# The folder's triangle in the first row of a hierarchical list.
+LIST_TRIANGLE = (7 / 200, (24 + 10) / 120)
+
+COMMON = {
+    "MouseEnter": enter,
+    "MouseMove": move_inside,
+    "MouseExit": leave,
+    "ConstructContextualMenu": right_click,
+}
+BUTTON = dict(COMMON, Action=click_target, MouseDown=click_target, MouseUp=click_target,
+              GotFocus=tab_in, LostFocus=tab_out(tab_in))
+FIELD = dict(COMMON, KeyDown=keys_after(tab_in, text="x"), TextChange=keys_after(tab_in, text="x"),
+             SelChange=keys_after(focus_by_click, "Home"), GotFocus=tab_in,
+             LostFocus=tab_out(tab_in), MouseDown=click_target, MouseUp=click_target,
+             EnableMenuItems=open_file_menu(tab_in),
+             ValidationError=keys_after(tab_in, "End", text="a"))
+SCROLLER = dict(COMMON, ValueChanged=click_at(0.85, 0.5), MouseDown=click_target,
+                MouseUp=click_target, MouseDrag=drag_target)
+
+# The matrix: class -> event -> how the user raises it.
+EVENTS = {
+    "PushButton": BUTTON,
+    "CheckBox": BUTTON,
+    "RadioButton": dict(BUTTON, GotFocus=focus_by_click, LostFocus=tab_out(focus_by_click)),
+    "EditField": FIELD,
+    "TextArea": FIELD,
+    "PopupMenu": dict(COMMON, Change=popup_choice, MouseDown=click_target, MouseUp=click_target,
+                      GotFocus=tab_in, LostFocus=tab_out(tab_in)),
+    "ComboBox": dict(COMMON, Change=combo_choice, TextChanged=keys_after(tab_in, text="x"),
+                     MouseDown=click_target, GotFocus=tab_in, LostFocus=tab_out(tab_in)),
+    "Listbox": dict(COMMON, Change=click_at(*LIST_ROW[1]), CellClick=click_at(*LIST_ROW[1]),
+                    DoubleClick=double_click_at(*LIST_ROW[1]),
+                    KeyDown=keys_after(click_at(*LIST_ROW[0]), text="x"),
+                    HeaderPressed=click_at(*LIST_HEADER), SortColumn=click_at(*LIST_HEADER),
+                    MouseDown=click_at(*LIST_ROW[1]), MouseUp=click_at(*LIST_ROW[1]),
+                    MouseDrag=sequence(lambda run: run.drag(*run.at(*LIST_ROW[0]),
+                                                            *run.at(*LIST_ROW[2]))),
+                    GotFocus=click_at(*LIST_ROW[0]), LostFocus=tab_out(click_at(*LIST_ROW[0])),
+                    ExpandRow=click_at(*LIST_TRIANGLE),
+                    CollapseRow=sequence(click_at(*LIST_TRIANGLE), click_at(*LIST_TRIANGLE)),
+                    EnableMenuItems=open_file_menu(click_at(*LIST_ROW[0]))),
+    "ScrollBar": SCROLLER,
+    "Slider": dict(SCROLLER, GotFocus=tab_in, LostFocus=tab_out(tab_in)),
+    "Canvas": dict(COMMON, MouseDown=click_target, MouseUp=click_target, MouseDrag=drag_target,
+                   KeyDown=keys_after(tab_in, text="x"), GotFocus=tab_in,
+                   LostFocus=tab_out(tab_in), EnableMenuItems=open_file_menu(tab_in)),
+    "TabPanel": dict(COMMON, Change=click_at(57 / 300, 14 / 150), MouseDown=click_target,
+                     MouseUp=click_target, MouseDrag=drag_target, GotFocus=tab_in,
+                     LostFocus=tab_out(tab_in)),
+    "PagePanel": COMMON,
+    "BevelButton": dict(COMMON, Action=click_target, MouseDown=click_target, MouseUp=click_target),
+    "DisclosureTriangle": dict(COMMON, Action=click_target),
+    "LittleArrows": dict(COMMON, Up=click_at(0.5, 0.2), Down=click_at(0.5, 0.8)),
+    "ImageWell": dict(COMMON, MouseDown=click_target, MouseUp=click_target,
+                      MouseDrag=drag_target),
+    "Placard": dict(COMMON, MouseDown=click_target, MouseUp=click_target, MouseDrag=drag_target),
+}
+
+# How the target takes the focus before File > Quit (None: it takes none).
+FOCUS = {name: (tab_in if "GotFocus" in events else None) for name, events in EVENTS.items()}
+FOCUS.update(RadioButton=focus_by_click, Listbox=click_at(*LIST_ROW[0]))
+
+# Cases that fail for faults being mended elsewhere, with the fault: they
+# are run, and their failure is reported but does not fail the test.
+ITEM1 = "issue 90 item 1: the menu bar's handler and the focused view outlive the window"
+ITEM3 = "issue 90 item 3: a pane's widget destroyed inside its own signal emission"
+KNOWN = {
+    r".*\.quit-menu\.mouse": ITEM1,
+    r"(EditField|TextArea)\.EnableMenuItems\..*": ITEM1,
+    r"(EditField|TextArea)\.TextChange\..*": ITEM3,
+    r"(EditField|TextArea)\.MouseDown\.control": "issue 90: the edit field's MouseDown unguarded",
+    # The same destruction, in the drop-down list's pick and the entry's typing.
+    r"(PopupMenu|ComboBox)\.Change\..*": ITEM3,
+    r"ComboBox\.TextChanged\..*": ITEM3,
+    r"TabPanel\.Change\..*": ITEM3,
+    r"(ScrollBar|Slider)\.ValueChanged\..*": ITEM3,
+    r"Listbox\.(CellClick|KeyDown|GotFocus|EnableMenuItems)\.control": "issue 90 item 2",
+    r"Listbox\.EnableMenuItems\..*": ITEM1,
+    # Open: raised neither by these steps nor, it seems, by the list at all.
+    r"Listbox\.(ExpandRow|CollapseRow|ConstructContextualMenu)\..*":
+        "open: the event never came (the triangle's place is not checked)",
+    r"Canvas\.(GotFocus|LostFocus|KeyDown|EnableMenuItems|quit-menu)\..*":
+        "open: the canvas did not take the focus by Tab from the edit field",
+}
+
+
+def known(name):
+    for pattern, reason in KNOWN.items():
+        if re.fullmatch(pattern, name):
+            return reason
+    return None
+
+
+def quit_with_mouse(run):
+    run.click(*run.title, content=False)
+    x, y = (int(v) for v in run.line(r"menu open (-?\d+) (-?\d+)").groups())
+    run.click(x, y, content=False)
+
+
+def quit_with_keys(run):
+    run.key("alt+f")
+    run.line(r"menu open -?\d+ -?\d+")
+    run.key("Return")
+
+
+def play(args, display, app, folder, cls, event, action):
+    """Runs one case to its end and checks how it ended."""
+    environment = {"END_CLASS": cls, "END_EVENT": event if action in ACTIONS else "none",
+                   "END_ACTION": action if action in ACTIONS else "none"}
+    command, executable, env = Runner(args.emulator).command(app, "ends_itself", environment,
+                                                             display=display)
+    process = subprocess.Popen(command, executable=executable, cwd=folder, env=env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    errors = actions.Output(process.stderr)
+    run = Run(display, process, PLACES[cls])
+    try:
+        dy, tx, ty = (int(v) for v in run.line(r"ready (-?\d+) (-?\d+) (-?\d+)").groups())
+        windows = []
+        if not wait_until(lambda: windows.extend(visible_windows(display, "^%s$" % TITLE))
+                          or windows):
+            raise AssertionError("the window is not on the screen")
+        done = subprocess.run(["xwininfo", "-id", windows[0]], env=dict(os.environ, **display.env()),
+                              stdout=subprocess.PIPE, universal_newlines=True)
+        left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", done.stdout).group(1))
+        top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", done.stdout).group(1))
+        run.origin, run.title = (left, top, dy), (tx, ty)
+        xdotool(display, "windowactivate", "--sync", windows[0])
+        # The pointer starts outside the window, wherever the last case left it.
+        xdotool(display, "mousemove", "--sync", 1, 1)
+        if action in ACTIONS:
+            EVENTS[cls][event](run)
+            run.line("ending %s" % event)
+            if action == "control":
+                run.line("control closed")
+                run.key("alt+F4")
+        else:
+            if FOCUS[cls]:
+                FOCUS[cls](run)
+                run.line("got focus")
+            (quit_with_mouse if action == "mouse" else quit_with_keys)(run)
+        status = process.wait(scaled(WAIT_SECONDS))
+    except (AssertionError, subprocess.TimeoutExpired) as failure:
+        stop_if_running(process)
+        raise AssertionError("%s\nstatus %s\n--- stdout\n%s--- stderr\n%s" % (
+            failure, process.returncode, run.out.bytes(10).decode("latin-1"),
+            errors.bytes(10).decode("latin-1"))) from None
+    finally:
+        stop_if_running(process)
+    stdout, stderr = run.out.bytes(60).decode("latin-1"), errors.bytes(60).decode("latin-1")
+    problems = []
+    if status != 0 or "uncaught target signal" in stderr:
+        problems.append("exit status %s" % status)
+    if stderr:
+        problems.append("standard error is not empty")
+    if problems:
+        raise AssertionError("; ".join(problems) + "\n--- stdout\n%s--- stderr\n%s" %
+                             (stdout, stderr))
+
+
+def case_names(classes):
+    for cls in classes:
+        for event in EVENTS[cls]:
+            for action in ACTIONS:
+                yield "%s.%s.%s" % (cls, event, action), (cls, event, action)
+        for way in ("mouse", "keys"):
+            yield "%s.quit-menu.%s" % (cls, way), (cls, None, way)
+
+
+def main():
+    parser = driver_parser(imagelink=True)
+    parser.add_argument("--plugin", required=True)
+    parser.add_argument("--classes", nargs="+", required=True)
+    parser.add_argument("cases", nargs="*")
+    args = parser.parse_args()
+    for name in ("apprunner", "apps", "imagelink", "object", "plugin"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
+    unknown = [c for c in args.classes if c not in EVENTS]
+    if unknown:
+        print("FAIL no such classes: %s" % ", ".join(unknown))
+        return 1
+    import tempfile
+    with tempfile.TemporaryDirectory(prefix="qn-ends-") as images:
+        app = os.path.join(args.apps, "ends_itself")
+        if any(c in KIT for c in args.classes):
+            # The control kit comes with the image, as a plug-in resource.
+            resource = os.path.join(images, "plugin.rsrc")
+            write_file(resource, bytes([len(PLUGIN_NAME)]) + PLUGIN_NAME + read_file(args.plugin),
+                       0o644)
+            app = link_image(args, images, options=["--rsrc", "QNPl:65535:" + resource])
+        try:
+            with VirtualDisplay(window_manager=True) as display:
+                cases = []
+                for name, (cls, event, action) in case_names(args.classes):
+                    def case(folder, name=name, cls=cls, event=event, action=action):
+                        reason = known(name)
+                        try:
+                            play(args, display, app, folder, cls, event, action)
+                        except AssertionError as failure:
+                            if not reason:
+                                raise
+                            print("XFAIL %s (%s): %s" % (name, reason,
+                                                          str(failure).splitlines()[0]))
+                            return
+                        if reason:
+                            print("XPASS %s: its mark (%s) can go" % (name, reason))
+                    cases.append((name, case))
+                started = time.time()
+                status = run_cases(cases, args.cases)
+                print("%d cases in %.1f s" % (len(cases), time.time() - started))
+                return status
+        except Skipped as reason:
+            print("SKIP %s" % reason)
+            return 77
+
+
+if __name__ == "__main__":
+    sys.exit(main())

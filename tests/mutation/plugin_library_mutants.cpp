@@ -1,0 +1,342 @@
+// The plug-in library mutation test: damaged copies of a plug-in library
+// (libQNControlKit), the damage put where the dynamic loader reads before
+// any code of the library runs (the ELF header, the program headers, the
+// dynamic section). Each copy goes through the runtime's library check in
+// a child process of its own; a copy the check passes is then opened as
+// the runtime opens a plug-in (dlopen), its main entry looked up and the
+// library closed again. A copy must be refused by the check, or load, or
+// be refused by the loader with its error: a child ended by a signal, by
+// the loader's own abort, or past its time limit fails the test.
+//
+//   plugin_library_mutants --library FILE --seed S [--count N] [--seconds T]
+//                          [--jobs J] [--time-limit L] [--only I]
+//
+// Mutant i of a seed is always the same; a failure names its seed and index
+// and keeps the damaged library in /tmp, and --only I runs it alone.
+#include <dlfcn.h>
+#include <elf.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/plugins/PluginLibraryCheck.h"
+
+namespace {
+
+enum Outcome { kLoaded = 0, kRefused = 10, kLoaderError = 11, kWriteFailed = 12 };
+
+struct Options {
+  std::string library;
+  uint64_t seed = 1;
+  long count = 300;
+  long seconds = 0;  // a budget: no mutant starts after it
+  long only = -1;
+  unsigned jobs = 4;
+  unsigned timeLimit = 20;
+};
+
+double Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// The tags the loader reads, as replacements for a tag: a damaged tag is
+// most often another real one.
+const int32_t kTags[] = {DT_NULL, DT_NEEDED, DT_PLTRELSZ, DT_PLTGOT, DT_HASH, DT_STRTAB,
+                         DT_SYMTAB, DT_RELA, DT_RELASZ, DT_RELAENT, DT_STRSZ, DT_SYMENT,
+                         DT_INIT, DT_FINI, DT_SONAME, DT_RPATH, DT_SYMBOLIC, DT_REL, DT_RELSZ,
+                         DT_RELENT, DT_PLTREL, DT_DEBUG, DT_TEXTREL, DT_JMPREL, DT_BIND_NOW,
+                         DT_INIT_ARRAY, DT_FINI_ARRAY, DT_INIT_ARRAYSZ, DT_FINI_ARRAYSZ,
+                         DT_RUNPATH, DT_FLAGS, DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ,
+                         DT_GNU_HASH, DT_VERSYM, DT_RELCOUNT, DT_FLAGS_1, DT_VERDEF,
+                         DT_VERDEFNUM, DT_VERNEED, DT_VERNEEDNUM, DT_FILTER, DT_AUXILIARY,
+                         35 /* DT_RELRSZ */, 36 /* DT_RELR */, 37 /* DT_RELRENT */};
+const uint32_t kSegmentTypes[] = {PT_NULL, PT_LOAD, PT_DYNAMIC, PT_INTERP, PT_NOTE, PT_PHDR,
+                                  PT_TLS, PT_GNU_EH_FRAME, PT_GNU_STACK, PT_GNU_RELRO};
+
+class Mutator {
+ public:
+  Mutator(uint64_t seed, long index) : mRandom(seed * 0x100000001B3ull + (uint64_t)index) {}
+
+  std::string Mutate(std::string bytes) {
+    int steps = 1 + (int)Below(2);
+    for (int i = 0; i < steps; ++i) Step(&bytes);
+    return bytes;
+  }
+
+ private:
+  uint32_t Below(uint32_t n) { return n ? (uint32_t)(mRandom() % n) : 0; }
+
+  // A new value for a word: near the old one, another word of the same
+  // table, or one of the values a damaged field most often holds.
+  uint32_t NewValue(uint32_t old, const std::vector<uint32_t>& others) {
+    static const int32_t kDeltas[] = {1, -1, 2, -2, 4, -4, 8, -8, 16, -16, 0x100, -0x100,
+                                      0x1000, -0x1000, 0x10000};
+    switch (Below(6)) {
+      case 0: return old + (uint32_t)kDeltas[Below(sizeof kDeltas / sizeof *kDeltas)];
+      case 1: return old ^ (1u << Below(32));
+      case 2: return others.empty() ? old : others[Below(others.size())];
+      case 3: {
+        static const uint32_t kValues[] = {0, 1, 3, 4, 8, 16, 0x7FFFFFFF, 0x80000000,
+                                           0xFFFFFFFF, 0xFFFFFFF0, 0x1000, 0x100000};
+        return kValues[Below(sizeof kValues / sizeof *kValues)];
+      }
+      case 4: return (uint32_t)mRandom();
+      default: return old + Below(64) * 4;
+    }
+  }
+
+  static uint32_t Word(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    if (at + 4 <= b.size()) memcpy(&v, b.data() + at, 4);
+    return v;
+  }
+  static void SetWord(std::string* b, size_t at, uint32_t v) {
+    if (at + 4 <= b->size()) memcpy(&(*b)[at], &v, 4);
+  }
+
+  // The words of [at, at + length) as candidates for another field.
+  static std::vector<uint32_t> Words(const std::string& b, size_t at, size_t length) {
+    std::vector<uint32_t> words;
+    for (size_t i = 0; i + 4 <= length; i += 4) words.push_back(Word(b, at + i));
+    return words;
+  }
+
+  void Step(std::string* b) {
+    Elf32_Ehdr h;
+    if (b->size() < sizeof h) return;
+    memcpy(&h, b->data(), sizeof h);
+    size_t phTable = h.e_phoff, phSize = (size_t)h.e_phnum * sizeof(Elf32_Phdr);
+    if (phTable > b->size() || phSize > b->size() - phTable) phSize = 0;
+    size_t dynamic = 0, dynamicSize = 0;
+    for (size_t i = 0; i + sizeof(Elf32_Phdr) <= phSize; i += sizeof(Elf32_Phdr)) {
+      Elf32_Phdr p;
+      memcpy(&p, b->data() + phTable + i, sizeof p);
+      if (p.p_type == PT_DYNAMIC && p.p_offset < b->size()) {
+        dynamic = p.p_offset;
+        dynamicSize = std::min<size_t>(p.p_filesz, b->size() - p.p_offset) & ~(size_t)7;
+      }
+    }
+    uint32_t where = Below(20);
+    if (where < 2 || (!phSize && !dynamicSize)) {  // the ELF header
+      static const size_t kFields[] = {offsetof(Elf32_Ehdr, e_phoff),
+                                       offsetof(Elf32_Ehdr, e_phentsize) & ~3u,
+                                       offsetof(Elf32_Ehdr, e_type), 4, 16};
+      size_t at = kFields[Below(5)];
+      SetWord(b, at, NewValue(Word(*b, at), {}));
+    } else if (where < 9 && phSize) {  // a program header
+      size_t entry = phTable + Below((uint32_t)(phSize / sizeof(Elf32_Phdr))) * sizeof(Elf32_Phdr);
+      if (Below(8) == 0) {  // another type
+        SetWord(b, entry, kSegmentTypes[Below(sizeof kSegmentTypes / sizeof *kSegmentTypes)]);
+      } else if (Below(8) == 0) {  // two headers swapped
+        size_t other = phTable + Below((uint32_t)(phSize / sizeof(Elf32_Phdr))) * sizeof(Elf32_Phdr);
+        std::string saved = b->substr(entry, sizeof(Elf32_Phdr));
+        b->replace(entry, sizeof(Elf32_Phdr), b->substr(other, sizeof(Elf32_Phdr)));
+        b->replace(other, sizeof(Elf32_Phdr), saved);
+      } else {
+        size_t at = entry + 4 * Below(8);
+        SetWord(b, at, NewValue(Word(*b, at), Words(*b, phTable, phSize)));
+      }
+    } else if (dynamicSize) {  // an entry of the dynamic section
+      size_t count = dynamicSize / 8;
+      size_t entry = dynamic + 8 * Below((uint32_t)count);
+      switch (Below(6)) {
+        case 0:  // another tag
+          SetWord(b, entry, (uint32_t)kTags[Below(sizeof kTags / sizeof *kTags)]);
+          break;
+        case 1: {  // an entry taken out, the rest moved up
+          std::string rest = b->substr(entry + 8, dynamic + dynamicSize - entry - 8);
+          b->replace(entry, rest.size(), rest);
+          SetWord(b, dynamic + dynamicSize - 8, DT_NULL);
+          SetWord(b, dynamic + dynamicSize - 4, 0);
+          break;
+        }
+        case 2: {  // another entry's copy
+          size_t other = dynamic + 8 * Below((uint32_t)count);
+          b->replace(entry, 8, b->substr(other, 8));
+          break;
+        }
+        default: {  // another value
+          std::vector<uint32_t> values;
+          for (size_t i = 0; i < count; i++) values.push_back(Word(*b, dynamic + 8 * i + 4));
+          SetWord(b, entry + 4, NewValue(Word(*b, entry + 4), values));
+        }
+      }
+    }
+  }
+
+  std::mt19937_64 mRandom;
+};
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) return false;
+    const char* v = argv[++i];
+    if (a == "--library") o->library = v;
+    else if (a == "--seed") o->seed = strtoull(v, nullptr, 0);
+    else if (a == "--count") o->count = strtol(v, nullptr, 0);
+    else if (a == "--seconds") o->seconds = strtol(v, nullptr, 0);
+    else if (a == "--only") o->only = strtol(v, nullptr, 0);
+    else if (a == "--jobs") o->jobs = (unsigned)strtoul(v, nullptr, 0);
+    else if (a == "--time-limit") o->timeLimit = (unsigned)strtoul(v, nullptr, 0);
+    else return false;
+  }
+  return !o->library.empty() && o->jobs > 0 && o->timeLimit > 0;
+}
+
+// The child: the damaged library written, checked and opened as the runtime
+// opens a plug-in. Ends with its outcome.
+[[noreturn]] void RunChild(const std::string& bytes, const std::string& path) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0)
+    _exit(kWriteFailed);
+  string reason;
+  if (!CheckPluginLibraryFile(string(path.c_str()), string("the library"), &reason)) {
+    unlink(path.c_str());
+    _exit(kRefused);
+  }
+  void* handle = dlopen(path.c_str(), RTLD_LAZY);
+  unlink(path.c_str());
+  if (!handle) _exit(kLoaderError);
+  dlsym(handle, "QUILPluginMain");
+  dlclose(handle);
+  _exit(kLoaded);
+}
+
+struct Running {
+  long index;
+  std::string bytes;
+  double started;
+};
+
+class MutationRun {
+ public:
+  MutationRun(const Options& o, std::string library) : mOptions(o), mLibrary(std::move(library)) {}
+
+  int Run() {
+    double deadline = mOptions.seconds ? Now() + mOptions.seconds : 0;
+    long first = mOptions.only >= 0 ? mOptions.only : 0;
+    long last = mOptions.only >= 0 ? mOptions.only + 1 : mOptions.count;
+    for (long i = first; i < last && (!deadline || Now() < deadline); i++) {
+      while (mRunning.size() >= mOptions.jobs) Reap();
+      std::string bytes = Mutator(mOptions.seed, i).Mutate(mLibrary);
+      std::string path = "/tmp/qn-plugin-mutant-" + std::to_string(getpid()) + "-" +
+                         std::to_string(i) + ".so";
+      fflush(stdout);
+      pid_t pid = fork();
+      if (pid < 0) {
+        perror("fork");
+        return 2;
+      }
+      if (pid == 0) RunChild(bytes, path);
+      mRunning[pid] = {i, bytes, Now()};
+      mStarted++;
+    }
+    while (!mRunning.empty()) Reap();
+    printf("%ld damaged libraries (seed %llu): %ld refused by the check, %ld loaded, "
+           "%ld refused by the loader; %ld failures\n",
+           mStarted, (unsigned long long)mOptions.seed, mOutcomes[kRefused], mOutcomes[kLoaded],
+           mOutcomes[kLoaderError], mFailures);
+    return mFailures ? 1 : 0;
+  }
+
+ private:
+  void Reap() {
+    int status = 0;
+    pid_t pid = waitpid(-1, &status, WNOHANG);
+    if (pid > 0) {
+      Ended(pid, status);
+      return;
+    }
+    for (auto& running : mRunning) {
+      if (Now() - running.second.started > mOptions.timeLimit) {
+        kill(running.first, SIGKILL);
+        waitpid(running.first, &status, 0);
+        Fail(running.second, "hung past the time limit");
+        mRunning.erase(running.first);
+        return;
+      }
+    }
+    usleep(2000);
+  }
+
+  void Ended(pid_t pid, int status) {
+    auto found = mRunning.find(pid);
+    if (found == mRunning.end()) return;
+    if (WIFSIGNALED(status)) {
+      Fail(found->second, std::string("ended by signal ") + strsignal(WTERMSIG(status)));
+    } else {
+      int code = WEXITSTATUS(status);
+      if (code == kLoaded || code == kRefused || code == kLoaderError)
+        mOutcomes[code]++;
+      else
+        Fail(found->second, "exited with status " + std::to_string(code) +
+                                (code == 127 ? " (the loader gave up)" : ""));
+    }
+    unlink(("/tmp/qn-plugin-mutant-" + std::to_string(getpid()) + "-" +
+            std::to_string(found->second.index) + ".so").c_str());
+    mRunning.erase(found);
+  }
+
+  void Fail(const Running& r, const std::string& why) {
+    mFailures++;
+    char path[80];
+    snprintf(path, sizeof path, "/tmp/qn-plugin-library-mutant-%llu-%ld.so",
+             (unsigned long long)mOptions.seed, r.index);
+    if (FILE* f = fopen(path, "wb")) {
+      fwrite(r.bytes.data(), 1, r.bytes.size(), f);
+      fclose(f);
+    }
+    printf("FAILED mutant %ld (seed %llu): %s; the library is in %s\n", r.index,
+           (unsigned long long)mOptions.seed, why.c_str(), path);
+  }
+
+  Options mOptions;
+  std::string mLibrary;
+  std::map<pid_t, Running> mRunning;
+  std::map<int, long> mOutcomes;
+  long mStarted = 0;
+  long mFailures = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) {
+    fprintf(stderr,
+            "usage: plugin_library_mutants --library FILE --seed S [--count N] [--seconds T] "
+            "[--jobs J] [--time-limit L] [--only I]\n");
+    return 2;
+  }
+  std::ifstream in(options.library, std::ios::binary);
+  std::string library((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (library.size() < sizeof(Elf32_Ehdr)) {
+    fprintf(stderr, "%s: cannot be read\n", options.library.c_str());
+    return 2;
+  }
+  // The undamaged library must pass and load, or the run shows nothing.
+  pid_t pid = fork();
+  if (pid == 0) RunChild(library, "/tmp/qn-plugin-undamaged-" + std::to_string(getppid()) + ".so");
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != kLoaded) {
+    fprintf(stderr, "%s: the undamaged library does not load (status %#x)\n",
+            options.library.c_str(), status);
+    return 1;
+  }
+  return MutationRun(options, library).Run();
+}
