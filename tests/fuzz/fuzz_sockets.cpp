@@ -112,7 +112,7 @@ void Run(fuzz::Reader& r) {
   gNextRecv = kWhole;
 
   Events events;
-  TCPSocketPosix* socket = TCPSocketNew(nullptr, &events);
+  TCPSocketPosix* socket = TCPSocketNew(nullptr, nullptr, &events);
   socket->descriptor = pair[0];
   socket->connected = true;
   // Small receives and small queue chunks put the chunk boundaries
