@@ -233,6 +233,7 @@ public:
   void UnbindDataSource();
 
 private:
+  void ReleaseSelectionReceivers();
   void *Handler(ListboxEvent event) const { return mHandlers[event]; }
   // Every call into the application on the list's behalf (its handlers,
   // its receivers, its bound parts) goes through here: true when the list

@@ -124,9 +124,10 @@ TEST(EmbeddedWindowControl, AFocusedEmbeddingControlGivesItsWindow) {
   host.Embed(&inner, "_Inner");
   ObjectRef plain = ObjectRef::Adopt(DefinitionNewInstance(RectControlClassDefinition()));
   WindowPane pane(R(0, 0, 300, 200));
-  ContainerPane* embedding = new ContainerPane(&pane, 0, R(10, 10, 50, 30));
+  OwnedPanes owned;
+  ContainerPane* embedding = owned(new ContainerPane(&pane, 0, R(10, 10, 50, 30)));
   embedding->SetRunControl(inner.embedding);
-  ContainerPane* other = new ContainerPane(&pane, 0, R(70, 10, 50, 30));
+  ContainerPane* other = owned(new ContainerPane(&pane, 0, R(70, 10, 50, 30)));
   other->SetRunControl(plain.Get());
   EXPECT_EQ(inner.Object(), EmbeddedWindowOfFocus(embedding));
   EXPECT_EQ(nullptr, EmbeddedWindowOfFocus(other));
