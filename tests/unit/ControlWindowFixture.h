@@ -10,11 +10,11 @@
 
 #include <initializer_list>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/core/RuntimeObject.h"
 #include "runtime/binding/DataControlLink.h"
-#include "ui/windows/WindowControlMap.h"
+#include "ui/controlbase/WindowControlMap.h"
 #include "ui/windows/WindowObject.h"
 
 // A Window object whose controls the test names itself.
