@@ -113,6 +113,18 @@ RuntimeObject* WindowTopLevel(RuntimeObject* window) {
   return window;
 }
 
+void WindowCollectEventTargets(RuntimeObject* window, std::vector<ObjectRef>* out) {
+  if (!window) return;
+  for (const ObjectRef& listed : *out)
+    if (listed.Get() == window) return;
+  out->emplace_back(window);
+  // The controls' list is taken first: a handler may change it later.
+  for (const ObjectRef& control : WindowControlObjects(window)) {
+    RuntimeObject* inner = WindowControls().embeddedWindow(control.Get());
+    if (inner && WindowFields(inner)->servedByHost) WindowCollectEventTargets(inner, out);
+  }
+}
+
 QN::Point WindowEmbeddedOrigin(RuntimeObject* window) {
   RuntimeObject* control = window ? WindowFields(window)->embeddingControl : nullptr;
   if (!control || !WindowFields(window)->parentWindow) return QN::Point{0, 0};

@@ -4,6 +4,9 @@
 #pragma once
 #include <stdint.h>
 
+#include <vector>
+
+#include "objects/core/ObjectRef.h"
 #include "objects/core/RuntimeObject.h"
 #include "support/memory/Toolbox.h"
 
@@ -20,6 +23,11 @@ QN::Point WindowDragOrigin(RuntimeObject* window);
 // when it is not embedded (nil for nil). The walk is bounded: a damaged
 // chain does not hang the caller.
 RuntimeObject* WindowTopLevel(RuntimeObject* window);
+// The windows that hear a key delivered to the window: the window itself,
+// then, each after the window it is embedded in, the windows embedded in
+// it that its delivery serves (servedByHost), at any depth; each held, and
+// listed once.
+void WindowCollectEventTargets(RuntimeObject* window, std::vector<ObjectRef>* out);
 
 extern "C" {
 void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t left, int32_t top,
