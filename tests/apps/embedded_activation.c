@@ -3,7 +3,8 @@
  * edges) and a second window beside it. The embedded window hears Activate
  * and Deactivate when its host does (the user clicks the other window and
  * back), Resizing while the user resizes the host (its pane grows with
- * the host) and Resized once the host has its new size. Its control takes
+ * the host) and Resized once the host has its new size; each window prints
+ * whether the embedded window is active when a key reaches it. Its control takes
  * no keyboard, so keys typed into the host reach the embedded window's
  * KeyDown through the host's own delivery, before the host's: "p" is taken
  * by the embedded window, "q" by the host, which closes both windows.
@@ -25,8 +26,11 @@ static void Size(const char* who, const char* what, void* window) {
       (int)QNGetIntProperty(window, "Height"));
 }
 
-static void PanelActivate(void* self) { SAY("panel Activate\n"); }
-static void PanelDeactivate(void* self) { SAY("panel Deactivate\n"); }
+/* How often the window manager moves the focus while the windows appear
+ * varies: the embedded window's state is printed where the user looks. */
+static int gPanelActive;
+static void PanelActivate(void* self) { gPanelActive = 1; }
+static void PanelDeactivate(void* self) { gPanelActive = 0; }
 static void PanelResizing(void* self) { Size("panel", "Resizing", self); }
 static void PanelResized(void* self) { Size("panel", "Resized", self); }
 static uint8_t PanelKeyDown(void* self, const QNString* key) {
@@ -34,14 +38,17 @@ static uint8_t PanelKeyDown(void* self, const QNString* key) {
   return QN_TEXT(key)[0] == 'p';
 }
 
-static void HostActivate(void* self) { SAY("host Activate\n"); }
-static void HostDeactivate(void* self) { SAY("host Deactivate\n"); }
 static void HostResized(void* self) { Size("host", "Resized", self); }
 static uint8_t HostKeyDown(void* self, const QNString* key) {
-  SAY("host KeyDown %s\n", QN_TEXT(key));
+  SAY("host KeyDown %s: panel active %d\n", QN_TEXT(key), gPanelActive);
   if (QN_TEXT(key)[0] != 'q') return 0;
   RuntimeCloseWindow(gOther);
   RuntimeCloseWindow(gHost);
+  return 1;
+}
+
+static uint8_t OtherKeyDown(void* self, const QNString* key) {
+  SAY("other KeyDown %s: panel active %d\n", QN_TEXT(key), gPanelActive);
   return 1;
 }
 
@@ -93,13 +100,12 @@ void AppMain(void) {
   gPanel = RuntimeNewObject(panel);
   RuntimeClass* other = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("Other"));
   QNSetEventHandler(other, "Layout", (void*)OtherLayout);
+  QNSetEventHandler(other, "KeyDown", (void*)OtherKeyDown);
   gOther = RuntimeNewObject(other);
   WindowDefaultConstructor(gOther);
   RuntimeClass* host = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("Host"));
   QNSetEventHandler(host, "Layout", (void*)HostLayout);
   QNSetEventHandler(host, "Open", (void*)HostOpen);
-  QNSetEventHandler(host, "Activate", (void*)HostActivate);
-  QNSetEventHandler(host, "Deactivate", (void*)HostDeactivate);
   QNSetEventHandler(host, "Resized", (void*)HostResized);
   QNSetEventHandler(host, "KeyDown", (void*)HostKeyDown);
   gHost = RuntimeNewObject(host);
