@@ -21,8 +21,8 @@
 
 #include <vector>
 
-#include "controls/base/ControlFields.h"
-#include "controls/base/PaneAccessors.h"
+#include "ui/controlbase/ControlFields.h"
+#include "ui/controlbase/PaneAccessors.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/binding/ReceiverList.h"
@@ -84,8 +84,8 @@ ObjectDefinition* PopupMenuClassDefinition();
 ObjectDefinition* PopupRowTagClassDefinition();
 extern const ClassSpec kPopupMenuClass;
 extern const ClassSpec kPopupRowTagClass;
-// The ComboBox, a PopupMenu whose entry takes typing; defined with it in
-// controls/combobox/ (ComboBoxClass.cpp, ComboBox.cpp).
+// The ComboBox, a PopupMenu whose entry takes typing (ComboBox.h,
+// ComboBoxClass.cpp and ComboBox.cpp beside this file).
 ObjectDefinition* ComboBoxClassDefinition();
 bool IsComboBox(RuntimeObject* object);
 

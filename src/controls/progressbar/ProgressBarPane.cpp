@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/progressbar/ProgressBar.h"
 #include "graphics/port/GraphicsGTK.h"
 #include "objects/core/ObjectRef.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"

@@ -6,9 +6,9 @@
 #include <stdio.h>
 
 #include "builtins/text/EndOfLine.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "graphics/port/Graphics.h"
-#include "listbox/header/CommonListboxHeader.h"
+#include "listbox/core/CommonListboxHeader.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/binding/BindingInterfaces.h"

@@ -7,7 +7,7 @@
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
 #include "controls/ControlsLayer.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
@@ -19,6 +19,7 @@
 namespace {
 
 TEST(EmbeddedWindowControl, GoingReleasesTheWindowsControlListAndTheWindow) {
+  RegisterControlsLayer();  // the control base learns what an embedding control is from it
   WindowObject window = {};
   RuntimeObject* w = &window.header;
   w->refCount = 5;  // held elsewhere: never destroyed here

@@ -10,9 +10,9 @@
 
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
-#include "controls/base/Control.h"
-#include "controls/base/RuntimePaneDelegate.h"
-#include "controls/combobox/ComboBox.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/RuntimePaneDelegate.h"
+#include "controls/popupmenu/ComboBox.h"
 #include "controls/popupmenu/PopupMenu.h"
 #include "controls/popupmenu/PopupMenuPane.h"
 #include "controls/popupmenu/RuntimePopupRouter.h"
