@@ -83,6 +83,9 @@ static void PanelLayout(void* self) {
   QNSetIntProperty(self, "LockTop", 1);
   QNSetIntProperty(self, "LockRight", 1);
   QNSetIntProperty(self, "LockBottom", 1);
+  /* Its background shows where it stands on the screen. */
+  QNSetIntProperty(self, "BackColor", 0x3060C0);
+  QNSetIntProperty(self, "HasBackColor", 1);
 }
 
 void AppMain(void) {
