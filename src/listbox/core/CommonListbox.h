@@ -72,6 +72,12 @@ class CommonListbox : public ContainerPane {
   void SetBounds(const QN::Rect& rect, bool redraw) override;
   // The header's cursor while it shows one, else the pane's own.
   GTKCursor* CursorAt(int32_t x, int32_t y) override;
+  // The list's frame is its outermost pixel: its area within is the bounds
+  // inset by one pixel on each side.
+  void GetBounds(QN::Rect* out) override {
+    *out = Bounds();
+    QN::InsetRect(out, 1, 1);
+  }
 
   // Column c (0 to 63; callers check the bound).
   CommonListboxColumn& Column(int32_t c) { return mColumns[c]; }

@@ -335,7 +335,16 @@ TEST_F(ListboxBindingTest, AListBoundBeforeItsPaneGetsTheRowsWhenThePaneIsMade) 
   EXPECT_EQ("r1a", Cell(0, 0));
   EXPECT_EQ("r3b", Cell(2, 1));
   EXPECT_EQ(0, pane->SortDirection(1));
+  // The drawing code reads the source's cells through one stand-in cell.
+  CellEntry* cell = pane->BoundCell(0, 1);
+  ASSERT_NE(nullptr, cell);
+  EXPECT_EQ("r1b", std::string(cell->text.CString()));
+  EXPECT_EQ(1, cell->column);
+  EXPECT_EQ(cell, pane->BoundCell(2, 0));
+  EXPECT_EQ("r3a", std::string(cell->text.CString()));
+  EXPECT_EQ(0, cell->column);
   listBind(list, nullptr);
+  EXPECT_EQ(nullptr, pane->BoundCell(0, 0));
   RuntimeUnlockObject(source);
 }
 
