@@ -388,9 +388,11 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
   }
   const uint8_t* k = (const uint8_t*)key.data();
   uint32_t n = (uint32_t)key.size();
-  // A key of up to 8 bytes compares with the kept heads of the records'
-  // keys as one number, the lengths deciding between equal heads.
-  bool heads = counted != gathered && n <= 8 && entry->seekKeyColumns == mKeyColumns;
+  // A key compares with the kept heads of the records' keys (their first
+  // 8 bytes, zeros after a shorter key) as one number: heads that differ
+  // order the keys as their bytes do; equal heads of keys of up to 8 bytes
+  // leave the lengths to decide, of longer ones the whole keys.
+  bool heads = counted != gathered && entry->seekKeyColumns == mKeyColumns;
   uint64_t head = KeyHead(k, n);
   uint32_t low = 0, high = count;
   int atHigh = 1;
@@ -405,9 +407,11 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
       *length = m <= 8 ? (uint8_t)m : (uint8_t)qndbRecordTracking::kSeekKeyLong;
       entry->seekKeyHeads[middle] = KeyHead((const uint8_t*)mKeyScratch.data(), m);
     }
-    if (length && *length != qndbRecordTracking::kSeekKeyLong) {
-      uint64_t other = entry->seekKeyHeads[middle];
-      c = head != other ? (head < other ? -1 : 1) : n == *length ? 0 : n < *length ? -1 : 1;
+    uint64_t other = length ? entry->seekKeyHeads[middle] : 0;
+    if (length && head != other) {
+      c = head < other ? -1 : 1;
+    } else if (length && n <= 8 && *length != qndbRecordTracking::kSeekKeyLong) {
+      c = n == *length ? 0 : n < *length ? -1 : 1;
     } else if (!CompareKeyWithRecord(k, n, tag, record, RecordLength(record),
                                      (const uint8_t*)mKeyColumns.data(),
                                      (uint32_t)mKeyColumns.size(), &c)) {
