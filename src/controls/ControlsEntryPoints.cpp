@@ -1,7 +1,7 @@
 #include "controls/ControlsEntryPoints.h"
 
-#include "controls/base/ControlEvents.h"
-#include "controls/base/PaneAccessors.h"
+#include "ui/controlbase/ControlEvents.h"
+#include "ui/controlbase/PaneAccessors.h"
 #include "controls/checkbox/CheckBox.h"
 #include "controls/plugins/PluginControlAccess.h"
 #include "controls/radiobutton/RadioButton.h"

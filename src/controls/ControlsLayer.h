@@ -5,14 +5,11 @@
 //
 //   ControlsLayer (its registrations below),
 //   ControlsEntryPoints;
-//   base/        Control, RectControl and _PaneChild: the
-//                fixed fields (ControlFields.h), attaching
-//                a control to its window, states, pages,
-//                positions, Parent, closing, the pane
-//                delegate, Self and Me, the design-time
-//                property stream, the pane-kept and font
-//                accessors, contextual clicks and menu
-//                handlers of controls
+//   buttonpane/  CaptionedButtonPane: the pane base of the
+//                push button, check box and radio button
+//                (a GTK button with a caption and mnemonic,
+//                presses and releases through the pane
+//                guard)
 //   bevelbutton/ the bevel button: a self-drawn button pane
 //                (no dialect class) that list box headers
 //                use for their headings
@@ -49,9 +46,11 @@
 //                generic pane accessors keep, the line's
 //                hit test and thick-line squares
 //
-// The controls layer's side of the registrations below it: what a window
-// needs of its controls, what a pane reads and writes of its control, what
-// the menus offer the controls, and the super classes and panes of plug-in
+// Every control is built on the control base below this layer
+// (ui/controlbase). The controls layer's side of the registrations below
+// it: what the control base and the windows need of the embedding control
+// and the panels, what a pane reads and writes of its control, what the
+// menus offer the controls, and the super classes and panes of plug-in
 // controls. Called once at start-up (src/Startup.cpp).
 #pragma once
 

@@ -17,23 +17,40 @@
 //   drag/        DragItem, drops from other applications
 //                (text, URI lists), the drag inside the
 //                application and its outlines
+//   controlbase/ the control base: Control, RectControl and
+//                _PaneChild, their fixed fields
+//                (ControlFields.h), attaching a control to
+//                its window, states, pages, positions,
+//                Parent, closing, the pane delegate, Self
+//                and Me, the design-time property stream,
+//                the pane-kept and font accessors; the
+//                Window record and its control list
+//                (WindowRecord.h), which the windows above
+//                build on; what a window does with its
+//                controls (ControlForWindow.h); what the
+//                base needs of the controls above it, the
+//                embedding control and panel pages
+//                (HigherControls.h, filled by the controls
+//                layer)
 //   windows/     the window's signals and keys, the show
 //                pass, placement, the window chain, the
 //                dialect's Window class and its
 //                RuntimeViewWindow, embedding, the
 //                application's cursor, menu bar hiding;
-//                what a window needs of its controls
-//                (WindowControlLink.h, filled by the
-//                controls layer); MDIWindow (values only)
+//                a window calls its controls' base
+//                directly; MDIWindow (values only)
 //   menus/       the menu element (Menu) and its GTK side
 //                (XMenuGTK: primaries and their mirrors,
 //                the shared accelerator group, the shortcut
 //                table), menu dispatch, the enabling pass,
 //                MenuItem, MenuBar, pop-ups, contextual
 //                clicks of windows, Quit and Prefs items;
-//                what dispatch needs of controls
-//                (MenuDispatch.h, ContextualClick.h: filled
-//                by the control base)
+//                menus and controls (ControlMenus: a chosen
+//                item to the focused control's handler, a
+//                control's contextual click); what dispatch
+//                needs of controls (MenuDispatch.h,
+//                ContextualClick.h: filled by the controls
+//                layer)
 //   dialogs/     MessageDialog and MsgBox, the runtime's
 //                alerts on them (their window is the
 //                controls layer's, for its push buttons:

@@ -5,7 +5,7 @@
 #define QN_TESTS_APPS_QNWINDOWS_H
 
 #include "QNRuntime.h"
-#include "controls/base/ControlFields.h"
+#include "ui/controlbase/ControlFields.h"
 
 void RuntimeRegisterAppObject(void* app);
 void WindowDefaultConstructor(void* window);

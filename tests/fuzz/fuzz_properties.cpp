@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzEngine.h"
-#include "controls/base/MassPropertyStream.h"
+#include "ui/controlbase/MassPropertyStream.h"
 #include "support/records/ByteOrder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 /* The owner headers that compiled code and plug-ins build against, compiled
  * as C: their layout checks are _Static_assert here, static_assert in the
  * runtime. The build fails when one of them stops being C. */
-#include "controls/base/ControlFields.h"
+#include "ui/controlbase/ControlFields.h"
 #include "database/engine/EngineRecords.h"
 #include "database/store/DatabaseFileFormat.h"
 #include "files/imp/FolderItemImpRecord.h"

@@ -2,7 +2,7 @@
 // properties, Scroll, and its end.
 #include "controls/canvas/Canvas.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/canvas/CanvasPane.h"
 #include "graphics/pictures/RuntimeGraphics.h"
 #include "graphics/port/GraphicsState.h"

@@ -1,5 +1,5 @@
 // The class description of the Canvas.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/canvas/Canvas.h"
 #include "objects/classes/ClassSpec.h"
 

@@ -6,7 +6,7 @@
 // box binds again.
 #include "controls/checkbox/CheckBox.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/checkbox/CheckBoxPane.h"
 #include "controls/checkbox/RuntimeCheckBoxRouter.h"
 #include "objects/classes/DefinitionConverter.h"

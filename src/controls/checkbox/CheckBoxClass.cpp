@@ -1,6 +1,6 @@
 // The class descriptions of the CheckBox and of its action objects.
-#include "controls/base/Control.h"
-#include "controls/base/FontGroupRows.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/FontGroupRows.h"
 #include "controls/checkbox/CheckBox.h"
 #include "objects/classes/ClassSpec.h"
 #include "runtime/binding/BindingInterfaces.h"

@@ -6,8 +6,6 @@
 #include <gtk/gtk.h>
 
 #include "controls/checkbox/CheckBoxPane.h"
-#include "runtime/loop/MainLoopViews.h"
-#include "ui/gtk/GTKLabels.h"
 #include "ui/gtk/GTKToggles.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"
@@ -22,25 +20,9 @@ class CheckBoxGTK : public CheckBox {
 
   void SetValue(bool flag) override;
   bool GetValue() const override;
-  void SetCaption(const string& caption) override;
-  void SetFont(const FontSpec& font) override;
-  void BoundsChanged() override { ShowCaption(mCaption); }
-
-  bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
-  void MouseUp(int32_t x, int32_t y) override;
-  void FocusLost() override;
-  void FocusGained() override;
   void DrawChildren(Graphics* port) override;
 
  private:
-  // The label shows what its room can of the caption: the pane keeps the
-  // whole, the label lays out no more than shows.
-  void ShowCaption(const string& caption) {
-    GTKSetLabelShownText(Label(), caption, &mFont, Width(), Height(), false);
-  }
-  // The delegate, unless there is none or the pane is closing.
-  CheckBoxDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
-  GtkWidget* Label() const { return gtk_bin_get_child(GTK_BIN(GetWidget())); }
   static void ToggledSignal(GtkToggleButton*, gpointer pane);
 };
 
@@ -59,7 +41,6 @@ CheckBoxGTK::CheckBoxGTK(CheckBoxDelegate* delegate, const FontSpec& font, SubPa
 
 CheckBoxGTK::~CheckBoxGTK() {
   g_signal_handlers_disconnect_by_func(GetWidget(), (gpointer)ToggledSignal, this);
-  if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
 }
 
 void CheckBoxGTK::SetValue(bool flag) {
@@ -68,46 +49,6 @@ void CheckBoxGTK::SetValue(bool flag) {
 
 bool CheckBoxGTK::GetValue() const {
   return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetWidget())) != 0;
-}
-
-void CheckBoxGTK::SetCaption(const string& caption) {
-  ShowCaption(caption);
-  mCaption = caption;
-}
-
-// The caption is set again: it carries the mnemonic's underline, which a
-// font underlined before had replaced.
-void CheckBoxGTK::SetFont(const FontSpec& font) {
-  mFont = font;
-  GTKSetPaneFont(Label(), font);
-  ShowCaption(mCaption);
-}
-
-bool CheckBoxGTK::MouseDown(int32_t x, int32_t y, int32_t) {
-  CheckBoxDelegate* delegate = Reporting();
-  if (!Enabled() || !delegate) return false;
-  bool claimed = false;
-  PaneCallResult call =
-      PaneCallApplication(this, [&] { claimed = delegate->MouseDown(this, x - Left(), y - Top()); });
-  // A pane its handler closed is gone: GTK must not go on with the press.
-  if (call == PaneCallResult::kDied) return true;
-  if (claimed) RuntimeSetTrackingView(this);
-  return claimed;
-}
-
-void CheckBoxGTK::MouseUp(int32_t x, int32_t y) {
-  if (CheckBoxDelegate* delegate = Reporting())
-    PaneCallApplication(this, [&] { delegate->MouseUp(this, x - Left(), y - Top()); });
-}
-
-void CheckBoxGTK::FocusLost() {
-  if (CheckBoxDelegate* delegate = Reporting())
-    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
-}
-
-void CheckBoxGTK::FocusGained() {
-  if (CheckBoxDelegate* delegate = Reporting())
-    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 // Drawn into another port (a picture of the window).

@@ -11,10 +11,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "controls/base/DataSourceBinding.h"
-#include "graphics/fonts/FontSpec.h"
-#include "support/strings/String.h"
-#include "ui/subpane/SubPane.h"
+#include "controls/buttonpane/CaptionedButtonPane.h"
+#include "ui/controlbase/DataSourceBinding.h"
 
 class CheckBox;
 
@@ -30,26 +28,31 @@ class CheckBoxDelegate {
   virtual void LostFocus(CheckBox* pane) {}
 };
 
-class CheckBox : public ContainerPane, public DataAwarePane {
+class CheckBox : public CaptionedButtonPane, public DataAwarePane {
  public:
   CheckBox(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
            CheckBoxDelegate* delegate)
-      : ContainerPane(parent, panelIndex, bounds), mDelegate(delegate) {}
+      : CaptionedButtonPane(parent, panelIndex, bounds), mDelegate(delegate) {}
 
   virtual void SetValue(bool flag) = 0;
   virtual bool GetValue() const = 0;
-  // The caption with its "&" marks ("&&" one "&", "&x" the mnemonic x).
-  virtual void SetCaption(const string& caption) = 0;
 
-  const string& Caption() const { return mCaption; }
   CheckBoxDelegate* BoxDelegate() const { return mDelegate; }
   // The delegate's owner is going: the pane reports to nobody any more.
   void ForgetDelegate() { mDelegate = nullptr; }
 
  protected:
-  string mCaption;
+  // The delegate, unless there is none or the pane is closing.
+  CheckBoxDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
+  bool Reports() const override { return Reporting() != nullptr; }
+  bool AskMouseDown(int32_t x, int32_t y) override { return mDelegate->MouseDown(this, x, y); }
+  void TellMouseUp(int32_t x, int32_t y) override { mDelegate->MouseUp(this, x, y); }
+  void TellFocus(bool gained) override {
+    if (gained) mDelegate->GotFocus(this);
+    else mDelegate->LostFocus(this);
+  }
+
   CheckBoxDelegate* mDelegate;
-  FontSpec mFont;
 };
 
 // A new check box pane on GTK in the parent pane, at the bounds in

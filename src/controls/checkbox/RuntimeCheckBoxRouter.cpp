@@ -1,6 +1,6 @@
 #include "controls/checkbox/RuntimeCheckBoxRouter.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/checkbox/CheckBox.h"
 #include "objects/core/ObjectRef.h"
 

@@ -1,7 +1,7 @@
 // The ComboBox's own entry points; the rest are the PopupMenu's.
 #include "controls/combobox/ComboBox.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/popupmenu/PopupMenuPane.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "support/strings/String.h"

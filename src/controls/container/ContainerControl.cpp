@@ -1,6 +1,6 @@
 #include "controls/container/ContainerControl.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 
 #include <string.h>
 

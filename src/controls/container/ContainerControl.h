@@ -10,7 +10,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "controls/base/ControlFields.h"
+#include "ui/controlbase/ControlFields.h"
 #include "controls/canvas/Canvas.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"

@@ -1,8 +1,8 @@
 // The class description of ContainerControl, bound to the entry points of
 // ContainerControl.cpp, the embedding operations and the Window members
 // it keeps hidden.
-#include "controls/base/Control.h"
-#include "controls/base/ControlFields.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlFields.h"
 #include "controls/container/ContainerControl.h"
 #include "objects/classes/ClassSpec.h"
 #include "ui/windows/WindowEmbedding.h"

@@ -7,7 +7,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "controls/base/ControlFields.h"
+#include "ui/controlbase/ControlFields.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"

@@ -1,7 +1,7 @@
 // The description of ContextualMenu.
 #include <stddef.h>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/contextualmenu/ContextualMenu.h"
 #include "objects/classes/ClassSpec.h"
 

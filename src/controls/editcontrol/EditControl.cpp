@@ -6,7 +6,7 @@
 #include <string>
 
 #include "builtins/text/StringFunctions.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "objects/core/ObjectRef.h"
 #include "runtime/binding/DataControlLink.h"
 #include "support/strings/EncodingConversion.h"

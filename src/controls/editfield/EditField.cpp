@@ -3,7 +3,7 @@
 #include "controls/editfield/EditField.h"
 
 #include "builtins/text/NumberText.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/editcontrol/EditControlGTK.h"
 #include "controls/editfield/RuntimeEditRouter.h"
 #include "runtime/loop/MainLoopViews.h"

@@ -11,8 +11,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "controls/base/ControlFields.h"
-#include "controls/base/PaneAccessors.h"
+#include "ui/controlbase/ControlFields.h"
+#include "ui/controlbase/PaneAccessors.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"

@@ -1,8 +1,8 @@
 // The class description of the EditField.
 #include <stddef.h>
 
-#include "controls/base/Control.h"
-#include "controls/base/FontGroupRows.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/FontGroupRows.h"
 #include "controls/editfield/EditField.h"
 #include "objects/classes/ClassSpec.h"
 #include "runtime/binding/BindingInterfaces.h"

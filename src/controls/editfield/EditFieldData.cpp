@@ -3,7 +3,7 @@
 // from it and writes the text back.
 #include "controls/editfield/EditFieldData.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/editcontrol/EditControl.h"
 #include "controls/editfield/EditField.h"
 #include "objects/classes/DefinitionQueries.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/container/ContainerControl.h"
 #include "controls/embedded/EmbeddedWindowPane.h"
 #include "objects/classes/DefinitionConverter.h"
@@ -38,7 +38,7 @@ std::vector<ObjectRef> EventTargets(RuntimeObject* window) {
 }  // namespace
 
 RuntimeObject* EmbeddedTemplateWindow(RuntimeObject* control, const char* condition, int line) {
-  RuntimeObject* window = control && IsEmbeddedWindowControl(control)
+  RuntimeObject* window = control && EmbeddedWindowControlIsOne(control)
                               ? EmbeddedFieldsOf(control)->mTemplateWindow
                               : nullptr;
   if (!window)
@@ -56,11 +56,11 @@ RuntimeObject* EmbeddedWindowControlNew(RuntimeObject* window) {
   return control;
 }
 
-bool IsEmbeddedWindowControl(RuntimeObject* object) {
+bool EmbeddedWindowControlIsOne(RuntimeObject* object) {
   return object && RuntimeObjectIsaDefinition(object, EmbeddedWindowControlClassDefinition());
 }
 
-RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control) {
+RuntimeObject* EmbeddedWindowControlTemplate(RuntimeObject* control) {
   if (!control || !RuntimeObjectIsaDefinition(control, EmbeddedWindowControlClassDefinition()))
     return nullptr;
   return EmbeddedFieldsOf(control)->mTemplateWindow;
@@ -218,7 +218,7 @@ void EmbeddedWindowsOf(RuntimeObject* window, std::vector<RuntimeObject*>* out) 
   WindowControlMap* controls = window ? WindowFields(window)->controls : nullptr;
   if (!controls) return;
   for (const auto& entry : *controls) {
-    RuntimeObject* inner = EmbeddedWindowControlWindow(entry.second);
+    RuntimeObject* inner = EmbeddedWindowControlTemplate(entry.second);
     // A window listed already (or the window itself) would make the walk
     // endless: each is listed once.
     if (!inner || inner == window || std::find(out->begin(), out->end(), inner) != out->end())
@@ -230,5 +230,5 @@ void EmbeddedWindowsOf(RuntimeObject* window, std::vector<RuntimeObject*>* out) 
 
 RuntimeObject* EmbeddedWindowOfFocus(LoopView* focus) {
   SubPane* pane = dynamic_cast<SubPane*>(focus);
-  return pane ? EmbeddedWindowControlWindow(pane->RunControl()) : nullptr;
+  return pane ? EmbeddedWindowControlTemplate(pane->RunControl()) : nullptr;
 }

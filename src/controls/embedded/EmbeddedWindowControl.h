@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "controls/base/ControlFields.h"
+#include "ui/controlbase/ControlFields.h"
 #include "controls/canvas/Canvas.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
@@ -43,6 +43,11 @@ extern const ClassSpec kEmbeddedWindowControlClass;
 // to each other, the window locked for the control. The caller owns the
 // returned reference. Null for a nil window.
 RuntimeObject* EmbeddedWindowControlNew(RuntimeObject* window);
+// Whether the object is an EmbeddedWindowControl, and the window it
+// stands for (not locked; null for any other object): the control base
+// asks them through IsEmbeddedWindowControl and EmbeddedWindowControlWindow.
+bool EmbeddedWindowControlIsOne(RuntimeObject* object);
+RuntimeObject* EmbeddedWindowControlTemplate(RuntimeObject* control);
 // Lets go of the entries of a window's control list when the embedding
 // control goes: each entry is released once and leaves the list unless it
 // is a control still held elsewhere.

@@ -1,6 +1,6 @@
 // The class description of EmbeddedWindowControl: a Canvas with no
 // members of its own, whose pane and events are its own.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/canvas/Canvas.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "objects/classes/ClassSpec.h"

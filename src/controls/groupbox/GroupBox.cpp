@@ -2,7 +2,7 @@
 // end.
 #include "controls/groupbox/GroupBox.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/groupbox/GroupBoxPane.h"
 #include "support/report/FailureReport.h"
 #include "support/strings/String.h"

@@ -1,6 +1,6 @@
 #include "controls/media/MoviePlayer.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "graphics/media/MediaHooks.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/strings/String.h"

@@ -1,5 +1,5 @@
 // The class descriptions of MoviePlayer and its action receiver.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/media/MoviePlayer.h"
 #include "graphics/media/Movie.h"
 #include "objects/classes/ClassSpec.h"

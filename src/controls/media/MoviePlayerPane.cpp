@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/media/MoviePlayer.h"
 #include "graphics/port/Graphics.h"
 #include "graphics/media/MediaHooks.h"

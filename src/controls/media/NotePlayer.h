@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "controls/base/ControlFields.h"
+#include "ui/controlbase/ControlFields.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"

@@ -1,5 +1,5 @@
 // The class description of NotePlayer: a Control without a pane.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/media/NotePlayer.h"
 #include "objects/classes/ClassSpec.h"
 

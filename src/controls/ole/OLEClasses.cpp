@@ -1,5 +1,5 @@
 // The class descriptions of OLEContainer, OLEObject and OLEParameter.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/ole/OLE.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/variants/VariantClass.h"

@@ -2,7 +2,7 @@
 // object never succeeds here, so its Content stays nil.
 #include <memory>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/ole/OLE.h"
 #include "graphics/port/Graphics.h"
 #include "objects/core/ObjectRef.h"

@@ -2,7 +2,7 @@
 // TabPanel (TabPanel.cpp) where the two differ.
 #include "controls/panels/PagePanel.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/panels/PanelPanes.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/core/ObjectRef.h"

@@ -1,5 +1,5 @@
 // The class description of the PagePanel.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/panels/PagePanel.h"
 #include "objects/classes/ClassSpec.h"
 

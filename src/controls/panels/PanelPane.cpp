@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/panels/PagePanel.h"
 #include "controls/panels/PanelPanes.h"
 

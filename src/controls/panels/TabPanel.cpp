@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "builtins/text/EndOfLine.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/panels/PagePanel.h"
 #include "controls/panels/PanelPanes.h"
 #include "controls/panels/RuntimeTabPanelRouter.h"

@@ -1,6 +1,6 @@
 // The class description of the TabPanel.
-#include "controls/base/Control.h"
-#include "controls/base/FontGroupRows.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/FontGroupRows.h"
 #include "controls/panels/PagePanel.h"
 #include "objects/classes/ClassSpec.h"
 

@@ -1,6 +1,6 @@
 #include "controls/plugins/PluginControlAccess.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 
 #include "graphics/port/Graphics.h"
 #include "graphics/pictures/RuntimeGraphics.h"

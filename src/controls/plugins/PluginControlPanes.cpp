@@ -1,6 +1,6 @@
 #include "controls/plugins/PluginControlPanes.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "runtime/plugins/PluginControls.h"
 #include "ui/plugins/RuntimeCustomControlPane.h"
 #include "ui/subpane/PaneRef.h"

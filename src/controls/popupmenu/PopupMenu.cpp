@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "builtins/text/EndOfLine.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/popupmenu/PopupMenuPane.h"
 #include "controls/popupmenu/RuntimePopupRouter.h"
 #include "objects/exceptions/ExceptionRaise.h"

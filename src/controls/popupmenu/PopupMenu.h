@@ -21,8 +21,8 @@
 
 #include <vector>
 
-#include "controls/base/ControlFields.h"
-#include "controls/base/PaneAccessors.h"
+#include "ui/controlbase/ControlFields.h"
+#include "ui/controlbase/PaneAccessors.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "runtime/binding/ReceiverList.h"

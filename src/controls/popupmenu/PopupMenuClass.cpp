@@ -1,6 +1,6 @@
 // The class descriptions of the PopupMenu and of its row-tag providers.
-#include "controls/base/Control.h"
-#include "controls/base/FontGroupRows.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/FontGroupRows.h"
 #include "controls/popupmenu/PopupMenu.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/variants/VariantClass.h"

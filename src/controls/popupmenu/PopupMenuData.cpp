@@ -1,7 +1,7 @@
 // The PopupMenu's data binding: its data-notification receivers, its
 // binding to the data control its DataSource names, its rows filled from a
 // listDataProvider, and the row-tag providers it hands out.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/popupmenu/PopupMenu.h"
 #include "controls/popupmenu/PopupMenuPane.h"
 #include "objects/classes/DefinitionConverter.h"

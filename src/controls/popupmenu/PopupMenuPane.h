@@ -18,7 +18,7 @@
 
 #include <vector>
 
-#include "controls/base/DataSourceBinding.h"
+#include "ui/controlbase/DataSourceBinding.h"
 #include "graphics/fonts/FontSpec.h"
 #include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"

@@ -2,7 +2,7 @@
 // pane when there is one.
 #include "controls/progressbar/ProgressBar.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 
 extern "C" {
 

@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "controls/base/ControlFields.h"
+#include "ui/controlbase/ControlFields.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/records/RecordLayout.h"

@@ -1,5 +1,5 @@
 // The class description of the ProgressBar.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/progressbar/ProgressBar.h"
 #include "objects/classes/ClassSpec.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/progressbar/ProgressBar.h"
 #include "graphics/port/GraphicsGTK.h"
 #include "objects/core/ObjectRef.h"

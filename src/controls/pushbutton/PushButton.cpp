@@ -2,7 +2,7 @@
 // methods, and its end.
 #include "controls/pushbutton/PushButton.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/pushbutton/PushButtonPane.h"
 #include "controls/pushbutton/RuntimeButtonRouter.h"
 #include "support/strings/String.h"

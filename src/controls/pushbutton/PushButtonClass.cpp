@@ -1,6 +1,6 @@
 // The class description of the PushButton.
-#include "controls/base/Control.h"
-#include "controls/base/FontGroupRows.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/FontGroupRows.h"
 #include "controls/pushbutton/PushButton.h"
 #include "objects/classes/ClassSpec.h"
 #include "runtime/binding/BindingInterfaces.h"

@@ -28,30 +28,16 @@ class PushButtonGTK : public PushButton {
   void SetDefault(bool flag) override;
   void SetCancel(bool flag) override { mCancel = flag; }
   void Push() override;
-  void SetCaption(const string& caption) override;
-  void SetFont(const FontSpec& font) override;
-  void BoundsChanged() override { ShowCaption(mCaption); }
 
-  bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   void MouseUp(int32_t x, int32_t y) override;
-  void FocusLost() override;
-  void FocusGained() override;
   SubPane* FindDefaultButton() override { return mDefault && Pressable() ? this : nullptr; }
   SubPane* FindCancelButton() override { return mCancel && Pressable() ? this : nullptr; }
   void PressButton() override { Push(); }
   void DrawChildren(Graphics* port) override;
 
  private:
-  // The label shows what its room can of the caption: the pane keeps the
-  // whole, the label lays out no more than shows.
-  void ShowCaption(const string& caption) {
-    GTKSetLabelShownText(Label(), caption, &mFont, Width(), Height(), false);
-  }
   bool Pressable() const { return Enabled() && Shown(); }
-  // The delegate, unless there is none or the pane is closing (its
-  // control, and with it the delegate, may be gone).
-  PushButtonDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
-  GtkWidget* Label() const { return gtk_bin_get_child(GTK_BIN(GetWidget())); }
+  void PressAnswered(bool claimed) override;
   static void ActivateSignal(GtkWidget*, gpointer pane);
 };
 
@@ -68,7 +54,6 @@ PushButtonGTK::PushButtonGTK(PushButtonDelegate* delegate, const FontSpec& font,
 
 PushButtonGTK::~PushButtonGTK() {
   g_signal_handlers_disconnect_by_func(GetWidget(), (gpointer)ActivateSignal, this);
-  if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
 }
 
 // Every push button may carry GTK's default frame: GTK moves it to a
@@ -93,53 +78,26 @@ void PushButtonGTK::Push() {
     PaneCallApplication(this, [&] { delegate->Action(this); });
 }
 
-void PushButtonGTK::SetCaption(const string& caption) {
-  ShowCaption(caption);
-  mCaption = caption;
-}
-
-// The caption is set again: it carries the mnemonic's underline, which a
-// font underlined before had replaced.
-void PushButtonGTK::SetFont(const FontSpec& font) {
-  mFont = font;
-  GTKSetPaneFont(Label(), font);
-  ShowCaption(mCaption);
-}
-
-bool PushButtonGTK::MouseDown(int32_t x, int32_t y, int32_t) {
-  PushButtonDelegate* delegate = Reporting();
-  if (!Enabled() || !delegate) return false;
-  bool claimed = false;
-  PaneCallResult call =
-      PaneCallApplication(this, [&] { claimed = delegate->MouseDown(this, x - Left(), y - Top()); });
-  // A pane its handler closed is gone: GTK must not go on with the press.
-  if (call == PaneCallResult::kDied) return true;
+// Every press makes the button the tracking view, claimed or not: the
+// release decides on Action itself.
+void PushButtonGTK::PressAnswered(bool claimed) {
   mMouseClaimed = claimed;
   RuntimeSetTrackingView(this);
-  return claimed;
 }
 
+// A claimed press's release goes to MouseUp; an unclaimed one inside the
+// button (bottom and right edges excluded) is an Action.
 void PushButtonGTK::MouseUp(int32_t x, int32_t y) {
   bool claimed = mMouseClaimed;
   mMouseClaimed = false;
-  PushButtonDelegate* delegate = Reporting();
-  if (!delegate) return;
   if (claimed) {
-    delegate->MouseUp(this, x - Left(), y - Top());
+    CaptionedButtonPane::MouseUp(x, y);
     return;
   }
+  PushButtonDelegate* delegate = Reporting();
   QN::Point at = {(int16_t)y, (int16_t)x};
-  if (QN::PtInRect(at, &Bounds())) delegate->Action(this);
-}
-
-void PushButtonGTK::FocusLost() {
-  if (PushButtonDelegate* delegate = Reporting())
-    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
-}
-
-void PushButtonGTK::FocusGained() {
-  if (PushButtonDelegate* delegate = Reporting())
-    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
+  if (delegate && QN::PtInRect(at, &Bounds()))
+    PaneCallApplication(this, [&] { delegate->Action(this); });
 }
 
 // Drawn into another port (a picture of the window): the button's frame

@@ -14,9 +14,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "graphics/fonts/FontSpec.h"
-#include "support/strings/String.h"
-#include "ui/subpane/SubPane.h"
+#include "controls/buttonpane/CaptionedButtonPane.h"
 
 class PushButton;
 
@@ -31,11 +29,11 @@ class PushButtonDelegate {
   virtual void LostFocus(PushButton* pane) {}
 };
 
-class PushButton : public ContainerPane {
+class PushButton : public CaptionedButtonPane {
  public:
   PushButton(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
              PushButtonDelegate* delegate)
-      : ContainerPane(parent, panelIndex, bounds), mDelegate(delegate) {}
+      : CaptionedButtonPane(parent, panelIndex, bounds), mDelegate(delegate) {}
 
   // True makes the button the window's GTK default (it can then be
   // drawn so); False only stops it being able to be the default. Return
@@ -45,22 +43,28 @@ class PushButton : public ContainerPane {
   virtual void SetCancel(bool flag) = 0;
   // An Action, whatever the button's state.
   virtual void Push() = 0;
-  // The caption with its "&" marks ("&&" one "&", "&x" the mnemonic x).
-  virtual void SetCaption(const string& caption) = 0;
 
   bool IsDefault() const { return mDefault; }
   bool IsCancel() const { return mCancel; }
-  const string& Caption() const { return mCaption; }
   PushButtonDelegate* ButtonDelegate() const { return mDelegate; }
   // The delegate's owner is going: the pane reports to nobody any more.
   void ForgetDelegate() { mDelegate = nullptr; }
 
  protected:
+  // The delegate, unless there is none or the pane is closing (its
+  // control, and with it the delegate, may be gone).
+  PushButtonDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
+  bool Reports() const override { return Reporting() != nullptr; }
+  bool AskMouseDown(int32_t x, int32_t y) override { return mDelegate->MouseDown(this, x, y); }
+  void TellMouseUp(int32_t x, int32_t y) override { mDelegate->MouseUp(this, x, y); }
+  void TellFocus(bool gained) override {
+    if (gained) mDelegate->GotFocus(this);
+    else mDelegate->LostFocus(this);
+  }
+
   bool mCancel = false;
-  string mCaption;
   bool mDefault = false;
   PushButtonDelegate* mDelegate;
-  FontSpec mFont;
   bool mMouseClaimed = false;  // the delegate's answer for the press in progress
 };
 

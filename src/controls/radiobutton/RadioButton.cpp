@@ -2,7 +2,7 @@
 // methods, its action objects, and its end.
 #include "controls/radiobutton/RadioButton.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/radiobutton/RadioButtonPane.h"
 #include "controls/radiobutton/RuntimeRadioRouter.h"
 #include "objects/classes/DefinitionConverter.h"

@@ -1,6 +1,6 @@
 // The class descriptions of the RadioButton and of its action objects.
-#include "controls/base/Control.h"
-#include "controls/base/FontGroupRows.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/FontGroupRows.h"
 #include "controls/radiobutton/RadioButton.h"
 #include "objects/classes/ClassSpec.h"
 #include "runtime/binding/BindingInterfaces.h"

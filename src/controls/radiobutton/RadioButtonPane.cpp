@@ -11,8 +11,6 @@
 
 #include "controls/radiobutton/RadioButtonGroupLock.h"
 #include "controls/radiobutton/RadioButtonPane.h"
-#include "runtime/loop/MainLoopViews.h"
-#include "ui/gtk/GTKLabels.h"
 #include "ui/gtk/GTKToggles.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"
@@ -68,26 +66,11 @@ class RadioButtonGTK : public RadioButton {
 
   void SetValue(bool flag) override;
   bool GetValue() const override;
-  void SetCaption(const string& caption) override;
-  void SetFont(const FontSpec& font) override;
-  void BoundsChanged() override { ShowCaption(mCaption); }
   void SetParent(SubPane* pane) override;
   bool CanTakeFocus() override { return Enabled() && Shown() && GetValue(); }
-
-  bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
-  void MouseUp(int32_t x, int32_t y) override;
-  void FocusLost() override;
-  void FocusGained() override;
   void DrawChildren(Graphics* port) override;
 
  private:
-  // The label shows what its room can of the caption: the pane keeps the
-  // whole, the label lays out no more than shows.
-  void ShowCaption(const string& caption) {
-    GTKSetLabelShownText(Label(), caption, &mFont, Width(), Height(), false);
-  }
-  RadioButtonDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
-  GtkWidget* Label() const { return gtk_bin_get_child(GTK_BIN(GetWidget())); }
   // Moves the button into the group of the parent pane.
   void Regroup(SubPane* parent);
   static void ToggledSignal(GtkToggleButton*, gpointer pane);
@@ -117,7 +100,6 @@ RadioButtonGTK::RadioButtonGTK(RadioButtonDelegate* delegate, const FontSpec& fo
 
 RadioButtonGTK::~RadioButtonGTK() {
   g_signal_handlers_disconnect_by_func(GetWidget(), (gpointer)ToggledSignal, this);
-  if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
   LeaveGroup(mGroupParent, mOwner);
 }
 
@@ -156,43 +138,6 @@ void RadioButtonGTK::SetValue(bool flag) {
 
 bool RadioButtonGTK::GetValue() const {
   return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(GetWidget())) != 0;
-}
-
-void RadioButtonGTK::SetCaption(const string& caption) {
-  ShowCaption(caption);
-  mCaption = caption;
-}
-
-void RadioButtonGTK::SetFont(const FontSpec& font) {
-  mFont = font;
-  GTKSetPaneFont(Label(), font);
-  ShowCaption(mCaption);
-}
-
-bool RadioButtonGTK::MouseDown(int32_t x, int32_t y, int32_t) {
-  RadioButtonDelegate* delegate = Reporting();
-  if (!Enabled() || !delegate) return false;
-  bool claimed = false;
-  PaneCallResult call =
-      PaneCallApplication(this, [&] { claimed = delegate->MouseDown(this, x - Left(), y - Top()); });
-  if (call == PaneCallResult::kDied) return true;
-  if (claimed) RuntimeSetTrackingView(this);
-  return claimed;
-}
-
-void RadioButtonGTK::MouseUp(int32_t x, int32_t y) {
-  if (RadioButtonDelegate* delegate = Reporting())
-    PaneCallApplication(this, [&] { delegate->MouseUp(this, x - Left(), y - Top()); });
-}
-
-void RadioButtonGTK::FocusLost() {
-  if (RadioButtonDelegate* delegate = Reporting())
-    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
-}
-
-void RadioButtonGTK::FocusGained() {
-  if (RadioButtonDelegate* delegate = Reporting())
-    PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 // Drawn into another port (a picture of the window).

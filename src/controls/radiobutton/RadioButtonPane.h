@@ -11,9 +11,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "graphics/fonts/FontSpec.h"
-#include "support/strings/String.h"
-#include "ui/subpane/SubPane.h"
+#include "controls/buttonpane/CaptionedButtonPane.h"
 
 class RadioButton;
 
@@ -31,28 +29,33 @@ class RadioButtonDelegate {
   virtual void LostFocus(RadioButton* pane) {}
 };
 
-class RadioButton : public ContainerPane {
+class RadioButton : public CaptionedButtonPane {
  public:
   RadioButton(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
               RadioButtonDelegate* delegate)
-      : ContainerPane(parent, panelIndex, bounds), mDelegate(delegate) {}
+      : CaptionedButtonPane(parent, panelIndex, bounds), mDelegate(delegate) {}
 
   // True switches the others of the group off; False on the button that is
   // on leaves the group with none on.
   virtual void SetValue(bool flag) = 0;
   virtual bool GetValue() const = 0;
-  // The caption with its "&" marks ("&&" one "&", "&x" the mnemonic x).
-  virtual void SetCaption(const string& caption) = 0;
 
-  const string& Caption() const { return mCaption; }
   RadioButtonDelegate* ButtonDelegate() const { return mDelegate; }
   // The delegate's owner is going: the pane reports to nobody any more.
   void ForgetDelegate() { mDelegate = nullptr; }
 
  protected:
-  string mCaption;
+  // The delegate, unless there is none or the pane is closing.
+  RadioButtonDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
+  bool Reports() const override { return Reporting() != nullptr; }
+  bool AskMouseDown(int32_t x, int32_t y) override { return mDelegate->MouseDown(this, x, y); }
+  void TellMouseUp(int32_t x, int32_t y) override { mDelegate->MouseUp(this, x, y); }
+  void TellFocus(bool gained) override {
+    if (gained) mDelegate->GotFocus(this);
+    else mDelegate->LostFocus(this);
+  }
+
   RadioButtonDelegate* mDelegate;
-  FontSpec mFont;
 };
 
 // A new radio button pane on GTK in the parent pane's group, at the bounds

@@ -1,6 +1,6 @@
 #include "controls/scrollbar/RuntimeScrollerRouter.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/scrollbar/ScrollBar.h"
 #include "objects/core/ObjectRef.h"
 

@@ -2,7 +2,7 @@
 // properties and their end.
 #include "controls/scrollbar/ScrollBar.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/scrollbar/RuntimeScrollerRouter.h"
 #include "controls/scrollbar/ScrollerPane.h"
 

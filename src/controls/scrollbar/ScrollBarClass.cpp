@@ -1,6 +1,6 @@
 // The class descriptions of the ScrollBar and the Slider: the same rows
 // but for LiveScroll's setter, the events' owner and the CreatePane hook.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/scrollbar/ScrollBar.h"
 #include "objects/classes/ClassSpec.h"
 

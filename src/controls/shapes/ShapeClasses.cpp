@@ -1,6 +1,6 @@
 // The class descriptions of Line, Oval, Rectangle and RoundRectangle.
-#include "controls/base/Control.h"
-#include "controls/base/PaneAccessors.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/PaneAccessors.h"
 #include "controls/shapes/ShapePanes.h"
 #include "controls/shapes/Shapes.h"
 #include "objects/classes/ClassSpec.h"

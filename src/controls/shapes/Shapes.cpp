@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/shapes/ShapePanes.h"
 #include "support/report/FailureReport.h"
 

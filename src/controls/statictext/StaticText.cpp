@@ -6,7 +6,7 @@
 // label binds again.
 #include "controls/statictext/StaticText.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/statictext/RuntimeStaticTextRouter.h"
 #include "controls/statictext/StaticTextPane.h"
 #include "objects/classes/PropertyAccessors.h"

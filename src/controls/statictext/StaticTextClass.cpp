@@ -1,5 +1,5 @@
 // The class description of the StaticText.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/statictext/StaticText.h"
 #include "objects/classes/ClassSpec.h"
 #include "runtime/binding/BindingInterfaces.h"

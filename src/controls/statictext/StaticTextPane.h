@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "controls/base/DataSourceBinding.h"
+#include "ui/controlbase/DataSourceBinding.h"
 #include "graphics/fonts/FontSpec.h"
 #include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"

@@ -2,7 +2,7 @@
 // field's pane (owning nothing), made with the pane, cut loose when the
 // pane closes or the field goes, and filled by copy when the program
 // assigns another StyledText to the field.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/editcontrol/EditControl.h"
 #include "controls/editfield/EditField.h"
 #include "controls/styledtext/StyledText.h"

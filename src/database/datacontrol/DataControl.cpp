@@ -3,7 +3,7 @@
 #include "database/datacontrol/DataControl.h"
 
 #include "builtins/encodings/TextEncoding.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "database/classes/Database.h"
 #include "database/datacontrol/DataControlPane.h"
 #include "database/datacontrol/RunDataControlDelegate.h"

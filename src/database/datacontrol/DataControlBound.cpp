@@ -12,8 +12,8 @@
 #include <stdlib.h>
 
 #include "builtins/encodings/TextEncoding.h"
-#include "controls/base/Control.h"
-#include "controls/base/DataSourceBinding.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/DataSourceBinding.h"
 #include "controls/checkbox/CheckBox.h"
 #include "controls/editfield/EditField.h"
 #include "controls/popupmenu/PopupMenu.h"

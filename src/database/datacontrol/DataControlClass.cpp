@@ -1,6 +1,6 @@
 // The class descriptions of the DataControl and of its action objects.
 #include "builtins/encodings/TextEncoding.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "database/classes/Database.h"
 #include "database/classes/DatabaseCursor.h"
 #include "database/datacontrol/DataControl.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/editcontrol/EditControl.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "support/records/ByteOrder.h"

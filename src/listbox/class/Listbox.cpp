@@ -3,8 +3,8 @@
 // through which the pane reaches the object.
 #include "listbox/class/Listbox.h"
 
-#include "controls/base/Control.h"
-#include "controls/base/PaneAccessors.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/PaneAccessors.h"
 #include "listbox/class/ListboxBinding.h"
 #include "listbox/class/ListboxObjectOwner.h"
 #include "listbox/pane/RuntimeListbox.h"

@@ -1,7 +1,7 @@
 // The class descriptions of Listbox and OldListbox: one record layout, one
 // set of properties and members, the same events but for the parameters
 // of DragReorderRows; OldListbox lacks RowFromXY and ColumnFromXY.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "listbox/class/Listbox.h"
 #include "listbox/class/ListboxBinding.h"
 #include "objects/classes/ClassSpec.h"

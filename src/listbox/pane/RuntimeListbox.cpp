@@ -6,7 +6,7 @@
 #include <stdio.h>
 
 #include "builtins/text/EndOfLine.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "graphics/port/Graphics.h"
 #include "listbox/header/CommonListboxHeader.h"
 #include "objects/core/ObjectRef.h"

@@ -18,7 +18,7 @@
 
 #include <vector>
 
-#include "controls/base/DataSourceBinding.h"
+#include "ui/controlbase/DataSourceBinding.h"
 #include "listbox/engine/NuListbox.h"
 #include "listbox/pane/ListboxOwner.h"
 #include "listbox/pane/ListboxRows.h"

@@ -7,7 +7,7 @@
 //
 // While an edit is open the edited cell's type is 3 (editable); its own
 // type is kept aside and put back when the edit ends.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/editcontrol/EditControlGTK.h"
 #include "controls/editfield/EditField.h"
 #include "listbox/pane/ListboxEditRouter.h"

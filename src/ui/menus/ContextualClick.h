@@ -1,8 +1,9 @@
 // The contextual click of a dialect window: the window builds a menu in
 // its ConstructContextualMenu event, the menu pops up at the click, and the
 // chosen item goes to ContextualMenuAction. Controls under the click take
-// part through the control base, which registers its own walk (its
-// controls, their parents, then the window through WindowContextualClick).
+// part through the controls' own walk (ControlMenus.h: the control, its
+// parents, then the window through WindowContextualClick), which the
+// controls layer registers.
 #pragma once
 #include <stdint.h>
 

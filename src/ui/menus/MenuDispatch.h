@@ -1,4 +1,4 @@
-// What menu dispatch needs of controls, which the control base provides:
+// What menu dispatch needs of controls, which the controls layer registers:
 // offering a chosen item to the focus view's control (or to the embedded
 // windows around it), and the windows embedded in a window. Until it
 // registers, no control takes a menu item and no window embeds another.

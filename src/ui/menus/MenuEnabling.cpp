@@ -9,7 +9,9 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowChain.h"
-#include "ui/windows/WindowControlLink.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlForWindow.h"
+#include "ui/controlbase/HigherControls.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/subpane/WindowList.h"
@@ -40,9 +42,9 @@ extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
   if (object && !gone() && WindowFields(object)->controls) {
     std::vector<ObjectRef> controls;
     for (auto& entry : *WindowFields(object)->controls)
-      if (WindowControls().isControl(entry.second)) controls.emplace_back(entry.second);
+      if (IsControl(entry.second)) controls.emplace_back(entry.second);
     for (auto it = controls.rbegin(); it != controls.rend() && !gone(); ++it) {
-      SubPane* pane = WindowControls().pane(it->Get());
+      SubPane* pane = ControlPane(it->Get());
       if (pane && pane->Enabled() && pane->Shown())
         PaneCallApplication(pane, [&] { pane->EnableMenuItems(); });
     }

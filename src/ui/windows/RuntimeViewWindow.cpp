@@ -15,7 +15,9 @@
 #include "ui/windows/MenuBarHiding.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
-#include "ui/windows/WindowControlLink.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlForWindow.h"
+#include "ui/controlbase/HigherControls.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
 
@@ -33,9 +35,9 @@ void CollectInto(RuntimeObject* window, std::vector<ObjectRef>* controls, int de
   WindowControlMap* map = window ? WindowFields(window)->controls : nullptr;
   if (!map || depth > 64) return;
   for (auto& entry : *map) {
-    if (!WindowControls().isControl(entry.second)) continue;
+    if (!IsControl(entry.second)) continue;
     controls->emplace_back(entry.second);
-    RuntimeObject* embedded = inner ? WindowControls().embeddedWindow(entry.second) : nullptr;
+    RuntimeObject* embedded = inner ? EmbeddedWindowControlWindow(entry.second) : nullptr;
     if (embedded && embedded != window) CollectInto(embedded, controls, depth + 1, true);
   }
 }
@@ -90,9 +92,9 @@ void RuntimeViewWindow::Open() {
   WindowAddMenuHandlersEvent.Raise(window, window);
   for (ObjectRef& control : CollectControls(window, false)) {
     if (ViewClosing()) return;
-    if (WindowControls().pane(control.Get())) continue;
-    WindowControls().setWindow(control.Get(), window, this);
-    WindowControls().attach(control.Get());
+    if (ControlPane(control.Get())) continue;
+    ControlSetWindow(control.Get(), window, this);
+    ControlAttach(control.Get());
   }
   if (w->hasBackColor) SetBackColor((uint32_t)w->backColor);
   if (w->balloonHelp) SetBalloonHelp(string(w->balloonHelp));
@@ -129,28 +131,27 @@ void RuntimeViewWindow::MouseMove(int32_t x, int32_t y) {
   std::vector<ObjectRef> controls = CollectControls(mObject);
   QN::Point p = {y, x};
   auto inside = [&](SubPane* pane) { return pane && pane->Shown() && QN::PtInRect(p, &pane->Bounds()); };
-  const WindowControlLink& link = WindowControls();
   for (auto it = controls.rbegin(); it != controls.rend() && !ViewClosing(); ++it) {
-    SubPane* pane = link.pane(it->Get());
-    if (inside(pane) || !link.mouseInside(it->Get())) continue;
+    SubPane* pane = ControlPane(it->Get());
+    if (inside(pane) || !ControlMouseInside(it->Get())) continue;
     if (pane) {
       pane->SetMouseInside(false);
       pane->MouseExit();
     }
-    link.mouseExit(it->Get());
+    ControlMouseExit(it->Get());
   }
   for (auto it = controls.rbegin(); it != controls.rend() && !ViewClosing(); ++it) {
-    PaneRef pane(link.pane(it->Get()));
+    PaneRef pane(ControlPane(it->Get()));
     if (!inside(pane.Get())) continue;
     QN::Rect bounds = pane->Bounds();
-    if (!link.mouseInside(it->Get())) {
+    if (!ControlMouseInside(it->Get())) {
       pane->SetMouseInside(true);
       pane->MouseEnter();
-      link.mouseEnter(it->Get());
+      ControlMouseEnter(it->Get());
       if (ViewClosing() || !pane) continue;
     }
     pane->MouseMove(x - bounds.left, y - bounds.top);
-    link.mouseMove(it->Get(), x - bounds.left, y - bounds.top);
+    ControlMouseMove(it->Get(), x - bounds.left, y - bounds.top);
   }
   if (!ViewClosing()) WindowMouseMoveEvent.Raise(mObject, x, y);
 }
@@ -301,9 +302,9 @@ void RuntimeViewWindow::Close() {
     ObjectRef hold(window);
     std::vector<ObjectRef> controls = CollectControls(window);
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-      SubPane* pane = WindowControls().pane(it->Get());
+      SubPane* pane = ControlPane(it->Get());
       if (pane && RuntimeGetFocusView() == static_cast<LoopView*>(pane)) WindowClearKeyboardFocus();
-      WindowControls().sendClose(it->Get());
+      ControlSendClose(it->Get());
     }
     WindowCloseEvent.Raise(window);
   }

@@ -8,58 +8,11 @@
 #include "ui/subpane/PaneRef.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowControlLink.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlForWindow.h"
+#include "ui/controlbase/HigherControls.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
-#include "support/records/Hook.h"
-
-namespace {
-
-bool NoObject(RuntimeObject*) { return false; }
-int32_t NoIndex(RuntimeObject*) { return kControlNoIndex; }
-void IgnoreIndex(RuntimeObject*, int32_t) {}
-string NoName(RuntimeObject*) { return string(); }
-void IgnoreName(RuntimeObject*, const string&) {}
-RuntimeObject* NoWindow(RuntimeObject*) { return nullptr; }
-void IgnoreWindow(RuntimeObject*, RuntimeObject*, RuntimeViewWindow*) {}
-SubPane* NoPane(RuntimeObject*) { return nullptr; }
-void IgnoreControl(RuntimeObject*) {}
-RuntimeObject* NoEmbedding(RuntimeObject*) { return nullptr; }
-void NoBounds(RuntimeObject*, QN::Rect* out) { *out = QN::Rect{0, 0, 0, 0}; }
-void IgnoreBounds(RuntimeObject*, const QN::Rect&) {}
-int32_t NoPage(RuntimeObject*) { return 0; }
-bool NoParent(RuntimeObject*, const string&) { return false; }
-void IgnoreMenuHandler(RuntimeObject*, const string&, void*) {}
-void IgnoreVisible(RuntimeObject*, bool) {}
-void IgnoreMove(RuntimeObject*, int32_t, int32_t) {}
-void IgnoreDrawInto(RuntimeObject*, RuntimeObject*, int32_t, int32_t) {}
-
-QN_HOOK(WindowControlLink, gLink, "RegisterWindowControlLink", {
-    NoObject,      NoObject,      NoIndex,       IgnoreIndex,   NoName,        IgnoreName,
-    NoWindow,      IgnoreWindow,  NoPane,        IgnoreControl, IgnoreControl, IgnoreControl,
-    IgnoreControl, NoEmbedding,   NoBounds,      IgnoreBounds,  NoPage,        IgnoreIndex,
-    NoObject,      NoPage,        NoParent,      IgnoreControl, IgnoreControl, IgnoreMenuHandler,
-    IgnoreVisible, NoObject,      IgnoreControl, IgnoreControl, IgnoreMove,    IgnoreControl, IgnoreDrawInto,
-    NoEmbedding,   IgnoreControl});
-
-}  // namespace
-
-std::string WindowControlKey(const string& name, int32_t index) {
-  std::string key = name.IsEmpty() ? "" : name.CString();
-  if (index >= 0) key += "$" + std::to_string(index);
-  return key;
-}
-
-std::vector<ObjectRef> WindowControlObjects(RuntimeObject* window) {
-  std::vector<ObjectRef> objects;
-  WindowControlMap* map = window ? WindowFields(window)->controls : nullptr;
-  if (!map) return objects;
-  for (auto& entry : *map) objects.emplace_back(entry.second);
-  return objects;
-}
-
-void RegisterWindowControlLink(const WindowControlLink& link) { gLink.Fill(link); }
-const WindowControlLink& WindowControls() { return gLink; }
 
 extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecord,
                                  RuntimeObject* control) {
@@ -71,20 +24,20 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
   WindowObject* w = WindowFields(window);
   if (!w->controls) w->controls = new WindowControlMap();
   string name(nameRecord);
-  bool isControl = gLink->isControl(control);
-  int32_t index = isControl ? gLink->index(control) : kControlNoIndex;
+  bool isControl = IsControl(control);
+  int32_t index = isControl ? ControlIndex(control) : kControlNoIndex;
   if (w->controlsCreated) {
     // A control made while the window is open takes the first free index.
     for (index = 0; w->controls->count(WindowControlKey(name, index)); ++index) {
     }
-    if (isControl) gLink->setIndex(control, index);
+    if (isControl) ControlSetIndex(control, index);
   }
   if (isControl) {
     RuntimeObject* parent = w->parentWindow;
     RuntimeViewWindow* view =
         parent ? WindowFields(parent)->nativeWindow : w->nativeWindow;
-    gLink->setWindow(control, window, view);
-    if (gLink->name(control).IsEmpty()) gLink->setName(control, name);
+    ControlSetWindow(control, window, view);
+    if (ControlName(control).IsEmpty()) ControlSetName(control, name);
   }
   std::string key = WindowControlKey(name, index);
   RuntimeObject*& slot = (*w->controls)[key];
@@ -93,13 +46,13 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
     if (slot) RuntimeUnlockObject(slot);
     slot = control;
   }
-  if (!w->controlsCreated || !isControl || gLink->isEmbeddedWindowControl(control)) return;
-  gLink->attach(control);
-  SubPane* pane = gLink->pane(control);
+  if (!w->controlsCreated || !isControl || IsEmbeddedWindowControl(control)) return;
+  ControlAttach(control);
+  SubPane* pane = ControlPane(control);
   SubPane* parentPane = pane ? pane->GetParent() : nullptr;
   // A copy of a control-array member becomes the member's sibling.
   for (auto& entry : *w->controls) {
-    if (!parentPane || entry.second == control || gLink->pane(entry.second) != parentPane ||
+    if (!parentPane || entry.second == control || ControlPane(entry.second) != parentPane ||
         entry.second->runtimeClass != control->runtimeClass)
       continue;
     if (SubPane* grand = parentPane->GetParent()) {
@@ -112,7 +65,7 @@ extern "C" void WindowAddControl(RuntimeObject* window, stringStorage* nameRecor
     if (SubPane* up = pane->GetParent()) pane->SetPageShown(up->ChildPageShown(pane, up->PageShown()));
   // The Open handler may close the window and the pane with it.
   PaneRef alive(pane);
-  gLink->sendOpen(control);
+  ControlSendOpen(control);
   if (alive) alive->InvalidateBounds(false);
 }
 
@@ -134,9 +87,8 @@ extern "C" void WindowAddMenuHandler(RuntimeObject* window, stringStorage* name,
 extern "C" RuntimeObject* WindowAllocateObject(RuntimeObject* window, RuntimeClass* classToCreate) {
   if (!classToCreate) return nullptr;
   RuntimeObject* object = RuntimeNewObject(classToCreate);
-  if (object && gLink->isControl(object)) {
-    gLink->setWindow(object, window, window ? WindowFields(window)->nativeWindow : nullptr);
-    gLink->setCreatedByNew(object);
+  if (object && IsControl(object)) {
+    ControlSetWindow(object, window, window ? WindowFields(window)->nativeWindow : nullptr);
   }
   return object;
 }
@@ -145,14 +97,14 @@ extern "C" int32_t windowControlCountGetter(RuntimeObject* window, int32_t) {
   if (!window || !WindowFields(window)->controls) return 0;
   int32_t n = 0;
   for (auto& entry : *WindowFields(window)->controls)
-    if (gLink->isControl(entry.second)) ++n;
+    if (IsControl(entry.second)) ++n;
   return n;
 }
 
 extern "C" RuntimeObject* windowControl(RuntimeObject* window, int32_t index) {
   if (window && WindowFields(window)->controls && index >= 0) {
     for (auto& entry : *WindowFields(window)->controls) {
-      if (!gLink->isControl(entry.second) || index--) continue;
+      if (!IsControl(entry.second) || index--) continue;
       RuntimeLockObject(entry.second);
       return entry.second;
     }
@@ -204,8 +156,8 @@ void WindowReleaseControls(RuntimeObject* window) {
   std::vector<RuntimeObject*> objects;
   for (auto& entry : *map) {
     RuntimeObject* object = entry.second;
-    if (gLink->isControl(object) && gLink->window(object) == window)
-      gLink->setWindow(object, nullptr, nullptr);
+    if (IsControl(object) && ControlWindow(object) == window)
+      ControlSetWindow(object, nullptr, nullptr);
     objects.push_back(object);
   }
   map->clear();

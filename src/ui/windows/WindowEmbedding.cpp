@@ -2,7 +2,8 @@
 // window of its own; its EmbeddedWindowControl stands for it in the host,
 // and its controls are attached to the host's top-level window. The
 // control side (the EmbeddedWindowControl, bounds, panel pages, the
-// initial parent) is reached through the window's control link.
+// initial parent) is the control base's; only the EmbeddedWindowControl
+// itself and a panel's current page come from the controls above it.
 #include "ui/windows/WindowEmbedding.h"
 
 #include <string>
@@ -12,7 +13,9 @@
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowControlLink.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlForWindow.h"
+#include "ui/controlbase/HigherControls.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
 
@@ -37,7 +40,6 @@ void SetSize(QN::Rect* r, int32_t width, int32_t height) {
 }
 
 void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t height) {
-  const WindowControlLink& link = WindowControls();
   WindowObject* w = WindowFields(window);
   RuntimeObject* control = w->embeddingControl;
   RuntimeLockUnlockObjects(host, w->parentWindow);
@@ -48,78 +50,61 @@ void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t he
 
   std::string key = "_" + ClassName(window);
   WindowAddControl(host, string(key.c_str()).Storage(), control);
-  bool found = w->initialParent && link.setInitialParent(control, string(w->initialParent));
+  bool found = w->initialParent && ControlSetInitialParentNamed(control, string(w->initialParent));
   RuntimeObject* hostControl = WindowFields(host)->embeddingControl;
   if (!found && WindowFields(host)->parentWindow && hostControl) {
     // Inside an embedded host: the host's control is the parent and lends
     // its panel page.
-    link.setInitialParent(control, link.name(hostControl));
-    link.setPanelIndex(control, link.panelIndex(hostControl));
+    ControlSetInitialParentNamed(control, ControlName(hostControl));
+    ControlSetPanelIndex(control, ControlPanelIndex(hostControl));
   }
-  link.setWindow(control, top, view);
-  if (!found) link.attachAtTop(control);
-  else link.attach(control);
-  link.setWindow(control, host, view);
+  ControlSetWindow(control, top, view);
+  if (!found) ControlAttachAtTop(control);
+  else ControlAttach(control);
+  ControlSetWindow(control, host, view);
 
   bool ownHandlers = w->menuHandlers && !w->menuHandlers->empty();
   WindowAddMenuHandlersEvent.Raise(window, ownHandlers ? window : host);
   if (ownHandlers)
     for (auto& entry : *w->menuHandlers)
-      link.addMenuHandler(control, string(entry.first.c_str()), entry.second);
+      ControlAddMenuHandler(control, (string(entry.first.c_str())).Storage(), entry.second);
 
   std::vector<ObjectRef> controls = WindowControlObjects(window);
   // The controls' own places are relative to the embedded window, which
   // stands where its control stands in the top-level window.
   QN::Rect origin;
-  link.bounds(control, &origin);
+  origin = ControlBoundsOf(control);
   for (ObjectRef& c : controls) {
     if (WindowIsContainerControl(c.Get())) {
       const QN::Rect& own = WindowFields(c.Get())->bounds;
       if (!WindowFields(c.Get())->parentWindow) EmbedWithin(c.Get(), window, own.left, own.top, -1, -1);
       continue;
     }
-    if (!link.isControl(c.Get()) || link.pane(c.Get())) continue;
+    if (!IsControl(c.Get()) || ControlPane(c.Get())) continue;
     QN::Rect placed;
-    link.bounds(c.Get(), &placed);
+    placed = ControlBoundsOf(c.Get());
     QN::OffsetRect(&placed, origin.left, origin.top);
-    link.setBounds(c.Get(), placed);
-    if (!link.panelIndex(c.Get())) link.setPanelIndex(c.Get(), link.panelIndex(control));
-    link.setWindow(c.Get(), top, view);
-    link.attach(c.Get());
-    link.setWindow(c.Get(), window, view);
+    ControlMoveTo(c.Get(), placed);
+    if (!ControlPanelIndex(c.Get())) ControlSetPanelIndex(c.Get(), ControlPanelIndex(control));
+    ControlSetWindow(c.Get(), top, view);
+    ControlAttach(c.Get());
+    ControlSetWindow(c.Get(), window, view);
   }
-  link.refreshVisible(control);
+  ControlRefreshVisible(control);
   // Inside an embedded host, the outermost embedded window decides what is
   // shown: a hidden one keeps everything inside it hidden.
   RuntimeObject* outer = nullptr;
   for (RuntimeObject* h = host; WindowFields(h)->parentWindow && WindowFields(h)->embeddingControl;
        h = WindowFields(h)->parentWindow)
     outer = h;
-  if (outer) link.refreshVisible(WindowFields(outer)->embeddingControl);
+  if (outer) ControlRefreshVisible(WindowFields(outer)->embeddingControl);
   QN::Rect r;
-  link.bounds(control, &r);
+  r = ControlBoundsOf(control);
   SetSize(&r, width, height);
-  link.setBounds(control, r);
+  ControlMoveTo(control, r);
 }
 
 }  // namespace
-
-RuntimeObject* WindowTopLevel(RuntimeObject* window) {
-  for (int steps = 0; window && steps < 1000; steps++) {
-    RuntimeObject* outer = WindowFields(window)->parentWindow;
-    if (!outer || outer == window) break;
-    window = outer;
-  }
-  return window;
-}
-
-QN::Point WindowEmbeddedOrigin(RuntimeObject* window) {
-  RuntimeObject* control = window ? WindowFields(window)->embeddingControl : nullptr;
-  if (!control || !WindowFields(window)->parentWindow) return QN::Point{0, 0};
-  QN::Rect at;
-  WindowControls().bounds(control, &at);
-  return QN::Point{at.top, at.left};
-}
 
 extern "C" void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t left, int32_t top,
                             int32_t width, int32_t height) {
@@ -137,7 +122,6 @@ extern "C" void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t 
     return;
   }
   ObjectRef hold(window);
-  const WindowControlLink& link = WindowControls();
   // The window and its control stand at the given place while they are
   // embedded.
   QN::Rect& bounds = WindowFields(window)->bounds;
@@ -147,7 +131,7 @@ extern "C" void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t 
   QN::Point origin = WindowEmbeddedOrigin(host);
   int32_t dh = origin.h, dv = origin.v;
   QN::Rect r;
-  link.bounds(control, &r);
+  r = ControlBoundsOf(control);
   int64_t h = (int64_t)left + dh, v = (int64_t)top + dv;
   QN::OffsetRectPinned(&r, h - r.left, v - r.top);
   if (r.right == r.left && r.bottom == r.top) {
@@ -155,7 +139,7 @@ extern "C" void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t 
     r.bottom = (int16_t)QN::PinCoordinate((int64_t)r.top + bounds.bottom - bounds.top);
     r.right = (int16_t)QN::PinCoordinate((int64_t)r.left + bounds.right - bounds.left);
   }
-  link.setBounds(control, r);
+  ControlMoveTo(control, r);
   Embed(window, host, width, height);
 }
 
@@ -169,22 +153,21 @@ extern "C" void EmbedWithinControl(RuntimeObject* window, RuntimeObject* control
     RuntimeRaiseNilObjectException();
     return;
   }
-  const WindowControlLink& link = WindowControls();
   RuntimeObject* embedded = WindowFields(window)->embeddingControl;
-  if (embedded && link.isPagePanel(control) && !link.panelIndex(embedded))
-    link.setPanelIndex(embedded, link.currentPage(control) + 1);
-  RuntimeObject* host = link.window(control);
+  if (embedded && ControlIsPagePanel(control) && !ControlPanelIndex(embedded))
+    ControlSetPanelIndex(embedded, ControlCurrentPage(control) + 1);
+  RuntimeObject* host = ControlWindow(control);
   if (!host) {
     RuntimeRaiseNewException(InvalidParentExceptionClassDefinition());
     return;
   }
-  string name = link.name(control);
+  string name = ControlName(control);
   string old = string::Adopt(WindowFields(window)->initialParent);
   WindowFields(window)->initialParent = name.ExtractStringStorage();
   // The control's bounds are in top-level coordinates; EmbedWithin takes
   // a place in the host window, which may itself be embedded.
   QN::Rect r;
-  link.bounds(control, &r);
+  r = ControlBoundsOf(control);
   QN::Point origin = WindowEmbeddedOrigin(host);
   EmbedWithin(window, host, left + r.left - origin.h, top + r.top - origin.v, width, height);
 }
@@ -195,15 +178,7 @@ extern "C" void EmbedWithinPanel(RuntimeObject* window, RuntimeObject* panel, in
     WindowReport(__LINE__, kBoth);
     return;
   }
-  WindowControls().setPanelIndex(WindowFields(window)->embeddingControl, panelIndex + 1);
+  ControlSetPanelIndex(WindowFields(window)->embeddingControl, panelIndex + 1);
   EmbedWithinControl(window, panel, left, top, width, height);
 }
 
-QN::Point WindowDragOrigin(RuntimeObject* window) {
-  int32_t dh = 0, dv = 0;
-  for (; window && WindowFields(window)->parentWindow; window = WindowFields(window)->parentWindow) {
-    dh += WindowFields(window)->bounds.left;
-    dv += WindowFields(window)->bounds.top;
-  }
-  return QN::Point{dv, dh};
-}

@@ -6,20 +6,7 @@
 
 #include "objects/core/RuntimeObject.h"
 #include "support/memory/Toolbox.h"
-
-// Where a window's content starts in the coordinates of its top-level
-// window: the place of its embedding control when it is embedded, else
-// the origin.
-QN::Point WindowEmbeddedOrigin(RuntimeObject* window);
-// Where a window's drag items stand in the coordinates of its top-level
-// window: embedded windows stand at their bounds inside their hosts, so
-// the sum of those positions (the origin for a window that is not
-// embedded, and for nil).
-QN::Point WindowDragOrigin(RuntimeObject* window);
-// The window a window is embedded in at any depth, or the window itself
-// when it is not embedded (nil for nil). The walk is bounded: a damaged
-// chain does not hang the caller.
-RuntimeObject* WindowTopLevel(RuntimeObject* window);
+#include "ui/controlbase/WindowRecord.h"
 
 extern "C" {
 void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t left, int32_t top,

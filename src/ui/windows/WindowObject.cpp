@@ -11,7 +11,9 @@
 #include "support/records/Hook.h"
 #include "support/report/FailureReport.h"
 #include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowControlLink.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlForWindow.h"
+#include "ui/controlbase/HigherControls.h"
 #include "ui/windows/WindowObjectInternal.h"
 
 namespace {
@@ -106,7 +108,7 @@ extern "C" void RuntimeCreateWindow(RuntimeObject* window) {
     }
   }
   if (container && !w->embeddingControl)
-    w->embeddingControl = WindowControls().newEmbeddedWindowControl(window);
+    w->embeddingControl = HigherControls().newEmbeddedWindowControl(window);
   WindowLayoutEvent.Raise(window);
   if (!w->controls) w->controls = new WindowControlMap();
   if (!w->menuHandlers) w->menuHandlers = new WindowMenuHandlerMap();
@@ -136,7 +138,7 @@ bool WindowOpenNative(RuntimeObject* window, int32_t defaultPlacement) {
     view->Open();
     view->UnlockChain();
   }
-  if (w->nativeWindow) WindowControls().updatePanelVisibility(window);
+  if (w->nativeWindow) HigherControls().updatePanelVisibility(window);
   return w->nativeWindow != nullptr;
 }
 
@@ -152,7 +154,7 @@ void WindowSendOpenEvents(RuntimeObject* window) {
       WindowSendOpenEvents(control.Get());
       continue;
     }
-    if (WindowControls().isControl(control.Get())) WindowControls().sendOpen(control.Get());
+    if (IsControl(control.Get())) ControlSendOpen(control.Get());
   }
   WindowOpenEvent.Raise(window);
 }
@@ -173,7 +175,7 @@ extern "C" void RuntimeShowWindow(RuntimeObject* window) {
     view->Show();
     view->FlushShow();
   } else if (w->embeddingControl && w->parentWindow) {
-    WindowControls().setVisible(w->embeddingControl, true);
+    ControlSetVisible(w->embeddingControl, true);
   }
 }
 
@@ -183,7 +185,7 @@ extern "C" void RuntimeHideWindow(RuntimeObject* window) {
   w->visible = 0;
   if (RuntimeViewWindow* view = w->nativeWindow) view->Hide();
   else if (w->embeddingControl && w->parentWindow)
-    WindowControls().setVisible(w->embeddingControl, false);
+    ControlSetVisible(w->embeddingControl, false);
 }
 
 extern "C" void RuntimeShowWithinWindow(RuntimeObject* window, RuntimeObject* parent,

@@ -13,7 +13,9 @@
 #include "ui/windows/MenuBarHiding.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowControlLink.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlForWindow.h"
+#include "ui/controlbase/HigherControls.h"
 #include "ui/windows/WindowEmbedding.h"
 #include "ui/subpane/WindowList.h"
 #include "ui/windows/WindowObject.h"
@@ -31,31 +33,6 @@ void StoreObject(RuntimeObject** field, RuntimeObject* value) {
 }
 
 }  // namespace
-
-int32_t WindowRectPart(const QN::Rect& r, int32_t which) {
-  switch (which) {
-    case 0: return r.left;
-    case 1: return r.top;
-    case 2: return r.right - r.left;
-    case 3: return r.bottom - r.top;
-    default: return 0;
-  }
-}
-
-void WindowSetRectPart(QN::Rect* r, int32_t which, int32_t value) {
-  // The sides are 16-bit, and X takes no larger positions or sizes: a part
-  // is pinned so that every side stays in range, and the rectangle holds
-  // what was applied (no size is negative: X shows none). A move keeps the
-  // size; a size keeps the position.
-  int64_t size = QN::PinCoordinate(value, 0, QN::kCoordinateMax);
-  switch (which) {
-    case 0: QN::OffsetRectPinned(r, (int64_t)value - r->left, 0); break;
-    case 1: QN::OffsetRectPinned(r, 0, (int64_t)value - r->top); break;
-    case 2: r->right = (int16_t)QN::PinCoordinate(r->left + size); break;
-    case 3: r->bottom = (int16_t)QN::PinCoordinate(r->top + size); break;
-    default: break;
-  }
-}
 
 extern "C" {
 
@@ -77,7 +54,7 @@ void WindowVisibleSetter(RuntimeObject* window, int32_t, int32_t value) {
   w->visible = value != 0;
   if (RuntimeViewWindow* view = View(window)) value ? view->Show() : view->Hide();
   else if (w->embeddingControl && w->parentWindow)
-    WindowControls().setVisible(w->embeddingControl, value != 0);
+    ControlSetVisible(w->embeddingControl, value != 0);
 }
 
 int32_t windowPosGetter(RuntimeObject* window, int32_t which) {
@@ -87,7 +64,7 @@ int32_t windowPosGetter(RuntimeObject* window, int32_t which) {
   if (!View(window)) {
     // Embedded: where the embedding control stands.
     if (!w->embeddingControl || !w->parentWindow) return 0;
-    WindowControls().bounds(w->embeddingControl, &r);
+    r = ControlBoundsOf(w->embeddingControl);
     QN::Point origin = WindowEmbeddedOrigin(w->parentWindow);
     QN::OffsetRect(&r, -origin.h, -origin.v);
   }
@@ -119,13 +96,13 @@ void windowPosSetter(RuntimeObject* window, int32_t which, int32_t value) {
   if (which == 3 && !w->embeddedHeightSet)
     w->embeddedHeight = WindowRectPart(r, 3), w->embeddedHeightSet = 1;
   QN::Rect c;
-  WindowControls().bounds(w->embeddingControl, &c);
+  c = ControlBoundsOf(w->embeddingControl);
   QN::Point origin = WindowEmbeddedOrigin(w->parentWindow);
   // The part is set as the host sees it.
   QN::OffsetRect(&c, -origin.h, -origin.v);
   WindowSetRectPart(&c, which, value);
   QN::OffsetRect(&c, origin.h, origin.v);
-  WindowControls().setBounds(w->embeddingControl, c);
+  ControlMoveTo(w->embeddingControl, c);
 }
 
 void WindowMove(RuntimeObject* window, int32_t left, int32_t top, int32_t width, int32_t height) {
@@ -406,8 +383,8 @@ void formAcceptMacDataDrop(RuntimeObject* window, stringStorage* type) {
 void formSetFocus(RuntimeObject* window) {
   // Compiled code calls this for controls too: their focus belongs to the
   // control base.
-  if (window && WindowControls().isControl(window)) {
-    WindowControls().setFocus(window);
+  if (window && IsControl(window)) {
+    RuntimeSetFocus(window);
     return;
   }
   RuntimeViewWindow* view = View(window);
@@ -422,7 +399,7 @@ void formDrawInto(RuntimeObject* window, RuntimeObject* graphics, int32_t x, int
   if (!view && window && WindowFields(window)->embeddingControl &&
       WindowFields(window)->parentWindow) {
     // Embedded: the embedding control draws.
-    WindowControls().drawInto(WindowFields(window)->embeddingControl, graphics, x, y);
+    RuntimeControlDrawInto(WindowFields(window)->embeddingControl, graphics, x, y);
     return;
   }
   if (!view || !graphics) return;

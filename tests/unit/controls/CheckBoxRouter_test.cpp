@@ -4,7 +4,7 @@
 
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/checkbox/CheckBox.h"
 #include "controls/checkbox/CheckBoxPane.h"
 #include "controls/checkbox/RuntimeCheckBoxRouter.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/container/ContainerControl.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/ControlsLayer.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"

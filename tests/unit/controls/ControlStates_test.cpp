@@ -9,8 +9,8 @@
 
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
-#include "controls/base/Control.h"
-#include "controls/base/ControlTree.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlTree.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"

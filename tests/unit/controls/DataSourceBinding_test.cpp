@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/base/Control.h"
-#include "controls/base/DataSourceBinding.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/DataSourceBinding.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/core/ObjectRef.h"
 #include "support/strings/String.h"

@@ -8,7 +8,7 @@
 
 // The binding layer's probe objects, built into this binary too.
 #include "../runtime/BindingProbes.cpp"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/editcontrol/EditControl.h"
 #include "controls/editfield/EditField.h"
 #include "controls/editfield/EditFieldData.h"

@@ -9,7 +9,7 @@
 
 #include "DisplayCheck.h"
 #include "EditControlFixtures.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/editfield/EditField.h"
 #include "controls/styledtext/StyledText.h"
 #include "objects/core/ObjectRef.h"

@@ -6,7 +6,8 @@
 
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
-#include "controls/base/Control.h"
+#include "controls/ControlsLayer.h"
+#include "ui/controlbase/Control.h"
 #include "controls/embedded/EmbeddedWindowControl.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
@@ -17,6 +18,7 @@
 namespace {
 
 TEST(EmbeddedWindowControl, GoingReleasesTheWindowsControlListAndTheWindow) {
+  RegisterControlsLayer();  // the control base learns what an embedding control is from it
   WindowObject window = {};
   RuntimeObject* w = &window.header;
   w->refCount = 5;  // held elsewhere: never destroyed here

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/base/Control.h"
-#include "controls/base/FontGroupRows.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/FontGroupRows.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/ObjectDefinition.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FailureCapture.h"
-#include "controls/base/ControlEvents.h"
-#include "controls/base/MassPropertyStream.h"
+#include "ui/controlbase/ControlEvents.h"
+#include "ui/controlbase/MassPropertyStream.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/strings/EncodingValues.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FailureCapture.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/media/MoviePlayer.h"
 #include "controls/media/NotePlayer.h"
 #include "graphics/media/MediaHooks.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PaneFixtures.h"
-#include "controls/base/Control.h"
-#include "controls/base/PaneAccessors.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/PaneAccessors.h"
 #include "graphics/fonts/FontSpec.h"
 #include "objects/classes/PropertyAccessors.h"
 #include "support/strings/String.h"

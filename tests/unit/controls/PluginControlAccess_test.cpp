@@ -6,7 +6,7 @@
 
 #include "../ui/GtkWindowPane.h"
 #include "DisplayCheck.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/plugins/PluginControlAccess.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/strings/String.h"

@@ -7,7 +7,7 @@
 
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "controls/popupmenu/PopupMenu.h"
 #include "controls/popupmenu/PopupMenuPane.h"
 #include "controls/popupmenu/RuntimePopupRouter.h"

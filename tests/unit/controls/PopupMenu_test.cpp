@@ -10,8 +10,8 @@
 
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
-#include "controls/base/Control.h"
-#include "controls/base/RuntimePaneDelegate.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/RuntimePaneDelegate.h"
 #include "controls/combobox/ComboBox.h"
 #include "controls/popupmenu/PopupMenu.h"
 #include "controls/popupmenu/PopupMenuPane.h"

@@ -10,7 +10,7 @@
 #include "DisplayCheck.h"
 #include "FilesTestSupport.h"
 #include "controls/EditControlFixtures.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "files/folderitem/FolderItem.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/DefinitionConverter.h"

@@ -9,7 +9,7 @@
 
 #include "PaneFixtures.h"
 #include "builtins/ValueClassTestSupport.h"
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "listbox/class/Listbox.h"
 #include "listbox/class/ListboxBinding.h"
 #include "listbox/class/ListboxObjectOwner.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/windows/WindowControlMap.h"
+#include "ui/controlbase/WindowControlMap.h"
 
 namespace {
 

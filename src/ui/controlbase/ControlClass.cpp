@@ -1,11 +1,10 @@
 // The class descriptions of Control, RectControl and the hidden interface
 // _PaneChild.
-#include "controls/base/Control.h"
-#include "controls/base/ControlEvents.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlEvents.h"
 #include "graphics/pictures/RuntimeGraphics.h"
 #include "objects/classes/ClassSpec.h"
 #include "ui/input/MouseCursor.h"
-#include "ui/windows/WindowObject.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ constexpr PropertySpec kControlProperties[] = {
         .Flags(kRowRunTimeOnly),
     Property("MouseY", gIntegerType, QN_ROUTINE(controlMouseYGetter))
         .Flags(kRowRunTimeOnly),
-    Property("Window", WindowClassDefinition, QN_ROUTINE(controlWindowGetter))
+    Property("Window", TypeRef::Named("Window"), QN_ROUTINE(controlWindowGetter))
         .Flags(kRowRunTimeOnly),
     Property("Handle", gIntegerType, QN_ROUTINE(controlMacControlHandleGetter))
         .Flags(kRowRunTimeOnly),
@@ -140,12 +139,12 @@ EventDecl* const kRectControlEvents[] = {
     &ControlContextualMenuActionEvent,
 };
 
-constexpr ParameterSpec kOwner[] = {{"owner", WindowClassDefinition}};
+constexpr ParameterSpec kOwner[] = {{"owner", TypeRef::Named("Window")}};
 constexpr ParameterSpec kIndex[] = {{"index", gIntegerType}};
 
 constexpr MethodSpec kPaneChildMembers[] = {
     Sub("_SetWindow", kOwner, Routine()),
-    Function("Window", WindowClassDefinition, Routine()),
+    Function("Window", TypeRef::Named("Window"), Routine()),
     Function("_Index", gIntegerType, Routine()),
     Sub("_SetIndex", kIndex, Routine()),
 };

@@ -1,8 +1,8 @@
 // Self and Me in compiled event code: an event handler of a control runs
 // with Me the control and Self the window (or the container of a given
 // class) that holds it.
-#include "controls/base/Control.h"
-#include "controls/base/ControlEvents.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlEvents.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"

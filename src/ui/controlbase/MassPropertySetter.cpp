@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "controls/base/Control.h"
-#include "controls/base/ControlEvents.h"
-#include "controls/base/MassPropertyStream.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlEvents.h"
+#include "ui/controlbase/MassPropertyStream.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/PropertyAccessors.h"
 #include "support/strings/EncodingValues.h"

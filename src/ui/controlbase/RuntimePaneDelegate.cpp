@@ -1,6 +1,6 @@
-#include "controls/base/RuntimePaneDelegate.h"
+#include "ui/controlbase/RuntimePaneDelegate.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/subpane/SubPane.h"
 

@@ -1,4 +1,4 @@
-#include "controls/base/MassPropertyStream.h"
+#include "ui/controlbase/MassPropertyStream.h"
 
 #include <string.h>
 

@@ -2,13 +2,12 @@
 // them (relative to the control's own window, also when that window is
 // embedded in another), moves, the controls inside moving along, and the
 // Parent of a control (the control whose pane holds its pane).
-#include "controls/base/Control.h"
-#include "controls/base/ControlTree.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlTree.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowEmbedding.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 #include "ui/subpane/WindowPane.h"
 
 namespace {
@@ -34,6 +33,13 @@ void ApplyBounds(RuntimeObject* control, const QN::Rect& old, const QN::Rect& r,
 }
 
 }  // namespace
+
+QN::Point WindowEmbeddedOrigin(RuntimeObject* window) {
+  RuntimeObject* control = window ? WindowFields(window)->embeddingControl : nullptr;
+  if (!control || !WindowFields(window)->parentWindow) return QN::Point{0, 0};
+  QN::Rect at = ControlBoundsOf(control);
+  return QN::Point{at.top, at.left};
+}
 
 extern "C" {
 

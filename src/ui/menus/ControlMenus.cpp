@@ -1,6 +1,6 @@
-#include "controls/base/ControlMenus.h"
+#include "ui/menus/ControlMenus.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "objects/core/ObjectRef.h"
 #include "ui/menus/ContextualClick.h"
 #include "ui/menus/MenuItem.h"

@@ -2,9 +2,9 @@
 // finalizer, the flags, help texts, cursor, drops, drawing, focus and menu
 // handlers. Attaching, states, positions and closing have files of their
 // own.
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 
-#include "controls/base/ControlTree.h"
+#include "ui/controlbase/ControlTree.h"
 #include "graphics/pictures/RuntimeGraphics.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/classes/PropertyAccessors.h"
@@ -14,7 +14,7 @@
 #include "support/strings/StringMap.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 
 typedef StringMap<void*> ControlMenuHandlers;
 

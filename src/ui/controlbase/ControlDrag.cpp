@@ -1,9 +1,9 @@
 // NewDragItem of a control: a drag item placed in the control's window's
 // coordinates.
-#include "controls/base/Control.h"
-#include "controls/base/ControlEvents.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlEvents.h"
 #include "ui/drag/DragItem.h"
-#include "ui/windows/WindowEmbedding.h"
+#include "ui/controlbase/WindowRecord.h"
 
 extern "C" RuntimeObject* controlNewDragItem(RuntimeObject* control, int32_t x, int32_t y,
                                              int32_t width, int32_t height) {

@@ -1,10 +1,10 @@
-#include "controls/base/ControlTree.h"
+#include "ui/controlbase/ControlTree.h"
 
 #include <string>
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 
 namespace {
 

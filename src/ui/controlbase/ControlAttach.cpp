@@ -1,13 +1,13 @@
 // Attaching a control to its window: its class builds the pane (the
 // CreatePane event), then the control base links pane and control and
 // gives the pane what was set before it existed.
-#include "controls/base/Control.h"
-#include "controls/base/ControlTree.h"
-#include "controls/base/RuntimePaneDelegate.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlTree.h"
+#include "ui/controlbase/RuntimePaneDelegate.h"
 #include "pane/Pane.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/subpane/WindowPane.h"
+#include "ui/controlbase/WindowRecord.h"
 
 void ControlAttach(RuntimeObject* control) {
   if (!control) {
@@ -41,7 +41,7 @@ void ControlAttach(RuntimeObject* control) {
 
 ControlPaneSite ControlPaneSiteOf(RuntimeObject* control) {
   ControlObject* f = ControlFieldsOf(control);
-  SubPane* window = static_cast<RuntimeViewWindow*>(f->nativeWindow);
+  SubPane* window = static_cast<WindowPane*>(f->nativeWindow);
   return ControlPaneSite{window, f->tabPanelIndex, ControlBoundsOf(control), f->visible != 0};
 }
 

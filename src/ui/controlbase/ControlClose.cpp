@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/base/Control.h"
-#include "controls/base/ControlTree.h"
+#include "ui/controlbase/Control.h"
+#include "ui/controlbase/ControlTree.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 
 namespace {
 

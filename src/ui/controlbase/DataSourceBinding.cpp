@@ -1,8 +1,8 @@
-#include "controls/base/DataSourceBinding.h"
+#include "ui/controlbase/DataSourceBinding.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "ui/subpane/SubPane.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 
 void DataSourceBinding::Bind() {
   Unbind();

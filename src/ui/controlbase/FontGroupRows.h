@@ -21,7 +21,7 @@
 
 #include <array>
 
-#include "controls/base/PaneAccessors.h"
+#include "ui/controlbase/PaneAccessors.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/PropertyAccessors.h"
 

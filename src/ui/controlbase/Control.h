@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "controls/base/ControlFields.h"
+#include "ui/controlbase/ControlFields.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/Events.h"
 #include "objects/classes/ObjectDefinition.h"
@@ -14,7 +14,6 @@
 #include "support/memory/Toolbox.h"
 
 class SubPane;
-class RuntimeViewWindow;
 struct ClassSpec;
 
 ObjectDefinition* ControlClassDefinition();
@@ -58,13 +57,17 @@ void ControlStoreBounds(RuntimeObject* control, const QN::Rect& bounds);
 // Moves and sizes the control (top-level window coordinates): its pane and
 // the controls inside go along.
 void ControlMoveTo(RuntimeObject* control, const QN::Rect& bounds);
+// Where a window's content starts in the coordinates of its top-level
+// window: the place of its embedding control when it is embedded, else
+// the origin.
+QN::Point WindowEmbeddedOrigin(RuntimeObject* window);
 
 // Whether the object is a Control (a RectControl), or an
 // EmbeddedWindowControl. False for nil.
 bool IsControl(RuntimeObject* object);
 bool IsRectControl(RuntimeObject* object);
-// These two are defined with the EmbeddedWindowControl
-// (controls/embedded/EmbeddedWindowControl.cpp), above the control base.
+// These two ask the EmbeddedWindowControl, above the control base, through
+// its registration (HigherControls.h).
 bool IsEmbeddedWindowControl(RuntimeObject* object);
 // The embedded window of an EmbeddedWindowControl (not locked), else null.
 RuntimeObject* EmbeddedWindowControlWindow(RuntimeObject* control);

@@ -1,6 +1,6 @@
-#include "controls/base/PaneAccessors.h"
+#include "ui/controlbase/PaneAccessors.h"
 
-#include "controls/base/Control.h"
+#include "ui/controlbase/Control.h"
 #include "objects/classes/PropertyAccessors.h"
 #include "ui/subpane/SubPane.h"
 
