@@ -60,6 +60,7 @@
 #include "database/classes/DatabaseCursor.h"
 #include "database/classes/DatabaseField.h"
 #include "database/classes/QUILDatabase.h"
+#include "database/store/DatabaseFile.h"
 #include "files/folderitem/FolderItem.h"
 #include "objects/classes/DefinitionConverter.h"
 
@@ -345,6 +346,10 @@ void Report(const char* name, double ours, double peer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // QN_BENCH_DB_CACHE_BLOCKS=N: the engine's block cache bound, in 8 KB
+  // blocks, in place of its default (to see what the bound costs).
+  if (const char* blocks = getenv("QN_BENCH_DB_CACHE_BLOCKS"))
+    SetDefaultBlockCacheLimit((uint32_t)atoi(blocks));
   if (argc > 3 && strcmp(argv[1], "rss") == 0) {
     kRows = atoi(argv[2]);
     bool sqlite = strcmp(argv[3], "sqlite3") == 0;
