@@ -278,11 +278,15 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         return Fail();
       }
       // A leaf's live records are searched by halves only in a tree with
-      // key columns. A table without them, keyed by record id, has its
-      // leaves compared record by record: the same place while its live
-      // rows stand in key order, and still a defined one in a file where
-      // an update put rows at the place of a zero id, out of that order.
-      if (index || (!anyStatus && !mKeyColumns.empty())) {
+      // key columns, or the directory (keyed by name, every name once: a
+      // statement seeks its table there, and a directory of many tables
+      // must not cost more a statement). A table without them, keyed by
+      // record id, has its leaves compared record by record: the same place
+      // while its live rows stand in key order, and still a defined one in
+      // a file where an update put rows at the place of a zero id, out of
+      // that order.
+      bool halves = !mKeyColumns.empty() || mLeafTag == QN_DB_TAG_DIRECTORY;
+      if (index || (!anyStatus && halves)) {
         // Index records count whatever their status: the rows of the block
         // they name are reachable only through them.
         uint32_t place;
