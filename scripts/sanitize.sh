@@ -79,7 +79,7 @@ SANITIZE_SUITES=(
 SANITIZE_APPS=(
   strings arrays encodings objects exceptions variants folder_item_names stream_ends
   virtual_volumes socket_ports serial_pty database_file picture_drawing static_texts
-  push_buttons binders_freed
+  push_buttons binders_freed focus_target_closed
 )
 
 # Controls that end themselves from their own events (tests/e2e/test_ends_itself.py):

@@ -13,6 +13,12 @@
 //   bevelbutton/ the bevel button: a self-drawn button pane
 //                (no dialect class) that list box headers
 //                use for their headings
+//   styledtext/  StyledText, StyleRun, Paragraph, Range and
+//                StyledTextPrinter, the style store of a
+//                StyledText of its own,
+//                and StyledTextDelegate.h, the styles of a
+//                text as a StyledText reads them (the styled
+//                edit pane implements it)
 //   editcontrol/ EditControl and its delegate: the text
 //                pane, a GtkEntry (one line) or a
 //                GtkTextView (several), its keys, text

@@ -11,9 +11,11 @@
 //                writer) and sound files
 //   unix/        Unix items
 //   streams/     the stream classes
-//   volumes/     virtual volumes and the items inside them
+//   volumes/     virtual volumes and the items inside them,
+//                the VirtualVolume record
 //   folderitem/  FolderItem and its members, Permissions,
-//                ResourceFork
+//                ResourceFork, the VirtualVolume class (its
+//                Root is a FolderItem)
 //   dialogs/     FolderItemDialog and its kinds, the global
 //                file dialogs, the GTK file chooser
 //   special/     special folders

@@ -9,15 +9,14 @@
 //   core/        CommonListbox: the 64 column records, their
 //                layout, the headings, sort directions and
 //                alignments; what its subclasses supply is
-//                pure virtual there
-//   widths/      the width expressions (80, 25%, 2*), the
-//                pixel widths computed from them, a width set
-//                in pixels (its expression rebuilt on the
-//                next read), a dragged width held within its
-//                limits
-//   header/      the header: a bevel button per column
-//                between two fillers, heading clicks and how
-//                headings, sort directions and alignments
-//                reach the buttons, hover, the resize
-//                cursors and divider drags
+//                pure virtual there. With it, the parts it
+//                builds and that read its columns: the width
+//                expressions (80, 25%, 2*), the pixel widths
+//                computed from them, a width set in pixels
+//                (its expression rebuilt on the next read), a
+//                dragged width held within its limits; and the
+//                header: a bevel button per column between two
+//                fillers, heading clicks and how headings, sort
+//                directions and alignments reach the buttons,
+//                hover, the resize cursors and divider drags
 #pragma once

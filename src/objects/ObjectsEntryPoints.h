@@ -4,7 +4,8 @@
 // subfolders.txt, checked by the layer tests).
 //
 //   core/        objects and their lifetime, run-time classes,
-//                the object, class and array records, the
+//                the object, class and array records, array
+//                reference counts, the
 //                failure dialog, the hooks and services that
 //                higher layers fill
 //   classes/     class definitions, their binary rows,

@@ -4,7 +4,7 @@
 #include "runtime/glue/RuntimeGlue.h"
 #include "runtime/glue/RuntimeGlueScript.h"
 #include "runtime/linking/SoftDeclare.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/loop/MainLoop.h"
 #include "runtime/plugins/PluginClasses.h"
 #include "runtime/plugins/PluginControls.h"

@@ -10,10 +10,15 @@
 //   binding/     the data-binding interfaces, the four binders
 //                and the receiver lists (below the controls,
 //                which bind through them)
+//   tasks/       background tasks: periodic work of services
+//                without threads of their own, the
+//                user-cancelled latch, the wait-cursor count
 //   threads/     the cooperative threads, Thread, Semaphore,
-//                CriticalSection, Mutex, the stack checker
+//                CriticalSection, Mutex, the stack checker,
+//                the task through which the main loop yields
+//                to them
 //   loop/        the main loop, its views, pollables,
-//                background tasks, shutdown tasks, Timer
+//                shutdown tasks, Timer
 //   glue/        small entry points of compiled code
 //                (conversions, nil raise, string fields)
 //   linking/     the entry-point table: its assembly, the

@@ -68,7 +68,7 @@ void RuntimeMenuItemTextSetter(void* item, int32_t parameter, const QNString* va
 void RuntimeMenuItemNameSetter(void* item, int32_t parameter, const QNString* value);
 void RuntimeMenuItemAppend(void* menu, void* item);
 void RuntimeInstallInstanceEventHandler(void* target, const QNString* eventName, void* handler);
-void RuntimeListAddParent(void* list, const QNString* text);
+void RuntimeListInsertParent(void* list, int32_t row, const QNString* text, int32_t indent);
 
 static const char *gClass, *gEvent, *gAction;
 static void *gWindow, *gTarget, *gOther, *gApp;
@@ -349,9 +349,9 @@ static void WindowLayout(void* self) {
 
 static void WindowOpen(void* self) {
   gOpen = 1;
-  /* A folder with a row in it, closed, as the first row. */
+  /* A closed folder as the first row, its triangle where the driver clicks. */
   if (gTarget && (Same(gEvent, "ExpandRow") || Same(gEvent, "CollapseRow"))) {
-    RuntimeListAddParent(gTarget, QN_STRING("folder"));
+    RuntimeListInsertParent(gTarget, 0, QN_STRING("folder"), 0);
   }
   gReady = StartTimer(QN_STRING("ReadyTimer"), Ready, 50, 2);
 }

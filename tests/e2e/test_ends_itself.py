@@ -29,8 +29,8 @@ import sys
 import time
 
 from e2e import (Runner, Skipped, VirtualDisplay, driver_parser, link_image, read_file,
-                 run_cases, scaled, stop_if_running, visible_windows, wait_until, write_file,
-                 xdotool)
+                 run_cases, scaled, screenshot, stop_if_running, visible_windows, wait_until,
+                 write_file, xdotool)
 import actions
 
 TITLE = "Ends Itself"
@@ -66,19 +66,24 @@ class Run:
         self.out = actions.Output(process.stdout)
         self.read_to = 0
         self.origin = None
+        self.pointer = None
+        self.event = None
 
-    def line(self, pattern):
-        """Waits for a line matching the pattern after the last one found;
+    def line(self, pattern, anywhere=False):
+        """Waits for a line matching the pattern after the last one found
+        (anywhere: in the whole output, leaving the place as it is);
         answers the match."""
         deadline = time.time() + scaled(WAIT_SECONDS)
         out = self.out
         with out.changed:
             while True:
                 text = out.data.decode("latin-1")
-                for match in re.finditer(r"^(.*)\n", text[self.read_to:], re.M):
+                start = 0 if anywhere else self.read_to
+                for match in re.finditer(r"^(.*)\n", text[start:], re.M):
                     found = re.fullmatch(pattern, match.group(1))
                     if found:
-                        self.read_to += match.end()
+                        if not anywhere:
+                            self.read_to += match.end()
                         return found
                 if out.ended or time.time() > deadline:
                     raise AssertionError("no line %r (%s); output:\n%s" % (
@@ -93,7 +98,12 @@ class Run:
         return left + x, top + y + (dy if content else 0)
 
     def move(self, x, y, content=True):
-        self.xdo("mousemove", "--sync", *self.root(x, y, content))
+        # xdotool's --sync waits for the pointer to move: a move to where
+        # it already is would wait for its time-out.
+        point = self.root(x, y, content)
+        if point != self.pointer:
+            self.xdo("mousemove", "--sync", *point)
+            self.pointer = point
 
     def hover(self, x, y):
         """Moves there as a hand does: two motions a pixel apart."""
@@ -118,6 +128,11 @@ class Run:
         self.xdo("mousedown", 1)
         for step in range(1, 6):
             self.move(x1 + (x2 - x1) * step // 5, y1 + (y2 - y1) * step // 5)
+        if self.event == "MouseDrag":
+            # The button stays down until the drag is seen, as a hand holds
+            # it: a program slow to take the motions (a sanitizer build on a
+            # busy machine) finds the button up and no drag.
+            self.line("ending MouseDrag", anywhere=True)
         self.xdo("mouseup", 1)
 
     # --- the target
@@ -303,26 +318,7 @@ FOCUS.update(RadioButton=focus_by_click, Listbox=click_at(*LIST_ROW[0]))
 
 # Cases that fail for faults being mended elsewhere, with the fault: they
 # are run, and their failure is reported but does not fail the test.
-ITEM1 = "issue 90 item 1: the menu bar's handler and the focused view outlive the window"
-ITEM3 = "issue 90 item 3: a pane's widget destroyed inside its own signal emission"
-KNOWN = {
-    r".*\.quit-menu\.mouse": ITEM1,
-    r"(EditField|TextArea)\.EnableMenuItems\..*": ITEM1,
-    r"(EditField|TextArea)\.TextChange\..*": ITEM3,
-    r"(EditField|TextArea)\.MouseDown\.control": "issue 90: the edit field's MouseDown unguarded",
-    # The same destruction, in the drop-down list's pick and the entry's typing.
-    r"(PopupMenu|ComboBox)\.Change\..*": ITEM3,
-    r"ComboBox\.TextChanged\..*": ITEM3,
-    r"TabPanel\.Change\..*": ITEM3,
-    r"(ScrollBar|Slider)\.ValueChanged\..*": ITEM3,
-    r"Listbox\.(CellClick|KeyDown|GotFocus|EnableMenuItems)\.control": "issue 90 item 2",
-    r"Listbox\.EnableMenuItems\..*": ITEM1,
-    # Open: raised neither by these steps nor, it seems, by the list at all.
-    r"Listbox\.(ExpandRow|CollapseRow|ConstructContextualMenu)\..*":
-        "open: the event never came (the triangle's place is not checked)",
-    r"Canvas\.(GotFocus|LostFocus|KeyDown|EnableMenuItems|quit-menu)\..*":
-        "open: the canvas did not take the focus by Tab from the edit field",
-}
+KNOWN = {}
 
 
 def known(name):
@@ -344,6 +340,22 @@ def quit_with_keys(run):
     run.key("Return")
 
 
+def close_window(run, window):
+    """Closes the window through the window manager (Alt+F4), as often as
+    it takes within the wait: a window manager still starting on a busy
+    machine may not have its keys yet for the first case of a display."""
+    deadline = time.time() + scaled(WAIT_SECONDS)
+    while True:
+        xdotool(run.display, "windowactivate", "--sync", window)
+        run.key("alt+F4")
+        try:
+            run.process.wait(min(scaled(3), max(0.1, deadline - time.time())))
+            return
+        except subprocess.TimeoutExpired:
+            if time.time() > deadline:
+                raise
+
+
 def play(args, display, app, folder, cls, event, action):
     """Runs one case to its end and checks how it ended."""
     environment = {"END_CLASS": cls, "END_EVENT": event if action in ACTIONS else "none",
@@ -355,6 +367,7 @@ def play(args, display, app, folder, cls, event, action):
                                stderr=subprocess.PIPE)
     errors = actions.Output(process.stderr)
     run = Run(display, process, PLACES[cls])
+    run.event = event
     try:
         dy, tx, ty = (int(v) for v in run.line(r"ready (-?\d+) (-?\d+) (-?\d+)").groups())
         windows = []
@@ -369,12 +382,18 @@ def play(args, display, app, folder, cls, event, action):
         xdotool(display, "windowactivate", "--sync", windows[0])
         # The pointer starts outside the window, wherever the last case left it.
         xdotool(display, "mousemove", "--sync", 1, 1)
+        run.pointer = (1, 1)
         if action in ACTIONS:
             EVENTS[cls][event](run)
             run.line("ending %s" % event)
             if action == "control":
                 run.line("control closed")
-                run.key("alt+F4")
+                if event == "EnableMenuItems":
+                    # The menu that asked is open and holds the keyboard
+                    # (whether it showed before or after the closing).
+                    run.line(r"menu open -?\d+ -?\d+", anywhere=True)
+                    run.key("Escape")
+                close_window(run, windows[0])
         else:
             if FOCUS[cls]:
                 FOCUS[cls](run)
@@ -382,6 +401,9 @@ def play(args, display, app, folder, cls, event, action):
             (quit_with_mouse if action == "mouse" else quit_with_keys)(run)
         status = process.wait(scaled(WAIT_SECONDS))
     except (AssertionError, subprocess.TimeoutExpired) as failure:
+        # The screen as the case left it, for people to look at.
+        screenshot(display, args.screenshots, "ends_itself-%s.%s.%s" % (cls, event or "quit-menu",
+                                                                         action))
         stop_if_running(process)
         raise AssertionError("%s\nstatus %s\n--- stdout\n%s--- stderr\n%s" % (
             failure, process.returncode, run.out.bytes(10).decode("latin-1"),

@@ -17,7 +17,7 @@
 #include "controls/editcontrol/EditControl.h"
 #include "graphics/GraphicsLayer.h"
 #include "listbox/TestRuntimeListbox.h"
-#include "listbox/widths/ColumnWidths.h"
+#include "listbox/core/ColumnWidths.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/UILayer.h"
 #include "ui/subpane/PaneControlLink.h"

@@ -17,7 +17,7 @@
 #include "TestWindow.h"
 #include "graphics/GraphicsLayer.h"
 #include "listbox/TestListbox.h"
-#include "listbox/widths/ColumnWidths.h"
+#include "listbox/core/ColumnWidths.h"
 #include "runtime/loop/LoopView.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/UILayer.h"

@@ -30,6 +30,12 @@ ALLOWANCE = re.compile(r"^(\w+):\s*([\w()]+)\s*->\s*([\w()]+)\s*:\s*(\S.*)$")
 # Symbols every object may define for itself: inline functions, templates,
 # vtables and type information emitted where they are used.
 SHARED_KINDS = set("VvWwuiC")
+# The global operator new and delete (and their array, sized and nothrow
+# forms): the C++ library defines them and the program replaces them with
+# its own allocator (support/memory/). Every file that uses new or a
+# standard container calls them whoever defines them, so they tie no
+# sub-folder to the one that holds the replacement.
+REPLACEABLE = re.compile(r"^_Z(nw|na|dl|da)")
 
 
 def place(path):
@@ -94,6 +100,8 @@ def upward_references(objects, order, nm="nm"):
         rank = ranks[layer]
         own = rank.get(sub, -1)
         for symbol in undefined:
+            if REPLACEABLE.match(symbol):
+                continue
             where = definers.get((layer, symbol))
             if not where or any(rank.get(d, -1) <= own for d in where):
                 continue  # another layer's, the platform's, or defined at or below

@@ -91,6 +91,31 @@ class SymbolCheck(unittest.TestCase):
                 self.assertEqual(self.run_check(), (0, ""))
                 self.tearDown()
 
+    def test_the_replaced_operator_new_and_delete_tie_no_sub_folders(self):
+        # A later sub-folder replaces the allocation functions, as the
+        # program's allocator does; a file below that uses new and delete
+        # passes, while its call of an ordinary function there still fails.
+        self.compile("lay/high/Allocator.cpp",
+                     "#include <stddef.h>\n#include <stdlib.h>\n"
+                     "void* operator new(size_t n) { return malloc(n); }\n"
+                     "void operator delete(void* p) noexcept { free(p); }\n"
+                     "void operator delete(void* p, size_t) noexcept { free(p); }\n"
+                     "void* operator new[](size_t n) { return malloc(n); }\n"
+                     "void operator delete[](void* p) noexcept { free(p); }\n"
+                     "int allocator_count() { return 0; }\n")
+        self.compile("lay/low/User.cpp",
+                     "int* make() { return new int(1); }\n"
+                     "void drop(int* p) { delete p; }\n"
+                     "int* many() { return new int[4]; }\n"
+                     "void drop_many(int* p) { delete[] p; }\n")
+        self.assertEqual(self.run_check(), (0, ""))
+        self.compile("lay/low/Counter.cpp",
+                     "int allocator_count();\nint count() { return allocator_count(); }\n")
+        status, output = self.run_check()
+        self.assertEqual(status, 1)
+        self.assertIn("lay: 'low' uses 1 symbol(s) that only 'high' defines", output)
+        self.assertIn("allocator_count()", output)
+
     def test_allowances(self):
         self.compile("lay/low/Caller.c", "int high_value(void);\nint call(void) "
                                          "{ return high_value(); }\n")

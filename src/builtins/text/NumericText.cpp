@@ -7,7 +7,7 @@
 #include "builtins/text/VariantAccess.h"
 #include "runtime/core/UpperLayers.h"
 #include "runtime/debugger/DebuggerEntryPoints.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/loop/Pollable.h"
 #include "support/strings/StringUtils.h"
 #include "support/memory/Toolbox.h"

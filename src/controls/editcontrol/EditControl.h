@@ -13,7 +13,7 @@
 #include <stdint.h>
 
 #include "controls/editcontrol/DataAwareClass.h"
-#include "controls/editcontrol/StyledTextDelegate.h"
+#include "controls/styledtext/StyledTextDelegate.h"
 #include "graphics/fonts/FontSpec.h"
 #include "graphics/port/Graphics.h"
 #include "ui/subpane/SubPane.h"

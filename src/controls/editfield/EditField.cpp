@@ -6,6 +6,7 @@
 #include "ui/controlbase/Control.h"
 #include "controls/editcontrol/EditControlGTK.h"
 #include "controls/editfield/RuntimeEditRouter.h"
+#include "objects/core/WeakReferences.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/strings/String.h"
 #include "support/strings/TextEncoding.h"
@@ -90,6 +91,7 @@ void RuntimeEditDestructor(RuntimeObject* field) {
   // returns) reports to nobody.
   if (EditControl* pane = EditFieldPane(field)) pane->SetEditDelegate(nullptr);
   EditFieldDropStyledText(field);
+  RuntimeWeakSet(&f->boundSource, nullptr);
   for (stringStorage** s : {&f->text, &f->font.textFont, &f->dataSource, &f->dataField,
                             &f->format, &f->formattedText, &f->mask}) {
     string::Adopt(*s);

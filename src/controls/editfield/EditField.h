@@ -43,7 +43,7 @@ struct EditFieldObject {
   uint8_t acceptTabs;
   uint8_t liveUpdate;
   uint8_t useFocusRing;
-  RuntimeObject* boundSource;  // not locked
+  RuntimeObject* boundSource;  // a weak slot: null once the source is gone
   int32_t alignment;
   int32_t savedSelStart;       // the selection while a Format is shown
   int32_t savedSelEnd;
@@ -98,7 +98,7 @@ void EditFieldForgetDataControl(RuntimeObject* field, RuntimeObject* dataControl
 // keeping the raw text in Text and the shown one in FormattedText.
 void EditFieldApplyFormat(RuntimeObject* field, EditControl* pane);
 
-// The field's StyledText (defined in controls/styledtext/EditFieldStyledText.cpp):
+// The field's StyledText (defined in EditFieldStyledText.cpp):
 // a styled field's object is made over its new pane, lets go of the pane
 // when it closes (true when it held it), and is dropped with the field.
 void EditFieldAttachStyledText(RuntimeObject* field, EditControl* pane);
@@ -106,7 +106,7 @@ bool EditFieldReleaseStyledText(RuntimeObject* field, EditControl* pane);
 void EditFieldDropStyledText(RuntimeObject* field);
 
 extern "C" {
-// The StyledText property (controls/styledtext/EditFieldStyledText.cpp).
+// The StyledText property (EditFieldStyledText.cpp).
 RuntimeObject* StyledTextObjectGetter(RuntimeObject* field, int32_t parameter);
 void StyledTextObjectSetter(RuntimeObject* field, int32_t parameter, RuntimeObject* styledText);
 

@@ -7,6 +7,7 @@
 #include "controls/editcontrol/EditControl.h"
 #include "controls/editfield/EditField.h"
 #include "objects/classes/DefinitionQueries.h"
+#include "objects/core/WeakReferences.h"
 #include "runtime/binding/BindingInterfaces.h"
 #include "runtime/binding/InterfaceCall.h"
 #include "support/strings/TextEncoding.h"
@@ -31,7 +32,9 @@ void EditFieldSetDataSource(RuntimeObject* field, RuntimeObject* source) {
   EditFieldObject* f = EditFieldFields(field);
   // The field leaves the old source first, so that it is never told twice.
   if (f->boundSource) CallNotifier(f->boundSource, "removeDataNotificationReceiver", field);
-  f->boundSource = source;
+  // Named weakly: the binder that handed it over holds it weakly too, and
+  // a source freed while bound must be gone from the field, not called.
+  RuntimeWeakSet(&f->boundSource, source);
   if (source) CallNotifier(source, "addDataNotificationReceiver", field);
   EditFieldReadDataSource(field);
 }

@@ -84,8 +84,8 @@ ObjectDefinition* PopupMenuClassDefinition();
 ObjectDefinition* PopupRowTagClassDefinition();
 extern const ClassSpec kPopupMenuClass;
 extern const ClassSpec kPopupRowTagClass;
-// The ComboBox, a PopupMenu whose entry takes typing; defined with it in
-// controls/combobox/ (ComboBoxClass.cpp, ComboBox.cpp).
+// The ComboBox, a PopupMenu whose entry takes typing (ComboBox.h,
+// ComboBoxClass.cpp and ComboBox.cpp beside this file).
 ObjectDefinition* ComboBoxClassDefinition();
 bool IsComboBox(RuntimeObject* object);
 

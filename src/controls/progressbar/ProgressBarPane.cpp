@@ -9,7 +9,7 @@
 #include "controls/progressbar/ProgressBar.h"
 #include "graphics/port/GraphicsGTK.h"
 #include "objects/core/ObjectRef.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneCall.h"

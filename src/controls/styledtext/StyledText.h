@@ -10,7 +10,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "controls/editcontrol/StyledTextDelegate.h"
+#include "controls/styledtext/StyledTextDelegate.h"
 #include "objects/classes/ClassSpec.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "objects/core/RuntimeObject.h"

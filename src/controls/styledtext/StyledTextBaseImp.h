@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "controls/editcontrol/StyledTextDelegate.h"
+#include "controls/styledtext/StyledTextDelegate.h"
 
 class StyledTextBaseImp : public StyledTextDelegate {
  public:

@@ -2,8 +2,8 @@
 // an item, and a volume's root. The volume's values are big-endian whatever
 // the host.
 #include "files/folderitem/FolderItem.h"
+#include "files/folderitem/VirtualVolumeClass.h"
 #include "files/volumes/FolderItemImpVirtual.h"
-#include "files/volumes/VirtualVolume.h"
 
 namespace {
 

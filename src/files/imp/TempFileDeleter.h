@@ -2,7 +2,7 @@
 // succeeds, then deletes itself: for probe files that something else still
 // held open when they were to go.
 #pragma once
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 
 class FolderItemImp;
 

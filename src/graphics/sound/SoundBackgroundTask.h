@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphics/sound/SndFileLibrary.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 
 class SoundOutput;
 

@@ -8,7 +8,7 @@
 #include "listbox/class/ListboxBinding.h"
 #include "listbox/class/ListboxObjectOwner.h"
 #include "listbox/pane/RuntimeListbox.h"
-#include "listbox/widths/ColumnWidths.h"
+#include "listbox/core/ColumnWidths.h"
 #include "objects/classes/DefinitionConverter.h"
 
 namespace {

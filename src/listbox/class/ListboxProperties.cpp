@@ -6,7 +6,7 @@
 #include "listbox/class/Listbox.h"
 #include "listbox/class/ListboxObjectOwner.h"
 #include "listbox/pane/RuntimeListbox.h"
-#include "listbox/widths/ColumnWidths.h"
+#include "listbox/core/ColumnWidths.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "support/report/FailureReport.h"
 

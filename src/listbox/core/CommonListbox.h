@@ -6,8 +6,8 @@
 // events, and supply the operations left abstract here.
 //
 // Every column record exists at all times; the column count says how many
-// take part in the layout, the width computation (listbox/widths) and the
-// header (listbox/header).
+// take part in the layout, the width computation (ColumnWidths.h) and the
+// header (CommonListboxHeader.h).
 #pragma once
 #include <stdint.h>
 
@@ -147,7 +147,7 @@ void CommonListboxSetUserResizable(CommonListbox* list, bool resizable);
 
 // How the headings, sort directions and alignments reach the heading
 // buttons is the header's concern: the functions below are defined with it
-// (listbox/header/ColumnHeadings.cpp).
+// (ColumnHeadings.cpp).
 //
 // A column's caption and cell alignment and its offset (also given to its
 // heading); a column outside 0 to 63 changes nothing.
@@ -168,13 +168,13 @@ void CommonListboxSetSortedColumn(CommonListbox* list, int32_t column);
 void CommonListboxSetSortDirection(CommonListbox* list, int32_t column, int32_t direction,
                                    bool force);
 
-// Defined with the widths (listbox/widths/ColumnWidths.cpp), which the core
-// asks again when the list's bounds change: every column's width, minimum
-// and maximum in pixels, then the layout and (with a heading) the header.
+// Defined with the widths (ColumnWidths.cpp); the core asks again when the
+// list's bounds change: every column's width, minimum and maximum in
+// pixels, then the layout and (with a heading) the header.
 void CommonListboxComputeColumnWidths(CommonListbox* list);
 
-// Defined with the header (listbox/header/CommonListboxHeader.cpp), which
-// the core and the widths rebuild after headings or widths change.
+// Defined with the header (CommonListboxHeader.cpp), which the core and
+// the widths rebuild after headings or widths change.
 // Builds or updates the nodes and buttons from the columns' edges and
 // headings, and sets the list's has-heading flag (clears it, and builds
 // nothing, with no column).

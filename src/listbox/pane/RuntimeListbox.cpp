@@ -8,7 +8,7 @@
 #include "builtins/text/EndOfLine.h"
 #include "ui/controlbase/Control.h"
 #include "graphics/port/Graphics.h"
-#include "listbox/header/CommonListboxHeader.h"
+#include "listbox/core/CommonListboxHeader.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/binding/BindingInterfaces.h"

@@ -17,6 +17,7 @@
 #include "listbox/pane/RuntimeListbox.h"
 #include "runtime/image/ResourceManagerVersion.h"
 #include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneCall.h"
 
 namespace {
 
@@ -53,6 +54,16 @@ QN::Rect Intersect(const QN::Rect &a, const QN::Rect &b) {
 }
 
 bool Empty(const QN::Rect &r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The paint events' handlers may close the list or its window: the list is
+// held while it draws, and once it or a pane holding it is closing the
+// drawing stops and no handler is called again.
+bool DrawingEnded(SubPane *pane) {
+  for (; pane; pane = pane->GetParent())
+    if (pane->Closing())
+      return true;
+  return false;
+}
 
 // Rounding half to even, as the border offsets do.
 int32_t BorderInset(int32_t weight) {
@@ -135,6 +146,9 @@ void RuntimeListbox::EraseRect(Graphics *port, const QN::Rect &rect) {
 void RuntimeListbox::Paint(Graphics *port) {
   if (!port || !Shown())
     return;
+  ListboxHold hold(this);
+  if (DrawingEnded(this))
+    return;
   QN::Rect content = GetContentRect();
   port->SetTextFont(TextFont());
   port->SetTextSize(TextSize());
@@ -143,6 +157,8 @@ void RuntimeListbox::Paint(Graphics *port) {
   GraphicsSetClipRect(port, &content);
   DrawRows(port, content);
   RestoreGraphicsClip(&clip);
+  if (DrawingEnded(this))
+    return;
   DrawFocusRing(port, content);
   PlaceEditor();
   if (mDragReorder && mDropRow >= 0)
@@ -162,6 +178,8 @@ void RuntimeListbox::DrawRows(Graphics *port, const QN::Rect &content) {
     QN::Rect area = MakeRect(top, content.left, top + height, content.right);
     if (row < RowCount()) {
       DrawRowTo(row, port, area, NuListboxRowIsSelected(this, row));
+      if (DrawingEnded(this))
+        return;
       continue;
     }
     // Below the last row the cells' grid goes on.
@@ -186,6 +204,9 @@ QN::Rect RuntimeListbox::CellRect(int32_t column, const QN::Rect &row,
 }
 
 void RuntimeListbox::DrawRowInto(Graphics *given, int32_t row) {
+  ListboxHold hold(this);
+  if (DrawingEnded(this))
+    return;
   Graphics *port = GetDrawingContext(given);
   if (!port)
     return;
@@ -224,9 +245,13 @@ void RuntimeListbox::DrawRowTo(int32_t row, Graphics *port,
     if (Empty(cell) || cell.right <= area.left || cell.left >= area.right)
       continue;
     DrawCellBackground(port, row, c, cell, content, selected && c < n);
+    if (DrawingEnded(this))
+      return;
     DrawCellBorders(port, row, c, cell);
     if (c < n)
       DrawCellContent(port, row, c, cell, content, selected);
+    if (DrawingEnded(this))
+      return;
   }
 }
 
@@ -237,16 +262,18 @@ void RuntimeListbox::DrawCellBackground(Graphics *port, int32_t row,
   FillRowBackground(port, cell, selected);
   auto handler =
       reinterpret_cast<BackgroundHandler>(Handler(kListboxCellBackgroundPaint));
-  if (!handler || column >= ColumnCount())
+  if (!handler || column >= ColumnCount() || DrawingEnded(this))
     return;
-  bool handled;
+  bool handled = false;
   {
     ListboxCellDrawing drawing(this, port, cell, content);
     if (!drawing.Object())
       return;
-    handled = handler(mOwnerObject, drawing.Object(), row, column);
+    PaneCallApplication(this, [&] {
+      handled = handler(mOwnerObject, drawing.Object(), row, column);
+    });
   }
-  if (handled || !selected)
+  if (handled || !selected || DrawingEnded(this))
     return;
   if (mHierarchical && RuntimeApplicationVersion() < kRepaintSelectionVersion)
     return;
@@ -453,15 +480,22 @@ void RuntimeListbox::DrawCellText(Graphics *port, int32_t row, int32_t column,
   place();
   if (auto handler =
           reinterpret_cast<TextHandler>(Handler(kListboxCellTextPaint))) {
+    if (DrawingEnded(this))
+      return;
     QN::Rect cell =
         MakeRect(r.top, column < ColumnCount() ? Column(column).left : r.left,
                  r.bottom, r.right);
-    bool handled;
+    bool handled = false;
     {
       ListboxCellDrawing drawing(this, port, cell, content);
-      handled = drawing.Object() && handler(mOwnerObject, drawing.Object(), row,
-                                            column, offset, baseline - r.top);
+      if (drawing.Object())
+        PaneCallApplication(this, [&] {
+          handled = handler(mOwnerObject, drawing.Object(), row, column,
+                            offset, baseline - r.top);
+        });
     }
+    if (DrawingEnded(this))
+      return;
     if (handled) {
       port->SetTextStyle(TextStyle());
       return;

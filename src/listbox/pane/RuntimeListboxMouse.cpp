@@ -1,7 +1,7 @@
 // The mouse on the list box: the application's MouseDown, MouseDrag and
 // MouseUp, the header and the scroll bars, clicks on rows (folders'
 // triangles, the start of a drag), and reordering rows by dragging them.
-#include "listbox/header/CommonListboxHeader.h"
+#include "listbox/core/CommonListboxHeader.h"
 #include "listbox/pane/RuntimeListbox.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/drag/DragDrop.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 
 enum : int32_t { kPollingTaskPeriod = 5, kPollingTaskIdlePeriod = 0x7FFFFFFF };
 

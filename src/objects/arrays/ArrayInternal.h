@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "objects/arrays/ArrayRandomSource.h"
+#include "objects/core/ArrayReferences.h"
 #include "objects/core/RuntimeArray.h"
 #include "support/strings/String.h"
 
@@ -16,12 +17,6 @@ int32_t ArrayElementSize(int32_t kind);
 const ArrayTypeDescriptor* ArrayViewDescriptor();
 inline bool ArrayIsView(const RuntimeArray* a) { return a->descriptor == ArrayViewDescriptor(); }
 
-// Frees a plain array or a view whose count reached 0: its Destroy slot,
-// the record, then the freed-array hook with the record's address.
-void ArrayFree(RuntimeArray* array);
-typedef void (*ArrayFreedHook)(void* record);
-// One process-wide hook (the debugger's); null removes it.
-void SetArrayFreedHook(ArrayFreedHook hook);
 
 // Upper bounds below -1 have no meaning; sizes above 2^31 - 1 bytes cannot
 // be held in bufferLength, and are treated as exhausted memory.

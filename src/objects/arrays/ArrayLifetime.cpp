@@ -1,4 +1,5 @@
-// Creating, counting and freeing arrays, and their upper bounds.
+// Creating arrays, and their upper bounds (counting and freeing them is
+// the core's: objects/core/ArrayReferences.cpp).
 #include <stdarg.h>
 #include <string.h>
 
@@ -8,8 +9,6 @@
 #include "objects/exceptions/ExceptionRaise.h"
 
 namespace {
-
-ArrayFreedHook gFreedHook = nullptr;
 
 constexpr int32_t kMaxDimensions = (INT32_MAX - (int32_t)sizeof(RuntimeArray)) / 4;
 
@@ -58,34 +57,6 @@ extern "C" RuntimeArray* CreateArray(int32_t dimensions, int32_t kind, ...) {
   a->bufferLength = length;
   return a;
 }
-
-extern "C" void RuntimeLockArray(RuntimeArray* array) {
-  if (array) ++array->refCount;
-}
-
-extern "C" void RuntimeUnlockArray(RuntimeArray* array) {
-  if (array && --array->refCount == 0) ArrayFree(array);
-}
-
-extern "C" void RuntimeLockUnlockArrays(RuntimeArray* newArray, RuntimeArray* oldArray) {
-  if (newArray == oldArray) return;
-  RuntimeLockArray(newArray);
-  RuntimeUnlockArray(oldArray);
-}
-
-void ArrayFree(RuntimeArray* array) {
-  if (!array) return;
-  if (ArraySlotRoutine destroy = array->descriptor->slot[kArraySlotDestroy])
-    ((void (*)(RuntimeArray*))destroy)(array);
-  ::operator delete(array);
-  // Only the address is passed on, as an identity: the record is gone.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuse-after-free"
-  if (gFreedHook) gFreedHook(array);
-#pragma GCC diagnostic pop
-}
-
-void SetArrayFreedHook(ArrayFreedHook hook) { gFreedHook = hook; }
 
 namespace {
 

@@ -130,9 +130,10 @@ QN_ASSERT_OFFSET(RuntimeArrayCastWrapper, innerArray, 12);
 QN_ASSERT_OFFSET(RuntimeArrayCastWrapper, elementClass, 16);
 QN_ASSERT_SIZE(RuntimeArrayCastWrapper, 20);
 
-/* Entry points by name, defined with the arrays (objects/arrays/); the
- * record sits here, in the object model's core, because class descriptions
- * and property accessors below the arrays name it. A new array carries one
+/* Entry points by name, defined with the arrays (objects/arrays/) but for
+ * locking and unlocking (objects/core/ArrayReferences.cpp); the record sits
+ * here, in the object model's core, because class descriptions and property
+ * accessors below the arrays name it and hold arrays. A new array carries one
  * reference for the caller; one upper bound follows kind per dimension. */
 RuntimeArray* CreateArray(int32_t dimensions, int32_t kind, ...);
 void RuntimeLockArray(RuntimeArray* array);

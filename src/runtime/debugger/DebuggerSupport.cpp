@@ -10,7 +10,7 @@
 #include "runtime/debugger/DebuggerSession.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 #include "runtime/image/ImageLinker.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/core/RuntimeMain.h"
 #include "runtime/threads/ThreadScheduler.h"
 #include "support/report/FailureReport.h"

@@ -2,7 +2,7 @@
 
 #include "runtime/core/UpperLayers.h"
 #include "runtime/core/ApplicationObject.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/loop/Pollable.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/threads/ThreadScheduler.h"

@@ -5,7 +5,7 @@
 
 #include "runtime/core/UpperLayers.h"
 #include "runtime/core/ApplicationObject.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/loop/LoopView.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/Pollable.h"

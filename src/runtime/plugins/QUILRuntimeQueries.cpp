@@ -1,6 +1,6 @@
 #include "runtime/plugins/QUILRuntimeQueries.h"
 
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 
 extern "C" {
 

@@ -108,8 +108,8 @@ void ThreadFinishCurrent();
 // baton. The first thing a new POSIX thread does.
 void ThreadTakeBatonFor(ThreadRecord* record);
 
-// The threads' background task, defined with it in the loop
-// (runtime/loop/ThreadBackgroundTask.cpp), which sits above the threads.
+// The threads' background task (ThreadBackgroundTask.cpp), which the main
+// loop serves like any other.
 // Creates the background task through which the main loop yields (once),
 // and has the loop serve it on every iteration from now on.
 void ThreadEnsureBackgroundTask();

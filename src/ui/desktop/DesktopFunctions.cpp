@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "builtins/system/SystemModule.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "support/platform/GLibOwners.h"
 #include "support/memory/GObjectRef.h"
 #include "ui/gtk/SystemColors.h"

@@ -5,7 +5,7 @@
 #include "graphics/port/Graphics.h"
 #include "graphics/pictures/RuntimeGraphics.h"
 #include "pane/CurrentPane.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "support/report/FailureReport.h"
 #include "ui/subpane/GTKWidgets.h"

@@ -125,6 +125,20 @@ bool InEmission(GtkWidget* widget) {
   return found;
 }
 
+// A container draws its children going through its list of them: a child
+// destroyed while a container holding it is drawing (a list box closed by
+// its own paint event takes its scroll bars and heading with it) would be
+// taken from under that walk.
+bool HolderExposing(GtkWidget* widget) {
+  static const guint expose = g_signal_lookup("expose-event", GTK_TYPE_WIDGET);
+  for (GtkWidget* holder = gtk_widget_get_parent(widget); holder;
+       holder = gtk_widget_get_parent(holder)) {
+    GSignalInvocationHint* hint = g_signal_get_invocation_hint(holder);
+    if (hint && hint->signal_id == expose) return true;
+  }
+  return false;
+}
+
 gboolean DestroyLater(gpointer widget) {
   gtk_widget_destroy(GTK_WIDGET(widget));
   g_object_unref(widget);
@@ -134,7 +148,7 @@ gboolean DestroyLater(gpointer widget) {
 }  // namespace
 
 void GTKDestroyPaneWidget(GtkWidget* widget) {
-  if (!InEmission(widget)) {
+  if (!InEmission(widget) && !HolderExposing(widget)) {
     gtk_widget_destroy(widget);
     return;
   }

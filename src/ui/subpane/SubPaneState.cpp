@@ -7,6 +7,7 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneControlLink.h"
+#include "ui/subpane/PaneCall.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/subpane/WindowList.h"
 #include "ui/subpane/WindowPane.h"
@@ -99,8 +100,12 @@ void SubPane::SetFocus(SubPane* pane) {
   window->SetFocusPane(pane);
   // An inactive window gives the pane the focus when it is activated.
   if (!window->Active()) return;
-  if (pane->mWidget) gtk_widget_grab_focus(pane->mWidget.Get());
-  RuntimeSetFocusView(pane);
+  // The old focus's LostFocus may close the pane: held for the move, it
+  // goes only once the move has ended.
+  PaneCallApplication(pane, [&] {
+    if (pane->mWidget) gtk_widget_grab_focus(pane->mWidget.Get());
+    if (!pane->Closing()) RuntimeSetFocusView(pane);
+  });
 }
 
 void WindowClearKeyboardFocus() {

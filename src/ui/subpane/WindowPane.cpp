@@ -15,6 +15,7 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "support/report/FailureReport.h"
 #include "ui/subpane/GTKWidgets.h"
+#include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/WindowList.h"
 
@@ -332,7 +333,14 @@ bool WindowPane::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
   for (auto it = panes.rbegin(); it != panes.rend() && !Closing(); ++it) {
     SubPane* pane = *it;
     if (!ContentHasPane(pane) || !pane->Shown() || !PaneHolds(pane, x, y)) continue;
-    if (pane->MouseDown(x, y, modifiers)) return true;
+    // The pane's handler may close it: a closed pane took the click.
+    bool handled = false;
+    switch (PaneCallApplication(pane, [&] { handled = pane->MouseDown(x, y, modifiers); })) {
+      case PaneCallResult::kRefused: continue;
+      case PaneCallResult::kDied: return true;
+      case PaneCallResult::kAlive: break;
+    }
+    if (handled) return true;
     if (!pane->LetsClicksThrough()) {
       mMouseDownPane = pane;
       return true;

@@ -44,6 +44,21 @@ bool TakesReturn(GtkWidget* widget) {
   return GTK_IS_COMBO(widget) && gtk_editable_get_editable(GTK_EDITABLE(GTK_COMBO(widget)->entry));
 }
 
+// GTK moves Tab among the widgets it can focus; a pane whose widget it
+// cannot focus (a canvas that accepts the focus) is passed over there, and
+// is reached in the runtime's order instead.
+SubPane* PaneGTKPassesOver(WindowPane* window, SubPane* focus, GtkWidget* widget,
+                           int32_t character, int32_t modifiers) {
+  if (character != 9 || (modifiers & (kModifierControl | kModifierOption | kModifierCommand)))
+    return nullptr;
+  if (GTK_IS_TEXT_VIEW(widget) && gtk_text_view_get_accepts_tab(GTK_TEXT_VIEW(widget)))
+    return nullptr;
+  SubPane* target = TabTarget(window, focus, (modifiers & kModifierShift) != 0);
+  if (!target || target == focus) return nullptr;
+  GtkWidget* own = target->GetWidget();
+  return own && gtk_widget_get_can_focus(own) ? nullptr : target;
+}
+
 }  // namespace
 
 bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
@@ -74,7 +89,13 @@ bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
     if (call == PaneCallResult::kDied || handled || window->Closing()) return true;
     GtkWidget* widget = call == PaneCallResult::kAlive ? focus->GetWidget() : nullptr;
     // An editable text widget handles its own keys.
-    if (widget && (GTK_IS_TEXT_VIEW(widget) || GTK_IS_ENTRY(widget))) return matched;
+    if (widget && (GTK_IS_TEXT_VIEW(widget) || GTK_IS_ENTRY(widget))) {
+      SubPane* target = PaneGTKPassesOver(window, focus, widget, character, modifiers);
+      if (!target) return matched;
+      target->FocusByTab();
+      SubPane::SetFocus(target);
+      return true;
+    }
     if ((character == 13 || character == 3) && widget && TakesReturn(widget)) {
       if (GTK_IS_BUTTON(widget) && GTK_WIDGET_IS_SENSITIVE(widget)) gtk_widget_activate(widget);
       return true;

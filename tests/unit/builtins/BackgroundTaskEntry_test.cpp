@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builtins/text/NumberText.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "support/memory/Toolbox.h"
 
 namespace {

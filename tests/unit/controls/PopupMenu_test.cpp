@@ -12,7 +12,7 @@
 #include "PaneFixtures.h"
 #include "ui/controlbase/Control.h"
 #include "ui/controlbase/RuntimePaneDelegate.h"
-#include "controls/combobox/ComboBox.h"
+#include "controls/popupmenu/ComboBox.h"
 #include "controls/popupmenu/PopupMenu.h"
 #include "controls/popupmenu/PopupMenuPane.h"
 #include "controls/popupmenu/RuntimePopupRouter.h"

@@ -10,7 +10,7 @@
 #include "FilesTestSupport.h"
 #include "files/imp/FileURL.h"
 #include "files/imp/TempFileDeleter.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 
 namespace {
 

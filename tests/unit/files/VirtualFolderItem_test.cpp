@@ -9,8 +9,8 @@
 #include "FilesTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
 #include "files/folderitem/FolderItem.h"
+#include "files/folderitem/VirtualVolumeClass.h"
 #include "files/volumes/FolderItemImpVirtual.h"
-#include "files/volumes/VirtualVolume.h"
 #include "objects/core/RuntimeObject.h"
 #include "support/streams/MemoryMechanisms.h"
 

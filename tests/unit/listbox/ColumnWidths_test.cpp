@@ -11,7 +11,7 @@
 #include "PaneFixtures.h"
 #include "TestListbox.h"
 #include "builtins/ValueClassTestSupport.h"
-#include "listbox/widths/ColumnWidths.h"
+#include "listbox/core/ColumnWidths.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
 #include "TestListbox.h"
-#include "listbox/widths/ColumnWidths.h"
+#include "listbox/core/ColumnWidths.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/GtkWindowPane.h"
 #include "ui/subpane/PaneRef.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "listbox/core/CommonListbox.h"
-#include "listbox/header/CommonListboxHeader.h"
+#include "listbox/core/CommonListboxHeader.h"
 #include "pane/PanePorts.h"
 #include "ui/subpane/GTKWidgets.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builtins/ValueClassTestSupport.h"
-#include "listbox/widths/WidthExpression.h"
+#include "listbox/core/WidthExpression.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/loop/Pollable.h"
 #include "support/memory/Toolbox.h"
 

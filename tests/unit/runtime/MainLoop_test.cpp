@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "objects/ObjectTestSupport.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/loop/LoopView.h"
 #include "runtime/loop/LoopWakeSources.h"
 #include "runtime/loop/MainLoop.h"

@@ -14,7 +14,7 @@
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/pictures/Picture.h"
 #include "graphics/pictures/RuntimeGraphics.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/plugins/RuntimeCustomControlPane.h"
 

@@ -20,7 +20,7 @@
 #include "graphics/sound/SoundDevice.h"
 #include "graphics/sound/SoundImpUnix.h"
 #include "graphics/sound/SoundSource.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 
 namespace {
 

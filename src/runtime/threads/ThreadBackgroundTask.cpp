@@ -4,7 +4,7 @@
 // while it waited). While the others only sleep, a timeout until the first
 // wake lets the loop wait for events meanwhile instead of spinning; with
 // no other thread that could run, a long one does.
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/threads/ThreadScheduler.h"
 
 namespace {

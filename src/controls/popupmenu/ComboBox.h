@@ -1,5 +1,5 @@
-// The dialect's ComboBox: a PopupMenu (controls/popupmenu/PopupMenu.h, the
-// same instance record) whose entry takes typing. Text reads and sets the
+// The dialect's ComboBox: a PopupMenu (PopupMenu.h, the same instance
+// record) whose entry takes typing. Text reads and sets the
 // entry's text; a text equal to a row's (without regard to case) chooses
 // that row with a Change, any other leaves ListIndex -1 with no Change.
 // Every change of the entry's text, typed or set, is a TextChanged. Its

@@ -1,7 +1,7 @@
 // The dialect's VirtualVolume: the object that owns a volume. The
-// FolderItem members that make volumes and the volume's Root are with the
-// FolderItem (files/folderitem/FolderItemVolumes.cpp).
-#include "files/volumes/VirtualVolume.h"
+// FolderItem members that make volumes and the volume's Root are in
+// FolderItemVolumes.cpp.
+#include "files/folderitem/VirtualVolumeClass.h"
 
 #include "objects/classes/DefinitionConverter.h"
 
@@ -12,10 +12,6 @@ VirtualVolumeObject* Fields(RuntimeObject* object) {
 }
 
 }  // namespace
-
-VHFSVolume* VirtualVolumeGet(RuntimeObject* object) {
-  return object ? Fields(object)->mVolume : nullptr;
-}
 
 RuntimeObject* VirtualVolumeNew(std::unique_ptr<VHFSVolume> volume) {
   if (!volume || !volume->IsValid()) return nullptr;

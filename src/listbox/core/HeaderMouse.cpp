@@ -1,9 +1,9 @@
 // The mouse in a list box header: hit testing the buttons and dividers,
 // presses, hover, and dragging a divider to resize a column.
 #include "listbox/core/CommonListbox.h"
-#include "listbox/header/CommonListboxHeader.h"
-#include "listbox/widths/ColumnWidths.h"
-#include "listbox/widths/WidthExpression.h"
+#include "listbox/core/CommonListboxHeader.h"
+#include "listbox/core/ColumnWidths.h"
+#include "listbox/core/WidthExpression.h"
 #include "runtime/loop/MainLoopViews.h"
 
 namespace {

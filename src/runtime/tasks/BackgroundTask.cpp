@@ -1,4 +1,4 @@
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 
 #include <glib.h>
 

@@ -1,11 +1,11 @@
 // Computing the columns' widths, and holding a dragged width in its limits.
-#include "listbox/widths/ColumnWidths.h"
+#include "listbox/core/ColumnWidths.h"
 
 #include <algorithm>
 
 #include "builtins/text/NumberText.h"
 #include "listbox/core/CommonListbox.h"
-#include "listbox/widths/WidthExpression.h"
+#include "listbox/core/WidthExpression.h"
 
 namespace {
 

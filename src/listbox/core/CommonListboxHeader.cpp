@@ -1,6 +1,6 @@
 // The list box header: building it from the columns, taking it down, and
 // what a heading's button reports (clicks and hover).
-#include "listbox/header/CommonListboxHeader.h"
+#include "listbox/core/CommonListboxHeader.h"
 
 #include "graphics/fonts/FontSpec.h"
 #include "listbox/core/CommonListbox.h"

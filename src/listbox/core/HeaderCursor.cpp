@@ -3,8 +3,8 @@
 // minimum), the default elsewhere. The list shows the chosen cursor at
 // once, and keeps showing it while the pointer stays over it.
 #include "listbox/core/CommonListbox.h"
-#include "listbox/header/CommonListboxHeader.h"
-#include "listbox/widths/ColumnWidths.h"
+#include "listbox/core/CommonListboxHeader.h"
+#include "listbox/core/ColumnWidths.h"
 #include "ui/gtk/GTKCursor.h"
 #include "ui/subpane/WindowPane.h"
 

@@ -4,7 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "runtime/core/UpperLayers.h"
-#include "runtime/loop/BackgroundTask.h"
+#include "runtime/tasks/BackgroundTask.h"
 #include "runtime/core/RuntimeMain.h"
 
 namespace {

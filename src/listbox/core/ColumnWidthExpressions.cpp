@@ -6,8 +6,8 @@
 
 #include "builtins/text/NumberText.h"
 #include "listbox/core/CommonListbox.h"
-#include "listbox/widths/ColumnWidths.h"
-#include "listbox/widths/WidthExpression.h"
+#include "listbox/core/ColumnWidths.h"
+#include "listbox/core/WidthExpression.h"
 #include "objects/exceptions/ExceptionClasses.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "support/report/FailureReport.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "listbox/core/CommonListbox.h"
-#include "listbox/header/CommonListboxHeader.h"
+#include "listbox/core/CommonListboxHeader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The class description of VirtualVolume: the read-only Root and the
 // destructor that writes the block map and closes the host file.
-#include "files/volumes/VirtualVolume.h"
+#include "files/folderitem/VirtualVolumeClass.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The ComboBox's own entry points; the rest are the PopupMenu's.
-#include "controls/combobox/ComboBox.h"
+#include "controls/popupmenu/ComboBox.h"
 
 #include "ui/controlbase/Control.h"
 #include "controls/popupmenu/PopupMenuPane.h"

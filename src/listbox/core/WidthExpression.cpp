@@ -1,4 +1,4 @@
-#include "listbox/widths/WidthExpression.h"
+#include "listbox/core/WidthExpression.h"
 
 #include <math.h>
 

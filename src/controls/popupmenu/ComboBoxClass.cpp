@@ -1,7 +1,7 @@
 // The class description of the ComboBox: a PopupMenu with its own rows for
 // AutoComplete, Text (read and set) and UseFocusRing, and TextChanged. The
 // PopupMenu's CreatePane recognises the class.
-#include "controls/combobox/ComboBox.h"
+#include "controls/popupmenu/ComboBox.h"
 #include "objects/classes/ClassSpec.h"
 
 namespace {
