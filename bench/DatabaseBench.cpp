@@ -37,10 +37,15 @@
 // of work are counted too (BenchInstructions.h): "ratio <name>_insns".
 //
 // Run: build-XXX/bench/bench_database [rounds [scale]]
+// Memory: build-XXX/bench/bench_database rss ROWS engine|sqlite3 inserts
+// ROWS rows in one transaction on one side alone and prints the process's
+// peak resident set (the engine's block cache is bounded; a transaction
+// larger than it writes blocks out before its commit).
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <functional>
@@ -55,6 +60,7 @@
 #include "database/classes/DatabaseCursor.h"
 #include "database/classes/DatabaseField.h"
 #include "database/classes/QUILDatabase.h"
+#include "database/store/DatabaseFile.h"
 #include "files/folderitem/FolderItem.h"
 #include "objects/classes/DefinitionConverter.h"
 
@@ -340,6 +346,27 @@ void Report(const char* name, double ours, double peer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // QN_BENCH_DB_CACHE_BLOCKS=N: the engine's block cache bound, in 8 KB
+  // blocks, in place of its default (to see what the bound costs).
+  if (const char* blocks = getenv("QN_BENCH_DB_CACHE_BLOCKS"))
+    SetDefaultBlockCacheLimit((uint32_t)atoi(blocks));
+  if (argc > 3 && strcmp(argv[1], "rss") == 0) {
+    kRows = atoi(argv[2]);
+    bool sqlite = strcmp(argv[3], "sqlite3") == 0;
+    RegisterBuiltinsLayer();
+    Folder folder;
+    Side* side = sqlite ? (Side*)new Sqlite(folder.path + "/sqlite.db")
+                        : (Side*)new Engine(folder.path + "/engine.db");
+    double start = BenchNow();
+    Fill(side, sqlite);
+    double t = BenchNow() - start;
+    delete side;
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    printf("%s: %d rows inserted in one transaction in %.1f s, peak resident set %.1f MB\n",
+           sqlite ? "sqlite3" : "engine", kRows, t, usage.ru_maxrss / 1024.0);
+    return 0;
+  }
   bool counting = BenchCountingRun(argc, argv);
   int rounds = counting ? 1 : argc > 1 ? atoi(argv[1]) : 3;
   double scale = argc > 2 && !counting ? atof(argv[2]) : 1;

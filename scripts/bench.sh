@@ -81,6 +81,12 @@ if [ -n "$BASELINE" ]; then
 fi
 
 emulator=$(cat "$BUILD_DIR/bench/emulator.txt")
+# Where the kernel runs i386 programs through an emulator registered with
+# binfmt_misc (scripts/binfmt_i386.sh), they run emulated even when the
+# build named no emulator (the build names that one when it finds its file):
+# the emulated goals are the ones to judge by.
+binfmt=$(sh scripts/binfmt_i386.sh)
+emulated_by=${emulator:-$binfmt}
 failed=0
 ratios=()
 script_start=$SECONDS
@@ -210,13 +216,13 @@ fi
 echo "== whole run: $((SECONDS - script_start)) s after the build"
 
 echo
-echo "== ratios${emulator:+ (measured under $(basename "$emulator"))}"
+echo "== ratios${emulated_by:+ (measured under $(basename "$emulated_by"))}"
 printf '%s\n' "${ratios[@]}" | grep '^ratio ' || true
 
 echo
-echo "== goals${emulator:+ (measured under $(basename "$emulator"): native goals, except those marked (emulated))}"
+echo "== goals${emulated_by:+ (measured under $(basename "$emulated_by"): native goals, except those marked (emulated))}"
 printf '%s\n' "${ratios[@]}" | awk -v goals=bench/goals.txt -v baseline="$BASELINE" -v only="$ONLY" \
-    -v emulated="${emulator:+1}" '
+    -v emulated="${emulated_by:+1}" '
   BEGIN {
     while ((getline line < goals) > 0) {
       if (line ~ /^[ \t]*(#|$)/) continue

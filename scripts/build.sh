@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (Ninja, ccache).
+#
+#   scripts/build.sh [JOBS] [TARGET...]
+#
+# JOBS (the argument, else the JOBS variable, else the number of
+# processors) is how many compiles run at once: fewer on a machine that
+# others share. TARGETs build only those CMake targets (and what they
+# need); without any, everything (the runtime, tools, tests, benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
+JOBS=${JOBS:-$(nproc)}
+if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
+  JOBS=$1
+  shift
+fi
+if [ "$JOBS" -lt 1 ]; then
+  echo "build: the job count must be at least 1" >&2
+  exit 2
+fi
 # ccache in depend mode: a miss costs one compile, not a preprocessor run
 # and then the compile (on a fresh machine every object is a miss).
 export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
@@ -10,6 +26,10 @@ export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 # such compiles only when told to trust its macros and time stamps.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # QN_FORCE_EMULATOR=1: every i386 program through qemu-i386 (README.md).
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DQN_FORCE_EMULATOR=$([ "${QN_FORCE_EMULATOR:-0}" = 1 ] && echo ON || echo OFF)"
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+targets=()
+if [ "$#" -gt 0 ]; then targets=(--target "$@"); fi
+cmake --build "$BUILD_DIR" --parallel "$JOBS" "${targets[@]}"

@@ -6,13 +6,18 @@
 # with status 0. (--emulated runs it under the emulator anyway, without leak
 # checks: for trying things, not a pass.)
 #
-# --ci (what .ci/run runs) builds only what a fixed part of the suite needs
-# and runs that part, on any machine: natively with leak checks where i386
-# programs run, else under the emulator without them (LeakSanitizer cannot
-# work there). The part covers every layer within the time a CI run has
-# (README.md, "Tests", says which and why): SANITIZE_SUITES below, the
-# sample applications of SANITIZE_APPS, and every fuzz harness from its
-# fixed seed. It prints the time of its build and of its tests.
+# --ci (what .ci/run runs) builds and runs a part of the suite, and prints
+# the time of its build and of its tests: every fuzz harness from its fixed
+# seed, the unit test suites of SANITIZE_SUITES and the sample applications
+# of SANITIZE_APPS (README.md, "Tests", says which and why). Natively it
+# runs with leak checks. (The whole suite natively is what CI should run;
+# it waits for the last leak reports of test fixtures, some of which come
+# and go between runs.) Under the emulator (or with QN_FORCE_EMULATOR=1)
+# it runs without them (LeakSanitizer cannot work there), and the part is
+# sized for the machine: all of it on SANITIZE_FULL_CORES (4) processors
+# or more, else a share of each list in proportion to the processors
+# (CI_CORES, default nproc), taken evenly along the list so that every
+# layer keeps some; what is left out is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -88,7 +93,45 @@ SANITIZE_ENDS_ITSELF=(PushButton EditField PopupMenu Listbox Slider Canvas TabPa
 
 source scripts/timed.sh
 
+# The share of a list that --ci runs with CORES processors: every entry on
+# SANITIZE_FULL_CORES or more, else ceil(n * CORES / SANITIZE_FULL_CORES)
+# of them, spread evenly along the list (entry i when i * share mod n is
+# below share). Prints each entry on a line, those left out after a "-".
+# Measured from a clean clone under the emulator on 8 processors, without
+# ccache: the normal build 681 s of processor time and its tests 538 s, the
+# sanitizer build of the whole part 1244 s and its tests 355 s; about 24
+# minutes on 2 processors for all of it. From 4 processors on all of it
+# runs; on 2 half of each list, on 1 a quarter.
+SANITIZE_FULL_CORES=${SANITIZE_FULL_CORES:-4}
+CORES=${CI_CORES:-$(nproc)}
+LEFT_OUT=()
+share_of() {
+  local n=$# share=$# i
+  local -a all=("$@")
+  if [ "$CORES" -lt "$SANITIZE_FULL_CORES" ]; then
+    share=$(( (n * CORES + SANITIZE_FULL_CORES - 1) / SANITIZE_FULL_CORES ))
+  fi
+  for ((i = 0; i < n; i++)); do
+    if [ $(( i * share % n )) -lt "$share" ]; then printf "%s\n" "${all[$i]}"; else printf -- "-%s\n" "${all[$i]}"; fi
+  done
+}
+# Splits share_of's lines into the array named $1 and LEFT_OUT.
+take_share() {
+  local name=$1 line
+  shift
+  local -a chosen=()
+  while IFS= read -r line; do
+    if [ "${line:0:1}" = "-" ]; then LEFT_OUT+=("${line:1}"); else chosen+=("$line"); fi
+  done < <(share_of "$@")
+  eval "$name=(\"\${chosen[@]}\")"
+}
+
 bash scripts/setup.sh
+if [ "$ci" = 1 ] && [ "$emulated" = 1 ]; then
+  take_share SANITIZE_SUITES "${SANITIZE_SUITES[@]}"
+  take_share SANITIZE_APPS "${SANITIZE_APPS[@]}"
+  take_share SANITIZE_ENDS_ITSELF "${SANITIZE_ENDS_ITSELF[@]}"
+fi
 # --ci builds only the unit test files that define its suites (the whole
 # suite builds them all).
 unit_files=""
@@ -104,28 +147,36 @@ if [ "$ci" = 1 ]; then
   unit_files=$(echo -n "$unit_files" | xargs -n1 basename -s .cpp | sort -u | paste -sd';')
 fi
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_SANITIZE=ON \
+  "-DQN_FORCE_EMULATOR=$([ "${QN_FORCE_EMULATOR:-0}" = 1 ] && echo ON || echo OFF)" \
   "-DQN_UNIT_TEST_FILES=$unit_files" > /dev/null
 
 if [ "$ci" = 1 ]; then
-  echo "sanitize: $([ "$native" = 1 ] && echo "natively, with leak checks" ||
-    echo "under the emulator, without leak checks (LeakSanitizer cannot run there)")"
+  if [ "$native" = 1 ]; then
+    echo "sanitize: natively, with leak checks"
+  else
+    echo "sanitize: under the emulator, without leak checks (LeakSanitizer cannot run there);" \
+         "the part for $CORES processors (all of it from $SANITIZE_FULL_CORES)"
+  fi
+  if [ "${#LEFT_OUT[@]}" -gt 0 ]; then
+    echo "sanitize: left out on $CORES processors: ${LEFT_OUT[*]}"
+  fi
   targets=(apprunner imagelink fuzz_harnesses)
   for app in "${SANITIZE_APPS[@]}"; do targets+=("app_$app"); done
   targets+=(app_ends_itself QNControlKit)
   mapfile -t units < <(sed -n 's/^build tests\/\(unit_[a-z]*\): .*/\1/p' "$BUILD_DIR/build.ninja" | sort -u)
   targets+=("${units[@]}")
-  timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${targets[@]}"
+  timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$CORES" --target "${targets[@]}"
   suites=$(IFS='|'; echo "${SANITIZE_SUITES[*]}")
   apps=$(IFS='|'; echo "${SANITIZE_APPS[*]}")
   ends=$(IFS='|'; echo "${SANITIZE_ENDS_ITSELF[*]}")
   cd "$BUILD_DIR"
   timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600 \
+    ctest --output-on-failure --parallel "$CORES" --timeout 600 \
       -R "^((${suites})\.|apps\.(${apps})\$|e2e\.ends_itself\.(${ends})\$|fuzz\.)" "$@"
   exit 0
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$CORES"
 
 cd "$BUILD_DIR"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --output-on-failure --parallel "$CORES" --timeout 600 "$@"

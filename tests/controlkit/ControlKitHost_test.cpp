@@ -151,9 +151,19 @@ int Count(const std::vector<T>& items, const T& item) {
   return (int)std::count(items.begin(), items.end(), item);
 }
 
+// The toolkit's libraries stay loaded for the whole run, as they do in the
+// runtime that hosts the plug-in: only the plug-in itself is unloaded after
+// each test. Unloaded with it, they took the roots of their own caches with
+// them, and the leak checker reported those caches as leaks.
+void KeepToolkitLoaded() {
+  static void* toolkit = dlopen("libgtk-x11-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  (void)toolkit;
+}
+
 class ControlKitHost : public ::testing::Test {
  protected:
   void SetUp() override {
+    KeepToolkitLoaded();
     gRuntime = &runtime;
     gRegistrationResult = 0;
     library = dlopen(QN_CONTROLKIT_LIBRARY, RTLD_NOW | RTLD_LOCAL);

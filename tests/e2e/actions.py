@@ -263,6 +263,10 @@ class Player:
             self.move_to(action, x1 + (x2 - x1) * step // steps, y1 + (y2 - y1) * step // steps)
         self.delivered(action, "mouseup", 1)
 
+    def do_resize(self, action, *words):
+        width, height = self.numbers(action, words, 2)
+        self.xdo(action, "windowsize", "--sync", self.need_window(action), width, height)
+
     # --- the keyboard
 
     def do_activate(self, action):

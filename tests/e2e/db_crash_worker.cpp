@@ -19,6 +19,13 @@
 // updates rows of earlier transactions, makes a table now and then (so that
 // the directory splits too), and, every ninth time, first makes changes
 // that it rolls back.
+//
+// With QN_DB_CRASH_CACHE_BLOCKS=N in the environment the block cache holds
+// N blocks, every tenth transaction inserts 900 rows (about ten times as
+// many bytes as such a cache holds) and the cache is brought under its
+// bound after each row, as the engine does between calls: blocks of the
+// open transaction reach the file before its commit (and before the
+// rollback of its decoy changes).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,6 +44,11 @@ namespace {
 
 const std::string kKey = Columns({1});
 
+bool gBounded = false;
+
+// Between two changes, as the engine between two calls.
+bool Trim(qndbFile* file) { return !gBounded || TrimBlockCache(file); }
+
 struct Model {
   std::map<int32_t, std::string> keyed;  // "t": key -> text
   std::multiset<std::string> log;       // "u"
@@ -49,19 +61,21 @@ std::string TableName(int j) { return "x" + std::to_string(j) + std::string(60, 
 // the file (false when the file refused one).
 bool Transaction(int j, Model* model, qndbFile* file) {
   std::mt19937 random((uint32_t)j * 2654435761u);
-  int inserts = j % 10 == 0 ? 300 : 1 + (int)(random() % 30);
+  int inserts = j % 10 == 0 ? (gBounded ? 900 : 300) : 1 + (int)(random() % 30);
   std::vector<std::pair<int32_t, std::string>> rows;
   for (int i = 0; i < inserts; ++i)
     rows.push_back({j * 1000 + i, std::string(random() % 200, (char)('a' + j % 26))});
   if (file && j % 9 == 0) {
     for (int i = 0; i < 50; ++i)
-      if (!AddRow(file, "t", kKey, Row({Int(1, 100000000 + i), Text(2, "decoy")}), true))
+      if (!AddRow(file, "t", kKey, Row({Int(1, 100000000 + i), Text(2, "decoy")}), true) ||
+          !Trim(file))
         return false;
     if (!CreateTableTree(file, string("decoy"), nullptr) || !RollbackTransaction(file)) return false;
   }
   for (const auto& row : rows) {
     model->keyed[row.first] = row.second;
-    if (file && !AddRow(file, "t", kKey, Row({Int(1, row.first), Text(2, row.second)}), true))
+    if (file && (!AddRow(file, "t", kKey, Row({Int(1, row.first), Text(2, row.second)}), true) ||
+                 !Trim(file)))
       return false;
   }
   std::string entry = "entry " + std::to_string(j);
@@ -204,6 +218,10 @@ int Check(const std::string& path, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* blocks = getenv("QN_DB_CRASH_CACHE_BLOCKS")) {
+    gBounded = true;
+    SetDefaultBlockCacheLimit((uint32_t)atoi(blocks));
+  }
   std::string mode = argc > 2 ? argv[1] : "";
   if (mode == "init") return Init(argv[2]);
   if (mode == "run" && argc > 3) return Run(argv[2], atoi(argv[3]));

@@ -331,8 +331,11 @@ class VirtualDisplay:
         reader, writer = os.pipe()
         try:
             server = subprocess.Popen(
+                # -r: no auto-repeat. A key held down longer than the repeat
+                # delay would type again, and on a loaded machine a typing
+                # tool may be held up between a key's press and its release.
                 ["Xvfb", "-displayfd", str(writer), "-screen", "0", self.geometry,
-                 "-nolisten", "tcp", "-noreset"],
+                 "-nolisten", "tcp", "-noreset", "-r"],
                 pass_fds=(writer,), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
             self.processes.append(server)
             os.close(writer)

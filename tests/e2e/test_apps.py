@@ -43,6 +43,9 @@ the line and the action in its message; nothing waits for a fixed time.
     click [BUTTON]        press and release (button 1 unless named)
     press [BUTTON] / release [BUTTON]
     drag X1 Y1 X2 Y2      press at X1,Y1, move in five steps, release at X2,Y2
+    resize W H            the window's size becomes W by H, as a user's
+                          drag of its border leaves it (through the window
+                          manager when there is one)
     activate              give the window the keyboard (through the window
                           manager when there is one)
     key KEY...            press keys as xdotool names them: ctrl+s, Return

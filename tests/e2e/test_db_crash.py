@@ -27,6 +27,8 @@ def run_worker(runner, args, folder, *arguments):
 
 
 def crash_loop(runner, args, folder):
+    if args.cache_blocks:
+        os.environ["QN_DB_CRASH_CACHE_BLOCKS"] = str(args.cache_blocks)
     path = os.path.join(folder, "crash.db")
     result = run_worker(runner, args, folder, "init", path)
     assert result.status == 0, result.describe()
@@ -79,6 +81,8 @@ if __name__ == "__main__":
     parser.add_argument("--worker", required=True)
     parser.add_argument("--kills", type=int, default=100)
     parser.add_argument("--seed", type=int, default=72)
+    # A block cache of this many blocks, and transactions larger than it.
+    parser.add_argument("--cache-blocks", type=int, default=0)
     sys.exit(driver_main(
         lambda args: [("crash_loop", lambda folder: crash_loop(Runner(args.emulator), args,
                                                                folder))], parser))

@@ -39,6 +39,10 @@ ACTIONS = ("control", "window", "quit")
 # How long a wait of a case may last (scaled by QN_TIMEOUT_SCALE): an event
 # that never comes fails its case without holding up the others long.
 WAIT_SECONDS = 20
+# How long the program may take to end once it was told to (scaled too): on
+# a loaded machine, and in the sanitizer build with its checks at exit, an
+# end takes longer than an event; 20 s there failed cases that ended well.
+END_SECONDS = 60
 KIT = ("BevelButton", "DisclosureTriangle", "LittleArrows", "ImageWell", "Placard")
 
 # The target's place in the window's content area (ends_itself.c makes it
@@ -399,7 +403,7 @@ def play(args, display, app, folder, cls, event, action):
                 FOCUS[cls](run)
                 run.line("got focus")
             (quit_with_mouse if action == "mouse" else quit_with_keys)(run)
-        status = process.wait(scaled(WAIT_SECONDS))
+        status = process.wait(scaled(END_SECONDS))
     except (AssertionError, subprocess.TimeoutExpired) as failure:
         # The screen as the case left it, for people to look at.
         screenshot(display, args.screenshots, "ends_itself-%s.%s.%s" % (cls, event or "quit-menu",

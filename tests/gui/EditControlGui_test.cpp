@@ -248,7 +248,7 @@ TEST_F(EditGui, ScreenshotOfEditPanes) {
   multi->SetText(string("A centred multi-line pane\nin an italic serif font\nthat wraps its "
                         "long lines at the edge of the pane without a sideways scroll bar."));
   window->Show();
-  ASSERT_TRUE(PumpUntil([&] { return PixelAt(window, 250, 114) == 0x0000FF; }, 5000))
+  ASSERT_TRUE(PumpUntil([&] { return PixelAt(window, 250, 114) == 0x0000FF; }))
       << std::hex << PixelAt(window, 250, 114);
 
   const char* folder = getenv("QN_SCREENSHOTS");

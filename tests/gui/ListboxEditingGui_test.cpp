@@ -191,7 +191,7 @@ TEST_F(ListboxEditingGui, ASlowSecondClickEditsReturnStoresEscapeKeepsAndTabMove
   ASSERT_TRUE(Keys("type y"));
   ASSERT_TRUE(PumpUntil([&] { return EditorText() == "y"; }));
   ASSERT_TRUE(Keys("key Tab"));
-  ASSERT_TRUE(PumpUntil([&] { return EditingAt(0, 2); }, 10000))
+  ASSERT_TRUE(PumpUntil([&] { return EditingAt(0, 2); }))
       << Events() << " open " << list->EditOpen() << " at " << list->EditRow() << ","
       << list->EditColumn() << " focus " << (RuntimeGetFocusView() == static_cast<LoopView*>(list->Editor()));
   EXPECT_EQ("y", CellText(0, 0));
@@ -235,7 +235,7 @@ TEST_F(ListboxEditingGui, ACellKeyDownHandlerThatTakesReturnKeepsTheEditOpen) {
   list->OpenEdit(1, 2);
   ASSERT_TRUE(PumpUntil([&] { return EditingAt(1, 2); }));
   ASSERT_TRUE(Keys("key Return"));
-  ASSERT_TRUE(PumpUntil([&] { return Logged("CellKeyDown 1 2 13"); }, 10000))
+  ASSERT_TRUE(PumpUntil([&] { return Logged("CellKeyDown 1 2 13"); }))
       << All() << " focus " << (RuntimeGetFocusView() == static_cast<LoopView*>(list->Editor()));
   EXPECT_TRUE(EditingAt(1, 2));
   owner.cellKeyAnswer = false;

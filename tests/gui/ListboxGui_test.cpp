@@ -87,9 +87,10 @@ class ListboxGui : public ::testing::Test {
   bool MoveTo(int32_t x, int32_t y) { return PointerTo(window, x, y); }
   // Moves the pointer there until the condition holds: the window manager may
   // still be placing a window just shown, so the point is worked out again
-  // and the pointer moved again (as a user's hand would) a few times.
+  // and the pointer moved again (as a user's hand would), for as long as any
+  // other wait of the tests lasts (a loaded machine answers slowly).
   bool MoveUntil(int32_t x, int32_t y, const std::function<bool()>& condition) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 12; ++attempt) {
       if (attempt > 0 && !MoveTo(x + 1, y)) return false;
       if (!MoveTo(x, y)) return false;
       if (PumpUntil(condition, 5000)) return true;

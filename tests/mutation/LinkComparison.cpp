@@ -6,23 +6,34 @@
 
 namespace {
 
+bool IsRefusal(const SiteEvent& e) { return e.target.compare(0, 7, "refused") == 0; }
+
 std::string Describe(const std::vector<SiteEvent>& events) {
   if (events.empty()) return "nothing";
   std::string text;
   for (const SiteEvent& e : events) {
     if (!text.empty()) text += ", then ";
-    text += e.target == "refused" ? "refused (opcode " + std::to_string(e.opcode) + ")" : e.target;
+    text += IsRefusal(e) ? e.target + " (opcode " + std::to_string(e.opcode) + ")" : e.target;
   }
   return text;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // The mutant's linker refused every record at the site, and the seed's
-// records there were of the same kinds: the site holds the stand-in for
-// what it is.
+// records there were of the same kinds, written in the same form: the site
+// holds the stand-in for what it is. (A stand-in written absolute where the
+// undamaged image's site took a relative target, or the other way round, is
+// a wrong target like any other.)
 bool RefusedAlike(const std::vector<SiteEvent>& seed, const std::vector<SiteEvent>& mutant) {
   if (mutant.empty() || mutant.size() != seed.size()) return false;
-  for (size_t i = 0; i < mutant.size(); i++)
-    if (mutant[i].target != "refused" || mutant[i].opcode != seed[i].opcode) return false;
+  for (size_t i = 0; i < mutant.size(); i++) {
+    if (!IsRefusal(mutant[i]) || mutant[i].opcode != seed[i].opcode) return false;
+    for (const char* form : {" relative", " absolute"})
+      if (EndsWith(seed[i].target, form) && !EndsWith(mutant[i].target, form)) return false;
+  }
   return true;
 }
 

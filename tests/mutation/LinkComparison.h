@@ -16,7 +16,9 @@
 
 struct SiteEvent {
   uint8_t opcode;
-  std::string target;  // as the linker tells it; "refused" for a refused record
+  // As the linker tells it; "refused" for a refused record, followed by the
+  // form of its stand-in where it has one ("refused relative").
+  std::string target;
   bool operator==(const SiteEvent& o) const { return opcode == o.opcode && target == o.target; }
 };
 // Every site the linker wrote, with what it wrote there, in link order.
@@ -28,8 +30,8 @@ class SiteLinkRecorder : public LinkWatcher {
   void Patched(uint32_t site, uint8_t opcode, const std::string& target) override {
     links[site].push_back({opcode, target});
   }
-  void Refused(uint32_t site, uint8_t opcode) override {
-    links[site].push_back({opcode, "refused"});
+  void Refused(uint32_t site, uint8_t opcode, const char* form) override {
+    links[site].push_back({opcode, *form ? std::string("refused ") + form : "refused"});
   }
   void Finished() override {}
 

@@ -19,6 +19,18 @@ namespace {
 bool gLinkDiffers = false;
 char gDifference[512];
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __lsan_disable(void);
+#endif
+
+// Whether the linker put a stand-in at any site of the link.
+bool HasStandIns(const SiteLinks& links) {
+  for (const auto& site : links)
+    for (const SiteEvent& e : site.second)
+      if (e.target.compare(0, 7, "refused") == 0) return true;
+  return false;
+}
+
 // The mutant's link, compared with the undamaged image's when it is done.
 class MutantLink : public SiteLinkRecorder {
  public:
@@ -27,6 +39,14 @@ class MutantLink : public SiteLinkRecorder {
     std::string where;
     gLinkDiffers = LinkDiffers(mSeed, links, &where);
     snprintf(gDifference, sizeof gDifference, "%s", where.c_str());
+#if defined(__SANITIZE_ADDRESS__)
+    // A stand-in does not do the work of the function it stands in for:
+    // where the application's release of a string or an object lost its
+    // function, what it held stays (a leak of the damaged application, not
+    // of the runtime). From here on the leak check leaves such a mutant
+    // alone; every other mutant keeps it.
+    if (HasStandIns(links)) __lsan_disable();
+#endif
   }
 
  private:
@@ -91,7 +111,27 @@ void OnSignal(int sig, siginfo_t* info, void* context) {
   if (sig == SIGALRM) raise(SIGALRM);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
+
+// A sanitizer report ends the child as a fault does, and is judged the
+// same way: after a link that differs from the undamaged image's, what the
+// code passed the runtime is the application's business (in the normal
+// build the same bad pointer faults, or reads something harmless). Any
+// other report is the runtime's, and the child goes on to its abort.
+void SanitizerDeath() {
+  if (!gLinkDiffers) return;
+  char detail[sizeof gDifference + 64] = "";
+  Append(detail, sizeof detail, "sanitizer report; ");
+  Append(detail, sizeof detail, gDifference);
+  LeaveToApplication("link differs", detail);
+}
+#endif
+
 void ClassifySignals() {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_set_death_callback(SanitizerDeath);
+#endif
   // A stack overflow (code that recurses without end) is judged too: the
   // handler runs on a stack of its own.
   static char alternate[64 * 1024];

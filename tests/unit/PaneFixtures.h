@@ -5,6 +5,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,3 +50,25 @@ inline RuntimeObject* FakeControl(uint32_t lockFlags) {
 }
 inline uint32_t ControlLockFlags(RuntimeObject* control) { return ControlLocks()[control]; }
 inline void IgnoreControlBounds(RuntimeObject*, const QN::Rect&) {}
+
+// The panes a test makes inside a window pane of its own on the stack: a
+// deleted pane leaves its children, so the window going does not take them
+// along. Declared after the window pane, this deletes them first, the last
+// made first (children before their parents): pane = owned(new ...).
+class OwnedPanes {
+ public:
+  OwnedPanes() = default;
+  OwnedPanes(const OwnedPanes&) = delete;
+  OwnedPanes& operator=(const OwnedPanes&) = delete;
+  ~OwnedPanes() {
+    for (auto it = mDeletes.rbegin(); it != mDeletes.rend(); ++it) (*it)();
+  }
+  template <typename P>
+  P* operator()(P* pane) {
+    mDeletes.push_back([pane] { delete pane; });
+    return pane;
+  }
+
+ private:
+  std::vector<std::function<void()>> mDeletes;
+};

@@ -56,7 +56,10 @@ int32_t eWindowBoolPassThroughGetter(RuntimeObject* window, int32_t field) {
 
 void eWindowBoolPassThroughSetter(RuntimeObject* window, int32_t field, int32_t value) {
   RuntimeObject* control = Embedding(window);
-  if (control && FieldOf(control, field, 1)) *FieldAt(control, field) = value ? 1 : 0;
+  if (!control || !FieldOf(control, field, 1)) return;
+  *FieldAt(control, field) = value ? 1 : 0;
+  // A control that takes no keyboard leaves the window's keys to its host.
+  if (field == kEmbeddedAcceptFocus) WindowFields(window)->servedByHost = value ? 0 : 1;
 }
 
 stringStorage* eWindowStringPassThroughGetter(RuntimeObject* window, int32_t field) {

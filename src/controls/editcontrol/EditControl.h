@@ -178,11 +178,16 @@ class EditControl : public ContainerPane, public DataAwareClass, public StyledTe
   void SetOwnerControl(RuntimeObject* owner, OwnerRelease release);
   RuntimeObject* OwnerControl() const { return mOwnerControl; }
   int32_t Alignment() const { return mAlignment; }
+  // Whether the widget draws its focus line when it has the keyboard (the
+  // field's UseFocusRing); the GTK pane applies it.
+  virtual void SetFocusRing(bool on) { mFocusRing = on; }
+  bool FocusRing() const { return mFocusRing; }
   void SetRefusesFocus(bool refuses) { mRefusesFocus = refuses; }
 
  protected:
   // SetAlignment's stored value; the GTK pane applies it.
   int32_t mAlignment = kEditAlignDefault;
+  bool mFocusRing = true;
 
  private:
   bool mRefusesFocus = false;

@@ -89,6 +89,7 @@ class EditControlGTK : public EditControl {
   int32_t CharPosAtXY(int32_t x, int32_t y) override;
   int32_t InsertionPosAtXY(int32_t x, int32_t y) override { return CharPosAtXY(x, y); }
   void SetAlignment(int32_t alignment) override;
+  void SetFocusRing(bool on) override;
   bool LoadText(RandomAccessMechanism* stream) override;
   bool SaveText(RandomAccessMechanism* stream) override;
 

@@ -282,6 +282,34 @@ void EditControlGTK::SetAlignment(int32_t alignment) {
   }
 }
 
+// Focus line
+
+namespace {
+
+// Widgets of this name draw no focus line: GTK 2 has no per-widget switch,
+// but a style property of widgets matched by name.
+const char kNoFocusRing[] = "qn-no-focus-ring";
+
+void ParseNoFocusRingStyle() {
+  static bool parsed = false;
+  if (parsed) return;
+  parsed = true;
+  gtk_rc_parse_string(
+      "style \"qn-no-focus-ring\" { GtkWidget::focus-line-width = 0 }\n"
+      "widget \"*.qn-no-focus-ring\" style \"qn-no-focus-ring\"\n");
+}
+
+}  // namespace
+
+void EditControlGTK::SetFocusRing(bool on) {
+  EditControl::SetFocusRing(on);
+  GtkWidget* widget = mTextViewKind ? mTextView.Get() : GetWidget();
+  if (!widget) return;
+  if (!on) ParseNoFocusRingStyle();
+  // Naming the widget again makes GTK look its style up again.
+  gtk_widget_set_name(widget, on ? nullptr : kNoFocusRing);
+}
+
 // Scrolling and line queries (a one-line pane has no lines)
 
 int32_t EditControlGTK::GetScrollPosition() {

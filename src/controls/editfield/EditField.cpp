@@ -73,6 +73,7 @@ void EditCreatePane(RuntimeObject* field) {
   pane->SetReadOnly(f->readOnly);
   pane->SetBackColor(EditPaneColour(f->backColor));
   pane->SetTextColor(EditPaneColour(f->textColor));
+  pane->SetFocusRing(f->useFocusRing != 0);
   pane->SetRefusesFocus(false);
   f->textGuard = f->selectionGuard = 1;
   pane->SetText(string(f->text));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/controlbase/Control.h"
+#include "controls/canvas/Canvas.h"
 #include "controls/container/ContainerControl.h"
 #include "controls/embedded/EmbeddedWindowPane.h"
 #include "objects/classes/DefinitionConverter.h"
@@ -15,6 +16,7 @@
 #include "support/report/FailureReport.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/RuntimeViewWindow.h"
+#include "ui/windows/WindowEmbedding.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {
@@ -24,14 +26,11 @@ RuntimeObject* TemplateWindow(RuntimeObject* control, int line) {
 }
 
 // The windows that hear a key or the menu-enabling step of the control:
-// its window and the windows embedded in it at any depth, each after the
+// its window and the windows embedded in it that it serves, each after the
 // one it is embedded in (so the innermost last), held for the walk.
 std::vector<ObjectRef> EventTargets(RuntimeObject* window) {
-  std::vector<RuntimeObject*> inner;
-  EmbeddedWindowsOf(window, &inner);
   std::vector<ObjectRef> targets;
-  targets.emplace_back(window);
-  for (RuntimeObject* w : inner) targets.emplace_back(w);
+  WindowCollectEventTargets(window, &targets);
   return targets;
 }
 
@@ -119,6 +118,10 @@ void EmbeddedWindowControlCreatePane(RuntimeObject* control) {
     if (own.right > own.left) bounds.right = (int16_t)(bounds.left + own.right - own.left);
     if (own.bottom > own.top) bounds.bottom = (int16_t)(bounds.top + own.bottom - own.top);
   }
+  // A control that never takes the keyboard hears no keys: its window is
+  // served by the host's own delivery instead.
+  if (RuntimeObject* window = EmbeddedFieldsOf(control)->mTemplateWindow)
+    WindowFields(window)->servedByHost = CanvasFields(control)->acceptFocus ? 0 : 1;
   ControlPlacePane(control, new EmbeddedWindowPane(site.window, site.panelIndex, site.bounds,
                                                    control, site.visible));
 }
@@ -197,7 +200,8 @@ void ewcLostFocus(RuntimeObject* control) {
 // it, innermost first; the first window that takes a key ends the walk.
 bool ewcKeyDown(RuntimeObject* control, stringStorage* key) {
   RuntimeObject* window = TemplateWindow(control, __LINE__);
-  if (!window) return false;
+  // A window its host serves hears keys through the host's delivery.
+  if (!window || WindowFields(window)->servedByHost) return false;
   std::vector<ObjectRef> targets = EventTargets(window);
   for (auto it = targets.rbegin(); it != targets.rend(); ++it)
     if (WindowKeyDownEvent.Raise(it->Get(), key)) return true;
@@ -206,7 +210,7 @@ bool ewcKeyDown(RuntimeObject* control, stringStorage* key) {
 
 void ewcEnableMenuItems(RuntimeObject* control) {
   RuntimeObject* window = TemplateWindow(control, __LINE__);
-  if (!window) return;
+  if (!window || WindowFields(window)->servedByHost) return;
   std::vector<ObjectRef> targets = EventTargets(window);
   for (auto it = targets.rbegin(); it != targets.rend(); ++it)
     WindowEnableMenuItemsEvent.Raise(it->Get());

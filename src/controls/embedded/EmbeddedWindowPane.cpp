@@ -6,6 +6,7 @@
 #include "graphics/port/GraphicsState.h"
 #include "objects/core/ObjectRef.h"
 #include "ui/subpane/PaneCall.h"
+#include "ui/subpane/WindowPane.h"
 #include "ui/windows/WindowObject.h"
 
 RuntimeObject* EmbeddedWindowPane::Window(int line) {
@@ -35,11 +36,35 @@ void EmbeddedWindowPane::SetBounds(const QN::Rect& rect, bool redraw) {
   bool moved = old.left != Bounds().left || old.top != Bounds().top;
   bool resized = (old.right - old.left) != Width() || (old.bottom - old.top) != Height();
   if (!moved && !resized) return;
+  bool live = mLiveLayout && resized;
+  if (resized) mResizedLive = live;
   ObjectRef hold(window);
   PaneCallApplication(this, [&] {
     if (moved) WindowMovedEvent.Raise(window);
-    if (resized && !Closing()) WindowResizedEvent.Raise(window);
+    if (!resized || Closing()) return;
+    if (live)
+      WindowResizingEvent.Raise(window);
+    else
+      WindowResizedEvent.Raise(window);
   });
+}
+
+void EmbeddedWindowPane::SetBoundsAndLayout(const QN::Rect& rect, bool layout) {
+  WindowPane* host = GetOwnerWindow(this);
+  bool live = host && host->LayingOutLive();
+  mLiveLayout = live;
+  // The window's handlers may close the pane: it is held for the call.
+  if (!LockChain()) return;
+  RuntimeCanvas::SetBoundsAndLayout(rect, layout);
+  mLiveLayout = false;
+  bool pending = !live && mResizedLive && !Closing();
+  if (pending) mResizedLive = false;
+  RuntimeObject* window = pending ? Window(__LINE__) : nullptr;
+  if (window) {
+    ObjectRef hold(window);
+    WindowResizedEvent.Raise(window);
+  }
+  UnlockChain();
 }
 
 void EmbeddedWindowPane::Activate() {

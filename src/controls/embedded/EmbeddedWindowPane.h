@@ -20,6 +20,10 @@ class EmbeddedWindowPane : public RuntimeCanvas {
       : RuntimeCanvas(parent, panelIndex, bounds, control, shown) {}
 
   void SetBounds(const QN::Rect& rect, bool redraw) override;
+  // Laid out while its host window is resized live, the window hears
+  // Resizing for each new size; Resized follows once, when the host's final
+  // layout comes (also when the size did not change again by then).
+  void SetBoundsAndLayout(const QN::Rect& rect, bool layout) override;
   void Activate() override;
   void Deactivate() override;
 
@@ -29,4 +33,7 @@ class EmbeddedWindowPane : public RuntimeCanvas {
  private:
   // The embedded window, or null (reported) when the control has none.
   RuntimeObject* Window(int line);
+
+  bool mLiveLayout = false;      // set while laid out for a live resize
+  bool mResizedLive = false;     // Resizing fired, Resized not yet
 };

@@ -13,6 +13,10 @@ void QndbBeginCall(qndbEngine* engine) {
   engine->errorCode = 0;
   engine->errorMessage = string();
   ClearStoreError(engine->file);
+  // Between calls no tree is in the middle of an operation: the cache may
+  // be brought back under its bound (a large transaction writes blocks out).
+  if (!TrimBlockCache(engine->file))
+    QndbStoreFailed(engine, kStoreWriteFailed, "Unable to write the database file");
   if (engine->schemaStale && !QndbReloadSchema(engine))
     QndbStoreFailed(engine, kStoreDamaged,
                     "The database file is damaged: its tables cannot be read");

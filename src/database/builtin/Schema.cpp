@@ -258,6 +258,13 @@ bool CloseBuiltinEngine(qndbEngine* engine, qndbStoreError* error) {
 }
 
 int32_t DatabaseFindIndexByName(qndbEngine* engine, const string& name) {
+  // A statement names its table as it was created far more often than
+  // not: the bytes first, then without regard to case.
+  int32_t length = name.Length();
+  const char* bytes = length ? name.CString() : "";
+  for (qndbTableInfo* t = engine->tables; t; t = t->next)
+    if (t->name.Length() == length && (length == 0 || memcmp(t->name.CString(), bytes, (size_t)length) == 0))
+      return t->id;
   for (qndbTableInfo* t = engine->tables; t; t = t->next)
     if (t->name.Compare(name) == 0) return t->id;
   return -1;

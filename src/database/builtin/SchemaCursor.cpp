@@ -8,6 +8,7 @@
 #include "database/builtin/Rows.h"
 #include "database/builtin/Schema.h"
 #include "database/store/DatabaseFileFormat.h"
+#include "database/store/Keys.h"
 #include "database/store/StoreError.h"
 #include "database/store/Tree.h"
 
@@ -22,9 +23,9 @@ const qndbSchemaColumn kFieldColumns[] = {
 };
 
 qndbSchemaCursor* Open(qndbEngine* engine, const char* table, const uint8_t* key,
-                       uint32_t keyCount, const qndbKeyFilter* filter,
+                       uint32_t keyCount, const std::string& prefix,
                        const qndbSchemaColumn* columns, size_t count) {
-  qndbTree* tree = FindTableTree(engine->file, string(table), filter, key, keyCount);
+  qndbTree* tree = FindTableTree(engine->file, string(table), nullptr, key, keyCount);
   if (!tree) {
     QndbStoreFailed(engine, kStoreDamaged,
                     "The database file is damaged: its table list is missing");
@@ -34,6 +35,15 @@ qndbSchemaCursor* Open(qndbEngine* engine, const char* table, const uint8_t* key
   cursor->engine = engine;
   cursor->tree = tree;
   cursor->columns.assign(columns, columns + count);
+  cursor->prefix = prefix;
+  // The rows of one table stand together in key order: the first is
+  // sought, not walked to.
+  bool duplicate;
+  if (!prefix.empty() && !tree->Seek(prefix, &duplicate)) {
+    QndbStepFailed(engine, tree, kQndbRowsUnreadable);
+    QndbSchemaClose(cursor);
+    return nullptr;
+  }
   return cursor;
 }
 
@@ -42,7 +52,7 @@ qndbSchemaCursor* Open(qndbEngine* engine, const char* table, const uint8_t* key
 qndbSchemaCursor* QndbTableSchema(qndbEngine* engine) {
   QndbBeginCall(engine);
   const uint8_t key[] = {1};
-  return Open(engine, "sys$tables", key, 1, nullptr, kTableColumns, 1);
+  return Open(engine, "sys$tables", key, 1, std::string(), kTableColumns, 1);
 }
 
 qndbSchemaCursor* QndbFieldSchema(qndbEngine* engine, const string& table) {
@@ -51,17 +61,29 @@ qndbSchemaCursor* QndbFieldSchema(qndbEngine* engine, const string& table) {
   if (id < 0) return nullptr;
   const qndbValueDescriptor byId[] = {{0, QN_DB_TYPE_INTEGER, 0}};
   const uint8_t prefixKey[] = {0};
-  qndbKeyFilter filter;
-  if (!BuildKeyFromValues(&filter.key, &id, byId, 1, prefixKey, 1)) return nullptr;
+  std::string prefix;
+  if (!BuildKeyFromValues(&prefix, &id, byId, 1, prefixKey, 1)) return nullptr;
   const uint8_t key[] = {0, 2};
-  return Open(engine, "sys$fields", key, 2, &filter, kFieldColumns, 5);
+  return Open(engine, "sys$fields", key, 2, prefix, kFieldColumns, 5);
 }
 
 bool QndbSchemaMoveNext(qndbSchemaCursor* cursor) {
   if (!cursor->tree) return false;
   QndbWatchFile(cursor->engine);
   QndbSchemaReleaseValue(cursor);
-  if (cursor->tree->StepMatching()) return true;
+  qndbTree* tree = cursor->tree;
+  if (cursor->prefix.empty()) {
+    if (tree->StepMatching()) return true;
+  } else {
+    // The table's rows end at the first live row with another prefix.
+    while (tree->StepMatching()) {
+      if (!tree->CurrentKey(&cursor->key)) break;
+      if (qndb::KeyHasPrefix((const uint8_t*)cursor->key.data(), (uint32_t)cursor->key.size(),
+                       (const uint8_t*)cursor->prefix.data(), (uint32_t)cursor->prefix.size()))
+        return true;
+      break;
+    }
+  }
   QndbStepFailed(cursor->engine, cursor->tree, kQndbRowsUnreadable);
   delete cursor->tree;
   cursor->tree = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <string>
 #include <vector>
 
 #include "database/builtin/BuiltinEngine.h"
@@ -26,6 +27,10 @@ struct qndbSchemaCursor {
   qndbEngine* engine = nullptr;
   qndbTree* tree = nullptr;  // null once the rows are exhausted
   std::vector<qndbSchemaColumn> columns;
+  // The key prefix of the rows read (empty: every row), and the scratch
+  // for the current row's key.
+  std::string prefix;
+  std::string key;
   bool pinned = false;
   uint8_t flag = 0;      // a boolean value handed out
   int16_t small = 0;     // a smallint value handed out

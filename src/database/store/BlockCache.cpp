@@ -110,8 +110,9 @@ bool LoadBlock(qndbFile* file, qndbRecordTracking* entry, uint32_t n) {
     ReadFailed(file, "block " + std::to_string(n) + " is cut short");
     return false;
   }
-  // Blocks in the file name only blocks in the file.
-  if (!CheckBlock(entry->data, file->committedBlockCount)) {
+  // Blocks in the file name only blocks in the file (with those of the
+  // open transaction once it wrote blocks out early).
+  if (!CheckBlock(entry->data, file->spilled ? file->blockCount : file->committedBlockCount)) {
     Damaged(file, "block " + std::to_string(n) + " is not well formed");
     return false;
   }

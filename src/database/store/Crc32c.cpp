@@ -25,9 +25,50 @@ const Tables& Table() {
   return tables;
 }
 
+#if defined(__i386__) || defined(__x86_64__)
+// The processor's own CRC-32C instruction (SSE 4.2), four bytes a step:
+// a large commit checksums every original image it journals.
+__attribute__((target("sse4.2"))) uint32_t Crc32cInstruction(uint32_t crc, const void* bytes,
+                                                              size_t n) {
+  const uint8_t* p = (const uint8_t*)bytes;
+  crc = ~crc;
+  for (; n > 0 && ((uintptr_t)p & 3); n--, p++) crc = __builtin_ia32_crc32qi(crc, *p);
+  for (; n >= 16; n -= 16, p += 16) {
+    uint32_t w[4];
+    memcpy(w, p, sizeof w);
+    crc = __builtin_ia32_crc32si(crc, w[0]);
+    crc = __builtin_ia32_crc32si(crc, w[1]);
+    crc = __builtin_ia32_crc32si(crc, w[2]);
+    crc = __builtin_ia32_crc32si(crc, w[3]);
+  }
+  for (; n >= 4; n -= 4, p += 4) {
+    uint32_t w;
+    memcpy(&w, p, sizeof w);
+    crc = __builtin_ia32_crc32si(crc, w);
+  }
+  for (; n > 0; n--, p++) crc = __builtin_ia32_crc32qi(crc, *p);
+  return ~crc;
+}
+
+bool HasInstruction() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse4.2") != 0;
+  }();
+  return has;
+}
+#endif
+
 }  // namespace
 
 uint32_t Crc32c(uint32_t crc, const void* bytes, size_t n) {
+#if defined(__i386__) || defined(__x86_64__)
+  if (HasInstruction()) return Crc32cInstruction(crc, bytes, n);
+#endif
+  return Crc32cTables(crc, bytes, n);
+}
+
+uint32_t Crc32cTables(uint32_t crc, const void* bytes, size_t n) {
   const uint32_t(*t)[256] = Table().t;
   const uint8_t* p = (const uint8_t*)bytes;
   crc = ~crc;

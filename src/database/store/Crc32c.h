@@ -8,6 +8,9 @@
 namespace qndb {
 
 // The CRC of the bytes continued from crc (0 to begin).
+// Through the processor's instruction where it has one.
 uint32_t Crc32c(uint32_t crc, const void* bytes, size_t n);
+// The same from tables, as on a processor without the instruction.
+uint32_t Crc32cTables(uint32_t crc, const void* bytes, size_t n);
 
 }  // namespace qndb

@@ -17,7 +17,7 @@
 
 using namespace qndb;
 
-qndbFile::qndbFile() {}
+qndbFile::qndbFile() : cacheLimit(DefaultBlockCacheLimit()) {}
 
 qndbFile::~qndbFile() {
   PlacesGo(this);

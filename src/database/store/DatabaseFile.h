@@ -6,15 +6,18 @@
 // Transactions. The first change after a commit or rollback begins one,
 // which sets the file's open-transaction flag at once. The blocks it
 // changes stay in the cache, and new blocks stay in memory, until the
-// commit: nothing is written into the file's blocks before then. The commit
-// writes the original images of the blocks it will overwrite into the
-// rollback journal (Journal.h) and puts it on the disk, then writes the
-// blocks, then clears the flag. A rollback drops the changed images and
-// reads the blocks again, so it restores the file exactly as it was: rows
-// inserted in the transaction are gone (even those deleted again in it),
-// rows deleted in it are back, and blocks split in it hold what they held
-// before. A program killed during a transaction leaves the flag set: the
-// next open rolls the transaction back (DatabaseRecovery.h).
+// commit, or until the cache grows past its bound (TrimBlockCache): then
+// the oldest changed blocks are written out early, each block's original
+// image in the rollback journal (Journal.h) and on the disk before the
+// block is overwritten. The commit journals the originals of the other
+// blocks it will overwrite and puts them on the disk, then writes the
+// blocks, then clears the flag. A rollback drops the changed images, puts
+// back the journaled originals of blocks written early, and reads the
+// blocks again, so it restores the file exactly as it was: rows inserted in
+// the transaction are gone (even those deleted again in it), rows deleted
+// in it are back, and blocks split in it hold what they held before. A
+// program killed during a transaction leaves the flag set: the next open
+// rolls the transaction back (DatabaseRecovery.h).
 //
 // Values read from the file are checked before use (BlockCheck.h): a
 // damaged file gives kStoreDamaged, never a read out of bounds. Every write
@@ -28,6 +31,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "database/store/DatabaseFileFormat.h"
@@ -145,6 +149,16 @@ class qndbFile {
   // and each checked when used.
   std::unordered_map<std::string, std::string> tableKeys;
 
+  // The most blocks the cache holds between operations (TrimBlockCache).
+  uint32_t cacheLimit;
+  // Blocks of the open transaction written into the file before its
+  // commit: the journal begun for them (its length and CRC so far), and
+  // the blocks whose originals it holds.
+  bool spilled = false;
+  uint32_t journalLength = 0;
+  uint32_t journalCrc = 0;
+  std::unordered_set<uint32_t> journaled;
+
   qndbStoreError error;
   qndbRecovery recovery;
   qndbPlaceHolders* places = nullptr;  // owned; made by the tree layer
@@ -187,6 +201,19 @@ uint32_t NextRecordId(qndbFile* file);
 bool BeginTransaction(qndbFile* file);
 bool CommitTransaction(qndbFile* file);
 bool RollbackTransaction(qndbFile* file);
+
+// The bound of the block cache, in blocks of 8 KB: of files opened from
+// now on (SetDefaultBlockCacheLimit; 1024 at first, 8 MB), or of one file.
+void SetDefaultBlockCacheLimit(uint32_t blocks);
+uint32_t DefaultBlockCacheLimit();
+void SetBlockCacheLimit(qndbFile* file, uint32_t blocks);
+// Brings a cache grown past its bound back under it, oldest blocks first:
+// blocks changed by the open transaction are written out (their originals
+// journaled first). Call it between operations only, no tree in the middle
+// of one: the trees open on the file find their places again by key.
+// Pinned blocks stay. False when writing out failed (the transaction must
+// then be rolled back; the file's error says why).
+bool TrimBlockCache(qndbFile* file);
 
 // The error of the file's last failed operation (code 0 when none).
 const qndbStoreError& StoreError(const qndbFile* file);

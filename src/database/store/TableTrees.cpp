@@ -33,8 +33,11 @@ bool NamesTable(qndbTree* directory, const string& name, std::string* key, bool*
   const uint8_t* record = directory->CurrentRecord(&length);
   *read = record != nullptr;
   if (!record) return false;
-  string entry(DirectoryName(record), (int32_t)DirectoryNameLength(record));
-  bool named = entry.Compare(name) == 0;
+  // The bytes first: the name is most often written as it was created.
+  uint32_t nameLength = DirectoryNameLength(record);
+  bool named = (uint32_t)name.Length() == nameLength &&
+               (nameLength == 0 || memcmp(DirectoryName(record), name.CString(), nameLength) == 0);
+  if (!named) named = string(DirectoryName(record), (int32_t)nameLength).Compare(name) == 0;
   if (named && key) RecordKey(QN_DB_TAG_DIRECTORY, record, length, nullptr, 0, key);
   directory->ReleaseCurrent();
   return named;

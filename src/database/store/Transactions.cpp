@@ -38,15 +38,41 @@ std::vector<qndbRecordTracking*> DirtyEntries(qndbFile* file) {
   return dirty;
 }
 
+void ForgetJournal(qndbFile* file) {
+  file->spilled = false;
+  file->journalLength = 0;
+  file->journalCrc = 0;
+  file->journaled.clear();
+}
+
+// The file as it was before a transaction that wrote blocks out early:
+// the journaled originals back, the blocks it added cut off. False when a
+// step failed (the journal stays for the next open to repair the file).
+bool RestoreWrittenOut(qndbFile* file) {
+  Journal journal;
+  JournalState state =
+      ReadJournal(JournalPath(file->path), file->blockCount, &journal);
+  bool ok = state == JournalState::kComplete && journal.transaction == file->currentTransaction;
+  for (size_t i = 0; ok && i < journal.images.size(); i++)
+    ok = WriteAt(file->stream, BlockPosition(journal.images[i].block),
+                 journal.images[i].bytes.data(), QN_DB_BLOCK_SIZE);
+  ok = ok && SyncFile(file->stream) &&
+       SetLengthOf(file->stream, BlockPosition(file->committedBlockCount));
+  return ok;
+}
+
 // Drops what the transaction changed in memory: changed blocks are read
 // again (or dropped), new blocks forgotten; the trees open on the file
 // remember their places first and find them again when next used.
+// After blocks were written out early, every cached block may hold the
+// transaction's changes: all go, or are read again.
 void DiscardTransaction(qndbFile* file) {
   PlacesMove(file);
+  bool all = file->spilled;
   for (qndbRecordTracking*& head : file->buckets) {
     for (qndbRecordTracking* e = head; e;) {
       qndbRecordTracking* following = e->next;
-      if (e->dirty) {
+      if (e->dirty || all) {
         bool reloaded = false;
         if (e->pins > 0 && e->number < file->committedBlockCount) {
           qndbStoreError kept = file->error;
@@ -75,6 +101,7 @@ void DiscardTransaction(qndbFile* file) {
   file->transactionOpen = false;
   file->dirtiedHead = -1;
   file->mustRollBack = false;
+  ForgetJournal(file);
 }
 
 // The error of a commit that failed and was rolled back.
@@ -108,6 +135,22 @@ bool PutBack(qndbFile* file, const Journal& journal) {
   }
   file->directoryRoot = root;
   return ok;
+}
+
+// Ends the transaction without its changes. When none reached the blocks
+// of the file, clearing the flag is all the file needs; blocks written out
+// early are put back from the journal first (when that fails, the file is
+// broken until opened again, which repairs it from the journal).
+bool Abandon(qndbFile* file) {
+  bool wroteOut = file->spilled;
+  bool restored = !wroteOut || RestoreWrittenOut(file);
+  if (!restored) file->broken = true;
+  DiscardTransaction(file);
+  if (!restored) return false;
+  if (!WriteHeaderState(file, 0) || !SyncFile(file->stream)) return false;
+  // A journal begun for the transaction (perhaps cut short) is of no use.
+  RemoveJournal(JournalPath(file->path));
+  return true;
 }
 
 }  // namespace
@@ -152,20 +195,21 @@ bool CommitTransaction(qndbFile* file) {
   if (!file->transactionOpen) return true;
   std::vector<qndbRecordTracking*> dirty = DirtyEntries(file);
 
-  // The originals of the blocks about to be overwritten, on the disk first.
+  // The originals of the blocks about to be overwritten, on the disk first
+  // (after those of blocks written out early, which the file now holds
+  // changed).
   Journal journal;
   journal.transaction = file->currentTransaction;
   journal.blockCount = file->committedBlockCount;
   for (qndbRecordTracking* e : dirty) {
-    if (e->number >= file->committedBlockCount) continue;
+    if (e->number >= file->committedBlockCount || file->journaled.count(e->number)) continue;
     JournalImage image;
     image.block = e->number;
     image.bytes.resize(QN_DB_BLOCK_SIZE);
     if (!ReadAt(file->stream, BlockPosition(e->number), &image.bytes[0], QN_DB_BLOCK_SIZE)) {
       RolledBack(file, kStoreReadFailed, "Unable to read the database file",
                  StreamErrno(file->stream));
-      DiscardTransaction(file);
-      WriteHeaderState(file, 0);
+      Abandon(file);
       return false;
     }
     journal.images.push_back(std::move(image));
@@ -174,11 +218,15 @@ bool CommitTransaction(qndbFile* file) {
   int e = 0;
   // The open-transaction flag must be on the disk before any block is.
   if (!SyncFile(file->stream)) e = StreamErrno(file->stream);
-  if (e || !WriteJournal(journalPath, journal, &e)) {
-    RemoveJournal(journalPath);
+  JournalAppender appender;
+  appender.path = journalPath;
+  appender.transaction = journal.transaction;
+  appender.blockCount = journal.blockCount;
+  appender.length = file->journalLength;
+  appender.crc = file->journalCrc;
+  if (e || !AppendJournal(&appender, journal.images, &e)) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database journal", e);
-    DiscardTransaction(file);
-    WriteHeaderState(file, 0);
+    Abandon(file);
     return false;
   }
 
@@ -194,12 +242,18 @@ bool CommitTransaction(qndbFile* file) {
   if (!written) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database file",
                StreamErrno(file->stream));
-    if (PutBack(file, journal)) RemoveJournal(journalPath);
+    // The journal on the disk holds every original, of blocks written out
+    // early too.
+    if (file->spilled &&
+        ReadJournal(journalPath, file->blockCount, &journal) != JournalState::kComplete)
+      file->broken = true;
+    if (!file->broken && PutBack(file, journal)) RemoveJournal(journalPath);
     else file->broken = true;  // the journal stays for the next open
     DiscardTransaction(file);
     return false;
   }
   RemoveJournal(journalPath);
+  ForgetJournal(file);
 
   for (qndbRecordTracking* entry : dirty) entry->dirty = 0;
   file->committedBlockCount = file->blockCount;
@@ -216,11 +270,11 @@ bool RollbackTransaction(qndbFile* file) {
     file->mustRollBack = false;
     return true;
   }
-  DiscardTransaction(file);
-  if (file->broken) return false;
-  // Nothing of the transaction reached the blocks of the file: clearing
-  // the flag is all the file needs.
-  if (!WriteHeaderState(file, 0) || !SyncFile(file->stream)) {
+  if (file->broken) {
+    DiscardTransaction(file);
+    return false;
+  }
+  if (!Abandon(file)) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
                   StreamErrno(file->stream));
     return false;

@@ -292,11 +292,15 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         return Fail();
       }
       // A leaf's live records are searched by halves only in a tree with
-      // key columns. A table without them, keyed by record id, has its
-      // leaves compared record by record: the same place while its live
-      // rows stand in key order, and still a defined one in a file where
-      // an update put rows at the place of a zero id, out of that order.
-      if (index || (!anyStatus && !mKeyColumns.empty())) {
+      // key columns, or the directory (keyed by name, every name once: a
+      // statement seeks its table there, and a directory of many tables
+      // must not cost more a statement). A table without them, keyed by
+      // record id, has its leaves compared record by record: the same place
+      // while its live rows stand in key order, and still a defined one in
+      // a file where an update put rows at the place of a zero id, out of
+      // that order.
+      bool halves = !mKeyColumns.empty() || mLeafTag == QN_DB_TAG_DIRECTORY;
+      if (index || (!anyStatus && halves)) {
         // Index records count whatever their status: the rows of the block
         // they name are reachable only through them.
         uint32_t place;
@@ -402,9 +406,11 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
   }
   const uint8_t* k = (const uint8_t*)key.data();
   uint32_t n = (uint32_t)key.size();
-  // A key of up to 8 bytes compares with the kept heads of the records'
-  // keys as one number, the lengths deciding between equal heads.
-  bool heads = counted != gathered && n <= 8 && entry->seekKeyColumns == mKeyColumns;
+  // A key compares with the kept heads of the records' keys (their first
+  // 8 bytes, zeros after a shorter key) as one number: heads that differ
+  // order the keys as their bytes do; equal heads of keys of up to 8 bytes
+  // leave the lengths to decide, of longer ones the whole keys.
+  bool heads = counted != gathered && entry->seekKeyColumns == mKeyColumns;
   uint64_t head = KeyHead(k, n);
   uint32_t low = 0, high = count;
   int atHigh = 1;
@@ -419,9 +425,11 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
       *length = m <= 8 ? (uint8_t)m : (uint8_t)qndbRecordTracking::kSeekKeyLong;
       entry->seekKeyHeads[middle] = KeyHead((const uint8_t*)mKeyScratch.data(), m);
     }
-    if (length && *length != qndbRecordTracking::kSeekKeyLong) {
-      uint64_t other = entry->seekKeyHeads[middle];
-      c = head != other ? (head < other ? -1 : 1) : n == *length ? 0 : n < *length ? -1 : 1;
+    uint64_t other = length ? entry->seekKeyHeads[middle] : 0;
+    if (length && head != other) {
+      c = head < other ? -1 : 1;
+    } else if (length && n <= 8 && *length != qndbRecordTracking::kSeekKeyLong) {
+      c = n == *length ? 0 : n < *length ? -1 : 1;
     } else if (!CompareKeyWithRecord(k, n, tag, record, RecordLength(record),
                                      (const uint8_t*)mKeyColumns.data(),
                                      (uint32_t)mKeyColumns.size(), &c)) {

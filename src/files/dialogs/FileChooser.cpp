@@ -12,6 +12,11 @@
 #include "support/platform/GLibOwners.h"
 #include "ui/gtk/GTKSymbol.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __lsan_disable(void);
+extern "C" void __lsan_enable(void);
+#endif
+
 namespace {
 
 // The responses of the dialog's two buttons.
@@ -139,7 +144,19 @@ bool FileChooserRun(const FileChooserRequest& request, std::string* path) {
   const ChooserFunctions& f = Chooser();
   bool chooser = f.HaveChooser() && !gUseFileSelection;
   GtkWidget* dialog = chooser ? NewChooser(f, request) : NewFileSelection(request);
+#if defined(__SANITIZE_ADDRESS__)
+  // GTK 2's file chooser leaks on its own: the completion of its name entry
+  // drops the strings it builds for the files it lists (in a function of
+  // GTK's without a symbol, so a suppression cannot name it, and GLib's
+  // allocations show no deeper stack than g_malloc to the leak checker).
+  // What is allocated while the dialog runs is left out of the leak check;
+  // the dialog itself and everything around it are checked.
+  __lsan_disable();
+#endif
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
   if (response == kResponseAccept) {
     if (chooser) {
       if (GCharPtr name{f.getFilename(GTK_FILE_CHOOSER(dialog))}) *path = name.get();

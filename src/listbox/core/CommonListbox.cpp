@@ -3,6 +3,8 @@
 
 #include <math.h>
 
+#include "listbox/core/CommonListboxHeader.h"
+#include "runtime/loop/MainLoopViews.h"
 
 CommonListbox::CommonListbox(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds)
     : ContainerPane(parent, panelIndex, bounds) {
@@ -36,6 +38,17 @@ void CommonListbox::SetBounds(const QN::Rect& rect, bool redraw) {
 
 GTKCursor* CommonListbox::CursorAt(int32_t x, int32_t y) {
   return mHeaderCursor ? mHeaderCursor : ContainerPane::CursorAt(x, y);
+}
+
+bool CommonListbox::AdjustCursor(int32_t x, int32_t y) {
+  if (CommonListboxHeader* first = FirstHeader()) {
+    bool aboveRows = y < GetContentRect().top;
+    bool listTracks = RuntimeGetTrackingView() == this;
+    if ((HeaderTracking() || (aboveRows && !listTracks)) &&
+        CommonListboxHeaderAdjustCursor(first, x, y))
+      return true;
+  }
+  return ContainerPane::AdjustCursor(x, y);
 }
 
 void CommonListbox::SetColumnCount(int32_t count) {

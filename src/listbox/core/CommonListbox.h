@@ -72,6 +72,16 @@ class CommonListbox : public ContainerPane {
   void SetBounds(const QN::Rect& rect, bool redraw) override;
   // The header's cursor while it shows one, else the pane's own.
   GTKCursor* CursorAt(int32_t x, int32_t y) override;
+  // The header's rule is asked first while the header tracks the mouse, or
+  // above the rows while nothing else tracks it (its dividers' cursors win
+  // there); otherwise, or when it declines, the pane's own rule.
+  bool AdjustCursor(int32_t x, int32_t y) override;
+  // The list's frame is its outermost pixel: its area within is the bounds
+  // inset by one pixel on each side.
+  void GetBounds(QN::Rect* out) override {
+    *out = Bounds();
+    QN::InsetRect(out, 1, 1);
+  }
 
   // Column c (0 to 63; callers check the bound).
   CommonListboxColumn& Column(int32_t c) { return mColumns[c]; }

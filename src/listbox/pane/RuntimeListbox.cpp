@@ -70,7 +70,7 @@ RuntimeListbox::~RuntimeListbox() {
     if (!ListboxRowCondemned(entry)) delete entry;
   }
   DynamicArrayDispose(&mRows);
-  for (RuntimeObject* receiver : mSelectionReceivers) RuntimeUnlockObject(receiver);
+  ReleaseSelectionReceivers();
   delete mDraggedRows;
   // The editor went with the list's children; its object stays while the
   // application holds it, without a pane.
@@ -96,8 +96,7 @@ void RuntimeListbox::Close() {
     if (ReceiverNode** head = mOwner->GotFocusReceivers()) ReceiverListClear(head);
     if (ReceiverNode** head = mOwner->LostFocusReceivers()) ReceiverListClear(head);
   }
-  for (RuntimeObject* receiver : mSelectionReceivers) RuntimeUnlockObject(receiver);
-  mSelectionReceivers.clear();
+  ReleaseSelectionReceivers();
   CloseEditor();
   if (mOwner) mOwner->ReleaseBoundData();
   NuListbox::Close();
@@ -190,6 +189,14 @@ void RuntimeListbox::AddSelectionReceiver(RuntimeObject* receiver) {
   if (!receiver) return;
   RuntimeLockObject(receiver);
   mSelectionReceivers.push_back(receiver);
+}
+
+// A receiver that goes takes itself off the list (RemoveSelectionReceiver):
+// the list is emptied before any of them is let go.
+void RuntimeListbox::ReleaseSelectionReceivers() {
+  std::vector<RuntimeObject*> receivers;
+  receivers.swap(mSelectionReceivers);
+  for (RuntimeObject* receiver : receivers) RuntimeUnlockObject(receiver);
 }
 
 void RuntimeListbox::RemoveSelectionReceiver(RuntimeObject* receiver) {

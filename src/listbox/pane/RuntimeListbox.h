@@ -22,6 +22,7 @@
 #include "listbox/engine/NuListbox.h"
 #include "listbox/pane/ListboxOwner.h"
 #include "listbox/pane/ListboxRows.h"
+#include "pane/PaneDelegate.h"
 #include "support/containers/DynamicArray.h"
 #include "ui/subpane/PaneCall.h"
 
@@ -32,7 +33,8 @@ class ListboxEditRouter;
 class RuntimeListbox : public NuListbox,
                        public NuListboxDelegate,
                        public NuListboxProvider,
-                       public DataAwarePane {
+                       public DataAwarePane,
+                       public PaneDelegate {
 public:
   // owner may be null (no events, the defaults); it is not owned and must
   // outlive the pane (its object is locked while the pane lives, which its
@@ -135,6 +137,16 @@ public:
   int32_t EditColumn() const { return mEditColumn; }
   bool EditOpen() const { return mEditRow != -1 && mEditColumn != -1; }
   EditControl* Editor() const { return mEditor; }
+  // A bound list's cell as the drawing code reads it: one cell kept for the
+  // whole process stands in for every cell of the source's rows, filled with
+  // the column and the source's text at each call (null when not bound).
+  CellEntry* BoundCell(int32_t row, int32_t column);
+  // The list, when the pane is its cell editor (null otherwise): the editor
+  // belongs in the list, wherever the window's panes would place it.
+  Pane* OwnsEditField(Pane* pane);
+  // PaneDelegate of the cell editor.
+  Pane* ContainerFor(Pane* pane) override { return OwnsEditField(pane); }
+  void Detach(Pane* pane) override;
   // The EditField object that stands for the editor (ActiveCell), or null.
   RuntimeObject* EditorField() const { return mEditField; }
   // What the editor reports (through its router, ListboxEditRouter.h).
@@ -233,6 +245,7 @@ public:
   void UnbindDataSource();
 
 private:
+  void ReleaseSelectionReceivers();
   void *Handler(ListboxEvent event) const { return mHandlers[event]; }
   // Every call into the application on the list's behalf (its handlers,
   // its receivers, its bound parts) goes through here: true when the list

@@ -183,6 +183,14 @@ string RuntimeListbox::BoundCellText(int32_t row, int32_t column) {
   return string::Adopt(get(tuple.Get(), column + 1));
 }
 
+CellEntry* RuntimeListbox::BoundCell(int32_t row, int32_t column) {
+  if (!Bound()) return nullptr;
+  static CellEntry scratch;
+  scratch.column = (uint8_t)column;
+  scratch.text = BoundCellText(row, column);
+  return &scratch;
+}
+
 string RuntimeListbox::RowText(int32_t row) {
   string text;
   for (int32_t c = 0; c < ColumnCount(); ++c) {

@@ -427,7 +427,8 @@ void RuntimeListbox::DrawCellText(Graphics *port, int32_t row, int32_t column,
                                   bool selected) {
   port->SetTextFont(TextFont());
   port->SetTextSize(CellTextSize(row, column));
-  CellEntry *cellEntry = FindCell(row, column, false);
+  CellEntry *cellEntry =
+      Bound() ? BoundCell(row, column) : FindCell(row, column, false);
   port->SetTextStyle((cellEntry ? cellEntry->style : 0) | TextStyle());
   bool white = selected && !(row == mEditRow && column == mEditColumn) &&
                (column == 0 || !mHierarchical);
@@ -435,7 +436,8 @@ void RuntimeListbox::DrawCellText(Graphics *port, int32_t row, int32_t column,
   // Only the start of the first line can show, from at most 4 pixels left
   // of the cell (the least offset) to its right edge: the rest is never
   // measured, however long the cell's text.
-  string text = port->ShownPart(GetCellText(true, row, column),
+  string text = port->ShownPart(Bound() && cellEntry ? cellEntry->text
+                                                    : GetCellText(true, row, column),
                                 r.right - r.left + 4, true, nullptr);
   int32_t alignment = CellAlignment(row, column);
   int32_t width = r.right - r.left - 5;

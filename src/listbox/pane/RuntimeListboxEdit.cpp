@@ -57,11 +57,20 @@ void RuntimeListbox::MakeEditor() {
                                                 font, EditPaneKind());
   if (!editor) return;
   mEditor = editor;
+  if (!mEditor->Delegate()) PaneSetDelegate(mEditor, this);
   mEditor->SetVisible(false);
   if (mEditField) {
     ControlFieldsOf(mEditField)->pane = mEditor;
     mEditor->SetOwnerControl(mEditField, nullptr);
   }
+}
+
+Pane* RuntimeListbox::OwnsEditField(Pane* pane) {
+  return pane && pane == static_cast<Pane*>(mEditor) ? static_cast<SubPane*>(this) : nullptr;
+}
+
+void RuntimeListbox::Detach(Pane* pane) {
+  if (pane && pane->Delegate() == this) pane->ClearDelegate();
 }
 
 void RuntimeListbox::CloseEditor() {

@@ -86,10 +86,12 @@ void TCPSocketPosix::Poll() {
 
 bool TCPSocketPosix::ReceiveToQueue() {
   // Straight into the queue: a quarter of the receive chunk at least, so
-  // that the tail of a chunk does not cut receives short.
-  uint32_t want = receiveChunk > 0 ? (uint32_t)receiveChunk : kTCPSocketDefaultReceiveChunk;
+  // that the tail of a chunk does not cut receives short, and never no room
+  // at all (a receive of 0 bytes answers 0, which means the peer closed).
+  uint32_t want =
+      receiveChunk > 0 ? (uint32_t)receiveChunk : (uint32_t)kTCPSocketDefaultReceiveChunk;
   uint32_t room = 0;
-  uint8_t* at = MemoryManagerTailRoom(&receiveQueue, want / 4, &room);
+  uint8_t* at = MemoryManagerTailRoom(&receiveQueue, want / 4 > 0 ? want / 4 : 1, &room);
   ssize_t n = SocketFunctions().recv(descriptor, at, room < want ? room : want, 0);
   if (n > 0) {
     MemoryManagerCommitTail(&receiveQueue, (uint32_t)n);

@@ -166,8 +166,8 @@ class ImageLinker {
   void Patched(uint32_t site, Describe describe) {
     if (gWatcher) gWatcher->Patched(site, mOpcode, describe());
   }
-  void Refused(uint32_t site) {
-    if (gWatcher) gWatcher->Refused(site, mOpcode);
+  void Refused(uint32_t site, const char* form = "") {
+    if (gWatcher) gWatcher->Refused(site, mOpcode, form);
   }
 
   // The sites of a function that cannot be bound: a call (or a use of its
@@ -178,7 +178,7 @@ class ImageLinker {
     void* stub = MissingFunctionStub(function, library);
     if (!stub) return;
     PatchChain(sites, (uintptr_t)stub, relative);
-    for (uint32_t site : sites) Refused(site);
+    for (uint32_t site : sites) Refused(site, relative ? "relative" : "absolute");
   }
 
   bool LinkEntryPoint() {

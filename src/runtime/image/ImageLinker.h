@@ -46,8 +46,10 @@ class LinkWatcher {
  public:
   virtual ~LinkWatcher() {}
   virtual void Patched(uint32_t site, uint8_t opcode, const std::string& target) = 0;
-  // A refused record's site now holds the safe stand-in.
-  virtual void Refused(uint32_t site, uint8_t opcode) = 0;
+  // A refused record's site now holds the safe stand-in; form is how it
+  // was written there ("relative" or "absolute", as the record asked), or
+  // "" for a stand-in that has no form.
+  virtual void Refused(uint32_t site, uint8_t opcode, const char* form) = 0;
   // The import block is done.
   virtual void Finished() = 0;
 };

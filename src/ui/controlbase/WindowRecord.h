@@ -76,7 +76,10 @@ struct WindowObject {
   RuntimeObject* embeddingControl;
   uint8_t opened;
   uint8_t implicit;  // the implicit instance of its class
-  uint8_t pad5[2];
+  // An embedded window whose control never holds the keyboard: keys reach
+  // it through its host window's own delivery (WindowCollectEventTargets).
+  uint8_t servedByHost;
+  uint8_t pad5;
   RuntimeObject* parentWindow;
   stringStorage* initialParent;
   uint32_t reserved[2];

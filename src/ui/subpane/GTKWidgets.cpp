@@ -36,6 +36,27 @@ QN::Point WindowGetMouseLocation(WindowPane* window) {
   return where;
 }
 
+QN::Point WindowEventLocation(WindowPane* window, const GdkEventButton* event) {
+  QN::Point where = {0, 0};
+  GtkWidget* top = window ? window->TopLevel() : nullptr;
+  if (!top || !top->window || !event) return where;
+  gint topX = 0, topY = 0;
+  gdk_window_get_origin(top->window, &topX, &topY);
+  // The event's own window and the top-level's move together: the
+  // difference of their origins holds even when the window manager has
+  // moved the window since the event (the screen position would not).
+  gint x = (gint)event->x_root - topX, y = (gint)event->y_root - topY;
+  if (event->window) {
+    gint eventX = 0, eventY = 0;
+    gdk_window_get_origin(event->window, &eventX, &eventY);
+    x = (gint)event->x + eventX - topX;
+    y = (gint)event->y + eventY - topY;
+  }
+  where.h = (int16_t)x;
+  where.v = (int16_t)(y - WindowMenuBarHeight(window));
+  return where;
+}
+
 GtkWidget* GTKFindMenuBar(WindowPane* window) {
   GtkWidget* box = window ? window->ContentBox() : nullptr;
   if (!box || !GTK_IS_CONTAINER(box)) return nullptr;

@@ -10,6 +10,9 @@ class WindowPane;
 
 // The pointer in the window's content area (below the menu bar).
 QN::Point WindowGetMouseLocation(WindowPane* window);
+// Where a button event happened, in the same coordinates: the pointer may
+// have moved on since, and the window too.
+QN::Point WindowEventLocation(WindowPane* window, const GdkEventButton* event);
 // The first GtkMenuBar child of the window's content box, or null.
 GtkWidget* GTKFindMenuBar(WindowPane* window);
 // 0 when the window shows no menu bar (or its bar is hidden); else the

@@ -47,9 +47,10 @@ gboolean PaneButtonPressSignal(GtkWidget*, GdkEventButton* event, SubPane* pane)
   if (!window) return FALSE;
   bool handled = false, passOn = false;
   PaneCallResult call = PaneCallApplication(window, [&] {
-    // The handler reads the pointer, not the event: the window finds the
-    // pane under it.
-    QN::Point where = WindowGetMouseLocation(window);
+    // Where the button went down, not where the pointer is by the time the
+    // press is handled (on a loaded machine it may have moved on): the
+    // window finds the pane under that point.
+    QN::Point where = WindowEventLocation(window, event);
     handled = event->button == 3 ? window->ContextClick(where.h, where.v, mask)
                                  : window->MouseDown(where.h, where.v, mask);
     passOn = window->MouseDownPane() != nullptr;
@@ -61,7 +62,7 @@ gboolean PaneButtonPressSignal(GtkWidget*, GdkEventButton* event, SubPane* pane)
   return passOn ? FALSE : TRUE;
 }
 
-gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton*, SubPane* pane) {
+gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton* event, SubPane* pane) {
   LoopView* tracking = RuntimeGetTrackingView();
   // The press's widget gets the release, even outside it: its pane, or a
   // pane of its own drawn on that widget, is the one tracking.
@@ -69,7 +70,10 @@ gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton*, SubPane* pane) {
   if (!tracker) return FALSE;
   RuntimeClearTrackingView();
   PaneCallApplication(tracker, [&] {
-    QN::Point where = WindowGetMouseLocation(SubPane::GetOwnerWindow(tracker));
+    // Where the button went up, not where the pointer is by the time the
+    // release is handled: a release outside a button that is handled late,
+    // with the pointer back over the button, is no click.
+    QN::Point where = WindowEventLocation(SubPane::GetOwnerWindow(tracker), event);
     tracker->MouseUp(where.h, where.v);
   });
   return FALSE;

@@ -78,6 +78,17 @@ void WindowPane::ResizeContent(int32_t width, int32_t height, bool byProgram) {
   if (byProgram) mSizeSetByProgram = true;
 }
 
+void WindowPane::UserResizeStep(int32_t width, int32_t height) {
+  GtkWidget* top = TopLevel();
+  if (Closing() || !top || !GTK_WIDGET_VISIBLE(top) || mLayingOutLive) return;
+  height -= WindowMenuBarHeight(this);
+  if (width <= 0 || height <= 0 || (width == Width() && height == Height())) return;
+  mLiveContentSize = QN::RectFromSize(0, 0, width, height);
+  mLayingOutLive = true;
+  Resizing();
+  mLayingOutLive = false;
+}
+
 void WindowPane::ShowPendingStep() {
   QN::Rect now;
   WindowGetContentBounds(this, &now);

@@ -358,15 +358,49 @@ bool WindowPane::MouseWheel(int32_t x, int32_t y, int32_t delta) {
   return false;
 }
 
+namespace {
+
+// The window's panes, each before its children.
+void CollectTree(SubPane* pane, std::vector<SubPane*>* out) {
+  for (SubPane* child : pane->Children()) {
+    if (child->GetParent() != pane) continue;
+    out->push_back(child);
+    CollectTree(child, out);
+  }
+}
+
+}  // namespace
+
+// Activation reaches every pane of the window (an embedded window hears
+// its own Activate and Deactivate through its pane). A pane's notice may
+// run the application, which may close panes or the window: the walk goes
+// over the tree as it stood and skips what has left it. The caller holds
+// the window for the call.
+void WindowPane::PassActivation(bool active) {
+  std::vector<SubPane*> panes;
+  CollectTree(this, &panes);
+  if (!active) std::reverse(panes.begin(), panes.end());
+  for (SubPane* pane : panes) {
+    if (Closing()) return;
+    if (!HasDescendant(pane, true) || pane->Closing()) continue;
+    if (active)
+      pane->Activate();
+    else
+      pane->Deactivate();
+  }
+}
+
 void WindowPane::Activate() {
   ContainerPane::Activate();
-  if (mKind == 1 || mKind == 7) return;
+  PassActivation(true);
+  if (Closing() || mKind == 1 || mKind == 7) return;
   if (SubPane* focus = GetFocusPane()) RuntimeSetFocusView(focus);
 }
 
 void WindowPane::Deactivate() {
   SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
   if (focus && SubPane::GetOwnerWindow(focus) == this) WindowClearKeyboardFocus();
+  PassActivation(false);
   ContainerPane::Deactivate();
 }
 

@@ -61,6 +61,8 @@ class WindowPane : public ContainerPane {
 
   // The window's own operations.
   virtual bool ContextualMenuKey(int32_t x, int32_t y) { return false; }
+  // Passes the window's activation (or deactivation) to every pane in it.
+  void PassActivation(bool active);
   virtual void DrawContent(Graphics* port) {}
   // Forgets the ShowWithin parent and runs the show pass; true.
   virtual bool FlushShow();
@@ -85,6 +87,14 @@ class WindowPane : public ContainerPane {
   virtual SubPane* PreviousFocusPane(SubPane* pane);
   virtual SubPane* NextFocusPane(SubPane* pane);
   virtual bool LiveResize();
+  // A size GTK gives the window (its whole size, menu bar included): one
+  // the program did not ask for is the user resizing it live, and the
+  // window hears Resizing at once (Resized follows from the show pass).
+  void UserResizeStep(int32_t width, int32_t height);
+  // While the window lays its panes out for such a step: the size it lays
+  // them out for, and true.
+  bool LayingOutLive() const { return mLayingOutLive; }
+  const QN::Rect& LiveContentSize() const { return mLiveContentSize; }
 
   void Show();
   void Hide();
@@ -157,6 +167,8 @@ class WindowPane : public ContainerPane {
   void BuildWidgets(const QN::Rect& bounds, int32_t kind, int32_t procId);
 
   bool mLiveResizeQueried = false;
+  bool mLayingOutLive = false;
+  QN::Rect mLiveContentSize = {0, 0, 0, 0};
   bool mLiveResize = false;
   bool mMaximized = false;
   bool mMinimized = false;

@@ -18,6 +18,7 @@
 #include "ui/controlbase/Control.h"
 #include "ui/controlbase/ControlForWindow.h"
 #include "ui/controlbase/HigherControls.h"
+#include "ui/windows/WindowEmbedding.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
 #include "ui/windows/WindowSignals.h"
@@ -212,8 +213,14 @@ bool RuntimeViewWindow::KeyDownWide(int32_t character, int32_t modifiers, int32_
     int n = g_unichar_to_utf8(c, utf8);
     key = string(utf8, n, kEncodingUTF8);
   }
-  if (WindowKeyDownEvent.Raise(mObject, key.Storage())) return true;
-  if (ViewClosing()) return false;
+  // The window and the embedded windows it serves, innermost first; the
+  // first that takes the key ends the walk.
+  std::vector<ObjectRef> targets;
+  WindowCollectEventTargets(mObject, &targets);
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    if (WindowKeyDownEvent.Raise(it->Get(), key.Storage())) return true;
+    if (ViewClosing()) return false;
+  }
   return WindowPane::KeyDownWide(character, modifiers, keyCode);
 }
 
@@ -226,9 +233,10 @@ void RuntimeViewWindow::Moved() {
 }
 
 void RuntimeViewWindow::Resizing() {
-  if (ViewClosing()) return;
+  if (ViewClosing() || !WindowFields(mObject)->controlsCreated) return;
   WindowResizingEvent.Raise(mObject);
-  if (!ViewClosing()) SetBoundsAndLayout(ContentSize(ContentBounds()), true);
+  if (ViewClosing()) return;
+  SetBoundsAndLayout(LayingOutLive() ? LiveContentSize() : ContentSize(ContentBounds()), true);
 }
 
 void RuntimeViewWindow::Resized() {

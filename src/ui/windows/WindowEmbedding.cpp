@@ -106,6 +106,18 @@ void Embed(RuntimeObject* window, RuntimeObject* host, int32_t width, int32_t he
 
 }  // namespace
 
+void WindowCollectEventTargets(RuntimeObject* window, std::vector<ObjectRef>* out) {
+  if (!window) return;
+  for (const ObjectRef& listed : *out)
+    if (listed.Get() == window) return;
+  out->emplace_back(window);
+  // The controls' list is taken first: a handler may change it later.
+  for (const ObjectRef& control : WindowControlObjects(window)) {
+    RuntimeObject* inner = EmbeddedWindowControlWindow(control.Get());
+    if (inner && WindowFields(inner)->servedByHost) WindowCollectEventTargets(inner, out);
+  }
+}
+
 extern "C" void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t left, int32_t top,
                             int32_t width, int32_t height) {
   if (!window) {

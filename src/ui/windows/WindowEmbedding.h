@@ -4,9 +4,18 @@
 #pragma once
 #include <stdint.h>
 
+#include <vector>
+
+#include "objects/core/ObjectRef.h"
 #include "objects/core/RuntimeObject.h"
 #include "support/memory/Toolbox.h"
 #include "ui/controlbase/WindowRecord.h"
+
+// The windows that hear a key delivered to the window: the window itself,
+// then, each after the window it is embedded in, the windows embedded in
+// it that its delivery serves (servedByHost), at any depth; each held, and
+// listed once.
+void WindowCollectEventTargets(RuntimeObject* window, std::vector<ObjectRef>* out);
 
 extern "C" {
 void EmbedWithin(RuntimeObject* window, RuntimeObject* host, int32_t left, int32_t top,

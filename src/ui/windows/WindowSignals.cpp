@@ -71,7 +71,10 @@ void ShowSignal(GtkWidget*, WindowPane* window) {
 
 gboolean ConfigureSignal(GtkWidget*, GdkEventConfigure* event, WindowPane* window) {
   if (event->type == GDK_CONFIGURE)
-    PaneCallApplication(window, [&] { window->ApplySizeLimits(); });
+    PaneCallApplication(window, [&] {
+      window->ApplySizeLimits();
+      if (!window->Closing()) window->UserResizeStep(event->width, event->height);
+    });
   return FALSE;
 }
 

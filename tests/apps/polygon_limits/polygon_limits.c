@@ -3,17 +3,14 @@
  * calls them. The outline of 5,000,000 points is drawn in pieces, whole; a
  * filled polygon the server cannot take is not drawn, and the application
  * goes on; a small one still fills. Pixel at (65539, 3) is no pixel: it
- * neither paints (3, 3) nor reads it. 100,000 reads of Graphics.Pixel
- * leave the process's memory as it was, and so do 100,000 scaled
- * DrawPicture calls. A picture zoomed far beyond its target draws only what
- * the target shows: quickly, and at any zoom. */
+ * neither paints (3, 3) nor reads it. A picture zoomed far beyond its
+ * target draws only what the target shows: quickly, and at any zoom. (That
+ * many reads and scaled draws leave the memory as it was:
+ * graphics_memory_normal_build.c.) */
 #include "QNRuntime.h"
 #include "objects/core/RuntimeArray.h"
 
 QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, open, (const char*, int, ...));
-QN_LIBC(int, read, (int, void*, unsigned));
-QN_LIBC(int, close, (int));
 
 RuntimeArray* CreateArray(int32_t dimensions, int32_t kind, ...);
 void RuntimeUnlockArray(RuntimeArray* a);
@@ -58,43 +55,6 @@ static RuntimeArray* Square(int32_t left, int32_t top, int32_t side) {
   return a;
 }
 
-static unsigned HexValue(const char** p) {
-  unsigned value = 0;
-  for (;; ++*p) {
-    char c = **p;
-    if (c >= '0' && c <= '9') value = value * 16 + (unsigned)(c - '0');
-    else if (c >= 'a' && c <= 'f') value = value * 16 + (unsigned)(c - 'a' + 10);
-    else return value;
-  }
-}
-
-/* The sum of the process's mappings in KB, from /proc/self/maps (under
- * qemu-i386 that file shows the emulated process). */
-static int32_t VirtualKb(void) {
-  char buffer[8192];
-  int fd = lib_open("/proc/self/maps", 0);
-  if (fd < 0) return -1;
-  unsigned kb = 0;
-  int kept = 0;
-  for (;;) {
-    int n = lib_read(fd, buffer + kept, sizeof buffer - 1 - (unsigned)kept);
-    if (n <= 0) break;
-    int end = kept + n, line = 0;
-    for (int i = 0; i < end; ++i) {
-      if (buffer[i] != '\n') continue;
-      const char* p = buffer + line;
-      unsigned start = HexValue(&p);
-      ++p;
-      kb += (HexValue(&p) - start) / 1024;
-      line = i + 1;
-    }
-    kept = end - line;
-    for (int i = 0; i < kept; ++i) buffer[i] = buffer[line + i];
-  }
-  lib_close(fd);
-  return (int32_t)kb;
-}
-
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
@@ -131,12 +91,6 @@ void AppMain(void) {
   lib_printf("Pixel(3, 3) %06X, Pixel(65539, 3) %06X, Pixel(3, 2147483647) %06X\n",
              graphicsPixelGetter(g, 3, 3), graphicsPixelGetter(g, 65539, 3),
              graphicsPixelGetter(g, 3, 2147483647));
-  int32_t sum = 0;
-  for (int i = 0; i < 1000; ++i) sum += graphicsPixelGetter(g, i % 100, 3) & 1;
-  int32_t before = VirtualKb();
-  for (int i = 0; i < 100000; ++i) sum += graphicsPixelGetter(g, i % 100, i % 50) & 1;
-  int32_t grown = VirtualKb() - before;
-  lib_printf("100000 Pixel reads: memory grew by under 1 MB: %s\n", grown < 1024 ? "yes" : "no");
 
   /* Wrapped text at x = 65539 is beyond the picture: it does not land at
    * x = 3. */
@@ -167,13 +121,6 @@ void AppMain(void) {
   RuntimeGraphicsDrawPicture(g, small, 0, 0, 30000, 30000, 0, 0, 50, 50);
   lib_printf("zoomed 600 times: %06X %06X\n", rgbSurfaceGetPixel(s, 10, 10),
              rgbSurfaceGetPixel(s, 99, 49));
-  for (int i = 0; i < 1000; ++i) RuntimeGraphicsDrawPicture(g, small, 0, 0, 20, 20, 0, 0, 10, 10);
-  before = VirtualKb();
-  for (int i = 0; i < 100000; ++i)
-    RuntimeGraphicsDrawPicture(g, small, i % 80, 0, 20, 20, 0, 0, 10, 10);
-  grown = VirtualKb() - before;
-  lib_printf("100000 scaled DrawPicture calls: memory grew by under 1 MB: %s\n",
-             grown < 1024 ? "yes" : "no");
   RuntimeUnlockObject(sg);
   RuntimeUnlockObject(small);
   RuntimeUnlockObject(s);

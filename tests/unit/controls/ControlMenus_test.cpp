@@ -126,7 +126,8 @@ TEST_F(ControlMenusTest, AContextualClickGoesFromTheControlToItsWindow) {
 TEST_F(ControlMenusTest, TheFocusedControlsMenuHandlerTakesItsItem) {
   REQUIRE_DISPLAY();
   WindowPane pane(R(0, 0, 300, 200));
-  ContainerPane* child = new ContainerPane(&pane, 0, R(10, 10, 50, 30));
+  OwnedPanes owned;
+  ContainerPane* child = owned(new ContainerPane(&pane, 0, R(10, 10, 50, 30)));
   child->SetRunControl(control);
   ControlAddMenuHandler(control, string("EditCopy").Storage(), (void*)CopyHandler);
   EXPECT_TRUE(ControlFocusMenuHandler(child, string("EditCopy"), 3));

@@ -32,13 +32,15 @@ class StatePane : public ContainerPane {
 TEST(ControlStates, AHolderPassesHidingToAllAndShowingToTheVisibleOnes) {
   REQUIRE_DISPLAY();
   WindowPane windowPane(R(0, 0, 300, 200));
-  StatePane* groupPane = new StatePane(&windowPane, R(10, 10, 200, 150));
-  StatePane* shownPane = new StatePane(groupPane, R(20, 20, 60, 40));
-  StatePane* hiddenPane = new StatePane(groupPane, R(20, 50, 60, 70));
-  StatePane* outsidePane = new StatePane(&windowPane, R(220, 10, 280, 40));
+  OwnedPanes owned;
+  StatePane* groupPane = owned(new StatePane(&windowPane, R(10, 10, 200, 150)));
+  StatePane* shownPane = owned(new StatePane(groupPane, R(20, 20, 60, 40)));
+  StatePane* hiddenPane = owned(new StatePane(groupPane, R(20, 50, 60, 70)));
+  StatePane* outsidePane = owned(new StatePane(&windowPane, R(220, 10, 280, 40)));
 
   RuntimeObject* window = DefinitionNewInstance(WindowClassDefinition());
   WindowControlMap* controls = new WindowControlMap();
+  delete WindowFields(window)->controls;  // the empty one the window was made with
   WindowFields(window)->controls = controls;
   std::map<std::string, StatePane*> panes = {
       {"Group", groupPane}, {"Shown", shownPane}, {"Hidden", hiddenPane}, {"Outside", outsidePane}};
@@ -64,6 +66,7 @@ TEST(ControlStates, AHolderPassesHidingToAllAndShowingToTheVisibleOnes) {
     RuntimeUnlockObject(entry.second);
   }
   delete controls;
+  RuntimeCloseWindow(window);  // its native window holds it too
   RuntimeUnlockObject(window);
 }
 

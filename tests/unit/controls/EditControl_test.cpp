@@ -146,6 +146,31 @@ TEST_F(EditControlTest, SettingsReadBackFromTheWidget) {
   }
 }
 
+// Without the focus ring the widget that takes the keyboard draws no focus
+// line; with it again, the theme's line comes back.
+TEST_F(EditControlTest, TheFocusRingIsTheFocusLineOfTheWidgetThatTakesTheKeyboard) {
+  for (const Kind& k : kKinds) {
+    SCOPED_TRACE(k.name);
+    EditControlGTK* pane = NewPane(k.kind);
+    GtkWidget* w = k.kind.multiline ? pane->TextView() : pane->Entry();
+    ASSERT_NE(nullptr, w);
+    auto lineWidth = [w] {
+      gtk_widget_ensure_style(w);
+      gint width = -1;
+      gtk_widget_style_get(w, "focus-line-width", &width, nullptr);
+      return width;
+    };
+    gint themes = lineWidth();
+    ASSERT_GT(themes, 0);
+    EXPECT_TRUE(pane->FocusRing());
+    pane->SetFocusRing(false);
+    EXPECT_FALSE(pane->FocusRing());
+    EXPECT_EQ(0, lineWidth());
+    pane->SetFocusRing(true);
+    EXPECT_EQ(themes, lineWidth());
+  }
+}
+
 TEST_F(EditControlTest, PasswordAndLengthLimitAreTheEntrysAndNothingOnTheTextView) {
   EditControlGTK* entry = NewPane(kOneLine);
   entry->SetPassword(true);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ControlWindowFixture.h"
 #include "DisplayCheck.h"
 #include "EditControlFixtures.h"
 #include "ui/controlbase/Control.h"
@@ -66,8 +67,7 @@ class EditFieldPaneTest : public ::testing::Test {
     REQUIRE_DISPLAY();
     gFake = &fake;
     RegisterDataControlLink(kFakeLink);
-    window = New(WindowClassDefinition());
-    WindowFields(window)->controls = new WindowControlMap();
+    window = NewControlWindow();
     people = Named("People");
     places = Named("Places");
     label = Named("Label");
@@ -80,20 +80,15 @@ class EditFieldPaneTest : public ::testing::Test {
     if (!window) return;
     if (pane) pane->Close();
     ControlFieldsOf(field)->pane = nullptr;
-    RuntimeUnlockObject(field);
-    for (RuntimeObject* c : {people, places, label}) RuntimeUnlockObject(c);
-    RuntimeUnlockObject(window);
+    ReleaseControlsAndWindow({field, people, places, label}, window);
     paneWindow->Close();
-    RegisterDataControlLink({[](RuntimeObject*, RuntimeObject*, int32_t) { return false; },
-                             [](RuntimeObject*, RuntimeObject*, int32_t) {},
-                             [](RuntimeObject*) {}});
     gFake = nullptr;
+    live.ExpectNoneLeft();
   }
   RuntimeObject* Named(const char* name) {
     RuntimeObject* c = New(RectControlClassDefinition());
     ControlFieldsOf(c)->name = string(name).ExtractStringStorage();
-    ControlFieldsOf(c)->view = window;
-    (*WindowFields(window)->controls)[name] = c;
+    ListControl(window, name, c);
     return c;
   }
   void MakePane(const EditPaneKind& kind = EditPaneKind()) {
@@ -104,6 +99,7 @@ class EditFieldPaneTest : public ::testing::Test {
   }
   void SetSource(const char* name) { EditDataSourceSetter(field, 0, string(name).Storage()); }
 
+  LiveObjectsCheck live;
   FakeDataControls fake;
   RuntimeObject *window = nullptr, *field = nullptr;
   RuntimeObject *people = nullptr, *places = nullptr, *label = nullptr;

@@ -12,6 +12,7 @@
 #include "objects/core/ObjectRef.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "ui/subpane/SubPane.h"
+#include "ui/windows/WindowEmbedding.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/subpane/WindowPane.h"
 
@@ -117,6 +118,37 @@ TEST(EmbeddedWindowControl, EmbeddedWindowsAreListedEachAfterItsHostAtAnyDepth) 
   left.window.controls->clear();
 }
 
+// A window's key delivery reaches the embedded windows it serves, at any
+// depth below a served one; a window that is not served answers for itself
+// and those it serves, and its host passes it by.
+TEST(EmbeddedWindowControl, KeysReachTheServedEmbeddedWindowsThroughTheirHost) {
+  RegisterControlsLayer();  // the windows learn what a control stands for from it
+  FakeWindow host, left, deep, right, deeper;
+  host.Embed(&left, "_Left");
+  host.Embed(&right, "_Right");
+  left.Embed(&deep, "_Deep");
+  right.Embed(&deeper, "_Deeper");
+  left.window.servedByHost = deep.window.servedByHost = deeper.window.servedByHost = 1;
+
+  auto targets = [](FakeWindow& w) {
+    std::vector<ObjectRef> held;
+    WindowCollectEventTargets(w.Object(), &held);
+    std::vector<RuntimeObject*> found;
+    for (const ObjectRef& r : held) found.push_back(r.Get());
+    return found;
+  };
+  EXPECT_EQ((std::vector<RuntimeObject*>{host.Object(), left.Object(), deep.Object()}),
+            targets(host));
+  EXPECT_EQ((std::vector<RuntimeObject*>{right.Object(), deeper.Object()}), targets(right));
+  // A served window's own control leaves its keys to the host.
+  string key("k");
+  EXPECT_FALSE(ewcKeyDown(left.embedding, key.Storage()));
+
+  host.window.controls->clear();
+  left.window.controls->clear();
+  right.window.controls->clear();
+}
+
 // Menu dispatch asks the focus view for the window its control stands for.
 TEST(EmbeddedWindowControl, AFocusedEmbeddingControlGivesItsWindow) {
   REQUIRE_DISPLAY();
@@ -124,9 +156,10 @@ TEST(EmbeddedWindowControl, AFocusedEmbeddingControlGivesItsWindow) {
   host.Embed(&inner, "_Inner");
   ObjectRef plain = ObjectRef::Adopt(DefinitionNewInstance(RectControlClassDefinition()));
   WindowPane pane(R(0, 0, 300, 200));
-  ContainerPane* embedding = new ContainerPane(&pane, 0, R(10, 10, 50, 30));
+  OwnedPanes owned;
+  ContainerPane* embedding = owned(new ContainerPane(&pane, 0, R(10, 10, 50, 30)));
   embedding->SetRunControl(inner.embedding);
-  ContainerPane* other = new ContainerPane(&pane, 0, R(70, 10, 50, 30));
+  ContainerPane* other = owned(new ContainerPane(&pane, 0, R(70, 10, 50, 30)));
   other->SetRunControl(plain.Get());
   EXPECT_EQ(inner.Object(), EmbeddedWindowOfFocus(embedding));
   EXPECT_EQ(nullptr, EmbeddedWindowOfFocus(other));

@@ -85,7 +85,13 @@ uint32_t Bits(float f) {
 class MassPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override { object = RuntimeNewObject(DefinitionRuntimeClass(TargetDefinition())); }
-  void TearDown() override { RuntimeUnlockObject(object); }
+  void TearDown() override {
+    // The test's class has no finalizer: the text the setters stored is the
+    // fixture's to let go of.
+    string::Adopt(T()->text);
+    T()->text = nullptr;
+    RuntimeUnlockObject(object);
+  }
   Target* T() { return reinterpret_cast<Target*>(object); }
   void Apply(const std::string& bytes) {
     string data(bytes.data(), (int32_t)bytes.size());

@@ -72,7 +72,8 @@ TEST_F(PaneAccessorsTest, WithoutAPaneAFontPropertyOnlyStoresAndThePaneLaterGets
   EXPECT_STREQ(stringStorage::CString(fields.font.textFont), "Courier");
 
   Window window;
-  TextPane* pane = new TextPane(&window);
+  OwnedPanes owned;
+  TextPane* pane = owned(new TextPane(&window));
   fields.control.pane = pane;
   ControlUnderlineSetter(Object(), kFont + offsetof(ControlFontGroup, underline), 1);
   ControlItalicSetter(Object(), kFont + offsetof(ControlFontGroup, italic), 1);
@@ -87,7 +88,8 @@ TEST_F(PaneAccessorsTest, WithoutAPaneAFontPropertyOnlyStoresAndThePaneLaterGets
 
 TEST_F(PaneAccessorsTest, APaneKeptPropertyLivesInBothPlaces) {
   Window window;
-  TextPane* pane = new TextPane(&window);
+  OwnedPanes owned;
+  TextPane* pane = owned(new TextPane(&window));
   int32_t inPane = (int32_t)(reinterpret_cast<char*>(&pane->probe) - reinterpret_cast<char*>(pane));
   ASSERT_LT(inPane, 1024);
   // The mode picks the pane position of bits 20-29; bits 10-19 name an

@@ -101,6 +101,7 @@ TEST(PluginControlAccess, WithPanesThePanesAnswerAndTheParentIsFound) {
   SubPane* groupPane = new ContainerPane(pane, 0, Rect(10, 10, 150, 90));
   SubPane* insidePane = new SubPane(pane, 0, Rect(20, 20, 60, 50));
   ASSERT_EQ(insidePane->GetParent(), groupPane);
+  delete WindowFields(window)->controls;  // the empty one the window was made with
   WindowFields(window)->controls = new WindowControlMap();
   (*WindowFields(window)->controls)["Group"] = group;
   (*WindowFields(window)->controls)["Inside"] = inside;
@@ -130,6 +131,7 @@ TEST(PluginControlAccess, WithPanesThePanesAnswerAndTheParentIsFound) {
   pane->Close();
   RuntimeUnlockObject(inside);
   RuntimeUnlockObject(group);
+  RuntimeCloseWindow(window);  // its native window holds it too
   RuntimeUnlockObject(window);
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ControlWindowFixture.h"
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
 #include "ui/controlbase/Control.h"
@@ -146,12 +147,10 @@ class PopupMenuPaneTest : public ::testing::Test {
     Log().clear();
     gSetInsideChange = -1;
     RegisterDataControlLink(kLoggingLink);
-    window = New(WindowClassDefinition());
-    WindowFields(window)->controls = new WindowControlMap();
+    window = NewControlWindow();
     data = New(RectControlClassDefinition());
     ControlFieldsOf(data)->name = string("People").ExtractStringStorage();
-    ControlFieldsOf(data)->view = window;
-    (*WindowFields(window)->controls)["People"] = data;
+    ListControl(window, "People", data);
     paneWindow = new GtkWindowPane(R(0, 0, 300, 200));
   }
   void TearDown() override {
@@ -159,14 +158,10 @@ class PopupMenuPaneTest : public ::testing::Test {
     if (popup) {
       if (pane) pane->Close();
       ControlFieldsOf(popup)->pane = nullptr;
-      RuntimeUnlockObject(popup);
     }
-    RuntimeUnlockObject(data);
-    RuntimeUnlockObject(window);
+    ReleaseControlsAndWindow({popup, data}, window);
     paneWindow->Close();
-    RegisterDataControlLink({[](RuntimeObject*, RuntimeObject*, int32_t) { return false; },
-                             [](RuntimeObject*, RuntimeObject*, int32_t) {},
-                             [](RuntimeObject*) {}});
+    live.ExpectNoneLeft();
   }
   // Makes the control and its pane as CreatePane does, without rows.
   void Make(bool combo) {
@@ -182,6 +177,7 @@ class PopupMenuPaneTest : public ::testing::Test {
   void Add(const char* text) { RuntimeComboBoxAddRow(popup, string(text).Storage()); }
   std::string Row(int32_t index) { return Read(RuntimeComboBoxGetRow(popup, index)); }
 
+  LiveObjectsCheck live;
   RuntimeObject *window = nullptr, *data = nullptr, *popup = nullptr;
   GtkWindowPane* paneWindow = nullptr;
   PopupMenuPane* pane = nullptr;

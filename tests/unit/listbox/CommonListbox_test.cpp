@@ -19,6 +19,9 @@ TEST(CommonListbox, ANewListHasOneColumnAsWideAsItself) {
   EXPECT_FALSE(list->HasHeading());
   EXPECT_EQ(nullptr, list->FirstHeader());
   EXPECT_EQ(0.0, list->TotalStarWeight());
+  QN::Rect within;
+  list->GetBounds(&within);
+  EXPECT_EQ("11,21,209,119", Edges(within));
   for (int32_t c = 0; c < kListboxMaxColumns; ++c) {
     EXPECT_EQ(1, list->SortDirection(c));
     EXPECT_EQ("0", Text(list->Column(c).minWidthExpression));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlWindowFixture.h"
 #include "PaneFixtures.h"
 #include "builtins/ValueClassTestSupport.h"
 #include "ui/controlbase/Control.h"
@@ -122,12 +123,10 @@ class ListboxBindingTest : public ::testing::Test {
     Log().clear();
     gRows = 3;
     RegisterDataControlLink(kLoggingLink);
-    window = New(WindowClassDefinition());
-    WindowFields(window)->controls = new WindowControlMap();
+    window = NewControlWindow();
     data = New(RectControlClassDefinition());
     ControlFieldsOf(data)->name = string("People").ExtractStringStorage();
-    ControlFieldsOf(data)->view = window;
-    (*WindowFields(window)->controls)["People"] = data;
+    ListControl(window, "People", data);
     list = New(ListBoxClassDefinition());
     ControlFieldsOf(list)->view = window;
     ListboxObject* o = ListboxFields(list);
@@ -139,18 +138,15 @@ class ListboxBindingTest : public ::testing::Test {
   void TearDown() override {
     if (pane) pane->Close();
     ControlFieldsOf(list)->pane = nullptr;
-    RuntimeUnlockObject(list);
-    RuntimeUnlockObject(data);
-    RuntimeUnlockObject(window);
-    RegisterDataControlLink({[](RuntimeObject*, RuntimeObject*, int32_t) { return false; },
-                             [](RuntimeObject*, RuntimeObject*, int32_t) {},
-                             [](RuntimeObject*) {}});
+    ReleaseControlsAndWindow({list, data}, window);
+    live.ExpectNoneLeft();
   }
   void Rows(std::initializer_list<const char*> rows) {
     for (const char* r : rows) RuntimeListAddRow(list, string(r).Storage());
   }
   std::string Cell(int32_t r, int32_t c) { return Read(listGetCell(list, r, c)); }
 
+  LiveObjectsCheck live;
   RuntimeObject *window = nullptr, *data = nullptr, *list = nullptr;
   RuntimeListbox* pane = nullptr;
 };
@@ -339,7 +335,16 @@ TEST_F(ListboxBindingTest, AListBoundBeforeItsPaneGetsTheRowsWhenThePaneIsMade) 
   EXPECT_EQ("r1a", Cell(0, 0));
   EXPECT_EQ("r3b", Cell(2, 1));
   EXPECT_EQ(0, pane->SortDirection(1));
+  // The drawing code reads the source's cells through one stand-in cell.
+  CellEntry* cell = pane->BoundCell(0, 1);
+  ASSERT_NE(nullptr, cell);
+  EXPECT_EQ("r1b", std::string(cell->text.CString()));
+  EXPECT_EQ(1, cell->column);
+  EXPECT_EQ(cell, pane->BoundCell(2, 0));
+  EXPECT_EQ("r3a", std::string(cell->text.CString()));
+  EXPECT_EQ(0, cell->column);
   listBind(list, nullptr);
+  EXPECT_EQ(nullptr, pane->BoundCell(0, 0));
   RuntimeUnlockObject(source);
 }
 

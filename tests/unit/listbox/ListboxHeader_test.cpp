@@ -200,6 +200,25 @@ TEST_F(ListboxHeader, AColumnOfNoWidthCanBePulledOpenFromItsDivider) {
   EXPECT_EQ(0, CommonListboxHeaderHitTest(list->FirstHeader(), Divider(0), 20, &node, &onDivider));
 }
 
+// The pane's cursor operation asks the header first only where the header
+// has the say: above the rows while the list does not track the mouse.
+TEST_F(ListboxHeader, ThePanesCursorAsksTheHeaderFirstAboveTheRows) {
+  NewList({"100", "100", "*"});
+  EXPECT_TRUE(list->AdjustCursor(Divider(0) - 1, 20));
+  EXPECT_EQ(GDK_SB_H_DOUBLE_ARROW, CursorType());
+  // Over the rows the header is not asked: its cursor stays.
+  list->AdjustCursor(60, 150);
+  EXPECT_NE(nullptr, list->HeaderCursor());
+  // The list tracking a drag of its rows: nor above them.
+  RuntimeSetTrackingView(list);
+  list->AdjustCursor(60, 20);
+  EXPECT_NE(nullptr, list->HeaderCursor());
+  RuntimeClearTrackingView();
+  // Untracked, over a heading: the header's rule gives the default.
+  EXPECT_TRUE(list->AdjustCursor(60, 20));
+  EXPECT_EQ(nullptr, list->HeaderCursor());
+}
+
 TEST_F(ListboxHeader, TheCursorShowsWhichWayADividerCanGo) {
   NewList({"100", "100", "*"});
   CommonListboxHeader* first = list->FirstHeader();

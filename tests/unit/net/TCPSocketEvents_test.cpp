@@ -11,6 +11,7 @@
 #include <atomic>
 
 #include "NetTestSupport.h"
+#include "PoisonedBlocks.h"
 #include "net/core/SocketLayer.h"
 #include "net/core/SocketPollList.h"
 #include "net/objects/SocketObject.h"
@@ -24,7 +25,10 @@ class TCPSocketEvents : public ::testing::Test {
     gOwnersFinalized = 0;
     gOwnerAbortsSending = false;
   }
-  void TearDown() override { gOwnerEventHook = nullptr; }
+  void TearDown() override {
+    gOwnerEventHook = nullptr;
+    ReleasePoisonedBlocks();
+  }
 };
 
 std::string Text(const string& s) { return std::string(s.CString(), (size_t)s.Length()); }
@@ -47,39 +51,18 @@ int ConnectUnderWay(int fd, const struct sockaddr* to, socklen_t length) {
   return rc;
 }
 
-// Sockets whose memory is never given back: freeing fills it with a
-// pattern, so that a write after the free shows (and a call through the
+// Sockets whose memory is kept until the test ends: freeing fills it with
+// a pattern, so that a write after the free shows (and a call through the
 // freed object would crash on the pattern).
-struct Block {
-  unsigned char* at;
-  size_t size;
-};
-std::vector<Block>& Blocks() {
-  static std::vector<Block> blocks;
-  return blocks;
-}
 constexpr unsigned char kFreed = 0xA5;
 
 class PoisonedSocket : public TCPSocketPosix {
  public:
   using TCPSocketPosix::TCPSocketPosix;
-  static void* operator new(size_t n) {
-    void* p = calloc(1, n);
-    Blocks().push_back({(unsigned char*)p, n});
-    return p;
-  }
-  static void operator delete(void* p, size_t n) { memset(p, kFreed, n); }
+  POISONED_ON_DELETE(kFreed)
 };
 
-bool UntouchedSinceFreed(const void* socket) {
-  for (const Block& b : Blocks()) {
-    if (b.at != socket) continue;
-    for (size_t i = 0; i < b.size; ++i)
-      if (b.at[i] != kFreed) return false;
-    return true;
-  }
-  return false;
-}
+bool UntouchedSinceFreed(const void* socket) { return UntouchedSinceDeleted(socket, kFreed); }
 
 // A socket that counts its polls (a bystander on the poll list).
 class CountingSocket : public TCPSocketPosix {

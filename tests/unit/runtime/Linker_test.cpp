@@ -124,8 +124,9 @@ class Watcher : public LinkWatcher {
   void Patched(uint32_t site, uint8_t opcode, const std::string& target) override {
     events.push_back(std::to_string(site) + " " + std::to_string(opcode) + " " + target);
   }
-  void Refused(uint32_t site, uint8_t opcode) override {
-    events.push_back(std::to_string(site) + " " + std::to_string(opcode) + " refused");
+  void Refused(uint32_t site, uint8_t opcode, const char* form) override {
+    events.push_back(std::to_string(site) + " " + std::to_string(opcode) + " refused" +
+                     (*form ? std::string(" ") + form : std::string()));
   }
   void Finished() override { events.push_back("finished"); }
   std::vector<std::string> events;
@@ -149,7 +150,7 @@ TEST_F(LinkerTest, AWatcherIsToldWhatEachSiteGot) {
   EXPECT_EQ(watcher.events,
             (std::vector<std::string>{"4 1 entry RuntimeInit relative",
                                       "16 1 entry RuntimeInit relative", "8 2 data 0x14",
-                                      "12 1 refused", "24 5 refused", "28 4 library libm.so.6 cos",
+                                      "12 1 refused relative", "24 5 refused", "28 4 library libm.so.6 cos",
                                       "finished"}));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GtkWindowPane.h"
+#include "PoisonedBlocks.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "pane/PaneDeath.h"
 #include "ui/subpane/GTKWidgets.h"
@@ -63,14 +64,14 @@ struct Deaths : PaneDeathNotificationReceiver {
 
 int gDeleted = 0;
 
-// A deleted pane is poisoned and kept: whatever touches it afterwards
-// reads garbage (and crashes on a virtual call) instead of what the
-// allocator left there.
+// A deleted pane is poisoned and kept until the test ends: whatever
+// touches it afterwards reads garbage (and crashes on a virtual call)
+// instead of what the allocator left there.
 class Window : public GtkWindowPane {
  public:
   Window() : GtkWindowPane(Rect(0, 0, 200, 100)) {}
   ~Window() override { ++gDeleted; }
-  static void operator delete(void* p, size_t size) { memset(p, 0xFF, size); }
+  POISONED_ON_DELETE(0xFF)
   bool MouseDown(int32_t, int32_t, int32_t) override {
     if (closeOnPress) Close();
     return true;
@@ -88,7 +89,7 @@ class Box : public ContainerPane {
     GTKPutPaneWidget(this, true);
   }
   ~Box() override { ++gDeleted; }
-  static void operator delete(void* p, size_t size) { memset(p, 0xFF, size); }
+  POISONED_ON_DELETE(0xFF)
   void DrawOnExpose() override {
     if (closeOnExpose) Close();
   }
@@ -108,6 +109,7 @@ class PaneLifetime : public ::testing::Test {
   void TearDown() override {
     if (mOldHandler) g_log_set_default_handler(mOldHandler, nullptr);
     EXPECT_EQ(0, gComplaints);
+    ReleasePoisonedBlocks();
   }
   GLogFunc mOldHandler = nullptr;
 };

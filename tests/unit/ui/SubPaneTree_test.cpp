@@ -10,6 +10,7 @@
 
 #include "FailureCapture.h"
 #include "PaneFixtures.h"
+#include "PoisonedBlocks.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/PaneRef.h"
@@ -28,9 +29,10 @@ class Child : public ContainerPane {
   Child(SubPane* parent, const char* name, const QN::Rect& r, int32_t panel = 0)
       : ContainerPane(parent, panel, r), mName(name) {}
   ~Child() override { Calls().push_back(mName + " deleted"); }
-  // A deleted pane is poisoned and kept, so that any later use of it
-  // fails at once instead of reading what the allocator left there.
-  static void operator delete(void* p, size_t size) { memset(p, 0xFF, size); }
+  // A deleted pane is poisoned and kept until the test ends, so that any
+  // later use of it fails at once instead of reading what the allocator
+  // left there.
+  POISONED_ON_DELETE(0xFF)
   void MouseEnter() override { Calls().push_back(mName + " enter"); }
   void MouseExit() override {
     Calls().push_back(mName + " exit");
@@ -76,6 +78,7 @@ class SubPaneTree : public ::testing::Test {
   void TearDown() override {
     RuntimeSetFocusView(nullptr);
     window->Close();
+    ReleasePoisonedBlocks();
   }
   Window* window = new Window;
 };

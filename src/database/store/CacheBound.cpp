@@ -1,0 +1,106 @@
+// The bound of a database file's block cache: past it, the oldest blocks
+// go, and those the open transaction changed are written out first, their
+// originals in the journal before them.
+#include <algorithm>
+#include <vector>
+
+#include "database/store/BlockLayout.h"
+#include "database/store/DatabaseFile.h"
+#include "database/store/Journal.h"
+#include "database/store/StreamIO.h"
+
+using namespace qndb;
+
+namespace {
+
+uint32_t gDefaultLimit = 1024;
+
+// Writes the changed blocks into the file before the commit. The
+// open-transaction flag reaches the disk first, then a batch of the
+// journal with the originals of the blocks the file holds that are not
+// journaled yet (the first time, the journal's beginning, even with none:
+// it tells how long the file was), then the blocks.
+bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
+  std::sort(dirty->begin(), dirty->end(),
+            [](qndbRecordTracking* a, qndbRecordTracking* b) { return a->number < b->number; });
+  std::vector<JournalImage> images;
+  for (qndbRecordTracking* e : *dirty) {
+    if (e->number >= file->committedBlockCount || file->journaled.count(e->number)) continue;
+    JournalImage image;
+    image.block = e->number;
+    image.bytes.resize(QN_DB_BLOCK_SIZE);
+    if (!ReadAt(file->stream, BlockPosition(e->number), &image.bytes[0], QN_DB_BLOCK_SIZE)) {
+      SetErrnoError(file, kStoreReadFailed, "Unable to read the database file",
+                    StreamErrno(file->stream));
+      return false;
+    }
+    images.push_back(std::move(image));
+  }
+  if (!file->spilled && !SyncFile(file->stream)) {
+    SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
+                  StreamErrno(file->stream));
+    return false;
+  }
+  JournalAppender journal;
+  journal.path = JournalPath(file->path);
+  journal.transaction = file->currentTransaction;
+  journal.blockCount = file->committedBlockCount;
+  journal.length = file->journalLength;
+  journal.crc = file->journalCrc;
+  // From the first batch on, the file may hold blocks of the transaction.
+  file->spilled = true;
+  int e = 0;
+  if (!AppendJournal(&journal, images, &e)) {
+    SetErrnoError(file, kStoreWriteFailed, "Unable to write the database journal", e);
+    return false;
+  }
+  file->journalLength = journal.length;
+  file->journalCrc = journal.crc;
+  for (const JournalImage& image : images) file->journaled.insert(image.block);
+  for (qndbRecordTracking* entry : *dirty) {
+    if (!WriteAt(file->stream, BlockPosition(entry->number), entry->data, QN_DB_BLOCK_SIZE)) {
+      SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
+                    StreamErrno(file->stream));
+      return false;
+    }
+    entry->dirty = 0;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetDefaultBlockCacheLimit(uint32_t blocks) { gDefaultLimit = std::max<uint32_t>(blocks, 8); }
+
+uint32_t DefaultBlockCacheLimit() { return gDefaultLimit; }
+
+void SetBlockCacheLimit(qndbFile* file, uint32_t blocks) {
+  if (file) file->cacheLimit = std::max<uint32_t>(blocks, 8);
+}
+
+bool TrimBlockCache(qndbFile* file) {
+  if (!file || file->broken || file->cachedBlocks <= file->cacheLimit) return true;
+  // Down to three quarters of the bound, so that trimming is not paid for
+  // at every operation.
+  uint32_t excess = file->cachedBlocks - (file->cacheLimit - file->cacheLimit / 4);
+  std::vector<qndbRecordTracking*> chosen, dirty;
+  for (purgableObject* o = OldestPurgableObject(); o && chosen.size() < excess; o = o->next) {
+    auto* entry = dynamic_cast<qndbRecordTracking*>(o);
+    if (!entry || entry->file != file || entry->pins > 0 || entry->orphan) continue;
+    chosen.push_back(entry);
+    if (entry->dirty) dirty.push_back(entry);
+  }
+  if (chosen.empty()) return true;
+  if (!dirty.empty() && (file->mustRollBack || !WriteOut(file, &dirty))) {
+    file->mustRollBack = true;
+    return false;
+  }
+  // A block read again may have its records moved (deleted rows of ended
+  // transactions go): the trees remember their places by key.
+  PlacesMove(file);
+  for (qndbRecordTracking* entry : chosen) {
+    UnlinkEntry(entry);
+    delete entry;
+  }
+  return true;
+}

@@ -1,0 +1,89 @@
+/* 100,000 reads of Graphics.Pixel leave the process's memory as it was,
+ * and so do 100,000 scaled DrawPicture calls. The memory is the sum of the
+ * process's mappings, which only a build without the address sanitizer
+ * keeps flat (the sanitizer's quarantine holds every freed block for a
+ * while): the sanitizer build checks the same loops by its allocator's
+ * count of live bytes instead (GraphicsMemory in the graphics unit tests). */
+#include "QNRuntime.h"
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, open, (const char*, int, ...));
+QN_LIBC(int, read, (int, void*, unsigned));
+QN_LIBC(int, close, (int));
+
+void* newPicture(int32_t width, int32_t height, int32_t depth);
+void* pictureGraphicsGetter(void* picture, int32_t parameter);
+void graphicsForeColorSetter(void* g, int32_t parameter, int32_t colour);
+int32_t graphicsPixelGetter(void* g, int32_t x, int32_t y);
+void RuntimeGraphicsFillRect(void* g, int32_t x, int32_t y, int32_t w, int32_t h);
+void RuntimeGraphicsDrawPicture(void* g, void* picture, int32_t x, int32_t y, int32_t w1,
+                                int32_t h1, int32_t sx, int32_t sy, int32_t w2, int32_t h2);
+
+static unsigned HexValue(const char** p) {
+  unsigned value = 0;
+  for (;; ++*p) {
+    char c = **p;
+    if (c >= '0' && c <= '9') value = value * 16 + (unsigned)(c - '0');
+    else if (c >= 'a' && c <= 'f') value = value * 16 + (unsigned)(c - 'a' + 10);
+    else return value;
+  }
+}
+
+/* The sum of the process's mappings in KB, from /proc/self/maps (under
+ * qemu-i386 that file shows the emulated process). */
+static int32_t VirtualKb(void) {
+  char buffer[8192];
+  int fd = lib_open("/proc/self/maps", 0);
+  if (fd < 0) return -1;
+  unsigned kb = 0;
+  int kept = 0;
+  for (;;) {
+    int n = lib_read(fd, buffer + kept, sizeof buffer - 1 - (unsigned)kept);
+    if (n <= 0) break;
+    int end = kept + n, line = 0;
+    for (int i = 0; i < end; ++i) {
+      if (buffer[i] != '\n') continue;
+      const char* p = buffer + line;
+      unsigned start = HexValue(&p);
+      ++p;
+      kb += (HexValue(&p) - start) / 1024;
+      line = i + 1;
+    }
+    kept = end - line;
+    for (int i = 0; i < kept; ++i) buffer[i] = buffer[line + i];
+  }
+  lib_close(fd);
+  return (int32_t)kb;
+}
+
+void AppMain(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  void* p = newPicture(100, 50, 32);
+  void* g = pictureGraphicsGetter(p, 0);
+
+  int32_t sum = 0;
+  for (int i = 0; i < 1000; ++i) sum += graphicsPixelGetter(g, i % 100, 3) & 1;
+  int32_t before = VirtualKb();
+  for (int i = 0; i < 100000; ++i) sum += graphicsPixelGetter(g, i % 100, i % 50) & 1;
+  int32_t grown = VirtualKb() - before;
+  lib_printf("100000 Pixel reads: memory grew by under 1 MB: %s\n", grown < 1024 ? "yes" : "no");
+
+  void* small = newPicture(50, 50, 32);
+  void* sg = pictureGraphicsGetter(small, 0);
+  graphicsForeColorSetter(sg, 0, 0xFF0000);
+  RuntimeGraphicsFillRect(sg, 0, 0, 50, 50);
+  for (int i = 0; i < 1000; ++i) RuntimeGraphicsDrawPicture(g, small, 0, 0, 20, 20, 0, 0, 10, 10);
+  before = VirtualKb();
+  for (int i = 0; i < 100000; ++i)
+    RuntimeGraphicsDrawPicture(g, small, i % 80, 0, 20, 20, 0, 0, 10, 10);
+  grown = VirtualKb() - before;
+  lib_printf("100000 scaled DrawPicture calls: memory grew by under 1 MB: %s\n",
+             grown < 1024 ? "yes" : "no");
+  RuntimeUnlockObject(sg);
+  RuntimeUnlockObject(small);
+  RuntimeUnlockObject(g);
+  RuntimeUnlockObject(p);
+  lib_printf("done\n");
+  RuntimeExit();
+}
