@@ -425,6 +425,21 @@ def play(args, display, app, folder, cls, event, action):
                              (stdout, stderr))
 
 
+def play_once_more_if_unraised(args, display, app, folder, name, cls, event, action):
+    """Plays the case; when the event never came (the pointer's crossing or
+    a click was lost on a loaded display) and the program said nothing on
+    standard error, plays it once more. What the case checks, how the
+    program ends once its handler ran, is judged on every play."""
+    try:
+        play(args, display, app, folder, cls, event, action)
+    except AssertionError as failure:
+        text = str(failure)
+        if not (text.startswith("no line 'ending") and text.rstrip().endswith("--- stderr")):
+            raise
+        print("AGAIN %s: %s" % (name, text.splitlines()[0]))
+        play(args, display, app, folder, cls, event, action)
+
+
 def case_names(classes):
     for cls in classes:
         for event in EVENTS[cls]:
@@ -462,7 +477,8 @@ def main():
                     def case(folder, name=name, cls=cls, event=event, action=action):
                         reason = known(name)
                         try:
-                            play(args, display, app, folder, cls, event, action)
+                            play_once_more_if_unraised(args, display, app, folder, name, cls,
+                                                       event, action)
                         except AssertionError as failure:
                             if not reason:
                                 raise

@@ -249,6 +249,10 @@ TEST_F(CustomControlPane, NoticesQuestionsAndEventsFollowTheHierarchy) {
   EXPECT_EQ(0, Make(nullptr)->ParentChainQuery(3));
   inner->DetachOwner();
   RuntimeUnlockObject(innerOwner);
+  // The panes read their behaviour records as they close: they close while
+  // this test's records still stand.
+  window->Close();
+  window = nullptr;
 }
 
 }  // namespace
