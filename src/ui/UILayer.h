@@ -16,7 +16,10 @@
 //                application on a pane's behalf)
 //   drag/        DragItem, drops from other applications
 //                (text, URI lists), the drag inside the
-//                application and its outlines
+//                application and its outlines; taking drop
+//                types on for a pane (the pane keeps the
+//                list, the drag makes its widget a
+//                destination)
 //   controlbase/ the control base: Control, RectControl and
 //                _PaneChild, their fixed fields
 //                (ControlFields.h), attaching a control to
@@ -32,7 +35,9 @@
 //                embedding control and panel pages
 //                (HigherControls.h, filled by the controls
 //                layer)
-//   windows/     the window's signals and keys, the show
+//   windows/     the window's signals and keys (a window
+//                pane does not connect them: whoever makes
+//                a window does, WindowSignals.h), the show
 //                pass, placement, the window chain, the
 //                dialect's Window class and its
 //                RuntimeViewWindow, embedding, the

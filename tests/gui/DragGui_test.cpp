@@ -20,6 +20,7 @@
 #include "ui/drag/DragItem.h"
 #include "ui/input/MouseCursor.h"
 #include "ui/subpane/PaneControlLink.h"
+#include "ui/windows/WindowSignals.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ class DragPane : public TestPane {
  public:
   DragPane(SubPane* parent, const QN::Rect& bounds, const char* name)
       : TestPane(parent, bounds, kFrame, name), mName(name) {
-    AcceptDropType(string("TEXT"));
+    PaneAcceptDropType(this, string("TEXT"));
   }
   bool MouseDown(int32_t, int32_t, int32_t) override {
     QN::Rect b = Bounds();
@@ -261,9 +262,9 @@ class FileDropPane : public TestPane {
   FileDropPane(SubPane* parent, const QN::Rect& bounds)
       : TestPane(parent, bounds, kFrame, "files") {
     // More types on one widget: still one handler, one delivery a drop.
-    AcceptFileDropType(string("????"));
-    AcceptFileDropType(string("TEXT"));
-    AcceptDropType(string("TEXT"));
+    PaneAcceptFileDropType(this, string("????"));
+    PaneAcceptFileDropType(this, string("TEXT"));
+    PaneAcceptDropType(this, string("TEXT"));
   }
   void NotifyDelegate(int32_t, int32_t) override {
     RuntimeObject* item = CurrentDragItem();

@@ -21,6 +21,7 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/UILayer.h"
 #include "ui/subpane/PaneControlLink.h"
+#include "ui/windows/WindowSignals.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "ui/drag/DragDrop.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/subpane/PaneControlLink.h"
+#include "ui/windows/WindowSignals.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "ui/UILayer.h"
 #include "ui/subpane/WindowList.h"
 #include "ui/windows/WindowObject.h"
+#include "ui/windows/WindowSignals.h"
 #include "ui/subpane/WindowPane.h"
 
 namespace {
@@ -28,6 +29,7 @@ class WindowPaneGui : public ::testing::Test {
   WindowPane* Open(int32_t kind, int32_t procId = 0) {
     WindowPane* w = new WindowPane(string("Kind"), R(100, 100, 300, 200), kind, true, 0, true,
                                    true, procId);
+    WindowConnectSignals(w);
     windows.push_back(w);
     return w;
   }

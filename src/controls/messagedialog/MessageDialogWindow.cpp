@@ -13,6 +13,7 @@
 #include "ui/dialogs/MessageDialog.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"
+#include "ui/windows/WindowSignals.h"
 #include "ui/subpane/WindowPane.h"
 
 namespace {
@@ -103,6 +104,7 @@ MessageDialogImp::MessageDialogImp(MessageDialogObject* dialog, WindowPane* pare
       mParent(parent),
       mMessage(dialog->message),
       mExplanation(dialog->explanation) {
+  WindowConnectSignals(this);
   SetDefaultCaptions();
   Graphics* port = GraphicsNewForPane(this);
   if (port) Lay(port);

@@ -7,6 +7,7 @@
 #include "listbox/core/ColumnWidths.h"
 #include "ui/gtk/GTKCursor.h"
 #include "ui/subpane/WindowPane.h"
+#include "ui/windows/WindowSignals.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "ui/controlbase/Control.h"
 
 #include "ui/controlbase/ControlTree.h"
+#include "ui/drag/DragDrop.h"
 #include "graphics/pictures/RuntimeGraphics.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/classes/PropertyAccessors.h"
@@ -243,19 +244,19 @@ void RuntimeSetFocus(RuntimeObject* control) {
 }
 
 void controlAcceptTextDrop(RuntimeObject* control) {
-  if (SubPane* pane = ControlPane(control)) pane->AcceptTextDropTypes();
+  if (SubPane* pane = ControlPane(control)) PaneAcceptTextDropTypes(pane);
 }
 
 void controlAcceptPictureDrop(RuntimeObject* control) {
-  if (SubPane* pane = ControlPane(control)) pane->AcceptDropType(string("PICT"));
+  if (SubPane* pane = ControlPane(control)) PaneAcceptDropType(pane, string("PICT"));
 }
 
 void controlAcceptFileDrop(RuntimeObject* control, stringStorage* type) {
-  if (SubPane* pane = ControlPane(control)) pane->AcceptFileDropType(string(type));
+  if (SubPane* pane = ControlPane(control)) PaneAcceptFileDropType(pane, string(type));
 }
 
 void controlAcceptMacDataDrop(RuntimeObject* control, stringStorage* type) {
-  if (SubPane* pane = ControlPane(control)) pane->AcceptDropType(string(type));
+  if (SubPane* pane = ControlPane(control)) PaneAcceptDropType(pane, string(type));
 }
 
 void ControlAddMenuHandler(RuntimeObject* control, stringStorage* name, void* handler) {

@@ -153,16 +153,15 @@ void PaneAcceptFileDrops(SubPane* pane) {
 
 }  // extern "C"
 
-void SubPane::AcceptDropType(const string& type) {
-  for (const string& known : mDropTypes)
-    if (known.Compare(type) == 0) return;
-  mDropTypes.insert(mDropTypes.begin(), type);
-  if (type.Compare(string("TEXT")) == 0) PaneAcceptTextDrops(this);
+void PaneAcceptDropType(SubPane* pane, const string& type) {
+  if (pane->AddDropType(type) && type.Compare(string("TEXT")) == 0) PaneAcceptTextDrops(pane);
 }
 
-void SubPane::AcceptFileDropType(const string& type) {
-  for (const string& known : mFileDropTypes)
-    if (known.Compare(type) == 0) return;
-  mFileDropTypes.insert(mFileDropTypes.begin(), type);
-  PaneAcceptFileDrops(this);
+void PaneAcceptFileDropType(SubPane* pane, const string& type) {
+  if (pane->AddFileDropType(type)) PaneAcceptFileDrops(pane);
+}
+
+void PaneAcceptTextDropTypes(SubPane* pane) {
+  PaneAcceptDropType(pane, string("utxt"));
+  PaneAcceptDropType(pane, string("TEXT"));
 }

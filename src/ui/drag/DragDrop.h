@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "objects/core/RuntimeObject.h"
+#include "support/strings/String.h"
 
 class SubPane;
 
@@ -37,6 +38,15 @@ RuntimeObject* DragItemForDrop(int32_t x, int32_t y, const std::string* text,
 // Makes the item the drag in progress while the pane's delegate reports
 // the drop at (x, y), then clears it.
 void DragDeliverDrop(SubPane* pane, RuntimeObject* item, int32_t x, int32_t y);
+
+// Takes a data type (a text type, "TEXT", makes the widget a destination
+// for text drops) or a file type (the widget takes file drops) on for the
+// pane; a type it already takes changes nothing.
+void PaneAcceptDropType(SubPane* pane, const string& type);
+void PaneAcceptFileDropType(SubPane* pane, const string& type);
+// Both text types, the Unicode one ("utxt") and the plain one ("TEXT"):
+// what AcceptTextDrop of a control or window asks for.
+void PaneAcceptTextDropTypes(SubPane* pane);
 
 extern "C" {
 // Make the pane's widget a destination for text drops ("text/plain",

@@ -151,16 +151,15 @@ class SubPane : public Pane {
   virtual void AfterMouseDrag() {}
   virtual bool LetsClicksThrough() { return false; }
 
-  // Drops. Taking a type on makes the widget a drop destination: defined
-  // with the drops (ui/drag/DragDrop.cpp), which sit above the panes.
-  virtual void AcceptDropType(const string& type);
-  virtual void AcceptFileDropType(const string& type);
+  // Drops: the data and file types the pane takes, newest first. Adding
+  // one tells whether it is new; taking a type on, which also makes the
+  // widget a drop destination, is the drag code's (PaneAcceptDropType,
+  // ui/drag/DragDrop.h), which builds on the panes.
+  bool AddDropType(const string& type);
+  bool AddFileDropType(const string& type);
   // The topmost shown child whose bounds (as its delegate adjusts them)
   // hold the point in window-content coordinates, or null.
   SubPane* ShownChildAt(int32_t x, int32_t y);
-  // Both text types, the Unicode one ("utxt") and the plain one ("TEXT"):
-  // what AcceptTextDrop of a control or window asks for.
-  void AcceptTextDropTypes();
   virtual SubPane* FindDropTarget(int32_t x, int32_t y);
   virtual bool DragOver(int32_t x, int32_t y, RuntimeObject* dragItem) { return true; }
   virtual void DragEnter(RuntimeObject* dragItem) {}

@@ -123,9 +123,17 @@ bool SubPane::StillDownAfterDelay() {
 
 // Drops
 
-void SubPane::AcceptTextDropTypes() {
-  AcceptDropType(string("utxt"));
-  AcceptDropType(string("TEXT"));
+bool SubPane::AddDropType(const string& type) {
+  if (AcceptsDropType(this, type)) return false;
+  mDropTypes.insert(mDropTypes.begin(), type);
+  return true;
+}
+
+bool SubPane::AddFileDropType(const string& type) {
+  for (const string& known : mFileDropTypes)
+    if (known.Compare(type) == 0) return false;
+  mFileDropTypes.insert(mFileDropTypes.begin(), type);
+  return true;
 }
 
 bool SubPane::AcceptsDropType(SubPane* pane, const string& type) {

@@ -92,7 +92,6 @@ WindowPane::WindowPane(const string& title, const QN::Rect& bounds, int32_t kind
   PaneClearCurrent();
   Link();
   BuildWidgets(bounds, kind, procId);
-  WindowConnectSignals(this);
   WindowListUpdate(this, kWindowListInsert);
 }
 

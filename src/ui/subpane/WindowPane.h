@@ -29,7 +29,10 @@ class WindowPane : public ContainerPane {
   explicit WindowPane(const QN::Rect& bounds);
   // Builds the GtkWindow: title, bounds in screen coordinates, kind 0-12,
   // close box, owner and zoom box (no effect), resizable, procedure id
-  // (1040: undecorated).
+  // (1040: undecorated). Its signals are not connected here: the handlers
+  // reach the drag in progress and the menus, which build on the panes,
+  // so whoever makes a window connects them first thing
+  // (WindowConnectSignals, ui/windows/WindowSignals.h).
   WindowPane(const string& title, const QN::Rect& bounds, int32_t kind, bool closeBox,
              uint32_t owner, bool resizable, bool zoomBox, int32_t procId);
   // Leaves the window lists and destroys the GtkWindow.
@@ -217,12 +220,3 @@ int32_t WindowScreenIndexForRect(const QN::Rect& rect);
 // The screen's available area (the work area), and its whole area.
 void WindowScreenAvailableBounds(int32_t screen, QN::Rect* out);
 void WindowScreenBounds(int32_t screen, QN::Rect* out);
-// Connects the window's signal handlers: defined with them
-// (ui/windows/WindowSignals.cpp), above the panes, since they reach the
-// drag in progress and the window's keys.
-void WindowConnectSignals(WindowPane* window);
-// Shows the cursor of the pane under the pointer now, as the next pointer
-// motion would: for a pane whose cursor changed while the pointer stood
-// still, or changed after the motion's own choice. Defined with the
-// signal handlers (ui/windows/WindowSignals.cpp), which choose it.
-void WindowUpdateCursor(WindowPane* window);

@@ -21,6 +21,7 @@
 #include "ui/windows/WindowEmbedding.h"
 #include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowObjectInternal.h"
+#include "ui/windows/WindowSignals.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ RuntimeViewWindow::RuntimeViewWindow(RuntimeObject* window, const QN::Rect& boun
                  0, WindowFields(window)->resizeable, WindowFields(window)->zoomBox,
                  WindowFields(window)->macProcId),
       mObject(window) {
+  WindowConnectSignals(this);
   SetNamedValue(string("RuntimeViewWindow"), 1);
   mNextView = gChainHead;
   gChainHead = this;

@@ -9,6 +9,7 @@
 #include "pane/PanePorts.h"
 #include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
+#include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
 #include "ui/windows/MenuBarHiding.h"
 #include "ui/input/MouseCursor.h"
@@ -365,19 +366,19 @@ RuntimeObject* formNewDragItem(RuntimeObject* window, int32_t x, int32_t y, int3
 }
 
 void formAcceptTextDrop(RuntimeObject* window) {
-  if (RuntimeViewWindow* view = View(window)) view->AcceptTextDropTypes();
+  if (RuntimeViewWindow* view = View(window)) PaneAcceptTextDropTypes(view);
 }
 
 void formAcceptPictureDrop(RuntimeObject* window) {
-  if (RuntimeViewWindow* view = View(window)) view->AcceptDropType(string("PICT"));
+  if (RuntimeViewWindow* view = View(window)) PaneAcceptDropType(view, string("PICT"));
 }
 
 void formAcceptFileDrop(RuntimeObject* window, stringStorage* type) {
-  if (RuntimeViewWindow* view = View(window)) view->AcceptFileDropType(string(type));
+  if (RuntimeViewWindow* view = View(window)) PaneAcceptFileDropType(view, string(type));
 }
 
 void formAcceptMacDataDrop(RuntimeObject* window, stringStorage* type) {
-  if (RuntimeViewWindow* view = View(window)) view->AcceptDropType(string(type));
+  if (RuntimeViewWindow* view = View(window)) PaneAcceptDropType(view, string(type));
 }
 
 void formSetFocus(RuntimeObject* window) {

@@ -15,6 +15,7 @@
 #include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/windows/WindowKeys.h"
+#include "ui/windows/WindowSignals.h"
 #include "ui/subpane/WindowList.h"
 #include "ui/subpane/WindowPane.h"
 
