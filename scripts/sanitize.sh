@@ -6,18 +6,16 @@
 # with status 0. (--emulated runs it under the emulator anyway, without leak
 # checks: for trying things, not a pass.)
 #
-# --ci (what .ci/run runs) builds and runs a part of the suite, and prints
-# the time of its build and of its tests: every fuzz harness from its fixed
-# seed, the unit test suites of SANITIZE_SUITES and the sample applications
-# of SANITIZE_APPS (README.md, "Tests", says which and why). Natively it
-# runs with leak checks. (The whole suite natively is what CI should run;
-# it waits for the last leak reports of test fixtures, some of which come
-# and go between runs.) Under the emulator (or with QN_FORCE_EMULATOR=1)
-# it runs without them (LeakSanitizer cannot work there), and the part is
-# sized for the machine: all of it on SANITIZE_FULL_CORES (4) processors
-# or more, else a share of each list in proportion to the processors
-# (CI_CORES, default nproc), taken evenly along the list so that every
-# layer keeps some; what is left out is printed.
+# --ci is what .ci/run runs, and prints the time of its build and of its
+# tests. Natively it is the whole suite with leak checks, as without it.
+# Under the emulator (or with QN_FORCE_EMULATOR=1) it builds and runs a part
+# of the suite, without leak checks (LeakSanitizer cannot work there): every
+# fuzz harness from its fixed seed, the unit test suites of SANITIZE_SUITES
+# and the sample applications of SANITIZE_APPS (README.md, "Tests", says
+# which and why). The part is sized for the machine: all of it on
+# SANITIZE_FULL_CORES (4) processors or more, else a share of each list in
+# proportion to the processors (CI_CORES, default nproc), taken evenly along
+# the list so that every layer keeps some; what is left out is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -37,6 +35,11 @@ if [ "${1:-}" = "--ci" ]; then ci=1; shift; fi
 source scripts/i386-native.sh
 native=$(i386_runs_natively)
 if [ "$ci" = 1 ] && [ "$native" = 0 ]; then emulated=1; fi
+# Natively CI runs the whole suite: the part is only for the emulator.
+if [ "$ci" = 1 ] && [ "$native" = 1 ]; then
+  ci=0
+  echo "sanitize: natively, with leak checks: the whole suite"
+fi
 if [ "$native" = 0 ] && [ "$emulated" = 0 ]; then
   echo "sanitize: this machine cannot run i386 programs natively; the sanitizer run needs" \
        "that (LeakSanitizer does not work under qemu-i386). Nothing was run."
@@ -151,12 +154,8 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_SANIT
   "-DQN_UNIT_TEST_FILES=$unit_files" > /dev/null
 
 if [ "$ci" = 1 ]; then
-  if [ "$native" = 1 ]; then
-    echo "sanitize: natively, with leak checks"
-  else
-    echo "sanitize: under the emulator, without leak checks (LeakSanitizer cannot run there);" \
-         "the part for $CORES processors (all of it from $SANITIZE_FULL_CORES)"
-  fi
+  echo "sanitize: under the emulator, without leak checks (LeakSanitizer cannot run there);" \
+       "the part for $CORES processors (all of it from $SANITIZE_FULL_CORES)"
   if [ "${#LEFT_OUT[@]}" -gt 0 ]; then
     echo "sanitize: left out on $CORES processors: ${LEFT_OUT[*]}"
   fi
