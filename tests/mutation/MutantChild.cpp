@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "AppRunner.h"
+#include "ChildPool.h"
 #include "runtime/image/ImageLinker.h"
 #include "runtime/core/RuntimeMain.h"
 
@@ -184,7 +185,7 @@ class SeedLink : public SiteLinkRecorder {
 
 pid_t StartMutant(const Mutant& mutant, const SiteLinks& seed, const std::string& folder,
                   unsigned timeLimitSeconds) {
-  pid_t pid = fork();
+  pid_t pid = ForkChild();
   if (pid != 0) return pid;
   if (!EnterFolder(folder)) _exit(120);
   static MutantLink* link = new MutantLink(seed);
@@ -203,7 +204,7 @@ bool LinkUndamaged(const ImageUnderTest& image, const std::string& folder, SiteL
     *problem = "cannot write the undamaged image of " + image.name;
     return false;
   }
-  pid_t pid = fork();
+  pid_t pid = ForkChild();
   if (pid < 0) {
     *problem = "cannot fork";
     return false;

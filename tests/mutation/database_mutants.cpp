@@ -31,6 +31,7 @@
 #include <random>
 #include <string>
 
+#include "ChildPool.h"
 #include "DatabaseSample.h"
 #include "database/StoreSamples.h"
 #include "database/builtin/Records.h"
@@ -49,12 +50,6 @@ struct Options {
   unsigned jobs = 4;
   unsigned timeLimit = 20;
 };
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 const uint32_t kLongs[] = {0,          1,          2,          3,          0x7FFFFFFF, 0xFFFFFFFF,
                            0x80000000, 8174,       8175,       0xFFFF,     0x41000000, 0xBEEF0002,
@@ -398,7 +393,6 @@ struct Running {
   long index;
   int kind;
   std::string bytes;
-  double started;
   int verdictPipe;  // the read end
 };
 
@@ -415,11 +409,11 @@ class MutationRun {
       : mOptions(o), mBytes(bytes), mSample(sample) {}
 
   int Run() {
-    double deadline = mOptions.seconds ? Now() + mOptions.seconds : 0;
+    double deadline = mOptions.seconds ? MonotonicSeconds() + mOptions.seconds : 0;
     long first = mOptions.only >= 0 ? mOptions.only : 0;
     long last = mOptions.only >= 0 ? mOptions.only + 1 : mOptions.count;
-    for (long i = first; i < last && (!deadline || Now() < deadline); i++) {
-      while (mRunning.size() >= mOptions.jobs) Reap();
+    for (long i = first; i < last && (!deadline || MonotonicSeconds() < deadline); i++) {
+      while (mRunning.Size() >= mOptions.jobs) Reap();
       Mutator mutator(mOptions.seed, i);
       std::string bytes = mutator.Mutate(mBytes);
       int pipeEnds[2];
@@ -428,7 +422,7 @@ class MutationRun {
         return 2;
       }
       fflush(stdout);
-      pid_t pid = fork();
+      pid_t pid = ForkChild();
       if (pid < 0) {
         perror("fork");
         return 2;
@@ -438,10 +432,10 @@ class MutationRun {
         RunChild(bytes, mSample, pipeEnds[1]);
       }
       close(pipeEnds[1]);
-      mRunning[pid] = {i, mutator.Kind(), bytes, Now(), pipeEnds[0]};
+      mRunning.Add(pid, {i, mutator.Kind(), bytes, pipeEnds[0]});
       mStarted++;
     }
-    while (!mRunning.empty()) Reap();
+    while (!mRunning.Empty()) Reap();
     printf("%ld damaged database files (seed %llu): %ld refused with an error, %ld opened "
            "and found damaged, %ld opened and worked whole; %ld failures\n",
            mStarted, (unsigned long long)mOptions.seed, mOutcomes[kRefused],
@@ -466,29 +460,16 @@ class MutationRun {
   }
 
   void Reap() {
-    int status = 0;
-    pid_t pid = waitpid(-1, &status, WNOHANG);
-    if (pid > 0) {
-      Ended(pid, status);
-      return;
+    ChildPool<Running>::Ended ended = mRunning.Wait();
+    if (ended.overdue) {
+      close(ended.record.verdictPipe);
+      Fail(ended.record, "hung past the time limit");
+    } else {
+      Ended(ended.record, ended.status);
     }
-    for (auto& running : mRunning) {
-      if (Now() - running.second.started > mOptions.timeLimit) {
-        kill(running.first, SIGKILL);
-        waitpid(running.first, &status, 0);
-        close(running.second.verdictPipe);
-        Fail(running.second, "hung past the time limit");
-        mRunning.erase(running.first);
-        return;
-      }
-    }
-    usleep(2000);
   }
 
-  void Ended(pid_t pid, int status) {
-    auto found = mRunning.find(pid);
-    if (found == mRunning.end()) return;
-    const Running& r = found->second;
+  void Ended(const Running& r, int status) {
     Verdict verdict;
     bool told = read(r.verdictPipe, &verdict, sizeof verdict) == (ssize_t)sizeof verdict;
     close(r.verdictPipe);
@@ -502,7 +483,6 @@ class MutationRun {
       Fail(r, "exited with status " + std::to_string(WEXITSTATUS(status)));
     else
       Count(r, WEXITSTATUS(status), verdict);
-    mRunning.erase(found);
   }
 
   void Count(const Running& r, int outcome, const Verdict& v) {
@@ -544,7 +524,7 @@ class MutationRun {
   Options mOptions;
   std::string mBytes;
   const dbmutant::Sample& mSample;
-  std::map<pid_t, Running> mRunning;
+  ChildPool<Running> mRunning{(double)mOptions.timeLimit};
   long mStarted = 0;
   long mFailures = 0;
   std::map<int, long> mOutcomes;

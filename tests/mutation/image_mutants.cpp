@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "AppRunner.h"
+#include "ChildPool.h"
 #include "ImageMutator.h"
 #include "MutantChild.h"
 #include "runtime/linking/GuiEntryPoints.h"
@@ -48,14 +49,7 @@ struct Running {
   long index;
   std::string folder;
   Mutant mutant;
-  double started;
 };
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 bool ParseOptions(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; i++) {
@@ -102,14 +96,14 @@ class MutationRun {
       : mOptions(o), mImages(std::move(images)), mSeeds(std::move(seeds)) {}
 
   int Run() {
-    double deadline = mOptions.seconds ? Now() + mOptions.seconds : 0;
+    double deadline = mOptions.seconds ? MonotonicSeconds() + mOptions.seconds : 0;
     long first = mOptions.only >= 0 ? mOptions.only : 0;
     long last = mOptions.only >= 0 ? mOptions.only + 1 : mOptions.count;
     for (long i = first; More(i, last, deadline); i++) {
-      while (mRunning.size() >= mOptions.jobs) Reap(true);
+      while (mRunning.Size() >= mOptions.jobs) Reap();
       if (!Start(i)) return 2;
     }
-    while (!mRunning.empty()) Reap(true);
+    while (!mRunning.Empty()) Reap();
     printf("%ld mutants (seed %llu, %zu images): %ld ran to their end, %ld were refused "
            "(status 1), %ld faults or hangs left to the application",
            mStarted, (unsigned long long)mOptions.seed, mImages.size(), mEnded, mRefused,
@@ -124,7 +118,7 @@ class MutationRun {
   // only while it lasts (then the count bounds it only when given).
   bool More(long i, long last, double deadline) const {
     if (mOptions.only >= 0 || !deadline) return i < last;
-    return Now() < deadline && (!mOptions.countGiven || i < last);
+    return MonotonicSeconds() < deadline && (!mOptions.countGiven || i < last);
   }
 
   bool Start(long index) {
@@ -142,33 +136,19 @@ class MutationRun {
       fprintf(stderr, "cannot start mutant %ld: %s\n", index, strerror(errno));
       return false;
     }
-    mRunning[pid] = {index, folder, mutant, Now()};
+    mRunning.Add(pid, {index, folder, mutant});
     mStarted++;
     return true;
   }
 
-  // Collects the children that ended; with wait set, waits (a little) for
-  // one. A child past its limit (with some grace for the alarm) is killed.
-  void Reap(bool wait) {
-    for (;;) {
-      int status = 0;
-      pid_t pid = waitpid(-1, &status, WNOHANG);
-      if (pid > 0) {
-        Finish(pid, status);
-        return;
-      }
-      for (auto& entry : mRunning)
-        if (Now() - entry.second.started > mOptions.timeLimit + 10) kill(entry.first, SIGKILL);
-      if (!wait) return;
-      usleep(2000);
-    }
+  // Waits for a child to end. One past its limit (with some grace for its
+  // own alarm) is killed, and counts as hung.
+  void Reap() {
+    ChildPool<Running>::Ended ended = mRunning.Wait();
+    Finish(ended.record, ended.status);
   }
 
-  void Finish(pid_t pid, int status) {
-    auto it = mRunning.find(pid);
-    if (it == mRunning.end()) return;
-    Running r = it->second;
-    mRunning.erase(it);
+  void Finish(const Running& r, int status) {
     std::string failure;
     if (WIFSIGNALED(status)) {
       int sig = WTERMSIG(status);
@@ -207,7 +187,7 @@ class MutationRun {
   const Options& mOptions;
   std::vector<ImageUnderTest> mImages;
   std::vector<SiteLinks> mSeeds;  // each image's undamaged link
-  std::map<pid_t, Running> mRunning;
+  ChildPool<Running> mRunning{mOptions.timeLimit + 10.0};
   std::map<std::string, long> mByRule;
   long mStarted = 0, mEnded = 0, mRefused = 0, mApplicationFaults = 0;
   long mFailures = 0;

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildPool.h"
 #include "runtime/plugins/PluginLibraryCheck.h"
 
 namespace {
@@ -45,12 +46,6 @@ struct Options {
   unsigned jobs = 4;
   unsigned timeLimit = 20;
 };
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 // The tags the loader reads, as replacements for a tag: a damaged tag is
 // most often another real one.
@@ -219,7 +214,6 @@ bool ParseOptions(int argc, char** argv, Options* o) {
 struct Running {
   long index;
   std::string bytes;
-  double started;
 };
 
 class MutationRun {
@@ -227,25 +221,25 @@ class MutationRun {
   MutationRun(const Options& o, std::string library) : mOptions(o), mLibrary(std::move(library)) {}
 
   int Run() {
-    double deadline = mOptions.seconds ? Now() + mOptions.seconds : 0;
+    double deadline = mOptions.seconds ? MonotonicSeconds() + mOptions.seconds : 0;
     long first = mOptions.only >= 0 ? mOptions.only : 0;
     long last = mOptions.only >= 0 ? mOptions.only + 1 : mOptions.count;
-    for (long i = first; i < last && (!deadline || Now() < deadline); i++) {
-      while (mRunning.size() >= mOptions.jobs) Reap();
+    for (long i = first; i < last && (!deadline || MonotonicSeconds() < deadline); i++) {
+      while (mRunning.Size() >= mOptions.jobs) Reap();
       std::string bytes = Mutator(mOptions.seed, i).Mutate(mLibrary);
       std::string path = "/tmp/qn-plugin-mutant-" + std::to_string(getpid()) + "-" +
                          std::to_string(i) + ".so";
       fflush(stdout);
-      pid_t pid = fork();
+      pid_t pid = ForkChild();
       if (pid < 0) {
         perror("fork");
         return 2;
       }
       if (pid == 0) RunChild(bytes, path);
-      mRunning[pid] = {i, bytes, Now()};
+      mRunning.Add(pid, {i, bytes});
       mStarted++;
     }
-    while (!mRunning.empty()) Reap();
+    while (!mRunning.Empty()) Reap();
     printf("%ld damaged libraries (seed %llu): %ld refused by the check, %ld loaded, "
            "%ld refused by the loader; %ld failures\n",
            mStarted, (unsigned long long)mOptions.seed, mOutcomes[kRefused], mOutcomes[kLoaded],
@@ -255,40 +249,26 @@ class MutationRun {
 
  private:
   void Reap() {
-    int status = 0;
-    pid_t pid = waitpid(-1, &status, WNOHANG);
-    if (pid > 0) {
-      Ended(pid, status);
-      return;
-    }
-    for (auto& running : mRunning) {
-      if (Now() - running.second.started > mOptions.timeLimit) {
-        kill(running.first, SIGKILL);
-        waitpid(running.first, &status, 0);
-        Fail(running.second, "hung past the time limit");
-        mRunning.erase(running.first);
-        return;
-      }
-    }
-    usleep(2000);
+    ChildPool<Running>::Ended ended = mRunning.Wait();
+    if (ended.overdue)
+      Fail(ended.record, "hung past the time limit");
+    else
+      Ended(ended.record, ended.status);
   }
 
-  void Ended(pid_t pid, int status) {
-    auto found = mRunning.find(pid);
-    if (found == mRunning.end()) return;
+  void Ended(const Running& r, int status) {
     if (WIFSIGNALED(status)) {
-      Fail(found->second, std::string("ended by signal ") + strsignal(WTERMSIG(status)));
+      Fail(r, std::string("ended by signal ") + strsignal(WTERMSIG(status)));
     } else {
       int code = WEXITSTATUS(status);
       if (code == kLoaded || code == kRefused || code == kLoaderError)
         mOutcomes[code]++;
       else
-        Fail(found->second, "exited with status " + std::to_string(code) +
-                                (code == 127 ? " (the loader gave up)" : ""));
+        Fail(r, "exited with status " + std::to_string(code) +
+                    (code == 127 ? " (the loader gave up)" : ""));
     }
     unlink(("/tmp/qn-plugin-mutant-" + std::to_string(getpid()) + "-" +
-            std::to_string(found->second.index) + ".so").c_str());
-    mRunning.erase(found);
+            std::to_string(r.index) + ".so").c_str());
   }
 
   void Fail(const Running& r, const std::string& why) {
@@ -306,7 +286,7 @@ class MutationRun {
 
   Options mOptions;
   std::string mLibrary;
-  std::map<pid_t, Running> mRunning;
+  ChildPool<Running> mRunning{(double)mOptions.timeLimit};
   std::map<int, long> mOutcomes;
   long mStarted = 0;
   long mFailures = 0;

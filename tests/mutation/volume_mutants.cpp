@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 
+#include "ChildPool.h"
 #include "files/VolumeSamples.h"
 
 namespace {
@@ -33,12 +34,6 @@ struct Options {
   unsigned jobs = 4;
   unsigned timeLimit = 20;
 };
-
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
 
 // Values that damaged fields are most worth holding.
 const double kLengths[] = {0, 1, 31, 32, 33, 36, 40, 1023, 1025, 1e300, -1, -1024, 4294967296.0,
@@ -155,7 +150,6 @@ bool ParseOptions(int argc, char** argv, Options* o) {
 struct Running {
   long index;
   std::string bytes;
-  double started;
 };
 
 class MutationRun {
@@ -163,22 +157,22 @@ class MutationRun {
   explicit MutationRun(const Options& o) : mOptions(o), mSample(SampleVolume()) {}
 
   int Run() {
-    double deadline = mOptions.seconds ? Now() + mOptions.seconds : 0;
+    double deadline = mOptions.seconds ? MonotonicSeconds() + mOptions.seconds : 0;
     long first = mOptions.only >= 0 ? mOptions.only : 0;
     long last = mOptions.only >= 0 ? mOptions.only + 1 : mOptions.count;
-    for (long i = first; i < last && (!deadline || Now() < deadline); i++) {
-      while (mRunning.size() >= mOptions.jobs) Reap();
+    for (long i = first; i < last && (!deadline || MonotonicSeconds() < deadline); i++) {
+      while (mRunning.Size() >= mOptions.jobs) Reap();
       std::string bytes = Mutator(mOptions.seed, i).Mutate(mSample);
-      pid_t pid = fork();
+      pid_t pid = ForkChild();
       if (pid < 0) {
         perror("fork");
         return 2;
       }
       if (pid == 0) RunChild(bytes);
-      mRunning[pid] = {i, bytes, Now()};
+      mRunning.Add(pid, {i, bytes});
       mStarted++;
     }
-    while (!mRunning.empty()) Reap();
+    while (!mRunning.Empty()) Reap();
     printf("%ld damaged volumes (seed %llu): %ld failures\n", mStarted,
            (unsigned long long)mOptions.seed, mFailures);
     return mFailures ? 1 : 0;
@@ -186,32 +180,18 @@ class MutationRun {
 
  private:
   void Reap() {
-    int status = 0;
-    pid_t pid = waitpid(-1, &status, WNOHANG);
-    if (pid > 0) {
-      Ended(pid, status);
-      return;
-    }
-    for (auto& running : mRunning) {
-      if (Now() - running.second.started > mOptions.timeLimit) {
-        kill(running.first, SIGKILL);
-        waitpid(running.first, &status, 0);
-        Fail(running.second, "hung past the time limit");
-        mRunning.erase(running.first);
-        return;
-      }
-    }
-    usleep(2000);
+    ChildPool<Running>::Ended ended = mRunning.Wait();
+    if (ended.overdue)
+      Fail(ended.record, "hung past the time limit");
+    else
+      Ended(ended.record, ended.status);
   }
 
-  void Ended(pid_t pid, int status) {
-    auto found = mRunning.find(pid);
-    if (found == mRunning.end()) return;
+  void Ended(const Running& r, int status) {
     if (WIFSIGNALED(status))
-      Fail(found->second, std::string("ended by signal ") + strsignal(WTERMSIG(status)));
+      Fail(r, std::string("ended by signal ") + strsignal(WTERMSIG(status)));
     else if (WEXITSTATUS(status) != 0)
-      Fail(found->second, "exited with status " + std::to_string(WEXITSTATUS(status)));
-    mRunning.erase(found);
+      Fail(r, "exited with status " + std::to_string(WEXITSTATUS(status)));
   }
 
   void Fail(const Running& r, const std::string& why) {
@@ -229,7 +209,7 @@ class MutationRun {
 
   Options mOptions;
   std::string mSample;
-  std::map<pid_t, Running> mRunning;
+  ChildPool<Running> mRunning{(double)mOptions.timeLimit};
   long mStarted = 0;
   long mFailures = 0;
 };
