@@ -176,7 +176,11 @@ def move_inside(run):
 
 
 def leave(run):
+    # Out only once the program saw the pointer come in: a program slower
+    # than the hand (the emulator on a busy machine) would otherwise find
+    # the pointer already gone when it reads the first motion.
     run.hover(*run.centre())
+    run.line("entered")
     run.hover(380, 280)
 
 

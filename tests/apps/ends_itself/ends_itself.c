@@ -123,6 +123,9 @@ static int32_t End(void* self) {
 
 static int32_t Claim(void* self) { return 1; }
 static void GotFocus(void* self) { Say("got focus"); }
+/* For MouseExit: the pointer is moved out only once the entry was seen. */
+static void Entered(void* self) { Say("entered"); }
+static int WatchesEntry(void) { return Same(gEvent, "MouseExit"); }
 
 /* --- the window's menu bar and where its parts are */
 
@@ -254,6 +257,8 @@ static void* MakeKitControl(void* window, RuntimeClass* c) {
   const QNString* event = EventName(gEvent);
   if (event) RuntimeInstallInstanceEventHandler(control, event, (void*)End);
   if (Claims()) RuntimeInstallInstanceEventHandler(control, QN_STRING("MouseDown"), (void*)Claim);
+  if (WatchesEntry())
+    RuntimeInstallInstanceEventHandler(control, QN_STRING("MouseEnter"), (void*)Entered);
   WindowAddControl(window, QN_STRING("Target"), control);
   return control;
 }
@@ -272,6 +277,7 @@ static void* MakeTarget(void* window) {
   RuntimeClass* c = QNSubclass(base, QN_STRING("TargetClass"));
   if (*gEvent && !Same(gEvent, "none")) QNSetEventHandler(c, gEvent, (void*)End);
   if (Claims()) QNSetEventHandler(c, "MouseDown", (void*)Claim);
+  if (WatchesEntry()) QNSetEventHandler(c, "MouseEnter", (void*)Entered);
   if (!Same(gEvent, "GotFocus")) QNSetEventHandler(c, "GotFocus", (void*)GotFocus);
 
   QNProperties p;
