@@ -13,9 +13,8 @@
 #include "ui/menus/MenuItem.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/menus/MenuEnabling.h"
-#include "ui/windows/WindowChain.h"
 #include "ui/subpane/WindowList.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 #include "support/records/Hook.h"
 #include "ui/subpane/WindowPane.h"
 #include "ui/subpane/PaneCall.h"
@@ -95,7 +94,7 @@ bool MenuDispatchItem(RuntimeObject* item, WindowPane* window) {
   string name = element->name;
   int32_t index = element->index;
   bool handled = false;
-  if (RuntimeObject* windowObject = WindowPaneObject(window)) {
+  if (RuntimeObject* windowObject = window ? window->RunWindow() : nullptr) {
     ObjectRef holdWindow(windowObject);
     if (focus) handled = TryFocus(focus, name, index);
     if (!handled) handled = TryWindows(holdWindow.Get(), name, index);

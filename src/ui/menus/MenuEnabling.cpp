@@ -7,23 +7,21 @@
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowChain.h"
 #include "ui/controlbase/Control.h"
 #include "ui/controlbase/ControlForWindow.h"
 #include "ui/controlbase/HigherControls.h"
+#include "ui/controlbase/WindowRecord.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/subpane/WindowList.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/subpane/WindowPane.h"
 
 extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
   if (!window) {
     WindowPane* front = WindowListFront();
-    if (front && WindowPaneIsRuntimeViewWindow(front)) window = front;
+    if (front && front->IsRuntimeWindow()) window = front;
   }
-  RuntimeViewWindow* view = dynamic_cast<RuntimeViewWindow*>(window);
-  RuntimeObject* object = view ? view->Object() : nullptr;
+  RuntimeObject* object = window ? window->RunWindow() : nullptr;
   RuntimeObject* app = ApplicationObject();
   ObjectRef holdWindow(object), holdApp(app);
   RuntimeObject* menuBar = object ? WindowFields(object)->menuBar
@@ -53,7 +51,3 @@ extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
 }
 
 extern "C" void enableMenuItems() { RuntimeUpdateMenuItems(false, nullptr); }
-
-extern "C" void RuntimeShowAsWindow(RuntimeObject* window) {
-  if (window && !WindowFields(window)->nativeWindow) WindowOpenNative(window, 0);
-}

@@ -11,7 +11,6 @@
 #include "ui/gtk/GTKKeys.h"
 #include "ui/menus/XMenuGTK.h"
 #include "ui/menus/MenuEnabling.h"
-#include "ui/windows/WindowKeys.h"
 #include "ui/subpane/WindowPane.h"
 
 namespace {
