@@ -13,6 +13,7 @@
 #include "ui/menus/MenuItem.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/menus/MenuEnabling.h"
+#include "ui/menus/MenuHandlers.h"
 #include "ui/subpane/WindowList.h"
 #include "ui/controlbase/WindowRecord.h"
 #include "support/records/Hook.h"
@@ -62,21 +63,6 @@ bool TryFocus(LoopView* focus, const string& name, int32_t index) {
 }  // namespace
 
 void RegisterMenuControlHooks(const MenuControlHooks& hooks) { gHooks.Fill(hooks); }
-
-void* MenuWindowHandler(RuntimeObject* window, const string& name) {
-  WindowMenuHandlerMap* map = window ? WindowFields(window)->menuHandlers : nullptr;
-  if (!map || name.IsEmpty()) return nullptr;
-  auto it = map->find(std::string(name.CString()));
-  return it == map->end() ? nullptr : it->second;
-}
-
-void* MenuApplicationHandler(const string& name) {
-  RuntimeObject* app = ApplicationObject();
-  StringMap<void*>* map = app ? ApplicationFields(app)->menuHandlers : nullptr;
-  void* handler = nullptr;
-  if (map && !name.IsEmpty()) map->GetEntry(name, &handler);
-  return handler;
-}
 
 bool MenuDispatchItem(RuntimeObject* item, WindowPane* window) {
   if (!item) {
