@@ -57,9 +57,10 @@
 //                RuntimeViewWindow, the window's menu bar
 //                (WindowMenuBar.cpp) and its hiding,
 //                contextual clicks of windows and of the
-//                controls in them (ContextualClick.h: the
-//                control's walk is filled by the controls
-//                layer), embedding, the application's
+//                controls in them (ContextualClick.h; the
+//                controls layer installs the control's walk,
+//                `RegisterControlContextualClick`),
+//                embedding, the application's
 //                cursor; a window calls its controls' base
 //                and its menus directly; MDIWindow (values
 //                only)
