@@ -16,7 +16,7 @@
 #include "runtime/binding/Binders.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 #include "ui/dialogs/MessageDialog.h"
-#include "ui/menus/ContextualClick.h"
+#include "ui/windows/ContextualClick.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/SubPane.h"

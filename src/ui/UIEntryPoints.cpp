@@ -5,6 +5,7 @@
 #include "ui/plugins/PluginWindows.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/menus/MenuEnabling.h"
+#include "ui/windows/WindowObject.h"
 #include "ui/windows/WindowEmbedding.h"
 
 constexpr Routine kRows[] = {

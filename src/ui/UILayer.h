@@ -35,27 +35,35 @@
 //                embedding control and panel pages
 //                (HigherControls.h, filled by the controls
 //                layer)
-//   windows/     the window's signals and keys (a window
-//                pane does not connect them: whoever makes
-//                a window does, WindowSignals.h), the show
-//                pass, placement, the window chain, the
-//                dialect's Window class and its
-//                RuntimeViewWindow, embedding, the
-//                application's cursor, menu bar hiding;
-//                a window calls its controls' base
-//                directly; MDIWindow (values only)
 //   menus/       the menu element (Menu) and its GTK side
 //                (XMenuGTK: primaries and their mirrors,
 //                the shared accelerator group, the shortcut
-//                table), menu dispatch, the enabling pass,
-//                MenuItem, MenuBar, pop-ups, contextual
-//                clicks of windows, Quit and Prefs items;
-//                menus and controls (ControlMenus: a chosen
-//                item to the focused control's handler, a
-//                control's contextual click); what dispatch
-//                needs of controls (MenuDispatch.h,
-//                ContextualClick.h: filled by the controls
-//                layer)
+//                table and a typed key's shortcut), menu
+//                dispatch, the enabling pass, MenuItem,
+//                MenuBar, pop-ups, Quit and Prefs items; a
+//                chosen item to the focused control's
+//                handler (ControlMenus); what dispatch needs
+//                of controls (MenuDispatch.h: filled by the
+//                controls layer). The menus know a window
+//                by its pane (WindowPane::RunWindow gives
+//                its object) and its record, not by the
+//                Window class above them
+//   windows/     the window's signals and keys (a window
+//                pane does not connect them: whoever makes
+//                a window does, WindowSignals.h; a key goes
+//                to the menu shortcuts first), the show
+//                pass, placement, the window chain, the
+//                dialect's Window class and its
+//                RuntimeViewWindow, the window's menu bar
+//                (WindowMenuBar.cpp) and its hiding,
+//                contextual clicks of windows and of the
+//                controls in them (ContextualClick.h; the
+//                controls layer installs the control's walk,
+//                `RegisterControlContextualClick`),
+//                embedding, the application's
+//                cursor; a window calls its controls' base
+//                and its menus directly; MDIWindow (values
+//                only)
 //   dialogs/     MessageDialog and MsgBox, the runtime's
 //                alerts on them (their window is the
 //                controls layer's, for its push buttons:

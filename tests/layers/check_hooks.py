@@ -5,7 +5,8 @@ kept, so that the tests of the whole program see whether it is filled.
 A hook here is a file-scope variable of a layer's source whose type is a
 function pointer or a table of function pointers, stored by a function
 named Set..., Register... or Install... This check finds such variables
-that are not declared with QN_HOOK.
+that are not declared with QN_HOOK, and setters listed below as kept on
+purpose that the sources no longer define.
 
     check_hooks.py SOURCE_FOLDER   (src/: its top-level files are the top
                                     of the tree, which offers no hooks)
@@ -15,7 +16,7 @@ import re
 import sys
 
 # Setters that keep a raw variable on purpose, with the reason. A name that
-# is no longer in the sources is ignored.
+# is no longer defined in the sources is reported, so the list only shrinks.
 NOT_START_UP_HOOKS = {
     # Filled later than the start-up, or only in tests.
     "SetArrayFreedHook": "the debugger's, installed when a debugging session starts",
@@ -23,16 +24,6 @@ NOT_START_UP_HOOKS = {
     "SetPluginClassFinder": "installed with the plug-ins, when the image registers its classes",
     "SetFailurePresenter": "a test seam in place of the failure dialog",
     "SetVariantAccess": "a test seam in place of the object model's variants",
-    # Filled inside their own layer (to become direct calls).
-    "RegisterShapeHooks": "filled inside the graphics layer",
-    "SetPrintJobGraphicsMaker": "filled inside the graphics layer",
-    "SetPluginControlFinder": "filled inside the runtime's plug-in host",
-    "SetPluginControlEntryContributor": "filled inside the runtime's plug-in host",
-    "RegisterMenuBarEnabling": "filled inside the ui layer",
-    "RegisterWindowShortcutDispatch": "filled inside the ui layer",
-    "RegisterWindowGraphicsMaker": "filled inside the ui layer",
-    "RegisterSocketOwnerHooks": "filled inside the net layer",
-    "RegisterServerSocketHooks": "filled inside the net layer",
 }
 
 FUNCTION_POINTER_TYPEDEF = re.compile(r"typedef [^;()]*\(\s*\*\s*(\w+)\s*\)\s*\(")
@@ -83,6 +74,7 @@ def undeclared_hooks(source):
     texts = {p: p.read_text(errors="replace") for p in files}
     types = function_types(texts.values())
     found = []
+    defined = set()
     for path in sorted(files):
         if path.suffix != ".cpp" or path.parent == source:
             continue
@@ -90,6 +82,7 @@ def undeclared_hooks(source):
         variables = raw_hook_variables(text, types)
         for match in SETTER.finditer(text):
             setter = match.group(1)
+            defined.add(setter)
             if setter in NOT_START_UP_HOOKS:
                 continue
             body = setter_body(text, match.end())
@@ -98,6 +91,8 @@ def undeclared_hooks(source):
                 if re.search(stored, body):
                     found.append("%s: %s stores %s, which is no QN_HOOK" %
                                  (path.relative_to(source), setter, name))
+    for setter in sorted(set(NOT_START_UP_HOOKS) - defined):
+        found.append("%s: kept on purpose, but no longer defined; remove its entry" % setter)
     return found
 
 

@@ -1,56 +1,21 @@
 // The menu bar's own work: installing an item after the last item of its
-// name (menu item arrays such as a window list), the registration of the
-// menu classes, and the menu bar's part of the enabling pass.
+// name (menu item arrays such as a window list), and the registration of
+// the menu classes.
 #include <deque>
 
 #include "objects/classes/IntrinsicClassRegistry.h"
 #include "objects/core/ObjectRef.h"
 #include "ui/menus/Menu.h"
-#include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuLayer.h"
 #include "ui/menus/XMenuGTK.h"
-#include "ui/menus/MenuEnabling.h"
 
 namespace {
 
 constexpr const ClassSpec* kMenuClassRows[] = {&kMenuBarInstallerClass, &kMenuBarClass,
                                                &kMenuItemClass};
 
-// The items below menu, depth-first, an item before its children.
-template <typename F>
-void ForEachItem(Menu* menu, F f) {
-  for (int32_t i = 0; i < menu->Count(); ++i) {
-    ObjectRef child(menu->ChildObject(i));
-    Menu* element = MenuOf(child.Get(), "child->mImp");
-    if (!element) continue;
-    f(child.Get(), element);
-    ForEachItem(element, f);
-  }
-}
-
 }  // namespace
-
-// Auto-enabled items are disabled; then, unless skipDefault, those with
-// children, a menu handler or an Action handler are enabled, and each
-// item's EnableMenu runs.
-void EnableMenuBar(RuntimeObject* menuBar, RuntimeObject* window, bool skipDefault) {
-  Menu* bar = MenuOf(menuBar, "menuBar->mImp");
-  if (!bar) return;
-  ForEachItem(bar, [](RuntimeObject*, Menu* element) {
-    element->Update();
-    if (element->autoEnable) element->Disable();
-  });
-  if (skipDefault) return;
-  ForEachItem(bar, [&](RuntimeObject* item, Menu* element) {
-    if (!element->autoEnable) return;
-    bool enable = element->Count() > 0 || MenuItemActionEvent.IsHandled(item) ||
-                  MenuWindowHandler(window, element->name) ||
-                  MenuApplicationHandler(element->name);
-    if (enable) element->Enable();
-  });
-  ForEachItem(bar, [](RuntimeObject* item, Menu*) { MenuItemEnableMenuEvent.Raise(item); });
-}
 
 constexpr ClassSpecList kMenuClasses = kMenuClassRows;
 

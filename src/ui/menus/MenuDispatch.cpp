@@ -13,9 +13,9 @@
 #include "ui/menus/MenuItem.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/menus/MenuEnabling.h"
-#include "ui/windows/WindowChain.h"
+#include "ui/menus/MenuHandlers.h"
 #include "ui/subpane/WindowList.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 #include "support/records/Hook.h"
 #include "ui/subpane/WindowPane.h"
 #include "ui/subpane/PaneCall.h"
@@ -64,21 +64,6 @@ bool TryFocus(LoopView* focus, const string& name, int32_t index) {
 
 void RegisterMenuControlHooks(const MenuControlHooks& hooks) { gHooks.Fill(hooks); }
 
-void* MenuWindowHandler(RuntimeObject* window, const string& name) {
-  WindowMenuHandlerMap* map = window ? WindowFields(window)->menuHandlers : nullptr;
-  if (!map || name.IsEmpty()) return nullptr;
-  auto it = map->find(std::string(name.CString()));
-  return it == map->end() ? nullptr : it->second;
-}
-
-void* MenuApplicationHandler(const string& name) {
-  RuntimeObject* app = ApplicationObject();
-  StringMap<void*>* map = app ? ApplicationFields(app)->menuHandlers : nullptr;
-  void* handler = nullptr;
-  if (map && !name.IsEmpty()) map->GetEntry(name, &handler);
-  return handler;
-}
-
 bool MenuDispatchItem(RuntimeObject* item, WindowPane* window) {
   if (!item) {
     RuntimeRaiseNilObjectException();
@@ -95,7 +80,7 @@ bool MenuDispatchItem(RuntimeObject* item, WindowPane* window) {
   string name = element->name;
   int32_t index = element->index;
   bool handled = false;
-  if (RuntimeObject* windowObject = WindowPaneObject(window)) {
+  if (RuntimeObject* windowObject = window ? window->RunWindow() : nullptr) {
     ObjectRef holdWindow(windowObject);
     if (focus) handled = TryFocus(focus, name, index);
     if (!handled) handled = TryWindows(holdWindow.Get(), name, index);

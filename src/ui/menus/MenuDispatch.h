@@ -24,9 +24,3 @@ struct MenuControlHooks {
   RuntimeObject* (*focusEmbeddedWindow)(LoopView* focus);
 };
 void RegisterMenuControlHooks(const MenuControlHooks& hooks);
-
-// A window's menu handler for the name, or null (used by the enabling pass
-// too).
-void* MenuWindowHandler(RuntimeObject* window, const string& name);
-// The application's menu handler for the name, or null.
-void* MenuApplicationHandler(const string& name);

@@ -7,23 +7,61 @@
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
-#include "ui/windows/RuntimeViewWindow.h"
-#include "ui/windows/WindowChain.h"
 #include "ui/controlbase/Control.h"
 #include "ui/controlbase/ControlForWindow.h"
 #include "ui/controlbase/HigherControls.h"
+#include "ui/controlbase/WindowRecord.h"
+#include "ui/menus/Menu.h"
+#include "ui/menus/MenuHandlers.h"
+#include "ui/menus/MenuItem.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/subpane/WindowList.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/subpane/WindowPane.h"
+
+namespace {
+
+// The items below menu, depth-first, an item before its children.
+template <typename F>
+void ForEachItem(Menu* menu, F f) {
+  for (int32_t i = 0; i < menu->Count(); ++i) {
+    ObjectRef child(menu->ChildObject(i));
+    Menu* element = MenuOf(child.Get(), "child->mImp");
+    if (!element) continue;
+    f(child.Get(), element);
+    ForEachItem(element, f);
+  }
+}
+
+}  // namespace
+
+// Auto-enabled items are disabled; then, unless skipDefault, those with
+// children, a menu handler or an Action handler are enabled, and each
+// item's EnableMenu runs.
+void EnableMenuBar(RuntimeObject* menuBar, RuntimeObject* window, bool skipDefault) {
+  Menu* bar = MenuOf(menuBar, "menuBar->mImp");
+  if (!bar) return;
+  ForEachItem(bar, [](RuntimeObject*, Menu* element) {
+    element->Update();
+    if (element->autoEnable) element->Disable();
+  });
+  if (skipDefault) return;
+  ForEachItem(bar, [&](RuntimeObject* item, Menu* element) {
+    if (!element->autoEnable) return;
+    bool enable = element->Count() > 0 || MenuItemActionEvent.IsHandled(item) ||
+                  MenuWindowHandler(window, element->name) ||
+                  MenuApplicationHandler(element->name);
+    if (enable) element->Enable();
+  });
+  ForEachItem(bar, [](RuntimeObject* item, Menu*) { MenuItemEnableMenuEvent.Raise(item); });
+}
 
 extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
   if (!window) {
     WindowPane* front = WindowListFront();
-    if (front && WindowPaneIsRuntimeViewWindow(front)) window = front;
+    if (front && front->IsRuntimeWindow()) window = front;
   }
-  RuntimeViewWindow* view = dynamic_cast<RuntimeViewWindow*>(window);
-  RuntimeObject* object = view ? view->Object() : nullptr;
+  RuntimeObject* object = window ? window->RunWindow() : nullptr;
   RuntimeObject* app = ApplicationObject();
   ObjectRef holdWindow(object), holdApp(app);
   RuntimeObject* menuBar = object ? WindowFields(object)->menuBar
@@ -53,7 +91,3 @@ extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
 }
 
 extern "C" void enableMenuItems() { RuntimeUpdateMenuItems(false, nullptr); }
-
-extern "C" void RuntimeShowAsWindow(RuntimeObject* window) {
-  if (window && !WindowFields(window)->nativeWindow) WindowOpenNative(window, 0);
-}

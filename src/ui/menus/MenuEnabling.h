@@ -18,6 +18,4 @@ extern "C" {
 void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window);
 // The dialect's EnableMenuItems: the pass for the front window.
 void enableMenuItems();
-// Opens the window's native window when it has none.
-void RuntimeShowAsWindow(RuntimeObject* window);
 }

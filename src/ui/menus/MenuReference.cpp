@@ -5,9 +5,8 @@
 #include "runtime/core/ApplicationObject.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuItem.h"
-#include "ui/windows/WindowChain.h"
 #include "ui/subpane/WindowList.h"
-#include "ui/windows/WindowObject.h"
+#include "ui/controlbase/WindowRecord.h"
 #include "ui/subpane/WindowPane.h"
 
 namespace {
@@ -16,9 +15,7 @@ namespace {
 // the application's MenuBar; null when there is neither.
 RuntimeObject* CurrentMenuBar() {
   for (int32_t i = 0; i < WindowListCount(); ++i) {
-    WindowPane* pane = WindowListAt(i);
-    if (!WindowPaneIsRuntimeViewWindow(pane)) continue;
-    RuntimeObject* window = WindowPaneObject(pane);
+    RuntimeObject* window = WindowListAt(i)->RunWindow();
     if (window && WindowFields(window)->menuBar) return WindowFields(window)->menuBar;
   }
   RuntimeObject* app = ApplicationObject();

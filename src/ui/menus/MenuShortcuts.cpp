@@ -1,5 +1,4 @@
-// Command keys: their grammar, the shortcut table and the window's
-// shortcut dispatch.
+// Command keys: their grammar and the shortcut table.
 #include "ui/menus/MenuShortcuts.h"
 
 #include <gtk/gtk.h>
@@ -7,23 +6,12 @@
 #include <vector>
 
 #include "builtins/text/StringFunctions.h"
-#include "objects/core/ObjectRef.h"
-#include "ui/gtk/GTKKeys.h"
 #include "ui/menus/XMenuGTK.h"
-#include "ui/menus/MenuEnabling.h"
-#include "ui/windows/WindowKeys.h"
-#include "ui/subpane/WindowPane.h"
 
 namespace {
 
-struct Shortcut {
-  XMenuGTK* element;
-  uint32_t key;  // a Unicode code point
-  uint32_t mask;
-};
-
-std::vector<Shortcut>& Table() {
-  static std::vector<Shortcut>* table = new std::vector<Shortcut>();  // lives for the process
+std::vector<MenuShortcut>& Table() {
+  static auto* table = new std::vector<MenuShortcut>();  // lives for the process
   return *table;
 }
 
@@ -69,25 +57,4 @@ void MenuShortcutForget(XMenuGTK* element) {
     if (table[i].element == element) table.erase(table.begin() + (long)i);
 }
 
-bool MenuHandleShortcut(const char* text, int32_t modifiers, WindowPane* window, bool* matched) {
-  uint32_t mask = 0;
-  if (modifiers & kModifierShift) mask |= kMenuMaskShift;
-  if (modifiers & kModifierControl) mask |= kMenuMaskControl;
-  if (modifiers & kModifierOption) mask |= kMenuMaskMod1;
-  if (mask) RuntimeUpdateMenuItems(window && window->IsModal(), window);
-  if (matched) *matched = false;
-  if (!text || !text[0] || !window) return false;
-  // One typed character; keys compare without case: Shift makes the typed
-  // letter a capital.
-  gunichar typed = g_utf8_get_char_validated(text, -1);
-  if (typed == (gunichar)-1 || typed == (gunichar)-2 || *g_utf8_next_char(text)) return false;
-  for (const Shortcut& s : Table()) {
-    if (g_unichar_tolower(s.key) != g_unichar_tolower(typed) || s.mask != mask) continue;
-    XMenuGTK* top = s.element->Top();
-    if (top->AttachedWindow() != window || !s.element->enabled) continue;
-    ObjectRef item = ObjectRef::Adopt(top->FindItemObject(s.element));
-    if (matched) *matched = true;
-    return item && MenuDispatchItem(item.Get(), window);
-  }
-  return false;
-}
+const std::vector<MenuShortcut>& MenuShortcutTable() { return Table(); }

@@ -69,6 +69,10 @@ class WindowPane : public ContainerPane {
   virtual void Invalidate();
   virtual bool IsModal();
   virtual bool IsRuntimeWindow() { return false; }
+  // The dialect Window object this pane is the view of (no reference
+  // added): null for the runtime's own windows, and once the view has let
+  // go of its object while it closes.
+  virtual RuntimeObject* RunWindow() const { return nullptr; }
   virtual void MoveContent(int32_t x, int32_t y, bool byProgram);
   virtual void ResizeContent(int32_t width, int32_t height, bool byProgram);
   virtual void Moved() {}

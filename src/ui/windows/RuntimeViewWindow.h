@@ -37,9 +37,9 @@ class RuntimeViewWindow : public WindowPane {
   bool IsRuntimeWindow() override { return true; }
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   bool ContextClick(int32_t x, int32_t y, int32_t modifiers) override;
+  RuntimeObject* RunWindow() const override { return mObject; }
   // The contextual click of the control under the point, else of the
-  // window. Defined with the contextual menus it pops up
-  // (ui/menus/ContextualClick.cpp), which sit above the windows.
+  // window (ContextualClick.cpp, with the menus it pops up).
   bool ContextualMenuKey(int32_t x, int32_t y) override;
   void MouseUp(int32_t x, int32_t y) override;
   int32_t MouseDrag(int32_t x, int32_t y) override;

@@ -19,8 +19,8 @@ bool WindowListForEach(WindowListCallback callback, void* context) {
 }
 
 RuntimeObject* WindowPaneObject(LoopView* windowPane) {
-  RuntimeViewWindow* view = dynamic_cast<RuntimeViewWindow*>(windowPane);
-  return view ? view->Object() : nullptr;
+  WindowPane* window = dynamic_cast<WindowPane*>(windowPane);
+  return window ? window->RunWindow() : nullptr;
 }
 
 bool WindowPaneIsRuntimeViewWindow(LoopView* windowPane) {

@@ -6,6 +6,7 @@
 
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKKeys.h"
+#include "ui/menus/MenuShortcutKeys.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/WindowPane.h"
 

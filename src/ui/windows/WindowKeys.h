@@ -9,10 +9,3 @@ class WindowPane;
 
 // True when the key was handled.
 bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state);
-
-// The window's menu shortcut (key text, window modifiers 0x200 Shift,
-// 0x1000 Control, 0x800 Option): true when dispatch handled it; matched
-// tells that a shortcut matched even when it answered false. Defined with
-// the shortcut table of the menus (ui/menus/MenuShortcuts.cpp), which sit
-// above the windows.
-bool MenuHandleShortcut(const char* text, int32_t modifiers, WindowPane* window, bool* matched);

@@ -179,6 +179,10 @@ extern "C" void RuntimeShowWindow(RuntimeObject* window) {
   }
 }
 
+extern "C" void RuntimeShowAsWindow(RuntimeObject* window) {
+  if (window && !WindowFields(window)->nativeWindow) WindowOpenNative(window, 0);
+}
+
 extern "C" void RuntimeHideWindow(RuntimeObject* window) {
   if (!window) return;
   WindowObject* w = WindowFields(window);

@@ -98,6 +98,8 @@ RuntimeObject* RuntimeGetImplicitWindow(stringStorage* className);
 void WindowObjectOpen(RuntimeObject* window, int32_t defaultPlacement);
 void WindowDefaultConstructor(RuntimeObject* window);
 void RuntimeShowWindow(RuntimeObject* window);
+// Opens the window's native window when it has none.
+void RuntimeShowAsWindow(RuntimeObject* window);
 void RuntimeHideWindow(RuntimeObject* window);
 void RuntimeCloseWindow(RuntimeObject* window);
 void RuntimeShowWithinWindow(RuntimeObject* window, RuntimeObject* parent, int32_t facing);

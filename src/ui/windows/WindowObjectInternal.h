@@ -2,8 +2,7 @@
 #pragma once
 #include "objects/core/RuntimeObject.h"
 
-// The menu bar of a window: these two are defined with the menus
-// (ui/menus/MenuBarWindow.cpp), which sit above the windows.
+// The menu bar of a window (WindowMenuBar.cpp).
 // Installs the object's menu bar in its native window: a mirror of the
 // bar packed above the content and serving the window's shortcuts (the
 // menu bar field then holds the mirror's own object); with no menu bar,

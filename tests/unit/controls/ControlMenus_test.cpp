@@ -13,6 +13,7 @@
 #include "PaneFixtures.h"
 #include "ui/controlbase/Control.h"
 #include "ui/menus/ControlMenus.h"
+#include "ui/windows/ContextualClick.h"
 #include "controls/contextualmenu/ContextualMenu.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/EventHandlers.h"

@@ -28,7 +28,7 @@
 #include "runtime/loop/ShutdownTask.h"
 #include "support/strings/String.h"
 #include "ui/subpane/GTKWidgets.h"
-#include "ui/menus/ContextualClick.h"
+#include "ui/windows/ContextualClick.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"

@@ -1,13 +1,14 @@
 // Contextual clicks on windows: the menu the application builds, popped up
 // at the click.
-#include "ui/menus/ContextualClick.h"
+#include "ui/windows/ContextualClick.h"
 
 #include "objects/core/ObjectRef.h"
+#include "support/records/Hook.h"
+#include "ui/controlbase/Control.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/windows/RuntimeViewWindow.h"
 #include "ui/windows/WindowObject.h"
-#include "support/records/Hook.h"
 
 namespace {
 
@@ -21,6 +22,18 @@ RuntimeObject* ControlAt(SubPane* window, int32_t x, int32_t y) {
   for (SubPane* pane = window->ShownChildAt(x, y); pane; pane = pane->ShownChildAt(x, y))
     if (pane->RunControl()) found = pane->RunControl();
   return found;
+}
+
+// Offers the chosen item along the chain: each RectControl's
+// ContextualMenuAction, up through the Parents, then the window's.
+bool ActionChain(RuntimeObject* control, RuntimeObject* item) {
+  ObjectRef current(control);
+  ObjectRef window(ControlFieldsOf(control)->view);
+  while (IsRectControl(current.Get())) {
+    if (ControlContextualMenuActionEvent.Raise(current.Get(), item)) return true;
+    current = ObjectRef::Adopt(ControlParentGetter(current.Get(), 0));
+  }
+  return window && WindowContextualMenuActionEvent.Raise(window.Get(), item);
 }
 
 }  // namespace
@@ -70,8 +83,35 @@ bool ViewContextualClick(RuntimeViewWindow* view, int32_t x, int32_t y) {
   return WindowContextualClick(window, x, y);
 }
 
-// A dialect window's contextual menu sits above the windows, with the
-// menus it pops up.
 bool RuntimeViewWindow::ContextualMenuKey(int32_t x, int32_t y) {
   return !ViewClosing() && ViewContextualClick(this, x, y);
+}
+
+bool ControlContextualClickAt(RuntimeObject* control, int32_t x, int32_t y) {
+  RuntimeObject* window = control ? ControlFieldsOf(control)->view : nullptr;
+  if (!IsRectControl(control) || !window) return window && WindowContextualClick(window, x, y);
+  ObjectRef hold(control);
+  ObjectRef holdWindow(window);
+  ObjectRef base = ObjectRef::Adopt(MenuItemNew());
+  if (!base) {
+    ControlReport(__LINE__, "sDisplay");
+    return false;
+  }
+  // Each control is asked with the point relative to its own pane.
+  ObjectRef current(control);
+  bool built = false;
+  while (IsRectControl(current.Get())) {
+    SubPane* pane = ControlPane(current.Get());
+    int32_t left = pane ? pane->Left() : 0, top = pane ? pane->Top() : 0;
+    if (ControlConstructContextualMenuEvent.IsHandled(current.Get()) &&
+        ControlConstructContextualMenuEvent.Raise(current.Get(), base.Get(), x - left, y - top)) {
+      built = true;
+      break;
+    }
+    current = ObjectRef::Adopt(ControlParentGetter(current.Get(), 0));
+  }
+  if (!built) return WindowContextualClick(window, x, y);
+  ObjectRef chosen = ObjectRef::Adopt(ContextualMenuPopUpBase(window, base.Get(), x, y));
+  if (!chosen) return false;
+  return ActionChain(control, chosen.Get());
 }

@@ -1,9 +1,9 @@
 // The contextual click of a dialect window: the window builds a menu in
 // its ConstructContextualMenu event, the menu pops up at the click, and the
 // chosen item goes to ContextualMenuAction. Controls under the click take
-// part through the controls' own walk (ControlMenus.h: the control, its
-// parents, then the window through WindowContextualClick), which the
-// controls layer registers.
+// part through the controls' own walk (ControlContextualClickAt: the
+// control, its parents, then the window), which the controls layer
+// registers.
 #pragma once
 #include <stdint.h>
 
@@ -27,3 +27,7 @@ RuntimeObject* ContextualMenuPopUpBase(RuntimeObject* window, RuntimeObject* bas
 // The view's contextual click at a point of its content: the control under
 // it, else the window.
 bool ViewContextualClick(RuntimeViewWindow* view, int32_t x, int32_t y);
+// The contextual click on a control at a point of its window's content:
+// its ConstructContextualMenu, then its parents', then its window's; the
+// chosen item to ContextualMenuAction along the same chain.
+bool ControlContextualClickAt(RuntimeObject* control, int32_t x, int32_t y);
