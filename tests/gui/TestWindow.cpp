@@ -177,7 +177,12 @@ bool PointerTo(TestWindow* window, int32_t x, int32_t y) {
     // is in the window now, wherever the window manager has put it.
     gint px = -1, py = -1;
     gdk_window_get_pointer(window->TopLevel()->window, &px, &py, nullptr);
-    return px == x && py == y;
+    // And over this window: one the window manager has not mapped yet (a
+    // loaded machine) answers the same position, but a click there would
+    // reach the root window.
+    GdkWindow* under = gdk_window_at_pointer(nullptr, nullptr);
+    return px == x && py == y && under &&
+           gdk_window_get_toplevel(under) == window->TopLevel()->window;
   });
 }
 
