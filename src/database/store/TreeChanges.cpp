@@ -1,4 +1,6 @@
 // Deleting and replacing the current record of a tree.
+#include <string.h>
+
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/Tree.h"
@@ -17,6 +19,32 @@ bool qndbTree::DeleteCurrent() {
   // The record keeps its place (scans stand on it) until its block is
   // next read from the file after the transaction.
   StampRecord(pin.data + offset, QN_DB_DELETED, CurrentTransaction(mFile));
+  return true;
+}
+
+bool qndbTree::ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced) {
+  *replaced = false;
+  BlockPin pin(mFile, mStack.back().block, mLeafTag);
+  if (!pin) return Fail();
+  uint32_t offset = mStack.back().offset;
+  if (pin.tag != mLeafTag || offset >= pin.used || !RecordIsLive(pin.data + offset))
+    return Fail();
+  uint32_t old = RecordLength(pin.data + offset);
+  // Without room for the new length the row is deleted and inserted again
+  // (a split).
+  if (pin.used - old + n > QN_DB_BLOCK_DATA_LENGTH) return true;
+  if (!MarkDirty(pin.block, mFile)) return Fail();
+  // Records after it move: the other trees remember their places. This
+  // one stays on the row, which keeps its offset.
+  if (n != old) NoteLayoutChange(mFile, this);
+  uint32_t tail = pin.used - offset - old;
+  memmove(pin.data + offset + n, pin.data + offset + old, tail);
+  memcpy(pin.data + offset, record, n);
+  uint32_t used = pin.used - old + n;
+  if (n < old) memset(pin.data + used, 0, old - n);
+  SetBlockUsed(pin.block, used);
+  mAtSeekPoint = false;
+  *replaced = true;
   return true;
 }
 
@@ -57,6 +85,11 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
   uint32_t newId = NextRecordId(mFile);
   Store32(r + offsetof(DatabaseRowRecord, recordId), newId);
   if (mKeyColumns.empty() && !KeyOf(mLeafTag, r, n, &newKey)) return false;
+  if (sameKey && !mFresh) {
+    bool replaced = false;
+    if (!ReplaceInPlace(r, n, &replaced)) return false;
+    if (replaced) return true;
+  }
   if (!DeleteCurrent()) return false;
   if (sameKey) {
     // Just before the old row; the tree stays on the old one.
