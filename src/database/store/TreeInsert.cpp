@@ -3,8 +3,9 @@
 // A record that fits its block is moved in. Otherwise the block splits,
 // after a new root is made above it if it was the root, and the parent gets
 // an index record for each new block just after the record that names this
-// one (which may split the parent in turn, up to the root). With o the
-// place, n the record's length and t the bytes of the block from o on:
+// one (which may split the parent in turn, up to the root). A leaf whose
+// rows come in no order splits in the middle (MiddleSplit); otherwise, with
+// o the place, n the record's length and t the bytes of the block from o on:
 //   o + n fits: the tail moves to a new block, the record goes in at o;
 //   else n + t fits: a new block takes the record and the tail;
 //   else two new blocks, one for the record, one for the tail.
@@ -53,6 +54,44 @@ struct Pins {
   qndbFile* file;
   std::vector<uint8_t*> blocks;
 };
+
+// Where a full leaf splits when the record goes in at o: at the place,
+// when rows come in order (added at the block's end, or just after or
+// before the block's newest record: a run of rising or falling keys
+// fills each block it leaves); otherwise (keys in no order, or a table
+// without key columns, whose record ids scatter over it) at the live
+// record that halves the bytes, so that both halves have room for what
+// comes next. False for a split at the place.
+bool MiddleSplit(const uint8_t* data, uint32_t used, uint32_t o, uint32_t n, uint32_t* middle) {
+  if (o >= used) return false;
+  uint32_t newest = 0;
+  bool newestBefore = false, newestAt = false;
+  for (uint32_t at = 0; at < used; at += RecordLength(data + at)) {
+    uint32_t id = RecordId(data + at);
+    if (at == 0 || id > newest) {
+      newest = id;
+      newestAt = at == o;
+      newestBefore = at + RecordLength(data + at) == o;
+    }
+  }
+  if (newestBefore || newestAt) return false;
+  uint32_t total = used + n;
+  uint32_t best = 0;
+  uint32_t bestGap = 0xFFFFFFFFu;
+  for (uint32_t at = RecordLength(data); at < used; at += RecordLength(data + at)) {
+    if (!RecordIsLive(data + at)) continue;
+    uint32_t left = at + (o <= at ? n : 0);
+    if (left > kRoom || total - left > kRoom) continue;
+    uint32_t gap = 2 * left > total ? 2 * left - total : total - 2 * left;
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = at;
+    }
+  }
+  if (bestGap == 0xFFFFFFFFu) return false;
+  *middle = best;
+  return true;
+}
 
 }  // namespace
 
@@ -210,6 +249,40 @@ bool qndbTree::InsertAt(Stack* stack, size_t level, const uint8_t* record, uint3
     if (!SetRoot(rootNumber)) return false;
   }
   size_t parent = level - 1;
+
+  uint32_t middle;
+  if (tag == mLeafTag && MiddleSplit(data, used, o, n, &middle)) {
+    // Halves by bytes: the new block takes the records from the middle on,
+    // the record going to the half its place falls in.
+    std::string rightKey;
+    if (!KeyOf(tag, data + middle, RecordLength(data + middle), &rightKey)) return false;
+    uint32_t rightCount = o > middle ? CountOf(tag, record) : 0;
+    for (uint32_t at = middle; at < used; at += RecordLength(data + at))
+      rightCount += CountOf(tag, data + at);
+    uint32_t rightNumber;
+    uint8_t* right = pins.Add(NewBlock(mFile, tag, owner, &rightNumber));
+    if (!right ||
+        !InsertAfterCurrent(stack, &parent,
+                            IndexRecord(transaction, rightNumber, rightKey, rightCount)))
+      return Fail();
+    uint8_t* to = BlockData(right);
+    if (o > middle) {
+      memcpy(to, data + middle, o - middle);
+      memcpy(to + (o - middle), record, n);
+      memcpy(to + (o - middle) + n, data + o, used - o);
+      SetBlockUsed(right, used - middle + n);
+      memset(data + middle, 0, used - middle);
+      SetBlockUsed(block, middle);
+    } else {
+      memcpy(to, data + middle, used - middle);
+      SetBlockUsed(right, used - middle);
+      memmove(data + o + n, data + o, middle - o);
+      memcpy(data + o, record, n);
+      if (used > middle + n) memset(data + middle + n, 0, used - middle - n);
+      SetBlockUsed(block, middle + n);
+    }
+    return true;
+  }
 
   if (o + n <= kRoom) {
     uint32_t tailNumber;

@@ -3,6 +3,10 @@
 // rows replaced again and again over many transactions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+
 #include "database/StoreSamples.h"
 
 using namespace dbtest;
@@ -11,7 +15,8 @@ namespace {
 
 const std::string kKey = Columns({1});
 
-// A row of the bench's shape: about 47 bytes.
+// A row of 47 bytes: a key, a number, a text, a double.
+const int kRowBytes = 47;
 std::string SampleRow(int i) {
   char text[16];
   snprintf(text, sizeof text, "n%05d-%c%c", (i * 31) % 100000, 'a' + i % 26, 'a' + i % 7);
@@ -77,6 +82,60 @@ TEST_F(TreeFillTest, RowsReplacedOverManyTransactionsStayInTheirBlocks) {
   ASSERT_TRUE(ReadRows(file, "t", kKey, &rows));
   ASSERT_EQ(rows.size(), 20000u);
   for (size_t i = 0; i < rows.size(); i++) ASSERT_EQ(IntColumn(rows[i], 1), (int)i);
+}
+
+// The blocks that rows of kRowBytes take at best: full leaves and their
+// index.
+uint32_t FullBlocks(int rows) {
+  const int perBlock = QN_DB_BLOCK_DATA_LENGTH / kRowBytes;
+  int leaves = (rows + perBlock - 1) / perBlock;
+  return (uint32_t)(leaves + leaves / 300 + 1);
+}
+
+// Keys in order, rising or falling (a load, an import): every block it
+// leaves behind is full. In no order (shuffled keys; record ids, which
+// order a table without key columns least significant byte first, so that
+// ids handed out in turn land all over it): a full leaf splits in the
+// middle, and the rows take well under twice the full blocks. Splitting
+// where the row went in, 100,000 shuffled rows took 1.9 times and a table
+// without key columns 3.4 times.
+TEST_F(TreeFillTest, RowsInOrderFillTheirBlocksAndRowsInNoOrderHalfFillThemAtWorst) {
+  struct Case {
+    const char* name;
+    bool keyed;
+    int rows;
+    std::function<int(int)> key;
+    double most;  // blocks, as a multiple of FullBlocks
+  };
+  std::vector<int> shuffled(100000);
+  for (int i = 0; i < 100000; i++) shuffled[i] = i;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+  ASSERT_EQ(SampleRow(7).size(), (size_t)kRowBytes);
+  const Case cases[] = {
+      {"rising", true, 20000, [](int i) { return i; }, 1.01},
+      {"falling", true, 20000, [](int i) { return 20000 - i; }, 1.01},
+      {"shuffled", true, 100000, [&](int i) { return shuffled[i]; }, 1.6},
+      {"record ids", false, 100000, [](int i) { return i; }, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(CloseDatabaseFile(file));
+    file = nullptr;
+    unlink(path.c_str());
+    SetUp();
+    std::string key = c.keyed ? kKey : std::string();
+    for (int i = 0; i < c.rows; i++) {
+      ASSERT_TRUE(AddRow(file, "t", key, SampleRow(c.key(i)), c.keyed));
+      if (i % 10000 == 9999) ASSERT_TRUE(CommitTransaction(file));
+    }
+    ASSERT_TRUE(CommitTransaction(file));
+    EXPECT_LE(TableBlocks(), FullBlocks(c.rows) * c.most) << "at best " << FullBlocks(c.rows);
+    std::vector<std::string> rows;
+    ASSERT_TRUE(ReadRows(file, "t", key, &rows));
+    ASSERT_EQ(rows.size(), (size_t)c.rows);
+    for (size_t i = 1; c.keyed && i < rows.size(); i++)
+      ASSERT_LT(IntColumn(rows[i - 1], 1), IntColumn(rows[i], 1));
+  }
 }
 
 }  // namespace
