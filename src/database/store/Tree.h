@@ -189,7 +189,8 @@ class qndbTree {
   bool InsertAt(Stack* stack, size_t level, const uint8_t* record, uint32_t n);
   bool InsertAfterCurrent(Stack* stack, size_t* level, const std::string& indexRecord);
   bool SetRoot(uint32_t root);
-  bool RecordFits(const uint8_t* record, uint32_t n);
+  // Whether the record may be stored; its key in *recordKey when given.
+  bool RecordFits(const uint8_t* record, uint32_t n, std::string* recordKey = nullptr);
 
   qndbFile* mFile;
   qndbTree* mParent;  // owned

@@ -60,11 +60,10 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
     SetError(mFile, kStoreTooLong, "Update failed: data too long");
     return Fail();
   }
-  if (!RecordFits(record, n)) return false;
+  std::string newKey;
+  if (!RecordFits(record, n, &newKey)) return false;
   std::string replacement((const char*)record, n);
   uint8_t* r = (uint8_t*)&replacement[0];
-  std::string newKey;
-  if (!KeyOf(mLeafTag, r, n, &newKey)) return false;
   // Without key columns the key is the record id, which is new: the row
   // moves to the place of its new id (ids sort least significant byte
   // first, so that may be anywhere), and its key is known once the id is.

@@ -93,9 +93,30 @@ bool MiddleSplit(const uint8_t* data, uint32_t used, uint32_t o, uint32_t n, uin
   return true;
 }
 
+// Removes the deleted records of ended transactions from a leaf's records,
+// the others keeping their order; *used becomes the bytes left. Returns the
+// bytes removed before the offset o.
+uint32_t DropEndedDeletes(uint8_t* data, uint32_t* used, uint32_t o, uint32_t transaction) {
+  uint32_t current = transaction & QN_DB_STAMP_MASK;
+  uint32_t to = 0, removedBefore = 0;
+  for (uint32_t at = 0; at < *used;) {
+    uint32_t length = RecordLength(data + at);
+    if (!RecordIsLive(data + at) && RecordStamp(data + at) != current) {
+      if (at < o) removedBefore += length;
+    } else {
+      if (to != at) memmove(data + to, data + at, length);
+      to += length;
+    }
+    at += length;
+  }
+  if (to < *used) memset(data + to, 0, *used - to);
+  *used = to;
+  return removedBefore;
+}
+
 }  // namespace
 
-bool qndbTree::RecordFits(const uint8_t* record, uint32_t n) {
+bool qndbTree::RecordFits(const uint8_t* record, uint32_t n, std::string* recordKey) {
   if (n > kRoom) {
     QNReportAssertion("qndbThumb", __LINE__, "dataLen <= maxRecordBlockLength");
     SetError(mFile, kStoreTooLong, "The record is too long for a block");
@@ -106,7 +127,8 @@ bool qndbTree::RecordFits(const uint8_t* record, uint32_t n) {
     SetError(mFile, kStoreDamaged, "A record to store is not well formed");
     return Fail();
   }
-  std::string key;
+  std::string own;
+  std::string& key = recordKey ? *recordKey : own;
   if (!KeyOf(mLeafTag, record, n, &key)) return false;
   // Its key may have to stand in an index record of the parent.
   if (QN_DB_INDEX_RECORD_LENGTH + key.size() > kRoom) {
@@ -218,6 +240,15 @@ bool qndbTree::InsertAt(Stack* stack, size_t level, const uint8_t* record, uint3
   if (o > used) {
     Damaged(mFile, "a tree lost its place");
     return Fail();
+  }
+  // A full leaf of rows first gives up the rows that ended transactions
+  // deleted, as it would once read from the file again: their room is
+  // taken before the leaf splits.
+  if (used + n > kRoom && BlockTag(block) == QN_DB_TAG_ROWS) {
+    uint32_t removedBefore = DropEndedDeletes(data, &used, o, CurrentTransaction(mFile));
+    o -= removedBefore;
+    (*stack)[level].offset = o;
+    SetBlockUsed(block, used);
   }
   uint32_t tail = used - o;
   if (used + n <= kRoom) {

@@ -84,6 +84,37 @@ TEST_F(TreeFillTest, RowsReplacedOverManyTransactionsStayInTheirBlocks) {
   for (size_t i = 0; i < rows.size(); i++) ASSERT_EQ(IntColumn(rows[i], 1), (int)i);
 }
 
+// Rows deleted by a transaction that ended leave their room to the rows
+// added later, in blocks the cache still holds as in blocks read again.
+TEST_F(TreeFillTest, RoomOfRowsDeletedByEndedTransactionsIsTakenBeforeASplit) {
+  for (int i = 0; i < 20000; i++) ASSERT_TRUE(AddRow(file, "t", kKey, SampleRow(2 * i), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  uint32_t loaded = TableBlocks();
+  qndbTree* tree = FindTableTree(file, string("t"), nullptr, (const uint8_t*)kKey.data(), 1);
+  ASSERT_NE(tree, nullptr);
+  while (tree->StepMatching()) {
+    uint32_t n;
+    const uint8_t* r = tree->CurrentRecord(&n);
+    int k = IntColumn(std::string((const char*)r, n), 1);
+    tree->ReleaseCurrent();
+    if (k % 4 == 0) ASSERT_TRUE(tree->DeleteCurrent());
+  }
+  delete tree;
+  ASSERT_TRUE(CommitTransaction(file));
+  // As many rows again, between those left, over two transactions.
+  for (int i = 0; i < 10000; i++) {
+    ASSERT_TRUE(AddRow(file, "t", kKey, SampleRow(4 * i + 1), true));
+    if (i == 5000) ASSERT_TRUE(CommitTransaction(file));
+  }
+  ASSERT_TRUE(CommitTransaction(file));
+  EXPECT_LE(TableBlocks(), loaded + loaded / 20) << "loaded in " << loaded;
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadRows(file, "t", kKey, &rows));
+  ASSERT_EQ(rows.size(), 20000u);
+  for (size_t i = 0; i < rows.size(); i++)
+    ASSERT_EQ(IntColumn(rows[i], 1), (int)(i % 2 ? 2 * i : 2 * i + 1)) << i;
+}
+
 // The blocks that rows of kRowBytes take at best: full leaves and their
 // index.
 uint32_t FullBlocks(int rows) {
