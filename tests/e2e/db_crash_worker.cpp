@@ -23,9 +23,9 @@
 // With QN_DB_CRASH_CACHE_BLOCKS=N in the environment the block cache holds
 // N blocks, every tenth transaction inserts 900 rows (about ten times as
 // many bytes as such a cache holds) and the cache is brought under its
-// bound after each row, as the engine does between calls: blocks of the
-// open transaction reach the file before its commit (and before the
-// rollback of its decoy changes).
+// bound after each row, as the engine does between calls and between the
+// rows of one statement's walk: blocks of the open transaction reach the
+// file before its commit (and before the rollback of its decoy changes).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -105,6 +105,9 @@ bool Transaction(int j, Model* model, qndbFile* file) {
         std::string row = Row({Int(1, key), Text(2, updated)});
         ok = tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), true);
       }
+      // Between rows of one walk, as the engine's table cursor: the walk
+      // finds its place again in blocks read anew.
+      ok = ok && Trim(file);
     }
     ok = ok && !tree->Failed();
     delete tree;

@@ -485,6 +485,20 @@ bool StepFailed(qndbTableCursor* cursor, const char* what) {
   return QndbStepFailed(cursor->engine, cursor->tree, what);
 }
 
+// One statement may walk more rows than the cache holds: between rows no
+// block of the walk is pinned and every tree finds its place again by key,
+// so the cache is brought back under its bound there too, not only between
+// calls. A transaction that must roll back writes nothing out: its cache
+// grows as it did. False, the engine's error set, when the write-out
+// failed (the transaction must then roll back).
+bool TrimBetweenRows(qndbTableCursor* cursor) {
+  qndbFile* file = cursor->engine->file;
+  if (!file || file->cachedBlocks <= file->cacheLimit || file->mustRollBack) return true;
+  if (TrimBlockCache(file)) return true;
+  QndbStoreFailed(cursor->engine, kStoreWriteFailed, "Unable to write the database file");
+  return false;
+}
+
 }  // namespace
 
 bool QndbCursorMoveNext(qndbTableCursor* cursor) {
@@ -492,7 +506,8 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   if (!cursor->tree) return false;
   WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
-  if (cursor->keyPrefix.empty() && !cursor->rangeEmpty) {
+  bool trimmed = TrimBetweenRows(cursor);
+  if (trimmed && cursor->keyPrefix.empty() && !cursor->rangeEmpty) {
     // A whole table, or from the start of a range to its end: each row is
     // pinned once, to be stepped to, placed against the range and tested.
     cursor->keyWalkOver = false;
@@ -515,6 +530,7 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
         StepFailed(cursor, kQndbRowsUnreadable);
         return cursor->onRow = true;
       }
+      if (!(trimmed = TrimBetweenRows(cursor))) break;
     }
   }
   bool over = cursor->keyWalkOver && cursor->keyWalkMark == QndbCursorChangeMark(cursor);
@@ -522,7 +538,7 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   // against the prefix and tested.
   uint32_t length;
   const uint8_t* row;
-  while (!over && !cursor->keyPrefix.empty() &&
+  while (trimmed && !over && !cursor->keyPrefix.empty() &&
          (row = cursor->tree->StepMatchingRecord(&length))) {
     bool damaged = false;
     bool inPrefix = RowHasKeyPrefix(cursor, row, length, &damaged);
@@ -545,6 +561,7 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
       StepFailed(cursor, kQndbRowsUnreadable);
       return cursor->onRow = true;
     }
+    trimmed = TrimBetweenRows(cursor);
   }
   // The end of the rows, or of what could be read of them.
   StepFailed(cursor, kQndbRowsUnreadable);

@@ -130,7 +130,10 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
   QndbWatchFile(engine);
   QndbCursorReleaseValue(cursor);
   const qndbTableInfo* info = cursor->info;
+  size_t count = 0;
+  for (const qndbColumnInfo* c = info->columns; c; c = c->next) count++;
   std::vector<const qndbColumnInfo*> columns;
+  columns.reserve(count);
   for (const qndbColumnInfo* c = info->columns; c; c = c->next) columns.push_back(c);
   if (columns.size() * sizeof(qndbSlot) > 0x7FFF) return false;
 
@@ -152,6 +155,7 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
   if (!row) return QndbStoreFailed(engine, kStoreDamaged, kQndbRowsUnreadable);
   std::vector<qndbSlot> slots(columns.size());
   std::vector<qndbValueDescriptor> descriptors;
+  descriptors.reserve(columns.size());
   std::vector<uint32_t> written, replaced;  // BLOBs of the new row, and of the old
   const uint8_t* base = (const uint8_t*)slots.data();
   bool ok = true;

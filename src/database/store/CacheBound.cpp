@@ -47,13 +47,16 @@ bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
   journal.blockCount = file->committedBlockCount;
   journal.length = file->journalLength;
   journal.crc = file->journalCrc;
-  // From the first batch on, the file may hold blocks of the transaction.
-  file->spilled = true;
   int e = 0;
   if (!AppendJournal(&journal, images, &e)) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database journal", e);
     return false;
   }
+  // From the first whole batch on, the file may hold blocks of the
+  // transaction (before it, a rollback only clears the flag: a first batch
+  // that could not be written leaves no block to put back, and no whole
+  // batch to put it back from).
+  file->spilled = true;
   file->journalLength = journal.length;
   file->journalCrc = journal.crc;
   for (const JournalImage& image : images) file->journaled.insert(image.block);

@@ -93,7 +93,9 @@ class qndbTree {
   // Marks the current live record deleted in the current transaction.
   bool DeleteCurrent();
   // Replaces the current live row by a new one: the new record gets the
-  // current stamp and a new record id. A record too long for a block
+  // current stamp and a new record id. One that keeps its key takes the old
+  // one's bytes where its leaf has room, else the old one is marked deleted
+  // and the new one inserted. A record too long for a block
   // (kStoreTooLong) or, with unique, a key that another live row has
   // (kStoreDuplicateKey) is refused before anything changes. A row that
   // keeps its key takes its place; one whose key changes goes to its new
@@ -177,12 +179,18 @@ class qndbTree {
   bool KeyOf(uint32_t tag, const uint8_t* record, uint32_t length, std::string* key);
   bool Fail();
 
+  // TreeChanges.cpp: a row that keeps its key is overwritten where it
+  // stands when its leaf has room for the new length (*replaced); the
+  // deleted copy and the split of a delete and insert are spared.
+  bool ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced);
+
   // TreeInsert.cpp
   bool InsertRecord(Stack* stack, const uint8_t* record, uint32_t n);
   bool InsertAt(Stack* stack, size_t level, const uint8_t* record, uint32_t n);
   bool InsertAfterCurrent(Stack* stack, size_t* level, const std::string& indexRecord);
   bool SetRoot(uint32_t root);
-  bool RecordFits(const uint8_t* record, uint32_t n);
+  // Whether the record may be stored; its key in *recordKey when given.
+  bool RecordFits(const uint8_t* record, uint32_t n, std::string* recordKey = nullptr);
 
   qndbFile* mFile;
   qndbTree* mParent;  // owned

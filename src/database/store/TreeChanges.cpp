@@ -1,4 +1,6 @@
 // Deleting and replacing the current record of a tree.
+#include <string.h>
+
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/Tree.h"
@@ -20,6 +22,32 @@ bool qndbTree::DeleteCurrent() {
   return true;
 }
 
+bool qndbTree::ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced) {
+  *replaced = false;
+  BlockPin pin(mFile, mStack.back().block, mLeafTag);
+  if (!pin) return Fail();
+  uint32_t offset = mStack.back().offset;
+  if (pin.tag != mLeafTag || offset >= pin.used || !RecordIsLive(pin.data + offset))
+    return Fail();
+  uint32_t old = RecordLength(pin.data + offset);
+  // Without room for the new length the row is deleted and inserted again
+  // (a split).
+  if (pin.used - old + n > QN_DB_BLOCK_DATA_LENGTH) return true;
+  if (!MarkDirty(pin.block, mFile)) return Fail();
+  // Records after it move: the other trees remember their places. This
+  // one stays on the row, which keeps its offset.
+  if (n != old) NoteLayoutChange(mFile, this);
+  uint32_t tail = pin.used - offset - old;
+  memmove(pin.data + offset + n, pin.data + offset + old, tail);
+  memcpy(pin.data + offset, record, n);
+  uint32_t used = pin.used - old + n;
+  if (n < old) memset(pin.data + used, 0, old - n);
+  SetBlockUsed(pin.block, used);
+  mAtSeekPoint = false;
+  *replaced = true;
+  return true;
+}
+
 bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
   if (!Usable() || !EnsurePositioned()) return false;
   ReleaseCurrent();
@@ -32,11 +60,10 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
     SetError(mFile, kStoreTooLong, "Update failed: data too long");
     return Fail();
   }
-  if (!RecordFits(record, n)) return false;
+  std::string newKey;
+  if (!RecordFits(record, n, &newKey)) return false;
   std::string replacement((const char*)record, n);
   uint8_t* r = (uint8_t*)&replacement[0];
-  std::string newKey;
-  if (!KeyOf(mLeafTag, r, n, &newKey)) return false;
   // Without key columns the key is the record id, which is new: the row
   // moves to the place of its new id (ids sort least significant byte
   // first, so that may be anywhere), and its key is known once the id is.
@@ -57,6 +84,11 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
   uint32_t newId = NextRecordId(mFile);
   Store32(r + offsetof(DatabaseRowRecord, recordId), newId);
   if (mKeyColumns.empty() && !KeyOf(mLeafTag, r, n, &newKey)) return false;
+  if (sameKey && !mFresh) {
+    bool replaced = false;
+    if (!ReplaceInPlace(r, n, &replaced)) return false;
+    if (replaced) return true;
+  }
   if (!DeleteCurrent()) return false;
   if (sameKey) {
     // Just before the old row; the tree stays on the old one.

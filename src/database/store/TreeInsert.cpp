@@ -3,8 +3,9 @@
 // A record that fits its block is moved in. Otherwise the block splits,
 // after a new root is made above it if it was the root, and the parent gets
 // an index record for each new block just after the record that names this
-// one (which may split the parent in turn, up to the root). With o the
-// place, n the record's length and t the bytes of the block from o on:
+// one (which may split the parent in turn, up to the root). A leaf whose
+// rows come in no order splits in the middle (MiddleSplit); otherwise, with
+// o the place, n the record's length and t the bytes of the block from o on:
 //   o + n fits: the tail moves to a new block, the record goes in at o;
 //   else n + t fits: a new block takes the record and the tail;
 //   else two new blocks, one for the record, one for the tail.
@@ -54,9 +55,68 @@ struct Pins {
   std::vector<uint8_t*> blocks;
 };
 
+// Where a full leaf splits when the record goes in at o: at the place,
+// when rows come in order (added at the block's end, or just after or
+// before the block's newest record: a run of rising or falling keys
+// fills each block it leaves); otherwise (keys in no order, or a table
+// without key columns, whose record ids scatter over it) at the live
+// record that halves the bytes, so that both halves have room for what
+// comes next. False for a split at the place.
+bool MiddleSplit(const uint8_t* data, uint32_t used, uint32_t o, uint32_t n, uint32_t* middle) {
+  if (o >= used) return false;
+  uint32_t newest = 0;
+  bool newestBefore = false, newestAt = false;
+  for (uint32_t at = 0; at < used; at += RecordLength(data + at)) {
+    uint32_t id = RecordId(data + at);
+    if (at == 0 || id > newest) {
+      newest = id;
+      newestAt = at == o;
+      newestBefore = at + RecordLength(data + at) == o;
+    }
+  }
+  if (newestBefore || newestAt) return false;
+  uint32_t total = used + n;
+  uint32_t best = 0;
+  uint32_t bestGap = 0xFFFFFFFFu;
+  for (uint32_t at = RecordLength(data); at < used; at += RecordLength(data + at)) {
+    if (!RecordIsLive(data + at)) continue;
+    uint32_t left = at + (o <= at ? n : 0);
+    if (left > kRoom || total - left > kRoom) continue;
+    uint32_t gap = 2 * left > total ? 2 * left - total : total - 2 * left;
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = at;
+    }
+  }
+  if (bestGap == 0xFFFFFFFFu) return false;
+  *middle = best;
+  return true;
+}
+
+// Removes the deleted records of ended transactions from a leaf's records,
+// the others keeping their order; *used becomes the bytes left. Returns the
+// bytes removed before the offset o.
+uint32_t DropEndedDeletes(uint8_t* data, uint32_t* used, uint32_t o, uint32_t transaction) {
+  uint32_t current = transaction & QN_DB_STAMP_MASK;
+  uint32_t to = 0, removedBefore = 0;
+  for (uint32_t at = 0; at < *used;) {
+    uint32_t length = RecordLength(data + at);
+    if (!RecordIsLive(data + at) && RecordStamp(data + at) != current) {
+      if (at < o) removedBefore += length;
+    } else {
+      if (to != at) memmove(data + to, data + at, length);
+      to += length;
+    }
+    at += length;
+  }
+  if (to < *used) memset(data + to, 0, *used - to);
+  *used = to;
+  return removedBefore;
+}
+
 }  // namespace
 
-bool qndbTree::RecordFits(const uint8_t* record, uint32_t n) {
+bool qndbTree::RecordFits(const uint8_t* record, uint32_t n, std::string* recordKey) {
   if (n > kRoom) {
     QNReportAssertion("qndbThumb", __LINE__, "dataLen <= maxRecordBlockLength");
     SetError(mFile, kStoreTooLong, "The record is too long for a block");
@@ -67,7 +127,8 @@ bool qndbTree::RecordFits(const uint8_t* record, uint32_t n) {
     SetError(mFile, kStoreDamaged, "A record to store is not well formed");
     return Fail();
   }
-  std::string key;
+  std::string own;
+  std::string& key = recordKey ? *recordKey : own;
   if (!KeyOf(mLeafTag, record, n, &key)) return false;
   // Its key may have to stand in an index record of the parent.
   if (QN_DB_INDEX_RECORD_LENGTH + key.size() > kRoom) {
@@ -180,6 +241,15 @@ bool qndbTree::InsertAt(Stack* stack, size_t level, const uint8_t* record, uint3
     Damaged(mFile, "a tree lost its place");
     return Fail();
   }
+  // A full leaf of rows first gives up the rows that ended transactions
+  // deleted, as it would once read from the file again: their room is
+  // taken before the leaf splits.
+  if (used + n > kRoom && BlockTag(block) == QN_DB_TAG_ROWS) {
+    uint32_t removedBefore = DropEndedDeletes(data, &used, o, CurrentTransaction(mFile));
+    o -= removedBefore;
+    (*stack)[level].offset = o;
+    SetBlockUsed(block, used);
+  }
   uint32_t tail = used - o;
   if (used + n <= kRoom) {
     memmove(data + o + n, data + o, tail);
@@ -210,6 +280,40 @@ bool qndbTree::InsertAt(Stack* stack, size_t level, const uint8_t* record, uint3
     if (!SetRoot(rootNumber)) return false;
   }
   size_t parent = level - 1;
+
+  uint32_t middle;
+  if (tag == mLeafTag && MiddleSplit(data, used, o, n, &middle)) {
+    // Halves by bytes: the new block takes the records from the middle on,
+    // the record going to the half its place falls in.
+    std::string rightKey;
+    if (!KeyOf(tag, data + middle, RecordLength(data + middle), &rightKey)) return false;
+    uint32_t rightCount = o > middle ? CountOf(tag, record) : 0;
+    for (uint32_t at = middle; at < used; at += RecordLength(data + at))
+      rightCount += CountOf(tag, data + at);
+    uint32_t rightNumber;
+    uint8_t* right = pins.Add(NewBlock(mFile, tag, owner, &rightNumber));
+    if (!right ||
+        !InsertAfterCurrent(stack, &parent,
+                            IndexRecord(transaction, rightNumber, rightKey, rightCount)))
+      return Fail();
+    uint8_t* to = BlockData(right);
+    if (o > middle) {
+      memcpy(to, data + middle, o - middle);
+      memcpy(to + (o - middle), record, n);
+      memcpy(to + (o - middle) + n, data + o, used - o);
+      SetBlockUsed(right, used - middle + n);
+      memset(data + middle, 0, used - middle);
+      SetBlockUsed(block, middle);
+    } else {
+      memcpy(to, data + middle, used - middle);
+      SetBlockUsed(right, used - middle);
+      memmove(data + o + n, data + o, middle - o);
+      memcpy(data + o, record, n);
+      if (used > middle + n) memset(data + middle + n, 0, used - middle - n);
+      SetBlockUsed(block, middle + n);
+    }
+    return true;
+  }
 
   if (o + n <= kRoom) {
     uint32_t tailNumber;

@@ -8,6 +8,7 @@
 #include "database/builtin/Records.h"
 #include "database/builtin/Schema.h"
 #include "database/builtin/TableCursor.h"
+#include "database/store/StreamIO.h"
 
 using namespace dbtest;
 
@@ -559,3 +560,94 @@ TEST_F(TableCursorTest, UnreadableValuesAreDamageNotNullsOrEmptyBlobs) {
 }
 
 }  // namespace
+
+// One walk over a table many times the cache's bound, reading or changing
+// every row, keeps the cache near its bound (not only between calls): the
+// blocks it left are dropped, the changed ones written out first; its rows
+// come once each, in order, and the changes commit. A write-out that fails
+// ends the walk with the error and the transaction cannot commit.
+TEST_F(TableCursorTest, OneWalkOverMoreBlocksThanTheCacheHoldsKeepsItBounded) {
+  const int kFirst = 100, kRows = 1500;  // about 15 rows a block: 100 blocks
+  for (int i = kFirst; i < kFirst + kRows; i++)
+    Add({{"id", std::to_string(i)}, {"name", std::string(500, 'n') + std::to_string(i)}});
+  QndbCommit(engine);
+  ASSERT_EQ(engine->errorCode, 0);
+  const uint32_t kBound = 8;
+  SetBlockCacheLimit(engine->file, kBound);
+  uint32_t most = 0;
+  auto note = [&] { most = std::max(most, engine->file->cachedBlocks); };
+  auto name = [&](int id) {
+    std::string idText = std::to_string(id);
+    qndbTableCursor* c = Open({"name"}, Compare(kSqlEqual, "id", idText.c_str()));
+    SqlBoundConditionFree(conditionOfLastOpen);
+    std::string text = "none";
+    if (c && QndbCursorMoveNext(c)) {
+      const void* v;
+      uint8_t type;
+      int32_t n;
+      QndbCursorColumnValue(c, 0, &v, &type, &n);
+      text = std::string((const char*)v, (size_t)n);
+    }
+    QndbCursorClose(c);
+    return text;
+  };
+  auto changedName = [](int id) { return std::string(480, 'u') + std::to_string(id); };
+
+  // A condition no row meets: the whole table in one step.
+  EXPECT_TRUE(Ids(Compare(kSqlEqual, "name", "none")).empty());
+  note();
+  EXPECT_LE(most, kBound + 2);
+
+  // Every row changed through the cursor that walks them.
+  qndbTableCursor* c = Open({"*"}, nullptr);
+  ASSERT_NE(c, nullptr);
+  std::vector<int> seen;
+  while (QndbCursorMoveNext(c)) {
+    note();
+    const void* v;
+    uint8_t type;
+    int32_t n;
+    QndbCursorColumnValue(c, 2, &v, &type, &n);
+    int id = *(const int32_t*)v;
+    seen.push_back(id);
+    std::string text = changedName(id);
+    Edits e;
+    e.Set(3, text.c_str());
+    ASSERT_TRUE(QndbCursorUpdateRow(c, e.Head())) << engine->errorMessage.CString();
+  }
+  EXPECT_EQ(engine->errorCode, 0);
+  QndbCursorClose(c);
+  EXPECT_LE(most, kBound + 2);
+  ASSERT_EQ(seen.size(), (size_t)kRows + 4);
+  for (size_t i = 1; i < seen.size(); i++) ASSERT_LT(seen[i - 1], seen[i]);
+  QndbCommit(engine);
+  ASSERT_EQ(engine->errorCode, 0);
+  for (int id : {kFirst, kFirst + 777, kFirst + kRows - 1}) EXPECT_EQ(name(id), changedName(id));
+
+  // Writes fail from the first on: the walk stops with the error, and the
+  // commit refuses.
+  qndb::FaultPlan plan;
+  plan.kinds = qndb::kFaultWrite | qndb::kFaultSync;
+  plan.failAt = 3;
+  plan.persistent = true;
+  qndb::SetFaultPlan(plan);
+  c = Open({"*"}, nullptr);
+  ASSERT_NE(c, nullptr);
+  int changed = 0;
+  while (QndbCursorMoveNext(c)) {
+    Edits e;
+    e.Set(3, "short");
+    if (!QndbCursorUpdateRow(c, e.Head())) break;
+    changed++;
+  }
+  int32_t walkError = engine->errorCode;
+  QndbCursorClose(c);
+  qndb::ClearFaultPlan();
+  EXPECT_EQ(walkError, kStoreWriteFailed);
+  EXPECT_LT(changed, kRows);
+  QndbCommit(engine);
+  EXPECT_NE(engine->errorCode, 0);
+  QndbRollback(engine);
+  EXPECT_EQ(engine->errorCode, 0);
+  for (int id : {kFirst, kFirst + 777, kFirst + kRows - 1}) EXPECT_EQ(name(id), changedName(id));
+}

@@ -388,6 +388,55 @@ TEST_F(TreeTest, AScanGoesOnWhileAnotherTreeSplitsItsBlocks) {
   delete scan;
 }
 
+// A row replaced by another tree with a longer or shorter record of the
+// same key moves the records after it in their leaf: a scan standing in
+// that leaf meets every row once, in order, with the values of the last
+// replacement, and a rollback gives back the file as it was.
+TEST_F(TreeTest, AScanGoesOnWhileAnotherTreeReplacesRowsOfItsLeafInPlace) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  const int kRows = 300;
+  for (int i = 0; i < kRows; ++i)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, i), Text(2, "v")}), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  std::string before = ReadFileBytes(path);
+  auto replace = [&](int32_t k, const std::string& text) {
+    qndbTree* other = Table("t", keyColumns);
+    bool duplicate = false;
+    std::string row = Row({Int(1, k), Text(2, text)});
+    ASSERT_TRUE(other->Seek(KeyOf(row), &duplicate));
+    ASSERT_TRUE(duplicate);
+    ASSERT_TRUE(other->StepMatching());
+    ASSERT_TRUE(other->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), true));
+    delete other;
+  };
+  qndbTree* scan = Table("t", keyColumns);
+  std::vector<int32_t> seen;
+  while (scan->StepMatching()) {
+    uint32_t n;
+    const uint8_t* r = scan->CurrentRecord(&n);
+    std::string row((const char*)r, n);
+    scan->ReleaseCurrent();
+    int32_t k = IntColumn(row, 1);
+    seen.push_back(k);
+    // Rows ahead were made longer when the scan stood three rows before
+    // them, then shorter one row before: the scan reads the shorter.
+    if (k >= 3) EXPECT_EQ(TextColumn(row, 2), "s" + std::to_string(k)) << k;
+    if (k + 3 < kRows) replace(k + 3, std::string(40 + k % 7, 'l'));
+    if (k + 1 < kRows) replace(k + 1, "s" + std::to_string(k + 1));
+    // The row itself and one behind, under the scan.
+    replace(k, std::string(k % 5, 'x'));
+    if (k > 0) replace(k - 1, std::string(30, 'b'));
+  }
+  EXPECT_FALSE(scan->Failed());
+  delete scan;
+  std::vector<int32_t> expected;
+  for (int i = 0; i < kRows; ++i) expected.push_back(i);
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Ints("t", keyColumns), expected);
+  ASSERT_TRUE(RollbackTransaction(file));
+  EXPECT_TRUE(ReadFileBytes(path).substr(64) == before.substr(64));
+}
+
 TEST_F(TreeTest, ManyTablesSplitTheDirectoryAndItsRootIsWrittenAtTheCommit) {
   ASSERT_TRUE(CommitTransaction(file));
   std::vector<std::string> names;
