@@ -21,30 +21,11 @@
  * Open runs the query. After the window has gone the file is opened again
  * and its rows are printed with SQLSelect. */
 #include "QNControls.h"
+#include "QNDatabase.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
 
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-unsigned char QUILDatabaseConnect(void* db);
-void databaseSQLExecute(void* db, const QNString* statement);
-void* databaseSQLSelect(void* db, const QNString* statement);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-void databaseClose(void* db);
-void cursorMoveNext(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-int32_t cursorFieldCount(void* rs, int32_t unused);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
 
 void DataControlDBSetter(void* control, int32_t parameter, void* db);
 void DataControlRunQuery(void* control);
@@ -60,30 +41,21 @@ void actionBinderBind(void* binder, void* source, void* dest);
 static void *gDb, *gWindow, *gNavigator, *gName, *gActive, *gButtons[3], *gDeleteAction,
     *gBinder;
 
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
-
 static void Say(const char* text) {
   lib_printf("%s\n", text);
   lib_fflush(0);
 }
 
 static void Execute(void* db, const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   databaseSQLExecute(db, text);
   RuntimeUnlockString(text);
   if (databaseErrorCodeGetter(db, 0)) lib_printf("%s: error %d\n", sql, databaseErrorCodeGetter(db, 0));
 }
 
 static void* OpenFile(int create) {
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return 0;
-  lib_strcat(path, "/people.db");
-  QNString* pathText = Build(path);
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
-  void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(db, 0, item);
-  RuntimeUnlockObject(item);
+  void* db = QNDatabaseFile("people.db");
+  if (!db) return 0;
   if (create ? !QUILDatabaseCreateDatabaseFile(db) : !QUILDatabaseConnect(db))
     Say("the database file does not open");
   return db;
@@ -197,7 +169,7 @@ static void Open(void* self) {
 }
 
 static void PrintRows(void* db) {
-  QNString* text = Build("SELECT name, active FROM people");
+  QNString* text = QNBuildText("SELECT name, active FROM people");
   void* rs = databaseSQLSelect(db, text);
   RuntimeUnlockString(text);
   for (int32_t n = 0; rs && !cursorEOFGetter(rs, 0) && n < 10; cursorMoveNext(rs), ++n) {

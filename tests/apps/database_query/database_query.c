@@ -7,21 +7,11 @@
  * literal and add SQL of its own finds nothing and changes nothing. The
  * window "Database Query" shows the popup; Open runs it all and closes it. */
 #include "QNControls.h"
+#include "QNDatabase.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
 
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-void databaseSQLExecute(void* db, const QNString* statement);
-void databaseClose(void* db);
 
 void objSetter(void* object, int32_t offset, void* value);
 void stringSetter(void* object, int32_t offset, const QNString* value);
@@ -35,15 +25,13 @@ const QNString* RuntimeComboBoxGetRow(void* popup, int32_t index);
 
 static void *gDb, *gQuery, *gPopup, *gBinder, *gReceiver;
 
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
-
 static void Say(const char* text) {
   lib_printf("%s\n", text);
   lib_fflush(0);
 }
 
 static void Execute(const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   databaseSQLExecute(gDb, text);
   RuntimeUnlockString(text);
 }
@@ -69,7 +57,7 @@ static void ShowRows(const char* parameter) {
 }
 
 static void Search(const char* parameter) {
-  QNString* text = Build(parameter);
+  QNString* text = QNBuildText(parameter);
   databaseQuerySetParameter(gQuery, text);
   RuntimeUnlockString(text);
   ShowRows(parameter);
@@ -99,7 +87,7 @@ static void Open(void* self) {
   Search("x' OR 'a'='a");
   Search("x'; DELETE FROM names; --");
   Say("the table after them (a statement without %1 runs unchanged):");
-  QNString* sql = Build("SELECT name FROM names");
+  QNString* sql = QNBuildText("SELECT name FROM names");
   stringSetter(gQuery, 28, sql);
   RuntimeUnlockString(sql);
   Search("x'y");
@@ -111,15 +99,8 @@ void AppMain(void) {
   RuntimeInitExternalClasses();
   RuntimeRegisterAppObject(0);
 
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return;
-  lib_strcat(path, "/names.db");
-  QNString* pathText = Build(path);
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
-  gDb = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(gDb, 0, item);
-  RuntimeUnlockObject(item);
+  gDb = QNDatabaseFile("names.db");
+  if (!gDb) return;
   if (!QUILDatabaseCreateDatabaseFile(gDb)) Say("the database file does not open");
   Execute("CREATE TABLE names (id integer NOT NULL, name varchar(20), note varchar(20), "
           "PRIMARY KEY (id))");
@@ -133,7 +114,7 @@ void AppMain(void) {
   QNSetEventHandler(query, "QueryComplete", (void*)QueryComplete);
   gQuery = RuntimeNewObject(query);
   objSetter(gQuery, 24, gDb);
-  QNString* sql = Build("SELECT name FROM names WHERE name = %1 OR note = '%1'");
+  QNString* sql = QNBuildText("SELECT name FROM names WHERE name = %1 OR note = '%1'");
   stringSetter(gQuery, 28, sql);
   RuntimeUnlockString(sql);
   RuntimeClass* receiver =

@@ -11,26 +11,11 @@
  * It prints "window shown" once the window is on the screen, closes it
  * after a few seconds, and ends. scripts/sample.sh runs it. */
 #include "QNControls.h"
+#include "QNDatabase.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
 
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-void databaseSQLExecute(void* db, const QNString* statement);
-void* databaseSQLSelect(void* db, const QNString* statement);
-void databaseClose(void* db);
-void cursorMoveNext(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
 void objSetter(void* object, int32_t offset, void* value);
 void stringSetter(void* object, int32_t offset, const QNString* value);
 void listBinderBind(void* binder, void* source, void* dest);
@@ -44,10 +29,8 @@ int32_t listCountGetter(void* list, int32_t parameter);
 static RuntimeClass* gTimer;
 static void *gWindow, *gDb, *gNavigator, *gList, *gPopup, *gQuery, *gBinder, *gControls[5];
 
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
-
 static void Execute(const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   databaseSQLExecute(gDb, text);
   RuntimeUnlockString(text);
 }
@@ -105,7 +88,7 @@ static void CloseProperties(QNProperties* p) { QNPropertyString(p, "Caption", "C
 
 /* The list box's rows: every person and city, read with SQLSelect. */
 static void FillList(void) {
-  QNString* sql = Build("SELECT name, city FROM people");
+  QNString* sql = QNBuildText("SELECT name, city FROM people");
   void* rs = databaseSQLSelect(gDb, sql);
   RuntimeUnlockString(sql);
   for (int32_t n = 0; rs && !cursorEOFGetter(rs, 0) && n < 50; cursorMoveNext(rs), ++n) {
@@ -178,15 +161,8 @@ void AppMain(void) {
   gTimer = RuntimeLookupClass(QN_STRING("Timer"));
   RuntimeRegisterAppObject(0);
 
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return;
-  lib_strcat(path, "/sample.db");
-  QNString* pathText = Build(path);
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
-  gDb = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(gDb, 0, item);
-  RuntimeUnlockObject(item);
+  gDb = QNDatabaseFile("sample.db");
+  if (!gDb) return;
   QUILDatabaseCreateDatabaseFile(gDb);
   Execute("CREATE TABLE people (id integer NOT NULL, name varchar(20), city varchar(20), "
           "member varchar(5), PRIMARY KEY (id))");
@@ -202,7 +178,7 @@ void AppMain(void) {
 
   gQuery = RuntimeNewObject(RuntimeLookupClass(QN_STRING("DatabaseQuery")));
   objSetter(gQuery, 24, gDb);
-  QNString* sql = Build("SELECT name FROM cities");
+  QNString* sql = QNBuildText("SELECT name FROM cities");
   stringSetter(gQuery, 28, sql);
   RuntimeUnlockString(sql);
   gBinder = RuntimeNewObject(RuntimeLookupClass(QN_STRING("listBinder")));
