@@ -1,5 +1,7 @@
-/* What sample applications with windows and controls declare: the window
- * entry points they call, and a control made with its bounds as compiled
+/* What sample applications with windows and controls declare: the window,
+ * menu and application entry points they call, and helpers for what most
+ * of them do alike: a line of output, a window's place, a menu item, a
+ * Timer of the application, and a control made with its bounds as compiled
  * code pours them in. */
 #ifndef QN_TESTS_APPS_QNWINDOWS_H
 #define QN_TESTS_APPS_QNWINDOWS_H
@@ -11,6 +13,57 @@ void RuntimeRegisterAppObject(void* app);
 void WindowDefaultConstructor(void* window);
 void WindowAddControl(void* window, const QNString* name, void* control);
 void RuntimeCloseWindow(void* window);
+void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
+int32_t WindowHandleGetter(void* window, int32_t parameter);
+void WindowMenuBarSetter(void* window, int32_t parameter, void* menuBar);
+void* getAppObject(void);
+void QN_ApplicationQuit(void* app);
+void ControlClose(void* control);
+void RuntimeInstallInstanceEventHandler(void* target, const QNString* eventName, void* handler);
+void RuntimeMenuItemTextSetter(void* item, int32_t parameter, const QNString* value);
+void RuntimeMenuItemNameSetter(void* item, int32_t parameter, const QNString* value);
+void RuntimeMenuItemAppend(void* menu, void* item);
+
+QN_LIBC(int, printf, (const char*, ...));
+QN_LIBC(int, fflush, (void*));
+
+/* The text and a new line, written out at once (a driver waits for it). */
+static inline void QNSay(const char* text) {
+  lib_printf("%s\n", text);
+  lib_fflush(0);
+}
+
+/* A window's title and place, as its Layout sets them; the caller sets
+ * what else it wants (Visible last). */
+static inline void QNPlaceWindow(void* window, const QNString* title, int32_t left, int32_t top,
+                                 int32_t width, int32_t height) {
+  windowTitleSetter(window, 0, title);
+  QNSetIntProperty(window, "Left", left);
+  QNSetIntProperty(window, "Top", top);
+  QNSetIntProperty(window, "Width", width);
+  QNSetIntProperty(window, "Height", height);
+}
+
+/* A new menu item of the class (MenuItem, QuitMenuItem, ...) with its text
+ * and name. */
+static inline void* QNMenuItem(RuntimeClass* c, const QNString* text, const QNString* name) {
+  void* item = RuntimeNewObject(c);
+  RuntimeMenuItemTextSetter(item, 0, text);
+  RuntimeMenuItemNameSetter(item, 0, name);
+  return item;
+}
+
+/* A running Timer of the application's own subclass name whose Action is
+ * action, every period milliseconds in the mode (1 once, 2 multiple). */
+static inline void* QNStartTimer(const QNString* name, void (*action)(void*), int32_t period,
+                                 int32_t mode) {
+  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Timer")), name);
+  QNSetEventHandler(c, "Action", (void*)action);
+  void* timer = RuntimeNewObject(c);
+  QNSetIntProperty(timer, "Period", period);
+  QNSetIntProperty(timer, "Mode", mode);
+  return timer;
+}
 
 /* A new control of the class at left, top of width x height, enabled,
  * visible or not. */
