@@ -80,4 +80,28 @@ static inline void* QNNewControl(RuntimeClass* c, int32_t left, int32_t top, int
   return control;
 }
 
+/* A handler of a window class of the application: the event's name and
+ * the routine; a list of them ends with a row without a name. */
+typedef struct {
+  const char* event;
+  void* handler;
+} QNHandler;
+
+/* Runs an application of one window, a subclass name of window with the
+ * handlers, that ends when the window closes (AutoQuit); says "loop ended"
+ * once the loop has returned. */
+static inline void QNRunOneWindow(RuntimeClass* window, const QNString* name,
+                                  const QNHandler* handlers) {
+  RuntimeRegisterAppObject(0);
+  QNSetIntProperty(getAppObject(), "AutoQuit", 1);
+  RuntimeClass* c = QNSubclass(window, name);
+  for (; handlers->event; ++handlers) QNSetEventHandler(c, handlers->event, handlers->handler);
+  void* w = RuntimeNewObject(c);
+  WindowDefaultConstructor(w);
+  RuntimeRun();
+  lib_printf("loop ended\n");
+  RuntimeUnlockObject(w);
+  RuntimeExit();
+}
+
 #endif

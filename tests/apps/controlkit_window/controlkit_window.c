@@ -12,12 +12,6 @@
  * end-to-end test probes the screenshot and the pictures. */
 #include "QNWindows.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-
-void* getAppObject(void);
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-void RuntimeInstallInstanceEventHandler(void* target, const QNString* eventName, void* handler);
 void* newPicture(int32_t width, int32_t height, int32_t depth);
 void* pictureGraphicsGetter(void* picture, int32_t parameter);
 void graphicsForeColorSetter(void* g, int32_t parameter, int32_t colour);
@@ -157,17 +151,11 @@ void AppMain(void) {
     RuntimeExit();
     return;
   }
-  RuntimeRegisterAppObject(0);
-  QNSetIntProperty(getAppObject(), "AutoQuit", 1);
-  RuntimeClass* kit = QNSubclass(window, QN_STRING("KitWindow"));
-  QNSetEventHandler(kit, "Layout", (void*)KitLayout);
-  QNSetEventHandler(kit, "CreateControls", (void*)KitCreateControls);
-  QNSetEventHandler(kit, "Open", (void*)KitOpen);
-  QNSetEventHandler(kit, "MouseDown", (void*)KitMouseDown);
-  void* w = RuntimeNewObject(kit);
-  WindowDefaultConstructor(w);
-  RuntimeRun();
-  lib_printf("loop ended\n");
-  RuntimeUnlockObject(w);
-  RuntimeExit();
+  const QNHandler handlers[] = {
+      {"Layout", (void*)KitLayout},
+      {"CreateControls", (void*)KitCreateControls},
+      {"Open", (void*)KitOpen},
+      {"MouseDown", (void*)KitMouseDown},
+      {0, 0}};
+  QNRunOneWindow(window, QN_STRING("KitWindow"), handlers);
 }

@@ -11,11 +11,6 @@
  * The end-to-end test probes the screenshot. */
 #include "QNWindows.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-
-void* getAppObject(void);
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void* RuntimeLookupPluginEntrypoint(const QNString* name);
 void enableMenuItems(void);
 
@@ -82,19 +77,13 @@ void AppMain(void) {
     RuntimeExit();
     return;
   }
-  RuntimeRegisterAppObject(0);
-  QNSetIntProperty(getAppObject(), "AutoQuit", 1);
-  RuntimeClass* pad = QNSubclass(window, QN_STRING("PadWindow"));
-  QNSetEventHandler(pad, "Layout", (void*)PadLayout);
-  QNSetEventHandler(pad, "CreateControls", (void*)PadCreateControls);
-  QNSetEventHandler(pad, "Open", (void*)PadOpen);
-  QNSetEventHandler(pad, "Paint", (void*)PadPaint);
-  QNSetEventHandler(pad, "MouseDown", (void*)PadMouseDown);
-  QNSetEventHandler(pad, "MouseWheel", (void*)PadMouseWheel);
-  void* w = RuntimeNewObject(pad);
-  WindowDefaultConstructor(w);
-  RuntimeRun();
-  lib_printf("loop ended\n");
-  RuntimeUnlockObject(w);
-  RuntimeExit();
+  const QNHandler handlers[] = {
+      {"Layout", (void*)PadLayout},
+      {"CreateControls", (void*)PadCreateControls},
+      {"Open", (void*)PadOpen},
+      {"Paint", (void*)PadPaint},
+      {"MouseDown", (void*)PadMouseDown},
+      {"MouseWheel", (void*)PadMouseWheel},
+      {0, 0}};
+  QNRunOneWindow(window, QN_STRING("PadWindow"), handlers);
 }
