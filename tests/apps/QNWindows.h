@@ -80,6 +80,29 @@ static inline void* QNNewControl(RuntimeClass* c, int32_t left, int32_t top, int
   return control;
 }
 
+/* A subclass name of Window whose Layout, CreateControls and Open are the
+ * routines given (0: the event is not handled); the caller installs any
+ * other handlers before it makes the window. */
+static inline RuntimeClass* QNWindowClass(const QNString* name, void* layout, void* controls,
+                                          void* open) {
+  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), name);
+  if (layout) QNSetEventHandler(c, "Layout", layout);
+  if (controls) QNSetEventHandler(c, "CreateControls", controls);
+  if (open) QNSetEventHandler(c, "Open", open);
+  return c;
+}
+
+/* A new window of the class, made as a window without a constructor of
+ * its own is: its Layout, CreateControls and Open run now, so the window
+ * is stored first into *holder (when given), where its handlers may look
+ * for it. Answers the window (the caller's reference). */
+static inline void* QNOpenWindow(RuntimeClass* c, void** holder) {
+  void* window = RuntimeNewObject(c);
+  if (holder) *holder = window;
+  WindowDefaultConstructor(window);
+  return window;
+}
+
 /* A handler of a window class of the application: the event's name and
  * the routine; a list of them ends with a row without a name. */
 typedef struct {

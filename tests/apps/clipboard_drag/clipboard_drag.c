@@ -60,10 +60,8 @@ void AppMain(void) {
   RuntimeUnlockString(text);
   RuntimeUnlockObject(clipboard);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("DragWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  void* w = RuntimeNewObject(c);
-  WindowDefaultConstructor(w);
+  RuntimeClass* c = QNWindowClass(QN_STRING("DragWindow"), (void*)Layout, 0, 0);
+  void* w = QNOpenWindow(c, 0);
   void* item = formNewDragItem(w, 10, 20, 30, 40);
   lib_printf("drag item %s, DropLeft %d, DropWidth %d\n",
              item ? QN_TEXT(QNClassOf(item)->className) : "nil",

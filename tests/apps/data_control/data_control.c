@@ -41,11 +41,6 @@ void actionBinderBind(void* binder, void* source, void* dest);
 static void *gDb, *gWindow, *gNavigator, *gName, *gActive, *gButtons[3], *gDeleteAction,
     *gBinder;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static void Execute(void* db, const char* sql) {
   QNString* text = QNBuildText(sql);
   databaseSQLExecute(db, text);
@@ -57,7 +52,7 @@ static void* OpenFile(int create) {
   void* db = QNDatabaseFile("people.db");
   if (!db) return 0;
   if (create ? !QUILDatabaseCreateDatabaseFile(db) : !QUILDatabaseConnect(db))
-    Say("the database file does not open");
+    QNSay("the database file does not open");
   return db;
 }
 
@@ -81,7 +76,7 @@ static void Reposition(void* self, int32_t index) {
   PrintShown(head);
 }
 
-static void Deleted(void* self) { Say("Delete"); }
+static void Deleted(void* self) { QNSay("Delete"); }
 
 static void LockAction(void* self) {
   QNSetIntProperty(gNavigator, "ReadOnly", 1);
@@ -95,10 +90,10 @@ static void LockAction(void* self) {
   lib_printf("ControlBind let go of: Name %d, Active %d, Navigator %d\n",
              name - ((RuntimeObject*)gName)->refCount, active - ((RuntimeObject*)gActive)->refCount,
              navigator - ((RuntimeObject*)gNavigator)->refCount);
-  Say("ControlBind emptied the bound list; RunQuery");
+  QNSay("ControlBind emptied the bound list; RunQuery");
   DataControlRunQuery(gNavigator);
   PrintShown("after RunQuery");
-  Say("locked");
+  QNSay("locked");
 }
 
 static void CloseAction(void* self) { RuntimeCloseWindow(gWindow); }
@@ -155,17 +150,13 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Data Control"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 400);
-  QNSetIntProperty(self, "Height", 150);
+  QNPlaceWindow(self, QN_STRING("Data Control"), 100, 100, 400, 150);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void Open(void* self) {
   DataControlRunQuery(gNavigator);
-  Say("ready");
+  QNSay("ready");
 }
 
 static void PrintRows(void* db) {
@@ -207,12 +198,9 @@ void AppMain(void) {
   gCloseClass = QNSubclass(button, QN_STRING("CloseButton"));
   QNSetEventHandler(gCloseClass, "Action", (void*)CloseAction);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("DataWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("DataWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
 
   RuntimeUnlockObject(gBinder);
@@ -225,11 +213,11 @@ void AppMain(void) {
   databaseClose(gDb);
   RuntimeUnlockObject(gDb);
 
-  Say("-- the file opened again");
+  QNSay("-- the file opened again");
   void* db = OpenFile(0);
   PrintRows(db);
   databaseClose(db);
   RuntimeUnlockObject(db);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

@@ -25,11 +25,6 @@ const QNString* RuntimeComboBoxGetRow(void* popup, int32_t index);
 
 static void *gDb, *gQuery, *gPopup, *gBinder, *gReceiver;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static void Execute(const char* sql) {
   QNString* text = QNBuildText(sql);
   databaseSQLExecute(gDb, text);
@@ -41,7 +36,7 @@ static void QueryComplete(void* self) {
   lib_fflush(0);
 }
 
-static void Reload(void* self) { Say("receiver: listDataReload"); }
+static void Reload(void* self) { QNSay("receiver: listDataReload"); }
 
 /* The popup's rows after the listBinder filled it from the query. */
 static void ShowRows(const char* parameter) {
@@ -78,15 +73,15 @@ static void Layout(void* self) {
 }
 
 static void Open(void* self) {
-  Say("GetCount twice before any run (the receiver is not told):");
+  QNSay("GetCount twice before any run (the receiver is not told):");
   lib_printf("GetCount %d, %d\n", databaseQueryGetCount(gQuery), databaseQueryGetCount(gQuery));
-  Say("RunQuery:");
+  QNSay("RunQuery:");
   databaseQueryRunQuery(gQuery);
   Search("O'Brien");
   Search("Ann");
   Search("x' OR 'a'='a");
   Search("x'; DELETE FROM names; --");
-  Say("the table after them (a statement without %1 runs unchanged):");
+  QNSay("the table after them (a statement without %1 runs unchanged):");
   QNString* sql = QNBuildText("SELECT name FROM names");
   stringSetter(gQuery, 28, sql);
   RuntimeUnlockString(sql);
@@ -101,7 +96,7 @@ void AppMain(void) {
 
   gDb = QNDatabaseFile("names.db");
   if (!gDb) return;
-  if (!QUILDatabaseCreateDatabaseFile(gDb)) Say("the database file does not open");
+  if (!QUILDatabaseCreateDatabaseFile(gDb)) QNSay("the database file does not open");
   Execute("CREATE TABLE names (id integer NOT NULL, name varchar(20), note varchar(20), "
           "PRIMARY KEY (id))");
   Execute("INSERT INTO names (id, name, note) VALUES (1, 'Ann', 'first')");
@@ -124,12 +119,9 @@ void AppMain(void) {
   databaseQueryAddLDNR(gQuery, gReceiver);
   gBinder = RuntimeNewObject(RuntimeLookupClass(QN_STRING("listBinder")));
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("QueryWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  void* window = RuntimeNewObject(c);
-  WindowDefaultConstructor(window);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("QueryWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  void* window = QNOpenWindow(c, 0);
   RuntimeRun();
   RuntimeUnlockObject(gPopup);
   RuntimeUnlockObject(window);
@@ -138,6 +130,6 @@ void AppMain(void) {
   RuntimeUnlockObject(gReceiver);
   databaseClose(gDb);
   RuntimeUnlockObject(gDb);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

@@ -29,11 +29,7 @@ static void Up(void* self, int32_t x, int32_t y) {
 }
 
 static void HostLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Embedded Mouse"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 200);
+  QNPlaceWindow(self, QN_STRING("Embedded Mouse"), 100, 100, 300, 200);
   QNSetIntProperty(self, "Visible", 1);
 }
 static void HostOpen(void* self) {
@@ -66,11 +62,8 @@ void AppMain(void) {
   QNSetEventHandler(panel, "MouseDown", (void*)Down);
   QNSetEventHandler(panel, "MouseUp", (void*)Up);
   gPanel = RuntimeNewObject(panel);
-  RuntimeClass* host = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("Host"));
-  QNSetEventHandler(host, "Layout", (void*)HostLayout);
-  QNSetEventHandler(host, "Open", (void*)HostOpen);
-  gHost = RuntimeNewObject(host);
-  WindowDefaultConstructor(gHost);
+  RuntimeClass* host = QNWindowClass(QN_STRING("Host"), (void*)HostLayout, 0, (void*)HostOpen);
+  QNOpenWindow(host, &gHost);
   RuntimeRun();
   RuntimeUnlockObject(gControl);
   RuntimeUnlockObject(gPanel);

@@ -303,13 +303,10 @@ void AppMain(void) {
   RuntimeMenuItemAppend(file, quit);
   RuntimeMenuItemAppend(bar, file);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("EndWindow"));
-  QNSetEventHandler(c, "Layout", (void*)WindowLayout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)WindowOpen);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("EndWindow"), (void*)WindowLayout, (void*)CreateControls, (void*)WindowOpen);
   QNSetEventHandler(c, "Close", (void*)WindowClose);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  QNOpenWindow(c, &gWindow);
   WindowMenuBarSetter(gWindow, 0, bar);
   RuntimeUnlockObject(quit);
   RuntimeUnlockObject(file);

@@ -188,12 +188,9 @@ void AppMain(void) {
   QNSetEventHandler(gNextClass, "Action", (void*)NextAction);
   gCloseClass = QNSubclass(button, QN_STRING("CloseButton"));
   QNSetEventHandler(gCloseClass, "Action", (void*)CloseAction);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("FormWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("FormWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   for (int i = 0; i < 4; ++i) RuntimeUnlockObject(gControls[i]);
   RuntimeUnlockObject(gNavigator);

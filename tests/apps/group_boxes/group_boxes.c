@@ -100,11 +100,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Group Boxes"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 420);
-  QNSetIntProperty(self, "Height", 230);
+  QNPlaceWindow(self, QN_STRING("Group Boxes"), 100, 100, 420, 230);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -126,12 +122,9 @@ void AppMain(void) {
   QNSetEventHandler(gClaimClass, "MouseDrag", (void*)ClaimMouseDrag);
   QNSetEventHandler(gClaimClass, "MouseUp", (void*)ClaimMouseUp);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("GroupWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("GroupWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   for (int i = 0; i < 8; ++i) RuntimeUnlockObject(gControls[i]);
   RuntimeUnlockObject(gWindow);

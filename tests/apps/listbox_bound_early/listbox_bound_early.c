@@ -160,13 +160,10 @@ void AppMain(void) {
   RuntimeInitExternalClasses();
   RuntimeRegisterAppObject(0);
   MakeClasses();
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("BoundWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("BoundWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
   QNSetEventHandler(c, "KeyDown", (void*)KeyDown);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   listBind(gList, 0);
   SAY("unbound: the source %s its receiver\n", gReceiver ? "keeps" : "let go of");

@@ -53,12 +53,9 @@ void AppMain(void) {
   gListClass = QNSubclass(RuntimeLookupClass(QN_STRING("Listbox")), QN_STRING("CaretList"));
   QNSetEventHandler(gListClass, "Change", (void*)Change);
   QNSetEventHandler(gListClass, "KeyDown", (void*)KeyDown);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("CaretWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("CaretWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gList);
   RuntimeUnlockObject(gWindow);

@@ -100,14 +100,11 @@ void AppMain(void) {
   QNSetEventHandler(gFilesClass, "ConstructContextualMenu", (void*)FilesMenu);
   QNSetEventHandler(gFilesClass, "ContextualMenuAction", (void*)FilesAction);
   gPlainClass = QNSubclass(listbox, QN_STRING("PlainList"));
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("MenuWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("MenuWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
   QNSetEventHandler(c, "ConstructContextualMenu", (void*)WindowMenu);
   QNSetEventHandler(c, "ContextualMenuAction", (void*)WindowAction);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gFiles);
   RuntimeUnlockObject(gPlain);

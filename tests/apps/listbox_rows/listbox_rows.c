@@ -173,12 +173,9 @@ void AppMain(void) {
   RuntimeRegisterAppObject(0);
   gRowsClass = QNSubclass(RuntimeLookupClass(QN_STRING("Listbox")), QN_STRING("RowsList"));
   QNSetEventHandler(gRowsClass, "HeaderPressed", (void*)RowsHeaderPressed);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("RowsWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("RowsWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gList);
   RuntimeUnlockObject(gWindow);

@@ -141,12 +141,9 @@ void AppMain(void) {
   RuntimeUnlockObject(parameter);
   lib_fflush(0);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("OLEWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  void* window = RuntimeNewObject(c);
-  WindowDefaultConstructor(window);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("OLEWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  void* window = QNOpenWindow(c, 0);
   RuntimeRun();
   RuntimeUnlockObject(gContainer);
   RuntimeUnlockObject(window);

@@ -32,11 +32,6 @@ void tabPanelValueSetter(void* panel, int32_t parameter, int32_t value);
 static RuntimeClass *gTabsClass, *gPagesClass, *gDropClass, *gContainerClass;
 static void *gWindow, *gTabs, *gPages, *gOnOne, *gOnTwo, *gInner, *gP[3], *gDrop, *gContainer;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static const char* Shows(void* control) {
   void* widget = control ? (void*)QNGetIntProperty(control, "Handle") : 0;
   if (!widget) return "closed";
@@ -85,7 +80,7 @@ static void Report(const char* what, void* e) {
 }
 
 static void DropAction(void* self) {
-  Say("Drop: removing tab Two");
+  QNSay("Drop: removing tab Two");
   TabPanelRemoveTab(gTabs, 1);
   lib_printf("after: Value %d of %d\n", QNGetIntProperty(gTabs, "Value"),
              QNGetIntProperty(gTabs, "PanelCount"));
@@ -126,11 +121,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Panels"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 500);
-  QNSetIntProperty(self, "Height", 300);
+  QNPlaceWindow(self, QN_STRING("Panels"), 100, 100, 500, 300);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -159,7 +150,7 @@ static void Open(void* self) {
   PageStates("Pages Insert(PanelCount), Value = -1");
   PagePanelRemovePage(gPages, 3);
   PageStates("Pages Remove(3), the current last");
-  Say("ready");
+  QNSay("ready");
 }
 
 void AppMain(void) {
@@ -177,13 +168,10 @@ void AppMain(void) {
   QNSetEventHandler(gContainerClass, "Layout", (void*)ContainerLayout);
   QNSetEventHandler(gContainerClass, "CreateControls", (void*)ContainerControls);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("PanelWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("PanelWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

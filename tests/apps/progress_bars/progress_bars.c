@@ -182,11 +182,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Progress Bars"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 240);
-  QNSetIntProperty(self, "Height", 100);
+  QNPlaceWindow(self, QN_STRING("Progress Bars"), 100, 100, 240, 100);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -202,12 +198,9 @@ void AppMain(void) {
   RuntimeRegisterAppObject(0);
   gPClass = QNSubclass(RuntimeLookupClass(QN_STRING("ProgressBar")), QN_STRING("PBar"));
   QNSetEventHandler(gPClass, "MouseDown", (void*)PMouseDown);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("BarWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("BarWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gP);
   RuntimeUnlockObject(gQ);

@@ -73,12 +73,10 @@ void AppMain(void) {
   RuntimeMenuItemAppend(file, quit);
   RuntimeMenuItemAppend(bar, file);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("FieldWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("FieldWindow"), (void*)Layout, (void*)CreateControls, 0);
   QNSetEventHandler(c, "Close", (void*)Close);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  QNOpenWindow(c, &gWindow);
   WindowMenuBarSetter(gWindow, 0, bar);
   RuntimeUnlockObject(quit);
   RuntimeUnlockObject(file);

@@ -133,11 +133,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Scroll Bars"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 360);
-  QNSetIntProperty(self, "Height", 220);
+  QNPlaceWindow(self, QN_STRING("Scroll Bars"), 100, 100, 360, 220);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -186,12 +182,9 @@ void AppMain(void) {
   gTClass = QNSubclass(slider, QN_STRING("SteadySlider"));
   QNSetEventHandler(gTClass, "ValueChanged", (void*)TChanged);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("BarWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("BarWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   void* all[] = {gH, gV, gE, gL, gM, gS, gT, gWindow};
   for (int i = 0; i < 8; ++i) RuntimeUnlockObject(all[i]);

@@ -66,11 +66,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Static Texts"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 170);
+  QNPlaceWindow(self, QN_STRING("Static Texts"), 100, 100, 300, 170);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -87,12 +83,9 @@ void AppMain(void) {
   QNSetEventHandler(gHelloClass, "MouseDown", (void*)HelloMouseDown);
   QNSetEventHandler(gHelloClass, "MouseUp", (void*)HelloMouseUp);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("TextWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("TextWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   for (int i = 0; i < 3; ++i) RuntimeUnlockObject(gLabels[i]);
   RuntimeUnlockObject(gWindow);

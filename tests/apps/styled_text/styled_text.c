@@ -231,11 +231,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Styled Text"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 340);
-  QNSetIntProperty(self, "Height", 240);
+  QNPlaceWindow(self, QN_STRING("Styled Text"), 100, 100, 340, 240);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -245,12 +241,9 @@ void AppMain(void) {
   RuntimeRegisterAppObject(0);
   gFieldClass = QNSubclass(RuntimeLookupClass(QN_STRING("EditField")), QN_STRING("StyledField"));
   QNSetEventHandler(gFieldClass, "KeyDown", (void*)FieldKeyDown);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("StyledWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("StyledWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gA);
   RuntimeUnlockObject(gB);

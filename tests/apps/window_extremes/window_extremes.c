@@ -61,11 +61,8 @@ void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
   RuntimeRegisterAppObject(0);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("Extremes"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  void* w = RuntimeNewObject(c);
-  WindowDefaultConstructor(w);
+  RuntimeClass* c = QNWindowClass(QN_STRING("Extremes"), (void*)Layout, (void*)CreateControls, 0);
+  void* w = QNOpenWindow(c, 0);
   Settle();
   for (unsigned i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
     Set(w, 10, 50, 200, 100);
