@@ -27,6 +27,15 @@ void RuntimeMenuItemAppend(void* menu, void* item);
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 
+/* Starts the runtime of an application with windows, as compiled code
+ * does before anything else: the runtime, the classes of its plug-ins,
+ * and the Application object. */
+static inline void QNStartApp(void) {
+  RuntimeInit();
+  RuntimeInitExternalClasses();
+  RuntimeRegisterAppObject(0);
+}
+
 /* The text and a new line, written out at once (a driver waits for it). */
 static inline void QNSay(const char* text) {
   lib_printf("%s\n", text);

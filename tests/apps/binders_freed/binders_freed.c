@@ -93,9 +93,7 @@ static void StringBinder(void) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gBox = RuntimeLookupClass(QN_STRING("CheckBox"));
   gButton = RuntimeLookupClass(QN_STRING("PushButton"));
   gField = RuntimeLookupClass(QN_STRING("EditField"));

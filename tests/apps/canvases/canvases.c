@@ -181,9 +181,7 @@ static void PanelLayout(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gPaperClass = QNSubclass(RuntimeLookupClass(QN_STRING("Canvas")), QN_STRING("PaperCanvas"));
   QNSetEventHandler(gPaperClass, "Paint", (void*)PaperPaint);
   QNSetEventHandler(gPaperClass, "MouseDown", (void*)PaperDown);
@@ -214,7 +212,6 @@ void AppMain(void) {
   RuntimeRun();
   void* all[] = {gPaper, gChip, gBack, gUnder, gWire, gFrame, gPanel, gHost};
   for (int i = 0; i < 8; ++i) RuntimeUnlockObject(all[i]);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

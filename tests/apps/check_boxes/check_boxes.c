@@ -94,9 +94,7 @@ static void Open(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* box = RuntimeLookupClass(QN_STRING("CheckBox"));
   gPlainClass = QNSubclass(box, QN_STRING("PlainBox"));
   QNSetEventHandler(gPlainClass, "MouseDown", (void*)PlainMouseDown);

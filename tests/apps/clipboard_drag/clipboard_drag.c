@@ -40,9 +40,7 @@ static void Layout(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
 
   /* Text this application sets is what xclip reads; xclip reads in the
    * background while the loop serves the selection. */

@@ -35,9 +35,7 @@ static void CreateControls(void* self) {
 static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gControlClass = QNSubclass(RuntimeLookupClass(QN_STRING("MoviePlayer")),
                              QN_STRING("PointerControl"));
   QNSetEventHandler(gControlClass, "MouseEnter", (void*)Enter);

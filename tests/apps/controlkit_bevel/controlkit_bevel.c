@@ -99,8 +99,7 @@ static void KitOpen(void* self) {
   QNString* caption = (QNString*)QNGetObjectProperty(gDefault, "Caption");
   lib_printf("Default: caption %s align %d\n", caption ? QN_TEXT(caption) : "(none)",
              QNGetIntProperty(gDefault, "CaptionAlign"));
-  lib_printf("window: Open\n");
-  lib_fflush(0);
+  QNSay("window: Open");
 }
 
 static int KitMouseDown(void* self, int32_t x, int32_t y) {

@@ -74,8 +74,7 @@ static void KitCreateControls(void* self) {
 static void KitOpen(void* self) {
   (void)self;
   QNSetIntProperty(gOpenTriangle, "Value", 1);
-  lib_printf("window: Open\n");
-  lib_fflush(0);
+  QNSay("window: Open");
 }
 
 static int KitMouseDown(void* self, int32_t x, int32_t y) {

@@ -129,8 +129,7 @@ static void DrawnIntoPicture(void* window, const char* name, int32_t x, int32_t 
 static void KitOpen(void* self) {
   DrawnIntoPicture(self, "at 0,0", 0, 0);
   DrawnIntoPicture(self, "at 20,10", 20, 10);
-  lib_printf("window: Open\n");
-  lib_fflush(0);
+  QNSay("window: Open");
 }
 
 static int KitMouseDown(void* self, int32_t x, int32_t y) {

@@ -177,9 +177,7 @@ static void PrintRows(void* db) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
 
   gDb = OpenFile(1);
   Execute(gDb, "CREATE TABLE people (id integer NOT NULL, name varchar(20), active varchar(5), "

@@ -47,8 +47,7 @@ static void ShowRows(const char* parameter) {
     lib_printf(" [%s]", row ? QN_TEXT(row) : "");
     RuntimeUnlockString(row);
   }
-  lib_printf("\n");
-  lib_fflush(0);
+  QNSay("");
 }
 
 static void Search(const char* parameter) {
@@ -90,9 +89,7 @@ static void Open(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
 
   gDb = QNDatabaseFile("names.db");
   if (!gDb) return;

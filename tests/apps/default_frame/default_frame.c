@@ -54,9 +54,7 @@ static void Layout(void* self) {
 static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gFieldClass = QNSubclass(RuntimeLookupClass(QN_STRING("EditField")), QN_STRING("NameField"));
   RuntimeClass* button = RuntimeLookupClass(QN_STRING("PushButton"));
   gOtherClass = QNSubclass(button, QN_STRING("OtherButton"));

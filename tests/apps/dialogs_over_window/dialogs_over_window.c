@@ -127,9 +127,7 @@ static void Layout(void* self) {
 static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gAskClass = QNSubclass(RuntimeLookupClass(QN_STRING("PushButton")), QN_STRING("AskButton"));
   QNSetEventHandler(gAskClass, "Action", (void*)AskAction);
   RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("FrontWindow"));

@@ -100,9 +100,7 @@ static void Layout(void* self) {
 static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* field = RuntimeLookupClass(QN_STRING("EditField"));
   gPhoneClass = QNSubclass(field, QN_STRING("PhoneField"));
   QNSetEventHandler(gPhoneClass, "ValidationError", (void*)PhoneValidationError);

@@ -91,9 +91,7 @@ static void Layout(void* self) {
 static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gMenuItem = RuntimeLookupClass(QN_STRING("MenuItem"));
   gBar = RuntimeNewObject(RuntimeLookupClass(QN_STRING("MenuBar")));
   void* edit = Item(QN_STRING("&Edit"), QN_STRING("EditMenu"));

@@ -83,7 +83,6 @@ void AppMain(void) {
   RuntimeUnlockObject(small);
   RuntimeUnlockObject(panel);
   RuntimeUnlockObject(host);
-  lib_printf("done\n");
-  lib_fflush(0);
+  QNSay("done");
   RuntimeExit();
 }

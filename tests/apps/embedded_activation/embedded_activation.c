@@ -81,9 +81,7 @@ static void PanelLayout(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* panel = QNSubclass(RuntimeLookupClass(QN_STRING("ContainerControl")),
                                    QN_STRING("FollowingPanel"));
   QNSetEventHandler(panel, "Layout", (void*)PanelLayout);

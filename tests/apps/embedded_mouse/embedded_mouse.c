@@ -34,8 +34,7 @@ static void HostLayout(void* self) {
 }
 static void HostOpen(void* self) {
   EmbedWithin(gPanel, self, 50, 40, -1, -1);
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 static void PanelLayout(void* self) {
@@ -49,9 +48,7 @@ static void PanelControls(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gControlClass = QNSubclass(RuntimeLookupClass(QN_STRING("MoviePlayer")),
                              QN_STRING("PanelControl"));
   RuntimeClass* panel = QNSubclass(RuntimeLookupClass(QN_STRING("ContainerControl")),
@@ -68,7 +65,6 @@ void AppMain(void) {
   RuntimeUnlockObject(gControl);
   RuntimeUnlockObject(gPanel);
   RuntimeUnlockObject(gHost);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

@@ -189,7 +189,6 @@ void AppMain(void) {
   }
   RuntimeUnlockObject(panel);
   RuntimeUnlockObject(host);
-  lib_printf("done\n");
-  lib_fflush(0);
+  QNSay("done");
   RuntimeExit();
 }

@@ -94,14 +94,11 @@ static void Layout(void* self) {
 }
 
 static void Open(void* self) {
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* c =
       QNWindowClass(QN_STRING("FocusWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
   QNOpenWindow(c, &gWindow);
@@ -114,7 +111,6 @@ void AppMain(void) {
   RuntimeUnlockObject(gPlayer);
   RuntimeUnlockObject(gDone);
   RuntimeUnlockObject(gWindow);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

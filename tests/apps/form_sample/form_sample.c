@@ -143,8 +143,7 @@ static void Close(void* timer) {
 
 static void Shown(void* timer) {
   RuntimeUnlockObject(timer);
-  lib_printf("window shown\n");
-  lib_fflush(0);
+  QNSay("window shown");
   StartTimer(QN_STRING("CloseTimer"), Close, 4000);
 }
 

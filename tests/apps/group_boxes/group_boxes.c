@@ -110,9 +110,7 @@ static void Open(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gUnderClass = QNSubclass(RuntimeLookupClass(QN_STRING("StaticText")), QN_STRING("UnderText"));
   QNSetEventHandler(gUnderClass, "MouseDown", (void*)UnderMouseDown);
   gRadioClass = QNSubclass(RuntimeLookupClass(QN_STRING("RadioButton")), QN_STRING("MyRadio"));
@@ -128,7 +126,6 @@ void AppMain(void) {
   RuntimeRun();
   for (int i = 0; i < 8; ++i) RuntimeUnlockObject(gControls[i]);
   RuntimeUnlockObject(gWindow);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

@@ -156,9 +156,7 @@ static int32_t KeyDown(void* self, const QNString* key) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   MakeClasses();
   RuntimeClass* c =
       QNWindowClass(QN_STRING("BoundWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);

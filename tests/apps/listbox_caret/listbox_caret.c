@@ -42,14 +42,11 @@ static void Layout(void* self) {
 }
 
 static void Open(void* self) {
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gListClass = QNSubclass(RuntimeLookupClass(QN_STRING("Listbox")), QN_STRING("CaretList"));
   QNSetEventHandler(gListClass, "Change", (void*)Change);
   QNSetEventHandler(gListClass, "KeyDown", (void*)KeyDown);
@@ -59,7 +56,6 @@ void AppMain(void) {
   RuntimeRun();
   RuntimeUnlockObject(gList);
   RuntimeUnlockObject(gWindow);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

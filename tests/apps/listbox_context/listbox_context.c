@@ -91,9 +91,7 @@ static void Layout(void* self) {
 static void Open(void* self) { SAY("ready\n"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gMenuItemClass = RuntimeLookupClass(QN_STRING("MenuItem"));
   RuntimeClass* listbox = RuntimeLookupClass(QN_STRING("Listbox"));
   gFilesClass = QNSubclass(listbox, QN_STRING("FilesList"));

@@ -136,9 +136,7 @@ static void Open(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* listbox = RuntimeLookupClass(QN_STRING("Listbox"));
   gPeopleClass = QNSubclass(listbox, QN_STRING("PeopleList"));
   QNSetEventHandler(gPeopleClass, "Change", (void*)PeopleChange);

@@ -80,9 +80,7 @@ static void Open(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gListClass = QNSubclass(RuntimeLookupClass(QN_STRING("Listbox")), QN_STRING("LongList"));
   QNSetEventHandler(gListClass, "CellTextPaint", (void*)CellText);
   QNSetEventHandler(gListClass, "KeyDown", (void*)ListKeyDown);

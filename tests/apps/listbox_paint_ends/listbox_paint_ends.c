@@ -76,9 +76,7 @@ static void Layout(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* timer = QNSubclass(RuntimeLookupClass(QN_STRING("Timer")), QN_STRING("ShowTimer"));
   QNSetEventHandler(timer, "Action", (void*)ShowEnder);
   gTimer = RuntimeNewObject(timer);

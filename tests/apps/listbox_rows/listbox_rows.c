@@ -168,9 +168,7 @@ static void Open(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gRowsClass = QNSubclass(RuntimeLookupClass(QN_STRING("Listbox")), QN_STRING("RowsList"));
   QNSetEventHandler(gRowsClass, "HeaderPressed", (void*)RowsHeaderPressed);
   RuntimeClass* c =

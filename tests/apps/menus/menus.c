@@ -118,8 +118,7 @@ static void WatchMenu(void* timer) {
       Centre(i->data, &x, &y);
       lib_printf(" %d,%d", x, y);
     }
-    lib_printf("\n");
-    lib_fflush(0);
+    QNSay("");
     lib_g_list_free(items);
   }
   if (!shown && gMenuShown) QNSay("menu closed");

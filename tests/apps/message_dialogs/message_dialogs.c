@@ -61,8 +61,7 @@ static int LookAtDialog(void* unused) {
     gShown = window;
     lib_printf("dialog %s: %dx%d", lib_gtk_window_get_title(window), a.width, a.height);
     QNEachButton(fixed, PrintButton);
-    lib_printf("\n");
-    lib_fflush(0);
+    QNSay("");
     lib_g_list_free(children);
   }
   lib_g_list_free(windows);
@@ -128,8 +127,7 @@ void AppMain(void) {
   PrintCaption(dialog, 1);
   PrintCaption(dialog, 0);
   PrintCaption(dialog, 2);
-  lib_printf("\n");
-  lib_fflush(0);
+  QNSay("");
   void* pressed = MessageDialogShowModal(dialog);
   lib_printf("closed: %s\n", pressed == cancel ? "cancel button" : pressed ? "other" : "nil");
   lib_printf("captions after");
@@ -145,7 +143,6 @@ void AppMain(void) {
   uint32_t colour = 0x123456;
   int32_t chosen = selectColor(&colour, QN_STRING("Pick a colour"));
   lib_printf("select color answered %d, colour %06x\n", chosen, colour);
-  lib_printf("done\n");
-  lib_fflush(0);
+  QNSay("done");
   RuntimeExit();
 }

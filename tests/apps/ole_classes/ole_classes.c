@@ -66,8 +66,7 @@ static void Report(const char* what, void* e) {
     RuntimeUnlockString(message);
     RuntimeUnlockObject(e);
   }
-  lib_printf("\n");
-  lib_fflush(0);
+  QNSay("");
 }
 
 static void Invoke(void* o) { OLEObjectInvoke(o, QN_STRING("Navigate")); }
@@ -148,7 +147,6 @@ void AppMain(void) {
   RuntimeUnlockObject(gContainer);
   RuntimeUnlockObject(window);
   RuntimeUnlockObject(gObject);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

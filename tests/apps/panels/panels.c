@@ -154,9 +154,7 @@ static void Open(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gTabsClass = QNSubclass(RuntimeLookupClass(QN_STRING("TabPanel")), QN_STRING("MyTabs"));
   QNSetEventHandler(gTabsClass, "Change", (void*)TabsChange);
   gPagesClass = QNSubclass(RuntimeLookupClass(QN_STRING("PagePanel")), QN_STRING("MyPages"));

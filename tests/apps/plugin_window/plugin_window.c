@@ -37,16 +37,14 @@ static void PadCreateControls(void* self) {
 static void PadOpen(void* self) {
   gQueries();
   gPadCheck(gPad, self);
-  lib_printf("window: Open\n");
-  lib_fflush(0);
+  QNSay("window: Open");
 }
 
 static int gPaints;
 static void PadPaint(void* self, void* g) {
   gPaint(g);
   if (!gPaints++) {
-    lib_printf("window: painted\n");
-    lib_fflush(0);
+    QNSay("window: painted");
   }
 }
 

@@ -92,8 +92,7 @@ static int ComboMouseDown(void* self, int32_t x, int32_t y) {
   return 0;
 }
 static void ComboGotFocus(void* self) {
-  lib_printf("Combo GotFocus\n");
-  lib_fflush(0);
+  QNSay("Combo GotFocus");
 }
 static void ProviderChanged(void* self) {
   lib_printf("provider DataChanged: getString \"%s\"\n", Copy(popupRowTagGetString(gProvider)));
@@ -161,14 +160,11 @@ static void Open(void* self) {
   lib_printf("Combo Text \"%s\" ListIndex %d\n", StringProperty(gCombo, "Text"),
              QNGetIntProperty(gCombo, "ListIndex"));
   SetStringProperty(gCombo, "Text", QN_STRING("a"));
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gChoiceClass = QNSubclass(RuntimeLookupClass(QN_STRING("PopupMenu")), QN_STRING("ChoiceMenu"));
   QNSetEventHandler(gChoiceClass, "Change", (void*)ChoiceChange);
   gComboClass = QNSubclass(RuntimeLookupClass(QN_STRING("ComboBox")), QN_STRING("MyCombo"));
@@ -194,7 +190,6 @@ void AppMain(void) {
   RuntimeUnlockObject(gProvider);
   RuntimeUnlockObject(gWatcher);
   RuntimeUnlockObject(gTag);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

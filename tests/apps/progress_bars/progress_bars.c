@@ -188,14 +188,11 @@ static void Layout(void* self) {
 
 static void Open(void* self) {
   Fraction("P with Maximum 100, Value 50");
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gPClass = QNSubclass(RuntimeLookupClass(QN_STRING("ProgressBar")), QN_STRING("PBar"));
   QNSetEventHandler(gPClass, "MouseDown", (void*)PMouseDown);
   RuntimeClass* c =

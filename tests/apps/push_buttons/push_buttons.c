@@ -103,9 +103,7 @@ static RuntimeClass* ButtonClass(RuntimeClass* base, const QNString* name) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* button = RuntimeLookupClass(QN_STRING("PushButton"));
   gSaveClass = ButtonClass(button, QN_STRING("SaveButton"));
   QNSetEventHandler(gSaveClass, "MouseDown", (void*)SaveMouseDown);

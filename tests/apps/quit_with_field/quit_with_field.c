@@ -59,9 +59,7 @@ static void Close(void* self) {
 
 void AppMain(void) {
   lib_g_log_set_always_fatal(1 << 1 | 1 << 3); /* G_LOG_FLAG_FATAL | G_LOG_LEVEL_CRITICAL */
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gFieldClass = QNSubclass(RuntimeLookupClass(QN_STRING("EditField")), QN_STRING("NameField"));
   QNSetEventHandler(gFieldClass, "GotFocus", (void*)FieldGotFocus);
 

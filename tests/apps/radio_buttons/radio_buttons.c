@@ -74,14 +74,11 @@ static void Layout(void* self) {
 
 static void Open(void* self) {
   Values();
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gRadioClass = QNSubclass(RuntimeLookupClass(QN_STRING("RadioButton")), QN_STRING("MyRadio"));
   QNSetEventHandler(gRadioClass, "Action", (void*)RadioAction);
 

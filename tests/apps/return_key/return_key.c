@@ -77,9 +77,7 @@ static void Layout(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gPopupClass = Subclass(QN_STRING("PopupMenu"), QN_STRING("KindMenu"), 0);
   gComboClass = Subclass(QN_STRING("ComboBox"), QN_STRING("NameCombo"), 0);
   gCheckClass = Subclass(QN_STRING("CheckBox"), QN_STRING("RememberBox"), (void*)CheckAction);
@@ -91,7 +89,6 @@ void AppMain(void) {
   RuntimeRun();
   for (int i = 0; i < kCount; ++i) RuntimeUnlockObject(gControls[i]);
   RuntimeUnlockObject(window);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

@@ -155,14 +155,11 @@ static void Open(void* self) {
              QNGetIntProperty(gE, "Maximum"));
   lib_printf("H: Value %d, PageStep %d, LineStep %d\n", QNGetIntProperty(gH, "Value"),
              QNGetIntProperty(gH, "PageStep"), QNGetIntProperty(gH, "LineStep"));
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* bar = RuntimeLookupClass(QN_STRING("ScrollBar"));
   RuntimeClass* slider = RuntimeLookupClass(QN_STRING("Slider"));
   gHClass = QNSubclass(bar, QN_STRING("HBar"));

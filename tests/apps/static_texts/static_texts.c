@@ -71,14 +71,11 @@ static void Layout(void* self) {
 }
 
 static void Open(void* self) {
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gHelloClass = QNSubclass(RuntimeLookupClass(QN_STRING("StaticText")), QN_STRING("HelloText"));
   QNSetEventHandler(gHelloClass, "MouseDown", (void*)HelloMouseDown);
   QNSetEventHandler(gHelloClass, "MouseUp", (void*)HelloMouseUp);

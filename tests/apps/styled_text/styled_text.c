@@ -95,8 +95,7 @@ static void PrintRuns(const char* what, void* field) {
                StyledTextGetSize(st, start, length), StyledTextGetColor(st, start, length));
     RuntimeUnlockString(all);
   }
-  lib_printf("\n");
-  lib_fflush(0);
+  QNSay("");
   RuntimeUnlockObject(st);
 }
 
@@ -201,14 +200,12 @@ static void Open(void* self) {
   RuntimeUnlockString(text);
   RuntimeUnlockString(data);
   RuntimeUnlockString(longData);
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 static int FieldKeyDown(void* self, const QNString* key) {
   if (Text(key)[0] != 27) return 0;
-  lib_printf("Escape closes the window\n");
-  lib_fflush(0);
+  QNSay("Escape closes the window");
   RuntimeCloseWindow(gWindow);
   return 1;
 }
@@ -236,9 +233,7 @@ static void Layout(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gFieldClass = QNSubclass(RuntimeLookupClass(QN_STRING("EditField")), QN_STRING("StyledField"));
   QNSetEventHandler(gFieldClass, "KeyDown", (void*)FieldKeyDown);
   RuntimeClass* c =
@@ -249,7 +244,6 @@ void AppMain(void) {
   RuntimeUnlockObject(gB);
   RuntimeUnlockObject(gC);
   RuntimeUnlockObject(gWindow);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

@@ -58,9 +58,7 @@ static void Set(void* object, int32_t left, int32_t top, int32_t width, int32_t 
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* c = QNWindowClass(QN_STRING("Extremes"), (void*)Layout, (void*)CreateControls, 0);
   void* w = QNOpenWindow(c, 0);
   Settle();
