@@ -24,6 +24,21 @@ void RuntimeMenuItemTextSetter(void* item, int32_t parameter, const QNString* va
 void RuntimeMenuItemNameSetter(void* item, int32_t parameter, const QNString* value);
 void RuntimeMenuItemAppend(void* menu, void* item);
 
+/* A new control of the class at left, top of width x height, enabled,
+ * visible or not. */
+static inline void* QNNewControl(RuntimeClass* c, int32_t left, int32_t top, int32_t width,
+                                 int32_t height, int visible) {
+  void* control = RuntimeNewObject(c);
+  ControlObject* f = (ControlObject*)control;
+  f->bounds.left = (int16_t)left;
+  f->bounds.top = (int16_t)top;
+  f->bounds.right = (int16_t)(left + width);
+  f->bounds.bottom = (int16_t)(top + height);
+  f->enabled = 1;
+  f->visible = (uint8_t)(visible != 0);
+  return control;
+}
+
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 
@@ -74,31 +89,30 @@ static inline void* QNStartTimer(const QNString* name, void (*action)(void*), in
   return timer;
 }
 
-/* A new control of the class at left, top of width x height, enabled,
- * visible or not. */
-static inline void* QNNewControl(RuntimeClass* c, int32_t left, int32_t top, int32_t width,
-                                 int32_t height, int visible) {
-  void* control = RuntimeNewObject(c);
-  ControlObject* f = (ControlObject*)control;
-  f->bounds.left = (int16_t)left;
-  f->bounds.top = (int16_t)top;
-  f->bounds.right = (int16_t)(left + width);
-  f->bounds.bottom = (int16_t)(top + height);
-  f->enabled = 1;
-  f->visible = (uint8_t)(visible != 0);
-  return control;
-}
 
-/* A subclass name of Window whose Layout, CreateControls and Open are the
- * routines given (0: the event is not handled); the caller installs any
- * other handlers before it makes the window. */
-static inline RuntimeClass* QNWindowClass(const QNString* name, void* layout, void* controls,
-                                          void* open) {
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), name);
+/* A subclass name of base (Window, ContainerControl, ...) whose Layout,
+ * CreateControls and Open are the routines given (0: the event is not
+ * handled); the caller installs any other handlers before it makes the
+ * window. */
+static inline RuntimeClass* QNWindowSubclass(RuntimeClass* base, const QNString* name,
+                                             void* layout, void* controls, void* open) {
+  RuntimeClass* c = QNSubclass(base, name);
   if (layout) QNSetEventHandler(c, "Layout", layout);
   if (controls) QNSetEventHandler(c, "CreateControls", controls);
   if (open) QNSetEventHandler(c, "Open", open);
   return c;
+}
+
+/* The same, a subclass of Window. */
+static inline RuntimeClass* QNWindowClass(const QNString* name, void* layout, void* controls,
+                                          void* open) {
+  return QNWindowSubclass(RuntimeLookupClass(QN_STRING("Window")), name, layout, controls, open);
+}
+
+/* A window's size, as its Layout sets it (Width, then Height). */
+static inline void QNSizeWindow(void* window, int32_t width, int32_t height) {
+  QNSetIntProperty(window, "Width", width);
+  QNSetIntProperty(window, "Height", height);
 }
 
 /* A new window of the class, made as a window without a constructor of
@@ -112,6 +126,18 @@ static inline void* QNOpenWindow(RuntimeClass* c, void** holder) {
   return window;
 }
 
+/* Whether the runtime has a class of each name of the list (which ends
+ * with 0); when one is missing, says missing and ends the runtime. */
+static inline int QNHasClasses(const QNString* const* names, const char* missing) {
+  for (; *names; ++names) {
+    if (RuntimeLookupClass(*names)) continue;
+    QNSay(missing);
+    RuntimeExit();
+    return 0;
+  }
+  return 1;
+}
+
 /* A handler of a window class of the application: the event's name and
  * the routine; a list of them ends with a row without a name. */
 typedef struct {
@@ -119,14 +145,13 @@ typedef struct {
   void* handler;
 } QNHandler;
 
-/* Runs an application of one window, a subclass name of window with the
+/* Runs an application of one window, a subclass name of Window with the
  * handlers, that ends when the window closes (AutoQuit); says "loop ended"
  * once the loop has returned. */
-static inline void QNRunOneWindow(RuntimeClass* window, const QNString* name,
-                                  const QNHandler* handlers) {
+static inline void QNRunOneWindow(const QNString* name, const QNHandler* handlers) {
   RuntimeRegisterAppObject(0);
   QNSetIntProperty(getAppObject(), "AutoQuit", 1);
-  RuntimeClass* c = QNSubclass(window, name);
+  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), name);
   for (; handlers->event; ++handlers) QNSetEventHandler(c, handlers->event, handlers->handler);
   void* w = RuntimeNewObject(c);
   WindowDefaultConstructor(w);

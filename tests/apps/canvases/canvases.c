@@ -174,8 +174,7 @@ static void HostOpen(void* self) {
 
 static void PanelLayout(void* self) {
   QNSetIntProperty(self, "Visible", 1);
-  QNSetIntProperty(self, "Width", 120);
-  QNSetIntProperty(self, "Height", 80);
+  QNSizeWindow(self, 120, 80);
   QNSetIntProperty(self, "HasBackColor", 1);
   QNSetIntProperty(self, "BackColor", 0xFFFF00);
 }

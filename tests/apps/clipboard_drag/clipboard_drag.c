@@ -35,8 +35,7 @@ static QNString* GetString(void* o, const char* name) {
 }
 
 static void Layout(void* self) {
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 200, 100);
 }
 
 void AppMain(void) {

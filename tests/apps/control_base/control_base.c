@@ -32,8 +32,7 @@ static int Visible(void* control) {
 }
 
 static void Layout(void* self) {
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 200);
+  QNSizeWindow(self, 300, 200);
   QNSetIntProperty(self, "Visible", 1);
 }
 

@@ -45,8 +45,7 @@ static void OnDown(void* control) {
 
 static void KitLayout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Control Kit Clicks"));
-  QNSetIntProperty(self, "Width", 160);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 160, 100);
   QNSetIntProperty(self, "HasBackColor", 1);
   QNSetIntProperty(self, "BackColor", 0xFFFFFF);
   QNSetIntProperty(self, "Visible", 1);
@@ -87,18 +86,15 @@ static int KitMouseDown(void* self, int32_t x, int32_t y) {
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
-  RuntimeClass* window = RuntimeLookupClass(QN_STRING("Window"));
-  if (!window || !RuntimeLookupClass(QN_STRING("DisclosureTriangle")) ||
-      !RuntimeLookupClass(QN_STRING("LittleArrows"))) {
-    lib_printf("the plug-in's controls or the Window class are missing\n");
-    RuntimeExit();
-    return;
-  }
+  const QNString* const needed[] = {QN_STRING("Window"), QN_STRING("DisclosureTriangle"),
+                                    QN_STRING("LittleArrows"),
+                                    0};
+  if (!QNHasClasses(needed, "the plug-in's controls or the Window class are missing")) return;
   const QNHandler handlers[] = {
       {"Layout", (void*)KitLayout},
       {"CreateControls", (void*)KitCreateControls},
       {"Open", (void*)KitOpen},
       {"MouseDown", (void*)KitMouseDown},
       {0, 0}};
-  QNRunOneWindow(window, QN_STRING("KitWindow"), handlers);
+  QNRunOneWindow(QN_STRING("KitWindow"), handlers);
 }

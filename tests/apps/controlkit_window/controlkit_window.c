@@ -71,8 +71,7 @@ static void Listen(void* control) {
 
 static void KitLayout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Control Kit"));
-  QNSetIntProperty(self, "Width", 240);
-  QNSetIntProperty(self, "Height", 180);
+  QNSizeWindow(self, 240, 180);
   QNSetIntProperty(self, "HasBackColor", 1);
   QNSetIntProperty(self, "BackColor", 0xFFFFFF);
   QNSetIntProperty(self, "Visible", 1);
@@ -142,19 +141,15 @@ static int KitMouseDown(void* self, int32_t x, int32_t y) {
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
-  RuntimeClass* window = RuntimeLookupClass(QN_STRING("Window"));
-  if (!window || !RuntimeLookupClass(QN_STRING("ImageWell")) ||
-      !RuntimeLookupClass(QN_STRING("Placard")) || !RuntimeLookupClass(QN_STRING("PopupArrow")) ||
-      !RuntimeLookupClass(QN_STRING("Separator"))) {
-    lib_printf("the plug-in's controls or the Window class are missing\n");
-    RuntimeExit();
-    return;
-  }
+  const QNString* const needed[] = {QN_STRING("Window"), QN_STRING("ImageWell"),
+                                    QN_STRING("Placard"), QN_STRING("PopupArrow"),
+                                    QN_STRING("Separator"), 0};
+  if (!QNHasClasses(needed, "the plug-in's controls or the Window class are missing")) return;
   const QNHandler handlers[] = {
       {"Layout", (void*)KitLayout},
       {"CreateControls", (void*)KitCreateControls},
       {"Open", (void*)KitOpen},
       {"MouseDown", (void*)KitMouseDown},
       {0, 0}};
-  QNRunOneWindow(window, QN_STRING("KitWindow"), handlers);
+  QNRunOneWindow(QN_STRING("KitWindow"), handlers);
 }

@@ -66,8 +66,7 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Database Query"));
-  QNSetIntProperty(self, "Width", 260);
-  QNSetIntProperty(self, "Height", 80);
+  QNSizeWindow(self, 260, 80);
   QNSetIntProperty(self, "Visible", 1);
 }
 

@@ -69,8 +69,7 @@ static void OtherLayout(void* self) {
 
 static void PanelLayout(void* self) {
   QNSetIntProperty(self, "Visible", 1);
-  QNSetIntProperty(self, "Width", 150);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 150, 100);
   QNSetIntProperty(self, "LockLeft", 1);
   QNSetIntProperty(self, "LockTop", 1);
   QNSetIntProperty(self, "LockRight", 1);

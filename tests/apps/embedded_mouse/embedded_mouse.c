@@ -39,8 +39,7 @@ static void HostOpen(void* self) {
 
 static void PanelLayout(void* self) {
   QNSetIntProperty(self, "Visible", 1);
-  QNSetIntProperty(self, "Width", 150);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 150, 100);
 }
 static void PanelControls(void* self) {
   gControl = QNNewControl(gControlClass, 10, 10, 30, 30, 1);

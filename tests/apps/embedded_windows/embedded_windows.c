@@ -61,8 +61,7 @@ static void WindowMouseMove(void* self, int32_t x, int32_t y) {
 }
 
 static void HostLayout(void* self) {
-  QNSetIntProperty(self, "Width", 400);
-  QNSetIntProperty(self, "Height", 300);
+  QNSizeWindow(self, 400, 300);
   QNSetIntProperty(self, "Visible", 1);
 }
 static void HostControls(void* self) {
@@ -72,8 +71,7 @@ static void HostControls(void* self) {
 
 static void PanelLayout(void* self) {
   QNSetIntProperty(self, "Visible", 0);
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 150);
+  QNSizeWindow(self, 200, 150);
 }
 static void PanelControls(void* self) {
   gA = QNNewControl(gTestControl, 10, 20, 30, 30, 1);
@@ -82,8 +80,7 @@ static void PanelControls(void* self) {
 
 static void InnerLayout(void* self) {
   QNSetIntProperty(self, "Visible", 1);
-  QNSetIntProperty(self, "Width", 80);
-  QNSetIntProperty(self, "Height", 50);
+  QNSizeWindow(self, 80, 50);
 }
 static void InnerControls(void* self) {
   gB = QNNewControl(gTestControl, 5, 6, 10, 10, 1);
@@ -92,9 +89,7 @@ static void InnerControls(void* self) {
 
 static RuntimeClass* Window(RuntimeClass* base, const QNString* name, void* layout,
                             void* controls) {
-  RuntimeClass* c = QNSubclass(base, name);
-  QNSetEventHandler(c, "Layout", layout);
-  QNSetEventHandler(c, "CreateControls", controls);
+  RuntimeClass* c = QNWindowSubclass(base, name, layout, controls, 0);
   QNSetEventHandler(c, "Close", (void*)WindowClosed);
   return c;
 }

@@ -303,8 +303,8 @@ void AppMain(void) {
   RuntimeMenuItemAppend(file, quit);
   RuntimeMenuItemAppend(bar, file);
 
-  RuntimeClass* c =
-      QNWindowClass(QN_STRING("EndWindow"), (void*)WindowLayout, (void*)CreateControls, (void*)WindowOpen);
+  RuntimeClass* c = QNWindowClass(QN_STRING("EndWindow"), (void*)WindowLayout,
+                                  (void*)CreateControls, (void*)WindowOpen);
   QNSetEventHandler(c, "Close", (void*)WindowClose);
   QNOpenWindow(c, &gWindow);
   WindowMenuBarSetter(gWindow, 0, bar);

@@ -130,8 +130,7 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("apprunner sample form"));
-  QNSetIntProperty(self, "Width", 420);
-  QNSetIntProperty(self, "Height", 300);
+  QNSizeWindow(self, 420, 300);
   QNSetIntProperty(self, "Placement", 2); /* centred on the main screen */
   QNSetIntProperty(self, "Visible", 1);
 }

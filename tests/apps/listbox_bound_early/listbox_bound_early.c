@@ -136,8 +136,7 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Bound early"));
-  QNSetIntProperty(self, "Width", 320);
-  QNSetIntProperty(self, "Height", 180);
+  QNSizeWindow(self, 320, 180);
   QNSetIntProperty(self, "Visible", 1);
 }
 

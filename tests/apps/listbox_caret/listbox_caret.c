@@ -36,8 +36,7 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("List Caret"));
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 160);
+  QNSizeWindow(self, 200, 160);
   QNSetIntProperty(self, "Visible", 1);
 }
 

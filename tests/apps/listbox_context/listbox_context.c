@@ -83,8 +83,7 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("List Menus"));
-  QNSetIntProperty(self, "Width", 340);
-  QNSetIntProperty(self, "Height", 130);
+  QNSizeWindow(self, 340, 130);
   QNSetIntProperty(self, "Visible", 1);
 }
 

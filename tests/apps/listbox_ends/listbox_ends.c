@@ -215,8 +215,7 @@ static void NewWindow(const QNString* title, int ending, int event) {
   void* window = RuntimeNewObject(gWindowClass);
   WindowDefaultConstructor(window);
   windowTitleSetter(window, 0, title);
-  QNSetIntProperty(window, "Width", ending == kSelf ? 650 : 300);
-  QNSetIntProperty(window, "Height", ending == kSelf ? 340 : 130);
+  QNSizeWindow(window, ending == kSelf ? 650 : 300, ending == kSelf ? 340 : 130);
   QNSetIntProperty(window, "Visible", 1);
 }
 

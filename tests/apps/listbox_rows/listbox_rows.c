@@ -123,8 +123,7 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Rows"));
-  QNSetIntProperty(self, "Width", 320);
-  QNSetIntProperty(self, "Height", 220);
+  QNSizeWindow(self, 320, 220);
   QNSetIntProperty(self, "Visible", 1);
 }
 

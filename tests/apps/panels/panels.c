@@ -94,8 +94,7 @@ static void ContainerControls(void* self) {
 }
 
 static void ContainerLayout(void* self) {
-  QNSetIntProperty(self, "Width", 120);
-  QNSetIntProperty(self, "Height", 40);
+  QNSizeWindow(self, 120, 40);
   QNSetIntProperty(self, "Visible", 1);
 }
 

@@ -21,8 +21,7 @@ static void* gPad;
 
 static void PadLayout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Plug-in Pad"));
-  QNSetIntProperty(self, "Width", 220);
-  QNSetIntProperty(self, "Height", 160);
+  QNSizeWindow(self, 220, 160);
   QNSetIntProperty(self, "HasBackColor", 1);
   QNSetIntProperty(self, "BackColor", 0xFFFFFF);
   QNSetIntProperty(self, "Visible", 1);
@@ -69,8 +68,8 @@ void AppMain(void) {
   gQueries = (void (*)(void))RuntimeLookupPluginEntrypoint(QN_STRING("PluginQueries()"));
   gPadCheck = (void (*)(void*, void*))RuntimeLookupPluginEntrypoint(
       QN_STRING("PluginPadCheck(pad As Object, w As Object)"));
-  RuntimeClass* window = RuntimeLookupClass(QN_STRING("Window"));
-  if (!gPaint || !gQueries || !gPadCheck || !window || !RuntimeLookupClass(QN_STRING("PluginPad"))) {
+  if (!gPaint || !gQueries || !gPadCheck || !RuntimeLookupClass(QN_STRING("Window")) ||
+      !RuntimeLookupClass(QN_STRING("PluginPad"))) {
     lib_printf("the plug-in's methods or the Window class are missing\n");
     RuntimeExit();
     return;
@@ -83,5 +82,5 @@ void AppMain(void) {
       {"MouseDown", (void*)PadMouseDown},
       {"MouseWheel", (void*)PadMouseWheel},
       {0, 0}};
-  QNRunOneWindow(window, QN_STRING("PadWindow"), handlers);
+  QNRunOneWindow(QN_STRING("PadWindow"), handlers);
 }

@@ -15,8 +15,7 @@ void WindowMove(void* window, int32_t left, int32_t top, int32_t width, int32_t 
 static void* gButton;
 
 static void Layout(void* self) {
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 200, 100);
   QNSetIntProperty(self, "Visible", 1);
 }
 

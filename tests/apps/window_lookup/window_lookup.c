@@ -23,8 +23,7 @@ static RuntimeClass* gControl;
 static void *gButton, *gItem;
 
 static void Layout(void* self) {
-  QNSetIntProperty(self, "Width", 160);
-  QNSetIntProperty(self, "Height", 90);
+  QNSizeWindow(self, 160, 90);
   QNSetIntProperty(self, "Visible", 1);
 }
 
