@@ -7,7 +7,7 @@
  * button's MouseDown and MouseUp print their coordinates. At Open the
  * default button's Caption and CaptionAlign are printed. A click in the
  * window at x >= 220 closes it, and the application ends. */
-#include "QNWindows.h"
+#include "QNControlKit.h"
 
 void* QUILLoadObjectMethod(void* object, const char* declaration);
 
@@ -50,11 +50,7 @@ static void Listen(void* button) {
 }
 
 static void KitLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Control Kit Bevel"));
-  QNSizeWindow(self, 240, 150);
-  QNSetIntProperty(self, "HasBackColor", 1);
-  QNSetIntProperty(self, "BackColor", 0xFFFFFF);
-  QNSetIntProperty(self, "Visible", 1);
+  QNKitWindowLayout(self, QN_STRING("Control Kit Bevel"), 240, 150);
 }
 
 static void KitCreateControls(void* self) {
@@ -102,22 +98,13 @@ static void KitOpen(void* self) {
 }
 
 static int KitMouseDown(void* self, int32_t x, int32_t y) {
-  lib_printf("window: MouseDown at %d,%d\n", x, y);
-  lib_fflush(0);
+  QNKitSayMouseDown(x, y);
   if (x >= 220) RuntimeCloseWindow(self);
   return 1;
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  const QNString* const needed[] = {QN_STRING("Window"), QN_STRING("BevelButton"), 0};
-  if (!QNHasClasses(needed, "the plug-in's controls or the Window class are missing")) return;
-  const QNHandler handlers[] = {
-      {"Layout", (void*)KitLayout},
-      {"CreateControls", (void*)KitCreateControls},
-      {"Open", (void*)KitOpen},
-      {"MouseDown", (void*)KitMouseDown},
-      {0, 0}};
-  QNRunOneWindow(QN_STRING("KitWindow"), handlers);
+  const QNString* const needed[] = {QN_STRING("BevelButton"), 0};
+  QNRunKitWindow(needed, (void*)KitLayout, (void*)KitCreateControls, (void*)KitOpen,
+                 (void*)KitMouseDown);
 }

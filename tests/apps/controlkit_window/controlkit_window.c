@@ -10,7 +10,7 @@
  * their pixels printed ("picture X row Y: RRGGBB..."). A click in the
  * window outside the controls closes it, and the application ends. The
  * end-to-end test probes the screenshot and the pictures. */
-#include "QNWindows.h"
+#include "QNControlKit.h"
 
 void* newPicture(int32_t width, int32_t height, int32_t depth);
 void* pictureGraphicsGetter(void* picture, int32_t parameter);
@@ -42,15 +42,6 @@ static void SetObjectProperty(void* object, const char* name, void* value) {
   if (p) ((void (*)(void*, int32_t, void*))p->setter)(object, p->parameter, value);
 }
 
-static void* Control(void* window, const QNString* className, const QNString* name, int32_t left,
-                     int32_t top, int32_t width, int32_t height, int enabled) {
-  RuntimeClass* c = RuntimeLookupClass(className);
-  void* control = QNNewControl(c, left, top, width, height, 1);
-  ((ControlObject*)control)->enabled = (uint8_t)enabled;
-  WindowAddControl(window, name, control);
-  return control;
-}
-
 static void Report(void* control, const char* event, int32_t x, int32_t y) {
   lib_printf("%s: %s %d,%d\n", QN_TEXT(((ControlObject*)control)->name), event, x, y);
   lib_fflush(0);
@@ -70,17 +61,14 @@ static void Listen(void* control) {
 }
 
 static void KitLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Control Kit"));
-  QNSizeWindow(self, 240, 180);
-  QNSetIntProperty(self, "HasBackColor", 1);
-  QNSetIntProperty(self, "BackColor", 0xFFFFFF);
-  QNSetIntProperty(self, "Visible", 1);
+  QNKitWindowLayout(self, QN_STRING("Control Kit"), 240, 180);
 }
 
 static void KitCreateControls(void* self) {
-  void* big = Control(self, QN_STRING("ImageWell"), QN_STRING("BigWell"), 20, 20, 40, 40, 1);
-  void* small = Control(self, QN_STRING("ImageWell"), QN_STRING("SmallWell"), 80, 20, 40, 40, 1);
-  Control(self, QN_STRING("ImageWell"), QN_STRING("EmptyWell"), 140, 20, 40, 40, 1);
+  void* big = QNKitControl(self, QN_STRING("ImageWell"), QN_STRING("BigWell"), 20, 20, 40, 40, 1);
+  void* small =
+      QNKitControl(self, QN_STRING("ImageWell"), QN_STRING("SmallWell"), 80, 20, 40, 40, 1);
+  QNKitControl(self, QN_STRING("ImageWell"), QN_STRING("EmptyWell"), 140, 20, 40, 40, 1);
   void* bigPicture = Picture(60, 60, 0x0000FF, 0xFF0000, 10);
   void* smallPicture = Picture(10, 10, 0x00C000, 0x00C000, 0);
   SetObjectProperty(big, "Image", bigPicture);
@@ -90,22 +78,25 @@ static void KitCreateControls(void* self) {
   RuntimeUnlockObject(smallPicture);
   Listen(big);
 
-  void* raised = Control(self, QN_STRING("Placard"), QN_STRING("Placard"), 20, 80, 40, 30, 1);
-  void* pressed = Control(self, QN_STRING("Placard"), QN_STRING("PressedPlacard"), 80, 80, 40, 30, 1);
-  Control(self, QN_STRING("Placard"), QN_STRING("DisabledPlacard"), 140, 80, 40, 30, 0);
+  void* raised = QNKitControl(self, QN_STRING("Placard"), QN_STRING("Placard"), 20, 80, 40, 30, 1);
+  void* pressed =
+      QNKitControl(self, QN_STRING("Placard"), QN_STRING("PressedPlacard"), 80, 80, 40, 30, 1);
+  QNKitControl(self, QN_STRING("Placard"), QN_STRING("DisabledPlacard"), 140, 80, 40, 30, 0);
   QNSetIntProperty(pressed, "Value", 1);
   Listen(raised);
 
-  void* left = Control(self, QN_STRING("PopupArrow"), QN_STRING("LeftArrow"), 20, 130, 10, 10, 1);
-  void* down = Control(self, QN_STRING("PopupArrow"), QN_STRING("DownArrow"), 40, 130, 10, 10, 0);
+  void* left =
+      QNKitControl(self, QN_STRING("PopupArrow"), QN_STRING("LeftArrow"), 20, 130, 10, 10, 1);
+  void* down =
+      QNKitControl(self, QN_STRING("PopupArrow"), QN_STRING("DownArrow"), 40, 130, 10, 10, 0);
   QNSetIntProperty(left, "Facing", 5);
   QNSetIntProperty(down, "Facing", 3);
 
-  Control(self, QN_STRING("Separator"), QN_STRING("SquareSeparator"), 80, 130, 20, 20, 1);
-  Control(self, QN_STRING("Separator"), QN_STRING("WideSeparator"), 120, 130, 64, 4, 1);
+  QNKitControl(self, QN_STRING("Separator"), QN_STRING("SquareSeparator"), 80, 130, 20, 20, 1);
+  QNKitControl(self, QN_STRING("Separator"), QN_STRING("WideSeparator"), 120, 130, 64, 4, 1);
 
   /* A well too small for its inside, drawn last, near the top left corner. */
-  Control(self, QN_STRING("ImageWell"), QN_STRING("TinyWell"), 4, 4, 3, 3, 1);
+  QNKitControl(self, QN_STRING("ImageWell"), QN_STRING("TinyWell"), 4, 4, 3, 3, 1);
 }
 
 /* The window drawn into a white picture at x, y, printed row by row. */
@@ -132,24 +123,14 @@ static void KitOpen(void* self) {
 }
 
 static int KitMouseDown(void* self, int32_t x, int32_t y) {
-  lib_printf("window: MouseDown at %d,%d\n", x, y);
-  lib_fflush(0);
+  QNKitSayMouseDown(x, y);
   RuntimeCloseWindow(self);
   return 1;
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  const QNString* const needed[] = {QN_STRING("Window"), QN_STRING("ImageWell"),
-                                    QN_STRING("Placard"), QN_STRING("PopupArrow"),
-                                    QN_STRING("Separator"), 0};
-  if (!QNHasClasses(needed, "the plug-in's controls or the Window class are missing")) return;
-  const QNHandler handlers[] = {
-      {"Layout", (void*)KitLayout},
-      {"CreateControls", (void*)KitCreateControls},
-      {"Open", (void*)KitOpen},
-      {"MouseDown", (void*)KitMouseDown},
-      {0, 0}};
-  QNRunOneWindow(QN_STRING("KitWindow"), handlers);
+  const QNString* const needed[] = {QN_STRING("ImageWell"), QN_STRING("Placard"),
+                                    QN_STRING("PopupArrow"), QN_STRING("Separator"), 0};
+  QNRunKitWindow(needed, (void*)KitLayout, (void*)KitCreateControls, (void*)KitOpen,
+                 (void*)KitMouseDown);
 }
