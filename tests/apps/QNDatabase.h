@@ -65,6 +65,38 @@ static inline QNString* QNBuildText(const char* text) {
   return QUILBuildString(text, (int32_t)lib_strlen(text));
 }
 
+/* Prints the database's ErrorCode and ErrorMessage as "  error CODE
+ * "MESSAGE"" on a line. */
+static inline void QNPrintDatabaseError(void* db) {
+  const QNString* message = databaseErrorStringGetter(db, 0);
+  lib_printf("  error %d \"%s\"\n", databaseErrorCodeGetter(db, 0),
+             message ? QN_TEXT(message) : "");
+  RuntimeUnlockString(message);
+}
+
+/* Prints the values of the record set's current row: first before the
+ * first value, "|" between them, "(null)" for a value that is not there. */
+static inline void QNPrintRow(void* rs, const char* first) {
+  for (int32_t i = 1; i <= cursorFieldCount(rs, 0); i++) {
+    void* field = cursorGetFieldByIndex(rs, i);
+    const QNString* v = cursorFieldStringValueGetter(field, 0);
+    lib_printf("%s%s", i > 1 ? "|" : first, v ? QN_TEXT(v) : "(null)");
+    RuntimeUnlockString(v);
+    RuntimeUnlockObject(field);
+  }
+}
+
+/* Prints the rows from the record set's current one to its end, at most
+ * limit, each as " " and its values (QNPrintRow); answers how many. */
+static inline int32_t QNPrintRows(void* rs, int32_t limit) {
+  int32_t count = 0;
+  for (; !cursorEOFGetter(rs, 0) && count < limit; cursorMoveNext(rs), count++) {
+    lib_printf(" ");
+    QNPrintRow(rs, "");
+  }
+  return count;
+}
+
 /* A FolderItem (the caller's reference) for the file name in the working
  * folder, by its full path; 0 when the working folder cannot be read. */
 static inline void* QNWorkingFolderItem(const char* name) {

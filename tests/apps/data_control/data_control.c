@@ -164,13 +164,7 @@ static void PrintRows(void* db) {
   void* rs = databaseSQLSelect(db, text);
   RuntimeUnlockString(text);
   for (int32_t n = 0; rs && !cursorEOFGetter(rs, 0) && n < 10; cursorMoveNext(rs), ++n) {
-    for (int32_t i = 1; i <= cursorFieldCount(rs, 0); i++) {
-      void* field = cursorGetFieldByIndex(rs, i);
-      const QNString* v = cursorFieldStringValueGetter(field, 0);
-      lib_printf("%s%s", i > 1 ? "|" : "  ", v ? QN_TEXT(v) : "(null)");
-      RuntimeUnlockString(v);
-      RuntimeUnlockObject(field);
-    }
+    QNPrintRow(rs, "  ");
     lib_printf("\n");
   }
   if (rs) RuntimeUnlockObject(rs);

@@ -6,20 +6,13 @@
  * It prints what it sees; the end-to-end test compares. */
 #include "QNDatabase.h"
 
-static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
-
-static void PrintError(void* db) {
-  const QNString* message = databaseErrorStringGetter(db, 0);
-  lib_printf("  error %d \"%s\"\n", databaseErrorCodeGetter(db, 0), Text(message));
-  RuntimeUnlockString(message);
-}
 
 static void Execute(void* db, const char* sql) {
   QNString* text = QNBuildText(sql);
   lib_printf("%s\n", sql);
   databaseSQLExecute(db, text);
   RuntimeUnlockString(text);
-  PrintError(db);
+  QNPrintDatabaseError(db);
 }
 
 /* The rows of a SELECT, "(null)" for a value that is NULL. */
@@ -29,20 +22,10 @@ static void Query(void* db, const char* sql) {
   void* rs = databaseSQLSelect(db, text);
   RuntimeUnlockString(text);
   if (!rs) {
-    PrintError(db);
+    QNPrintDatabaseError(db);
     return;
   }
-  int32_t count = 0;
-  for (; !cursorEOFGetter(rs, 0) && count < 100; cursorMoveNext(rs), count++) {
-    lib_printf(" ");
-    for (int32_t i = 1; i <= cursorFieldCount(rs, 0); i++) {
-      void* field = cursorGetFieldByIndex(rs, i);
-      const QNString* v = cursorFieldStringValueGetter(field, 0);
-      lib_printf("%s%s", i > 1 ? "|" : "", v ? QN_TEXT(v) : "(null)");
-      RuntimeUnlockString(v);
-      RuntimeUnlockObject(field);
-    }
-  }
+  int32_t count = QNPrintRows(rs, 100);
   lib_printf("\n  %d rows\n", count);
   RuntimeUnlockObject(rs);
 }

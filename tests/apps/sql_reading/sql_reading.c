@@ -23,17 +23,11 @@ static void* gDb;
 
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
 
-static void PrintError(void) {
-  const QNString* message = databaseErrorStringGetter(gDb, 0);
-  lib_printf("  error %d \"%s\"\n", databaseErrorCodeGetter(gDb, 0), Text(message));
-  RuntimeUnlockString(message);
-}
-
 /* The statement as compiled code passes it: shown by its label. */
 static void ExecuteText(const QNString* sql, const char* label) {
   lib_printf("%s\n", label);
   databaseSQLExecute(gDb, sql);
-  PrintError();
+  QNPrintDatabaseError(gDb);
 }
 
 static void Execute(const QNString* sql) { ExecuteText(sql, Text(sql)); }
@@ -43,20 +37,10 @@ static void QueryText(const QNString* sql, const char* label) {
   lib_printf("%s\n", label);
   void* rs = databaseSQLSelect(gDb, sql);
   if (!rs) {
-    PrintError();
+    QNPrintDatabaseError(gDb);
     return;
   }
-  int32_t count = 0;
-  for (; !cursorEOFGetter(rs, 0) && count < 100; cursorMoveNext(rs), count++) {
-    lib_printf(" ");
-    for (int32_t i = 1; i <= cursorFieldCount(rs, 0); i++) {
-      void* field = cursorGetFieldByIndex(rs, i);
-      const QNString* v = cursorFieldStringValueGetter(field, 0);
-      lib_printf("%s%s", i > 1 ? "|" : "", v ? QN_TEXT(v) : "(null)");
-      RuntimeUnlockString(v);
-      RuntimeUnlockObject(field);
-    }
-  }
+  int32_t count = QNPrintRows(rs, 100);
   lib_printf("\n  %d rows\n", count);
   RuntimeUnlockObject(rs);
 }
@@ -122,7 +106,7 @@ static void Like(void) {
   databaseInsertRecord(gDb, QN_STRING("fruit"), record);
   RuntimeUnlockObject(record);
   lib_printf("DatabaseRecord id 5, name th\xC3\xA9\n");
-  PrintError();
+  QNPrintDatabaseError(gDb);
   Query(U8("select id, name from fruit where name like 'th_'"));
   wide = InUTF16(U8("delete from fruit where name like '_____' or name like 'x%__'"));
   ExecuteText(wide, "(UTF-16) delete from fruit where name like '_____' or name like 'x%__'");
@@ -150,7 +134,7 @@ static void Columns(void) {
   Query(U8("select c1, c128, c255 from wide"));
   void* rs = databaseSQLSelect(gDb, U8("select * from wide"));
   lib_printf("select * from wide\n  %d columns\n", rs ? cursorFieldCount(rs, 0) : -1);
-  if (!rs) PrintError();
+  if (!rs) QNPrintDatabaseError(gDb);
   RuntimeUnlockObject(rs);
 }
 

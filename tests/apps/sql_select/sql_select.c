@@ -11,12 +11,6 @@ QN_LIBC(int, sprintf, (char*, const char*, ...));
 
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
 
-static void PrintError(void* db) {
-  const QNString* message = databaseErrorStringGetter(db, 0);
-  lib_printf("  error %d \"%s\"\n", databaseErrorCodeGetter(db, 0), Text(message));
-  RuntimeUnlockString(message);
-}
-
 static void Table(void* db, const char* name, const char* c1, int32_t t1, const char* c2,
                   int32_t t2) {
   QNString* n1 = QNBuildText(c1);
@@ -75,7 +69,7 @@ static void Query(void* db, const char* sql) {
   lib_printf("%s\n", sql);
   void* rs = Select(db, sql);
   if (!rs) {
-    PrintError(db);
+    QNPrintDatabaseError(db);
     return;
   }
   lib_printf("  columns:");
@@ -98,7 +92,7 @@ static void Scroll(void* db, const char* sql) {
   lib_printf("scrolling %s\n ", sql);
   void* rs = Select(db, sql);
   if (!rs) {
-    PrintError(db);
+    QNPrintDatabaseError(db);
     return;
   }
   CursorMoveLast(rs);
@@ -175,7 +169,7 @@ void AppMain(void) {
     lib_strcat(many, " from k");
     lib_printf("select kid, kind (1024 times) from k\n");
     void* rs = Select(db, many);
-    if (!rs) PrintError(db);
+    if (!rs) QNPrintDatabaseError(db);
     RuntimeUnlockObject(rs);
   }
   lib_printf("-- scrolling lands on the right rows\n");
