@@ -6,15 +6,11 @@
  * control passes on, and closing the host: every control gets Close, and
  * afterwards only our own references are left. One line per check. */
 #include "QNWindows.h"
+#include "QNGtk.h"
 
-#define QN_GTK_FUNCTION(result, name, params) \
-  extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
-QN_GTK_FUNCTION(void, gtk_container_child_get, (void*, void*, ...));
-QN_GTK_FUNCTION(void*, gtk_widget_get_parent, (void*));
-QN_GTK_FUNCTION(void, gtk_widget_get_size_request, (void*, int*, int*));
-QN_GTK_FUNCTION(int, gtk_widget_get_visible, (void*));
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void, gtk_container_child_get, (void*, void*, ...));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_widget_get_parent, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void, gtk_widget_get_size_request, (void*, int*, int*));
 
 void EmbedWithin(void* window, void* host, int32_t left, int32_t top, int32_t width,
                  int32_t height);

@@ -12,14 +12,11 @@
  *   Drop    a push button below the panels: it removes tab Two (the
  *           current, last tab) and then closes the window */
 #include "QNControls.h"
+#include "QNGtk.h"
 #include "QNTry.h"
 
 QN_LIBC(int, fflush, (void*));
-#define QN_GTK_FUNCTION(result, name, params) \
-  extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
-QN_GTK_FUNCTION(int, gtk_widget_get_visible, (void*));
 
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void EmbedWithinPanel(void* window, void* panel, int32_t panelIndex, int32_t left, int32_t top,
                       int32_t width, int32_t height);
 void PagePanelInsertPage(void* panel, int32_t index);

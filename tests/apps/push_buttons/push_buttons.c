@@ -16,16 +16,10 @@
  *
  * Each handler prints one line; Stale's and Off's never should. */
 #include "QNControls.h"
+#include "QNGtk.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-#define QN_GTK_FUNCTION(result, name, params) \
-  extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
-QN_GTK_FUNCTION(void*, gtk_bin_get_child, (void*));
-QN_GTK_FUNCTION(const char*, gtk_label_get_text, (void*));
-QN_GTK_FUNCTION(unsigned, gtk_label_get_mnemonic_keyval, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, unsigned, gtk_label_get_mnemonic_keyval, (void*));
 
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void pbAddActionNotificationReceiver(void* button, void* receiver);
 
 static RuntimeClass *gSaveClass, *gOKClass, *gCancelClass, *gPlainClass, *gNeverClass;

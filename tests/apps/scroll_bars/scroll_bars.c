@@ -16,21 +16,11 @@
  *
  * Each ValueChanged line says whether mouse button 1 was down then. */
 #include "QNControls.h"
+#include "QNGtk.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-#define QN_QUOTED_LIBRARY_FUNCTION(library, result, name, params) \
-  extern result lib_##name params __asm__("\"" library "$" #name "\"")
-#define GTK "libgtk-x11-2.0.so.0"
-#define GDK "libgdk-x11-2.0.so.0"
-#define GOBJECT "libgobject-2.0.so.0"
-QN_QUOTED_LIBRARY_FUNCTION(GOBJECT, const char*, g_type_name_from_instance, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GTK, int, gtk_widget_is_sensitive, (void*));
 QN_QUOTED_LIBRARY_FUNCTION(GDK, void*, gdk_display_get_default, (void));
 QN_QUOTED_LIBRARY_FUNCTION(GDK, void, gdk_display_get_pointer,
                            (void*, void**, int*, int*, unsigned*));
-
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 
 static RuntimeClass *gHClass, *gVClass, *gPlainClass, *gSClass, *gTClass, *gLClass, *gMClass;
 static void *gWindow, *gH, *gV, *gE, *gS, *gT, *gL, *gM;

@@ -8,19 +8,14 @@
  *   Wrap   a long text, MultiLine, at 20,50, 120 x 70
  *   Right  right-aligned at 20,130, 200 x 20; no handler */
 #include "QNControls.h"
+#include "QNGtk.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-#define QN_GTK_FUNCTION(result, name, params) \
-  extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
 #define QN_PANGO_FUNCTION(result, name, params) \
   extern result lib_##name params __asm__("\"libpango-1.0.so.0$" #name "\"")
-QN_GTK_FUNCTION(void*, gtk_widget_get_style, (void*));
-QN_GTK_FUNCTION(void*, gtk_label_get_layout, (void*));
-QN_GTK_FUNCTION(int, gtk_label_get_line_wrap, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_widget_get_style, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_label_get_layout, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, int, gtk_label_get_line_wrap, (void*));
 QN_PANGO_FUNCTION(int, pango_layout_get_line_count, (void*));
-
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 
 static RuntimeClass* gHelloClass;
 static void *gWindow, *gLabels[3];
