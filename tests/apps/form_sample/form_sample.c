@@ -26,22 +26,12 @@ void RuntimeListAddRow(void* list, const QNString* text);
 void listSetCell(void* list, int32_t row, int32_t column, const QNString* text);
 int32_t listCountGetter(void* list, int32_t parameter);
 
-static RuntimeClass* gTimer;
 static void *gWindow, *gDb, *gNavigator, *gList, *gPopup, *gQuery, *gBinder, *gControls[5];
 
 static void Execute(const char* sql) {
   QNString* text = QNBuildText(sql);
   databaseSQLExecute(gDb, text);
   RuntimeUnlockString(text);
-}
-
-static void* StartTimer(const QNString* name, void (*action)(void*), int32_t period) {
-  RuntimeClass* c = QNSubclass(gTimer, name);
-  QNSetEventHandler(c, "Action", (void*)action);
-  void* timer = RuntimeNewObject(c);
-  QNSetIntProperty(timer, "Period", period);
-  QNSetIntProperty(timer, "Mode", 1);
-  return timer;
 }
 
 /* A control of the class at its place, with the window's other settings
@@ -143,21 +133,18 @@ static void Close(void* timer) {
 static void Shown(void* timer) {
   RuntimeUnlockObject(timer);
   QNSay("window shown");
-  StartTimer(QN_STRING("CloseTimer"), Close, 4000);
+  QNStartTimer(QN_STRING("CloseTimer"), Close, 4000, 1);
 }
 
 static void Open(void* self) {
   listBinderBind(gBinder, gQuery, gPopup);
   FillList();
   DataControlRunQuery(gNavigator);
-  StartTimer(QN_STRING("ShownTimer"), Shown, 1000);
+  QNStartTimer(QN_STRING("ShownTimer"), Shown, 1000, 1);
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  gTimer = RuntimeLookupClass(QN_STRING("Timer"));
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
 
   gDb = QNDatabaseFile("sample.db");
   if (!gDb) return;
