@@ -26,13 +26,8 @@ static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
  * let go). */
 static char gBuffer[2][256];
 static const char* StringProperty(void* object, const char* name, int slot) {
-  const QNString* s = (const QNString*)QNGetObjectProperty(object, name);
-  const char* text = Text(s);
-  int i = 0;
-  for (; text[i] && i < 255; ++i) gBuffer[slot][i] = text[i];
-  gBuffer[slot][i] = 0;
-  if (s) RuntimeUnlockString(s);
-  return gBuffer[slot];
+  return QNCopyText((const QNString*)QNGetObjectProperty(object, name), gBuffer[slot],
+                    sizeof gBuffer[slot]);
 }
 
 static void PhoneValidationError(void* self, const QNString* text, int32_t position) {

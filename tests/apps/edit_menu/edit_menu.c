@@ -28,13 +28,8 @@ static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
 
 static char gBuffer[256];
 static const char* FieldText(void* field) {
-  const QNString* s = (const QNString*)QNGetObjectProperty(field, "Text");
-  const char* text = Text(s);
-  int i = 0;
-  for (; text[i] && i < 255; ++i) gBuffer[i] = text[i];
-  gBuffer[i] = 0;
-  if (s) RuntimeUnlockString(s);
-  return gBuffer;
+  return QNCopyText((const QNString*)QNGetObjectProperty(field, "Text"), gBuffer,
+                    sizeof gBuffer);
 }
 
 /* Return: the field's text and the Edit items the pass enabled. */

@@ -59,11 +59,7 @@ static void Layout(void* self) {
 }
 
 static void* NewWindow(const QNString* name) {
-  RuntimeClass* c = QNSubclass(gWindow, name);
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  void* w = RuntimeNewObject(c);
-  WindowDefaultConstructor(w);
-  return w;
+  return QNOpenWindow(QNWindowSubclass(gWindow, name, (void*)Layout, 0, 0), 0);
 }
 
 void AppMain(void) {

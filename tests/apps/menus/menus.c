@@ -169,13 +169,10 @@ static void MainClose(void* self) {
 
 static void* NewWindow(const QNString* name, void (*layout)(void*), void (*handlers)(void*, void*),
                        void (*close)(void*)) {
-  RuntimeClass* c = QNSubclass(gWindow, name);
-  QNSetEventHandler(c, "Layout", (void*)layout);
+  RuntimeClass* c = QNWindowSubclass(gWindow, name, (void*)layout, 0, 0);
   QNSetEventHandler(c, "AddMenuHandlers", (void*)handlers);
   if (close) QNSetEventHandler(c, "Close", (void*)close);
-  void* w = RuntimeNewObject(c);
-  WindowDefaultConstructor(w);
-  return w;
+  return QNOpenWindow(c, 0);
 }
 
 void AppMain(void) {

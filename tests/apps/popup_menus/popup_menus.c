@@ -39,17 +39,11 @@ static RuntimeClass *gChoiceClass, *gComboClass;
 static void *gWindow, *gChoice, *gCombo, *gProvider, *gWatcher, *gTag;
 static int gTyped;
 
-static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
 
 /* A String property through its getter row, copied out. */
 static char gBuffer[256];
 static const char* Copy(const QNString* s) {
-  const char* text = Text(s);
-  int i = 0;
-  for (; text[i] && i < 255; ++i) gBuffer[i] = text[i];
-  gBuffer[i] = 0;
-  if (s) RuntimeUnlockString(s);
-  return gBuffer;
+  return QNCopyText(s, gBuffer, sizeof gBuffer);
 }
 static const char* StringProperty(void* object, const char* name) {
   return Copy((const QNString*)QNGetObjectProperty(object, name));
