@@ -9,6 +9,7 @@
 #include <stddef.h>
 
 #include "QNRuntime.h"
+#include "QNThreads.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, sprintf, (char*, const char*, ...));
@@ -17,23 +18,6 @@ QN_LIBC(unsigned, strlen, (const char*));
 QN_LIBC(int, gettimeofday, (void*, void*));
 
 const QNString* QUILBuildString(const char* bytes, int32_t length);
-void AppSleepCurrentThread(void* app, int32_t ms);
-void YieldToNextThread(void);
-void threadRun(void* thread);
-void ThreadResume(void* thread);
-
-void Semaphore_Constructor(void* s, int32_t initialCount);
-void Semaphore_Signal(void* s);
-int32_t Semaphore_TrySignal(void* s);
-void semaphore_release(void* s);
-void criticalsection_enter(void* cs);
-int32_t CriticalSection_TryEnter(void* cs);
-void MutexContructor(void* m, const QNString* name);
-void MutexLock(void* m);
-int32_t MutexTryLock(void* m);
-void MutexUnlock(void* m);
-
-enum { kNotRunning = 4 };
 
 static RuntimeClass* gThreadClass;
 

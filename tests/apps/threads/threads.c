@@ -23,7 +23,9 @@
  *                exists ends still holding the other one */
 #include <stddef.h>
 
+#include "QNMemory.h"
 #include "QNRuntime.h"
+#include "QNThreads.h"
 #include "QNTry.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -32,9 +34,6 @@ QN_LIBC(char*, getenv, (const char*));
 QN_LIBC(int, strcmp, (const char*, const char*));
 QN_LIBC(unsigned, strlen, (const char*));
 QN_LIBC(int, access, (const char*, int));
-QN_LIBC(int, open, (const char*, int, ...));
-QN_LIBC(int, read, (int, void*, unsigned));
-QN_LIBC(int, close, (int));
 QN_LIBC(long, clock, (void));
 QN_LIBC(int, gettimeofday, (void*, void*));
 QN_LIBC(void*, mmap, (void*, unsigned, int, int, int, long));
@@ -48,28 +47,7 @@ int32_t intGetter(void* o, int32_t offset);
 const QNString* stringGetter(void* o, int32_t offset);
 const QNString* QUILBuildString(const char* bytes, int32_t length);
 
-void YieldToNextThread(void);
 void RuntimeDoEvents(int32_t ignored, int32_t ms);
-void* QUILGetCurrentThread(void);
-void AppSleepCurrentThread(void* app, int32_t ms);
-void threadRun(void* thread);
-void ThreadSuspend(void* thread);
-void ThreadResume(void* thread);
-void ThreadSleep(void* thread, int32_t ms, int32_t wakeEarly);
-
-void Semaphore_Constructor(void* s, int32_t initialCount);
-void Semaphore_Signal(void* s);
-int32_t Semaphore_TrySignal(void* s);
-void semaphore_release(void* s);
-void criticalsection_enter(void* cs);
-int32_t CriticalSection_TryEnter(void* cs);
-void criticalsection_leave(void* cs);
-void MutexContructor(void* m, const QNString* name);
-void MutexLock(void* m);
-int32_t MutexTryLock(void* m);
-void MutexUnlock(void* m);
-
-enum { kRunning = 0, kWaiting = 1, kSuspended = 2, kSleeping = 3, kNotRunning = 4 };
 
 static RuntimeClass* gThreadClass;
 
@@ -398,44 +376,9 @@ static void Exceptions(void) {
 static int32_t gRuns;
 static void ShortRun(void* self) { ++gRuns; }
 
-static unsigned HexValue(const char** p) {
-  unsigned value = 0;
-  for (;; ++*p) {
-    char c = **p;
-    if (c >= '0' && c <= '9') value = value * 16 + (unsigned)(c - '0');
-    else if (c >= 'a' && c <= 'f') value = value * 16 + (unsigned)(c - 'a' + 10);
-    else return value;
-  }
-}
-
-/* The sum of the process's mappings, from /proc/self/maps: under qemu-i386
- * that file shows the emulated process, where statm shows the emulator. */
 static int32_t VirtualKb(void) {
   static char buffer[1 << 16];
-  int fd = lib_open("/proc/self/maps", 0);
-  if (fd < 0) return -1;
-  unsigned kb = 0;
-  int kept = 0;
-  for (;;) {
-    int n = lib_read(fd, buffer + kept, sizeof buffer - 1 - (unsigned)kept);
-    if (n <= 0) break;
-    int end = kept + n;
-    buffer[end] = 0;
-    int line = 0;
-    for (int i = 0; i < end; ++i) {
-      if (buffer[i] != '\n') continue;
-      const char* p = buffer + line;
-      unsigned start = HexValue(&p);
-      ++p; /* '-' */
-      unsigned stop = HexValue(&p);
-      kb += (stop - start) / 1024;
-      line = i + 1;
-    }
-    kept = end - line;
-    for (int i = 0; i < kept; ++i) buffer[i] = buffer[line + i];
-  }
-  lib_close(fd);
-  return (int32_t)kb;
+  return QNVirtualKb(buffer, sizeof buffer);
 }
 
 static void Many(void) {
