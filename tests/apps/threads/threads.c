@@ -32,7 +32,6 @@ QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(char*, getenv, (const char*));
 QN_LIBC(int, strcmp, (const char*, const char*));
-QN_LIBC(unsigned, strlen, (const char*));
 QN_LIBC(int, access, (const char*, int));
 QN_LIBC(long, clock, (void));
 QN_LIBC(int, gettimeofday, (void*, void*));
@@ -45,26 +44,15 @@ void QN_ApplicationQuit(void* app);
 void RuntimeLockObject(void* o);
 int32_t intGetter(void* o, int32_t offset);
 const QNString* stringGetter(void* o, int32_t offset);
-const QNString* QUILBuildString(const char* bytes, int32_t length);
 
 void RuntimeDoEvents(int32_t ignored, int32_t ms);
 
 static RuntimeClass* gThreadClass;
 
-/* A text built for a call, which borrows it: released after the call. */
-static const QNString* Built(const char* text) { return QUILBuildString(text, lib_strlen(text)); }
-
-static void* NewOf(const char* className) {
-  const QNString* name = Built(className);
-  void* object = RuntimeNewObject(RuntimeLookupClass(name));
-  RuntimeUnlockString(name);
-  return object;
-}
-
 /* A Thread of a subclass whose Run event runs the handler. */
 static void* NewThread(const char* name, void (*run)(void*), int32_t priority) {
   /* The class keeps the name's reference. */
-  RuntimeClass* c = QNSubclass(gThreadClass, Built(name));
+  RuntimeClass* c = QNSubclass(gThreadClass, QNBuilt(name));
   QNSetEventHandler(c, "Run", (void*)run);
   void* thread = RuntimeNewObject(c);
   if (priority) QNSetIntProperty(thread, "Priority", priority);
@@ -237,7 +225,7 @@ static void SignalRun(void* self) {
 }
 
 static void Semaphores(void) {
-  gSemaphore = NewOf("Semaphore");
+  gSemaphore = QNNewOf("Semaphore");
   Semaphore_Constructor(gSemaphore, 2);
   void* threads[3];
   for (int i = 0; i < 3; ++i) {
@@ -264,7 +252,7 @@ static void NumberedSignalRun(void* self) {
 }
 
 static void SemaphoreOrder(void) {
-  gSemaphore = NewOf("Semaphore");
+  gSemaphore = QNNewOf("Semaphore");
   Semaphore_Signal(gSemaphore);
   void* threads[3];
   for (int i = 0; i < 3; ++i) {
@@ -287,7 +275,7 @@ static int32_t gTried;
 static void TryEnterRun(void* self) { gTried = CriticalSection_TryEnter(gSection); }
 
 static void CriticalSections(void) {
-  gSection = NewOf("CriticalSection");
+  gSection = QNNewOf("CriticalSection");
   for (int i = 0; i < 3; ++i) criticalsection_enter(gSection);
   lib_printf("owner TryEnter: %d\n", CriticalSection_TryEnter(gSection));
   for (int leaves = 0; leaves <= 4; ++leaves) {
@@ -348,7 +336,7 @@ static void Exceptions(void) {
   AwaitEnd(gRunning);
   RuntimeUnlockObject(gRunning);
 
-  void* semaphore = NewOf("Semaphore");
+  void* semaphore = QNNewOf("Semaphore");
   Report("Semaphore Constructor(0)", TryCall(CallConstructor, semaphore));
   Report("Release without a Signal", TryCall(CallRelease, semaphore));
   int32_t first = Semaphore_TrySignal(semaphore);
@@ -356,9 +344,9 @@ static void Exceptions(void) {
   lib_printf("TrySignal after the clamp: %d, then %d\n", first, second);
   RuntimeUnlockObject(semaphore);
 
-  gSection = NewOf("CriticalSection");
+  gSection = QNNewOf("CriticalSection");
   criticalsection_enter(gSection);
-  gMutex = NewOf("Mutex");
+  gMutex = QNNewOf("Mutex");
   MutexContructor(gMutex, 0);
   MutexLock(gMutex);
   void* leaver = NewThread("Leaver", LeaverRun, 0);
@@ -400,7 +388,7 @@ static void Many(void) {
 static void Deadlock(void) {
   void* idler = NewThread("Suspender", SelfSuspendRun, 0);
   threadRun(idler);
-  void* semaphore = NewOf("Semaphore");
+  void* semaphore = QNNewOf("Semaphore");
   Semaphore_Signal(semaphore);
   lib_printf("deadlock: the main thread blocks now\n");
   lib_fflush(0);
@@ -463,8 +451,8 @@ static void NoStart(void) {
 
 static void* NamedMutex(void) {
   const char* name = lib_getenv("QN_MUTEX_NAME");
-  void* mutex = NewOf("Mutex");
-  const QNString* text = Built(name);
+  void* mutex = QNNewOf("Mutex");
+  const QNString* text = QNBuilt(name);
   MutexContructor(mutex, text);
   RuntimeUnlockString(text);
   return mutex;
@@ -507,8 +495,8 @@ static void MutexCase(const char* role) {
 /* ---- Unnamed Mutexes: lock files of the process's own. ---- */
 
 static void UnnamedMutexes(void) {
-  void* kept = NewOf("Mutex");
-  void* finalised = NewOf("Mutex");
+  void* kept = QNNewOf("Mutex");
+  void* finalised = QNNewOf("Mutex");
   MutexContructor(kept, 0);
   MutexContructor(finalised, 0);
   MutexLock(kept);
