@@ -128,6 +128,17 @@ static inline void* QNPropertiesAddTo(QNProperties* p, void* window, const QNStr
   return p->object;
 }
 
+/* The text of a string record (the caller's reference, let go here)
+ * copied into buffer, at most size - 1 bytes; "" for no record. */
+static inline const char* QNCopyText(const QNString* s, char* buffer, int32_t size) {
+  const char* text = s ? QN_TEXT(s) : "";
+  int32_t i = 0;
+  for (; text[i] && i < size - 1; ++i) buffer[i] = text[i];
+  buffer[i] = 0;
+  if (s) RuntimeUnlockString(s);
+  return buffer;
+}
+
 /* A class of the application that implements one interface of the
  * runtime with one method (the routine, called with the object first):
  * instances are the object header and one word of the application's. */

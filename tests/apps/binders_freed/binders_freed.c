@@ -25,11 +25,6 @@ void stringBinderReload(void* binder);
 
 static RuntimeClass *gBox, *gButton, *gField;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static void* Box(int value) {
   void* box = QNNewObjectOf(gBox);
   QNSetIntProperty(box, "Value", value);
@@ -49,7 +44,7 @@ static void EnablingBinder(void) {
   enablingBinderBind(binder, first, button);
   SayEnabled("bound to a checked box: button", button);
   RuntimeUnlockObject(first);
-  Say("first box freed");
+  QNSay("first box freed");
   void* second = Box(0);
   enablingBinderBind(binder, second, button);
   SayEnabled("rebound to an unchecked box: button", button);
@@ -57,20 +52,20 @@ static void EnablingBinder(void) {
   enablingBinderReload(binder);
   SayEnabled("box checked, reloaded: button", button);
   RuntimeUnlockObject(button);
-  Say("button freed");
+  QNSay("button freed");
   enablingBinderReload(binder);
-  Say("reloaded with no button");
+  QNSay("reloaded with no button");
   void* other = QNNewObjectOf(gButton);
   QNSetIntProperty(other, "Enabled", 0);
   enablingBinderBind(binder, second, other);
   SayEnabled("bound to a second button: button", other);
   RuntimeUnlockObject(second);
-  Say("second box freed");
+  QNSay("second box freed");
   enablingBinderBind(binder, 0, other);
   SayEnabled("bound to nothing: button", other);
   RuntimeUnlockObject(binder);
   RuntimeUnlockObject(other);
-  Say("enablingBinder done");
+  QNSay("enablingBinder done");
 }
 
 static void StringBinder(void) {
@@ -81,31 +76,29 @@ static void StringBinder(void) {
   stringBinderBind(binder, first, field);
   SayEnabled("bound: field", field);
   RuntimeUnlockObject(first);
-  Say("first box freed");
+  QNSay("first box freed");
   void* second = Box(0);
   QNSetIntProperty(field, "Enabled", 0);
   stringBinderBind(binder, second, field);
   SayEnabled("rebound: field", field);
   RuntimeUnlockObject(field);
-  Say("field freed");
+  QNSay("field freed");
   stringBinderReload(binder);
-  Say("reloaded with no field");
+  QNSay("reloaded with no field");
   RuntimeUnlockObject(binder);
-  Say("binder freed");
+  QNSay("binder freed");
   QNSetIntProperty(second, "Value", 0);
   RuntimeUnlockObject(second);
-  Say("stringBinder done");
+  QNSay("stringBinder done");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gBox = RuntimeLookupClass(QN_STRING("CheckBox"));
   gButton = RuntimeLookupClass(QN_STRING("PushButton"));
   gField = RuntimeLookupClass(QN_STRING("EditField"));
   EnablingBinder();
   StringBinder();
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

@@ -161,11 +161,7 @@ static void CreateControls(void* self) {
 }
 
 static void HostLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Canvases"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 420);
-  QNSetIntProperty(self, "Height", 300);
+  QNPlaceWindow(self, QN_STRING("Canvases"), 100, 100, 420, 300);
   QNSetIntProperty(self, "Visible", 1);
 }
 static void HostOpen(void* self) {
@@ -178,16 +174,13 @@ static void HostOpen(void* self) {
 
 static void PanelLayout(void* self) {
   QNSetIntProperty(self, "Visible", 1);
-  QNSetIntProperty(self, "Width", 120);
-  QNSetIntProperty(self, "Height", 80);
+  QNSizeWindow(self, 120, 80);
   QNSetIntProperty(self, "HasBackColor", 1);
   QNSetIntProperty(self, "BackColor", 0xFFFF00);
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gPaperClass = QNSubclass(RuntimeLookupClass(QN_STRING("Canvas")), QN_STRING("PaperCanvas"));
   QNSetEventHandler(gPaperClass, "Paint", (void*)PaperPaint);
   QNSetEventHandler(gPaperClass, "MouseDown", (void*)PaperDown);
@@ -212,16 +205,12 @@ void AppMain(void) {
   QNSetEventHandler(panel, "KeyDown", (void*)PanelKey);
   gPanel = RuntimeNewObject(panel);
 
-  RuntimeClass* host = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("Host"));
-  QNSetEventHandler(host, "Layout", (void*)HostLayout);
-  QNSetEventHandler(host, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(host, "Open", (void*)HostOpen);
-  gHost = RuntimeNewObject(host);
-  WindowDefaultConstructor(gHost);
+  RuntimeClass* host =
+      QNWindowClass(QN_STRING("Host"), (void*)HostLayout, (void*)CreateControls, (void*)HostOpen);
+  QNOpenWindow(host, &gHost);
   RuntimeRun();
   void* all[] = {gPaper, gChip, gBack, gUnder, gWire, gFrame, gPanel, gHost};
   for (int i = 0; i < 8; ++i) RuntimeUnlockObject(all[i]);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

@@ -24,11 +24,6 @@ static RuntimeClass *gPlainClass, *gClaimClass;
 static void *gWindow, *gBoxes[3], *gWatcher, *gActions[2], *gPerformers[2];
 static int gPlainActions;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static int PlainMouseDown(void* self, int32_t x, int32_t y) {
   lib_printf("Plain MouseDown %d,%d\n", x, y);
   lib_fflush(0);
@@ -57,11 +52,11 @@ static int ClaimMouseUp(void* self, int32_t x, int32_t y) {
   RuntimeCloseWindow(QNGetObjectProperty(self, "Window"));
   return 0;
 }
-static void ClaimAction(void* self) { Say("Claim Action"); }
+static void ClaimAction(void* self) { QNSay("Claim Action"); }
 
-static void DataChanged(void* self) { Say("watcher DataChanged"); }
+static void DataChanged(void* self) { QNSay("watcher DataChanged"); }
 static void PerformAction(void* self) {
-  Say(self == gPerformers[0] ? "checked PerformAction" : "unchecked PerformAction");
+  QNSay(self == gPerformers[0] ? "checked PerformAction" : "unchecked PerformAction");
 }
 
 static void* Box(void* window, RuntimeClass* c, const QNString* name, const char* caption,
@@ -86,26 +81,20 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Check Boxes"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 150);
+  QNPlaceWindow(self, QN_STRING("Check Boxes"), 100, 100, 300, 150);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void Open(void* self) {
-  Say("set True");
+  QNSay("set True");
   QNSetIntProperty(gBoxes[0], "Value", 1);
-  Say("set True again");
+  QNSay("set True again");
   QNSetIntProperty(gBoxes[0], "Value", 1);
-  Say("ready");
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* box = RuntimeLookupClass(QN_STRING("CheckBox"));
   gPlainClass = QNSubclass(box, QN_STRING("PlainBox"));
   QNSetEventHandler(gPlainClass, "MouseDown", (void*)PlainMouseDown);
@@ -124,12 +113,9 @@ void AppMain(void) {
                        QN_STRING("PerformAction%%"), (void*)PerformAction);
   for (int i = 0; i < 2; ++i) gPerformers[i] = RuntimeNewObject(performer);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("BoxWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("BoxWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   for (int i = 0; i < 3; ++i) RuntimeUnlockObject(gBoxes[i]);
   RuntimeUnlockObject(gWindow);
@@ -138,6 +124,6 @@ void AppMain(void) {
     RuntimeUnlockObject(gActions[i]);
     RuntimeUnlockObject(gPerformers[i]);
   }
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

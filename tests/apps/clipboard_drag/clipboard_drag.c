@@ -35,14 +35,11 @@ static QNString* GetString(void* o, const char* name) {
 }
 
 static void Layout(void* self) {
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 200, 100);
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
 
   /* Text this application sets is what xclip reads; xclip reads in the
    * background while the loop serves the selection. */
@@ -60,10 +57,8 @@ void AppMain(void) {
   RuntimeUnlockString(text);
   RuntimeUnlockObject(clipboard);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("DragWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  void* w = RuntimeNewObject(c);
-  WindowDefaultConstructor(w);
+  RuntimeClass* c = QNWindowClass(QN_STRING("DragWindow"), (void*)Layout, 0, 0);
+  void* w = QNOpenWindow(c, 0);
   void* item = formNewDragItem(w, 10, 20, 30, 40);
   lib_printf("drag item %s, DropLeft %d, DropWidth %d\n",
              item ? QN_TEXT(QNClassOf(item)->className) : "nil",

@@ -5,12 +5,7 @@
  * Parent, and a Parent in another window. One line per check. */
 #include "QNTry.h"
 #include "QNWindows.h"
-
-#define QN_GTK_FUNCTION(result, name, params) \
-  extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
-QN_GTK_FUNCTION(int, gtk_widget_get_visible, (void*));
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
+#include "QNGtk.h"
 
 void* RuntimeControlArrayItemReference(void* window, const QNString* name, int32_t index);
 void ControlClose(void* control);
@@ -32,8 +27,7 @@ static int Visible(void* control) {
 }
 
 static void Layout(void* self) {
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 200);
+  QNSizeWindow(self, 300, 200);
   QNSetIntProperty(self, "Visible", 1);
 }
 

@@ -12,27 +12,18 @@ void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 static RuntimeClass* gControlClass;
 static void *gWindow, *gControl;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
-static void Enter(void* self) { Say("enter"); }
+static void Enter(void* self) { QNSay("enter"); }
 static void Move(void* self, int32_t x, int32_t y) {
   lib_printf("move %d,%d\n", x, y);
   lib_fflush(0);
 }
 static void Exit(void* self) {
-  Say("exit");
+  QNSay("exit");
   RuntimeCloseWindow(gWindow);
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Control Mouse"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 150);
+  QNPlaceWindow(self, QN_STRING("Control Mouse"), 100, 100, 200, 150);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -41,26 +32,21 @@ static void CreateControls(void* self) {
   WindowAddControl(self, QN_STRING("Target"), gControl);
 }
 
-static void Open(void* self) { Say("ready"); }
+static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gControlClass = QNSubclass(RuntimeLookupClass(QN_STRING("MoviePlayer")),
                              QN_STRING("PointerControl"));
   QNSetEventHandler(gControlClass, "MouseEnter", (void*)Enter);
   QNSetEventHandler(gControlClass, "MouseMove", (void*)Move);
   QNSetEventHandler(gControlClass, "MouseExit", (void*)Exit);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("MouseWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("MouseWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gControl);
   RuntimeUnlockObject(gWindow);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

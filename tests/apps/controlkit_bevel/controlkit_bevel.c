@@ -7,14 +7,8 @@
  * button's MouseDown and MouseUp print their coordinates. At Open the
  * default button's Caption and CaptionAlign are printed. A click in the
  * window at x >= 220 closes it, and the application ends. */
-#include "QNWindows.h"
+#include "QNControlKit.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-
-void* getAppObject(void);
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-void RuntimeInstallInstanceEventHandler(void* target, const QNString* eventName, void* handler);
 void* QUILLoadObjectMethod(void* object, const char* declaration);
 
 static void* gDefault;
@@ -56,12 +50,7 @@ static void Listen(void* button) {
 }
 
 static void KitLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Control Kit Bevel"));
-  QNSetIntProperty(self, "Width", 240);
-  QNSetIntProperty(self, "Height", 150);
-  QNSetIntProperty(self, "HasBackColor", 1);
-  QNSetIntProperty(self, "BackColor", 0xFFFFFF);
-  QNSetIntProperty(self, "Visible", 1);
+  QNKitWindowLayout(self, QN_STRING("Control Kit Bevel"), 240, 150);
 }
 
 static void KitCreateControls(void* self) {
@@ -105,37 +94,17 @@ static void KitOpen(void* self) {
   QNString* caption = (QNString*)QNGetObjectProperty(gDefault, "Caption");
   lib_printf("Default: caption %s align %d\n", caption ? QN_TEXT(caption) : "(none)",
              QNGetIntProperty(gDefault, "CaptionAlign"));
-  lib_printf("window: Open\n");
-  lib_fflush(0);
+  QNSay("window: Open");
 }
 
 static int KitMouseDown(void* self, int32_t x, int32_t y) {
-  lib_printf("window: MouseDown at %d,%d\n", x, y);
-  lib_fflush(0);
+  QNKitSayMouseDown(x, y);
   if (x >= 220) RuntimeCloseWindow(self);
   return 1;
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeClass* window = RuntimeLookupClass(QN_STRING("Window"));
-  if (!window || !RuntimeLookupClass(QN_STRING("BevelButton"))) {
-    lib_printf("the plug-in's controls or the Window class are missing\n");
-    RuntimeExit();
-    return;
-  }
-  RuntimeRegisterAppObject(0);
-  QNSetIntProperty(getAppObject(), "AutoQuit", 1);
-  RuntimeClass* kit = QNSubclass(window, QN_STRING("KitWindow"));
-  QNSetEventHandler(kit, "Layout", (void*)KitLayout);
-  QNSetEventHandler(kit, "CreateControls", (void*)KitCreateControls);
-  QNSetEventHandler(kit, "Open", (void*)KitOpen);
-  QNSetEventHandler(kit, "MouseDown", (void*)KitMouseDown);
-  void* w = RuntimeNewObject(kit);
-  WindowDefaultConstructor(w);
-  RuntimeRun();
-  lib_printf("loop ended\n");
-  RuntimeUnlockObject(w);
-  RuntimeExit();
+  const QNString* const needed[] = {QN_STRING("BevelButton"), 0};
+  QNRunKitWindow(needed, (void*)KitLayout, (void*)KitCreateControls, (void*)KitOpen,
+                 (void*)KitMouseDown);
 }

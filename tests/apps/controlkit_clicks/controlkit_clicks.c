@@ -6,26 +6,11 @@
  * the triangle's Value; every Up and Down of the arrows prints a line, Up with its time. At
  * Open the open triangle's Value is set to what it already is. A click in
  * the window at x >= 120 closes it, and the application ends. */
-#include "QNWindows.h"
+#include "QNControlKit.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, gettimeofday, (void*, void*));
 
-void* getAppObject(void);
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-void RuntimeInstallInstanceEventHandler(void* target, const QNString* eventName, void* handler);
-
 static void* gOpenTriangle;
-
-static void* Control(void* window, const QNString* className, const QNString* name, int32_t left,
-                     int32_t top, int32_t width, int32_t height, int enabled) {
-  RuntimeClass* c = RuntimeLookupClass(className);
-  void* control = QNNewControl(c, left, top, width, height, 1);
-  ((ControlObject*)control)->enabled = (uint8_t)enabled;
-  WindowAddControl(window, name, control);
-  return control;
-}
 
 static const char* Name(void* control) { return QN_TEXT(((ControlObject*)control)->name); }
 
@@ -50,16 +35,11 @@ static void OnDown(void* control) {
 }
 
 static void KitLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Control Kit Clicks"));
-  QNSetIntProperty(self, "Width", 160);
-  QNSetIntProperty(self, "Height", 100);
-  QNSetIntProperty(self, "HasBackColor", 1);
-  QNSetIntProperty(self, "BackColor", 0xFFFFFF);
-  QNSetIntProperty(self, "Visible", 1);
+  QNKitWindowLayout(self, QN_STRING("Control Kit Clicks"), 160, 100);
 }
 
 static void* Triangle(void* self, const QNString* name, int32_t left, int enabled) {
-  void* t = Control(self, QN_STRING("DisclosureTriangle"), name, left, 20, 12, 12, enabled);
+  void* t = QNKitControl(self, QN_STRING("DisclosureTriangle"), name, left, 20, 12, 12, enabled);
   RuntimeInstallInstanceEventHandler(t, QN_STRING("Action"), (void*)OnAction);
   return t;
 }
@@ -69,49 +49,30 @@ static void KitCreateControls(void* self) {
   Triangle(self, QN_STRING("DisabledTriangle"), 40, 0);
   gOpenTriangle = Triangle(self, QN_STRING("OpenTriangle"), 60, 1);
   QNSetIntProperty(gOpenTriangle, "Value", 1);
-  void* arrows = Control(self, QN_STRING("LittleArrows"), QN_STRING("Arrows"), 20, 50, 20, 30, 1);
+  void* arrows =
+      QNKitControl(self, QN_STRING("LittleArrows"), QN_STRING("Arrows"), 20, 50, 20, 30, 1);
   RuntimeInstallInstanceEventHandler(arrows, QN_STRING("Up"), (void*)OnUp);
   RuntimeInstallInstanceEventHandler(arrows, QN_STRING("Down"), (void*)OnDown);
-  Control(self, QN_STRING("ProgressWheel"), QN_STRING("Wheel"), 100, 20, 16, 16, 1);
-  void* hidden = Control(self, QN_STRING("ChasingArrows"), QN_STRING("Hidden"), 100, 50, 16, 16, 1);
+  QNKitControl(self, QN_STRING("ProgressWheel"), QN_STRING("Wheel"), 100, 20, 16, 16, 1);
+  void* hidden =
+      QNKitControl(self, QN_STRING("ChasingArrows"), QN_STRING("Hidden"), 100, 50, 16, 16, 1);
   QNSetIntProperty(hidden, "Visible", 0);
 }
 
 static void KitOpen(void* self) {
   (void)self;
   QNSetIntProperty(gOpenTriangle, "Value", 1);
-  lib_printf("window: Open\n");
-  lib_fflush(0);
+  QNSay("window: Open");
 }
 
 static int KitMouseDown(void* self, int32_t x, int32_t y) {
-  lib_printf("window: MouseDown at %d,%d\n", x, y);
-  lib_fflush(0);
+  QNKitSayMouseDown(x, y);
   if (x >= 120) RuntimeCloseWindow(self);
   return 1;
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeClass* window = RuntimeLookupClass(QN_STRING("Window"));
-  if (!window || !RuntimeLookupClass(QN_STRING("DisclosureTriangle")) ||
-      !RuntimeLookupClass(QN_STRING("LittleArrows"))) {
-    lib_printf("the plug-in's controls or the Window class are missing\n");
-    RuntimeExit();
-    return;
-  }
-  RuntimeRegisterAppObject(0);
-  QNSetIntProperty(getAppObject(), "AutoQuit", 1);
-  RuntimeClass* kit = QNSubclass(window, QN_STRING("KitWindow"));
-  QNSetEventHandler(kit, "Layout", (void*)KitLayout);
-  QNSetEventHandler(kit, "CreateControls", (void*)KitCreateControls);
-  QNSetEventHandler(kit, "Open", (void*)KitOpen);
-  QNSetEventHandler(kit, "MouseDown", (void*)KitMouseDown);
-  void* w = RuntimeNewObject(kit);
-  WindowDefaultConstructor(w);
-  RuntimeRun();
-  lib_printf("loop ended\n");
-  RuntimeUnlockObject(w);
-  RuntimeExit();
+  const QNString* const needed[] = {QN_STRING("DisclosureTriangle"), QN_STRING("LittleArrows"), 0};
+  QNRunKitWindow(needed, (void*)KitLayout, (void*)KitCreateControls, (void*)KitOpen,
+                 (void*)KitMouseDown);
 }

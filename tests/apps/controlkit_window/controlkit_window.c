@@ -10,14 +10,8 @@
  * their pixels printed ("picture X row Y: RRGGBB..."). A click in the
  * window outside the controls closes it, and the application ends. The
  * end-to-end test probes the screenshot and the pictures. */
-#include "QNWindows.h"
+#include "QNControlKit.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-
-void* getAppObject(void);
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-void RuntimeInstallInstanceEventHandler(void* target, const QNString* eventName, void* handler);
 void* newPicture(int32_t width, int32_t height, int32_t depth);
 void* pictureGraphicsGetter(void* picture, int32_t parameter);
 void graphicsForeColorSetter(void* g, int32_t parameter, int32_t colour);
@@ -48,15 +42,6 @@ static void SetObjectProperty(void* object, const char* name, void* value) {
   if (p) ((void (*)(void*, int32_t, void*))p->setter)(object, p->parameter, value);
 }
 
-static void* Control(void* window, const QNString* className, const QNString* name, int32_t left,
-                     int32_t top, int32_t width, int32_t height, int enabled) {
-  RuntimeClass* c = RuntimeLookupClass(className);
-  void* control = QNNewControl(c, left, top, width, height, 1);
-  ((ControlObject*)control)->enabled = (uint8_t)enabled;
-  WindowAddControl(window, name, control);
-  return control;
-}
-
 static void Report(void* control, const char* event, int32_t x, int32_t y) {
   lib_printf("%s: %s %d,%d\n", QN_TEXT(((ControlObject*)control)->name), event, x, y);
   lib_fflush(0);
@@ -76,18 +61,14 @@ static void Listen(void* control) {
 }
 
 static void KitLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Control Kit"));
-  QNSetIntProperty(self, "Width", 240);
-  QNSetIntProperty(self, "Height", 180);
-  QNSetIntProperty(self, "HasBackColor", 1);
-  QNSetIntProperty(self, "BackColor", 0xFFFFFF);
-  QNSetIntProperty(self, "Visible", 1);
+  QNKitWindowLayout(self, QN_STRING("Control Kit"), 240, 180);
 }
 
 static void KitCreateControls(void* self) {
-  void* big = Control(self, QN_STRING("ImageWell"), QN_STRING("BigWell"), 20, 20, 40, 40, 1);
-  void* small = Control(self, QN_STRING("ImageWell"), QN_STRING("SmallWell"), 80, 20, 40, 40, 1);
-  Control(self, QN_STRING("ImageWell"), QN_STRING("EmptyWell"), 140, 20, 40, 40, 1);
+  void* big = QNKitControl(self, QN_STRING("ImageWell"), QN_STRING("BigWell"), 20, 20, 40, 40, 1);
+  void* small =
+      QNKitControl(self, QN_STRING("ImageWell"), QN_STRING("SmallWell"), 80, 20, 40, 40, 1);
+  QNKitControl(self, QN_STRING("ImageWell"), QN_STRING("EmptyWell"), 140, 20, 40, 40, 1);
   void* bigPicture = Picture(60, 60, 0x0000FF, 0xFF0000, 10);
   void* smallPicture = Picture(10, 10, 0x00C000, 0x00C000, 0);
   SetObjectProperty(big, "Image", bigPicture);
@@ -97,22 +78,25 @@ static void KitCreateControls(void* self) {
   RuntimeUnlockObject(smallPicture);
   Listen(big);
 
-  void* raised = Control(self, QN_STRING("Placard"), QN_STRING("Placard"), 20, 80, 40, 30, 1);
-  void* pressed = Control(self, QN_STRING("Placard"), QN_STRING("PressedPlacard"), 80, 80, 40, 30, 1);
-  Control(self, QN_STRING("Placard"), QN_STRING("DisabledPlacard"), 140, 80, 40, 30, 0);
+  void* raised = QNKitControl(self, QN_STRING("Placard"), QN_STRING("Placard"), 20, 80, 40, 30, 1);
+  void* pressed =
+      QNKitControl(self, QN_STRING("Placard"), QN_STRING("PressedPlacard"), 80, 80, 40, 30, 1);
+  QNKitControl(self, QN_STRING("Placard"), QN_STRING("DisabledPlacard"), 140, 80, 40, 30, 0);
   QNSetIntProperty(pressed, "Value", 1);
   Listen(raised);
 
-  void* left = Control(self, QN_STRING("PopupArrow"), QN_STRING("LeftArrow"), 20, 130, 10, 10, 1);
-  void* down = Control(self, QN_STRING("PopupArrow"), QN_STRING("DownArrow"), 40, 130, 10, 10, 0);
+  void* left =
+      QNKitControl(self, QN_STRING("PopupArrow"), QN_STRING("LeftArrow"), 20, 130, 10, 10, 1);
+  void* down =
+      QNKitControl(self, QN_STRING("PopupArrow"), QN_STRING("DownArrow"), 40, 130, 10, 10, 0);
   QNSetIntProperty(left, "Facing", 5);
   QNSetIntProperty(down, "Facing", 3);
 
-  Control(self, QN_STRING("Separator"), QN_STRING("SquareSeparator"), 80, 130, 20, 20, 1);
-  Control(self, QN_STRING("Separator"), QN_STRING("WideSeparator"), 120, 130, 64, 4, 1);
+  QNKitControl(self, QN_STRING("Separator"), QN_STRING("SquareSeparator"), 80, 130, 20, 20, 1);
+  QNKitControl(self, QN_STRING("Separator"), QN_STRING("WideSeparator"), 120, 130, 64, 4, 1);
 
   /* A well too small for its inside, drawn last, near the top left corner. */
-  Control(self, QN_STRING("ImageWell"), QN_STRING("TinyWell"), 4, 4, 3, 3, 1);
+  QNKitControl(self, QN_STRING("ImageWell"), QN_STRING("TinyWell"), 4, 4, 3, 3, 1);
 }
 
 /* The window drawn into a white picture at x, y, printed row by row. */
@@ -135,39 +119,18 @@ static void DrawnIntoPicture(void* window, const char* name, int32_t x, int32_t 
 static void KitOpen(void* self) {
   DrawnIntoPicture(self, "at 0,0", 0, 0);
   DrawnIntoPicture(self, "at 20,10", 20, 10);
-  lib_printf("window: Open\n");
-  lib_fflush(0);
+  QNSay("window: Open");
 }
 
 static int KitMouseDown(void* self, int32_t x, int32_t y) {
-  lib_printf("window: MouseDown at %d,%d\n", x, y);
-  lib_fflush(0);
+  QNKitSayMouseDown(x, y);
   RuntimeCloseWindow(self);
   return 1;
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeClass* window = RuntimeLookupClass(QN_STRING("Window"));
-  if (!window || !RuntimeLookupClass(QN_STRING("ImageWell")) ||
-      !RuntimeLookupClass(QN_STRING("Placard")) || !RuntimeLookupClass(QN_STRING("PopupArrow")) ||
-      !RuntimeLookupClass(QN_STRING("Separator"))) {
-    lib_printf("the plug-in's controls or the Window class are missing\n");
-    RuntimeExit();
-    return;
-  }
-  RuntimeRegisterAppObject(0);
-  QNSetIntProperty(getAppObject(), "AutoQuit", 1);
-  RuntimeClass* kit = QNSubclass(window, QN_STRING("KitWindow"));
-  QNSetEventHandler(kit, "Layout", (void*)KitLayout);
-  QNSetEventHandler(kit, "CreateControls", (void*)KitCreateControls);
-  QNSetEventHandler(kit, "Open", (void*)KitOpen);
-  QNSetEventHandler(kit, "MouseDown", (void*)KitMouseDown);
-  void* w = RuntimeNewObject(kit);
-  WindowDefaultConstructor(w);
-  RuntimeRun();
-  lib_printf("loop ended\n");
-  RuntimeUnlockObject(w);
-  RuntimeExit();
+  const QNString* const needed[] = {QN_STRING("ImageWell"), QN_STRING("Placard"),
+                                    QN_STRING("PopupArrow"), QN_STRING("Separator"), 0};
+  QNRunKitWindow(needed, (void*)KitLayout, (void*)KitCreateControls, (void*)KitOpen,
+                 (void*)KitMouseDown);
 }

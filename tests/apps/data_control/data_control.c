@@ -21,30 +21,11 @@
  * Open runs the query. After the window has gone the file is opened again
  * and its rows are printed with SQLSelect. */
 #include "QNControls.h"
+#include "QNDatabase.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
 
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-unsigned char QUILDatabaseConnect(void* db);
-void databaseSQLExecute(void* db, const QNString* statement);
-void* databaseSQLSelect(void* db, const QNString* statement);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-void databaseClose(void* db);
-void cursorMoveNext(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-int32_t cursorFieldCount(void* rs, int32_t unused);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
 
 void DataControlDBSetter(void* control, int32_t parameter, void* db);
 void DataControlRunQuery(void* control);
@@ -60,32 +41,18 @@ void actionBinderBind(void* binder, void* source, void* dest);
 static void *gDb, *gWindow, *gNavigator, *gName, *gActive, *gButtons[3], *gDeleteAction,
     *gBinder;
 
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
-
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static void Execute(void* db, const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   databaseSQLExecute(db, text);
   RuntimeUnlockString(text);
   if (databaseErrorCodeGetter(db, 0)) lib_printf("%s: error %d\n", sql, databaseErrorCodeGetter(db, 0));
 }
 
 static void* OpenFile(int create) {
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return 0;
-  lib_strcat(path, "/people.db");
-  QNString* pathText = Build(path);
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
-  void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(db, 0, item);
-  RuntimeUnlockObject(item);
+  void* db = QNDatabaseFile("people.db");
+  if (!db) return 0;
   if (create ? !QUILDatabaseCreateDatabaseFile(db) : !QUILDatabaseConnect(db))
-    Say("the database file does not open");
+    QNSay("the database file does not open");
   return db;
 }
 
@@ -109,7 +76,7 @@ static void Reposition(void* self, int32_t index) {
   PrintShown(head);
 }
 
-static void Deleted(void* self) { Say("Delete"); }
+static void Deleted(void* self) { QNSay("Delete"); }
 
 static void LockAction(void* self) {
   QNSetIntProperty(gNavigator, "ReadOnly", 1);
@@ -123,10 +90,10 @@ static void LockAction(void* self) {
   lib_printf("ControlBind let go of: Name %d, Active %d, Navigator %d\n",
              name - ((RuntimeObject*)gName)->refCount, active - ((RuntimeObject*)gActive)->refCount,
              navigator - ((RuntimeObject*)gNavigator)->refCount);
-  Say("ControlBind emptied the bound list; RunQuery");
+  QNSay("ControlBind emptied the bound list; RunQuery");
   DataControlRunQuery(gNavigator);
   PrintShown("after RunQuery");
-  Say("locked");
+  QNSay("locked");
 }
 
 static void CloseAction(void* self) { RuntimeCloseWindow(gWindow); }
@@ -183,40 +150,28 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Data Control"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 400);
-  QNSetIntProperty(self, "Height", 150);
+  QNPlaceWindow(self, QN_STRING("Data Control"), 100, 100, 400, 150);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void Open(void* self) {
   DataControlRunQuery(gNavigator);
-  Say("ready");
+  QNSay("ready");
 }
 
 static void PrintRows(void* db) {
-  QNString* text = Build("SELECT name, active FROM people");
+  QNString* text = QNBuildText("SELECT name, active FROM people");
   void* rs = databaseSQLSelect(db, text);
   RuntimeUnlockString(text);
   for (int32_t n = 0; rs && !cursorEOFGetter(rs, 0) && n < 10; cursorMoveNext(rs), ++n) {
-    for (int32_t i = 1; i <= cursorFieldCount(rs, 0); i++) {
-      void* field = cursorGetFieldByIndex(rs, i);
-      const QNString* v = cursorFieldStringValueGetter(field, 0);
-      lib_printf("%s%s", i > 1 ? "|" : "  ", v ? QN_TEXT(v) : "(null)");
-      RuntimeUnlockString(v);
-      RuntimeUnlockObject(field);
-    }
+    QNPrintRow(rs, "  ");
     lib_printf("\n");
   }
   if (rs) RuntimeUnlockObject(rs);
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
 
   gDb = OpenFile(1);
   Execute(gDb, "CREATE TABLE people (id integer NOT NULL, name varchar(20), active varchar(5), "
@@ -235,12 +190,9 @@ void AppMain(void) {
   gCloseClass = QNSubclass(button, QN_STRING("CloseButton"));
   QNSetEventHandler(gCloseClass, "Action", (void*)CloseAction);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("DataWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("DataWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
 
   RuntimeUnlockObject(gBinder);
@@ -253,11 +205,11 @@ void AppMain(void) {
   databaseClose(gDb);
   RuntimeUnlockObject(gDb);
 
-  Say("-- the file opened again");
+  QNSay("-- the file opened again");
   void* db = OpenFile(0);
   PrintRows(db);
   databaseClose(db);
   RuntimeUnlockObject(db);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

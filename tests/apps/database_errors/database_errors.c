@@ -7,13 +7,9 @@
  * read-only file is read, and every change to it is refused with an error
  * that says so, its rows unchanged. It prints what it sees; the
  * end-to-end test compares. */
-#include "QNRuntime.h"
+#include "QNDatabase.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
 QN_LIBC(char*, strcpy, (char*, const char*));
-QN_LIBC(char*, strcat, (char*, const char*));
 QN_LIBC(void*, fopen, (const char*, const char*));
 QN_LIBC(unsigned int, fread, (void*, unsigned int, unsigned int, void*));
 QN_LIBC(unsigned int, fwrite, (const void*, unsigned int, unsigned int, void*));
@@ -24,30 +20,6 @@ QN_LIBC(int, close, (int));
 QN_LIBC(int, ioctl, (int, unsigned long, ...));
 QN_LIBC(unsigned int, geteuid, (void));
 QN_LIBC(int, chmod, (const char*, unsigned int));
-
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
-
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseConnect(void* db);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-unsigned char databaseErrorGetter(void* db, int32_t unused);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-const QNString* databaseErrorStringGetter(void* db, int32_t unused);
-void databaseSQLExecute(void* db, const QNString* statement);
-void* databaseSQLSelect(void* db, const QNString* statement);
-void databaseInsertRecord(void* db, const QNString* table, void* record);
-void* databaseTableSchema(void* db);
-void databaseCommit(void* db);
-void databaseRollback(void* db);
-void databaseClose(void* db);
-void setDatabaseRecordColumn(void* record, const QNString* name, const QNString* value);
-
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-void cursorMoveNext(void* rs);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
 
 /* The immutable attribute (i386 ioctl numbers): root writes through file
  * permissions. */
@@ -61,30 +33,12 @@ static unsigned char sample[64 + 8 * 8192];
 static unsigned int sampleLength;
 
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
-static QNString* Build(const char* text) {
-  return QUILBuildString(text, (int32_t)lib_strlen(text));
-}
 
 static const char* PathOf(const char* name) {
   lib_strcpy(pathBuffer, folder);
   lib_strcat(pathBuffer, "/");
   lib_strcat(pathBuffer, name);
   return pathBuffer;
-}
-
-static void* ItemOf(const char* name) {
-  QNString* path = Build(PathOf(name));
-  void* item = RuntimeGetFolderItem(path, 0);
-  RuntimeUnlockString(path);
-  return item;
-}
-
-static void* NewDatabase(const char* name) {
-  void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  void* item = ItemOf(name);
-  QUILDatabaseFolderItemSetter(db, 0, item);
-  RuntimeUnlockObject(item);
-  return db;
 }
 
 static void PrintError(void* db) {
@@ -95,7 +49,7 @@ static void PrintError(void* db) {
 }
 
 static void Execute(void* db, const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   lib_printf("%s\n", sql);
   databaseSQLExecute(db, text);
   RuntimeUnlockString(text);
@@ -129,7 +83,7 @@ static int WriteFile(const char* name, const unsigned char* bytes, unsigned int 
 
 /* A database "good.db" with the table t and two rows, and its bytes. */
 static void MakeSample(void) {
-  void* db = NewDatabase("good.db");
+  void* db = QNDatabaseFile("good.db");
   QUILDatabaseCreateDatabaseFile(db);
   Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))");
   Execute(db, "INSERT INTO t (id, name) VALUES (1, 'one')");
@@ -144,7 +98,7 @@ static void MakeSample(void) {
 }
 
 static void Connect(const char* what, const char* name) {
-  void* db = NewDatabase(name);
+  void* db = QNDatabaseFile(name);
   lib_printf("Connect %s: %d\n", what, QUILDatabaseConnect(db));
   PrintError(db);
   RuntimeUnlockObject(db);
@@ -178,10 +132,10 @@ static void FailedOpens(void) {
 
 static void TwoOpeners(void) {
   lib_printf("-- two Database objects on one file\n");
-  void* first = NewDatabase("good.db");
+  void* first = QNDatabaseFile("good.db");
   lib_printf("first Connect: %d\n", QUILDatabaseConnect(first));
   Execute(first, "INSERT INTO t (id, name) VALUES (3, 'three')");
-  void* second = NewDatabase("good.db");
+  void* second = QNDatabaseFile("good.db");
   lib_printf("second Connect: %d\n", QUILDatabaseConnect(second));
   PrintError(second);
   lib_printf("second CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(second));
@@ -198,7 +152,7 @@ static void TwoOpeners(void) {
 
 static void NotConnected(void) {
   lib_printf("-- calls on a Database that is not connected\n");
-  void* db = NewDatabase("missing.db");
+  void* db = QNDatabaseFile("missing.db");
   lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
   Execute(db, "INSERT INTO t (id, name) VALUES (9, 'nine')");
   void* rs = databaseSQLSelect(db, QN_STRING("SELECT * FROM t"));
@@ -241,7 +195,7 @@ static void ReadOnly(void) {
     lib_printf("the file cannot be made unwritable\n");
     return;
   }
-  void* db = NewDatabase("good.db");
+  void* db = QNDatabaseFile("good.db");
   lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
   PrintError(db);
   PrintRows(db);

@@ -9,47 +9,13 @@
  * Connect and finally replaced by an empty database, in the working
  * folder. It prints what it
  * sees; the end-to-end test compares. */
-#include "QNRuntime.h"
+#include "QNDatabase.h"
 #include "database/engine/BoundCondition.h"
 #include "database/engine/EngineRecords.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(void*, malloc, (unsigned int));
 QN_LIBC(void, free, (void*));
 QN_LIBC(int, sprintf, (char*, const char*, ...));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
-
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
-
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseConnect(void* db);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-const QNString* databaseErrorStringGetter(void* db, int32_t unused);
-void databaseInsertRecord(void* db, const QNString* table, void* record);
-void databaseCommit(void* db);
-void databaseClose(void* db);
-void* databaseTableSchema(void* db);
-void* databaseFieldSchema(void* db, const QNString* table);
-
-void setDatabaseRecordColumn(void* record, const QNString* name, const QNString* value);
-void setDatabaseRecordIntegerColumn(void* record, const QNString* name, int32_t value);
-void SetDatabaseRecordBlobColumn(void* record, const QNString* name, const QNString* value);
-
-void cursorMoveNext(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-void cursorEdit(void* rs);
-void cursorUpdate(void* rs);
-void cursorClose(void* rs);
-void* cursorGetFieldByName(void* rs, const QNString* name);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
-void cursorFieldStringValueSetter(void* field, int32_t unused, const QNString* value);
-int32_t cursorFieldIntegerValueGetter(void* field, int32_t unused);
 
 #define ROWS 1000
 #define BIG_ROW 7
@@ -76,12 +42,6 @@ static int IsBigBlob(const QNString* s) {
 }
 
 static DEZEvaDatabaseStruct* Engine(void* db) { return (DEZEvaDatabaseStruct*)db; }
-
-static void* NewDatabase(void* item) {
-  void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(db, 0, item);
-  return db;
-}
 
 /* people: id integer primary key, name varchar not null, born date,
  * photo long varbinary. */
@@ -194,19 +154,15 @@ void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
   /* In the working folder, which the test driver makes for the run. */
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return;
-  lib_strcat(path, "/people.db");
-  QNString* pathText = QUILBuildString(path, (int32_t)lib_strlen(path));
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
+  void* item = QNWorkingFolderItem("people.db");
+  if (!item) return;
 
   void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
   lib_printf("Connect without a file: %d\n", QUILDatabaseConnect(db));
   PrintError("  then", db);
   RuntimeUnlockObject(db);
 
-  db = NewDatabase(item);
+  db = QNDatabaseOn(item);
   lib_printf("Connect before the file exists: %d\n", QUILDatabaseConnect(db));
   lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
   CreatePeople(db);
@@ -221,9 +177,9 @@ void AppMain(void) {
     lib_sprintf(text, i % 10 == 0 ? "a%d" : "n%d", i);
     lib_sprintf(date, "%d-%d-%d", 1950 + i % 60, 1 + i % 12, 1 + i % 28);
     lib_sprintf(photo, "photo %d", i);
-    QNString* name = QUILBuildString(text, (int32_t)lib_strlen(text));
-    QNString* born = QUILBuildString(date, (int32_t)lib_strlen(date));
-    QNString* small = QUILBuildString(photo, (int32_t)lib_strlen(photo));
+    QNString* name = QNBuildText(text);
+    QNString* born = QNBuildText(date);
+    QNString* small = QNBuildText(photo);
     Insert(db, i, name, i % 3 ? born : 0, i == BIG_ROW ? big : i % 100 == 1 ? small : 0);
     if (databaseErrorCodeGetter(db, 0)) ++refused;
     RuntimeUnlockString(name);
@@ -266,7 +222,7 @@ void AppMain(void) {
   databaseClose(db);
   RuntimeUnlockObject(db);
 
-  db = NewDatabase(item);
+  db = QNDatabaseOn(item);
   unsigned char connected = QUILDatabaseConnect(db);
   lib_printf("Connect again: %d, %d table\n", connected, TableCount(db));
   PrintRows("id = 3", db, &three);

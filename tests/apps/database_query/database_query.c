@@ -7,21 +7,11 @@
  * literal and add SQL of its own finds nothing and changes nothing. The
  * window "Database Query" shows the popup; Open runs it all and closes it. */
 #include "QNControls.h"
+#include "QNDatabase.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
 
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-void databaseSQLExecute(void* db, const QNString* statement);
-void databaseClose(void* db);
 
 void objSetter(void* object, int32_t offset, void* value);
 void stringSetter(void* object, int32_t offset, const QNString* value);
@@ -35,15 +25,8 @@ const QNString* RuntimeComboBoxGetRow(void* popup, int32_t index);
 
 static void *gDb, *gQuery, *gPopup, *gBinder, *gReceiver;
 
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
-
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static void Execute(const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   databaseSQLExecute(gDb, text);
   RuntimeUnlockString(text);
 }
@@ -53,7 +36,7 @@ static void QueryComplete(void* self) {
   lib_fflush(0);
 }
 
-static void Reload(void* self) { Say("receiver: listDataReload"); }
+static void Reload(void* self) { QNSay("receiver: listDataReload"); }
 
 /* The popup's rows after the listBinder filled it from the query. */
 static void ShowRows(const char* parameter) {
@@ -64,12 +47,11 @@ static void ShowRows(const char* parameter) {
     lib_printf(" [%s]", row ? QN_TEXT(row) : "");
     RuntimeUnlockString(row);
   }
-  lib_printf("\n");
-  lib_fflush(0);
+  QNSay("");
 }
 
 static void Search(const char* parameter) {
-  QNString* text = Build(parameter);
+  QNString* text = QNBuildText(parameter);
   databaseQuerySetParameter(gQuery, text);
   RuntimeUnlockString(text);
   ShowRows(parameter);
@@ -84,22 +66,21 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Database Query"));
-  QNSetIntProperty(self, "Width", 260);
-  QNSetIntProperty(self, "Height", 80);
+  QNSizeWindow(self, 260, 80);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void Open(void* self) {
-  Say("GetCount twice before any run (the receiver is not told):");
+  QNSay("GetCount twice before any run (the receiver is not told):");
   lib_printf("GetCount %d, %d\n", databaseQueryGetCount(gQuery), databaseQueryGetCount(gQuery));
-  Say("RunQuery:");
+  QNSay("RunQuery:");
   databaseQueryRunQuery(gQuery);
   Search("O'Brien");
   Search("Ann");
   Search("x' OR 'a'='a");
   Search("x'; DELETE FROM names; --");
-  Say("the table after them (a statement without %1 runs unchanged):");
-  QNString* sql = Build("SELECT name FROM names");
+  QNSay("the table after them (a statement without %1 runs unchanged):");
+  QNString* sql = QNBuildText("SELECT name FROM names");
   stringSetter(gQuery, 28, sql);
   RuntimeUnlockString(sql);
   Search("x'y");
@@ -107,20 +88,11 @@ static void Open(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
 
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return;
-  lib_strcat(path, "/names.db");
-  QNString* pathText = Build(path);
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
-  gDb = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(gDb, 0, item);
-  RuntimeUnlockObject(item);
-  if (!QUILDatabaseCreateDatabaseFile(gDb)) Say("the database file does not open");
+  gDb = QNDatabaseFile("names.db");
+  if (!gDb) return;
+  if (!QUILDatabaseCreateDatabaseFile(gDb)) QNSay("the database file does not open");
   Execute("CREATE TABLE names (id integer NOT NULL, name varchar(20), note varchar(20), "
           "PRIMARY KEY (id))");
   Execute("INSERT INTO names (id, name, note) VALUES (1, 'Ann', 'first')");
@@ -133,7 +105,7 @@ void AppMain(void) {
   QNSetEventHandler(query, "QueryComplete", (void*)QueryComplete);
   gQuery = RuntimeNewObject(query);
   objSetter(gQuery, 24, gDb);
-  QNString* sql = Build("SELECT name FROM names WHERE name = %1 OR note = '%1'");
+  QNString* sql = QNBuildText("SELECT name FROM names WHERE name = %1 OR note = '%1'");
   stringSetter(gQuery, 28, sql);
   RuntimeUnlockString(sql);
   RuntimeClass* receiver =
@@ -143,12 +115,9 @@ void AppMain(void) {
   databaseQueryAddLDNR(gQuery, gReceiver);
   gBinder = RuntimeNewObject(RuntimeLookupClass(QN_STRING("listBinder")));
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("QueryWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  void* window = RuntimeNewObject(c);
-  WindowDefaultConstructor(window);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("QueryWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  void* window = QNOpenWindow(c, 0);
   RuntimeRun();
   RuntimeUnlockObject(gPopup);
   RuntimeUnlockObject(window);
@@ -157,6 +126,6 @@ void AppMain(void) {
   RuntimeUnlockObject(gReceiver);
   databaseClose(gDb);
   RuntimeUnlockObject(gDb);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

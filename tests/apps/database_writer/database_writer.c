@@ -19,37 +19,13 @@
  *                                 committing or closing: the quit commits
  *                                 them (or says on standard error that it
  *                                 could not) */
-#include "QNRuntime.h"
+#include "QNDatabase.h"
 #include "objects/core/RuntimeArray.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
 QN_LIBC(int, sprintf, (char*, const char*, ...));
 QN_LIBC(int, atoi, (const char*));
 QN_LIBC(int, read, (int, void*, unsigned int));
-
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
-
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseConnect(void* db);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-unsigned char databaseErrorGetter(void* db, int32_t unused);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-const QNString* databaseErrorStringGetter(void* db, int32_t unused);
-void databaseSQLExecute(void* db, const QNString* statement);
-void* databaseSQLSelect(void* db, const QNString* statement);
-void databaseCommit(void* db);
-void databaseClose(void* db);
-
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-void cursorMoveNext(void* rs);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-int32_t cursorFieldIntegerValueGetter(void* field, int32_t unused);
 
 typedef const QNString* (*GetString1)(RuntimeArray*, int32_t);
 
@@ -58,23 +34,6 @@ typedef const QNString* (*GetString1)(RuntimeArray*, int32_t);
 static unsigned char committed[MOST_ROWS];  /* by id: 1 once its commit succeeded */
 
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
-static QNString* Build(const char* text) {
-  return QUILBuildString(text, (int32_t)lib_strlen(text));
-}
-
-static void* Open(const char* name) {
-  char path[4200];
-  if (!lib_getcwd(path, 4000)) return 0;
-  lib_strcat(path, "/");
-  lib_strcat(path, name);
-  QNString* text = Build(path);
-  void* item = RuntimeGetFolderItem(text, 0);
-  RuntimeUnlockString(text);
-  void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(db, 0, item);
-  RuntimeUnlockObject(item);
-  return db;
-}
 
 /* "CODE MESSAGE" of the database's error, into line. */
 static void ErrorText(void* db, char* line) {
@@ -84,7 +43,7 @@ static void ErrorText(void* db, char* line) {
 }
 
 static int Execute(void* db, const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   databaseSQLExecute(db, text);
   RuntimeUnlockString(text);
   return !databaseErrorGetter(db, 0);
@@ -105,7 +64,7 @@ static int32_t CountRows(void* db) {
 }
 
 static int32_t Hold(const char* name) {
-  void* db = Open(name);
+  void* db = QNDatabaseFile(name);
   lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
   Report("created", db);
   Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))");
@@ -128,7 +87,7 @@ static int32_t Hold(const char* name) {
 }
 
 static int32_t OpenOnly(const char* name) {
-  void* db = Open(name);
+  void* db = QNDatabaseFile(name);
   lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
   Report("connected", db);
   lib_printf("rows: %d\n", CountRows(db));
@@ -139,7 +98,7 @@ static int32_t OpenOnly(const char* name) {
 
 static int32_t Fill(const char* name, int32_t rows) {
   if (rows > MOST_ROWS) rows = MOST_ROWS;
-  void* db = Open(name);
+  void* db = QNDatabaseFile(name);
   lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
   if (!Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))") ||
       (databaseCommit(db), databaseErrorGetter(db, 0))) {
@@ -200,7 +159,7 @@ static int32_t Fill(const char* name, int32_t rows) {
 }
 
 static int32_t Leave(const char* name, int32_t rows) {
-  void* db = Open(name);
+  void* db = QNDatabaseFile(name);
   lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
   char sql[300];
   int32_t refused = 0;

@@ -17,14 +17,9 @@ void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 
 static void *gWindow, *gName, *gOther, *gOK;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
-static void OtherAction(void* self) { Say("Other Action"); }
+static void OtherAction(void* self) { QNSay("Other Action"); }
 static void OKAction(void* self) {
-  Say("OK Action");
+  QNSay("OK Action");
   RuntimeCloseWindow(QNGetObjectProperty(self, "Window"));
 }
 
@@ -52,20 +47,14 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Default Frame"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 260);
-  QNSetIntProperty(self, "Height", 120);
+  QNPlaceWindow(self, QN_STRING("Default Frame"), 100, 100, 260, 120);
   QNSetIntProperty(self, "Visible", 1);
 }
 
-static void Open(void* self) { Say("ready"); }
+static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gFieldClass = QNSubclass(RuntimeLookupClass(QN_STRING("EditField")), QN_STRING("NameField"));
   RuntimeClass* button = RuntimeLookupClass(QN_STRING("PushButton"));
   gOtherClass = QNSubclass(button, QN_STRING("OtherButton"));
@@ -73,17 +62,14 @@ void AppMain(void) {
   gOKClass = QNSubclass(button, QN_STRING("OKButton"));
   QNSetEventHandler(gOKClass, "Action", (void*)OKAction);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("FrameWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("FrameWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gName);
   RuntimeUnlockObject(gOther);
   RuntimeUnlockObject(gOK);
   RuntimeUnlockObject(gWindow);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

@@ -15,37 +15,12 @@
  * modal; then its buttons, where they stand and which is the default.
  * After each dialog the application prints the answer. */
 #include "QNControls.h"
+#include "QNGtk.h"
 
-#define QUOTED_FUNCTION(library, result, name, params) \
-  extern result lib_##name params __asm__("\"" library "$" #name "\"")
-#define GTK "libgtk-x11-2.0.so.0"
-#define GLIB "libglib-2.0.so.0"
-#define GOBJECT "libgobject-2.0.so.0"
-
-QN_LIBC(int, fflush, (void*));
-
-typedef struct { int x, y, width, height; } Allocation;
-QUOTED_FUNCTION(GLIB, unsigned, g_timeout_add, (unsigned, int (*)(void*), void*));
-QUOTED_FUNCTION(GLIB, unsigned, g_list_length, (void*));
-QUOTED_FUNCTION(GLIB, void*, g_list_nth_data, (void*, unsigned));
-QUOTED_FUNCTION(GLIB, void, g_list_free, (void*));
-QUOTED_FUNCTION(GOBJECT, int, g_type_check_instance_is_a, (void*, unsigned long));
-QUOTED_FUNCTION(GTK, void*, gtk_window_list_toplevels, (void));
-QUOTED_FUNCTION(GTK, const char*, gtk_window_get_title, (void*));
-QUOTED_FUNCTION(GTK, void*, gtk_window_get_transient_for, (void*));
-QUOTED_FUNCTION(GTK, int, gtk_window_get_modal, (void*));
-QUOTED_FUNCTION(GTK, int, gtk_widget_get_visible, (void*));
-QUOTED_FUNCTION(GTK, void*, gtk_bin_get_child, (void*));
-QUOTED_FUNCTION(GTK, void*, gtk_container_get_children, (void*));
-QUOTED_FUNCTION(GTK, unsigned long, gtk_button_get_type, (void));
-QUOTED_FUNCTION(GTK, unsigned long, gtk_box_get_type, (void));
-QUOTED_FUNCTION(GTK, unsigned long, gtk_fixed_get_type, (void));
-QUOTED_FUNCTION(GTK, const char*, gtk_label_get_text, (void*));
-QUOTED_FUNCTION(GTK, int, gtk_widget_has_default, (void*));
-QUOTED_FUNCTION(GTK, void, gtk_widget_get_allocation, (void*, Allocation*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_window_get_transient_for, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, int, gtk_window_get_modal, (void*));
 
 typedef const QNString* S;
-void windowTitleSetter(void* window, int32_t parameter, S title);
 int32_t VB_RuntimeMsgBox(S text, int32_t buttons, S title);
 void* MessageDialogShowModal(void* dialog);
 void MDBCaptionSetter(void* button, int32_t parameter, S caption);
@@ -58,49 +33,33 @@ static void* gAsk;
 static void* gShown;
 static int gStep;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
-/* The window's GtkFixed: the top level holds a box, and the box the fixed. */
+/* The window's GtkFixed: the top level holds a box, and the box the fixed
+ * (or the top level holds it alone). */
 static void* FixedOf(void* window) {
   void* child = lib_gtk_bin_get_child(window);
-  if (!child || !lib_g_type_check_instance_is_a(child, lib_gtk_box_get_type())) return child;
-  void* inner = lib_gtk_container_get_children(child);
-  void* fixed = 0;
-  for (unsigned i = 0; i < lib_g_list_length(inner); ++i) {
-    void* widget = lib_g_list_nth_data(inner, i);
-    if (lib_g_type_check_instance_is_a(widget, lib_gtk_fixed_get_type())) fixed = widget;
-  }
-  lib_g_list_free(inner);
-  return fixed;
+  return QNIsBox(child) ? QNFixedInBox(child) : child;
+}
+
+static void PrintButton(const char* caption, QNAllocation b, int isDefault) {
+  lib_printf("  button %s at %d,%d %dx%d%s\n", caption, b.x, b.y, b.width, b.height,
+             isDefault ? " default" : "");
 }
 
 /* Prints a dialog window (one transient for another) once it is laid out. */
 static int LookAtDialog(void* unused) {
-  void* windows = lib_gtk_window_list_toplevels();
+  QNList* windows = lib_gtk_window_list_toplevels();
   for (unsigned i = 0; i < lib_g_list_length(windows); ++i) {
     void* window = lib_g_list_nth_data(windows, i);
     void* parent = lib_gtk_window_get_transient_for(window);
     void* fixed = FixedOf(window);
     if (window == gShown || !parent || !lib_gtk_widget_get_visible(window) || !fixed) continue;
-    Allocation a;
+    QNAllocation a;
     lib_gtk_widget_get_allocation(fixed, &a);
     if (a.width <= 1) continue; /* not laid out yet */
     gShown = window;
     lib_printf("dialog %s: transient for %s, %s\n", lib_gtk_window_get_title(window),
                lib_gtk_window_get_title(parent), lib_gtk_window_get_modal(window) ? "modal" : "not modal");
-    void* children = lib_gtk_container_get_children(fixed);
-    for (unsigned k = 0; k < lib_g_list_length(children); ++k) {
-      void* child = lib_g_list_nth_data(children, k);
-      if (!lib_g_type_check_instance_is_a(child, lib_gtk_button_get_type())) continue;
-      Allocation b;
-      lib_gtk_widget_get_allocation(child, &b);
-      lib_printf("  button %s at %d,%d %dx%d%s\n", lib_gtk_label_get_text(lib_gtk_bin_get_child(child)),
-                 b.x, b.y, b.width, b.height, lib_gtk_widget_has_default(child) ? " default" : "");
-    }
-    lib_g_list_free(children);
+    QNEachButton(fixed, PrintButton);
     lib_fflush(0);
   }
   lib_g_list_free(windows);
@@ -161,20 +120,14 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Front Window"));
-  QNSetIntProperty(self, "Left", 60);
-  QNSetIntProperty(self, "Top", 60);
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 120);
+  QNPlaceWindow(self, QN_STRING("Front Window"), 60, 60, 300, 120);
   QNSetIntProperty(self, "Visible", 1);
 }
 
-static void Open(void* self) { Say("ready"); }
+static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gAskClass = QNSubclass(RuntimeLookupClass(QN_STRING("PushButton")), QN_STRING("AskButton"));
   QNSetEventHandler(gAskClass, "Action", (void*)AskAction);
   RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("FrontWindow"));
@@ -187,6 +140,6 @@ void AppMain(void) {
   RuntimeRun();
   RuntimeUnlockObject(gAsk);
   RuntimeUnlockObject(gWindow);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

@@ -20,24 +20,14 @@ void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 static RuntimeClass *gPhoneClass, *gAmountClass, *gSecretClass;
 static void *gWindow, *gPhone, *gAmount, *gSecret;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
 
 /* A String property through its getter row, copied out (the reference is
  * let go). */
 static char gBuffer[2][256];
 static const char* StringProperty(void* object, const char* name, int slot) {
-  const QNString* s = (const QNString*)QNGetObjectProperty(object, name);
-  const char* text = Text(s);
-  int i = 0;
-  for (; text[i] && i < 255; ++i) gBuffer[slot][i] = text[i];
-  gBuffer[slot][i] = 0;
-  if (s) RuntimeUnlockString(s);
-  return gBuffer[slot];
+  return QNCopyText((const QNString*)QNGetObjectProperty(object, name), gBuffer[slot],
+                    sizeof gBuffer[slot]);
 }
 
 static void PhoneValidationError(void* self, const QNString* text, int32_t position) {
@@ -51,20 +41,20 @@ static int PhoneKeyDown(void* self, const QNString* key) {
   lib_fflush(0);
   return 1;
 }
-static void PhoneGotFocus(void* self) { Say("Phone GotFocus"); }
-static void PhoneLostFocus(void* self) { Say("Phone LostFocus"); }
+static void PhoneGotFocus(void* self) { QNSay("Phone GotFocus"); }
+static void PhoneLostFocus(void* self) { QNSay("Phone LostFocus"); }
 
 static void AmountGotFocus(void* self) {
   lib_printf("Amount GotFocus shows \"%s\"\n", StringProperty(self, "Text", 0));
   lib_fflush(0);
 }
-static void AmountLostFocus(void* self) { Say("Amount LostFocus"); }
+static void AmountLostFocus(void* self) { QNSay("Amount LostFocus"); }
 
 static int SecretKeyDown(void* self, const QNString* key) {
   char c = Text(key)[0];
   if (c == 'x') return 1;
   if (c == 27) {
-    Say("Secret closes the window");
+    QNSay("Secret closes the window");
     RuntimeCloseWindow(gWindow);
     return 1;
   }
@@ -98,20 +88,14 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Edit Fields"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 260);
-  QNSetIntProperty(self, "Height", 150);
+  QNPlaceWindow(self, QN_STRING("Edit Fields"), 100, 100, 260, 150);
   QNSetIntProperty(self, "Visible", 1);
 }
 
-static void Open(void* self) { Say("ready"); }
+static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* field = RuntimeLookupClass(QN_STRING("EditField"));
   gPhoneClass = QNSubclass(field, QN_STRING("PhoneField"));
   QNSetEventHandler(gPhoneClass, "ValidationError", (void*)PhoneValidationError);
@@ -125,17 +109,14 @@ void AppMain(void) {
   QNSetEventHandler(gSecretClass, "KeyDown", (void*)SecretKeyDown);
   QNSetEventHandler(gSecretClass, "GotFocus", (void*)SecretGotFocus);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("FieldWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("FieldWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gPhone);
   RuntimeUnlockObject(gAmount);
   RuntimeUnlockObject(gSecret);
   RuntimeUnlockObject(gWindow);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

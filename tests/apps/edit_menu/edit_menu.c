@@ -24,29 +24,19 @@ static RuntimeClass *gPlainClass, *gSecretClass, *gMenuItem;
 static void *gWindow, *gPlain, *gSecret, *gBar;
 static void* gItems[5]; /* Cut, Copy, Paste, Clear, Select All */
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
 
 static char gBuffer[256];
 static const char* FieldText(void* field) {
-  const QNString* s = (const QNString*)QNGetObjectProperty(field, "Text");
-  const char* text = Text(s);
-  int i = 0;
-  for (; text[i] && i < 255; ++i) gBuffer[i] = text[i];
-  gBuffer[i] = 0;
-  if (s) RuntimeUnlockString(s);
-  return gBuffer;
+  return QNCopyText((const QNString*)QNGetObjectProperty(field, "Text"), gBuffer,
+                    sizeof gBuffer);
 }
 
 /* Return: the field's text and the Edit items the pass enabled. */
 static int Report(const char* who, void* field, const QNString* key) {
   char c = Text(key)[0];
   if (c == 27 && field == gSecret) {
-    Say("Secret closes the window");
+    QNSay("Secret closes the window");
     RuntimeCloseWindow(gWindow);
     return 1;
   }
@@ -61,8 +51,8 @@ static int Report(const char* who, void* field, const QNString* key) {
 }
 static int PlainKeyDown(void* self, const QNString* key) { return Report("Plain", self, key); }
 static int SecretKeyDown(void* self, const QNString* key) { return Report("Secret", self, key); }
-static void PlainGotFocus(void* self) { Say("Plain GotFocus"); }
-static void SecretGotFocus(void* self) { Say("Secret GotFocus"); }
+static void PlainGotFocus(void* self) { QNSay("Plain GotFocus"); }
+static void SecretGotFocus(void* self) { QNSay("Secret GotFocus"); }
 
 static void* Field(void* window, RuntimeClass* c, const QNString* name, int32_t top) {
   QNProperties p;
@@ -87,22 +77,16 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Edit Menu"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 280);
-  QNSetIntProperty(self, "Height", 120);
+  QNPlaceWindow(self, QN_STRING("Edit Menu"), 100, 100, 280, 120);
   QNSetIntProperty(self, "MenuBarVisible", 1);
   WindowMenuBarSetter(self, 0, gBar);
   QNSetIntProperty(self, "Visible", 1);
 }
 
-static void Open(void* self) { Say("ready"); }
+static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gMenuItem = RuntimeLookupClass(QN_STRING("MenuItem"));
   gBar = RuntimeNewObject(RuntimeLookupClass(QN_STRING("MenuBar")));
   void* edit = Item(QN_STRING("&Edit"), QN_STRING("EditMenu"));
@@ -123,18 +107,15 @@ void AppMain(void) {
   QNSetEventHandler(gSecretClass, "KeyDown", (void*)SecretKeyDown);
   QNSetEventHandler(gSecretClass, "GotFocus", (void*)SecretGotFocus);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("MenuWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("MenuWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gPlain);
   RuntimeUnlockObject(gSecret);
   RuntimeUnlockObject(gWindow);
   for (int i = 0; i < 5; ++i) RuntimeUnlockObject(gItems[i]);
   RuntimeUnlockObject(gBar);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

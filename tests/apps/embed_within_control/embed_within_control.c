@@ -23,15 +23,13 @@ static void Report(const char* name, void* window, void* control) {
 }
 
 static void HostLayout(void* self) {
-  QNSetIntProperty(self, "Width", 400);
-  QNSetIntProperty(self, "Height", 300);
+  QNSizeWindow(self, 400, 300);
   QNSetIntProperty(self, "Visible", 1);
 }
 static void NoControls(void* self) {}
 
 static void PanelLayout(void* self) {
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 150);
+  QNSizeWindow(self, 200, 150);
   QNSetIntProperty(self, "Visible", 1);
 }
 static void PanelControls(void* self) {
@@ -40,17 +38,8 @@ static void PanelControls(void* self) {
 }
 
 static void SmallLayout(void* self) {
-  QNSetIntProperty(self, "Width", 30);
-  QNSetIntProperty(self, "Height", 20);
+  QNSizeWindow(self, 30, 20);
   QNSetIntProperty(self, "Visible", 1);
-}
-
-static RuntimeClass* Window(RuntimeClass* base, const QNString* name, void* layout,
-                            void* controls) {
-  RuntimeClass* c = QNSubclass(base, name);
-  QNSetEventHandler(c, "Layout", layout);
-  QNSetEventHandler(c, "CreateControls", controls);
-  return c;
 }
 
 void AppMain(void) {
@@ -66,10 +55,13 @@ void AppMain(void) {
   RuntimeRegisterAppObject(0);
   gTestControl = QNSubclass(player, QN_STRING("TestControl"));
 
-  void* host = RuntimeNewObject(Window(window, QN_STRING("Host"), HostLayout, NoControls));
+  void* host = RuntimeNewObject(
+      QNWindowSubclass(window, QN_STRING("Host"), (void*)HostLayout, (void*)NoControls, 0));
   WindowDefaultConstructor(host);
-  void* panel = RuntimeNewObject(Window(container, QN_STRING("Panel"), PanelLayout, PanelControls));
-  void* small = RuntimeNewObject(Window(container, QN_STRING("Small"), SmallLayout, NoControls));
+  void* panel = RuntimeNewObject(QNWindowSubclass(container, QN_STRING("Panel"),
+                                                  (void*)PanelLayout, (void*)PanelControls, 0));
+  void* small = RuntimeNewObject(
+      QNWindowSubclass(container, QN_STRING("Small"), (void*)SmallLayout, (void*)NoControls, 0));
   void* smallControl = QNGetObjectProperty(small, "_Control");
 
   EmbedWithin(panel, host, 100, 50, -1, -1);
@@ -83,7 +75,6 @@ void AppMain(void) {
   RuntimeUnlockObject(small);
   RuntimeUnlockObject(panel);
   RuntimeUnlockObject(host);
-  lib_printf("done\n");
-  lib_fflush(0);
+  QNSay("done");
   RuntimeExit();
 }

@@ -53,11 +53,7 @@ static uint8_t OtherKeyDown(void* self, const QNString* key) {
 }
 
 static void HostLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Activation Host"));
-  QNSetIntProperty(self, "Left", 60);
-  QNSetIntProperty(self, "Top", 80);
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 200);
+  QNPlaceWindow(self, QN_STRING("Activation Host"), 60, 80, 300, 200);
   QNSetIntProperty(self, "Resizeable", 1);
   QNSetIntProperty(self, "Visible", 1);
 }
@@ -67,18 +63,13 @@ static void HostOpen(void* self) {
 }
 
 static void OtherLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Other"));
-  QNSetIntProperty(self, "Left", 500);
-  QNSetIntProperty(self, "Top", 80);
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 120);
+  QNPlaceWindow(self, QN_STRING("Other"), 500, 80, 200, 120);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void PanelLayout(void* self) {
   QNSetIntProperty(self, "Visible", 1);
-  QNSetIntProperty(self, "Width", 150);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 150, 100);
   QNSetIntProperty(self, "LockLeft", 1);
   QNSetIntProperty(self, "LockTop", 1);
   QNSetIntProperty(self, "LockRight", 1);
@@ -89,9 +80,7 @@ static void PanelLayout(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* panel = QNSubclass(RuntimeLookupClass(QN_STRING("ContainerControl")),
                                    QN_STRING("FollowingPanel"));
   QNSetEventHandler(panel, "Layout", (void*)PanelLayout);
@@ -101,18 +90,13 @@ void AppMain(void) {
   QNSetEventHandler(panel, "Resized", (void*)PanelResized);
   QNSetEventHandler(panel, "KeyDown", (void*)PanelKeyDown);
   gPanel = RuntimeNewObject(panel);
-  RuntimeClass* other = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("Other"));
-  QNSetEventHandler(other, "Layout", (void*)OtherLayout);
+  RuntimeClass* other = QNWindowClass(QN_STRING("Other"), (void*)OtherLayout, 0, 0);
   QNSetEventHandler(other, "KeyDown", (void*)OtherKeyDown);
-  gOther = RuntimeNewObject(other);
-  WindowDefaultConstructor(gOther);
-  RuntimeClass* host = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("Host"));
-  QNSetEventHandler(host, "Layout", (void*)HostLayout);
-  QNSetEventHandler(host, "Open", (void*)HostOpen);
+  QNOpenWindow(other, &gOther);
+  RuntimeClass* host = QNWindowClass(QN_STRING("Host"), (void*)HostLayout, 0, (void*)HostOpen);
   QNSetEventHandler(host, "Resized", (void*)HostResized);
   QNSetEventHandler(host, "KeyDown", (void*)HostKeyDown);
-  gHost = RuntimeNewObject(host);
-  WindowDefaultConstructor(gHost);
+  QNOpenWindow(host, &gHost);
   RuntimeRun();
   RuntimeUnlockObject(gPanel);
   RuntimeUnlockObject(gHost);

@@ -29,23 +29,17 @@ static void Up(void* self, int32_t x, int32_t y) {
 }
 
 static void HostLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Embedded Mouse"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 200);
+  QNPlaceWindow(self, QN_STRING("Embedded Mouse"), 100, 100, 300, 200);
   QNSetIntProperty(self, "Visible", 1);
 }
 static void HostOpen(void* self) {
   EmbedWithin(gPanel, self, 50, 40, -1, -1);
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 static void PanelLayout(void* self) {
   QNSetIntProperty(self, "Visible", 1);
-  QNSetIntProperty(self, "Width", 150);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 150, 100);
 }
 static void PanelControls(void* self) {
   gControl = QNNewControl(gControlClass, 10, 10, 30, 30, 1);
@@ -53,9 +47,7 @@ static void PanelControls(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gControlClass = QNSubclass(RuntimeLookupClass(QN_STRING("MoviePlayer")),
                              QN_STRING("PanelControl"));
   RuntimeClass* panel = QNSubclass(RuntimeLookupClass(QN_STRING("ContainerControl")),
@@ -66,16 +58,12 @@ void AppMain(void) {
   QNSetEventHandler(panel, "MouseDown", (void*)Down);
   QNSetEventHandler(panel, "MouseUp", (void*)Up);
   gPanel = RuntimeNewObject(panel);
-  RuntimeClass* host = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("Host"));
-  QNSetEventHandler(host, "Layout", (void*)HostLayout);
-  QNSetEventHandler(host, "Open", (void*)HostOpen);
-  gHost = RuntimeNewObject(host);
-  WindowDefaultConstructor(gHost);
+  RuntimeClass* host = QNWindowClass(QN_STRING("Host"), (void*)HostLayout, 0, (void*)HostOpen);
+  QNOpenWindow(host, &gHost);
   RuntimeRun();
   RuntimeUnlockObject(gControl);
   RuntimeUnlockObject(gPanel);
   RuntimeUnlockObject(gHost);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

@@ -6,15 +6,11 @@
  * control passes on, and closing the host: every control gets Close, and
  * afterwards only our own references are left. One line per check. */
 #include "QNWindows.h"
+#include "QNGtk.h"
 
-#define QN_GTK_FUNCTION(result, name, params) \
-  extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
-QN_GTK_FUNCTION(void, gtk_container_child_get, (void*, void*, ...));
-QN_GTK_FUNCTION(void*, gtk_widget_get_parent, (void*));
-QN_GTK_FUNCTION(void, gtk_widget_get_size_request, (void*, int*, int*));
-QN_GTK_FUNCTION(int, gtk_widget_get_visible, (void*));
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void, gtk_container_child_get, (void*, void*, ...));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_widget_get_parent, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void, gtk_widget_get_size_request, (void*, int*, int*));
 
 void EmbedWithin(void* window, void* host, int32_t left, int32_t top, int32_t width,
                  int32_t height);
@@ -61,8 +57,7 @@ static void WindowMouseMove(void* self, int32_t x, int32_t y) {
 }
 
 static void HostLayout(void* self) {
-  QNSetIntProperty(self, "Width", 400);
-  QNSetIntProperty(self, "Height", 300);
+  QNSizeWindow(self, 400, 300);
   QNSetIntProperty(self, "Visible", 1);
 }
 static void HostControls(void* self) {
@@ -72,8 +67,7 @@ static void HostControls(void* self) {
 
 static void PanelLayout(void* self) {
   QNSetIntProperty(self, "Visible", 0);
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 150);
+  QNSizeWindow(self, 200, 150);
 }
 static void PanelControls(void* self) {
   gA = QNNewControl(gTestControl, 10, 20, 30, 30, 1);
@@ -82,8 +76,7 @@ static void PanelControls(void* self) {
 
 static void InnerLayout(void* self) {
   QNSetIntProperty(self, "Visible", 1);
-  QNSetIntProperty(self, "Width", 80);
-  QNSetIntProperty(self, "Height", 50);
+  QNSizeWindow(self, 80, 50);
 }
 static void InnerControls(void* self) {
   gB = QNNewControl(gTestControl, 5, 6, 10, 10, 1);
@@ -92,9 +85,7 @@ static void InnerControls(void* self) {
 
 static RuntimeClass* Window(RuntimeClass* base, const QNString* name, void* layout,
                             void* controls) {
-  RuntimeClass* c = QNSubclass(base, name);
-  QNSetEventHandler(c, "Layout", layout);
-  QNSetEventHandler(c, "CreateControls", controls);
+  RuntimeClass* c = QNWindowSubclass(base, name, layout, controls, 0);
   QNSetEventHandler(c, "Close", (void*)WindowClosed);
   return c;
 }
@@ -189,7 +180,6 @@ void AppMain(void) {
   }
   RuntimeUnlockObject(panel);
   RuntimeUnlockObject(host);
-  lib_printf("done\n");
-  lib_fflush(0);
+  QNSay("done");
   RuntimeExit();
 }

@@ -28,69 +28,18 @@
  *
  * all relative to the window's top-left corner. */
 #include "QNControls.h"
+#include "QNGtk.h"
 
-QN_LIBC(int, fflush, (void*));
 QN_LIBC(char*, getenv, (const char*));
 
-#define QN_QUOTED_LIBRARY_FUNCTION(library, result, name, params) \
-  extern result lib_##name params __asm__("\"" library "$" #name "\"")
-#define GTK "libgtk-x11-2.0.so.0"
-#define GDK "libgdk-x11-2.0.so.0"
-#define GLIB "libglib-2.0.so.0"
-
-typedef struct QNList {
-  void* data;
-  struct QNList* next;
-  struct QNList* prev;
-} QNList;
-typedef struct {
-  int32_t x, y, width, height;
-} QNAllocation;
-
-QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_bin_get_child, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GTK, QNList*, gtk_container_get_children, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_menu_item_get_submenu, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GTK, int, gtk_widget_get_mapped, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GTK, int, gtk_widget_get_visible, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_widget_get_window, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GTK, void, gtk_widget_get_allocation, (void*, QNAllocation*));
-QN_QUOTED_LIBRARY_FUNCTION(GDK, void, gdk_window_get_origin, (void*, int32_t*, int32_t*));
-QN_QUOTED_LIBRARY_FUNCTION(GDK, int, gdk_window_is_viewable, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GLIB, void, g_list_free, (QNList*));
-
-void* getAppObject(void);
-void QN_ApplicationQuit(void* app);
-void ControlClose(void* control);
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-void WindowMenuBarSetter(void* window, int32_t parameter, void* menuBar);
-int32_t WindowHandleGetter(void* window, int32_t parameter);
-void RuntimeMenuItemTextSetter(void* item, int32_t parameter, const QNString* value);
-void RuntimeMenuItemNameSetter(void* item, int32_t parameter, const QNString* value);
-void RuntimeMenuItemAppend(void* menu, void* item);
-void RuntimeInstallInstanceEventHandler(void* target, const QNString* eventName, void* handler);
 void RuntimeListInsertParent(void* list, int32_t row, const QNString* text, int32_t indent);
 
 static const char *gClass, *gEvent, *gAction;
 static void *gWindow, *gTarget, *gOther, *gApp;
 static void *gReady, *gWatch, *gAfter;
-static RuntimeClass* gTimerClass;
 static int gOpen, gMenuShown;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static int Same(const char* a, const char* b) { return QNTextEquals(a, b); }
-
-static void* StartTimer(const QNString* name, void (*action)(void*), int32_t period, int mode) {
-  RuntimeClass* c = QNSubclass(gTimerClass, name);
-  QNSetEventHandler(c, "Action", (void*)action);
-  void* timer = RuntimeNewObject(c);
-  QNSetIntProperty(timer, "Period", period);
-  QNSetIntProperty(timer, "Mode", mode);
-  return timer;
-}
 
 static void StopTimer(void** timer) {
   if (!*timer) return;
@@ -102,7 +51,7 @@ static void StopTimer(void** timer) {
 /* From the loop, once the event that closed the control has returned. */
 static void AfterClose(void* timer) {
   QNSetIntProperty(timer, "Mode", 0);
-  Say("control closed");
+  QNSay("control closed");
 }
 
 /* The handler of the event under test, whatever its parameters (the
@@ -112,7 +61,7 @@ static int32_t End(void* self) {
   lib_fflush(0);
   if (Same(gAction, "control")) {
     ControlClose(self);
-    if (!gAfter) gAfter = StartTimer(QN_STRING("AfterTimer"), AfterClose, 20, 1);
+    if (!gAfter) gAfter = QNStartTimer(QN_STRING("AfterTimer"), AfterClose, 20, 1);
   } else if (Same(gAction, "window")) {
     RuntimeCloseWindow(gWindow);
   } else if (Same(gAction, "quit")) {
@@ -122,56 +71,25 @@ static int32_t End(void* self) {
 }
 
 static int32_t Claim(void* self) { return 1; }
-static void GotFocus(void* self) { Say("got focus"); }
+static void GotFocus(void* self) { QNSay("got focus"); }
 /* For MouseExit: the pointer is moved out only once the entry was seen. */
-static void Entered(void* self) { Say("entered"); }
+static void Entered(void* self) { QNSay("entered"); }
 static int WatchesEntry(void) { return Same(gEvent, "MouseExit"); }
 
 /* --- the window's menu bar and where its parts are */
 
-static void* MenuBarOf(void) {
-  void* box = lib_gtk_bin_get_child((void*)(intptr_t)WindowHandleGetter(gWindow, 0));
-  QNList* children = box ? lib_gtk_container_get_children(box) : 0;
-  void* bar = children ? children->data : 0;
-  lib_g_list_free(children);
-  return bar;
-}
-
-/* The widget's allocation, relative to the window's top-left corner. */
-static QNAllocation Place(void* widget) {
-  QNAllocation a;
-  int32_t x, y, left, top;
-  lib_gtk_widget_get_allocation(widget, &a);
-  lib_gdk_window_get_origin(lib_gtk_widget_get_window(widget), &x, &y);
-  lib_gdk_window_get_origin(
-      lib_gtk_widget_get_window((void*)(intptr_t)WindowHandleGetter(gWindow, 0)), &left, &top);
-  a.x += x - left;
-  a.y += y - top;
-  return a;
-}
-
-static void* FileTitle(void) {
-  void* bar = MenuBarOf();
-  QNList* titles = bar ? lib_gtk_container_get_children(bar) : 0;
-  void* title = titles ? titles->data : 0;
-  lib_g_list_free(titles);
-  return title;
-}
+static void* FileTitle(void) { return QNFirstChild(QNMenuBarOf(gWindow)); }
 
 static void WatchMenu(void* timer) {
   if (!gOpen) return;
   void* title = FileTitle();
-  void* menu = title ? lib_gtk_menu_item_get_submenu(title) : 0;
-  QNList* items = menu ? lib_gtk_container_get_children(menu) : 0;
-  int shown = menu && lib_gtk_widget_get_visible(menu) && items &&
-              lib_gtk_widget_get_mapped(items->data);
+  int shown = QNMenuOpen(title);
   if (shown && !gMenuShown) {
-    QNAllocation a = Place(items->data);
+    QNAllocation a = QNPlaceIn(QNFirstChild(lib_gtk_menu_item_get_submenu(title)), gWindow);
     lib_printf("menu open %d %d\n", a.x + a.width / 2, a.y + a.height / 2);
     lib_fflush(0);
   }
   gMenuShown = shown;
-  lib_g_list_free(items);
 }
 
 /* Polled until the window is on the screen with its bar laid out, and the
@@ -179,18 +97,16 @@ static void WatchMenu(void* timer) {
  * be placing the window). */
 static void Ready(void* timer) {
   static int32_t lastX = -1, lastY = -1;
-  void* top = (void*)(intptr_t)WindowHandleGetter(gWindow, 0);
-  void* gdk = top ? lib_gtk_widget_get_window(top) : 0;
-  void* title = gdk && lib_gdk_window_is_viewable(gdk) ? FileTitle() : 0;
+  void* title = QNWindowViewable(gWindow) ? FileTitle() : 0;
   if (!title) return;
-  QNAllocation t = Place(title), bar = Place(MenuBarOf());
+  QNAllocation t = QNPlaceIn(title, gWindow), bar = QNPlaceIn(QNMenuBarOf(gWindow), gWindow);
   if (t.width <= 1) return;
   int settled = t.x == lastX && t.y == lastY;
   lastX = t.x;
   lastY = t.y;
   if (!settled) return;
   QNSetIntProperty(timer, "Mode", 0);
-  gWatch = StartTimer(QN_STRING("WatchTimer"), WatchMenu, 50, 2);
+  gWatch = QNStartTimer(QN_STRING("WatchTimer"), WatchMenu, 50, 2);
   lib_printf("ready %d %d %d\n", bar.y + bar.height, t.x + t.width / 2, t.y + t.height / 2);
   lib_fflush(0);
 }
@@ -344,11 +260,7 @@ static void CreateControls(void* self) {
 }
 
 static void WindowLayout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Ends Itself"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 400);
-  QNSetIntProperty(self, "Height", 320);
+  QNPlaceWindow(self, QN_STRING("Ends Itself"), 100, 100, 400, 320);
   QNSetIntProperty(self, "MenuBarVisible", 1);
   QNSetIntProperty(self, "Visible", 1);
 }
@@ -359,7 +271,7 @@ static void WindowOpen(void* self) {
   if (gTarget && (Same(gEvent, "ExpandRow") || Same(gEvent, "CollapseRow"))) {
     RuntimeListInsertParent(gTarget, 0, QN_STRING("folder"), 0);
   }
-  gReady = StartTimer(QN_STRING("ReadyTimer"), Ready, 50, 2);
+  gReady = QNStartTimer(QN_STRING("ReadyTimer"), Ready, 50, 2);
 }
 
 static void WindowClose(void* self) {
@@ -379,29 +291,22 @@ void AppMain(void) {
   gClass = Env("END_CLASS");
   gEvent = Env("END_EVENT");
   gAction = Env("END_ACTION");
-  gTimerClass = RuntimeLookupClass(QN_STRING("Timer"));
   RuntimeRegisterAppObject(0);
   gApp = getAppObject();
   QNSetIntProperty(gApp, "AutoQuit", 1);
 
   RuntimeClass* menuItem = RuntimeLookupClass(QN_STRING("MenuItem"));
   void* bar = RuntimeNewObject(RuntimeLookupClass(QN_STRING("MenuBar")));
-  void* file = RuntimeNewObject(menuItem);
-  RuntimeMenuItemTextSetter(file, 0, QN_STRING("&File"));
-  RuntimeMenuItemNameSetter(file, 0, QN_STRING("FileMenu"));
-  void* quit = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QuitMenuItem")));
-  RuntimeMenuItemTextSetter(quit, 0, QN_STRING("&Quit"));
-  RuntimeMenuItemNameSetter(quit, 0, QN_STRING("FileQuit"));
+  void* file = QNMenuItem(menuItem, QN_STRING("&File"), QN_STRING("FileMenu"));
+  void* quit = QNMenuItem(RuntimeLookupClass(QN_STRING("QuitMenuItem")), QN_STRING("&Quit"),
+                          QN_STRING("FileQuit"));
   RuntimeMenuItemAppend(file, quit);
   RuntimeMenuItemAppend(bar, file);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("EndWindow"));
-  QNSetEventHandler(c, "Layout", (void*)WindowLayout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)WindowOpen);
+  RuntimeClass* c = QNWindowClass(QN_STRING("EndWindow"), (void*)WindowLayout,
+                                  (void*)CreateControls, (void*)WindowOpen);
   QNSetEventHandler(c, "Close", (void*)WindowClose);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  QNOpenWindow(c, &gWindow);
   WindowMenuBarSetter(gWindow, 0, bar);
   RuntimeUnlockObject(quit);
   RuntimeUnlockObject(file);
@@ -411,6 +316,6 @@ void AppMain(void) {
   if (gTarget) RuntimeUnlockObject(gTarget);
   if (gOther) RuntimeUnlockObject(gOther);
   RuntimeUnlockObject(gWindow);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

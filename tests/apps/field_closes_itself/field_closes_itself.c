@@ -22,11 +22,6 @@ void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 static RuntimeClass* gFieldClass;
 static void *gWindow, *gSingle, *gMulti, *gClicked, *gLast;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static const char* NameOf(void* field) {
   if (field == gSingle) return "Single";
   if (field == gMulti) return "Multi";
@@ -50,9 +45,9 @@ static void FieldTextChange(void* self) {
 
 static int FieldMouseDown(void* self, int32_t x, int32_t y) {
   if (self != gClicked) return 0;
-  Say("Clicked MouseDown");
+  QNSay("Clicked MouseDown");
   ControlClose(self);
-  Say("Clicked closed");
+  QNSay("Clicked closed");
   return 1;
 }
 
@@ -74,38 +69,29 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Fields Closing"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 260);
-  QNSetIntProperty(self, "Height", 220);
+  QNPlaceWindow(self, QN_STRING("Fields Closing"), 100, 100, 260, 220);
   QNSetIntProperty(self, "Visible", 1);
 }
 
-static void Open(void* self) { Say("ready"); }
+static void Open(void* self) { QNSay("ready"); }
 
 void AppMain(void) {
   lib_g_log_set_always_fatal(1 << 1 | 1 << 3); /* G_LOG_FLAG_FATAL | G_LOG_LEVEL_CRITICAL */
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gFieldClass = QNSubclass(RuntimeLookupClass(QN_STRING("EditField")), QN_STRING("ClosingField"));
   QNSetEventHandler(gFieldClass, "GotFocus", (void*)FieldGotFocus);
   QNSetEventHandler(gFieldClass, "TextChange", (void*)FieldTextChange);
   QNSetEventHandler(gFieldClass, "MouseDown", (void*)FieldMouseDown);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("FieldWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("FieldWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gSingle);
   RuntimeUnlockObject(gMulti);
   RuntimeUnlockObject(gClicked);
   RuntimeUnlockObject(gLast);
   RuntimeUnlockObject(gWindow);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

@@ -11,26 +11,11 @@
  * It prints "window shown" once the window is on the screen, closes it
  * after a few seconds, and ends. scripts/sample.sh runs it. */
 #include "QNControls.h"
+#include "QNDatabase.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
 
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-void databaseSQLExecute(void* db, const QNString* statement);
-void* databaseSQLSelect(void* db, const QNString* statement);
-void databaseClose(void* db);
-void cursorMoveNext(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
 void objSetter(void* object, int32_t offset, void* value);
 void stringSetter(void* object, int32_t offset, const QNString* value);
 void listBinderBind(void* binder, void* source, void* dest);
@@ -41,24 +26,12 @@ void RuntimeListAddRow(void* list, const QNString* text);
 void listSetCell(void* list, int32_t row, int32_t column, const QNString* text);
 int32_t listCountGetter(void* list, int32_t parameter);
 
-static RuntimeClass* gTimer;
 static void *gWindow, *gDb, *gNavigator, *gList, *gPopup, *gQuery, *gBinder, *gControls[5];
 
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
-
 static void Execute(const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   databaseSQLExecute(gDb, text);
   RuntimeUnlockString(text);
-}
-
-static void* StartTimer(const QNString* name, void (*action)(void*), int32_t period) {
-  RuntimeClass* c = QNSubclass(gTimer, name);
-  QNSetEventHandler(c, "Action", (void*)action);
-  void* timer = RuntimeNewObject(c);
-  QNSetIntProperty(timer, "Period", period);
-  QNSetIntProperty(timer, "Mode", 1);
-  return timer;
 }
 
 /* A control of the class at its place, with the window's other settings
@@ -105,7 +78,7 @@ static void CloseProperties(QNProperties* p) { QNPropertyString(p, "Caption", "C
 
 /* The list box's rows: every person and city, read with SQLSelect. */
 static void FillList(void) {
-  QNString* sql = Build("SELECT name, city FROM people");
+  QNString* sql = QNBuildText("SELECT name, city FROM people");
   void* rs = databaseSQLSelect(gDb, sql);
   RuntimeUnlockString(sql);
   for (int32_t n = 0; rs && !cursorEOFGetter(rs, 0) && n < 50; cursorMoveNext(rs), ++n) {
@@ -147,8 +120,7 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("apprunner sample form"));
-  QNSetIntProperty(self, "Width", 420);
-  QNSetIntProperty(self, "Height", 300);
+  QNSizeWindow(self, 420, 300);
   QNSetIntProperty(self, "Placement", 2); /* centred on the main screen */
   QNSetIntProperty(self, "Visible", 1);
 }
@@ -160,33 +132,22 @@ static void Close(void* timer) {
 
 static void Shown(void* timer) {
   RuntimeUnlockObject(timer);
-  lib_printf("window shown\n");
-  lib_fflush(0);
-  StartTimer(QN_STRING("CloseTimer"), Close, 4000);
+  QNSay("window shown");
+  QNStartTimer(QN_STRING("CloseTimer"), Close, 4000, 1);
 }
 
 static void Open(void* self) {
   listBinderBind(gBinder, gQuery, gPopup);
   FillList();
   DataControlRunQuery(gNavigator);
-  StartTimer(QN_STRING("ShownTimer"), Shown, 1000);
+  QNStartTimer(QN_STRING("ShownTimer"), Shown, 1000, 1);
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  gTimer = RuntimeLookupClass(QN_STRING("Timer"));
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
 
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return;
-  lib_strcat(path, "/sample.db");
-  QNString* pathText = Build(path);
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
-  gDb = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(gDb, 0, item);
-  RuntimeUnlockObject(item);
+  gDb = QNDatabaseFile("sample.db");
+  if (!gDb) return;
   QUILDatabaseCreateDatabaseFile(gDb);
   Execute("CREATE TABLE people (id integer NOT NULL, name varchar(20), city varchar(20), "
           "member varchar(5), PRIMARY KEY (id))");
@@ -202,7 +163,7 @@ void AppMain(void) {
 
   gQuery = RuntimeNewObject(RuntimeLookupClass(QN_STRING("DatabaseQuery")));
   objSetter(gQuery, 24, gDb);
-  QNString* sql = Build("SELECT name FROM cities");
+  QNString* sql = QNBuildText("SELECT name FROM cities");
   stringSetter(gQuery, 28, sql);
   RuntimeUnlockString(sql);
   gBinder = RuntimeNewObject(RuntimeLookupClass(QN_STRING("listBinder")));
@@ -212,12 +173,9 @@ void AppMain(void) {
   QNSetEventHandler(gNextClass, "Action", (void*)NextAction);
   gCloseClass = QNSubclass(button, QN_STRING("CloseButton"));
   QNSetEventHandler(gCloseClass, "Action", (void*)CloseAction);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("FormWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("FormWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   for (int i = 0; i < 4; ++i) RuntimeUnlockObject(gControls[i]);
   RuntimeUnlockObject(gNavigator);

@@ -4,12 +4,10 @@
  * keeps flat (the sanitizer's quarantine holds every freed block for a
  * while): the sanitizer build checks the same loops by its allocator's
  * count of live bytes instead (GraphicsMemory in the graphics unit tests). */
+#include "QNMemory.h"
 #include "QNRuntime.h"
 
 QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, open, (const char*, int, ...));
-QN_LIBC(int, read, (int, void*, unsigned));
-QN_LIBC(int, close, (int));
 
 void* newPicture(int32_t width, int32_t height, int32_t depth);
 void* pictureGraphicsGetter(void* picture, int32_t parameter);
@@ -19,41 +17,9 @@ void RuntimeGraphicsFillRect(void* g, int32_t x, int32_t y, int32_t w, int32_t h
 void RuntimeGraphicsDrawPicture(void* g, void* picture, int32_t x, int32_t y, int32_t w1,
                                 int32_t h1, int32_t sx, int32_t sy, int32_t w2, int32_t h2);
 
-static unsigned HexValue(const char** p) {
-  unsigned value = 0;
-  for (;; ++*p) {
-    char c = **p;
-    if (c >= '0' && c <= '9') value = value * 16 + (unsigned)(c - '0');
-    else if (c >= 'a' && c <= 'f') value = value * 16 + (unsigned)(c - 'a' + 10);
-    else return value;
-  }
-}
-
-/* The sum of the process's mappings in KB, from /proc/self/maps (under
- * qemu-i386 that file shows the emulated process). */
 static int32_t VirtualKb(void) {
   char buffer[8192];
-  int fd = lib_open("/proc/self/maps", 0);
-  if (fd < 0) return -1;
-  unsigned kb = 0;
-  int kept = 0;
-  for (;;) {
-    int n = lib_read(fd, buffer + kept, sizeof buffer - 1 - (unsigned)kept);
-    if (n <= 0) break;
-    int end = kept + n, line = 0;
-    for (int i = 0; i < end; ++i) {
-      if (buffer[i] != '\n') continue;
-      const char* p = buffer + line;
-      unsigned start = HexValue(&p);
-      ++p;
-      kb += (HexValue(&p) - start) / 1024;
-      line = i + 1;
-    }
-    kept = end - line;
-    for (int i = 0; i < kept; ++i) buffer[i] = buffer[line + i];
-  }
-  lib_close(fd);
-  return (int32_t)kb;
+  return QNVirtualKb(buffer, sizeof buffer);
 }
 
 void AppMain(void) {

@@ -100,11 +100,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Group Boxes"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 420);
-  QNSetIntProperty(self, "Height", 230);
+  QNPlaceWindow(self, QN_STRING("Group Boxes"), 100, 100, 420, 230);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -114,9 +110,7 @@ static void Open(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gUnderClass = QNSubclass(RuntimeLookupClass(QN_STRING("StaticText")), QN_STRING("UnderText"));
   QNSetEventHandler(gUnderClass, "MouseDown", (void*)UnderMouseDown);
   gRadioClass = QNSubclass(RuntimeLookupClass(QN_STRING("RadioButton")), QN_STRING("MyRadio"));
@@ -126,16 +120,12 @@ void AppMain(void) {
   QNSetEventHandler(gClaimClass, "MouseDrag", (void*)ClaimMouseDrag);
   QNSetEventHandler(gClaimClass, "MouseUp", (void*)ClaimMouseUp);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("GroupWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("GroupWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   for (int i = 0; i < 8; ++i) RuntimeUnlockObject(gControls[i]);
   RuntimeUnlockObject(gWindow);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

@@ -136,8 +136,7 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Bound early"));
-  QNSetIntProperty(self, "Width", 320);
-  QNSetIntProperty(self, "Height", 180);
+  QNSizeWindow(self, 320, 180);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -156,17 +155,12 @@ static int32_t KeyDown(void* self, const QNString* key) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   MakeClasses();
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("BoundWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("BoundWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
   QNSetEventHandler(c, "KeyDown", (void*)KeyDown);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   listBind(gList, 0);
   SAY("unbound: the source %s its receiver\n", gReceiver ? "keeps" : "let go of");

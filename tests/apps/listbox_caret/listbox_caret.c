@@ -36,33 +36,25 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("List Caret"));
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 160);
+  QNSizeWindow(self, 200, 160);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void Open(void* self) {
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gListClass = QNSubclass(RuntimeLookupClass(QN_STRING("Listbox")), QN_STRING("CaretList"));
   QNSetEventHandler(gListClass, "Change", (void*)Change);
   QNSetEventHandler(gListClass, "KeyDown", (void*)KeyDown);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("CaretWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("CaretWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gList);
   RuntimeUnlockObject(gWindow);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

@@ -83,31 +83,25 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("List Menus"));
-  QNSetIntProperty(self, "Width", 340);
-  QNSetIntProperty(self, "Height", 130);
+  QNSizeWindow(self, 340, 130);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void Open(void* self) { SAY("ready\n"); }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gMenuItemClass = RuntimeLookupClass(QN_STRING("MenuItem"));
   RuntimeClass* listbox = RuntimeLookupClass(QN_STRING("Listbox"));
   gFilesClass = QNSubclass(listbox, QN_STRING("FilesList"));
   QNSetEventHandler(gFilesClass, "ConstructContextualMenu", (void*)FilesMenu);
   QNSetEventHandler(gFilesClass, "ContextualMenuAction", (void*)FilesAction);
   gPlainClass = QNSubclass(listbox, QN_STRING("PlainList"));
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("MenuWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("MenuWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
   QNSetEventHandler(c, "ConstructContextualMenu", (void*)WindowMenu);
   QNSetEventHandler(c, "ContextualMenuAction", (void*)WindowAction);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gFiles);
   RuntimeUnlockObject(gPlain);

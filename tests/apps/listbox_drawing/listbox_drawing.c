@@ -40,11 +40,6 @@ void RuntimeListAddParent(void* list, const QNString* text);
 static RuntimeClass *gPeopleClass, *gStripedClass, *gTreeClass, *gPlainClass;
 static void *gWindow, *gPeople, *gGrid, *gStriped, *gTree, *gProbe;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static void SayString(const char* what, const QNString* s) {
   lib_printf("%s \"%s\"\n", what, s ? QN_TEXT(s) : "");
   lib_fflush(0);
@@ -59,7 +54,7 @@ static void PeopleChange(void* self) {
 /* q closes the window. */
 static int PeopleKeyDown(void* self, const QNString* key) {
   if (!key || QN_TEXT(key)[0] != 'q') return 0;
-  Say("People KeyDown q");
+  QNSay("People KeyDown q");
   RuntimeCloseWindow(gWindow);
   return 1;
 }
@@ -116,11 +111,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("List Boxes"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 520);
-  QNSetIntProperty(self, "Height", 250);
+  QNPlaceWindow(self, QN_STRING("List Boxes"), 100, 100, 520, 250);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -141,13 +132,11 @@ static void Open(void* self) {
   RuntimeListAddParent(gTree, QN_STRING("folder"));
   RuntimeListAddRow(gTree, QN_STRING("leaf"));
   listSelectionSetter(gTree, 0, 0);
-  Say("ready");
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* listbox = RuntimeLookupClass(QN_STRING("Listbox"));
   gPeopleClass = QNSubclass(listbox, QN_STRING("PeopleList"));
   QNSetEventHandler(gPeopleClass, "Change", (void*)PeopleChange);
@@ -159,12 +148,9 @@ void AppMain(void) {
   QNSetEventHandler(gTreeClass, "CellBackgroundPaint", (void*)TreeBackground);
   gPlainClass = QNSubclass(listbox, QN_STRING("PlainList"));
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("ListWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("ListWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gPeople);
   RuntimeUnlockObject(gGrid);
@@ -172,6 +158,6 @@ void AppMain(void) {
   RuntimeUnlockObject(gTree);
   RuntimeUnlockObject(gProbe);
   RuntimeUnlockObject(gWindow);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

@@ -51,11 +51,6 @@ static struct {
 } gWindows[5];
 static int gWindowCount;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static int Find(void* list) {
   for (int i = 0; i < gListCount; ++i)
     if (gLists[i].list == list) return i;
@@ -84,7 +79,7 @@ static void End(void* list, const char* event) {
     RuntimeCloseWindow(gLists[Find(list)].window);
   else
     QN_ApplicationQuit(gApp);
-  Say("  done");
+  QNSay("  done");
 }
 
 /* Each list ends on the event its name gives; the other handlers do
@@ -220,8 +215,7 @@ static void NewWindow(const QNString* title, int ending, int event) {
   void* window = RuntimeNewObject(gWindowClass);
   WindowDefaultConstructor(window);
   windowTitleSetter(window, 0, title);
-  QNSetIntProperty(window, "Width", ending == kSelf ? 650 : 300);
-  QNSetIntProperty(window, "Height", ending == kSelf ? 340 : 130);
+  QNSizeWindow(window, ending == kSelf ? 650 : 300, ending == kSelf ? 340 : 130);
   QNSetIntProperty(window, "Visible", 1);
 }
 
@@ -231,7 +225,7 @@ static void AppOpen(void* app) {
   NewWindow(QN_STRING("Close KeyDown"), kWindow, 1);
   NewWindow(QN_STRING("Close HeaderPressed"), kWindow, 2);
   NewWindow(QN_STRING("Quit"), kQuit, 1);
-  Say("ready");
+  QNSay("ready");
 }
 
 void AppMain(void) {
@@ -261,6 +255,6 @@ void AppMain(void) {
   for (int i = 0; i < gListCount; ++i) RuntimeUnlockObject(gLists[i].list);
   for (int i = 0; i < gWindowCount; ++i) RuntimeUnlockObject(gWindows[i].window);
   RuntimeUnlockObject(gApp);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

@@ -26,11 +26,6 @@ static void *gWindow, *gList;
 static int64_t gOpened;
 static int gPainted;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static int CellText(void* self, void* g, int32_t row, int32_t column, int32_t x, int32_t y) {
   if (row == 1 && column == 0 && !gPainted) {
     gPainted = 1;
@@ -62,11 +57,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Long Cell"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 360);
-  QNSetIntProperty(self, "Height", 140);
+  QNPlaceWindow(self, QN_STRING("Long Cell"), 100, 100, 360, 140);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -84,26 +75,21 @@ static void Open(void* self) {
   listSetHeading(gList, 0, text);
   RuntimeListAddRow(gList, QN_STRING("end"));
   RuntimeUnlockString(text);
-  Say("ready");
+  QNSay("ready");
   gOpened = lib_g_get_monotonic_time();
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gListClass = QNSubclass(RuntimeLookupClass(QN_STRING("Listbox")), QN_STRING("LongList"));
   QNSetEventHandler(gListClass, "CellTextPaint", (void*)CellText);
   QNSetEventHandler(gListClass, "KeyDown", (void*)ListKeyDown);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("LongWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("LongWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gList);
   RuntimeUnlockObject(gWindow);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

@@ -18,11 +18,6 @@ void ControlClose(void* control);
 static void *gWindow, *gCloser, *gEnder, *gTimer;
 static int gCloserClosed;
 
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
-
 static const char* NameOf(void* list) { return list == gCloser ? "Closer" : "Ender"; }
 
 static void Print(void* list, const char* event, int32_t row, int32_t column) {
@@ -35,7 +30,7 @@ static int32_t Background(void* self, void* g, int32_t row, int32_t column) {
   if (self == gCloser && !gCloserClosed) {
     gCloserClosed = 1;
     ControlClose(self);
-    Say("Closer closed");
+    QNSay("Closer closed");
   }
   return 0;
 }
@@ -44,7 +39,7 @@ static int32_t Text(void* self, void* g, int32_t row, int32_t column, int32_t x,
   Print(self, "text", row, column);
   if (self == gEnder) {
     RuntimeCloseWindow(gWindow);
-    Say("window closed");
+    QNSay("window closed");
   }
   return 0;
 }
@@ -76,34 +71,26 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Paint Ends"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 250);
+  QNPlaceWindow(self, QN_STRING("Paint Ends"), 100, 100, 200, 250);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* timer = QNSubclass(RuntimeLookupClass(QN_STRING("Timer")), QN_STRING("ShowTimer"));
   QNSetEventHandler(timer, "Action", (void*)ShowEnder);
   gTimer = RuntimeNewObject(timer);
   QNSetIntProperty(gTimer, "Period", 20);
   QNSetIntProperty(gTimer, "Mode", 2);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("PaintWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("PaintWindow"), (void*)Layout, (void*)CreateControls, 0);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   QNSetIntProperty(gTimer, "Mode", 0);
   RuntimeUnlockObject(gTimer);
   RuntimeUnlockObject(gCloser);
   RuntimeUnlockObject(gEnder);
   RuntimeUnlockObject(gWindow);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

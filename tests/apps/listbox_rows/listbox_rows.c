@@ -123,8 +123,7 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Rows"));
-  QNSetIntProperty(self, "Width", 320);
-  QNSetIntProperty(self, "Height", 220);
+  QNSizeWindow(self, 320, 220);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -168,17 +167,12 @@ static void Open(void* self) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gRowsClass = QNSubclass(RuntimeLookupClass(QN_STRING("Listbox")), QN_STRING("RowsList"));
   QNSetEventHandler(gRowsClass, "HeaderPressed", (void*)RowsHeaderPressed);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("RowsWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("RowsWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gList);
   RuntimeUnlockObject(gWindow);

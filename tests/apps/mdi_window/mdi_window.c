@@ -10,9 +10,7 @@ QN_LIBC(int, fflush, (void*));
 void* getAppObject(void);
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   void* app = getAppObject();
   void* mdi = QNGetObjectProperty(app, "MDIWindow");
   lib_printf("MDIWindow nil %d\n", mdi == 0);

@@ -54,17 +54,12 @@ static int Found(const QNString* name, void* expected) {
 }
 
 static void Layout(void* self) {
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 200, 100);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void* NewWindow(const QNString* name) {
-  RuntimeClass* c = QNSubclass(gWindow, name);
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  void* w = RuntimeNewObject(c);
-  WindowDefaultConstructor(w);
-  return w;
+  return QNOpenWindow(QNWindowSubclass(gWindow, name, (void*)Layout, 0, 0), 0);
 }
 
 void AppMain(void) {

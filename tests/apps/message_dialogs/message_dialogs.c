@@ -7,40 +7,10 @@
  * what it answered. Also: the default captions a MessageDialog reads back,
  * Icon 5 refused with its message, and the cancel button answered when the
  * window is closed; SelectColor cancelled. */
-#include "QNRuntime.h"
+#include "QNGtk.h"
 #include "QNTry.h"
 
-/* Library names with characters that the assembler takes only in a quoted
- * symbol name. */
-#define QUOTED_FUNCTION(library, result, name, params) \
-  extern result lib_##name params __asm__("\"" library "$" #name "\"")
-#define GTK "libgtk-x11-2.0.so.0"
-#define GLIB "libglib-2.0.so.0"
-#define GOBJECT "libgobject-2.0.so.0"
-
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-
-typedef struct { int x, y, width, height; } Allocation;
-QUOTED_FUNCTION(GLIB, unsigned, g_timeout_add, (unsigned, int (*)(void*), void*));
-QUOTED_FUNCTION(GLIB, unsigned, g_list_length, (void*));
-QUOTED_FUNCTION(GLIB, void*, g_list_nth_data, (void*, unsigned));
-QUOTED_FUNCTION(GLIB, void, g_list_free, (void*));
-QUOTED_FUNCTION(GOBJECT, int, g_type_check_instance_is_a, (void*, unsigned long));
-QUOTED_FUNCTION(GTK, void*, gtk_window_list_toplevels, (void));
-QUOTED_FUNCTION(GTK, const char*, gtk_window_get_title, (void*));
-QUOTED_FUNCTION(GTK, int, gtk_widget_get_visible, (void*));
-QUOTED_FUNCTION(GTK, void*, gtk_bin_get_child, (void*));
-QUOTED_FUNCTION(GTK, void*, gtk_container_get_children, (void*));
-QUOTED_FUNCTION(GTK, unsigned long, gtk_button_get_type, (void));
-QUOTED_FUNCTION(GTK, unsigned long, gtk_fixed_get_type, (void));
-QUOTED_FUNCTION(GTK, unsigned long, gtk_box_get_type, (void));
-QUOTED_FUNCTION(GTK, const char*, gtk_label_get_text, (void*));
-QUOTED_FUNCTION(GTK, int, gtk_widget_has_default, (void*));
-QUOTED_FUNCTION(GTK, void, gtk_widget_get_allocation, (void*, Allocation*));
-
 typedef const QNString* S;
-void RuntimeUnlockString(S s);
 int32_t VB_RuntimeMsgBox(S text, int32_t buttons, S title);
 QNString* RuntimeAddString(const QNString* a, const QNString* b);
 void* MessageDialogShowModal(void* dialog);
@@ -53,37 +23,34 @@ uint8_t selectColor(uint32_t* colour, S prompt);
 
 static void* gShown;
 
-/* The window's GtkFixed, which holds the buttons: the top level holds a
- * box, and the box the fixed. */
+/* The window's GtkFixed, which holds the buttons; 0 in a window of
+ * another make. */
 static void* FixedOf(void* window) {
   void* child = lib_gtk_bin_get_child(window);
-  if (!child || !lib_g_type_check_instance_is_a(child, lib_gtk_box_get_type())) return 0;
-  void* inner = lib_gtk_container_get_children(child);
-  void* fixed = 0;
-  for (unsigned i = 0; i < lib_g_list_length(inner); ++i) {
-    void* widget = lib_g_list_nth_data(inner, i);
-    if (lib_g_type_check_instance_is_a(widget, lib_gtk_fixed_get_type())) fixed = widget;
-  }
-  lib_g_list_free(inner);
-  return fixed;
+  return QNIsBox(child) ? QNFixedInBox(child) : 0;
+}
+
+static void PrintButton(const char* caption, QNAllocation b, int isDefault) {
+  lib_printf(" [%s %d,%d %dx%d%s]", caption, b.x, b.y, b.width, b.height,
+             isDefault ? " default" : "");
 }
 
 /* Prints the dialog's layout once per dialog window. */
 static int LookAtDialog(void* unused) {
-  void* windows = lib_gtk_window_list_toplevels();
+  QNList* windows = lib_gtk_window_list_toplevels();
   for (unsigned i = 0; i < lib_g_list_length(windows); ++i) {
     void* window = lib_g_list_nth_data(windows, i);
     void* fixed = FixedOf(window);
     if (window == gShown || !lib_gtk_widget_get_visible(window) || !fixed)
       continue; /* not a message dialog */
-    void* children = lib_gtk_container_get_children(fixed);
-    Allocation a;
+    QNList* children = lib_gtk_container_get_children(fixed);
+    QNAllocation a;
     lib_gtk_widget_get_allocation(fixed, &a);
     /* Laid out in the window's size: the buttons' row stands above the
      * bottom margin (at first the fixed is as high as its children). */
     int lowest = 0;
     for (unsigned k = 0; k < lib_g_list_length(children); ++k) {
-      Allocation b;
+      QNAllocation b;
       lib_gtk_widget_get_allocation(lib_g_list_nth_data(children, k), &b);
       if (b.y + b.height > lowest) lowest = b.y + b.height;
     }
@@ -93,16 +60,8 @@ static int LookAtDialog(void* unused) {
     }
     gShown = window;
     lib_printf("dialog %s: %dx%d", lib_gtk_window_get_title(window), a.width, a.height);
-    for (unsigned k = 0; k < lib_g_list_length(children); ++k) {
-      void* child = lib_g_list_nth_data(children, k);
-      if (!lib_g_type_check_instance_is_a(child, lib_gtk_button_get_type())) continue;
-      Allocation b;
-      lib_gtk_widget_get_allocation(child, &b);
-      lib_printf(" [%s %d,%d %dx%d%s]", lib_gtk_label_get_text(lib_gtk_bin_get_child(child)),
-                 b.x, b.y, b.width, b.height, lib_gtk_widget_has_default(child) ? " default" : "");
-    }
-    lib_printf("\n");
-    lib_fflush(0);
+    QNEachButton(fixed, PrintButton);
+    QNSay("");
     lib_g_list_free(children);
   }
   lib_g_list_free(windows);
@@ -168,8 +127,7 @@ void AppMain(void) {
   PrintCaption(dialog, 1);
   PrintCaption(dialog, 0);
   PrintCaption(dialog, 2);
-  lib_printf("\n");
-  lib_fflush(0);
+  QNSay("");
   void* pressed = MessageDialogShowModal(dialog);
   lib_printf("closed: %s\n", pressed == cancel ? "cancel button" : pressed ? "other" : "nil");
   lib_printf("captions after");
@@ -185,7 +143,6 @@ void AppMain(void) {
   uint32_t colour = 0x123456;
   int32_t chosen = selectColor(&colour, QN_STRING("Pick a colour"));
   lib_printf("select color answered %d, colour %06x\n", chosen, colour);
-  lib_printf("done\n");
-  lib_fflush(0);
+  QNSay("done");
   RuntimeExit();
 }

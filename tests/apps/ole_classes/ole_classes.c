@@ -66,8 +66,7 @@ static void Report(const char* what, void* e) {
     RuntimeUnlockString(message);
     RuntimeUnlockObject(e);
   }
-  lib_printf("\n");
-  lib_fflush(0);
+  QNSay("");
 }
 
 static void Invoke(void* o) { OLEObjectInvoke(o, QN_STRING("Navigate")); }
@@ -84,8 +83,7 @@ static void CreateControls(void* self) {
 
 static void Layout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("OLE"));
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 200, 100);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -141,17 +139,13 @@ void AppMain(void) {
   RuntimeUnlockObject(parameter);
   lib_fflush(0);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("OLEWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  void* window = RuntimeNewObject(c);
-  WindowDefaultConstructor(window);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("OLEWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  void* window = QNOpenWindow(c, 0);
   RuntimeRun();
   RuntimeUnlockObject(gContainer);
   RuntimeUnlockObject(window);
   RuntimeUnlockObject(gObject);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

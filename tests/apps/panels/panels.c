@@ -12,14 +12,11 @@
  *   Drop    a push button below the panels: it removes tab Two (the
  *           current, last tab) and then closes the window */
 #include "QNControls.h"
+#include "QNGtk.h"
 #include "QNTry.h"
 
 QN_LIBC(int, fflush, (void*));
-#define QN_GTK_FUNCTION(result, name, params) \
-  extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
-QN_GTK_FUNCTION(int, gtk_widget_get_visible, (void*));
 
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void EmbedWithinPanel(void* window, void* panel, int32_t panelIndex, int32_t left, int32_t top,
                       int32_t width, int32_t height);
 void PagePanelInsertPage(void* panel, int32_t index);
@@ -31,11 +28,6 @@ void tabPanelValueSetter(void* panel, int32_t parameter, int32_t value);
 
 static RuntimeClass *gTabsClass, *gPagesClass, *gDropClass, *gContainerClass;
 static void *gWindow, *gTabs, *gPages, *gOnOne, *gOnTwo, *gInner, *gP[3], *gDrop, *gContainer;
-
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
 
 static const char* Shows(void* control) {
   void* widget = control ? (void*)QNGetIntProperty(control, "Handle") : 0;
@@ -85,7 +77,7 @@ static void Report(const char* what, void* e) {
 }
 
 static void DropAction(void* self) {
-  Say("Drop: removing tab Two");
+  QNSay("Drop: removing tab Two");
   TabPanelRemoveTab(gTabs, 1);
   lib_printf("after: Value %d of %d\n", QNGetIntProperty(gTabs, "Value"),
              QNGetIntProperty(gTabs, "PanelCount"));
@@ -99,8 +91,7 @@ static void ContainerControls(void* self) {
 }
 
 static void ContainerLayout(void* self) {
-  QNSetIntProperty(self, "Width", 120);
-  QNSetIntProperty(self, "Height", 40);
+  QNSizeWindow(self, 120, 40);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -126,11 +117,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Panels"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 500);
-  QNSetIntProperty(self, "Height", 300);
+  QNPlaceWindow(self, QN_STRING("Panels"), 100, 100, 500, 300);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -159,13 +146,11 @@ static void Open(void* self) {
   PageStates("Pages Insert(PanelCount), Value = -1");
   PagePanelRemovePage(gPages, 3);
   PageStates("Pages Remove(3), the current last");
-  Say("ready");
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gTabsClass = QNSubclass(RuntimeLookupClass(QN_STRING("TabPanel")), QN_STRING("MyTabs"));
   QNSetEventHandler(gTabsClass, "Change", (void*)TabsChange);
   gPagesClass = QNSubclass(RuntimeLookupClass(QN_STRING("PagePanel")), QN_STRING("MyPages"));
@@ -177,13 +162,10 @@ void AppMain(void) {
   QNSetEventHandler(gContainerClass, "Layout", (void*)ContainerLayout);
   QNSetEventHandler(gContainerClass, "CreateControls", (void*)ContainerControls);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("PanelWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("PanelWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

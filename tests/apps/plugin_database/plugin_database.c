@@ -5,23 +5,9 @@
  * through fields by name and by position in several types, and quits with
  * the RecordSet and the Database still open: the runtime closes them. It
  * prints what it sees; the end-to-end test compares. */
-#include "QNRuntime.h"
-
-QN_LIBC(int, printf, (const char*, ...));
+#include "QNDatabase.h"
 
 void* RuntimeGetDatabaseFromResource(int32_t id);
-void* databaseSQLSelect(void* db, const QNString* statement);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-void cursorMoveNext(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-unsigned char cursorBOFGetter(void* rs, int32_t unused);
-int32_t cursorFieldCount(void* rs, int32_t unused);
-int32_t RecordSetRecordCount(void* rs);
-void* cursorGetFieldByName(void* rs, const QNString* name);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
-int32_t cursorFieldIntegerValueGetter(void* field, int32_t unused);
-const QNString* cursorFieldNameGetter(void* field, int32_t unused);
 
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
 

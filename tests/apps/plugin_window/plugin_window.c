@@ -11,11 +11,6 @@
  * The end-to-end test probes the screenshot. */
 #include "QNWindows.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-
-void* getAppObject(void);
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void* RuntimeLookupPluginEntrypoint(const QNString* name);
 void enableMenuItems(void);
 
@@ -26,8 +21,7 @@ static void* gPad;
 
 static void PadLayout(void* self) {
   windowTitleSetter(self, 0, QN_STRING("Plug-in Pad"));
-  QNSetIntProperty(self, "Width", 220);
-  QNSetIntProperty(self, "Height", 160);
+  QNSizeWindow(self, 220, 160);
   QNSetIntProperty(self, "HasBackColor", 1);
   QNSetIntProperty(self, "BackColor", 0xFFFFFF);
   QNSetIntProperty(self, "Visible", 1);
@@ -42,16 +36,14 @@ static void PadCreateControls(void* self) {
 static void PadOpen(void* self) {
   gQueries();
   gPadCheck(gPad, self);
-  lib_printf("window: Open\n");
-  lib_fflush(0);
+  QNSay("window: Open");
 }
 
 static int gPaints;
 static void PadPaint(void* self, void* g) {
   gPaint(g);
   if (!gPaints++) {
-    lib_printf("window: painted\n");
-    lib_fflush(0);
+    QNSay("window: painted");
   }
 }
 
@@ -76,25 +68,19 @@ void AppMain(void) {
   gQueries = (void (*)(void))RuntimeLookupPluginEntrypoint(QN_STRING("PluginQueries()"));
   gPadCheck = (void (*)(void*, void*))RuntimeLookupPluginEntrypoint(
       QN_STRING("PluginPadCheck(pad As Object, w As Object)"));
-  RuntimeClass* window = RuntimeLookupClass(QN_STRING("Window"));
-  if (!gPaint || !gQueries || !gPadCheck || !window || !RuntimeLookupClass(QN_STRING("PluginPad"))) {
+  if (!gPaint || !gQueries || !gPadCheck || !RuntimeLookupClass(QN_STRING("Window")) ||
+      !RuntimeLookupClass(QN_STRING("PluginPad"))) {
     lib_printf("the plug-in's methods or the Window class are missing\n");
     RuntimeExit();
     return;
   }
-  RuntimeRegisterAppObject(0);
-  QNSetIntProperty(getAppObject(), "AutoQuit", 1);
-  RuntimeClass* pad = QNSubclass(window, QN_STRING("PadWindow"));
-  QNSetEventHandler(pad, "Layout", (void*)PadLayout);
-  QNSetEventHandler(pad, "CreateControls", (void*)PadCreateControls);
-  QNSetEventHandler(pad, "Open", (void*)PadOpen);
-  QNSetEventHandler(pad, "Paint", (void*)PadPaint);
-  QNSetEventHandler(pad, "MouseDown", (void*)PadMouseDown);
-  QNSetEventHandler(pad, "MouseWheel", (void*)PadMouseWheel);
-  void* w = RuntimeNewObject(pad);
-  WindowDefaultConstructor(w);
-  RuntimeRun();
-  lib_printf("loop ended\n");
-  RuntimeUnlockObject(w);
-  RuntimeExit();
+  const QNHandler handlers[] = {
+      {"Layout", (void*)PadLayout},
+      {"CreateControls", (void*)PadCreateControls},
+      {"Open", (void*)PadOpen},
+      {"Paint", (void*)PadPaint},
+      {"MouseDown", (void*)PadMouseDown},
+      {"MouseWheel", (void*)PadMouseWheel},
+      {0, 0}};
+  QNRunOneWindow(QN_STRING("PadWindow"), handlers);
 }

@@ -39,17 +39,11 @@ static RuntimeClass *gChoiceClass, *gComboClass;
 static void *gWindow, *gChoice, *gCombo, *gProvider, *gWatcher, *gTag;
 static int gTyped;
 
-static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
 
 /* A String property through its getter row, copied out. */
 static char gBuffer[256];
 static const char* Copy(const QNString* s) {
-  const char* text = Text(s);
-  int i = 0;
-  for (; text[i] && i < 255; ++i) gBuffer[i] = text[i];
-  gBuffer[i] = 0;
-  if (s) RuntimeUnlockString(s);
-  return gBuffer;
+  return QNCopyText(s, gBuffer, sizeof gBuffer);
 }
 static const char* StringProperty(void* object, const char* name) {
   return Copy((const QNString*)QNGetObjectProperty(object, name));
@@ -92,8 +86,7 @@ static int ComboMouseDown(void* self, int32_t x, int32_t y) {
   return 0;
 }
 static void ComboGotFocus(void* self) {
-  lib_printf("Combo GotFocus\n");
-  lib_fflush(0);
+  QNSay("Combo GotFocus");
 }
 static void ProviderChanged(void* self) {
   lib_printf("provider DataChanged: getString \"%s\"\n", Copy(popupRowTagGetString(gProvider)));
@@ -126,11 +119,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Popup Menus"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 200);
+  QNPlaceWindow(self, QN_STRING("Popup Menus"), 100, 100, 300, 200);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -165,14 +154,11 @@ static void Open(void* self) {
   lib_printf("Combo Text \"%s\" ListIndex %d\n", StringProperty(gCombo, "Text"),
              QNGetIntProperty(gCombo, "ListIndex"));
   SetStringProperty(gCombo, "Text", QN_STRING("a"));
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gChoiceClass = QNSubclass(RuntimeLookupClass(QN_STRING("PopupMenu")), QN_STRING("ChoiceMenu"));
   QNSetEventHandler(gChoiceClass, "Change", (void*)ChoiceChange);
   gComboClass = QNSubclass(RuntimeLookupClass(QN_STRING("ComboBox")), QN_STRING("MyCombo"));
@@ -185,12 +171,9 @@ void AppMain(void) {
                        QN_STRING("DataChanged%%"), (void*)ProviderChanged);
   gWatcher = RuntimeNewObject(receiver);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("PopupWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("PopupWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gCombo);
   RuntimeUnlockObject(gWindow);
@@ -201,7 +184,6 @@ void AppMain(void) {
   RuntimeUnlockObject(gProvider);
   RuntimeUnlockObject(gWatcher);
   RuntimeUnlockObject(gTag);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

@@ -14,20 +14,11 @@
  * hidden, Q shown again must look as it did when it was hidden (no pulse
  * moved the block meanwhile), and then change again. */
 #include "QNControls.h"
+#include "QNGtk.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-#define QN_QUOTED_LIBRARY_FUNCTION(library, result, name, params) \
-  extern result lib_##name params __asm__("\"" library "$" #name "\"")
-#define GTK "libgtk-x11-2.0.so.0"
-#define GDK "libgdk-x11-2.0.so.0"
 #define PIXBUF "libgdk_pixbuf-2.0.so.0"
-#define GOBJECT "libgobject-2.0.so.0"
-#define GLIB "libglib-2.0.so.0"
 QN_QUOTED_LIBRARY_FUNCTION(GTK, double, gtk_progress_bar_get_fraction, (void*));
 QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_widget_get_toplevel, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_widget_get_window, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GTK, void, gtk_widget_get_allocation, (void*, int*));
 QN_QUOTED_LIBRARY_FUNCTION(GTK, int, gtk_widget_translate_coordinates,
                            (void*, void*, int, int, int*, int*));
 QN_QUOTED_LIBRARY_FUNCTION(GDK, void, gdk_window_process_updates, (void*, int));
@@ -37,9 +28,7 @@ QN_QUOTED_LIBRARY_FUNCTION(PIXBUF, unsigned char*, gdk_pixbuf_get_pixels, (void*
 QN_QUOTED_LIBRARY_FUNCTION(PIXBUF, int, gdk_pixbuf_get_rowstride, (void*));
 QN_QUOTED_LIBRARY_FUNCTION(PIXBUF, int, gdk_pixbuf_get_n_channels, (void*));
 QN_QUOTED_LIBRARY_FUNCTION(GOBJECT, void, g_object_unref, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GLIB, unsigned, g_timeout_add, (unsigned, int (*)(void*), void*));
 
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void formDrawInto(void* window, void* g, int32_t x, int32_t y, int32_t asActive);
 void* newPicture(int32_t width, int32_t height, int32_t depth);
 void* pictureGraphicsGetter(void* picture, int32_t parameter);
@@ -61,18 +50,18 @@ static unsigned Looks(void) {
   void* widget = Handle(gQ);
   void* top = lib_gtk_widget_get_toplevel(widget);
   void* window = lib_gtk_widget_get_window(top);
-  int area[4]; /* x, y, width, height */
-  lib_gtk_widget_get_allocation(widget, area);
-  if (!lib_gtk_widget_translate_coordinates(widget, top, 0, 0, &area[0], &area[1])) return 0;
+  QNAllocation area;
+  lib_gtk_widget_get_allocation(widget, &area);
+  if (!lib_gtk_widget_translate_coordinates(widget, top, 0, 0, &area.x, &area.y)) return 0;
   lib_gdk_window_process_updates(window, 1);
-  void* pixbuf =
-      lib_gdk_pixbuf_get_from_drawable(0, window, 0, area[0], area[1], 0, 0, area[2], area[3]);
+  void* pixbuf = lib_gdk_pixbuf_get_from_drawable(0, window, 0, area.x, area.y, 0, 0, area.width,
+                                                  area.height);
   if (!pixbuf) return 0;
   const unsigned char* pixels = lib_gdk_pixbuf_get_pixels(pixbuf);
   int stride = lib_gdk_pixbuf_get_rowstride(pixbuf);
-  int rowBytes = area[2] * lib_gdk_pixbuf_get_n_channels(pixbuf);
+  int rowBytes = area.width * lib_gdk_pixbuf_get_n_channels(pixbuf);
   unsigned hash = 2166136261u;
-  for (int y = 0; y < area[3]; ++y)
+  for (int y = 0; y < area.height; ++y)
     for (int x = 0; x < rowBytes; ++x) hash = (hash ^ pixels[y * stride + x]) * 16777619u;
   lib_g_object_unref(pixbuf);
   return hash;
@@ -182,32 +171,22 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Progress Bars"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 240);
-  QNSetIntProperty(self, "Height", 100);
+  QNPlaceWindow(self, QN_STRING("Progress Bars"), 100, 100, 240, 100);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void Open(void* self) {
   Fraction("P with Maximum 100, Value 50");
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gPClass = QNSubclass(RuntimeLookupClass(QN_STRING("ProgressBar")), QN_STRING("PBar"));
   QNSetEventHandler(gPClass, "MouseDown", (void*)PMouseDown);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("BarWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("BarWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gP);
   RuntimeUnlockObject(gQ);

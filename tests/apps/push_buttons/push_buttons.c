@@ -16,26 +16,15 @@
  *
  * Each handler prints one line; Stale's and Off's never should. */
 #include "QNControls.h"
+#include "QNGtk.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-#define QN_GTK_FUNCTION(result, name, params) \
-  extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
-QN_GTK_FUNCTION(void*, gtk_bin_get_child, (void*));
-QN_GTK_FUNCTION(const char*, gtk_label_get_text, (void*));
-QN_GTK_FUNCTION(unsigned, gtk_label_get_mnemonic_keyval, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, unsigned, gtk_label_get_mnemonic_keyval, (void*));
 
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 void pbAddActionNotificationReceiver(void* button, void* receiver);
 
 static RuntimeClass *gSaveClass, *gOKClass, *gCancelClass, *gPlainClass, *gNeverClass;
 static void *gWindow, *gSave, *gOthers[5], *gFirst, *gSecond;
 static int gSavePresses;
-
-static void Say(const char* text) {
-  lib_printf("%s\n", text);
-  lib_fflush(0);
-}
 
 static int SaveMouseDown(void* self, int32_t x, int32_t y) {
   int claim = ++gSavePresses >= 3;
@@ -48,19 +37,19 @@ static int SaveMouseUp(void* self, int32_t x, int32_t y) {
   lib_fflush(0);
   return 0;
 }
-static void SaveAction(void* self) { Say("Save Action"); }
-static void SaveGotFocus(void* self) { Say("Save GotFocus"); }
-static void SaveLostFocus(void* self) { Say("Save LostFocus"); }
-static void OKAction(void* self) { Say("OK Action"); }
+static void SaveAction(void* self) { QNSay("Save Action"); }
+static void SaveGotFocus(void* self) { QNSay("Save GotFocus"); }
+static void SaveLostFocus(void* self) { QNSay("Save LostFocus"); }
+static void OKAction(void* self) { QNSay("OK Action"); }
 static void CancelAction(void* self) {
-  Say("Cancel Action");
+  QNSay("Cancel Action");
   RuntimeCloseWindow(QNGetObjectProperty(self, "Window"));
 }
 static int NeverMouseDown(void* self, int32_t x, int32_t y) {
-  Say("a disabled button's MouseDown");
+  QNSay("a disabled button's MouseDown");
   return 0;
 }
-static void NeverAction(void* self) { Say("a disabled button's Action"); }
+static void NeverAction(void* self) { QNSay("a disabled button's Action"); }
 
 /* The receivers: their name is their own word after the header. */
 static void PerformAction(void* self) {
@@ -92,11 +81,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Push Buttons"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 350);
-  QNSetIntProperty(self, "Height", 200);
+  QNPlaceWindow(self, QN_STRING("Push Buttons"), 100, 100, 350, 200);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -104,7 +89,7 @@ static void Open(void* self) {
   void* label = lib_gtk_bin_get_child((void*)QNGetIntProperty(gSave, "Handle"));
   lib_printf("Save shows %s, mnemonic %c\n", lib_gtk_label_get_text(label),
              (char)lib_gtk_label_get_mnemonic_keyval(label));
-  Say("ready");
+  QNSay("ready");
 }
 
 static RuntimeClass* ButtonClass(RuntimeClass* base, const QNString* name) {
@@ -112,9 +97,7 @@ static RuntimeClass* ButtonClass(RuntimeClass* base, const QNString* name) {
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* button = RuntimeLookupClass(QN_STRING("PushButton"));
   gSaveClass = ButtonClass(button, QN_STRING("SaveButton"));
   QNSetEventHandler(gSaveClass, "MouseDown", (void*)SaveMouseDown);
@@ -139,18 +122,15 @@ void AppMain(void) {
   gSecond = RuntimeNewObject(receiver);
   *(const char**)((char*)gSecond + 24) = "second";
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("ButtonWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("ButtonWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gSave);
   for (int i = 0; i < 5; ++i) RuntimeUnlockObject(gOthers[i]);
   RuntimeUnlockObject(gWindow);
   RuntimeUnlockObject(gFirst);
   RuntimeUnlockObject(gSecond);
-  Say("ended");
+  QNSay("ended");
   RuntimeExit();
 }

@@ -68,24 +68,17 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Radio Buttons"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 130);
+  QNPlaceWindow(self, QN_STRING("Radio Buttons"), 100, 100, 300, 130);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void Open(void* self) {
   Values();
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gRadioClass = QNSubclass(RuntimeLookupClass(QN_STRING("RadioButton")), QN_STRING("MyRadio"));
   QNSetEventHandler(gRadioClass, "Action", (void*)RadioAction);
 
@@ -97,12 +90,9 @@ void AppMain(void) {
     *(const char**)((char*)gReceivers[i] + 24) = kNames[i];
   }
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("RadioWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("RadioWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   for (int i = 0; i < 3; ++i) {
     RuntimeUnlockObject(gActions[i]);

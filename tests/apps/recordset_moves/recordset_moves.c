@@ -4,44 +4,17 @@
  * MovePrevious from behind the end; and an empty result, which stays at
  * its end whatever the move. It prints what it sees; the end-to-end test
  * compares. */
-#include "QNRuntime.h"
-
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
-
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
-
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-void databaseSQLExecute(void* db, const QNString* statement);
-void* databaseSQLSelect(void* db, const QNString* statement);
-void databaseClose(void* db);
-
-void cursorMoveNext(void* rs);
-void CursorMovePrev(void* rs);
-void CursorMoveFirst(void* rs);
-void CursorMoveLast(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-unsigned char cursorBOFGetter(void* rs, int32_t unused);
-void* cursorGetFieldByName(void* rs, const QNString* name);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
-
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
+#include "QNDatabase.h"
 
 static void Execute(void* db, const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   databaseSQLExecute(db, text);
   RuntimeUnlockString(text);
   if (databaseErrorCodeGetter(db, 0)) lib_printf("error %d: %s\n", databaseErrorCodeGetter(db, 0), sql);
 }
 
 static void* Select(void* db, const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   lib_printf("%s\n", sql);
   void* rs = databaseSQLSelect(db, text);
   RuntimeUnlockString(text);
@@ -55,7 +28,7 @@ static void Flags(void* rs, const char* after) {
 
 /* rs.Field("name").StringValue */
 static void PrintName(void* rs) {
-  QNString* column = Build("name");
+  QNString* column = QNBuildText("name");
   void* field = cursorGetFieldByName(rs, column);
   RuntimeUnlockString(column);
   const QNString* v = field ? cursorFieldStringValueGetter(field, 0) : 0;
@@ -75,14 +48,9 @@ static void ReadToTheEnd(void* rs, const char* pass) {
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return;
-  lib_strcat(path, "/moves.db");
-  QNString* pathText = Build(path);
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
-  void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(db, 0, item);
+  void* item = QNWorkingFolderItem("moves.db");
+  if (!item) return;
+  void* db = QNDatabaseOn(item);
   lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
   Execute(db, "CREATE TABLE fruit (name varchar(10), qty integer)");
   Execute(db, "INSERT INTO fruit (name, qty) VALUES ('pear', 5)");

@@ -72,32 +72,23 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Delete Record"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 200);
+  QNPlaceWindow(self, QN_STRING("Delete Record"), 100, 100, 300, 200);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gPopupClass = Subclass(QN_STRING("PopupMenu"), QN_STRING("KindMenu"), 0);
   gComboClass = Subclass(QN_STRING("ComboBox"), QN_STRING("NameCombo"), 0);
   gCheckClass = Subclass(QN_STRING("CheckBox"), QN_STRING("RememberBox"), (void*)CheckAction);
   gButtonClass = Subclass(QN_STRING("PushButton"), QN_STRING("AnswerButton"), (void*)Action);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("ConfirmWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  void* window = RuntimeNewObject(c);
-  WindowDefaultConstructor(window);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("ConfirmWindow"), (void*)Layout, (void*)CreateControls, 0);
+  void* window = QNOpenWindow(c, 0);
   RuntimeRun();
   for (int i = 0; i < kCount; ++i) RuntimeUnlockObject(gControls[i]);
   RuntimeUnlockObject(window);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

@@ -16,21 +16,11 @@
  *
  * Each ValueChanged line says whether mouse button 1 was down then. */
 #include "QNControls.h"
+#include "QNGtk.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-#define QN_QUOTED_LIBRARY_FUNCTION(library, result, name, params) \
-  extern result lib_##name params __asm__("\"" library "$" #name "\"")
-#define GTK "libgtk-x11-2.0.so.0"
-#define GDK "libgdk-x11-2.0.so.0"
-#define GOBJECT "libgobject-2.0.so.0"
-QN_QUOTED_LIBRARY_FUNCTION(GOBJECT, const char*, g_type_name_from_instance, (void*));
-QN_QUOTED_LIBRARY_FUNCTION(GTK, int, gtk_widget_is_sensitive, (void*));
 QN_QUOTED_LIBRARY_FUNCTION(GDK, void*, gdk_display_get_default, (void));
 QN_QUOTED_LIBRARY_FUNCTION(GDK, void, gdk_display_get_pointer,
                            (void*, void**, int*, int*, unsigned*));
-
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 
 static RuntimeClass *gHClass, *gVClass, *gPlainClass, *gSClass, *gTClass, *gLClass, *gMClass;
 static void *gWindow, *gH, *gV, *gE, *gS, *gT, *gL, *gM;
@@ -133,11 +123,7 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Scroll Bars"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 360);
-  QNSetIntProperty(self, "Height", 220);
+  QNPlaceWindow(self, QN_STRING("Scroll Bars"), 100, 100, 360, 220);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -159,14 +145,11 @@ static void Open(void* self) {
              QNGetIntProperty(gE, "Maximum"));
   lib_printf("H: Value %d, PageStep %d, LineStep %d\n", QNGetIntProperty(gH, "Value"),
              QNGetIntProperty(gH, "PageStep"), QNGetIntProperty(gH, "LineStep"));
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   RuntimeClass* bar = RuntimeLookupClass(QN_STRING("ScrollBar"));
   RuntimeClass* slider = RuntimeLookupClass(QN_STRING("Slider"));
   gHClass = QNSubclass(bar, QN_STRING("HBar"));
@@ -186,12 +169,9 @@ void AppMain(void) {
   gTClass = QNSubclass(slider, QN_STRING("SteadySlider"));
   QNSetEventHandler(gTClass, "ValueChanged", (void*)TChanged);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("BarWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("BarWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   void* all[] = {gH, gV, gE, gL, gM, gS, gT, gWindow};
   for (int i = 0; i < 8; ++i) RuntimeUnlockObject(all[i]);

@@ -4,92 +4,39 @@
  * opened again, its rows read back with SQLSelect ... ORDER BY; and the
  * statements that fail, with the Database's ErrorCode and ErrorMessage.
  * It prints what it sees; the end-to-end test compares. */
-#include "QNRuntime.h"
+#include "QNDatabase.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
-
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
-
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-unsigned char QUILDatabaseConnect(void* db);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-const QNString* databaseErrorStringGetter(void* db, int32_t unused);
-void databaseSQLExecute(void* db, const QNString* statement);
-void* databaseSQLSelect(void* db, const QNString* statement);
-void databaseClose(void* db);
-
-void cursorMoveNext(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-int32_t cursorFieldCount(void* rs, int32_t unused);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
-
-static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
-
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
-
-static void PrintError(void* db) {
-  const QNString* message = databaseErrorStringGetter(db, 0);
-  lib_printf("  error %d \"%s\"\n", databaseErrorCodeGetter(db, 0), Text(message));
-  RuntimeUnlockString(message);
-}
 
 static void Execute(void* db, const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   lib_printf("%s\n", sql);
   databaseSQLExecute(db, text);
   RuntimeUnlockString(text);
-  PrintError(db);
+  QNPrintDatabaseError(db);
 }
 
 /* The rows of a SELECT, "(null)" for a value that is NULL. */
 static void Query(void* db, const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   lib_printf("%s\n", sql);
   void* rs = databaseSQLSelect(db, text);
   RuntimeUnlockString(text);
   if (!rs) {
-    PrintError(db);
+    QNPrintDatabaseError(db);
     return;
   }
-  int32_t count = 0;
-  for (; !cursorEOFGetter(rs, 0) && count < 100; cursorMoveNext(rs), count++) {
-    lib_printf(" ");
-    for (int32_t i = 1; i <= cursorFieldCount(rs, 0); i++) {
-      void* field = cursorGetFieldByIndex(rs, i);
-      const QNString* v = cursorFieldStringValueGetter(field, 0);
-      lib_printf("%s%s", i > 1 ? "|" : "", v ? QN_TEXT(v) : "(null)");
-      RuntimeUnlockString(v);
-      RuntimeUnlockObject(field);
-    }
-  }
+  int32_t count = QNPrintRows(rs, 100);
   lib_printf("\n  %d rows\n", count);
   RuntimeUnlockObject(rs);
-}
-
-static void* Open(void* item) {
-  void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(db, 0, item);
-  return db;
 }
 
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return;
-  lib_strcat(path, "/stock.db");
-  QNString* pathText = Build(path);
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
+  void* item = QNWorkingFolderItem("stock.db");
+  if (!item) return;
 
-  void* db = Open(item);
+  void* db = QNDatabaseOn(item);
   lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
   Execute(db, "CREATE TABLE stock (a varchar(10) NOT NULL, qty integer, note char(8), "
               "PRIMARY KEY (a))");
@@ -107,7 +54,7 @@ void AppMain(void) {
   RuntimeUnlockObject(db);
 
   lib_printf("-- closed and opened again\n");
-  db = Open(item);
+  db = QNDatabaseOn(item);
   lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
   Query(db, "SELECT a, qty, note, price FROM stock ORDER BY 2 DESC, a");
   Query(db, "select a from stock where note is null");

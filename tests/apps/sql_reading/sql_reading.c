@@ -8,37 +8,13 @@
  * from a statement or a DatabaseRecord; a table of 256 columns is refused
  * with the limit, one of 255 is made and read. Prints what it sees; the
  * end-to-end test compares. */
-#include "QNRuntime.h"
+#include "QNDatabase.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
 QN_LIBC(int, sprintf, (char*, const char*, ...));
 
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
 void* GetEncodingsObject(void);
 void* EncodingsGetFromCode(void* module, int32_t code);
 const QNString* StringConvertEncoding(const QNString* text, void* encoding);
-
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-const QNString* databaseErrorStringGetter(void* db, int32_t unused);
-void databaseSQLExecute(void* db, const QNString* statement);
-void* databaseSQLSelect(void* db, const QNString* statement);
-void databaseInsertRecord(void* db, const QNString* table, void* record);
-void databaseClose(void* db);
-void setDatabaseRecordColumn(void* record, const QNString* name, const QNString* value);
-void setDatabaseRecordIntegerColumn(void* record, const QNString* name, int32_t value);
-
-void cursorMoveNext(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-int32_t cursorFieldCount(void* rs, int32_t unused);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
 
 /* A UTF-8 string constant, as the dialect's compiler leaves its texts. */
 #define U8(text) QN_STRING_IN(text, sizeof(text) - 1, QN_ENCODING_UTF8)
@@ -47,17 +23,11 @@ static void* gDb;
 
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
 
-static void PrintError(void) {
-  const QNString* message = databaseErrorStringGetter(gDb, 0);
-  lib_printf("  error %d \"%s\"\n", databaseErrorCodeGetter(gDb, 0), Text(message));
-  RuntimeUnlockString(message);
-}
-
 /* The statement as compiled code passes it: shown by its label. */
 static void ExecuteText(const QNString* sql, const char* label) {
   lib_printf("%s\n", label);
   databaseSQLExecute(gDb, sql);
-  PrintError();
+  QNPrintDatabaseError(gDb);
 }
 
 static void Execute(const QNString* sql) { ExecuteText(sql, Text(sql)); }
@@ -67,20 +37,10 @@ static void QueryText(const QNString* sql, const char* label) {
   lib_printf("%s\n", label);
   void* rs = databaseSQLSelect(gDb, sql);
   if (!rs) {
-    PrintError();
+    QNPrintDatabaseError(gDb);
     return;
   }
-  int32_t count = 0;
-  for (; !cursorEOFGetter(rs, 0) && count < 100; cursorMoveNext(rs), count++) {
-    lib_printf(" ");
-    for (int32_t i = 1; i <= cursorFieldCount(rs, 0); i++) {
-      void* field = cursorGetFieldByIndex(rs, i);
-      const QNString* v = cursorFieldStringValueGetter(field, 0);
-      lib_printf("%s%s", i > 1 ? "|" : "", v ? QN_TEXT(v) : "(null)");
-      RuntimeUnlockString(v);
-      RuntimeUnlockObject(field);
-    }
-  }
+  int32_t count = QNPrintRows(rs, 100);
   lib_printf("\n  %d rows\n", count);
   RuntimeUnlockObject(rs);
 }
@@ -104,7 +64,7 @@ static void CreateWide(const char* name, int32_t columns) {
   }
   lib_strcat(sql, ")");
   lib_sprintf(label, "CREATE TABLE %s (c1 integer, ..., c%d integer)", name, columns);
-  QNString* text = QUILBuildString(sql, (int32_t)lib_strlen(sql));
+  QNString* text = QNBuildText(sql);
   ExecuteText(text, label);
   RuntimeUnlockString(text);
 }
@@ -146,7 +106,7 @@ static void Like(void) {
   databaseInsertRecord(gDb, QN_STRING("fruit"), record);
   RuntimeUnlockObject(record);
   lib_printf("DatabaseRecord id 5, name th\xC3\xA9\n");
-  PrintError();
+  QNPrintDatabaseError(gDb);
   Query(U8("select id, name from fruit where name like 'th_'"));
   wide = InUTF16(U8("delete from fruit where name like '_____' or name like 'x%__'"));
   ExecuteText(wide, "(UTF-16) delete from fruit where name like '_____' or name like 'x%__'");
@@ -174,21 +134,16 @@ static void Columns(void) {
   Query(U8("select c1, c128, c255 from wide"));
   void* rs = databaseSQLSelect(gDb, U8("select * from wide"));
   lib_printf("select * from wide\n  %d columns\n", rs ? cursorFieldCount(rs, 0) : -1);
-  if (!rs) PrintError();
+  if (!rs) QNPrintDatabaseError(gDb);
   RuntimeUnlockObject(rs);
 }
 
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return;
-  lib_strcat(path, "/reading.db");
-  QNString* pathText = QUILBuildString(path, (int32_t)lib_strlen(path));
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
-  gDb = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(gDb, 0, item);
+  void* item = QNWorkingFolderItem("reading.db");
+  if (!item) return;
+  gDb = QNDatabaseOn(item);
   lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(gDb));
   Execute(U8("create table fruit (id integer not null, name varchar(20), qty integer, "
              "primary key (id))"));

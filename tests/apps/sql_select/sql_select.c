@@ -4,55 +4,18 @@
  * Database's ErrorCode and ErrorMessage. Tables k (3 rows), p (4 rows) and
  * an empty one are made through the engine's table, their rows added with
  * DatabaseRecord. It prints what it sees; the end-to-end test compares. */
-#include "QNRuntime.h"
+#include "QNDatabase.h"
 #include "database/engine/EngineRecords.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, sprintf, (char*, const char*, ...));
-QN_LIBC(unsigned int, strlen, (const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
-
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
-
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-const QNString* databaseErrorStringGetter(void* db, int32_t unused);
-void databaseInsertRecord(void* db, const QNString* table, void* record);
-void* databaseSQLSelect(void* db, const QNString* statement);
-void databaseClose(void* db);
-
-void setDatabaseRecordColumn(void* record, const QNString* name, const QNString* value);
-
-void cursorMoveNext(void* rs);
-void CursorMovePrev(void* rs);
-void CursorMoveFirst(void* rs);
-void CursorMoveLast(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-int32_t cursorFieldCount(void* rs, int32_t unused);
-int32_t RecordSetRecordCount(void* rs);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
-const QNString* cursorFieldNameGetter(void* field, int32_t unused);
 
 static const char* Text(const QNString* s) { return s ? QN_TEXT(s) : ""; }
 
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
-
-static void PrintError(void* db) {
-  const QNString* message = databaseErrorStringGetter(db, 0);
-  lib_printf("  error %d \"%s\"\n", databaseErrorCodeGetter(db, 0), Text(message));
-  RuntimeUnlockString(message);
-}
-
 static void Table(void* db, const char* name, const char* c1, int32_t t1, const char* c2,
                   int32_t t2) {
-  QNString* n1 = Build(c1);
-  QNString* n2 = Build(c2);
-  QNString* table = Build(name);
+  QNString* n1 = QNBuildText(c1);
+  QNString* n2 = QNBuildText(c2);
+  QNString* table = QNBuildText(name);
   ColumnDefinition second = {0, (stringStorage*)n2, t2, 1};
   ColumnDefinition first = {&second, (stringStorage*)n1, t1, 1};
   DEZEvaDatabaseStruct* d = (DEZEvaDatabaseStruct*)db;
@@ -70,13 +33,13 @@ static void Row(void* db, const char* table, const char* c1, const char* v1, con
   const char* values[2] = {v1, v2};
   for (int i = 0; i < 2; i++) {
     if (!values[i]) continue;
-    QNString* n = Build(names[i]);
-    QNString* v = Build(values[i]);
+    QNString* n = QNBuildText(names[i]);
+    QNString* v = QNBuildText(values[i]);
     setDatabaseRecordColumn(record, n, v);
     RuntimeUnlockString(n);
     RuntimeUnlockString(v);
   }
-  QNString* t = Build(table);
+  QNString* t = QNBuildText(table);
   databaseInsertRecord(db, t, record);
   RuntimeUnlockString(t);
   RuntimeUnlockObject(record);
@@ -95,7 +58,7 @@ static void PrintCurrent(void* rs) {
 }
 
 static void* Select(void* db, const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   void* rs = databaseSQLSelect(db, text);
   RuntimeUnlockString(text);
   return rs;
@@ -106,7 +69,7 @@ static void Query(void* db, const char* sql) {
   lib_printf("%s\n", sql);
   void* rs = Select(db, sql);
   if (!rs) {
-    PrintError(db);
+    QNPrintDatabaseError(db);
     return;
   }
   lib_printf("  columns:");
@@ -129,7 +92,7 @@ static void Scroll(void* db, const char* sql) {
   lib_printf("scrolling %s\n ", sql);
   void* rs = Select(db, sql);
   if (!rs) {
-    PrintError(db);
+    QNPrintDatabaseError(db);
     return;
   }
   CursorMoveLast(rs);
@@ -151,14 +114,9 @@ static void Scroll(void* db, const char* sql) {
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return;
-  lib_strcat(path, "/shop.db");
-  QNString* pathText = Build(path);
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
-  void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(db, 0, item);
+  void* item = QNWorkingFolderItem("shop.db");
+  if (!item) return;
+  void* db = QNDatabaseOn(item);
   lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
 
   Table(db, "k", "kid", kDbTypeInteger, "kind", kDbTypeText);
@@ -211,7 +169,7 @@ void AppMain(void) {
     lib_strcat(many, " from k");
     lib_printf("select kid, kind (1024 times) from k\n");
     void* rs = Select(db, many);
-    if (!rs) PrintError(db);
+    if (!rs) QNPrintDatabaseError(db);
     RuntimeUnlockObject(rs);
   }
   lib_printf("-- scrolling lands on the right rows\n");

@@ -6,43 +6,20 @@
  * checked row by row; then one text of 700,000 bytes, bigger than the
  * whole budget, which must come back whole. It prints what it sees; the
  * end-to-end test compares. */
-#include "QNRuntime.h"
+#include "QNDatabase.h"
 
-QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, sprintf, (char*, const char*, ...));
-QN_LIBC(unsigned int, strlen, (const char*));
 QN_LIBC(int, strcmp, (const char*, const char*));
 QN_LIBC(int, strncmp, (const char*, const char*, unsigned int));
 QN_LIBC(char*, strcpy, (char*, const char*));
-QN_LIBC(char*, getcwd, (char*, unsigned int));
-QN_LIBC(char*, strcat, (char*, const char*));
 QN_LIBC(void*, malloc, (unsigned int));
 QN_LIBC(void, free, (void*));
 QN_LIBC(int, atoi, (const char*));
 
-void RuntimeUnlockString(const QNString* s);
-void* RuntimeGetFolderItem(const QNString* path, int32_t pathMode);
-QNString* QUILBuildString(const char* bytes, int32_t length);
-
-void QUILDatabaseFolderItemSetter(void* db, int32_t unused, void* item);
-unsigned char QUILDatabaseCreateDatabaseFile(void* db);
-int32_t databaseErrorCodeGetter(void* db, int32_t unused);
-const QNString* databaseErrorStringGetter(void* db, int32_t unused);
-void databaseSQLExecute(void* db, const QNString* statement);
-void* databaseSQLSelect(void* db, const QNString* statement);
-void databaseClose(void* db);
-
-void cursorMoveNext(void* rs);
-unsigned char cursorEOFGetter(void* rs, int32_t unused);
-void* cursorGetFieldByIndex(void* rs, int32_t index);
-const QNString* cursorFieldStringValueGetter(void* field, int32_t unused);
-
 enum { kRows = 2000, kTextBytes = 400, kBigBytes = 700000 };
 
-static QNString* Build(const char* text) { return QUILBuildString(text, (int32_t)lib_strlen(text)); }
-
 static int Execute(void* db, const char* sql) {
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   databaseSQLExecute(db, text);
   RuntimeUnlockString(text);
   int32_t code = databaseErrorCodeGetter(db, 0);
@@ -74,7 +51,7 @@ static void RowText(int32_t i, char* text) {
  * one before in the direction asked, all numbers must be there once. */
 static void CheckSorted(void* db, const char* sql, int descending) {
   lib_printf("%s\n", sql);
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   void* rs = databaseSQLSelect(db, text);
   RuntimeUnlockString(text);
   if (!rs) {
@@ -116,7 +93,7 @@ static void CheckSorted(void* db, const char* sql, int descending) {
 
 static void Groups(void* db, const char* sql) {
   lib_printf("%s\n", sql);
-  QNString* text = Build(sql);
+  QNString* text = QNBuildText(sql);
   void* rs = databaseSQLSelect(db, text);
   RuntimeUnlockString(text);
   if (!rs) {
@@ -145,14 +122,9 @@ static void Groups(void* db, const char* sql) {
 void AppMain(void) {
   RuntimeInit();
   RuntimeInitExternalClasses();
-  char path[4096];
-  if (!lib_getcwd(path, sizeof path - 16)) return;
-  lib_strcat(path, "/sorted.db");
-  QNString* pathText = Build(path);
-  void* item = RuntimeGetFolderItem(pathText, 0);
-  RuntimeUnlockString(pathText);
-  void* db = RuntimeNewObject(RuntimeLookupClass(QN_STRING("QUILDatabaseOldFormat")));
-  QUILDatabaseFolderItemSetter(db, 0, item);
+  void* item = QNWorkingFolderItem("sorted.db");
+  if (!item) return;
+  void* db = QNDatabaseOn(item);
   lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
   Execute(db, "create table notes (n integer, grp integer, body varchar, primary key (n))");
 
@@ -182,7 +154,7 @@ void AppMain(void) {
   Execute(db, big);
   lib_free(big);
   lib_printf("select n, body from big order by body desc\n");
-  QNString* query = Build("select n, body from big order by body desc");
+  QNString* query = QNBuildText("select n, body from big order by body desc");
   void* rs = databaseSQLSelect(db, query);
   RuntimeUnlockString(query);
   int32_t rows = 0;

@@ -8,19 +8,14 @@
  *   Wrap   a long text, MultiLine, at 20,50, 120 x 70
  *   Right  right-aligned at 20,130, 200 x 20; no handler */
 #include "QNControls.h"
+#include "QNGtk.h"
 
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
-#define QN_GTK_FUNCTION(result, name, params) \
-  extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
 #define QN_PANGO_FUNCTION(result, name, params) \
   extern result lib_##name params __asm__("\"libpango-1.0.so.0$" #name "\"")
-QN_GTK_FUNCTION(void*, gtk_widget_get_style, (void*));
-QN_GTK_FUNCTION(void*, gtk_label_get_layout, (void*));
-QN_GTK_FUNCTION(int, gtk_label_get_line_wrap, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_widget_get_style, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_label_get_layout, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, int, gtk_label_get_line_wrap, (void*));
 QN_PANGO_FUNCTION(int, pango_layout_get_line_count, (void*));
-
-void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 
 static RuntimeClass* gHelloClass;
 static void *gWindow, *gLabels[3];
@@ -66,33 +61,23 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Static Texts"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 300);
-  QNSetIntProperty(self, "Height", 170);
+  QNPlaceWindow(self, QN_STRING("Static Texts"), 100, 100, 300, 170);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 static void Open(void* self) {
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gHelloClass = QNSubclass(RuntimeLookupClass(QN_STRING("StaticText")), QN_STRING("HelloText"));
   QNSetEventHandler(gHelloClass, "MouseDown", (void*)HelloMouseDown);
   QNSetEventHandler(gHelloClass, "MouseUp", (void*)HelloMouseUp);
 
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("TextWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("TextWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   for (int i = 0; i < 3; ++i) RuntimeUnlockObject(gLabels[i]);
   RuntimeUnlockObject(gWindow);

@@ -95,8 +95,7 @@ static void PrintRuns(const char* what, void* field) {
                StyledTextGetSize(st, start, length), StyledTextGetColor(st, start, length));
     RuntimeUnlockString(all);
   }
-  lib_printf("\n");
-  lib_fflush(0);
+  QNSay("");
   RuntimeUnlockObject(st);
 }
 
@@ -201,14 +200,12 @@ static void Open(void* self) {
   RuntimeUnlockString(text);
   RuntimeUnlockString(data);
   RuntimeUnlockString(longData);
-  lib_printf("ready\n");
-  lib_fflush(0);
+  QNSay("ready");
 }
 
 static int FieldKeyDown(void* self, const QNString* key) {
   if (Text(key)[0] != 27) return 0;
-  lib_printf("Escape closes the window\n");
-  lib_fflush(0);
+  QNSay("Escape closes the window");
   RuntimeCloseWindow(gWindow);
   return 1;
 }
@@ -231,32 +228,22 @@ static void CreateControls(void* self) {
 }
 
 static void Layout(void* self) {
-  windowTitleSetter(self, 0, QN_STRING("Styled Text"));
-  QNSetIntProperty(self, "Left", 100);
-  QNSetIntProperty(self, "Top", 100);
-  QNSetIntProperty(self, "Width", 340);
-  QNSetIntProperty(self, "Height", 240);
+  QNPlaceWindow(self, QN_STRING("Styled Text"), 100, 100, 340, 240);
   QNSetIntProperty(self, "Visible", 1);
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
+  QNStartApp();
   gFieldClass = QNSubclass(RuntimeLookupClass(QN_STRING("EditField")), QN_STRING("StyledField"));
   QNSetEventHandler(gFieldClass, "KeyDown", (void*)FieldKeyDown);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("StyledWindow"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  QNSetEventHandler(c, "Open", (void*)Open);
-  gWindow = RuntimeNewObject(c);
-  WindowDefaultConstructor(gWindow);
+  RuntimeClass* c =
+      QNWindowClass(QN_STRING("StyledWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gA);
   RuntimeUnlockObject(gB);
   RuntimeUnlockObject(gC);
   RuntimeUnlockObject(gWindow);
-  lib_printf("ended\n");
-  lib_fflush(0);
+  QNSay("ended");
   RuntimeExit();
 }

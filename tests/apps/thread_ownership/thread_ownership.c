@@ -9,45 +9,17 @@
 #include <stddef.h>
 
 #include "QNRuntime.h"
+#include "QNThreads.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, sprintf, (char*, const char*, ...));
 QN_LIBC(int, getpid, (void));
-QN_LIBC(unsigned, strlen, (const char*));
 QN_LIBC(int, gettimeofday, (void*, void*));
-
-const QNString* QUILBuildString(const char* bytes, int32_t length);
-void AppSleepCurrentThread(void* app, int32_t ms);
-void YieldToNextThread(void);
-void threadRun(void* thread);
-void ThreadResume(void* thread);
-
-void Semaphore_Constructor(void* s, int32_t initialCount);
-void Semaphore_Signal(void* s);
-int32_t Semaphore_TrySignal(void* s);
-void semaphore_release(void* s);
-void criticalsection_enter(void* cs);
-int32_t CriticalSection_TryEnter(void* cs);
-void MutexContructor(void* m, const QNString* name);
-void MutexLock(void* m);
-int32_t MutexTryLock(void* m);
-void MutexUnlock(void* m);
-
-enum { kNotRunning = 4 };
 
 static RuntimeClass* gThreadClass;
 
-static const QNString* Built(const char* text) { return QUILBuildString(text, lib_strlen(text)); }
-
-static void* NewOf(const char* className) {
-  const QNString* name = Built(className);
-  void* object = RuntimeNewObject(RuntimeLookupClass(name));
-  RuntimeUnlockString(name);
-  return object;
-}
-
 static void* NewThread(const char* name, void (*run)(void*)) {
-  RuntimeClass* c = QNSubclass(gThreadClass, Built(name));
+  RuntimeClass* c = QNSubclass(gThreadClass, QNBuilt(name));
   QNSetEventHandler(c, "Run", (void*)run);
   return RuntimeNewObject(c);
 }
@@ -79,7 +51,7 @@ static void LockAndEnd(void* self) { MutexLock(gMutex); }
 static void TryLockMutex(void* self) { gAnswer = MutexTryLock(gMutex); }
 
 static void AbandonedLocks(void) {
-  gSection = NewOf("CriticalSection");
+  gSection = QNNewOf("CriticalSection");
   RunToEnd("Enterer", EnterAndEnd);
   lib_printf("main thread TryEnter after the owner ended: %s\n",
              Answer(CriticalSection_TryEnter(gSection)));
@@ -92,8 +64,8 @@ static void AbandonedLocks(void) {
 
   char name[64];
   lib_sprintf(name, "qn_thread_ownership_%d", lib_getpid());
-  gMutex = NewOf("Mutex");
-  const QNString* text = Built(name);
+  gMutex = QNNewOf("Mutex");
+  const QNString* text = QNBuilt(name);
   MutexContructor(gMutex, text);
   RuntimeUnlockString(text);
   RunToEnd("Locker", LockAndEnd);
@@ -125,7 +97,7 @@ static void WaiterRun(void* self) {
 }
 
 static void ResumedWaiter(void) {
-  gSemaphore = NewOf("Semaphore");
+  gSemaphore = QNNewOf("Semaphore");
   Semaphore_Constructor(gSemaphore, 1);
   Semaphore_Signal(gSemaphore);
   Hold();

@@ -23,18 +23,16 @@
  *                exists ends still holding the other one */
 #include <stddef.h>
 
+#include "QNMemory.h"
 #include "QNRuntime.h"
+#include "QNThreads.h"
 #include "QNTry.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(char*, getenv, (const char*));
 QN_LIBC(int, strcmp, (const char*, const char*));
-QN_LIBC(unsigned, strlen, (const char*));
 QN_LIBC(int, access, (const char*, int));
-QN_LIBC(int, open, (const char*, int, ...));
-QN_LIBC(int, read, (int, void*, unsigned));
-QN_LIBC(int, close, (int));
 QN_LIBC(long, clock, (void));
 QN_LIBC(int, gettimeofday, (void*, void*));
 QN_LIBC(void*, mmap, (void*, unsigned, int, int, int, long));
@@ -46,47 +44,15 @@ void QN_ApplicationQuit(void* app);
 void RuntimeLockObject(void* o);
 int32_t intGetter(void* o, int32_t offset);
 const QNString* stringGetter(void* o, int32_t offset);
-const QNString* QUILBuildString(const char* bytes, int32_t length);
 
-void YieldToNextThread(void);
 void RuntimeDoEvents(int32_t ignored, int32_t ms);
-void* QUILGetCurrentThread(void);
-void AppSleepCurrentThread(void* app, int32_t ms);
-void threadRun(void* thread);
-void ThreadSuspend(void* thread);
-void ThreadResume(void* thread);
-void ThreadSleep(void* thread, int32_t ms, int32_t wakeEarly);
-
-void Semaphore_Constructor(void* s, int32_t initialCount);
-void Semaphore_Signal(void* s);
-int32_t Semaphore_TrySignal(void* s);
-void semaphore_release(void* s);
-void criticalsection_enter(void* cs);
-int32_t CriticalSection_TryEnter(void* cs);
-void criticalsection_leave(void* cs);
-void MutexContructor(void* m, const QNString* name);
-void MutexLock(void* m);
-int32_t MutexTryLock(void* m);
-void MutexUnlock(void* m);
-
-enum { kRunning = 0, kWaiting = 1, kSuspended = 2, kSleeping = 3, kNotRunning = 4 };
 
 static RuntimeClass* gThreadClass;
-
-/* A text built for a call, which borrows it: released after the call. */
-static const QNString* Built(const char* text) { return QUILBuildString(text, lib_strlen(text)); }
-
-static void* NewOf(const char* className) {
-  const QNString* name = Built(className);
-  void* object = RuntimeNewObject(RuntimeLookupClass(name));
-  RuntimeUnlockString(name);
-  return object;
-}
 
 /* A Thread of a subclass whose Run event runs the handler. */
 static void* NewThread(const char* name, void (*run)(void*), int32_t priority) {
   /* The class keeps the name's reference. */
-  RuntimeClass* c = QNSubclass(gThreadClass, Built(name));
+  RuntimeClass* c = QNSubclass(gThreadClass, QNBuilt(name));
   QNSetEventHandler(c, "Run", (void*)run);
   void* thread = RuntimeNewObject(c);
   if (priority) QNSetIntProperty(thread, "Priority", priority);
@@ -259,7 +225,7 @@ static void SignalRun(void* self) {
 }
 
 static void Semaphores(void) {
-  gSemaphore = NewOf("Semaphore");
+  gSemaphore = QNNewOf("Semaphore");
   Semaphore_Constructor(gSemaphore, 2);
   void* threads[3];
   for (int i = 0; i < 3; ++i) {
@@ -286,7 +252,7 @@ static void NumberedSignalRun(void* self) {
 }
 
 static void SemaphoreOrder(void) {
-  gSemaphore = NewOf("Semaphore");
+  gSemaphore = QNNewOf("Semaphore");
   Semaphore_Signal(gSemaphore);
   void* threads[3];
   for (int i = 0; i < 3; ++i) {
@@ -309,7 +275,7 @@ static int32_t gTried;
 static void TryEnterRun(void* self) { gTried = CriticalSection_TryEnter(gSection); }
 
 static void CriticalSections(void) {
-  gSection = NewOf("CriticalSection");
+  gSection = QNNewOf("CriticalSection");
   for (int i = 0; i < 3; ++i) criticalsection_enter(gSection);
   lib_printf("owner TryEnter: %d\n", CriticalSection_TryEnter(gSection));
   for (int leaves = 0; leaves <= 4; ++leaves) {
@@ -370,7 +336,7 @@ static void Exceptions(void) {
   AwaitEnd(gRunning);
   RuntimeUnlockObject(gRunning);
 
-  void* semaphore = NewOf("Semaphore");
+  void* semaphore = QNNewOf("Semaphore");
   Report("Semaphore Constructor(0)", TryCall(CallConstructor, semaphore));
   Report("Release without a Signal", TryCall(CallRelease, semaphore));
   int32_t first = Semaphore_TrySignal(semaphore);
@@ -378,9 +344,9 @@ static void Exceptions(void) {
   lib_printf("TrySignal after the clamp: %d, then %d\n", first, second);
   RuntimeUnlockObject(semaphore);
 
-  gSection = NewOf("CriticalSection");
+  gSection = QNNewOf("CriticalSection");
   criticalsection_enter(gSection);
-  gMutex = NewOf("Mutex");
+  gMutex = QNNewOf("Mutex");
   MutexContructor(gMutex, 0);
   MutexLock(gMutex);
   void* leaver = NewThread("Leaver", LeaverRun, 0);
@@ -398,44 +364,9 @@ static void Exceptions(void) {
 static int32_t gRuns;
 static void ShortRun(void* self) { ++gRuns; }
 
-static unsigned HexValue(const char** p) {
-  unsigned value = 0;
-  for (;; ++*p) {
-    char c = **p;
-    if (c >= '0' && c <= '9') value = value * 16 + (unsigned)(c - '0');
-    else if (c >= 'a' && c <= 'f') value = value * 16 + (unsigned)(c - 'a' + 10);
-    else return value;
-  }
-}
-
-/* The sum of the process's mappings, from /proc/self/maps: under qemu-i386
- * that file shows the emulated process, where statm shows the emulator. */
 static int32_t VirtualKb(void) {
   static char buffer[1 << 16];
-  int fd = lib_open("/proc/self/maps", 0);
-  if (fd < 0) return -1;
-  unsigned kb = 0;
-  int kept = 0;
-  for (;;) {
-    int n = lib_read(fd, buffer + kept, sizeof buffer - 1 - (unsigned)kept);
-    if (n <= 0) break;
-    int end = kept + n;
-    buffer[end] = 0;
-    int line = 0;
-    for (int i = 0; i < end; ++i) {
-      if (buffer[i] != '\n') continue;
-      const char* p = buffer + line;
-      unsigned start = HexValue(&p);
-      ++p; /* '-' */
-      unsigned stop = HexValue(&p);
-      kb += (stop - start) / 1024;
-      line = i + 1;
-    }
-    kept = end - line;
-    for (int i = 0; i < kept; ++i) buffer[i] = buffer[line + i];
-  }
-  lib_close(fd);
-  return (int32_t)kb;
+  return QNVirtualKb(buffer, sizeof buffer);
 }
 
 static void Many(void) {
@@ -457,7 +388,7 @@ static void Many(void) {
 static void Deadlock(void) {
   void* idler = NewThread("Suspender", SelfSuspendRun, 0);
   threadRun(idler);
-  void* semaphore = NewOf("Semaphore");
+  void* semaphore = QNNewOf("Semaphore");
   Semaphore_Signal(semaphore);
   lib_printf("deadlock: the main thread blocks now\n");
   lib_fflush(0);
@@ -520,8 +451,8 @@ static void NoStart(void) {
 
 static void* NamedMutex(void) {
   const char* name = lib_getenv("QN_MUTEX_NAME");
-  void* mutex = NewOf("Mutex");
-  const QNString* text = Built(name);
+  void* mutex = QNNewOf("Mutex");
+  const QNString* text = QNBuilt(name);
   MutexContructor(mutex, text);
   RuntimeUnlockString(text);
   return mutex;
@@ -564,8 +495,8 @@ static void MutexCase(const char* role) {
 /* ---- Unnamed Mutexes: lock files of the process's own. ---- */
 
 static void UnnamedMutexes(void) {
-  void* kept = NewOf("Mutex");
-  void* finalised = NewOf("Mutex");
+  void* kept = QNNewOf("Mutex");
+  void* finalised = QNNewOf("Mutex");
   MutexContructor(kept, 0);
   MutexContructor(finalised, 0);
   MutexLock(kept);

@@ -15,8 +15,7 @@ void WindowMove(void* window, int32_t left, int32_t top, int32_t width, int32_t 
 static void* gButton;
 
 static void Layout(void* self) {
-  QNSetIntProperty(self, "Width", 200);
-  QNSetIntProperty(self, "Height", 100);
+  QNSizeWindow(self, 200, 100);
   QNSetIntProperty(self, "Visible", 1);
 }
 
@@ -58,14 +57,9 @@ static void Set(void* object, int32_t left, int32_t top, int32_t width, int32_t 
 }
 
 void AppMain(void) {
-  RuntimeInit();
-  RuntimeInitExternalClasses();
-  RuntimeRegisterAppObject(0);
-  RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("Extremes"));
-  QNSetEventHandler(c, "Layout", (void*)Layout);
-  QNSetEventHandler(c, "CreateControls", (void*)CreateControls);
-  void* w = RuntimeNewObject(c);
-  WindowDefaultConstructor(w);
+  QNStartApp();
+  RuntimeClass* c = QNWindowClass(QN_STRING("Extremes"), (void*)Layout, (void*)CreateControls, 0);
+  void* w = QNOpenWindow(c, 0);
   Settle();
   for (unsigned i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
     Set(w, 10, 50, 200, 100);

@@ -4,12 +4,9 @@
  * native handle and SetFocus; then it is closed: inside its own Close
  * event it is no longer counted, nor afterwards. One line per check. */
 #include "QNWindows.h"
+#include "QNGtk.h"
 
-#define QN_GTK_FUNCTION(result, name, params) \
-  extern result lib_##name params __asm__("\"libgtk-x11-2.0.so.0$" #name "\"")
-QN_GTK_FUNCTION(void*, gtk_window_get_focus, (void*));
-QN_LIBC(int, printf, (const char*, ...));
-QN_LIBC(int, fflush, (void*));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, void*, gtk_window_get_focus, (void*));
 
 int32_t getWindowCount(void);
 void* getWindow(int32_t index);
@@ -23,8 +20,7 @@ static RuntimeClass* gControl;
 static void *gButton, *gItem;
 
 static void Layout(void* self) {
-  QNSetIntProperty(self, "Width", 160);
-  QNSetIntProperty(self, "Height", 90);
+  QNSizeWindow(self, 160, 90);
   QNSetIntProperty(self, "Visible", 1);
 }
 
