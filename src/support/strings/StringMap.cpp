@@ -73,8 +73,9 @@ StringMapCore::~StringMapCore() {
   delete[] mBuckets;
 }
 
-// A bucket holds its nodes newest first (a new node goes to the head, and
-// Resize keeps the order), so the last equal node met is the oldest.
+// A bucket holds its nodes oldest first (a new node goes to the tail, and
+// Resize keeps the order), so the first equal node met is the oldest and a
+// lookup ends there: the common hit costs half a bucket, not all of it.
 namespace {
 
 // Whether two keys are the same without regard to case. Keys of one
@@ -89,29 +90,32 @@ bool SameKey(const string& a, const string& b) {
 
 }  // namespace
 
-StringMapCore::Node* StringMapCore::FindInBucket(const string& key, uint32_t hash) const {
-  Node* found = nullptr;
-  for (Node* n = mBuckets[hash % mBucketCount]; n; n = n->bucketNext) {
-    if (n->hash == hash && SameKey(n->key, key)) found = n;
+StringMapCore::Node* StringMapCore::FindInBucket(const string& key, uint32_t hash,
+                                                 Node*** tail) const {
+  Node** link = &mBuckets[hash % mBucketCount];
+  for (; *link; link = &(*link)->bucketNext) {
+    Node* n = *link;
+    if (n->hash == hash && SameKey(n->key, key)) return n;
   }
-  return found;
+  if (tail) *tail = link;
+  return nullptr;
 }
 
 StringMapCore::Node* StringMapCore::FindNode(const string& key) const {
   if (!mBuckets) return nullptr;
-  return FindInBucket(key, KeyHash(key));
+  return FindInBucket(key, KeyHash(key), nullptr);
 }
 
 void StringMapCore::Add(const string& key, uintptr_t value) {
   if (!mBuckets) mBuckets = new Node*[mBucketCount]();
   uint32_t hash = KeyHash(key);
-  if (Node* n = FindInBucket(key, hash)) {
+  Node** tail = nullptr;
+  if (Node* n = FindInBucket(key, hash, &tail)) {
     n->value = value;
     return;
   }
-  Node*& head = mBuckets[hash % mBucketCount];
-  Node* node = new Node{head, nullptr, mLast, hash, key, value};
-  head = node;
+  Node* node = new Node{nullptr, nullptr, mLast, hash, key, value};
+  *tail = node;
   if (mLast) mLast->orderNext = node;
   else mFirst = node;
   mLast = node;
@@ -155,7 +159,8 @@ void StringMapCore::Resize(uint32_t newSize) {
   delete[] mBuckets;
   mBuckets = new Node*[newSize]();
   mBucketCount = newSize;
-  for (Node* n = mFirst; n; n = n->orderNext) {
+  // The newest first onto each head: every bucket ends oldest first.
+  for (Node* n = mLast; n; n = n->orderPrev) {
     Node*& head = mBuckets[n->hash % mBucketCount];
     n->bucketNext = head;
     head = n;

@@ -136,7 +136,8 @@ TEST(StringMap, LookupsAgreeWithAWalkInInsertionOrderAcrossEncodings) {
 
 // Two keys that differ from each other but both compare equal to a third
 // (Mac Roman folds e-acute to E-acute; UTF-8 bytes do not fold so): the
-// third finds the one added first, whichever that is.
+// third finds the one added first, whichever that is, also once the map
+// has grown (one bucket at first: it doubles at each of the two adds).
 TEST(StringMap, TheOldestOfTwoEqualEntriesWins) {
   string utf8Capital("\xC3\x89", 2, kEncodingUTF8);  // E-acute
   string macSmall = MacRoman("\x8E");                  // e-acute
@@ -144,8 +145,10 @@ TEST(StringMap, TheOldestOfTwoEqualEntriesWins) {
   ASSERT_NE(0, utf8Capital.Compare(macSmall));
   ASSERT_EQ(0, macCapital.Compare(utf8Capital));
   ASSERT_EQ(0, macCapital.Compare(macSmall));
+  for (uint32_t buckets : {256u, 1u})
   for (bool utf8First : {true, false}) {
-    StringMap<int> map;
+    SCOPED_TRACE(buckets);
+    StringMap<int> map(buckets);
     map.AddEntry(utf8First ? utf8Capital : macSmall, 1);
     map.AddEntry(utf8First ? macSmall : utf8Capital, 2);
     ASSERT_EQ(2u, map.Count());
