@@ -15,28 +15,32 @@ enum : uint8_t { kCellTypeDefault = 0, kCellTypeCheckBox = 2, kCellTypeEditable 
 // The border sides, in the order of CellEntry::borders.
 enum : int32_t { kBorderTop = 0, kBorderLeft = 1, kBorderBottom = 2, kBorderRight = 3 };
 
+// Every row has at least one: the fields are ordered widest first, so
+// that a record is 56 bytes (one 64-byte block of the allocator), and it
+// has no virtual table (nothing derives from it).
 class CellEntry {
  public:
   CellEntry() = default;
   explicit CellEntry(const string& value) : text(value) {}
-  virtual ~CellEntry() = default;
+  ~CellEntry() = default;
   CellEntry(const CellEntry&) = delete;
   CellEntry& operator=(const CellEntry&) = delete;
 
   CellEntry* next = nullptr;
-  uint8_t style = 0;  // bold 1, italic 2, underline 4
   string text;
   ObjectRef picture;
+  ObjectRef tag;
+  int32_t alignment = 0;  // 0: the column's
+  int32_t alignmentOffset = 0;
+  int32_t borders[4] = {0, 0, 0, 0};  // top, left, bottom, right; 0: the default
+  int16_t textArea[4] = {-1, -1, -1, -1};  // top, left, bottom, right as last drawn
+  int16_t textSize = 0;  // 0: the list's
+  uint8_t style = 0;  // bold 1, italic 2, underline 4
   uint8_t column = 0;
   uint8_t type = kCellTypeDefault;  // 0: the column's type
   uint8_t check = 0;
-  int32_t alignment = 0;  // 0: the column's
-  int32_t alignmentOffset = 0;
-  int16_t textSize = 0;  // 0: the list's
-  int16_t textArea[4] = {-1, -1, -1, -1};  // top, left, bottom, right as last drawn
-  ObjectRef tag;
-  int32_t borders[4] = {0, 0, 0, 0};  // top, left, bottom, right; 0: the default
 };
+static_assert(sizeof(void*) != 4 || sizeof(CellEntry) == 56, "a cell record fills 56 bytes");
 
 // Folder states.
 enum : int16_t { kRowPlain = -1, kRowCollapsed = 0, kRowExpanded = 1 };
@@ -46,7 +50,7 @@ class RowEntry {
   // Takes the first cell (the column-0 cell), which may be null.
   explicit RowEntry(CellEntry* first = nullptr) : cells(first) {}
   // Destroys the cells, first to last.
-  virtual ~RowEntry();
+  ~RowEntry();
   RowEntry(const RowEntry&) = delete;
   RowEntry& operator=(const RowEntry&) = delete;
 
