@@ -13,9 +13,18 @@ void Report(int32_t line, const char* condition) {
   RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, line, condition, nullptr);
 }
 
+// Each byte through the case table, as a signed 8-bit value.
+inline uint32_t Folded(unsigned char c) { return (uint32_t)(int32_t)(signed char)utoupper(c); }
+
+// h = h * 31 + each folded byte, four bytes a step (31^2 = 961, 31^3 =
+// 29791, 31^4 = 923521): the same value with a quarter of the loop's steps.
 uint32_t HashBytes(const unsigned char* p, int32_t n) {
   uint32_t h = 0;
-  for (int32_t i = 0; i < n; ++i) h = h * 31u + (uint32_t)(int32_t)(signed char)utoupper(p[i]);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    h = h * 923521u + Folded(p[i]) * 29791u + Folded(p[i + 1]) * 961u + Folded(p[i + 2]) * 31u +
+        Folded(p[i + 3]);
+  for (; i < n; ++i) h = h * 31u + Folded(p[i]);
   return h;
 }
 
@@ -81,11 +90,20 @@ namespace {
 // Whether two keys are the same without regard to case. Keys of one
 // encoding (nearly always) are compared as bytes through the case table at
 // once, and only when their lengths agree, as the string comparison would;
-// keys of two encodings go through it, which converts them first.
-bool SameKey(const string& a, const string& b) {
+// keys of two encodings go through it, which converts them first. Only
+// equality is asked here (not the order ustrcmpi gives), and a key met in
+// its bucket with the same hash nearly always is the one looked for: one
+// pass through the table, byte by byte, with nothing to set up.
+inline bool SameKey(const string& a, const string& b) {
   if (a.Encoding() != b.Encoding()) return a.Compare(b) == 0;
   int32_t n = a.Length();
-  return n == b.Length() && ustrcmpi(a.CString(), n, b.CString(), n) == 0;
+  if (n != b.Length()) return false;
+  const unsigned char* pa = (const unsigned char*)a.CString();
+  const unsigned char* pb = (const unsigned char*)b.CString();
+  if (pa == pb) return true;
+  for (int32_t i = 0; i < n; ++i)
+    if (pa[i] != pb[i] && utoupper(pa[i]) != utoupper(pb[i])) return false;
+  return true;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
+#include "support/memory/CString.h"
 #include "support/strings/EncodingConversion.h"
 #include "support/strings/StringMapFunctions.h"
 #include "support/strings/StringSet.h"
@@ -35,6 +36,15 @@ TEST(StringMap, HashFoldsLettersThroughTheUpperCaseTable) {
   EXPECT_EQ(0, MacRoman("caf\x8E").Compare(MacRoman("CAF\x83")));
   EXPECT_EQ(StringMapCore::HashKey(MacRoman("CAF\x83")),
             StringMapCore::HashKey(MacRoman("caf\x8E")));
+  // Keys of every length from 1 to 11 bytes, signed bytes among them, hash
+  // to h * 31 + each folded byte however many bytes a step takes.
+  const char* text = "stra\xC3\x9F" "e 42";
+  for (int32_t n = 1; n <= (int32_t)strlen(text); ++n) {
+    uint32_t expected = 0;
+    for (int32_t i = 0; i < n; ++i)
+      expected = expected * 31u + (uint32_t)(int32_t)(signed char)utoupper((unsigned char)text[i]);
+    EXPECT_EQ(expected, StringMapCore::HashKey(string(text, n, kEncodingUTF8))) << n << " bytes";
+  }
 }
 
 TEST(StringMap, KeysDifferingInCaseAreOneEntryWithTheFirstSpelling) {
