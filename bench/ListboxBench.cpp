@@ -1,20 +1,25 @@
-// 100,000 rows into the list box engine (NuListbox over the scrolling list
-// box and the list box core) against a GtkTreeView over a GtkListStore:
-// the rows appended one at a time while the list is on screen, then the
-// list scrolled from the top to the bottom a page at a time, each page
-// drawn before the next (the pending events handled, the window's updates
-// processed and the display synchronised), on both sides alike.
+// 100,000 rows into a Listbox of the class library against a GtkTreeView
+// over a GtkListStore: the rows appended one at a time while the list is on
+// screen, then the list scrolled from the top to the bottom a page at a
+// time, each page drawn before the next (the pending events handled, the
+// window's updates processed and the display synchronised), on both sides
+// alike.
 //
-// Both lists have the same size, the same row height (the tree view's, given
-// to the engine's list as its row height), one column of the same texts in
-// the same font, a vertical scroll bar, a border, and hold their rows
-// themselves: the engine's list keeps a runtime string per row and draws
-// the visible rows through the drawing port (each row's background filled,
-// its text drawn), as the list box pane does; the tree view is the plain
-// one of a text column, with fixed-height mode (all rows alike, as the
-// engine's list says of its own). A page is the rows that fit less one on
-// both sides (the engine's scroll bar's page step), so both draw the same
-// rows in the same number of pages.
+// The Listbox is the one an application gets: an object of the Listbox
+// class whose pane the control base makes (ControlAttach raises the class's
+// CreatePane, which builds the list box pane with its cells, borders and
+// event handlers), then driven only through the entry points compiled code
+// calls (AddRow with a runtime string per row, ListCount, ScrollPosition).
+// The pane draws the rows itself, cell by cell, through the drawing port.
+//
+// Both lists have the same size, the same row height (the tree view's,
+// given to the Listbox as its DefaultRowHeight), one column of the same
+// texts in the same font, a vertical scroll bar, a border, and hold their
+// rows themselves; the tree view is the plain one of a text column, with
+// fixed-height mode (all rows alike, as the Listbox's are). A page is the
+// rows that fit less one on both sides, so both draw the same rows in the
+// same number of pages. After the last page both must show text where the
+// rows are, or the side fails.
 //
 // Each side runs in a process of its own (a fork, before GTK starts), so
 // that its resident memory is its own: the growth of the resident set
@@ -47,10 +52,14 @@
 #include "BenchInstructions.h"
 #include "graphics/GraphicsLayer.h"
 #include "graphics/port/Graphics.h"
-#include "listbox/engine/NuListbox.h"
-#include "pane/PanePorts.h"
+#include "listbox/class/Listbox.h"
+#include "listbox/class/ListboxObjectOwner.h"
+#include "listbox/pane/RuntimeListbox.h"
+#include "objects/classes/DefinitionConverter.h"
+#include "objects/core/RuntimeObject.h"
 #include "ui/UILayer.h"
-#include "ui/subpane/GTKWidgets.h"
+#include "ui/controlbase/Control.h"
+#include "ui/gtk/SystemFont.h"
 #include "ui/subpane/WindowPane.h"
 
 namespace {
@@ -86,6 +95,20 @@ long ResidentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
+// Whether the list's rows area on the screen shows text (dark pixels), once
+// the last page was drawn.
+bool Drawn(GtkWidget* top) {
+  GdkPixbuf* pixels = gdk_pixbuf_get_from_drawable(nullptr, top->window, nullptr, 14, 14, 0, 0,
+                                                   kListWidth - 40, kListHeight - 10);
+  if (!pixels) return false;
+  int dark = 0, stride = gdk_pixbuf_get_rowstride(pixels), step = gdk_pixbuf_get_n_channels(pixels);
+  const guchar* bytes = gdk_pixbuf_get_pixels(pixels);
+  for (int y = 0; y < gdk_pixbuf_get_height(pixels); ++y)
+    for (int x = 0; x < gdk_pixbuf_get_width(pixels); ++x) dark += bytes[y * stride + x * step] < 100;
+  g_object_unref(pixels);
+  return dark > 100;
+}
+
 // A window pane whose content is a GtkFixed in a GtkWindow, as the
 // application's windows are.
 class BenchWindow : public WindowPane {
@@ -99,141 +122,73 @@ class BenchWindow : public WindowPane {
   }
 };
 
-// The engine's list with its rows: a string per row, drawn through the
-// drawing port.
-class BenchList : public NuListbox, public NuListboxProvider, public NuListboxDelegate {
- public:
-  BenchList(SubPane* parent, int32_t rowHeight)
-      : NuListbox(this, this, parent, 0, QN::Rect{10, 10, 10 + kListHeight, 10 + kListWidth},
-                  true, false),
-        mRowHeight(rowHeight) {
-    SetWidget(gtk_fixed_new());
-    GTKPutPaneWidget(this, true);
-    CreateVScrollBar();
-  }
-
-  void AddRow(const char* text, int32_t bytes) {
-    mRows.push_back(string(text, bytes, kEncodingUTF8));
-    NuListboxInsertRows(this, NuListboxRowCount(this), 1);
-  }
-
-  // The scroll bar follows the rows once they are in.
-  void RowsAdded() {
-    if (LayoutChanged()) UpdateVScrollBar();
-  }
-
-  // From the top to the bottom, a page of the scroll bar at a time.
-  int32_t ScrollThrough() {
-    Scroller* bar = VScrollBar();
-    int32_t pages = 0;
-    for (int32_t value = bar->GetValue(); value < bar->GetMaximum(); ++pages) {
-      value = std::min(value + bar->GetPageStep(), bar->GetMaximum());
-      bar->SetValue(value);
-      Frame();
-    }
-    return pages;
-  }
-
-  bool AtTheEnd() {
-    return NuListboxTopRow(this) == NuListboxRowCount(this) - VisibleRowCount() &&
-           NuListboxRowCount(this) == (int32_t)mRows.size();
-  }
-
-  long drawnRows = 0;
-
-  void Paint(Graphics* port) override {
-    if (LayoutChanged()) UpdateVScrollBar();
-    port->SetForeColor(RGBColor{0x8000, 0x8000, 0x8000});
-    port->DrawRect(Bounds());
-    QN::Rect content = GetContentRect();
-    int32_t top = NuListboxTopRow(this);
-    int32_t count = NuListboxRowCount(this);
-    for (int32_t r = top, y = content.top; r < count && y < content.bottom; ++r, y += mRowHeight)
-      DrawRowInto(port, r);
-    // Below the last row.
-    int32_t below = content.top + (count - top) * mRowHeight;
-    if (below < content.bottom) {
-      port->SetForeColor(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
-      port->FillRect(QN::Rect{(int16_t)std::max<int32_t>(below, content.top), content.left,
-                              content.bottom, content.right});
-    }
-    SetContentInvalidated(false);
-  }
-
-  // CommonListbox
-  void InvalidateCells(int32_t row, int32_t) override {
-    if (row < 0) {
-      PaneInvalidateRect(this, GetContentRect());
-      return;
-    }
-    QN::Rect rows, visible;
-    if (NuListboxRowsRect(this, row, 1, &rows, &visible)) PaneInvalidateRect(this, visible);
-  }
-  void InvalidateRow(int32_t row) override { InvalidateCells(row, -1); }
-  void ColumnAlignmentChanged(int32_t) override {}
-  // New rows from first on: what of them shows is drawn again.
-  void RowsChanged(int32_t first) override {
-    QN::Rect rows, visible;
-    if (NuListboxRowsRect(this, first, NuListboxRowCount(this) - first, &rows, &visible))
-      PaneInvalidateRect(this, visible);
-  }
-  void ColumnWidthChanged(int32_t) override {}
-  int32_t RowHeight(int32_t) override { return mRowHeight; }
-
-  // NuListboxProvider
-  void EraseRect(const QN::Rect&) override {}
-  void DrawRow(int32_t row) override {
-    if (Graphics* port = NewGraphics()) {
-      DrawRowInto(port, row);
-      PanePorts().dispose(port);
-    }
-  }
-  void DrawRowInto(Graphics* port, int32_t row) override {
-    QN::Rect content = GetContentRect();
-    int32_t y = content.top + (row - NuListboxTopRow(this)) * mRowHeight;
-    bool selected = NuListboxRowIsSelected(this, row);
-    port->SetForeColor(selected ? RGBColor{0x3000, 0x5000, 0xA000}
-                                : RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
-    port->FillRect(QN::Rect{(int16_t)y, content.left,
-                            (int16_t)std::min<int32_t>(y + mRowHeight, content.bottom),
-                            content.right});
-    port->SetForeColor(selected ? RGBColor{0xFFFF, 0xFFFF, 0xFFFF} : RGBColor{0, 0, 0});
-    int32_t baseline = y + (mRowHeight - port->TextHeight()) / 2 + port->TextAscent();
-    port->DrawString(mRows[(size_t)row], content.left + 3, baseline);
-    ++drawnRows;
-  }
-  void HeaderClick(int32_t, int32_t, int32_t) override {}
-  bool RowClick(int32_t, int32_t, int32_t, int32_t) override { return false; }
-
- private:
-  int32_t mRowHeight;
-  std::vector<string> mRows;
-};
-
-// The engine's side: a window with the list.
+// The runtime's side: a Listbox object of the class library on the window,
+// its pane made as a window makes its controls' panes (ControlAttach raises
+// the class's CreatePane), and then used only through the entry points
+// compiled code calls: AddRow with a string of the runtime, ListCount and
+// ScrollPosition.
 class Ours {
  public:
-  explicit Ours(int32_t rowHeight) {
+  explicit Ours(int32_t rowHeight) : mRowHeight(rowHeight) {
     mWindow = new BenchWindow();
-    mList = new BenchList(mWindow, rowHeight);
+    mList = RuntimeNewObject(DefinitionRuntimeClass(ListBoxClassDefinition()));
+    listboxConstructor(mList);
+    ListboxObject* o = ListboxFields(mList);
+    o->control.visible = 1;
+    o->control.enabled = 1;
+    o->control.bounds = ControlBounds{10, 10, 10 + kListHeight, 10 + kListWidth};
+    o->control.nativeWindow = mWindow;
+    o->scrollBarVertical = 1;
+    // The tree view's row height, as DefaultRowHeight.
+    o->defaultRowHeight = rowHeight;
+    ControlAttach(mList);
     gtk_widget_show_all(mWindow->TopLevel());
     Frame();
   }
   ~Ours() { mWindow->Close(); Frame(); }
 
-  // Appends the rows, shows them and scrolls through them: the pages.
+  bool Made() { return ListboxPane(mList) != nullptr; }
+  GtkWidget* TopLevel() { return mWindow->TopLevel(); }
+
+  // Appends the rows, shows them and scrolls through them, a page (the rows
+  // that fit less one) at a time: the pages.
   int32_t Run(int32_t rows) {
+    if (!Made()) return -1;
     char text[64];
-    for (int32_t i = 0; i < rows; ++i) mList->AddRow(text, RowText(i, text, sizeof text));
-    mList->RowsAdded();
+    for (int32_t i = 0; i < rows; ++i) {
+      string row(text, RowText(i, text, sizeof text), kEncodingUTF8);
+      RuntimeListAddRow(mList, row.Storage());
+    }
     Frame();
-    return mList->ScrollThrough();
+    int32_t fit = ContentHeight() / mRowHeight;
+    int32_t last = listCountGetter(mList, 0) - fit;
+    int32_t pages = 0;
+    for (int32_t top = listScrollPositionGetter(mList, 0); top < last; ++pages) {
+      top = std::min(top + fit - 1, last);
+      listScrollPositionSetter(mList, 0, top);
+      Frame();
+    }
+    return pages;
   }
-  bool AtTheEnd() { return mList->AtTheEnd() && mList->drawnRows > 0; }
+
+  bool AtTheEnd(int32_t rows) {
+    if (!Made()) return false;
+    int32_t fit = ContentHeight() / mRowHeight;
+    return listCountGetter(mList, 0) == rows &&
+           listScrollPositionGetter(mList, 0) == rows - fit;
+  }
 
  private:
+  // The height of the list's rows area: the pane's, less its frame.
+  int32_t ContentHeight() {
+    RuntimeListbox* pane = ListboxPane(mList);
+    QN::Rect content = pane->GetContentRect();
+    return content.bottom - content.top;
+  }
+
+  int32_t mRowHeight;
   WindowPane* mWindow;
-  BenchList* mList;
+  RuntimeObject* mList;
 };
 
 // The tree view's side: a window with a scrolled tree view of the same size.
@@ -294,7 +249,7 @@ class Peer {
     gtk_tree_view_get_background_area(GTK_TREE_VIEW(mView), path, nullptr, &area);
     gtk_tree_path_free(path);
     GtkAdjustment* adjustment = gtk_tree_view_get_vadjustment(GTK_TREE_VIEW(mView));
-    // The rows that fit less one, as the engine's page step.
+    // The rows that fit less one, as the Listbox side pages.
     double step = ((int32_t)adjustment->page_size / area.height - 1) * area.height;
     int32_t pages = 0;
     for (double value = adjustment->value; value < adjustment->upper - adjustment->page_size;
@@ -313,6 +268,7 @@ class Peer {
   }
 
   long exposes = 0;
+  GtkWidget* TopLevel() { return mTop; }
 
  private:
   static gboolean CountExpose(GtkWidget*, GdkEventExpose*, long* count) {
@@ -330,6 +286,9 @@ bool StartGtk(int* argc, char*** argv) {
   if (!gtk_init_check(argc, argv)) return false;
   RegisterGraphicsLayer();
   RegisterUILayer();
+  // The system font, as the runtime's main reads it: without it no text of
+  // the Listbox's cells would be measured or drawn.
+  GTKInitSystemFont();
   return true;
 }
 
@@ -356,7 +315,7 @@ Result RunSide(bool ours, int32_t rowHeight) {
     result.pages = side.Run(kRows);
     result.seconds = BenchNow() - start;
     result.bytes = ResidentBytes() - before;
-    result.ok = side.AtTheEnd();
+    result.ok = side.AtTheEnd(kRows) && Drawn(side.TopLevel());
   } else {
     { Peer warmUp; warmUp.Run(kWarmUpRows); }
     long before = ResidentBytes();
@@ -365,7 +324,7 @@ Result RunSide(bool ours, int32_t rowHeight) {
     result.pages = side.Run(kRows);
     result.seconds = BenchNow() - start;
     result.bytes = ResidentBytes() - before;
-    result.ok = side.AtTheEnd(kRows);
+    result.ok = side.AtTheEnd(kRows) && Drawn(side.TopLevel());
   }
   return result;
 }
@@ -443,7 +402,7 @@ int main(int argc, char** argv) {
     for (int side = 0; side < 2; ++side) {
       Result r;
       if (!RunChild(side == 0, rowHeight, argc, argv, &r)) {
-        fprintf(stderr, "bench_listbox: the %s side failed\n", side == 0 ? "engine's" : "tree view's");
+        fprintf(stderr, "bench_listbox: the %s side failed\n", side == 0 ? "Listbox's" : "tree view's");
         return 1;
       }
       best[side].seconds = std::min(best[side].seconds, r.seconds);
@@ -451,16 +410,16 @@ int main(int argc, char** argv) {
       best[side].pages = r.pages;
     }
   double oursPerRow = (double)best[0].bytes / kRows, peerPerRow = (double)best[1].bytes / kRows;
-  printf("%d rows of %d px, %d x %d   pages: engine %d, tree view %d\n", kRows, rowHeight,
+  printf("%d rows of %d px, %d x %d   pages: Listbox %d, tree view %d\n", kRows, rowHeight,
          kListWidth, kListHeight, best[0].pages, best[1].pages);
-  printf("insert + scroll     engine %8.1f ms   GtkTreeView %8.1f ms\n", best[0].seconds * 1e3,
+  printf("insert + scroll     Listbox %8.1f ms   GtkTreeView %8.1f ms\n", best[0].seconds * 1e3,
          best[1].seconds * 1e3);
-  printf("memory per row      engine %8.1f B    GtkTreeView %8.1f B\n", oursPerRow, peerPerRow);
+  printf("memory per row      Listbox %8.1f B    GtkTreeView %8.1f B\n", oursPerRow, peerPerRow);
   printf("ratio listbox_scroll_100k %.3f\n", best[0].seconds / best[1].seconds);
   if (peerPerRow > 0) printf("ratio listbox_memory_per_row %.3f\n", oursPerRow / peerPerRow);
   std::map<int, double> counts = BenchCountInstructions(argv[0]);
   if (counts.count(1) && counts.count(2) && counts[2] > 0) {
-    printf("guest instructions  engine %10.0f   GtkTreeView %10.0f\n", counts[1], counts[2]);
+    printf("guest instructions  Listbox %10.0f   GtkTreeView %10.0f\n", counts[1], counts[2]);
     printf("ratio listbox_scroll_100k_insns %.3f\n", counts[1] / counts[2]);
   }
   return 0;

@@ -5,9 +5,11 @@
   - startup_console_linked: the same against a plain C++ program linked
     against the libraries apprunner links (GLib, GObject, libstdc++): the
     dynamic linker's part of apprunner's start, its floor;
-  - startup_window: the GUI sample application window_open, which opens one
-    window, against a bare GTK 2 program that opens one window (needs a
-    display: scripts/bench.sh provides a virtual one).
+  - startup_window: the GUI sample application window_first_paint, a Window
+    of the class library with a push button and a static text that ends at
+    its first Paint (the window's first expose handled and drawn), against
+    a bare GTK 2 program with the same widgets that ends at its window's
+    first expose (needs a display: scripts/bench.sh provides a virtual one).
 Each round runs the programs of a comparison one after the other, so that a
 change of load meets all of them alike; each figure is the median of the
 rounds. Every run's output is checked, so a run that failed cannot pass
@@ -139,8 +141,9 @@ def main():
     with tempfile.TemporaryDirectory(prefix="qn-startup-") as folder:
         console = [Program("console_args", config["console"], "args(0) = [", emulator, console_env),
                    Program("plain C", config["plain"], "args(0) = [", emulator, console_env)]
-        window = [Program("window_open", config["window"], "window shown", emulator, window_env),
-                  Program("bare GTK 2", config["gtk"], "window shown", emulator, window_env)]
+        window = [Program("window_first_paint", config["window"], "first paint", emulator,
+                          window_env),
+                  Program("bare GTK 2", config["gtk"], "first paint", emulator, window_env)]
         if baseline:
             for programs, key in ((console, "console"), (window, "window")):
                 out = os.path.join(folder, key + "_baseline")
@@ -160,6 +163,7 @@ def main():
             compare_instructions(config, "startup_console_linked", linked, folder)
         # A window costs far more than a line: fewer rounds say as much.
         compare("startup_window", window, max(5, args.rounds // 2), folder)
+        compare_instructions(config, "startup_window", window, folder)
 
 
 if __name__ == "__main__":

@@ -12,8 +12,11 @@
 # whatever the load) say more. Then bench/startup.py times whole processes:
 # a console sample application against a plain C++ program linked against
 # the same libraries (startup_console_linked; against a plain C program,
-# startup_console, for information), a GUI sample application against a
-# bare GTK 2 program (startup_window). Then one table gives every ratio with
+# startup_console, for information), a GUI sample application whose Window
+# (a push button and a static text) ends at its first paint against a bare
+# GTK 2 program with the same widgets that ends at its first expose
+# (startup_window, and its guest instructions under the emulator, the
+# figure its goal is judged by). Then one table gives every ratio with
 # its goal (bench/goals.txt; under the emulator its emulated goal where one
 # is given, marked so) and whether it is met. After each program comes its
 # elapsed time ("== <program>: <seconds> s").

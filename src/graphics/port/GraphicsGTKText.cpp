@@ -94,7 +94,11 @@ PangoLayout* GraphicsGTK::LayoutText(const string& text, int32_t wrapWidth, bool
   if (!layout) return nullptr;
   string holder;
   const char* bytes = UTF8Text(text, &holder);
-  pango_layout_set_text(layout, bytes, -1);
+  // Pango lays a text out again whenever it is set, even to the text it
+  // holds: a text measured and then drawn (a list's cell, a condensed
+  // string) is laid out once.
+  const char* current = pango_layout_get_text(layout);
+  if (!current || strcmp(current, bytes) != 0) pango_layout_set_text(layout, bytes, -1);
   if (wrapWidth >= 0) {
     pango_layout_set_width(layout, wrapWidth * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD);

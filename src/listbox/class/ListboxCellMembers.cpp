@@ -117,7 +117,7 @@ RuntimeObject *listGetCellTag(RuntimeObject *list, int32_t row,
   if (!pane || !ListboxCheckCell(pane, row, column) || pane->Bound())
     return nullptr;
   CellEntry *cell = ExistingCell(pane, row, column);
-  RuntimeObject *tag = cell ? cell->tag.Get() : nullptr;
+  RuntimeObject *tag = cell ? cell->Tag() : nullptr;
   if (tag)
     RuntimeLockObject(tag);
   return tag;
@@ -126,7 +126,7 @@ RuntimeObject *listGetCellTag(RuntimeObject *list, int32_t row,
 void listSetCellTag(RuntimeObject *list, int32_t row, int32_t column,
                     RuntimeObject *tag) {
   ChangeCell(list, row, column,
-             [tag](CellEntry *cell) { cell->tag = ObjectRef(tag); },
+             [tag](CellEntry *cell) { cell->Details().tag = ObjectRef(tag); },
              kRangeFirst);
 }
 
@@ -155,25 +155,25 @@ void listCellTypeSetter(RuntimeObject *list, int32_t row, int32_t column,
 int32_t listCellAlignmentGetter(RuntimeObject *list, int32_t row,
                                 int32_t column) {
   return ReadCell(list, row, column,
-                  [](CellEntry *cell) { return cell->alignment; });
+                  [](CellEntry *cell) { return cell->Alignment(); });
 }
 
 void listCellAlignmentSetter(RuntimeObject *list, int32_t row, int32_t column,
                              int32_t value) {
   ChangeCell(list, row, column,
-             [value](CellEntry *cell) { cell->alignment = value; });
+             [value](CellEntry *cell) { cell->Details().alignment = value; });
 }
 
 int32_t listCellAlignmentOffsetGetter(RuntimeObject *list, int32_t row,
                                       int32_t column) {
   return ReadCell(list, row, column,
-                  [](CellEntry *cell) { return cell->alignmentOffset; });
+                  [](CellEntry *cell) { return cell->AlignmentOffset(); });
 }
 
 void listCellAlignmentOffsetSetter(RuntimeObject *list, int32_t row,
                                    int32_t column, int32_t value) {
   ChangeCell(list, row, column,
-             [value](CellEntry *cell) { cell->alignmentOffset = value; });
+             [value](CellEntry *cell) { cell->Details().alignmentOffset = value; });
 }
 
 int32_t listGetCellBold(RuntimeObject *list, int32_t row, int32_t column) {

@@ -89,32 +89,32 @@ int32_t RuntimeListbox::CellType(int32_t row, int32_t column) {
 
 int32_t RuntimeListbox::CellAlignment(int32_t row, int32_t column) {
   CellEntry* cell = FindCell(row, column, false);
-  if (cell && cell->alignment) return cell->alignment;
+  if (cell && cell->Alignment()) return cell->Alignment();
   if (column < 0 || column >= kListboxMaxColumns) return 0;
   return Column(column).alignment;
 }
 
 int32_t RuntimeListbox::CellAlignmentOffset(int32_t row, int32_t column) {
   CellEntry* cell = FindCell(row, column, false);
-  if (cell && (cell->alignment || cell->alignmentOffset)) return cell->alignmentOffset;
+  if (cell && (cell->Alignment() || cell->AlignmentOffset())) return cell->AlignmentOffset();
   if (column < 0 || column >= kListboxMaxColumns) return 0;
   return Column(column).alignmentOffset;
 }
 
 int32_t RuntimeListbox::CellTextSize(int32_t row, int32_t column) {
   CellEntry* cell = FindCell(row, column, false);
-  return cell && cell->textSize ? cell->textSize : TextSize();
+  return cell && cell->TextSize() ? cell->TextSize() : TextSize();
 }
 
 RuntimeObject* RuntimeListbox::RowPicture(int32_t row) {
   CellEntry* cell = FindCell(row, 0, false);
-  return cell ? cell->picture.Get() : nullptr;
+  return cell ? cell->Picture() : nullptr;
 }
 
 void RuntimeListbox::SetRowPicture(int32_t row, RuntimeObject* picture) {
   CellEntry* cell = FindCell(row, 0, true);
-  if (!cell || cell->picture.Get() == picture) return;
-  cell->picture = ObjectRef(picture);
+  if (!cell || cell->Picture() == picture) return;
+  cell->Details().picture = ObjectRef(picture);
   InvalidateCells(row, 0);
 }
 
@@ -122,7 +122,7 @@ int32_t RuntimeListbox::CellBorder(int32_t side, int32_t row, int32_t column, bo
   int32_t own = 0;
   bool inside = row >= 0 && row < RowCount() && column >= 0 && column < kListboxMaxColumns;
   CellEntry* cell = inside ? FindCell(row, column, false) : nullptr;
-  if (cell && side >= 0 && side < 4) own = cell->borders[side];
+  if (cell && side >= 0 && side < 4) own = cell->Border(side);
   if (!shared) return own;
   int32_t value = own;
   if (cell) {
@@ -145,7 +145,7 @@ void RuntimeListbox::SetCellBorder(int32_t side, int32_t row, int32_t column, in
     return;
   CellEntry* cell = FindCell(row, column, true);
   if (!cell) return;
-  cell->borders[side] = value;
+  cell->Details().borders[side] = value;
   InvalidateCells(row, column);
   int32_t r = row, c = column;
   switch (side) {

@@ -447,7 +447,10 @@ void RuntimeListbox::DrawCellText(Graphics *port, int32_t row, int32_t column,
     int32_t height = port->TextHeight();
     baseline = r.top + (r.bottom - r.top - height) / 2 + port->TextAscent();
     offset = CellAlignmentOffset(row, column);
-    int32_t textWidth = port->StringWidth(text);
+    // Measured only where the alignment needs it: a left-aligned cell's
+    // text is laid out once more only to be drawn.
+    int32_t textWidth =
+        alignment >= 2 && alignment <= 4 ? port->StringWidth(text) : 0;
     switch (alignment) {
     case 2:
       offset += (width - textWidth) / 2;

@@ -13,9 +13,18 @@ void Report(int32_t line, const char* condition) {
   RuntimeReportFailure(kFailureDialog, kErrorFailedAssertion, kSource, line, condition, nullptr);
 }
 
+// Each byte through the case table, as a signed 8-bit value.
+inline uint32_t Folded(unsigned char c) { return (uint32_t)(int32_t)(signed char)utoupper(c); }
+
+// h = h * 31 + each folded byte, four bytes a step (31^2 = 961, 31^3 =
+// 29791, 31^4 = 923521): the same value with a quarter of the loop's steps.
 uint32_t HashBytes(const unsigned char* p, int32_t n) {
   uint32_t h = 0;
-  for (int32_t i = 0; i < n; ++i) h = h * 31u + (uint32_t)(int32_t)(signed char)utoupper(p[i]);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    h = h * 923521u + Folded(p[i]) * 29791u + Folded(p[i + 1]) * 961u + Folded(p[i + 2]) * 31u +
+        Folded(p[i + 3]);
+  for (; i < n; ++i) h = h * 31u + Folded(p[i]);
   return h;
 }
 
@@ -73,45 +82,58 @@ StringMapCore::~StringMapCore() {
   delete[] mBuckets;
 }
 
-// A bucket holds its nodes newest first (a new node goes to the head, and
-// Resize keeps the order), so the last equal node met is the oldest.
+// A bucket holds its nodes oldest first (a new node goes to the tail, and
+// Resize keeps the order), so the first equal node met is the oldest and a
+// lookup ends there: the common hit costs half a bucket, not all of it.
 namespace {
 
 // Whether two keys are the same without regard to case. Keys of one
 // encoding (nearly always) are compared as bytes through the case table at
 // once, and only when their lengths agree, as the string comparison would;
-// keys of two encodings go through it, which converts them first.
-bool SameKey(const string& a, const string& b) {
+// keys of two encodings go through it, which converts them first. Only
+// equality is asked here (not the order ustrcmpi gives), and a key met in
+// its bucket with the same hash nearly always is the one looked for: one
+// pass through the table, byte by byte, with nothing to set up.
+inline bool SameKey(const string& a, const string& b) {
   if (a.Encoding() != b.Encoding()) return a.Compare(b) == 0;
   int32_t n = a.Length();
-  return n == b.Length() && ustrcmpi(a.CString(), n, b.CString(), n) == 0;
+  if (n != b.Length()) return false;
+  const unsigned char* pa = (const unsigned char*)a.CString();
+  const unsigned char* pb = (const unsigned char*)b.CString();
+  if (pa == pb) return true;
+  for (int32_t i = 0; i < n; ++i)
+    if (pa[i] != pb[i] && utoupper(pa[i]) != utoupper(pb[i])) return false;
+  return true;
 }
 
 }  // namespace
 
-StringMapCore::Node* StringMapCore::FindInBucket(const string& key, uint32_t hash) const {
-  Node* found = nullptr;
-  for (Node* n = mBuckets[hash % mBucketCount]; n; n = n->bucketNext) {
-    if (n->hash == hash && SameKey(n->key, key)) found = n;
+StringMapCore::Node* StringMapCore::FindInBucket(const string& key, uint32_t hash,
+                                                 Node*** tail) const {
+  Node** link = &mBuckets[hash % mBucketCount];
+  for (; *link; link = &(*link)->bucketNext) {
+    Node* n = *link;
+    if (n->hash == hash && SameKey(n->key, key)) return n;
   }
-  return found;
+  if (tail) *tail = link;
+  return nullptr;
 }
 
 StringMapCore::Node* StringMapCore::FindNode(const string& key) const {
   if (!mBuckets) return nullptr;
-  return FindInBucket(key, KeyHash(key));
+  return FindInBucket(key, KeyHash(key), nullptr);
 }
 
 void StringMapCore::Add(const string& key, uintptr_t value) {
   if (!mBuckets) mBuckets = new Node*[mBucketCount]();
   uint32_t hash = KeyHash(key);
-  if (Node* n = FindInBucket(key, hash)) {
+  Node** tail = nullptr;
+  if (Node* n = FindInBucket(key, hash, &tail)) {
     n->value = value;
     return;
   }
-  Node*& head = mBuckets[hash % mBucketCount];
-  Node* node = new Node{head, nullptr, mLast, hash, key, value};
-  head = node;
+  Node* node = new Node{nullptr, nullptr, mLast, hash, key, value};
+  *tail = node;
   if (mLast) mLast->orderNext = node;
   else mFirst = node;
   mLast = node;
@@ -155,7 +177,8 @@ void StringMapCore::Resize(uint32_t newSize) {
   delete[] mBuckets;
   mBuckets = new Node*[newSize]();
   mBucketCount = newSize;
-  for (Node* n = mFirst; n; n = n->orderNext) {
+  // The newest first onto each head: every bucket ends oldest first.
+  for (Node* n = mLast; n; n = n->orderPrev) {
     Node*& head = mBuckets[n->hash % mBucketCount];
     n->bucketNext = head;
     head = n;

@@ -74,7 +74,9 @@ class StringMapCore {
 
  private:
   friend class StringMapIteratorCore;
-  Node* FindInBucket(const string& key, uint32_t hash) const;
+  // The oldest node of the key's bucket equal to it, or null and (when
+  // tail is given) the link at the bucket's end.
+  Node* FindInBucket(const string& key, uint32_t hash, Node*** tail) const;
   void Unlink(Node* node);
 
   uint32_t mBucketCount;

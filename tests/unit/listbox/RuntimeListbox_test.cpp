@@ -126,7 +126,7 @@ TEST_F(RuntimeListboxTest, SharedBordersAndFallbacks) {
   // Alignment falls back to the column's; a cell's own wins.
   list->Column(1).alignment = 3;
   EXPECT_EQ(3, list->CellAlignment(0, 1));
-  list->FindCell(0, 1, false)->alignment = 2;
+  list->FindCell(0, 1, false)->Details().alignment = 2;
   EXPECT_EQ(2, list->CellAlignment(0, 1));
 }
 

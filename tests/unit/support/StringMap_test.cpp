@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
+#include "support/memory/CString.h"
 #include "support/strings/EncodingConversion.h"
 #include "support/strings/StringMapFunctions.h"
 #include "support/strings/StringSet.h"
@@ -35,6 +36,15 @@ TEST(StringMap, HashFoldsLettersThroughTheUpperCaseTable) {
   EXPECT_EQ(0, MacRoman("caf\x8E").Compare(MacRoman("CAF\x83")));
   EXPECT_EQ(StringMapCore::HashKey(MacRoman("CAF\x83")),
             StringMapCore::HashKey(MacRoman("caf\x8E")));
+  // Keys of every length from 1 to 11 bytes, signed bytes among them, hash
+  // to h * 31 + each folded byte however many bytes a step takes.
+  const char* text = "stra\xC3\x9F" "e 42";
+  for (int32_t n = 1; n <= (int32_t)strlen(text); ++n) {
+    uint32_t expected = 0;
+    for (int32_t i = 0; i < n; ++i)
+      expected = expected * 31u + (uint32_t)(int32_t)(signed char)utoupper((unsigned char)text[i]);
+    EXPECT_EQ(expected, StringMapCore::HashKey(string(text, n, kEncodingUTF8))) << n << " bytes";
+  }
 }
 
 TEST(StringMap, KeysDifferingInCaseAreOneEntryWithTheFirstSpelling) {
@@ -136,7 +146,8 @@ TEST(StringMap, LookupsAgreeWithAWalkInInsertionOrderAcrossEncodings) {
 
 // Two keys that differ from each other but both compare equal to a third
 // (Mac Roman folds e-acute to E-acute; UTF-8 bytes do not fold so): the
-// third finds the one added first, whichever that is.
+// third finds the one added first, whichever that is, also once the map
+// has grown (one bucket at first: it doubles at each of the two adds).
 TEST(StringMap, TheOldestOfTwoEqualEntriesWins) {
   string utf8Capital("\xC3\x89", 2, kEncodingUTF8);  // E-acute
   string macSmall = MacRoman("\x8E");                  // e-acute
@@ -144,8 +155,10 @@ TEST(StringMap, TheOldestOfTwoEqualEntriesWins) {
   ASSERT_NE(0, utf8Capital.Compare(macSmall));
   ASSERT_EQ(0, macCapital.Compare(utf8Capital));
   ASSERT_EQ(0, macCapital.Compare(macSmall));
+  for (uint32_t buckets : {256u, 1u})
   for (bool utf8First : {true, false}) {
-    StringMap<int> map;
+    SCOPED_TRACE(buckets);
+    StringMap<int> map(buckets);
     map.AddEntry(utf8First ? utf8Capital : macSmall, 1);
     map.AddEntry(utf8First ? macSmall : utf8Capital, 2);
     ASSERT_EQ(2u, map.Count());
