@@ -46,7 +46,9 @@ function(qn_subsystem layer below)
     # The class library's layers draw with GTK.
     target_link_libraries(qn_${layer} PUBLIC qn_toolkit)
   endif()
-  target_compile_options(qn_${layer} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # Deleting an object of a type only declared runs no destructor.
+  target_compile_options(qn_${layer} PRIVATE -Wall -Wextra -Wno-unused-parameter
+    $<$<COMPILE_LANGUAGE:CXX>:-Werror=delete-incomplete>)
   set(QN_LIB_${layer} qn_${layer} PARENT_SCOPE)
 endfunction()
 
