@@ -450,6 +450,9 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
     return nullptr;
   }
   bool ok = true;
+  size_t count = 0;
+  for (const qndbColumnInfo* c = cursor->info->columns; c; c = c->next) count++;
+  cursor->columns.reserve(count);
   for (const ColumnNameNode* n = names; ok && n; n = n->next) {
     string name(n->name);
     if (name.Length() == 1 && name.CString()[0] == '*') {
