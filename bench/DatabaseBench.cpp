@@ -426,6 +426,7 @@ int main(int argc, char** argv) {
     const char* name;
     std::function<Read(Side*, bool)> run;
     bool ordered = true;
+    bool changes = false;
   } phases[] = {
       {"lookup10k", [&](Side* side, bool) { return QueryAll(side, lookups); }},
       {"scan_where", [](Side* side, bool) { return side->Query(kScan); }},
@@ -438,25 +439,30 @@ int main(int argc, char** argv) {
       {"join1k_nokey", [](Side* side, bool) { return side->Query(kJoinNoKey); }, false},
       {"join10k", [](Side* side, bool) { return side->Query(kBigJoin); }, false},
       // Last: it changes the rows the others read.
-      {"update10", [](Side* side, bool sqlite) { return Update(side, sqlite); }},
+      {"update10", [](Side* side, bool sqlite) { return Update(side, sqlite); }, true, true},
   };
-  // The same answers first, every value of every row in order.
-  for (const Phase& p : phases) {
+  // The same answers first, every value of every row in order; a phase
+  // that changes the rows is checked just before it is measured, after the
+  // others, so that they read the rows as they were filled.
+  auto check = [&](const Phase& p) {
     Read a = p.run(sides[0], false), b = p.run(sides[1], true);
-    if (!a.Same(b, p.ordered)) {
-      fprintf(stderr, "%s: the engine read %ld rows (hash %016llx), sqlite3 %ld (%016llx)\n",
-              p.name, a.rows, (unsigned long long)a.hash, b.rows, (unsigned long long)b.hash);
-      return 1;
-    }
-  }
+    if (a.Same(b, p.ordered)) return true;
+    fprintf(stderr, "%s: the engine read %ld rows (hash %016llx), sqlite3 %ld (%016llx)\n",
+            p.name, a.rows, (unsigned long long)a.hash, b.rows, (unsigned long long)b.hash);
+    return false;
+  };
+  for (const Phase& p : phases)
+    if (!p.changes && !check(p)) return 1;
   if (counting) {
     int region = kPhaseRegions;
-    for (const Phase& p : phases)
+    for (const Phase& p : phases) {
+      if (p.changes && !check(p)) return 1;
       for (int s = 0; s < 2; s++, region++) {
         BenchMarkStart(region);
         p.run(sides[s], s == 1);
         BenchMarkStop(region);
       }
+    }
     delete sides[0];
     delete sides[1];
     delete folder;
@@ -465,6 +471,7 @@ int main(int argc, char** argv) {
   Report("insert100k", bestInsert[0], bestInsert[1]);
   double lookupMoreTables = 0;
   for (const Phase& p : phases) {
+    if (p.changes && !check(p)) return 1;
     double ours, peer;
     BenchBestTimes(rounds, [&] { p.run(sides[0], false); }, [&] { p.run(sides[1], true); }, &ours,
                    &peer);

@@ -160,6 +160,14 @@ bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnE
     qndb::Damaged(file, kWrongType);
     return false;
   }
+  // Whole numbers against the literal's value (as SqlSatisfies compares
+  // them) without the general decoding: a scan's usual test.
+  if (node->op < kSqlLike) {
+    if (e.type == QN_DB_TYPE_INTEGER)
+      return SqlCompareOp(node->op, (double)(int32_t)qndb::Load32(e.value), node->literal.number);
+    if (e.type == QN_DB_TYPE_SMALLINT)
+      return SqlCompareOp(node->op, (double)(int16_t)qndb::Load16(e.value), node->literal.number);
+  }
   SqlComparand v;
   std::string blob;
   if (!DecodeEntry(file, e, &v, &blob)) return false;
@@ -442,6 +450,9 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
     return nullptr;
   }
   bool ok = true;
+  size_t count = 0;
+  for (const qndbColumnInfo* c = cursor->info->columns; c; c = c->next) count++;
+  cursor->columns.reserve(count);
   for (const ColumnNameNode* n = names; ok && n; n = n->next) {
     string name(n->name);
     if (name.Length() == 1 && name.CString()[0] == '*') {

@@ -203,7 +203,7 @@ class JoinSource : public SqlRowSource {
   }
   bool Next() override {
     while (NextRow(0))
-      if (Evaluate(select_->condition)) return true;
+      if (engineDecides_ || Evaluate(select_->condition)) return true;
     CloseAll();
     return false;
   }
@@ -288,12 +288,16 @@ class JoinSource : public SqlRowSource {
   bool Advance(int32_t t);
   bool NextRow(int32_t t);
   bool Evaluate(const SqlCondition* node);
+  bool EngineDecides(const SqlCondition* node) const;
   void MapColumns(int32_t t, SqlCondition* node, const std::string& column, int32_t index);
 
   DEZEvaDatabaseStruct* db_;
   qndbEngine* builtin_;  // the engine serving db_ when it is the built-in one
   std::unique_ptr<SqlSelect> select_;
   std::vector<OpenTable> open_;
+  // The one table's built-in cursor keeps exactly the rows the whole
+  // condition keeps: each row is not judged a second time.
+  bool engineDecides_ = false;
 };
 
 void JoinSource::MapColumns(int32_t t, SqlCondition* node, const std::string& column,
@@ -342,6 +346,7 @@ bool JoinSource::Open(int32_t t) {
       }
     MapColumns(t, select_->condition, field, f);
   }
+  engineDecides_ = builtin_ && open_.size() == 1 && EngineDecides(select_->condition);
   open_[t].atEnd = !c->Next();
   return true;
 }
@@ -458,6 +463,25 @@ bool JoinSource::NextRow(int32_t t) {
       return false;
     }
     if (t == last || NextRow(t + 1)) return true;
+  }
+}
+
+// Whether every comparison of the condition went to the one table's
+// built-in cursor as it stands (a column of the table against a literal,
+// with no function of the front end's own), each on a column the front end
+// found too: the engine's filter judges each the same way (SqlSatisfies),
+// and so keeps the same rows.
+bool JoinSource::EngineDecides(const SqlCondition* node) const {
+  for (;;) {
+    if (!node) return true;
+    if (node->IsConnective()) {
+      if (!EngineDecides(node->left)) return false;
+      node = node->right;
+      continue;
+    }
+    return !node->valueIsColumn && node->function <= kSqlLastEngineFunction &&
+           TableIndex(*select_, node->LeftTable()) == 0 && node->columnTableIndex == 0 &&
+           node->columnIndex >= 0;
   }
 }
 

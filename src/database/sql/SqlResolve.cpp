@@ -54,6 +54,7 @@ bool ResolveTable(SqlSelect* select, const SqlSelectTable& table,
 bool SqlTableColumns(DEZEvaDatabaseStruct* db, const std::string& table,
                      std::vector<std::string>* names, SqlError* error) {
   names->clear();
+  names->reserve(16);
   RuntimeObject* schema = nullptr;
   if (db->engine->FieldSchema) {
     string name(table.data(), (int32_t)table.size());

@@ -146,6 +146,9 @@ bool SqlSelect::HasAggregate() const {
 bool SqlParseSelect(const std::string& text, SqlSelect* select, SqlError* error) {
   SqlRest rest(text);
   if (!SqlIsTerm(SqlNextToken(rest), "select")) return error->Set(200, "Expected 'SELECT'");
+  // Room for the columns of most statements, grown once rather than at
+  // each of the first few.
+  select->columns.reserve(8);
   for (;;) {
     if (!ParseItem(rest, select, error)) return false;
     std::string u = SqlNextToken(rest);

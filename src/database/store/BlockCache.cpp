@@ -8,8 +8,9 @@
 #include "database/store/StreamIO.h"
 #include "support/report/FailureReport.h"
 
+// The image is filled by whoever makes the entry: read from the file, or
+// cleared for a new block.
 qndbRecordTracking::qndbRecordTracking(qndbFile* owner) : file(owner) {
-  memset(data, 0, sizeof data);
   dirty = 0;
   number = 0;
 }
@@ -71,14 +72,33 @@ qndbRecordTracking* EntryOf(uint8_t* data) {
 
 namespace {
 
-void LinkEntry(qndbFile* file, qndbRecordTracking* entry) {
+// A walk over a table reads its leaves one after another, and a table
+// stored in order has them at rising block numbers a few apart.
+constexpr uint32_t kNearBlocks = 8;
+// After this many such reads in a row, the blocks read are taken for a
+// walk's, mostly read once.
+constexpr uint32_t kWalkReads = 4;
+// The uses of such a block that leave it where it is: the walk's own
+// returns to it (after a trim, its tree finds its place again).
+constexpr uint8_t kWalkUses = 3;
+
+// A block read by a walk is linked at the oldest end, after the blocks
+// the walk read before it that are still there: those go first.
+void LinkEntry(qndbFile* file, qndbRecordTracking* entry, bool walked = false) {
   qndbRecordTracking*& head = file->buckets[entry->number % kCacheBuckets];
   entry->previous = nullptr;
   entry->next = head;
   if (head) head->previous = entry;
   head = entry;
   file->cachedBlocks++;
-  entry->Link();
+  if (!walked) {
+    entry->Link();
+    return;
+  }
+  qndbRecordTracking* last = file->lastWalked;
+  if (last && last->walkUses > 0) entry->LinkAfter(last);
+  else entry->LinkOldest();
+  file->lastWalked = entry;
 }
 
 }  // namespace
@@ -92,6 +112,7 @@ void UnlinkEntry(qndbRecordTracking* entry) {
   if (entry->next) entry->next->previous = entry->previous;
   entry->next = entry->previous = nullptr;
   file->cachedBlocks--;
+  if (file->lastWalked == entry) file->lastWalked = nullptr;
   entry->Unlink();
 }
 
@@ -151,8 +172,14 @@ uint8_t* GetBlock(qndbFile* file, uint32_t n) {
   }
   if (qndbRecordTracking* entry = qndb::FindEntry(file, n)) {
     entry->pins++;
-    // A scan pins its leaf again for every row: it is the newest already.
-    if (entry != NewestPurgableObject()) entry->MarkUsed();
+    // A scan pins its leaf again for every row: one use, not many.
+    if (entry != file->lastGot) {
+      if (entry->walkUses == 0 || ++entry->walkUses > qndb::kWalkUses) {
+        entry->walkUses = 0;
+        entry->MarkUsed();
+      }
+      file->lastGot = entry;
+    }
     return entry->data;
   }
   auto* entry = new qndbRecordTracking(file);
@@ -161,7 +188,22 @@ uint8_t* GetBlock(qndbFile* file, uint32_t n) {
     return nullptr;
   }
   entry->pins = 1;
-  qndb::LinkEntry(file, entry);
+  // The blocks of a walk over more rows than the cache holds go first
+  // when the cache is trimmed: such a walk then rereads only the part of
+  // the table that never fitted, and leaves the blocks in use elsewhere
+  // (and the table's part that did fit) where they are. A block used
+  // again later moves up as any other.
+  // (The walk's own block read again after a trim took it leaves the
+  // count as it was.)
+  if (n != file->lastMissed) {
+    bool near = n > file->lastMissed && n - file->lastMissed <= qndb::kNearBlocks;
+    file->missRun = near ? file->missRun + 1 : 0;
+    file->lastMissed = n;
+  }
+  bool walked = file->missRun >= qndb::kWalkReads;
+  entry->walkUses = walked ? 1 : 0;
+  qndb::LinkEntry(file, entry, walked);
+  file->lastGot = entry;
   return entry->data;
 }
 
@@ -201,6 +243,7 @@ uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number
   auto* entry = new qndbRecordTracking(file);
   entry->number = n;
   uint8_t* b = entry->data;
+  memset(b, 0, QN_DB_BLOCK_SIZE);
   qndb::Store32(b + offsetof(DatabaseBlockHead, tag), tag);
   qndb::Store32(b + offsetof(DatabaseBlockHead, owner), owner == kBlockOwnsItself ? n : owner);
   entry->pins = 1;

@@ -79,6 +79,11 @@ class qndbRecordTracking : public qndbRecordBlock, public purgableObject {
   // Left out of the cache by a rollback while pinned; deleted when the
   // last pin goes.
   bool orphan = false;
+  // Read by a walk over more blocks than the cache holds, and first to go
+  // (linked at the oldest end): counts the uses since, until one more than
+  // a walk gives its blocks (a tree finding its place again after a trim)
+  // makes it a block like any other.
+  uint8_t walkUses = 0;
   // The offsets of the records a tree's seek searches by halves (every
   // record of an index block, the live ones of a leaf: seekLiveOnly),
   // kept while the image stays as it is: filled only while the block is
@@ -151,6 +156,16 @@ class qndbFile {
 
   // The most blocks the cache holds between operations (TrimBlockCache).
   uint32_t cacheLimit;
+  // The replacement policy's memory: the entry GetBlock handed out last
+  // (compared, never followed: it may be gone), the block the last miss
+  // read, and how many misses in a row read blocks just after the one
+  // before (a walk over a table stored in order).
+  const qndbRecordTracking* lastGot = nullptr;
+  uint32_t lastMissed = 0;
+  uint32_t missRun = 0;
+  // The block a walk read last, while it is cached and still the walk's:
+  // the walk's blocks go in the order it read them.
+  qndbRecordTracking* lastWalked = nullptr;
   // Blocks of the open transaction written into the file before its
   // commit: the journal begun for them (its length and CRC so far), and
   // the blocks whose originals it holds.

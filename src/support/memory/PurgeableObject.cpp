@@ -18,6 +18,27 @@ void purgableObject::Link() {
   linked = true;
 }
 
+void purgableObject::LinkOldest() {
+  if (linked) return;
+  next = gOldest;
+  prev = nullptr;
+  if (gOldest) gOldest->prev = this;
+  else gNewest = this;
+  gOldest = this;
+  linked = true;
+}
+
+void purgableObject::LinkAfter(purgableObject* other) {
+  if (linked) return;
+  if (!other || !other->linked) return Link();
+  prev = other;
+  next = other->next;
+  if (next) next->prev = this;
+  else gNewest = this;
+  other->next = this;
+  linked = true;
+}
+
 void purgableObject::Unlink() {
   if (!linked) return;
   if (prev) prev->next = next;

@@ -14,6 +14,12 @@ class purgableObject {
 
   // Puts the object at the newest end (nothing when already linked).
   void Link();
+  // Puts the object at the oldest end, first to go (nothing when already
+  // linked): for what is not expected to be used again.
+  void LinkOldest();
+  // Puts the object just after a linked one, towards the newest end
+  // (nothing when already linked).
+  void LinkAfter(purgableObject* other);
   void Unlink();
   // Moves the object to the newest end.
   void MarkUsed();

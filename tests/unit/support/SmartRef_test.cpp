@@ -89,4 +89,34 @@ TEST(PurgeList, KeepsLastUseOrderAndPurgesOldestFirst) {
   EXPECT_EQ(a.asked, 1);
 }
 
+// The order from the oldest, walked both ways: each link agrees with its
+// neighbour's and the ends are the list's.
+std::vector<purgableObject*> Order() {
+  std::vector<purgableObject*> order;
+  purgableObject* previous = nullptr;
+  for (purgableObject* o = OldestPurgableObject(); o; previous = o, o = o->next) {
+    EXPECT_EQ(o->prev, previous);
+    order.push_back(o);
+  }
+  EXPECT_EQ(NewestPurgableObject(), previous);
+  return order;
+}
+
+TEST(PurgeList, ObjectsGoInAtTheOldestEndOrAfterAnother) {
+  Cache a(false), b(false), c(false), d(false), e(false);
+  a.LinkOldest();  // into an empty list: both ends
+  EXPECT_EQ(Order(), (std::vector<purgableObject*>{&a}));
+  b.Link();
+  c.LinkOldest();
+  EXPECT_EQ(Order(), (std::vector<purgableObject*>{&c, &a, &b}));
+  d.LinkAfter(&c);  // inside
+  e.LinkAfter(&b);  // after the newest: the newest now
+  EXPECT_EQ(Order(), (std::vector<purgableObject*>{&c, &d, &a, &b, &e}));
+  c.Unlink();
+  e.Unlink();
+  EXPECT_EQ(Order(), (std::vector<purgableObject*>{&d, &a, &b}));
+  c.LinkAfter(&e);  // after one not linked: at the newest end
+  EXPECT_EQ(Order(), (std::vector<purgableObject*>{&d, &a, &b, &c}));
+}
+
 }  // namespace
