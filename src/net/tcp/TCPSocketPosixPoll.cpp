@@ -117,6 +117,11 @@ bool TCPSocketPosix::SendFromQueue() {
     uint32_t offered = 0;
     const uint8_t* head = sendQueue.Peek(&offered);
     if (!offered) break;
+    // No more than a socket buffer's worth a poll, even in one piece: on
+    // loopback a fast reader lets the system take a 32 MB piece in one
+    // call, and the owner would hear of it, and could stop it, only after.
+    if (offered > (uint32_t)kTCPSocketBufferSize - sentNow)
+      offered = (uint32_t)kTCPSocketBufferSize - sentNow;
     // A peer gone away is an error to report, not a signal that ends the
     // process.
     ssize_t n = SocketFunctions().send(descriptor, head, offered, MSG_NOSIGNAL);
