@@ -99,7 +99,6 @@ class SubPane : public Pane {
   // Whether the child is shown when this pane's page state is show: a tab
   // or page panel shows only the children of its current page.
   virtual bool ChildPageShown(SubPane* child, bool show) { return show; }
-  bool InTabPanel();
   virtual void Broadcast(int32_t value);
   virtual bool ForEachLeaf(bool (*callback)(SubPane* pane, void* data), void* data);
   // A question a pane passes up its parent chain: the base asks the parent
