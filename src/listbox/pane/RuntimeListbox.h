@@ -262,9 +262,7 @@ private:
   // The column under x (relative to the row), the column count right of
   // the last column.
   int32_t ColumnAtRowX(int32_t x);
-  int32_t ContentStart(int32_t depth);
   void RedrawSelection();
-  void DeleteRowEntry(int32_t index, RowEntry *entry);
   string BoundCellText(int32_t row, int32_t column);
   string RowText(int32_t row);
   // Drawing (listbox/pane/RuntimeListboxDraw.cpp); rectangles in window
