@@ -189,7 +189,6 @@ class SubPane : public Pane {
   bool Enabled() const { return mEnabled; }
   bool Active() const { return mActive; }
   bool Closing() const { return mClosing; }
-  void SetNoEnableRedraw(bool on) { mNoEnableRedraw = on; }
   const std::vector<SubPane*>& Children() const { return mChildren; }
   GTKCursor* Cursor() const { return mCursor; }
   // The cursor the pane shows with the pointer at the point (window-content

@@ -453,29 +453,3 @@ SubPane* WindowPane::GetFocusPane() {
   return this;
 }
 
-SubPane* WindowPane::NextFocusPane(SubPane* pane) {
-  if (!pane || pane == this) {
-    for (SubPane* p : mPanes)
-      if (p->CanTakeFocus()) return p;
-    return nullptr;
-  }
-  SubPane* entry = pane->GetOwner();
-  auto at = std::find(mPanes.begin(), mPanes.end(), entry);
-  if (at == mPanes.end()) return nullptr;
-  for (auto it = at + 1; it != mPanes.end(); ++it)
-    if ((*it)->CanTakeFocus()) return *it;
-  for (auto it = mPanes.begin(); it != at; ++it)
-    if ((*it)->CanTakeFocus()) return *it;
-  return nullptr;
-}
-
-SubPane* WindowPane::PreviousFocusPane(SubPane* pane) {
-  SubPane* entry = pane ? pane->GetOwner() : nullptr;
-  auto at = std::find(mPanes.begin(), mPanes.end(), entry);
-  if (at == mPanes.end()) return nullptr;
-  for (auto it = at; it != mPanes.begin();)
-    if ((*--it)->CanTakeFocus()) return *it;
-  for (auto it = mPanes.end(); it != at;)
-    if ((*--it)->CanTakeFocus()) return *it;
-  return nullptr;
-}
