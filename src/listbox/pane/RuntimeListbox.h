@@ -172,7 +172,6 @@ public:
   // Dragging rows (listbox/pane/RuntimeListboxDrag.cpp).
   bool DragReorderInProgress() const { return mDragReorder; }
   int32_t DropRow() const { return mDropRow; }
-  int32_t DropDepth() const { return mDropDepth; }
   // Where a drop at the point (relative to the list) would go.
   void ComputeDrop(int32_t x, int32_t y, int32_t *row, int32_t *depth);
   // Moves the dragged rows to the drop row as the drop does when
