@@ -9,6 +9,7 @@
 #include "ui/controlbase/Control.h"
 #include "graphics/port/Graphics.h"
 #include "listbox/core/CommonListboxHeader.h"
+#include "listbox/pane/ListboxEditRouter.h"
 #include "objects/core/ObjectRef.h"
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/binding/BindingInterfaces.h"
