@@ -221,7 +221,6 @@ class SubPane : public Pane {
   bool mEnabled = true;
   bool mActive = true;
   bool mClosing = false;
-  bool mNoEnableRedraw = false;
   GTKCursor* mCursor = nullptr;
   std::vector<string> mDropTypes;      // newest first
   std::vector<string> mFileDropTypes;  // newest first

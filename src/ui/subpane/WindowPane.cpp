@@ -131,8 +131,6 @@ WindowPane::~WindowPane() {
     WindowListUpdate(this, kWindowListRemove);
     if (WindowListCount() == n) break;
   }
-  for (WindowPane* w = gFirstWindow; w; w = w->mNextWindow)
-    if (w->mShowWithinParent == this) w->mShowWithinParent = nullptr;
   // Destroying the GtkWindow takes it off the screen and makes GTK drop its
   // own reference; the window pane's goes with it.
   if (mTopLevel) {
@@ -177,7 +175,6 @@ void WindowPane::Hide() {
 }
 
 void WindowPane::ShowWithin(WindowPane* parent, int32_t facing) {
-  mShowWithinParent = parent;
   mFacing = facing;
   if (parent && parent->TopLevel() && mTopLevel)
     gtk_window_set_transient_for(GTK_WINDOW(mTopLevel.Get()), GTK_WINDOW(parent->TopLevel()));
@@ -185,7 +182,6 @@ void WindowPane::ShowWithin(WindowPane* parent, int32_t facing) {
 }
 
 bool WindowPane::FlushShow() {
-  mShowWithinParent = nullptr;
   WindowShowPending();
   return true;
 }

@@ -166,7 +166,6 @@ class WindowPane : public ContainerPane {
   bool mMaximized = false;
   bool mMinimized = false;
   WindowPane* mNextWindow = nullptr;
-  WindowPane* mShowWithinParent = nullptr;
   int32_t mFacing = 2;
   int32_t mPlacementCode = -2;
   int32_t mKind = 8;
