@@ -161,7 +161,6 @@ class NuListbox : public ScrollingListbox {
     bool mContentInvalidated = true;
     int32_t mTopRow = 0;
     bool mConstantRowHeight = true;
-    uint8_t mDrawingNesting = 0;
     NuListboxProvider* mProvider = nullptr;
     int32_t mCaret = 0;
     bool mFocused = false;
