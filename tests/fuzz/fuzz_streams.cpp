@@ -150,7 +150,7 @@ void RoundTrip(fuzz::Reader& r) {
     values.push_back(v);
   }
   FileHandle out;
-  StreamWriter writer = {&out, kEncodingUTF8};
+  StreamWriter writer = {&out};
   for (const Value& v : values) {
     switch (v.op) {
       case kRead8: StreamWrite8(&writer, (uint8_t)v.i); break;
@@ -245,7 +245,7 @@ void Generate(fuzz::Random& random, fuzz::Writer& w) {
   if (kind == 0) {
     // Bytes that are mostly well-formed values, then the reads.
     FileHandle h;
-    StreamWriter writer = {&h, kEncodingUTF8};
+    StreamWriter writer = {&h};
     int n = (int)random.Below(12);
     for (int i = 0; i < n; i++) {
       switch (random.Below(5)) {

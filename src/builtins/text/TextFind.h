@@ -30,8 +30,6 @@ class TextFinder {
   int32_t Find(const unsigned char* text, int32_t length, int32_t from,
                int32_t* matchLength) const;
 
-  Mode GetMode() const { return mMode; }
-
  private:
   int32_t FindExact(const unsigned char* text, int32_t length, int32_t from) const;
   int32_t FindFolded(const unsigned char* text, int32_t length, int32_t from) const;

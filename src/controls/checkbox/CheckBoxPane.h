@@ -37,7 +37,6 @@ class CheckBox : public CaptionedButtonPane, public DataAwarePane {
   virtual void SetValue(bool flag) = 0;
   virtual bool GetValue() const = 0;
 
-  CheckBoxDelegate* BoxDelegate() const { return mDelegate; }
   // The delegate's owner is going: the pane reports to nobody any more.
   void ForgetDelegate() { mDelegate = nullptr; }
 

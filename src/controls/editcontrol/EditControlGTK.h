@@ -153,8 +153,6 @@ class EditControlGTK : public EditControl {
   GtkWidget* TextView() const { return mTextView.Get(); }
   GtkTextBuffer* TextBuffer() const { return mBuffer.Get(); }
   bool Styled() const { return mStyled; }
-  bool AcceptsTabs() const { return mAcceptTabs; }
-  bool StyleRunsStale() const { return mStyleRunsStale; }
 
  private:
   void BuildEntry(bool border);

@@ -105,7 +105,6 @@ class TabPanel : public PanelPane {
   virtual void SetCurrentTab(int32_t n) = 0;
 
   int32_t Facing() const { return mFacing; }
-  const FontSpec& TabFont() const { return mFont; }
   // The delegate's owner is going: the pane reports to nobody any more.
   void ForgetDelegate() { mDelegate = nullptr; }
 

@@ -70,11 +70,9 @@ class PopupMenuPane : public ContainerPane, public DataAwarePane {
 
   // The first row whose tag is that very object, or -1.
   int32_t IndexOfTag(RuntimeObject* tag) const;
-  bool Editable() const { return mEditable; }
   // The popup removes "&" marks from the texts of AddRow and InsertRow.
   bool StripsAmpersands() const { return !mEditable; }
   const FontSpec& Font() const { return mFont; }
-  PopupMenuDelegate* PopupDelegate() const { return mDelegate; }
   // The delegate's owner is going: the pane reports to nobody any more.
   void ForgetDelegate() { mDelegate = nullptr; }
 

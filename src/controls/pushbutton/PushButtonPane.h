@@ -44,8 +44,6 @@ class PushButton : public CaptionedButtonPane {
   // An Action, whatever the button's state.
   virtual void Push() = 0;
 
-  bool IsDefault() const { return mDefault; }
-  bool IsCancel() const { return mCancel; }
   PushButtonDelegate* ButtonDelegate() const { return mDelegate; }
   // The delegate's owner is going: the pane reports to nobody any more.
   void ForgetDelegate() { mDelegate = nullptr; }

@@ -128,7 +128,6 @@ void StyledTextSetAlignment(RuntimeObject* self, int32_t index, int32_t alignmen
 void StyleRunQNConstructor(RuntimeObject* run, stringStorage* text);
 void StyleRunFinalizer(RuntimeObject* run);
 int32_t RangeEndPosGetter(RuntimeObject* range, int32_t parameter);
-void RegisterStyledTextClasses();
 void StyledTextDestructor(RuntimeObject* printer);
 int32_t styledPrinterEOF(RuntimeObject* printer, int32_t parameter);
 void styledPrinterWidthSetter(RuntimeObject* printer, int32_t parameter, int32_t width);

@@ -3,7 +3,6 @@
 
 #include "controls/styledtext/StyledText.h"
 #include "objects/classes/ClassSpec.h"
-#include "objects/classes/IntrinsicClassRegistry.h"
 
 namespace {
 
@@ -106,7 +105,3 @@ ObjectDefinition* RangeClassDefinition() { return DefinitionOf<kRangeClass>(); }
 ObjectDefinition* ParagraphClassDefinition() { return DefinitionOf<kParagraphClass>(); }
 
 constexpr ClassSpecList kStyledTextClasses = kStyledTextClassRows;
-
-void RegisterStyledTextClasses() {
-  for (const ClassSpec* spec : kStyledTextClasses) RegisterIntrinsicClass(spec->definition());
-}

@@ -73,7 +73,6 @@ DataControlPane* DataControlPaneOf(RuntimeObject* control);
 void DataControlListAdd(RuntimeObject* dataControl, RuntimeObject* control, int32_t part);
 void DataControlListRemove(RuntimeObject* dataControl, RuntimeObject* control, int32_t part);
 void DataControlListClear(RuntimeObject* dataControl);
-int32_t DataControlListCount(RuntimeObject* dataControl);
 
 inline Event<bool(RuntimeObject*)> DataControlMoveNextEvent{DataControlClassDefinition,
                                                            "MoveNext", "", 0};

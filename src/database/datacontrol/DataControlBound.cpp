@@ -283,10 +283,3 @@ void DataControlListClear(RuntimeObject* dataControl) {
     node = next;
   }
 }
-
-int32_t DataControlListCount(RuntimeObject* dataControl) {
-  DataControlObject* d = AsDataControl(dataControl);
-  int32_t count = 0;
-  for (DataBoundNode* n = d ? d->boundList : nullptr; n; n = n->next) ++count;
-  return count;
-}

@@ -119,8 +119,6 @@ class DataControlPane : public SubPane {
 
   RuntimeObject* Cursor() const { return cursor.Get(); }
   int32_t CurrentRow() const { return currentRow; }
-  bool CanGoBack() const { return canGoBack; }
-  bool CanGoForward() const { return canGoForward; }
   const std::vector<string>& ColumnNames() const { return columnNames; }
   bool ColumnNamesLoaded() const { return columnNamesLoaded; }
   void ColumnNamesStale() { columnNamesLoaded = false; }

@@ -16,45 +16,15 @@ void BlockMap::AddEntry(uint32_t idnum, uint32_t position, uint32_t sequence) {
   if (idnum == QN_VOLUME_FREE_IDNUM) ++mFree;
 }
 
-int32_t BlockMap::IndexOfIdnum(uint32_t idnum) const {
-  for (size_t i = 0; i < mEntries.size(); ++i)
-    if (mEntries[i].idnum == idnum) return (int32_t)i;
-  return -1;
-}
-
 int32_t BlockMap::IndexOfPosition(uint32_t position) const {
   auto found = mByPosition.find(position);
   return found == mByPosition.end() ? -1 : found->second;
-}
-
-void BlockMap::Remove(int32_t index) {
-  if (index < 0) return;
-  if (mEntries[(size_t)index].idnum == QN_VOLUME_FREE_IDNUM) --mFree;
-  mEntries.erase(mEntries.begin() + index);
-  IndexPositions();  // later entries moved down one place
-}
-
-void BlockMap::IndexPositions() {
-  mByPosition.clear();
-  for (size_t i = 0; i < mEntries.size(); ++i) mByPosition.emplace(mEntries[i].position, (int32_t)i);
 }
 
 void BlockMap::SetIdnum(Entry& entry, uint32_t idnum) {
   if (entry.idnum == QN_VOLUME_FREE_IDNUM) --mFree;
   if (idnum == QN_VOLUME_FREE_IDNUM) ++mFree;
   entry.idnum = idnum;
-}
-
-void BlockMap::RemoveIdnum(uint32_t idnum) { Remove(IndexOfIdnum(idnum)); }
-
-void BlockMap::RemovePosition(uint32_t position) { Remove(IndexOfPosition(position)); }
-
-void BlockMap::SetPositionOf(uint32_t idnum, uint32_t position, uint32_t sequence) {
-  int32_t index = IndexOfIdnum(idnum);
-  if (index < 0) return;
-  mEntries[(size_t)index].position = position;
-  mEntries[(size_t)index].sequence = sequence;
-  IndexPositions();
 }
 
 void BlockMap::SetIdnumAt(uint32_t position, uint32_t idnum, uint32_t sequence) {
@@ -77,11 +47,6 @@ int32_t BlockMap::FindBlock(uint32_t idnum, int64_t* position, int32_t start,
   }
   if (position) *position = -1;
   return -1;
-}
-
-int64_t BlockMap::IdnumAt(uint32_t position) const {
-  int32_t index = IndexOfPosition(position);
-  return index < 0 ? -1 : (int64_t)mEntries[(size_t)index].idnum;
 }
 
 std::string BlockMap::Serialize() const {

@@ -20,18 +20,11 @@ class BlockMap {
   static constexpr uint32_t kKeepSequence = 0xFFFFFFFFu;
 
   void AddEntry(uint32_t idnum, uint32_t position, uint32_t sequence);
-  // The first entry of the idnum, or at the position.
-  void RemoveIdnum(uint32_t idnum);
-  void RemovePosition(uint32_t position);
-  // Moves the first entry of the idnum to the position.
-  void SetPositionOf(uint32_t idnum, uint32_t position, uint32_t sequence);
   // Gives the entry at the position a new owner.
   void SetIdnumAt(uint32_t position, uint32_t idnum, uint32_t sequence);
   // The index of the first entry at or after start with that idnum and
   // sequence (its position in position), or -1 (position -1).
   int32_t FindBlock(uint32_t idnum, int64_t* position, int32_t start, uint32_t sequence) const;
-  // The owner of the block at the position, or -1 when no entry has it.
-  int64_t IdnumAt(uint32_t position) const;
 
   // The stored form; its length is 8 + 12 x the entry count.
   std::string Serialize() const;
@@ -44,10 +37,7 @@ class BlockMap {
   void Clear();
 
  private:
-  int32_t IndexOfIdnum(uint32_t idnum) const;
   int32_t IndexOfPosition(uint32_t position) const;
-  void Remove(int32_t index);
-  void IndexPositions();
   void SetIdnum(Entry& entry, uint32_t idnum);
 
   std::vector<Entry> mEntries;

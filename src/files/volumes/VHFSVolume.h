@@ -38,7 +38,6 @@ class VHFSVolume {
   static std::unique_ptr<VHFSVolume> Open(RandomAccessMechanism* stream, bool ownsStream);
 
   bool IsValid() const { return mCore && mCore->IsValid(); }
-  VFSVolume* Core() const { return mCore.get(); }
   void Flush();
 
   VHFSRef RootRef();

@@ -22,8 +22,6 @@ bool MediaToolkitEnsureInitialized() {
 }
 
 void MediaPlayerDetachHook(Pane*) {}
-void MediaWindowClosedHook() {}
-void MediaPluginHook() {}
 bool MediaExportPictureHook() { return false; }
 void MediaPlayHook(Pane*) {}
 void MediaStopHook(Pane*) {}

@@ -12,8 +12,6 @@ bool MediaToolkitAvailable(bool flag, int32_t* version);
 // Initialises the toolkit once when it is there; false here.
 bool MediaToolkitEnsureInitialized();
 void MediaPlayerDetachHook(Pane* pane);
-void MediaWindowClosedHook();
-void MediaPluginHook();
 // The toolkit's own picture export; false, so the caller shows its own
 // save dialog.
 bool MediaExportPictureHook();

@@ -170,7 +170,6 @@ class Graphics {
   const RGBColor& ForeColor() const { return mForeColor; }
   const RGBColor& BackColor() const { return mBackColor; }
   int32_t PenX() const { return mPenX; }
-  int32_t PenY() const { return mPenY; }
   int32_t OriginX() const { return mOriginX; }
   int32_t OriginY() const { return mOriginY; }
   const uint8_t* Pattern() const { return mPattern; }

@@ -185,10 +185,8 @@ ObjectDefinition* CurveShapeClassDefinition();
 ObjectDefinition* Group2DClassDefinition();
 ObjectDefinition* FigureShapeClassDefinition();
 
-/* The ten classes in registration order (a group of the class library),
- * and their registration. */
+/* The ten classes in registration order (a group of the class library). */
 extern const ClassSpecList kObject2DClasses;
-void Object2DRegisterClasses();
 
 /* Setters behind the X, Y, Rotation and Scale properties: groups move,
  * scale and turn their items with them, curves their points. */

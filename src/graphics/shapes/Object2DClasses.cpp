@@ -3,7 +3,6 @@
 #include "graphics/port/PictureObject.h"
 #include "graphics/shapes/Object2D.h"
 #include "objects/classes/ClassSpec.h"
-#include "objects/classes/IntrinsicClassRegistry.h"
 
 namespace {
 
@@ -215,7 +214,3 @@ ObjectDefinition* Group2DClassDefinition() { return DefinitionOf<kGroup2DClass>(
 ObjectDefinition* FigureShapeClassDefinition() { return DefinitionOf<kFigureShapeClass>(); }
 
 constexpr ClassSpecList kObject2DClasses = kObject2DClassRows;
-
-void Object2DRegisterClasses() {
-  for (const ClassSpec* spec : kObject2DClasses) RegisterIntrinsicClass(spec->definition());
-}

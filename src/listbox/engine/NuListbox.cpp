@@ -233,9 +233,7 @@ void NuListbox::DrawChildren(Graphics* port) {
   if (GtkWidget* widget = GetWidget()) gtk_widget_realize(widget);
   PaneSavedClip saved;
   PaneSaveClip(&saved, port);
-  m.mDrawingNesting++;
   ScrollingListbox::DrawChildren(port);
-  m.mDrawingNesting--;
   PaneRestoreClip(&saved);
 }
 

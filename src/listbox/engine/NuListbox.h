@@ -108,19 +108,13 @@ class NuListbox : public ScrollingListbox {
   bool AdjustInvalidRect(QN::Rect* rect) override;
 
   // State that the list box pane reads and sets.
-  NuListboxDelegate* ListDelegate() const { return m.mDelegate; }
-  NuListboxProvider* Provider() const { return m.mProvider; }
   NuListboxRange* Selection() const { return m.mSelection; }
   bool ConstantRowHeight() const { return m.mConstantRowHeight; }
   bool MultipleSelection() const { return m.mMultipleSelection; }
-  void SetMultipleSelection(bool on) { m.mMultipleSelection = on; }
-  bool ContentInvalidated() const { return m.mContentInvalidated; }
   void SetContentInvalidated(bool on) { m.mContentInvalidated = on; }
-  int32_t DrawingNesting() const { return m.mDrawingNesting; }
   int32_t Caret() const { return m.mCaret; }
   void SetCaret(int32_t row) { m.mCaret = row; }
   bool Focused() const { return m.mFocused; }
-  int32_t ReservedRow() const { return -1; }
   bool EnableDrag() const { return m.mEnableDrag; }
   void SetEnableDrag(bool on) { m.mEnableDrag = on; }
   bool DrawFocusRing() const { return m.mDrawFocus; }
@@ -139,9 +133,6 @@ class NuListbox : public ScrollingListbox {
     m.mMovedDuringClick = true;
     m.mLastClickTime = time;
   }
-  int32_t LastClickedRow() const { return m.mLastClickedRow; }
-  int32_t AnchorRow() const { return m.mAnchorRow; }
-  bool LastClickContextual() const { return m.mLastClickContextual; }
 
  protected:
   // The time of the current event in milliseconds (the GTK event time, or
@@ -170,7 +161,6 @@ class NuListbox : public ScrollingListbox {
     bool mContentInvalidated = true;
     int32_t mTopRow = 0;
     bool mConstantRowHeight = true;
-    uint8_t mDrawingNesting = 0;
     NuListboxProvider* mProvider = nullptr;
     int32_t mCaret = 0;
     bool mFocused = false;

@@ -172,7 +172,6 @@ public:
   // Dragging rows (listbox/pane/RuntimeListboxDrag.cpp).
   bool DragReorderInProgress() const { return mDragReorder; }
   int32_t DropRow() const { return mDropRow; }
-  int32_t DropDepth() const { return mDropDepth; }
   // Where a drop at the point (relative to the list) would go.
   void ComputeDrop(int32_t x, int32_t y, int32_t *row, int32_t *depth);
   // Moves the dragged rows to the drop row as the drop does when
@@ -262,9 +261,7 @@ private:
   // The column under x (relative to the row), the column count right of
   // the last column.
   int32_t ColumnAtRowX(int32_t x);
-  int32_t ContentStart(int32_t depth);
   void RedrawSelection();
-  void DeleteRowEntry(int32_t index, RowEntry *entry);
   string BoundCellText(int32_t row, int32_t column);
   string RowText(int32_t row);
   // Drawing (listbox/pane/RuntimeListboxDraw.cpp); rectangles in window

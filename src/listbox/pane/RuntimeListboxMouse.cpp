@@ -18,10 +18,6 @@ constexpr int32_t kTriangleBox = 12;
 
 }  // namespace
 
-int32_t RuntimeListbox::ContentStart(int32_t depth) {
-  return Column(0).left + (mHierarchical ? kIndent * depth + kFolderContent : 4);
-}
-
 int32_t RuntimeListbox::ColumnAtRowX(int32_t x) {
   int32_t distance = x + HScrollOffset() - 1;
   int32_t c = 0;

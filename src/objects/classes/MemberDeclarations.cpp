@@ -68,12 +68,6 @@ string ObjectMethod::ReturnTypeName() const {
   return name.IsEmpty() ? returnTypeName : name;
 }
 
-bool AllParametersOptional(const ObjectMethod* method) {
-  for (int32_t i = 0; i < method->row.parameterCount; i++)
-    if (!(method->row.parameters[i].flags & kParamOptional)) return false;
-  return true;
-}
-
 string MethodDeclarationText(const ObjectMethod* method) {
   string returnType = method->ReturnTypeName();
   string text = PrivacyPrefix(method->userFlags);

@@ -10,4 +10,3 @@ string MethodSignatureText(const ObjectMethod* method, const ObjectDefinition* o
                            bool forSetter);
 // "Count As Integer", or the stored declaration text.
 string PropertyDeclarationText(const InstanceVariable* property);
-bool AllParametersOptional(const ObjectMethod* method);

@@ -119,13 +119,6 @@ ObjectDefinition* DefinitionSetProperties(ObjectDefinition* d, InstanceVariable*
   return d;
 }
 
-InstanceVariable* DefinitionFirstProperty(ObjectDefinition* d) { return d->properties; }
-
-InstanceVariable* DefinitionLastProperty(ObjectDefinition* d) {
-  InstanceVariable* p = d->properties;
-  while (p && p->Next()) p = p->Next();
-  return p;
-}
 
 void ObjectDefinitionAddMethods(ObjectDefinition* d, const MemberRow* rows, int32_t count) {
   DeleteList(d->methods);
@@ -198,11 +191,6 @@ string DefinitionAvailabilityCondition(const ObjectDefinition* d) {
   }
   if (consoleOnly) return string("not TargetHasGUI");
   return string(anyConsoleSafe ? "true" : "TargetHasGUI");
-}
-
-string DefinitionAvailabilityCondition(const CommonObject* item) {
-  if (item->consoleOnly) return string("not TargetHasGUI");
-  return string(item->consoleSafe ? "true" : "TargetHasGUI");
 }
 
 void DefinitionNumberProperties(ObjectDefinition* d) {

@@ -184,8 +184,6 @@ ObjectDefinition* DefinitionListHead();
 // Builders.
 InstanceVariable* ObjectDefinitionAddProperties(const PropertyRow* rows, int32_t count);
 ObjectDefinition* DefinitionSetProperties(ObjectDefinition* d, InstanceVariable* list);
-InstanceVariable* DefinitionFirstProperty(ObjectDefinition* d);
-InstanceVariable* DefinitionLastProperty(ObjectDefinition* d);
 void ObjectDefinitionAddMethods(ObjectDefinition* d, const MemberRow* rows, int32_t count);
 void ObjectDefinitionAddHooks(ObjectDefinition* d, EventRow* rows, int32_t count);
 void ObjectDefinitionAddHookInstances(ObjectDefinition* d, const HookInstanceRow* rows,
@@ -196,7 +194,6 @@ void DefinitionAddInterface(ObjectDefinition* d, ObjectDefinition* interfaceDefi
 bool DefinitionIsInChain(const ObjectDefinition* d, const ObjectDefinition* other);
 // "not TargetHasGUI", "TargetHasGUI" or "true".
 string DefinitionAvailabilityCondition(const ObjectDefinition* d);
-string DefinitionAvailabilityCondition(const CommonObject* item);
 
 // Numbers the property-table slots of a definition and its supers.
 void DefinitionNumberProperties(ObjectDefinition* d);

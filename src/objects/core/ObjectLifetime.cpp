@@ -234,8 +234,6 @@ __attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) {
   DestroyWithRoutines(o);
 }
 
-void RuntimeFreeObject(RuntimeObject* o) { FreeObject(o); }
-
 void RuntimeLiveObjectListAdd(RuntimeObject* o) {
   if (!o) {
     QNReportAssertion(__FILE__, __LINE__, "objToAdd");

@@ -55,7 +55,6 @@ bool InheritsFrom(const RuntimeClass* c, const RuntimeClass* target) {
 }  // namespace
 
 RuntimeClass* RuntimeClassListHead() { return gClassListHead; }
-void RuntimeSetClassListHead(RuntimeClass* c) { gClassListHead = c; }
 
 extern "C" RuntimeClass* RuntimeNewClass(RuntimeClass* base, int32_t methodCount,
                                          int32_t interfaceCount, int32_t eventCount,

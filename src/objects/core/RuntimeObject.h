@@ -36,7 +36,6 @@ int32_t RuntimeFloatToInt(double v);
 
 // Lifetime internals (the runtime's own callers).
 void RuntimeDestroyObject(RuntimeObject* o);
-void RuntimeFreeObject(RuntimeObject* o);
 void RuntimeRunInitializers(RuntimeClass* c, RuntimeObject* o);
 void RuntimeLiveObjectListAdd(RuntimeObject* o);
 void RuntimeLiveObjectListRemove(RuntimeObject* o);
@@ -58,4 +57,3 @@ bool RuntimeIsKnownClass(const RuntimeClass* c);
 
 // The global class list (newest first).
 RuntimeClass* RuntimeClassListHead();
-void RuntimeSetClassListHead(RuntimeClass* c);

@@ -20,9 +20,6 @@ class SimpleVector {
 
   uint32_t Count() const { return mCount; }
   uint32_t Capacity() const { return mCapacity; }
-  uint32_t GrowBy() const { return mGrowBy; }
-  // The step of the next growth (0: by the current capacity).
-  void SetGrowBy(uint32_t growBy) { mGrowBy = growBy; }
   // Unchecked element access: i must be below Count().
   T& operator[](uint32_t i) { return mData[i]; }
   const T& operator[](uint32_t i) const { return mData[i]; }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "support/strings/EncodingConversion.h"
 #include "support/report/FailureReport.h"
 #include "support/streams/FileTypeList.h"
 
@@ -53,11 +52,6 @@ bool StreamWrite16(StreamWriter* w, int16_t value) {
 
 bool StreamWrite32(StreamWriter* w, int32_t value) {
   return HasMechanism(w, __LINE__) && RandomAccessMechanismWrite32(w->mechanism, value);
-}
-
-bool StreamWriteLine(StreamWriter* w, const string& s) {
-  if (!HasMechanism(w, __LINE__)) return false;
-  return RandomAccessMechanismWriteLine(w->mechanism, ConvertEncoding(s, w->encoding));
 }
 
 bool StreamReaderSetScramble(StreamReader* r, bool on) {

@@ -1,7 +1,7 @@
 // Plain functions over a byte stream for structured data: writers and
 // readers of typed values and of strings stored with a variable-length
-// byte count, lines converted to a chosen encoding, and a buffered reader
-// that splits a byte stream into lines.
+// byte count, and a buffered reader that splits a byte stream into lines
+// of a chosen encoding.
 #pragma once
 #include <stdint.h>
 
@@ -9,7 +9,6 @@
 
 struct StreamWriter {
   RandomAccessMechanism* mechanism;  // not owned
-  uint32_t encoding;                 // of the lines StreamWriteLine writes
 };
 
 struct StreamReader {
@@ -34,8 +33,6 @@ bool StreamWriteString(StreamWriter* w, const string& s);
 bool StreamWrite8(StreamWriter* w, uint8_t value);
 bool StreamWrite16(StreamWriter* w, int16_t value);
 bool StreamWrite32(StreamWriter* w, int32_t value);
-// The text converted to the writer's encoding, then a line feed.
-bool StreamWriteLine(StreamWriter* w, const string& s);
 
 bool StreamReaderSetScramble(StreamReader* r, bool on);
 bool StreamReadBytes(StreamReader* r, void* buffer, int32_t n);

@@ -58,8 +58,6 @@ class StringMapCore {
   // whatever that key's encoding. Such a key and a converted one are
   // different keys to a map.)
   static uint32_t KeyHash(const string& key);
-  // The bucket of a key in this map.
-  uint32_t BucketOf(const string& key) const { return KeyHash(key) % mBucketCount; }
 
  protected:
   // The oldest entry whose key compares equal to key (the one a walk in

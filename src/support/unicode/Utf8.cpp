@@ -123,11 +123,6 @@ void AdvanceUTF8(const unsigned char** p, const unsigned char* end, int32_t n) {
   *p = q;
 }
 
-void AdvanceUTF8(unsigned char** p, const unsigned char* end, int32_t n) {
-  const unsigned char* q = *p;
-  AdvanceUTF8(&q, end, n);
-  *p = const_cast<unsigned char*>(q);
-}
 
 void BackupUTF8(const unsigned char** p, const unsigned char* start, int32_t n) {
   const unsigned char* q = *p;
@@ -138,8 +133,3 @@ void BackupUTF8(const unsigned char** p, const unsigned char* start, int32_t n) 
   *p = q;
 }
 
-void BackupUTF8(unsigned char** p, const unsigned char* start, int32_t n) {
-  const unsigned char* q = *p;
-  BackupUTF8(&q, start, n);
-  *p = const_cast<unsigned char*>(q);
-}

@@ -24,7 +24,5 @@ uint32_t UTF8DecodeAndAdvance(const unsigned char** p, const unsigned char* end)
 // Moves p forward over n characters (one byte, then the continuation bytes
 // that follow, while before end); stops at end.
 void AdvanceUTF8(const unsigned char** p, const unsigned char* end, int32_t n);
-void AdvanceUTF8(unsigned char** p, const unsigned char* end, int32_t n);
 // Moves p back over n characters; stops at start.
 void BackupUTF8(const unsigned char** p, const unsigned char* start, int32_t n);
-void BackupUTF8(unsigned char** p, const unsigned char* start, int32_t n);

@@ -33,7 +33,6 @@ class DataSourceBinding {
     if (mBound.Get() == dataControl) mBound = nullptr;
   }
   void SetSourceName(const string& name) { mSourceName = name; }
-  const string& SourceName() const { return mSourceName; }
   RuntimeObject* BoundDataControl() const { return mBound.Get(); }
 
  private:

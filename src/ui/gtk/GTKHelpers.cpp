@@ -2,9 +2,6 @@
 
 #include <gtk/gtk.h>
 
-void ByteFlagSet(uint8_t* flag) { *flag = 1; }
-void ByteFlagClear(uint8_t* flag) { *flag = 0; }
-
 int32_t PointLineDistanceSquared(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px,
                                  int32_t py) {
   int32_t dx = x2 - x1;

@@ -5,8 +5,6 @@
 #include "support/platform/GtkForward.h"
 #include "support/strings/String.h"
 
-void ByteFlagSet(uint8_t* flag);
-void ByteFlagClear(uint8_t* flag);
 // The square of the distance of (px, py) from the line through (x1, y1)
 // and (x2, y2); for two equal points, from that point.
 int32_t PointLineDistanceSquared(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px,

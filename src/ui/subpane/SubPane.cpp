@@ -195,12 +195,6 @@ void SubPane::ReleaseChildren() {
   }
 }
 
-bool SubPane::InTabPanel() {
-  for (SubPane* up = GetParent(); up; up = up->GetParent())
-    if (up->IsTabPanel()) return true;
-  return false;
-}
-
 // What is done for one child may close another: only panes still among the
 // children are reached.
 void SubPane::Broadcast(int32_t value) {

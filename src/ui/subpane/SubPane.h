@@ -99,7 +99,6 @@ class SubPane : public Pane {
   // Whether the child is shown when this pane's page state is show: a tab
   // or page panel shows only the children of its current page.
   virtual bool ChildPageShown(SubPane* child, bool show) { return show; }
-  bool InTabPanel();
   virtual void Broadcast(int32_t value);
   virtual bool ForEachLeaf(bool (*callback)(SubPane* pane, void* data), void* data);
   // A question a pane passes up its parent chain: the base asks the parent
@@ -190,7 +189,6 @@ class SubPane : public Pane {
   bool Enabled() const { return mEnabled; }
   bool Active() const { return mActive; }
   bool Closing() const { return mClosing; }
-  void SetNoEnableRedraw(bool on) { mNoEnableRedraw = on; }
   const std::vector<SubPane*>& Children() const { return mChildren; }
   GTKCursor* Cursor() const { return mCursor; }
   // The cursor the pane shows with the pointer at the point (window-content
@@ -223,7 +221,6 @@ class SubPane : public Pane {
   bool mEnabled = true;
   bool mActive = true;
   bool mClosing = false;
-  bool mNoEnableRedraw = false;
   GTKCursor* mCursor = nullptr;
   std::vector<string> mDropTypes;      // newest first
   std::vector<string> mFileDropTypes;  // newest first

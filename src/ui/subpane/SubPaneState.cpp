@@ -63,7 +63,7 @@ void SubPane::SetEnabled(bool enable, bool redraw) {
   for (SubPane* child : std::vector<SubPane*>(mChildren))
     if (child->GetParent() == this) child->SetEnabled(enable, redraw);
   if (mWidget) gtk_widget_set_sensitive(mWidget.Get(), enable);
-  if (redraw && !mNoEnableRedraw) InvalidateBounds();
+  if (redraw) InvalidateBounds();
   if (!enable && RuntimeGetFocusView() == this) {
     if (WindowPane* window = GetOwnerWindow(this)) window->SetFocusPane(nullptr);
     WindowClearKeyboardFocus();

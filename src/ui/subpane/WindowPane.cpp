@@ -131,8 +131,6 @@ WindowPane::~WindowPane() {
     WindowListUpdate(this, kWindowListRemove);
     if (WindowListCount() == n) break;
   }
-  for (WindowPane* w = gFirstWindow; w; w = w->mNextWindow)
-    if (w->mShowWithinParent == this) w->mShowWithinParent = nullptr;
   // Destroying the GtkWindow takes it off the screen and makes GTK drop its
   // own reference; the window pane's goes with it.
   if (mTopLevel) {
@@ -177,7 +175,6 @@ void WindowPane::Hide() {
 }
 
 void WindowPane::ShowWithin(WindowPane* parent, int32_t facing) {
-  mShowWithinParent = parent;
   mFacing = facing;
   if (parent && parent->TopLevel() && mTopLevel)
     gtk_window_set_transient_for(GTK_WINDOW(mTopLevel.Get()), GTK_WINDOW(parent->TopLevel()));
@@ -185,7 +182,6 @@ void WindowPane::ShowWithin(WindowPane* parent, int32_t facing) {
 }
 
 bool WindowPane::FlushShow() {
-  mShowWithinParent = nullptr;
   WindowShowPending();
   return true;
 }
@@ -453,29 +449,3 @@ SubPane* WindowPane::GetFocusPane() {
   return this;
 }
 
-SubPane* WindowPane::NextFocusPane(SubPane* pane) {
-  if (!pane || pane == this) {
-    for (SubPane* p : mPanes)
-      if (p->CanTakeFocus()) return p;
-    return nullptr;
-  }
-  SubPane* entry = pane->GetOwner();
-  auto at = std::find(mPanes.begin(), mPanes.end(), entry);
-  if (at == mPanes.end()) return nullptr;
-  for (auto it = at + 1; it != mPanes.end(); ++it)
-    if ((*it)->CanTakeFocus()) return *it;
-  for (auto it = mPanes.begin(); it != at; ++it)
-    if ((*it)->CanTakeFocus()) return *it;
-  return nullptr;
-}
-
-SubPane* WindowPane::PreviousFocusPane(SubPane* pane) {
-  SubPane* entry = pane ? pane->GetOwner() : nullptr;
-  auto at = std::find(mPanes.begin(), mPanes.end(), entry);
-  if (at == mPanes.end()) return nullptr;
-  for (auto it = at; it != mPanes.begin();)
-    if ((*--it)->CanTakeFocus()) return *it;
-  for (auto it = mPanes.end(); it != at;)
-    if ((*--it)->CanTakeFocus()) return *it;
-  return nullptr;
-}

@@ -88,8 +88,6 @@ class WindowPane : public ContainerPane {
   virtual void Maximized() { mMaximized = true; }
   virtual void Restored() { mMaximized = mMinimized = false; }
   virtual SubPane* GetFocusPane();
-  virtual SubPane* PreviousFocusPane(SubPane* pane);
-  virtual SubPane* NextFocusPane(SubPane* pane);
   virtual bool LiveResize();
   // A size GTK gives the window (its whole size, menu bar included): one
   // the program did not ask for is the user resizing it live, and the
@@ -126,16 +124,11 @@ class WindowPane : public ContainerPane {
   void SetResizable(bool on) { mResizable = on; }
   bool IsMaximized() const { return mMaximized; }
   bool IsMinimized() const { return mMinimized; }
-  int32_t PlacementCode() const { return mPlacementCode; }
   void SetPlacementCode(int32_t code) { mPlacementCode = code; }
-  WindowPane* ShowWithinParent() const { return mShowWithinParent; }
   const QN::Rect& ContentBounds() const { return mContentBounds; }
-  void SetContentBounds(const QN::Rect& r) { mContentBounds = r; }
   bool MenuBarSpaceAdded() const { return mMenuBarSpaceAdded; }
   void SetMenuBarSpaceAdded(bool on) { mMenuBarSpaceAdded = on; }
   void SetHasMenuBar(bool on) { mHasMenuBar = on; }
-  bool ProgramMoved() const { return mMovedByProgram; }
-  bool ProgramSized() const { return mSizeSetByProgram; }
 
   // The GtkWindow, the box holding a menu bar above the content (or null),
   // and the content GtkFixed.
@@ -177,7 +170,6 @@ class WindowPane : public ContainerPane {
   bool mMaximized = false;
   bool mMinimized = false;
   WindowPane* mNextWindow = nullptr;
-  WindowPane* mShowWithinParent = nullptr;
   int32_t mFacing = 2;
   int32_t mPlacementCode = -2;
   int32_t mKind = 8;

@@ -272,7 +272,7 @@ TEST(StreamStrings, CountsAreCheckedBeforeAnythingIsAllocated) {
 
 TEST(StreamStrings, RoundTripWithByteCounts) {
   FileHandle f;
-  StreamWriter writer{&f, kEncodingUTF8};
+  StreamWriter writer{&f};
   std::string big(70000, 'q');
   ASSERT_TRUE(StreamWriteString(&writer, string("abc")));
   ASSERT_TRUE(StreamWriteString(&writer, string()));
@@ -384,7 +384,7 @@ std::vector<std::string> FileTypeNames() {
 TEST(StreamFileTypes, ListsReplaceTheFileTypesAndStopAtTheFirstFailedRead) {
   using N = std::vector<std::string>;
   FileHandle whole;
-  StreamWriter writer{&whole, kEncodingUTF8};
+  StreamWriter writer{&whole};
   StreamWriteVarInt(&writer, 2);
   for (const char* s : {"Text", "ttxt", "TEXT", ".txt;.text", "Picture", "", "PNGf", ".png"})
     StreamWriteString(&writer, string(s));
