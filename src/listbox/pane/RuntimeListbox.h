@@ -296,8 +296,8 @@ private:
   void DrawFocusRing(Graphics *port, const QN::Rect &content);
   // The list's frame.
   void DrawCorner(Graphics *port);
-  // Sorts the rows first ... end - 1, one level of the hierarchy, each
-  // row's descendants staying after it.
+  // Sorts the rows first ... end - 1 and, level by level, the descendants
+  // of each, every row's descendants staying after it.
   void SortLevel(int32_t first, int32_t end, int32_t column);
   friend struct ListboxSortRun;
   // Makes the GtkFixed widget and puts it on the window.

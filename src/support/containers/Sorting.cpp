@@ -1,27 +1,41 @@
 // Index-based sorting routines.
 #include "support/containers/Sorting.h"
 
+#include <numeric>
+
 namespace {
 
-// A deferred range: {next, low, high}, from operator new, freed when popped.
-struct DeferredRange {
-  DeferredRange* next;
-  int32_t low;
-  int32_t high;
-};
-
-void Push(DeferredRange** stack, int32_t low, int32_t high) {
-  *stack = new DeferredRange{*stack, low, high};
+// Carries the elements to their places: the element at source[k] (a
+// position, before any exchange) goes to position base + k. Each cycle of
+// the permutation costs its length less one exchange.
+template <typename Exchange>
+void Rearrange(int32_t base, const std::vector<int32_t>& source, Exchange exchange) {
+  size_t n = source.size();
+  std::vector<bool> placed(n, false);
+  for (size_t k = 0; k < n; ++k) {
+    if (placed[k]) continue;
+    int32_t start = base + (int32_t)k;
+    int32_t at = start;
+    // The position after "at" in the cycle still holds its own element.
+    while (source[(size_t)(at - base)] != start) {
+      int32_t from = source[(size_t)(at - base)];
+      exchange(at, from);
+      placed[(size_t)(at - base)] = true;
+      at = from;
+    }
+    placed[(size_t)(at - base)] = true;
+  }
 }
 
-bool Pop(DeferredRange** stack, int32_t* low, int32_t* high) {
-  DeferredRange* top = *stack;
-  if (!top) return false;
-  *low = top->low;
-  *high = top->high;
-  *stack = top->next;
-  delete top;
-  return true;
+// The positions first ... last - 1 in the order less gives them (compared
+// where they stand), then moved there.
+template <typename Less, typename Exchange>
+void SortPositions(int32_t first, int32_t last, Less less, Exchange exchange) {
+  if (last - first < 2) return;
+  std::vector<int32_t> source((size_t)(last - first));
+  std::iota(source.begin(), source.end(), first);
+  StableMergeSort(&source, less);
+  Rearrange(first, source, exchange);
 }
 
 }  // namespace
@@ -29,68 +43,14 @@ bool Pop(DeferredRange** stack, int32_t* low, int32_t* high) {
 void orderSorter(int32_t first, int32_t last, OrderCompareProc compare,
                  OrderExchangeProc exchange, int32_t direction) {
   if (direction == 0) return;
-  DeferredRange* stack = nullptr;
-  int32_t lo = first, hi = last;
-  for (;;) {
-    if (lo >= hi) {
-      if (!Pop(&stack, &lo, &hi)) return;
-      continue;
-    }
-    int32_t m = lo + (hi - lo) / 2;  // (lo + hi) / 2 without overflow
-    int32_t i = lo;
-    int32_t j = m + 1;
-    for (;;) {
-      while (i < m && compare(i, m, direction) <= 0) ++i;
-      while (j < hi && compare(j, m, direction) >= 0) ++j;
-      if (i < m && j < hi) {
-        exchange(i, j, direction);
-        ++i;
-        ++j;
-      } else if (i < m) {
-        // j == hi: carry the element at i up to hi - 1; the pivot moves
-        // one place left.
-        for (int32_t k = i; k < hi - 1; ++k) exchange(k, k + 1, direction);
-        --m;
-      } else if (j < hi) {
-        // i == m: carry the element at j down to m; the pivot moves one
-        // place right.
-        for (int32_t k = j; k > m; --k) exchange(k, k - 1, direction);
-        ++m;
-        ++j;
-      } else {
-        break;  // the pivot is in place
-      }
-    }
-    Push(&stack, m + 1, hi);
-    hi = m;
-  }
+  SortPositions(
+      first, last, [&](int32_t i, int32_t j) { return compare(i, j, direction) < 0; },
+      [&](int32_t i, int32_t j) { exchange(i, j, direction); });
 }
 
 void SorterRange(int32_t low, int32_t high, SorterLessProc less, SorterExchangeProc exchange) {
-  DeferredRange* stack = nullptr;
-  for (;;) {
-    while (high - low >= 5) {
-      exchange(low, low + (high - low) / 2);
-      int32_t last = low + 1;
-      for (int32_t k = low + 1; k <= high; ++k) {
-        if (less(k, low)) {
-          if (k > last) exchange(k, last);
-          ++last;
-        }
-      }
-      if (low != last - 1) exchange(low, last - 1);
-      Push(&stack, last, high);
-      high = last - 2;
-    }
-    while (high >= low + 1) {
-      int32_t max = low;
-      for (int32_t k = low + 1; k <= high; ++k)
-        if (less(max, k)) max = k;
-      exchange(max, high);
-      --high;
-    }
-    if (!Pop(&stack, &low, &high)) return;
-  }
+  if (high < low) return;
+  SortPositions(low, high + 1, less, exchange);
 }
 
 void sorter(int32_t count, SorterLessProc less, SorterExchangeProc exchange) {

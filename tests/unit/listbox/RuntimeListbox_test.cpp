@@ -1,13 +1,16 @@
 // The list box pane without a display: cell text in its four forms, the
 // fallbacks and shared borders, deletion guarded against re-entry, folders
-// collapsed and expanded, sorting that keeps children under their folders,
-// the Change guard, and a list bound to a data provider.
+// collapsed and expanded, sorting that keeps children under their folders
+// (stable, each level on its own, in n log n compares), the Change guard, and a list bound to a data provider.
 #include <gtest/gtest.h>
+#include <ctype.h>
+#include <string.h>
 
 #include "FailureCapture.h"
 #include "PaneFixtures.h"
 #include "TestRuntimeListbox.h"
 #include "builtins/ValueClassTestSupport.h"
+#include "builtins/text/StringFunctions.h"
 
 namespace {
 
@@ -216,6 +219,141 @@ TEST_F(RuntimeListboxTest, CompareRowsDecidesWhenItAnswersTrue) {
   CommonListboxSetSortDirection(list, 0, 1, true);
   list->SortByColumn(0);
   EXPECT_EQ("x|100|10|9", ListRows(list));
+}
+
+// Rows whose texts are equal but for case keep their order, both ways.
+TEST_F(RuntimeListboxTest, SortingIsStableAndIgnoresCase) {
+  Make();
+  AddRows({"pear", "Apple", "PEAR", "apple", "fig"});
+  CommonListboxSetSortDirection(list, 0, 1, true);
+  list->SortByColumn(0);
+  EXPECT_EQ("Apple|apple|fig|pear|PEAR", ListRows(list));
+  CommonListboxSetSortDirection(list, 0, -1, true);
+  list->SortByColumn(0);
+  EXPECT_EQ("pear|PEAR|fig|Apple|apple", ListRows(list));
+}
+
+// The sort reads the cells in place, yet orders every pair of texts as
+// RuntimeStringCompare does: UTF-8 and ASCII cells, non-ASCII letters in
+// either case, prefixes, empty texts, a cell missing, other encodings.
+TEST_F(RuntimeListboxTest, TheSortOrdersTextsAsTheStringComparisonDoes) {
+  Make();
+  struct Text {
+    const char* bytes;
+    uint32_t encoding;
+  };
+  const Text texts[] = {
+      {nullptr, kEncodingUTF8},  // no cell text at all
+      {"", kEncodingUTF8},          {"a", kEncodingUTF8},
+      {"A", kEncodingASCII},        {"ab", kEncodingUTF8},
+      {"aB", kEncodingASCII},       {"b", kEncodingASCII},
+      {"a[", kEncodingUTF8},        {"a_", kEncodingASCII},
+      {"\xC3\xA9t\xC3\xA9", kEncodingUTF8},  // été
+      {"\xC3\x89T\xC3\x89", kEncodingUTF8},  // ÉTÉ
+      {"\xC3\xA9tat", kEncodingUTF8},        {"ez", kEncodingUTF8},
+      {"z\xC3\xBF", kEncodingUTF8},          // zÿ
+      {"z\xC5\xB8", kEncodingUTF8},          // zŸ
+      {"z\x8E", kEncodingASCII},             // a byte past ASCII in an ASCII text
+      {"z\x80", kEncodingASCII},
+      {"z\x8E", kEncodingMacRoman},          // zé in MacRoman
+      {"0", kEncodingUTF8},         {"10", kEncodingUTF8},
+      {"9", kEncodingASCII},
+  };
+  auto cell = [](const Text& t) {
+    return t.bytes ? string(t.bytes, (int32_t)strlen(t.bytes), t.encoding) : string();
+  };
+  CommonListboxSetSortDirection(list, 0, 1, true);
+  for (const Text& x : texts)
+    for (const Text& y : texts) {
+      list->DeleteAllRows();
+      list->AddRow(new CellEntry(cell(x)), 0, kRowPlain);
+      list->AddRow(new CellEntry(cell(y)), 0, kRowPlain);
+      RowEntry* second = list->RowEntryAt(1);
+      list->SortByColumn(0);
+      bool moved = list->RowEntryAt(0) == second;
+      bool before = RuntimeStringCompare(cell(y).Storage(), cell(x).Storage()) < 0;
+      EXPECT_EQ(before, moved) << "\"" << (x.bytes ? x.bytes : "(none)") << "\" then \""
+                               << (y.bytes ? y.bytes : "(none)") << "\"";
+    }
+}
+
+// Each level sorted on its own, the descendants staying with their row; a
+// CompareRows handler decides where it answers True (numbers by value) and
+// leaves the rest to the texts.
+TEST_F(RuntimeListboxTest, EachLevelSortsOnItsOwnAndCompareRowsDecidesWhereItAnswers) {
+  owner.handled = {kListboxCompareRows};
+  Make();
+  list->SetHierarchical(true);
+  AddRows({"<10", ".b", ".a", "<9", ".30", "..<4", "...z", "...y", ".4", "fruit", "100"});
+  owner.compare = [&](int32_t a, int32_t b, int32_t column, int32_t* result) {
+    std::string s1 = S(list->GetCellText(true, a, column));
+    std::string s2 = S(list->GetCellText(true, b, column));
+    if (!isdigit((unsigned char)s1[0]) || !isdigit((unsigned char)s2[0])) return false;
+    int32_t d = atoi(s1.c_str()) - atoi(s2.c_str());
+    *result = d < 0 ? -1 : d > 0 ? 1 : 0;
+    return true;
+  };
+  CommonListboxSetSortDirection(list, 0, 1, true);
+  list->SortByColumn(0);
+  EXPECT_EQ("9|.4|.30|..4|...y|...z|10|.a|.b|100|fruit", ListRows(list));
+  CommonListboxSetSortDirection(list, 0, -1, true);
+  list->SortByColumn(0);
+  EXPECT_EQ("fruit|100|10|.b|.a|9|.30|..4|...z|...y|.4", ListRows(list));
+}
+
+// A CompareRows handler that deletes a row ends the sort: the rows stay as
+// the handler left them, and nothing is reported.
+TEST_F(RuntimeListboxTest, ACompareRowsHandlerThatChangesTheRowsEndsTheSort) {
+  owner.handled = {kListboxCompareRows};
+  Make();
+  AddRows({"d", "c", "b", "a", "e"});
+  int calls = 0;
+  owner.compare = [&](int32_t, int32_t, int32_t, int32_t*) {
+    if (calls++ == 0) list->DeleteRow(1);
+    return false;
+  };
+  FailureCapture failures;
+  CommonListboxSetSortDirection(list, 0, 1, true);
+  list->SortByColumn(0);
+  EXPECT_EQ("d|b|a|e", ListRows(list));
+  EXPECT_TRUE(failures.texts().empty());
+  EXPECT_EQ(1, calls);
+}
+
+// 20,000 rows of seven values (most compares are ties), sorted, sorted
+// again and reversed: each sort costs O(n log n) compares, every compare
+// given two rows that hold the texts they held when the sort began.
+TEST_F(RuntimeListboxTest, ASortOfManyTiesTakesNLogNCompares) {
+  owner.handled = {kListboxCompareRows};
+  Make();
+  const int32_t n = 20000;
+  const char* values[] = {"Lisbon", "porto", "Braga", "coimbra", "Faro", "evora", "Aveiro"};
+  for (int32_t i = 0; i < n; ++i)
+    list->AddRow(new CellEntry(string(values[((uint32_t)i * 2654435761u >> 13) % 7])), 0,
+                 kRowPlain);
+  long calls = 0;
+  std::vector<CellEntry*> before;
+  bool moved = false;
+  owner.compare = [&](int32_t a, int32_t b, int32_t, int32_t*) {
+    ++calls;
+    if (list->FindCell(a, 0, false) != before[a] || list->FindCell(b, 0, false) != before[b])
+      moved = true;
+    return false;
+  };
+  for (int32_t direction : {1, 1, -1}) {
+    before.clear();
+    for (int32_t r = 0; r < n; ++r) before.push_back(list->FindCell(r, 0, false));
+    calls = 0;
+    CommonListboxSetSortDirection(list, 0, direction, true);
+    list->SortByColumn(0);
+    EXPECT_LE(calls, (long)n * 15) << "direction " << direction;  // n * ceil(log2 n)
+    EXPECT_FALSE(moved);
+    for (int32_t r = 1; r < n; ++r)
+      ASSERT_LE(direction * RuntimeStringCompare(list->FindCell(r - 1, 0, false)->text.Storage(),
+                                                 list->FindCell(r, 0, false)->text.Storage()),
+                0)
+          << r;
+  }
 }
 
 TEST_F(RuntimeListboxTest, AChangeHandlerChangingTheSelectionFiresNoSecondChange) {

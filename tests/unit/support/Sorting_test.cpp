@@ -141,12 +141,104 @@ TEST(Sorting, SorterOfNothing) {
   EXPECT_EQ(0, gExchanges);
 }
 
-TEST(Sorting, SorterSmallRestSelectsTheMaximum) {
-  // Five elements or fewer: repeatedly the largest goes to the end.
-  Load({2, 5, 1, 4, 3});
-  sorter(5, Less, Swap);
-  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), Keys());
-  EXPECT_EQ(4 + 3 + 2 + 1, gCompares);
+// The work stays O(n log n) whatever the keys: many ties (a column of a
+// few values), sorted, reversed, all equal, distinct. Each compare happens
+// before any element moves, and each element moves at most once.
+TEST(Sorting, BothSortersStayWithinNLogNOnAnyKeys) {
+  const int n = 20000;
+  std::mt19937 rng(4242);
+  struct Shape {
+    const char* name;
+    int (*key)(int i, std::mt19937& rng);
+  };
+  const Shape shapes[] = {
+      {"seven values", [](int, std::mt19937& r) { return (int)(r() % 7); }},
+      {"distinct", [](int i, std::mt19937&) { return (int)((i * 7919u) % 20000u); }},
+      {"sorted", [](int i, std::mt19937&) { return i; }},
+      {"reversed", [](int i, std::mt19937&) { return -i; }},
+      {"all equal", [](int, std::mt19937&) { return 3; }},
+      {"two values, alternating", [](int i, std::mt19937&) { return i & 1; }},
+  };
+  const long bound = (long)n * 15 + n;  // n * ceil(log2 n) + n
+  for (const Shape& shape : shapes) {
+    std::vector<int> keys(n);
+    for (int i = 0; i < n; ++i) keys[i] = shape.key(i, rng);
+    std::vector<int> want = keys;
+    std::stable_sort(want.begin(), want.end());
+
+    Load(keys);
+    orderSorter(0, n, Compare, Exchange, 1);
+    EXPECT_EQ(want, Keys()) << shape.name;
+    EXPECT_LE(gCompares, bound) << shape.name;
+    EXPECT_LT(gExchanges, n) << shape.name;
+
+    Load(keys);
+    sorter(n, Less, Swap);
+    EXPECT_EQ(want, Keys()) << shape.name;
+    EXPECT_LE(gCompares, bound) << shape.name;
+    EXPECT_LT(gExchanges, n) << shape.name;
+  }
+}
+
+// Elements that compare equal keep their order, in both directions.
+TEST(Sorting, SortersAreStable) {
+  std::mt19937 rng(99);
+  std::vector<int> keys(500);
+  for (int& k : keys) k = (int)(rng() % 5);
+  for (int direction : {1, -1}) {
+    Load(keys);
+    orderSorter(0, (int32_t)keys.size(), Compare, Exchange, direction);
+    for (size_t i = 1; i < gItems.size(); ++i) {
+      if (gItems[i - 1].key != gItems[i].key) continue;
+      ASSERT_LT(gItems[i - 1].tag, gItems[i].tag) << "direction " << direction << " at " << i;
+    }
+  }
+  Load(keys);
+  sorter((int32_t)keys.size(), Less, Swap);
+  for (size_t i = 1; i < gItems.size(); ++i)
+    if (gItems[i - 1].key == gItems[i].key) ASSERT_LT(gItems[i - 1].tag, gItems[i].tag) << i;
+}
+
+// A compare that answers at random (an application's comparison may) ends
+// with the same elements, each once, and never names a position outside
+// the range (gItems.at would throw).
+TEST(Sorting, AContradictoryCompareStillGivesTheSameElements) {
+  static std::mt19937 rng(7);
+  auto coin = [](int32_t i, int32_t j, int32_t) -> int32_t {
+    gItems.at(i);
+    gItems.at(j);
+    ++gCompares;
+    return (int32_t)(rng() % 3) - 1;
+  };
+  for (int n : {2, 3, 17, 1000}) {
+    std::vector<int> keys(n);
+    for (int i = 0; i < n; ++i) keys[i] = i;
+    Load(keys);
+    orderSorter(0, n, coin, Exchange, 1);
+    std::vector<int> tags;
+    for (auto& it : gItems) tags.push_back(it.tag);
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(keys, tags) << n;
+    EXPECT_LE(gCompares, (long)n * 11 + n) << n;
+  }
+}
+
+// The template itself, on values: stable, and taking over runs in order.
+TEST(Sorting, StableMergeSortOfValues) {
+  std::vector<std::pair<int, int>> values;
+  for (int i = 0; i < 100; ++i) values.push_back({(i * 37) % 6, i});
+  std::vector<std::pair<int, int>> want = values;
+  auto byKey = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+    return a.first < b.first;
+  };
+  std::stable_sort(want.begin(), want.end(), byKey);
+  StableMergeSort(&values, byKey);
+  EXPECT_EQ(want, values);
+  int calls = 0;
+  std::vector<int> sorted(1000);
+  for (int i = 0; i < 1000; ++i) sorted[i] = i;
+  StableMergeSort(&sorted, [&](int a, int b) { ++calls; return a < b; });
+  EXPECT_LT(calls, 1000);  // one look at each meeting of two runs
 }
 
 }  // namespace
