@@ -1,15 +1,11 @@
-// The popup menu pane on GTK: a GtkCombo whose drop-down list is rebuilt
-// from the pane's rows after every change of them. The pane's "changed"
-// handler on the entry is blocked while the pane itself changes the entry
-// (rebuilds, choosing a row by code), so that only the user's picks and
-// typing, and the text code sets, report; a choice made by code reports
-// explicitly. A rebuild keeps what the entry showed, so that adding or
-// removing rows never changes the chosen row behind the application's back.
+// The popup menu pane on GTK (PopupMenuGTK.h): the GtkCombo, its signals,
+// the mouse, the focus and the drawing into another port. The rows and the
+// chosen row are in PopupMenuRows.cpp.
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 #include <string.h>
 
-#include "builtins/text/CaptionAccelerators.h"
-#include "controls/popupmenu/PopupMenuPane.h"
+#include "controls/popupmenu/PopupMenuGTK.h"
 #include "graphics/port/GraphicsGTK.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKLabels.h"
@@ -25,81 +21,56 @@ int32_t PopupMenuPane::IndexOfTag(RuntimeObject* tag) const {
 
 namespace {
 
-class PopupMenuGTK : public PopupMenuPane {
- public:
-  PopupMenuGTK(PopupMenuDelegate* delegate, const FontSpec& font, SubPane* parent,
-               int32_t panelIndex, const QN::Rect& bounds, bool editable);
-  ~PopupMenuGTK() override;
+void EntryChangedSignal(GtkEditable*, gpointer pane) {
+  static_cast<PopupMenuGTK*>(pane)->EntryChanged();
+}
 
-  void AddRow(const string& text, RuntimeObject* tag) override;
-  void AddRows(const std::vector<string>& texts) override;
-  void InsertRow(int32_t index, const string& text, RuntimeObject* tag) override;
-  void RemoveRow(int32_t index) override;
-  void DeleteAllRows() override;
-  void SetRow(int32_t index, const string& text) override;
-  int32_t RowCount() const override { return (int32_t)mTexts.size(); }
-  string GetRow(int32_t index) const override;
-  RuntimeObject* GetRowTag(int32_t index) const override;
-  void SetRowTag(int32_t index, RuntimeObject* tag) override;
-  int32_t GetListIndex() const override;
-  void SetListIndex(int32_t index, bool notify) override;
-  string GetText() const override;
-  void SetText(const string& text) override;
+void ListSelectionChangedSignal(GtkList*, gpointer pane) {
+  static_cast<PopupMenuGTK*>(pane)->ListSelectionChanged();
+}
 
-  void SetFont(const FontSpec& font) override;
-  void Close() override;
-  int32_t ChangeState(int32_t code) override;
-  bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
-  void MouseUp(int32_t x, int32_t y) override;
-  bool CanTakeFocus() override { return Enabled() && Shown(); }
-  void FocusGained() override;
-  void FocusLost() override;
-  void DrawChildren(Graphics* port) override;
+void ListWindowShownSignal(GtkWidget*, gpointer pane) {
+  static_cast<PopupMenuGTK*>(pane)->ListShown();
+}
 
- private:
-  // The pane's own changes of the entry reach no handler while one lives.
-  struct Quiet {
-    explicit Quiet(PopupMenuGTK* p) : pane(p) {
-      g_signal_handler_block(pane->Entry(), pane->mChangedId);
-    }
-    ~Quiet() { g_signal_handler_unblock(pane->Entry(), pane->mChangedId); }
-    PopupMenuGTK* pane;
-  };
+// Up and Down step from the chosen row (the combo's own arrows step from
+// the first row whose text the entry shows).
+gboolean EntryKeySignal(GtkWidget*, GdkEventKey* event, gpointer pane) {
+  if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK)) return FALSE;
+  int32_t step = 0;
+  if (event->keyval == GDK_Up || event->keyval == GDK_KP_Up) step = -1;
+  if (event->keyval == GDK_Down || event->keyval == GDK_KP_Down) step = 1;
+  return step && static_cast<PopupMenuGTK*>(pane)->StepChoice(step);
+}
 
-  PopupMenuDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
-  GtkCombo* Combo() const { return GTK_COMBO(GetWidget()); }
-  GtkWidget* Entry() const { return Combo()->entry; }
-  GtkList* List() const { return GTK_LIST(Combo()->list); }
-  string EntryText() const;
-  void SetEntryText(const string& text);
-  string RowText(const string& text) const;
-  // Hands the rows to the drop-down list (the entry keeps its text).
-  void Rebuild();
-  void ApplyListFont();
-  void SelectQuietly(int32_t index);
-  // Reports Change; false when the report closed the pane.
-  bool SelectionChanged();
-  static void ChangedSignal(GtkEditable*, gpointer pane);
-
-  std::vector<string> mTexts;  // UTF-8
-  std::vector<RuntimeObject*> mTags;  // locked, nil allowed
-  gulong mChangedId = 0;
-  int32_t mLastReported = -1;
-};
+}  // namespace
 
 PopupMenuGTK::PopupMenuGTK(PopupMenuDelegate* delegate, const FontSpec& font, SubPane* parent,
                            int32_t panelIndex, const QN::Rect& bounds, bool editable)
     : PopupMenuPane(parent, panelIndex, bounds, delegate, editable) {
   SetWidget(gtk_combo_new());
   GTKPutPaneWidget(this, true);
+  GtkCombo* combo = GTK_COMBO(GetWidget());
+  GtkWidget* entry = combo->entry;
+  mChangedId = g_signal_connect(entry, "changed", G_CALLBACK(EntryChangedSignal), this);
   SetFont(font);
-  GtkWidget* entry = Entry();
+  mShownWidth = Width();
   gtk_editable_set_editable(GTK_EDITABLE(entry), editable);
-  // The combo matches a typed text to an item with case counted, so that
-  // it never rewrites the text the user typed or code set ("B" stays "B");
-  // the chosen row is found without regard to case all the same.
-  gtk_combo_set_case_sensitive(Combo(), TRUE);
-  mChangedId = g_signal_connect(entry, "changed", G_CALLBACK(ChangedSignal), this);
+  // The combo would choose the first item whose text the entry shows after
+  // every change of it (its own handler of the entry's "changed"), and its
+  // arrows would step from that item: the pane keeps the chosen row itself,
+  // by its index. The matching the combo still makes as its list drops down
+  // counts case, so that it never rewrites what the user typed or code set.
+  g_signal_handlers_block_matched(
+      entry, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+      g_signal_lookup("changed", GTK_TYPE_EDITABLE), 0, nullptr, nullptr, combo);
+  gtk_combo_set_use_arrows(combo, FALSE);
+  gtk_combo_set_case_sensitive(combo, TRUE);
+  g_signal_connect(combo->list, "selection-changed", G_CALLBACK(ListSelectionChangedSignal),
+                   this);
+  g_signal_connect_after(gtk_widget_get_toplevel(combo->list), "show",
+                         G_CALLBACK(ListWindowShownSignal), this);
+  g_signal_connect(entry, "key-press-event", G_CALLBACK(EntryKeySignal), this);
   SubPane* pane = this;
   g_signal_connect(entry, "grab-focus", G_CALLBACK(PaneGrabFocusSignal), pane);
   g_signal_connect(entry, "button-press-event", G_CALLBACK(PaneButtonPressSignal), pane);
@@ -108,16 +79,21 @@ PopupMenuGTK::PopupMenuGTK(PopupMenuDelegate* delegate, const FontSpec& font, Su
 
 PopupMenuGTK::~PopupMenuGTK() {
   if (GetWidget()) {
-    GtkWidget* entry = Entry();
-    g_signal_handlers_disconnect_matched(entry, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                         this);
-    g_signal_handlers_disconnect_matched(entry, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
-                                         static_cast<SubPane*>(this));
+    GtkCombo* combo = GTK_COMBO(GetWidget());
+    for (GtkWidget* widget : {combo->entry, combo->list, gtk_widget_get_toplevel(combo->list)}) {
+      g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                           this);
+      g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                           static_cast<SubPane*>(this));
+    }
   }
+  if (mReportSource) g_source_remove(mReportSource);
   for (RuntimeObject* tag : mTags)
     if (tag) RuntimeUnlockObject(tag);
   if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
 }
+
+GtkWidget* PopupMenuGTK::Entry() const { return GTK_COMBO(GetWidget())->entry; }
 
 string PopupMenuGTK::EntryText() const {
   const char* text = gtk_entry_get_text(GTK_ENTRY(Entry()));
@@ -129,145 +105,6 @@ void PopupMenuGTK::SetEntryText(const string& text) {
   gtk_entry_set_text(GTK_ENTRY(Entry()), utf8.IsEmpty() ? "" : utf8.CString());
 }
 
-string PopupMenuGTK::RowText(const string& text) const {
-  string utf8 = text.GetUTF8String();
-  if (StripsAmpersands()) CaptionStripAmpersand(utf8, nullptr);
-  return utf8;
-}
-
-void PopupMenuGTK::Rebuild() {
-  Quiet quiet(this);
-  string shown = EntryText();
-  GList* strings = nullptr;
-  for (const string& text : mTexts)
-    strings = g_list_append(strings, (gpointer)(text.IsEmpty() ? "" : text.CString()));
-  gtk_combo_set_popdown_strings(Combo(), strings);
-  g_list_free(strings);
-  if (!mTexts.empty()) ApplyListFont();
-  // GTK may have chosen the first new item: the entry shows what it did.
-  if (EntryText().CompareWithCase(shown) != 0) SetEntryText(shown);
-}
-
-void PopupMenuGTK::ApplyListFont() {
-  GList* items = gtk_container_get_children(GTK_CONTAINER(List()));
-  for (GList* item = items; item; item = item->next)
-    if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(item->data))) GTKSetPaneFont(label, mFont);
-  g_list_free(items);
-}
-
-void PopupMenuGTK::AddRow(const string& text, RuntimeObject* tag) {
-  if (tag) RuntimeLockObject(tag);
-  mTexts.push_back(RowText(text));
-  mTags.push_back(tag);
-  Rebuild();
-}
-
-void PopupMenuGTK::AddRows(const std::vector<string>& texts) {
-  for (const string& text : texts) {
-    mTexts.push_back(text.GetUTF8String());
-    mTags.push_back(nullptr);
-  }
-  Rebuild();
-}
-
-void PopupMenuGTK::InsertRow(int32_t index, const string& text, RuntimeObject* tag) {
-  int32_t chosen = GetListIndex();
-  if (index < 0 || index > RowCount()) index = RowCount();
-  if (tag) RuntimeLockObject(tag);
-  mTexts.insert(mTexts.begin() + index, RowText(text));
-  mTags.insert(mTags.begin() + index, tag);
-  Rebuild();
-  // The same number as before is chosen again: a row inserted above the
-  // chosen one moves the choice to the row before it.
-  SelectQuietly(chosen);
-  SelectionChanged();
-}
-
-void PopupMenuGTK::RemoveRow(int32_t index) {
-  if (index < 0 || index >= RowCount()) return;
-  int32_t chosen = GetListIndex();
-  RuntimeObject* tag = mTags[index];
-  mTexts.erase(mTexts.begin() + index);
-  mTags.erase(mTags.begin() + index);
-  if (mTexts.empty()) {
-    DeleteAllRows();
-  } else {
-    Rebuild();
-    if (chosen >= 0 && chosen < RowCount()) {
-      SelectQuietly(chosen);
-      // The tag goes after the report: its handler may still read it.
-      bool alive = SelectionChanged();
-      if (tag) RuntimeUnlockObject(tag);
-      (void)alive;
-      return;
-    }
-    // The chosen row is gone: nothing is chosen any more.
-    if (chosen >= 0) {
-      Quiet quiet(this);
-      SetEntryText(string());
-    }
-  }
-  if (tag) RuntimeUnlockObject(tag);
-}
-
-void PopupMenuGTK::DeleteAllRows() {
-  std::vector<RuntimeObject*> tags;
-  tags.swap(mTags);
-  bool hadRows = !mTexts.empty();
-  mTexts.clear();
-  if (hadRows) {
-    Quiet quiet(this);
-    gtk_combo_set_popdown_strings(Combo(), nullptr);
-    if (!mEditable) SetEntryText(string());
-  }
-  for (RuntimeObject* tag : tags)
-    if (tag) RuntimeUnlockObject(tag);
-}
-
-void PopupMenuGTK::SetRow(int32_t index, const string& text) {
-  if (index < 0 || index >= RowCount()) return;
-  mTexts[index] = RowText(text);
-  Rebuild();
-}
-
-string PopupMenuGTK::GetRow(int32_t index) const {
-  if (index < 0 || index >= RowCount()) return string();
-  return mTexts[index];
-}
-
-RuntimeObject* PopupMenuGTK::GetRowTag(int32_t index) const {
-  if (index < 0 || index >= RowCount()) return nullptr;
-  return mTags[index];
-}
-
-void PopupMenuGTK::SetRowTag(int32_t index, RuntimeObject* tag) {
-  if (index < 0 || index >= RowCount()) return;
-  if (tag) RuntimeLockObject(tag);
-  RuntimeObject* old = mTags[index];
-  mTags[index] = tag;
-  if (old) RuntimeUnlockObject(old);
-}
-
-int32_t PopupMenuGTK::GetListIndex() const {
-  string shown = EntryText();
-  for (int32_t i = 0, n = RowCount(); i < n; ++i)
-    if (mTexts[i].Compare(shown) == 0) return i;
-  return -1;
-}
-
-void PopupMenuGTK::SelectQuietly(int32_t index) {
-  if (index < 0 || index >= RowCount()) return;
-  Quiet quiet(this);
-  gtk_list_select_item(List(), index);
-  // The list may hold that item selected already: the entry shows it anyway.
-  SetEntryText(mTexts[index]);
-}
-
-void PopupMenuGTK::SetListIndex(int32_t index, bool notify) {
-  SelectQuietly(index);
-  if (notify) SelectionChanged();
-}
-
 bool PopupMenuGTK::SelectionChanged() {
   PopupMenuDelegate* delegate = Reporting();
   if (!delegate) return true;
@@ -275,21 +112,6 @@ bool PopupMenuGTK::SelectionChanged() {
     return false;
   mLastReported = GetListIndex();
   return true;
-}
-
-string PopupMenuGTK::GetText() const {
-  if (mEditable) return EntryText();
-  return GetRow(GetListIndex());
-}
-
-void PopupMenuGTK::SetText(const string& text) {
-  if (mEditable) SetEntryText(text);
-}
-
-void PopupMenuGTK::SetFont(const FontSpec& font) {
-  mFont = font;
-  ApplyListFont();
-  GTKSetPaneFont(Entry(), font);
 }
 
 // The rows go (their tags let go) before the pane closes.
@@ -366,21 +188,6 @@ void PopupMenuGTK::DrawChildren(Graphics* port) {
   }
   SubPane::DrawChildren(port);
 }
-
-// Every change of the entry's text that is not the pane's own: the user's
-// pick or typing, or the text code set.
-void PopupMenuGTK::ChangedSignal(GtkEditable*, gpointer data) {
-  PopupMenuGTK* pane = static_cast<PopupMenuGTK*>(data);
-  if (pane->mEditable) {
-    PopupMenuDelegate* delegate = pane->Reporting();
-    if (delegate && PaneCallApplication(pane, [&] { delegate->TextChanged(pane); }) ==
-                        PaneCallResult::kDied)
-      return;
-  }
-  if (pane->GetListIndex() != -1) pane->SelectionChanged();
-}
-
-}  // namespace
 
 PopupMenuPane* PopupMenuPaneNew(PopupMenuDelegate* delegate, const FontSpec& font,
                                 SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,

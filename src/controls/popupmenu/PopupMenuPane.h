@@ -5,14 +5,17 @@
 // locked while its row holds it) and reports to its one delegate (the
 // control's router), which it does not own.
 //
-// The chosen row, ListIndex, is the first row whose text equals the
-// entry's text without regard to case, or -1. Change is reported when the
-// user picks a row, when typing makes the entry equal to a row, every time
-// code sets ListIndex (the same index, or one of no row, too), after
-// InsertRow, and after RemoveRow while the old index is still a row; never
-// for AddRow, AddRows, DeleteAllRows or the rebuilds of the drop-down list.
-// In the editable pane every change of the entry's text that is not the
-// pane's own is a TextChanged as well (reported before the Change).
+// The chosen row, ListIndex, is kept by its index (-1: none): the row the
+// user picked from the list or stepped to with the arrow keys, or code
+// chose; in the editable pane typing chooses the first row whose text
+// equals the entry's without regard to case (-1 when none does), so that
+// rows of one text are told apart. Change is reported when the user picks
+// another row, when typing makes the entry equal to a row, every time code
+// sets ListIndex (the same index, or one of no row, too), after InsertRow,
+// and after RemoveRow while the old index is still a row; never for
+// AddRow, AddRows or DeleteAllRows. In the editable pane every change of
+// the entry's text that is not the pane's own is a TextChanged as well
+// (reported before the Change).
 #pragma once
 #include <stdint.h>
 

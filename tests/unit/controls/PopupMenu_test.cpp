@@ -1,7 +1,10 @@
 // The PopupMenu and ComboBox: what they answer without a pane, the rows of
 // an InitialValue, the row-tag providers that outlive their popup, and a
-// real pane's rows, choices, Changes, tags and data binding.
+// real pane's rows (each change of one touching its own item only, long
+// rows shown cut), choices by index, Changes, tags and data binding.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -246,11 +249,12 @@ TEST_F(PopupMenuPaneTest, AChangeHandlerThatChoosesAgainCausesNoNestedChange) {
   RuntimeComboBoxSelectionSetter(popup, 0, 0);
   EXPECT_EQ(std::vector<std::string>({"Change 0"}), Log());
   EXPECT_EQ(2, RuntimeComboBoxSelectionGetter(popup, 0));
-  // Rows that differ only in case: the first is the chosen one.
+  // Rows that differ only in case are two rows: the second is the chosen
+  // one.
   gSetInsideChange = -1;
   Log().clear();
   RuntimeComboBoxSelectionSetter(popup, 0, 1);
-  EXPECT_EQ(std::vector<std::string>({"Change 0"}), Log());
+  EXPECT_EQ(std::vector<std::string>({"Change 1"}), Log());
 }
 
 TEST_F(PopupMenuPaneTest, ThePopupDropsAmpersandMarksTheComboBoxKeepsThem) {
@@ -317,6 +321,119 @@ TEST_F(PopupMenuPaneTest, TheRowTagProviderGivesTheChosenRowsTagAsTextAndHearsOf
   RuntimeComboBoxSelectionSetter(popup, 0, 1);
   EXPECT_EQ("tag of b", Read(popupRowTagGetString(provider)));
   RuntimeUnlockObject(provider);
+}
+
+// Rows of one text are rows of their own: each is chosen by its index,
+// reads it back and reports it, and its tag is the one the row-tag
+// provider gives.
+TEST_F(PopupMenuPaneTest, RowsOfOneTextAreChosenByTheirIndex) {
+  Make(false);
+  const char* texts[] = {"Apple", "Pear", "Apple", "Plum", "Pear", "Apple"};
+  for (int32_t i = 0; i < 6; ++i) {
+    Add(texts[i]);
+    RuntimeObject* tag = stringToVariant(string(("tag " + std::to_string(i)).c_str()).Storage());
+    setPopupRowTag(popup, i, tag);
+    RuntimeUnlockObject(tag);
+  }
+  RuntimeObject* provider = popupGetBoundPart(popup, string("RowTagProvider").Storage());
+  for (int32_t i : {0, 1, 2, 3, 4, 5, 2, 0}) {
+    Log().clear();
+    RuntimeComboBoxSelectionSetter(popup, 0, i);
+    EXPECT_EQ(std::vector<std::string>({"Change " + std::to_string(i)}), Log());
+    EXPECT_EQ(i, RuntimeComboBoxSelectionGetter(popup, 0));
+    EXPECT_EQ(texts[i], Read(RuntimeComboBoxTextGetter(popup, 0)));
+    EXPECT_EQ("tag " + std::to_string(i), Read(popupRowTagGetString(provider)));
+  }
+  // The chosen row removed: the same number is chosen, the row after it.
+  RuntimeComboBoxSelectionSetter(popup, 0, 2);
+  Log().clear();
+  RuntimeComboBoxRemoveRow(popup, 2);
+  EXPECT_EQ(std::vector<std::string>({"Change 2"}), Log());
+  EXPECT_EQ("Plum", Read(RuntimeComboBoxTextGetter(popup, 0)));
+  EXPECT_EQ("tag 3", Read(popupRowTagGetString(provider)));
+  // The last row chosen and removed: nothing is chosen, nothing reported.
+  RuntimeComboBoxSelectionSetter(popup, 0, 4);
+  Log().clear();
+  RuntimeComboBoxRemoveRow(popup, 4);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(-1, RuntimeComboBoxSelectionGetter(popup, 0));
+  EXPECT_EQ("", Read(RuntimeComboBoxTextGetter(popup, 0)));
+  RuntimeUnlockObject(provider);
+}
+
+// The list's items, in order.
+std::vector<GtkWidget*> Items(PopupMenuPane* pane) {
+  GtkList* list = GTK_LIST(GTK_COMBO(pane->GetWidget())->list);
+  std::vector<GtkWidget*> items;
+  for (GList* node = list->children; node; node = node->next)
+    items.push_back(GTK_WIDGET(node->data));
+  return items;
+}
+
+std::string Shown(GtkWidget* item) {
+  return gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(item))));
+}
+
+// A row added, inserted, changed or removed changes its own item of the
+// drop-down list; the items of the other rows stay the same widgets.
+TEST_F(PopupMenuPaneTest, EachRowChangeTouchesOnlyItsOwnItem) {
+  Make(false);
+  for (const char* text : {"a", "b", "c"}) Add(text);
+  RuntimeComboBoxSelectionSetter(popup, 0, 1);
+  std::vector<GtkWidget*> abc = Items(pane);
+  ASSERT_EQ(3u, abc.size());
+  Add("&d");
+  std::vector<GtkWidget*> now = Items(pane);
+  ASSERT_EQ(4u, now.size());
+  EXPECT_TRUE(std::equal(abc.begin(), abc.end(), now.begin()));
+  EXPECT_EQ("d", Shown(now[3]));
+  RuntimeComboBoxInsertRow(popup, 1, string("x").Storage());
+  now = Items(pane);
+  ASSERT_EQ(5u, now.size());
+  EXPECT_EQ((std::vector<GtkWidget*>{abc[0], now[1], abc[1], abc[2]}),
+            std::vector<GtkWidget*>(now.begin(), now.begin() + 4));
+  EXPECT_EQ("x", Shown(now[1]));
+  pane->SetRow(3, string("C"));
+  EXPECT_EQ(abc[2], Items(pane)[3]);
+  EXPECT_EQ("C", Shown(abc[2]));
+  RuntimeComboBoxRemoveRow(popup, 1);
+  EXPECT_EQ((std::vector<GtkWidget*>{abc[0], abc[1], abc[2], now[4]}), Items(pane));
+  // Rows added to an empty list choose nothing, and the entry stays empty.
+  RuntimeComboBoxEmpty(popup);
+  Add("first");
+  Add("second");
+  EXPECT_EQ(-1, RuntimeComboBoxSelectionGetter(popup, 0));
+  EXPECT_STREQ("", gtk_entry_get_text(GTK_ENTRY(GTK_COMBO(pane->GetWidget())->entry)));
+}
+
+// A row longer than the pane can show is shown cut, in its item and in the
+// entry, while List and Text give the whole row; in the combo box a chosen
+// long row puts its whole text in the entry.
+TEST_F(PopupMenuPaneTest, ALongRowShowsWhatFitsAndKeepsItsWholeText) {
+  std::string longText;
+  while (longText.size() < 20000) longText += "wide words ";
+  for (bool combo : {false, true}) {
+    Make(combo);
+    Add(longText.c_str());
+    Add("short");
+    std::vector<GtkWidget*> items = Items(pane);
+    EXPECT_LT(Shown(items[0]).size(), 1000u);
+    EXPECT_EQ(longText.substr(0, Shown(items[0]).size()), Shown(items[0]));
+    EXPECT_EQ("short", Shown(items[1]));
+    RuntimeComboBoxSelectionSetter(popup, 0, 0);
+    EXPECT_EQ(longText, Read(RuntimeComboBoxTextGetter(popup, 0)));
+    EXPECT_EQ(longText, Row(0));
+    size_t entry = strlen(gtk_entry_get_text(GTK_ENTRY(GTK_COMBO(pane->GetWidget())->entry)));
+    if (combo)
+      EXPECT_EQ(longText.size(), entry);
+    else
+      EXPECT_LT(entry, 1000u);
+    pane->Close();
+    pane = nullptr;
+    ControlFieldsOf(popup)->pane = nullptr;
+    RuntimeUnlockObject(popup);
+    popup = nullptr;
+  }
 }
 
 // Setting DataSource or DataField again leaves the data control before it

@@ -1,7 +1,8 @@
 // The list box pane without a display: cell text in its four forms, the
 // fallbacks and shared borders, deletion guarded against re-entry, folders
 // collapsed and expanded, sorting that keeps children under their folders
-// (stable, each level on its own, in n log n compares), the Change guard, and a list bound to a data provider.
+// (stable, each level on its own, in n log n compares), the Change guard,
+// and a list bound to a data provider.
 #include <gtest/gtest.h>
 #include <ctype.h>
 #include <string.h>
