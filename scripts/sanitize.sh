@@ -68,6 +68,7 @@ SANITIZE_SUITES=(
   ExceptionTest ArrayRecord ObjectLifetime ArraySort ArrayRedim ArrayOverflow VariantConversion
   # runtime
   LinkerTest PluginDeclarationParser ImageReader GuardedMemory ResourceManager Scheduler
+  DebuggerPairedLink
   # builtins
   DateTest MemoryBlock DictionaryTest StringFunctions NumberText TextEncoding Blowfish TimeSprintf
   # pane, graphics, ui
@@ -76,7 +77,7 @@ SANITIZE_SUITES=(
   StyledTextStore StyleData EditControlStyles NuListbox ColumnWidths CommonListbox
   # files, net, database
   StreamTest VHFS VFSVolume PictureFilesTest PictureTextHeader UnixItemPaths SaveInfoTest
-  SocketPoll TCPSocketTest IPCSocket SerialTest
+  SocketPoll TCPSocketTest UDPSocketTest IPCSocket SerialTest
   DatabaseFile SqlTokenizer RecordsTest BlobsTest Recovery
   # the whole program
   ApplicationTest EntryPointTable Hooks

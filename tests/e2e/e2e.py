@@ -100,12 +100,13 @@ class Runner:
         return Result(completed)
 
     def start(self, program, cwd, env=None, display=None, stdout=subprocess.PIPE,
-              stderr=subprocess.DEVNULL):
+              stderr=subprocess.DEVNULL, args=(), stdin=subprocess.DEVNULL):
         """Starts the program (by default with its standard output on a pipe);
         the caller reads it, ends the process and waits for it."""
-        command, executable, environment = self.command(program, env=env, display=display)
+        command, executable, environment = self.command(program, env=env, display=display,
+                                                        args=args)
         return subprocess.Popen(command, executable=executable, cwd=cwd, env=environment,
-                                stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr)
+                                stdin=stdin, stdout=stdout, stderr=stderr)
 
 
 def expect_end(result, status, stdout=None, stderr=None, stderr_absent=(), exact_stdout=None):
@@ -422,6 +423,16 @@ class Lines:
             match = re.fullmatch(pattern, line)
             if match:
                 return match
+
+
+def resident_size(pid):
+    """The process's resident size in bytes; None once it has ended."""
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            found = re.search(r"VmRSS:\s+(\d+) kB", f.read())
+    except OSError:
+        return None
+    return int(found.group(1)) * 1024 if found else None
 
 
 def need(program):

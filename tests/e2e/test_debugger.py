@@ -19,7 +19,7 @@ import sys
 import time
 
 from e2e import (Result, Runner, driver_main, driver_parser, expect_end, link_image, machine_lock,
-                 read_format)
+                 read_format, resident_size)
 
 PROTOCOL = read_format(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
                                     "runtime", "debugger", "DebuggerProtocol.h"))
@@ -379,6 +379,35 @@ def lost_link(context, folder):
         expect_end(s.program.end(), EXIT_STATUS)
 
 
+def endless_line(context, folder):
+    # The environment sends a line that never ends while the program is
+    # stopped: the program holds no more than the link's bound of it, then
+    # takes the link for lost and ends as it does then. Meanwhile its
+    # resident size grows by no more than the bound (and what the emulator
+    # and the allocator add).
+    bound = PROTOCOL["QN_DEBUG_MOST_RECEIVED"]
+    with Session(context, folder) as s:
+        pid = s.program.process.pid
+        base = peak = resident_size(pid)
+        conn = s.environment.conn
+        conn.setblocking(False)
+        chunk = b"7" * 65536
+        sent = 0
+        while sent < 3 * bound and s.program.process.poll() is None:
+            try:
+                if select.select([], [conn], [], 0.2)[1]:
+                    sent += conn.send(chunk)
+            except BlockingIOError:
+                pass
+            except OSError:
+                break  # the program closed the link
+            peak = max(peak, resident_size(pid) or 0)
+        expect_end(s.program.end(), EXIT_STATUS)
+        if not context.args.sanitized and peak - base > bound + (8 << 20):
+            raise AssertionError("the resident size grew by %d bytes, the bound is %d"
+                                 % (peak - base, bound))
+
+
 def over_tcp(context, folder):
     with Session(context, folder, env={"QN_DEBUG_TCP": "1"}, tcp=True) as s:
         s.environment.send("RUN")
@@ -489,6 +518,7 @@ def cases(args):
                                    ("inspection", inspection),
                                    ("quit", quit_command),
                                    ("lost_link", lost_link),
+                                   ("endless_line", endless_line),
                                    ("over_tcp", over_tcp),
                                    ("no_environment", no_environment),
                                    ("release_image", release_image),

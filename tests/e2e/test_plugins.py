@@ -87,6 +87,65 @@ WRITTEN_PATH = re.compile(r"plugin: main sees QNPLUGINPATH=(/proc/self/fd/\d+)\n
 IN_MEMORY = re.compile(r"plugin: its library (\S+), in memory, an ELF file\n")
 
 
+PT_LOAD, PT_DYNAMIC, PT_NULL, PT_GNU_STACK = 1, 2, 0, 0x6474E551
+PF_X, PF_R = 1, 4
+DT_PLTRELSZ, DT_JMPREL, DT_REL, DT_RELSZ = 2, 23, 17, 18
+DT_INIT_ARRAY, DT_FINI_ARRAY, DT_INIT_ARRAYSZ, DT_FINI_ARRAYSZ = 25, 26, 27, 28
+DT_GNU_HASH = 0x6FFFFEF5
+R_386_RELATIVE, R_386_JMP_SLOT = 8, 7
+
+
+class Elf:
+    """The parts of an i386 shared library that the damaged copies change:
+    its program headers (offset in the file of each, and fields), its
+    dynamic entries, and file offsets of loaded addresses."""
+
+    def __init__(self, data):
+        self.data = data
+        phoff, = struct.unpack_from("<I", data, 28)
+        phnum, = struct.unpack_from("<H", data, 44)
+        self.headers = [(phoff + 32 * i,) + struct.unpack_from("<8I", data, phoff + 32 * i)
+                        for i in range(phnum)]
+        dynamic = self.header(PT_DYNAMIC)
+        self.dynamic = []  # (offset of the entry in the file, tag, value)
+        for at in range(dynamic[2], dynamic[2] + dynamic[5], 8):
+            tag, value = struct.unpack_from("<iI", data, at)
+            if tag == 0:
+                break
+            self.dynamic.append((at, tag, value))
+
+    def header(self, kind):
+        """The first program header of the kind: (its offset, type, offset,
+        vaddr, paddr, filesz, memsz, flags, align)."""
+        return next(h for h in self.headers if h[1] == kind)
+
+    def value(self, tag):
+        return next(value for _, t, value in self.dynamic if t == tag)
+
+    def entry(self, tag):
+        return next(at for at, t, _ in self.dynamic if t == tag)
+
+    def offset(self, address):
+        for h in self.headers:
+            if h[1] == PT_LOAD and h[3] <= address < h[3] + h[5]:
+                return h[2] + address - h[3]
+        raise AssertionError("address %#x is not in the file" % address)
+
+    def relocations(self, tag, size_tag):
+        """(file offset, target, type) of each entry of a relocation table."""
+        at = self.offset(self.value(tag))
+        entries = []
+        for i in range(0, self.value(size_tag), 8):
+            target, info = struct.unpack_from("<II", self.data, at + i)
+            entries.append((at + i, target, info & 0xFF))
+        return entries
+
+    def patched(self, offset, fmt, value):
+        data = bytearray(self.data)
+        struct.pack_into(fmt, data, offset, value)
+        return bytes(data)
+
+
 def plugin_resource(name, library):
     return bytes([len(name) & 0xFF]) + name + library
 
@@ -271,26 +330,58 @@ class PluginTests:
             raise AssertionError("the plug-in's library was not loaded from memory\n" + output)
 
     def damaged_libraries_are_refused(self, folder):
-        # A library whose ELF header or program headers do not fit the file
-        # is refused before the dynamic loader maps it: the install failure
-        # naming the library, status 1, no signal. Offsets are those of the
-        # ELF32 header and program-header entry.
-        phoff = struct.unpack_from("<I", self.plugin, 28)[0]
-        phnum = struct.unpack_from("<H", self.plugin, 44)[0]
-        first_load = next(phoff + 32 * i for i in range(phnum)
-                          if struct.unpack_from("<I", self.plugin, phoff + 32 * i)[0] == 1)
-
-        def patched(offset, fmt, value):
-            data = bytearray(self.plugin)
-            struct.pack_into(fmt, data, offset, value)
-            return bytes(data)
-
+        # A library whose ELF header or program headers do not fit the file,
+        # whose symbol hash table or relocations the loader would trip
+        # over, that asks for an executable stack (the loader would make
+        # every thread's stack executable) or maps its constants without
+        # access, is refused before the dynamic loader maps it: the install
+        # failure naming the library, status 1, no signal. Offsets are
+        # those of the ELF32 header and program-header entry.
+        elf = Elf(self.plugin)
+        first_load = elf.header(PT_LOAD)[0]
+        slot = next(r for r in elf.relocations(DT_JMPREL, DT_PLTRELSZ) if r[2] == R_386_JMP_SLOT)
+        # A Bloom filter whose word count is no power of two (the loader
+        # stops on an assertion), the buckets behind it read as empty ones
+        # (as the null symbol's zeros), so that nothing else is amiss.
+        gnu_hash = elf.offset(elf.value(DT_GNU_HASH))
+        buckets, = struct.unpack_from("<I", self.plugin, gnu_hash)
+        bloom = next(n for n in range(3, 64) if n & (n - 1) and not any(
+            self.plugin[gnu_hash + 16 + 4 * n:gnu_hash + 16 + 4 * (n + buckets)]))
+        # Two relative relocations of words side by side, the second moved
+        # onto the first; neither is a slot of the start or end functions'
+        # arrays, which are checked apart.
+        arrays = [range(elf.value(a), elf.value(a) + elf.value(size))
+                  for a, size in ((DT_INIT_ARRAY, DT_INIT_ARRAYSZ),
+                                  (DT_FINI_ARRAY, DT_FINI_ARRAYSZ))]
+        relative = [r for r in elf.relocations(DT_REL, DT_RELSZ)
+                    if r[2] == R_386_RELATIVE and not any(r[1] in a for a in arrays)]
+        side = next(b for a, b in zip(relative, relative[1:]) if b[1] == a[1] + 4)
+        # The word the loader reads for the functions it calls at start.
+        dynamic = elf.header(PT_DYNAMIC)
+        start_functions = dynamic[3] + elf.entry(DT_INIT_ARRAY) - dynamic[2] + 4
+        stack = elf.header(PT_GNU_STACK)
+        readonly = [h for h in elf.headers if h[1] == PT_LOAD and h[7] == PF_R][-1]
         cases = [
-            ("program headers past the end", patched(28, "<I", len(self.plugin) - 8),
+            ("a Bloom filter of %d words" % bloom, elf.patched(gnu_hash + 8, "<I", bloom),
+             "has a damaged symbol hash table"),
+            ("a lazy slot's relocation moved down 3 bytes",
+             elf.patched(slot[0], "<I", slot[1] - 3),
+             "has a misaligned relocation of a table slot"),
+            ("a relocation over the one before it", elf.patched(side[0], "<I", side[1] - 2),
+             "has relocations that write over each other"),
+            ("a relocation of the dynamic section", elf.patched(side[0], "<I", start_functions),
+             "has a relocation that writes over what the loader reads"),
+            ("an executable stack", elf.patched(stack[0] + 24, "<I", stack[7] | PF_X),
+             "asks for an executable stack"),
+            ("no stack header", elf.patched(stack[0], "<I", PT_NULL),
+             "asks for an executable stack"),
+            ("constants that cannot be read", elf.patched(readonly[0] + 24, "<I", 0),
+             "has a loaded segment that cannot be read"),
+            ("program headers past the end", elf.patched(28, "<I", len(self.plugin) - 8),
              "has program headers past the end of the file"),
-            ("too many program headers", patched(44, "<H", 0xFFFF),
+            ("too many program headers", elf.patched(44, "<H", 0xFFFF),
              "has program headers past the end of the file"),
-            ("a segment past the end", patched(first_load + 16, "<I", 0x7FFFFFF0),
+            ("a segment past the end", elf.patched(first_load + 16, "<I", 0x7FFFFFF0),
              "has a segment that runs past the end of the file"),
             ("cut short", self.plugin[:len(self.plugin) // 3],
              "runs past the end of the file"),

@@ -1,18 +1,21 @@
 // The plug-in library mutation test: damaged copies of a plug-in library
-// (libQNControlKit), the damage put where the dynamic loader reads before
-// any code of the library runs (the ELF header, the program headers, the
-// dynamic section). Each copy goes through the runtime's library check in
+// (libQNControlKit, the test plug-in), the damage put where the dynamic
+// loader reads before any code of the library runs (the ELF header, the
+// program headers, the dynamic section, the heads of the symbol hash
+// tables, the relocations). Each copy goes through the runtime's library check in
 // a child process of its own; a copy the check passes is then opened as
 // the runtime opens a plug-in (dlopen), its main entry looked up and the
 // library closed again. A copy must be refused by the check, or load, or
 // be refused by the loader with its error: a child ended by a signal, by
 // the loader's own abort, or past its time limit fails the test.
 //
-//   plugin_library_mutants --library FILE --seed S [--count N] [--seconds T]
-//                          [--jobs J] [--time-limit L] [--only I]
+//   plugin_library_mutants --library FILE [--library FILE ...] --seed S [--count N]
+//                          [--seconds T] [--jobs J] [--time-limit L] [--only I]
 //
+// Each library gets its own run of N mutants (and T seconds).
 // Mutant i of a seed is always the same; a failure names its seed and index
-// and keeps the damaged library in /tmp, and --only I runs it alone.
+// and keeps the damaged library in /tmp, and --only I runs it alone (and
+// says why the check refused it).
 #include <dlfcn.h>
 #include <elf.h>
 #include <signal.h>
@@ -38,7 +41,7 @@ namespace {
 enum Outcome { kLoaded = 0, kRefused = 10, kLoaderError = 11, kWriteFailed = 12 };
 
 struct Options {
-  std::string library;
+  std::vector<std::string> libraries;
   uint64_t seed = 1;
   long count = 300;
   long seconds = 0;  // a budget: no mutant starts after it
@@ -77,8 +80,8 @@ class Mutator {
   // A new value for a word: near the old one, another word of the same
   // table, or one of the values a damaged field most often holds.
   uint32_t NewValue(uint32_t old, const std::vector<uint32_t>& others) {
-    static const int32_t kDeltas[] = {1, -1, 2, -2, 4, -4, 8, -8, 16, -16, 0x100, -0x100,
-                                      0x1000, -0x1000, 0x10000};
+    static const int32_t kDeltas[] = {1, -1, 2, -2, 3, -3, 4, -4, 8, -8, 16, -16, 0x100,
+                                      -0x100, 0x1000, -0x1000, 0x10000};
     switch (Below(6)) {
       case 0: return old + (uint32_t)kDeltas[Below(sizeof kDeltas / sizeof *kDeltas)];
       case 1: return old ^ (1u << Below(32));
@@ -124,7 +127,8 @@ class Mutator {
         dynamicSize = std::min<size_t>(p.p_filesz, b->size() - p.p_offset) & ~(size_t)7;
       }
     }
-    uint32_t where = Below(20);
+    uint32_t where = Below(24);
+    if (where >= 20 && Tables(b, phTable, phSize, dynamic, dynamicSize, where < 22)) return;
     if (where < 2 || (!phSize && !dynamicSize)) {  // the ELF header
       static const size_t kFields[] = {offsetof(Elf32_Ehdr, e_phoff),
                                        offsetof(Elf32_Ehdr, e_phentsize) & ~3u,
@@ -172,6 +176,63 @@ class Mutator {
     }
   }
 
+  // A word of a table the dynamic section points at, damaged: a field of a
+  // symbol hash table's head, or an entry of a relocation table (its
+  // target most often moved by a few bytes). False when the library has
+  // no such table in its file.
+  bool Tables(std::string* b, size_t phTable, size_t phSize, size_t dynamic, size_t dynamicSize,
+              bool hashTable) {
+    std::vector<Elf32_Phdr> loads;
+    for (size_t i = 0; i + sizeof(Elf32_Phdr) <= phSize; i += sizeof(Elf32_Phdr)) {
+      Elf32_Phdr p;
+      memcpy(&p, b->data() + phTable + i, sizeof p);
+      if (p.p_type == PT_LOAD) loads.push_back(p);
+    }
+    std::map<int32_t, uint32_t> values;
+    for (size_t i = 0; i + 8 <= dynamicSize; i += 8) {
+      int32_t tag = (int32_t)Word(*b, dynamic + i);
+      if (tag == DT_NULL) break;
+      values[tag] = Word(*b, dynamic + i + 4);
+    }
+    // The file offset of [address, address + length), or 0 when no loaded
+    // segment holds it in the file.
+    auto at = [&](uint32_t address, uint32_t length) -> size_t {
+      for (const Elf32_Phdr& p : loads)
+        if (address >= p.p_vaddr && (uint64_t)address - p.p_vaddr + length <= p.p_filesz &&
+            (uint64_t)p.p_offset + (address - p.p_vaddr) + length <= b->size())
+          return p.p_offset + (address - p.p_vaddr);
+      return 0;
+    };
+    if (hashTable) {
+      std::vector<size_t> heads;
+      if (values.count(DT_GNU_HASH))
+        if (size_t head = at(values[DT_GNU_HASH], 16))
+          for (size_t w = 0; w < 4; w++) heads.push_back(head + 4 * w);
+      if (values.count(DT_HASH))
+        if (size_t head = at(values[DT_HASH], 8))
+          for (size_t w = 0; w < 2; w++) heads.push_back(head + 4 * w);
+      if (heads.empty()) return false;
+      size_t word = heads[Below((uint32_t)heads.size())];
+      SetWord(b, word, NewValue(Word(*b, word), {}));
+      return true;
+    }
+    static const int32_t kTables[][2] = {{DT_REL, DT_RELSZ}, {DT_JMPREL, DT_PLTRELSZ},
+                                         {36 /* DT_RELR */, 35 /* DT_RELRSZ */}};
+    std::vector<std::pair<size_t, uint32_t>> tables;
+    for (const auto& t : kTables)
+      if (values.count(t[0]) && values[t[1]] >= 4)
+        if (size_t table = at(values[t[0]], values[t[1]]))
+          tables.push_back({table, values[t[1]] / 4});
+    if (tables.empty()) return false;
+    const auto& table = tables[Below((uint32_t)tables.size())];
+    size_t word = table.first + 4 * Below(table.second);
+    uint32_t old = Word(*b, word);
+    static const int32_t kMoves[] = {1, -1, 2, -2, 3, -3, 4, -4, 8, -8};
+    SetWord(b, word, Below(2) ? old + (uint32_t)kMoves[Below(sizeof kMoves / sizeof *kMoves)]
+                              : NewValue(old, {}));
+    return true;
+  }
+
   std::mt19937_64 mRandom;
 };
 
@@ -180,7 +241,7 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     std::string a = argv[i];
     if (i + 1 >= argc) return false;
     const char* v = argv[++i];
-    if (a == "--library") o->library = v;
+    if (a == "--library") o->libraries.push_back(v);
     else if (a == "--seed") o->seed = strtoull(v, nullptr, 0);
     else if (a == "--count") o->count = strtol(v, nullptr, 0);
     else if (a == "--seconds") o->seconds = strtol(v, nullptr, 0);
@@ -189,17 +250,18 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     else if (a == "--time-limit") o->timeLimit = (unsigned)strtoul(v, nullptr, 0);
     else return false;
   }
-  return !o->library.empty() && o->jobs > 0 && o->timeLimit > 0;
+  return !o->libraries.empty() && o->jobs > 0 && o->timeLimit > 0;
 }
 
 // The child: the damaged library written, checked and opened as the runtime
 // opens a plug-in. Ends with its outcome.
-[[noreturn]] void RunChild(const std::string& bytes, const std::string& path) {
+[[noreturn]] void RunChild(const std::string& bytes, const std::string& path, bool explain) {
   FILE* f = fopen(path.c_str(), "wb");
   if (!f || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0)
     _exit(kWriteFailed);
   string reason;
   if (!CheckPluginLibraryFile(string(path.c_str()), string("the library"), &reason)) {
+    if (explain) fprintf(stderr, "%s\n", reason.CString());
     unlink(path.c_str());
     _exit(kRefused);
   }
@@ -218,7 +280,8 @@ struct Running {
 
 class MutationRun {
  public:
-  MutationRun(const Options& o, std::string library) : mOptions(o), mLibrary(std::move(library)) {}
+  MutationRun(const Options& o, std::string name, std::string library)
+      : mOptions(o), mName(std::move(name)), mLibrary(std::move(library)) {}
 
   int Run() {
     double deadline = mOptions.seconds ? MonotonicSeconds() + mOptions.seconds : 0;
@@ -235,14 +298,15 @@ class MutationRun {
         perror("fork");
         return 2;
       }
-      if (pid == 0) RunChild(bytes, path);
+      if (pid == 0) RunChild(bytes, path, mOptions.only >= 0);
       mRunning.Add(pid, {i, bytes});
       mStarted++;
     }
     while (!mRunning.Empty()) Reap();
-    printf("%ld damaged libraries (seed %llu): %ld refused by the check, %ld loaded, "
+    printf("%s: %ld damaged libraries (seed %llu): %ld refused by the check, %ld loaded, "
            "%ld refused by the loader; %ld failures\n",
-           mStarted, (unsigned long long)mOptions.seed, mOutcomes[kRefused], mOutcomes[kLoaded],
+           mName.c_str(), mStarted, (unsigned long long)mOptions.seed, mOutcomes[kRefused],
+           mOutcomes[kLoaded],
            mOutcomes[kLoaderError], mFailures);
     return mFailures ? 1 : 0;
   }
@@ -273,18 +337,19 @@ class MutationRun {
 
   void Fail(const Running& r, const std::string& why) {
     mFailures++;
-    char path[80];
-    snprintf(path, sizeof path, "/tmp/qn-plugin-library-mutant-%llu-%ld.so",
+    char path[256];
+    snprintf(path, sizeof path, "/tmp/qn-plugin-library-mutant-%s-%llu-%ld", mName.c_str(),
              (unsigned long long)mOptions.seed, r.index);
     if (FILE* f = fopen(path, "wb")) {
       fwrite(r.bytes.data(), 1, r.bytes.size(), f);
       fclose(f);
     }
-    printf("FAILED mutant %ld (seed %llu): %s; the library is in %s\n", r.index,
-           (unsigned long long)mOptions.seed, why.c_str(), path);
+    printf("FAILED %s mutant %ld (seed %llu): %s; the library is in %s\n", mName.c_str(),
+           r.index, (unsigned long long)mOptions.seed, why.c_str(), path);
   }
 
   Options mOptions;
+  std::string mName;  // the library's file name
   std::string mLibrary;
   ChildPool<Running> mRunning{(double)mOptions.timeLimit};
   std::map<int, long> mOutcomes;
@@ -298,25 +363,31 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
     fprintf(stderr,
-            "usage: plugin_library_mutants --library FILE --seed S [--count N] [--seconds T] "
-            "[--jobs J] [--time-limit L] [--only I]\n");
+            "usage: plugin_library_mutants --library FILE [--library FILE ...] --seed S "
+            "[--count N] [--seconds T] [--jobs J] [--time-limit L] [--only I]\n");
     return 2;
   }
-  std::ifstream in(options.library, std::ios::binary);
-  std::string library((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (library.size() < sizeof(Elf32_Ehdr)) {
-    fprintf(stderr, "%s: cannot be read\n", options.library.c_str());
-    return 2;
+  int result = 0;
+  for (const std::string& path : options.libraries) {
+    std::ifstream in(path, std::ios::binary);
+    std::string library((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (library.size() < sizeof(Elf32_Ehdr)) {
+      fprintf(stderr, "%s: cannot be read\n", path.c_str());
+      return 2;
+    }
+    // The undamaged library must pass and load, or the run shows nothing.
+    pid_t pid = fork();
+    if (pid == 0)
+      RunChild(library, "/tmp/qn-plugin-undamaged-" + std::to_string(getppid()) + ".so", true);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != kLoaded) {
+      fprintf(stderr, "%s: the undamaged library does not load (status %#x)\n", path.c_str(),
+              status);
+      return 1;
+    }
+    std::string name = path.substr(path.rfind('/') + 1);
+    if (MutationRun(options, name, library).Run() != 0) result = 1;
   }
-  // The undamaged library must pass and load, or the run shows nothing.
-  pid_t pid = fork();
-  if (pid == 0) RunChild(library, "/tmp/qn-plugin-undamaged-" + std::to_string(getppid()) + ".so");
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != kLoaded) {
-    fprintf(stderr, "%s: the undamaged library does not load (status %#x)\n",
-            options.library.c_str(), status);
-    return 1;
-  }
-  return MutationRun(options, library).Run();
+  return result;
 }

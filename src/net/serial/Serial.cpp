@@ -105,7 +105,9 @@ extern "C" void serialTick(RuntimeObject* self) {
   ObjectRef hold(self);  // a handler may let the object go
   if (serial->breakOn) SerialFunctions().tcsendbreak(serial->descriptor, 0);
   SerialSendSome(serial);
-  string came = SerialDeviceReadAvailable(serial);
+  // A full receive buffer takes nothing until the application reads.
+  string came = SerialDeviceReadAvailable(
+      serial, kSerialReceiveBufferLimit - string(serial->receiveBuffer).Length());
   if (came.Length() > 0) {
     serial->dataAvailable = 1;
     SerialBufferAppend(&serial->receiveBuffer, came);

@@ -38,6 +38,12 @@ enum : int32_t {
   kSerialInvalidOptions = 102,
 };
 
+// The most the receive buffer holds: the port is not read while it is full,
+// and the device's own buffer holds what comes on (flow control, where it
+// is set, stops the sender; without it the device drops what overflows,
+// as it does for any reader too slow).
+enum : int32_t { kSerialReceiveBufferLimit = 4 * 1024 * 1024 };
+
 // The modem lines by number (LineStateGetter's parameter, the watch mask's
 // bits) and the constants LineStateChanged reports them by (1 << number).
 enum : int32_t {

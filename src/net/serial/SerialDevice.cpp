@@ -289,11 +289,12 @@ void SerialDeviceClose(SerialObject* serial) {
   SerialPortClosed();
 }
 
-string SerialDeviceReadAvailable(SerialObject* serial) {
-  if (!serial->open) return string();
+string SerialDeviceReadAvailable(SerialObject* serial, int32_t most) {
+  if (!serial->open || most <= 0) return string();
   SerialLibrary& lib = SerialFunctions();
   int count = 0;
   if (lib.ioctl(serial->descriptor, FIONREAD, &count) != 0 || count <= 0) return string();
+  if (count > most) count = most;
   std::vector<char> buffer((size_t)count);
   ssize_t n = lib.read(serial->descriptor, buffer.data(), (size_t)count);
   if (n > 0) return string(buffer.data(), (int32_t)n);

@@ -23,8 +23,9 @@ void SerialReportErrno(SerialObject* serial, int32_t err);
 // Closes the device (restoring its own settings); the caller clears the
 // open flag.
 void SerialDeviceClose(SerialObject* serial);
-// The bytes the device has for us now; empty when none or closed.
-string SerialDeviceReadAvailable(SerialObject* serial);
+// The bytes the device has for us now, at most most of them; empty when
+// none or closed.
+string SerialDeviceReadAvailable(SerialObject* serial, int32_t most);
 // True when the device has gone with nothing left to read: unplugged, or
 // the other end of a pseudo-terminal closed.
 bool SerialDeviceHungUp(SerialObject* serial);

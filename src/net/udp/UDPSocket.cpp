@@ -21,7 +21,10 @@ UDPSocket::~UDPSocket() {
   FreeAll(outgoing);
 }
 
-void UDPSocket::PurgeReceiveBuffer() { FreeAll(received); }
+void UDPSocket::PurgeReceiveBuffer() {
+  FreeAll(received);
+  receivedBytes = 0;
+}
 
 void UDPSocket::PurgeSendBuffer() { FreeAll(outgoing); }
 
@@ -29,16 +32,32 @@ void UDPSocket::Reset(bool full) {
   SocketCore::Reset(full);
   routerHops = 0;
   sendToSelf = true;
-  if (full) FreeAll(received);
+  if (full) {
+    FreeAll(received);
+    receivedBytes = 0;
+  }
   FreeAll(outgoing);
 }
 
 void UDPSocket::Write(DatagramRecord* record) { outgoing.Append(record); }
 
+bool UDPSocket::QueueReceived(DatagramRecord* record) {
+  uint32_t n = (uint32_t)record->data.Length();
+  if (received.Count() >= kUDPReceiveQueueDatagrams || n > kUDPReceiveQueueBytes - receivedBytes) {
+    delete record;
+    droppedDatagrams++;
+    return false;
+  }
+  received.Append(record);
+  receivedBytes += n;
+  return true;
+}
+
 DatagramRecord* UDPSocket::ReadDatagram() {
   if (received.Count() == 0) return nullptr;
   DatagramRecord* oldest = received[0];
   received.RemoveAt(0);
+  receivedBytes -= (uint32_t)oldest->data.Length();
   return oldest;
 }
 

@@ -1,8 +1,10 @@
 // The datagram socket of the runtime: a SocketCore bound to a local port
 // that sends and receives whole datagrams. Received datagrams wait in
-// arrival order until the application reads them; datagrams to send leave
-// at once and wait only while the system refuses them. UDPSocketPosix is
-// its implementation.
+// arrival order until the application reads them, up to a bound in bytes
+// and in count; what arrives past it is dropped, as the system drops what
+// comes to a socket whose own buffer is full, and counted. Datagrams to
+// send leave at once and wait only while the system refuses them.
+// UDPSocketPosix is its implementation.
 //
 // Its events are its event bits: a bit is set when the event happens and
 // cleared when it is delivered, one event per HandleEvents, DataAvailable
@@ -14,6 +16,14 @@
 #include "net/core/SocketCore.h"
 #include "net/udp/Datagram.h"
 #include "support/containers/SimpleVector.h"
+
+enum : uint32_t {
+  // The most the received datagrams hold, by their bytes and by their
+  // count: far above the system's own buffer for a socket (about 200 KB),
+  // which a busy application outlasts.
+  kUDPReceiveQueueBytes = 4 * 1024 * 1024,
+  kUDPReceiveQueueDatagrams = 16384,
+};
 
 class UDPSocket : public SocketCore {
  public:
@@ -41,6 +51,9 @@ class UDPSocket : public SocketCore {
   virtual void SetRouterHops(int32_t hops) { routerHops = hops; }
   virtual string BroadcastAddress() { return string(); }
 
+  // Takes a received datagram over: queued (true), or dropped and counted
+  // when the queue holds its bound.
+  bool QueueReceived(DatagramRecord* record);
   // The oldest received datagram, now the caller's; null when none waits.
   DatagramRecord* ReadDatagram();
   int32_t PacketsAvailable() const { return (int32_t)received.Count(); }
@@ -49,5 +62,9 @@ class UDPSocket : public SocketCore {
   int32_t routerHops = 0;
   bool sendToSelf = true;
   SimpleVector<DatagramRecord*> received;
+  uint32_t receivedBytes = 0;  // the data bytes of received
+  // Datagrams dropped at the bound since the socket was made. The dialect's
+  // UDPSocket class has no property for it.
+  uint32_t droppedDatagrams = 0;
   SimpleVector<DatagramRecord*> outgoing;
 };

@@ -158,8 +158,9 @@ void UDPSocketPosix::ReadFromSocket() {
   record->data = n > 0 ? string(bytes.data(), (int32_t)n) : string();
   record->port = SocketAddressPort(&from);
   record->address = string(lib.inet_ntoa(from.sin_addr));
-  received.Append(record);
-  eventBits |= kSocketEventDataAvailable;
+  // Read even when it is dropped: the system's buffer is emptied all the
+  // same, and a datagram left there would be found waiting at every poll.
+  if (QueueReceived(record)) eventBits |= kSocketEventDataAvailable;
 }
 
 void UDPSocketPosix::SendToSocket() {

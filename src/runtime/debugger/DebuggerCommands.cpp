@@ -54,10 +54,13 @@ bool SetBreakpointCount(const std::string& argument) {
   if (!DebuggerHexDecode32(argument, &count)) return false;
   if (gDebugger.breakpoints) OSfree(gDebugger.breakpoints);
   // A count that reads as negative gives an empty table; one that memory
-  // cannot hold is reported and gives none.
+  // cannot hold, or above any program's count of lines, is reported and
+  // gives none.
   int32_t length = (int32_t)count > 0 ? (int32_t)count : 0;
   gDebugger.breakpoints =
-      static_cast<uint8_t*>(OSalloc(length > 0 ? length : 1, kMemFullReturnNull));
+      length > kDebuggerMostLines
+          ? nullptr
+          : static_cast<uint8_t*>(OSalloc(length > 0 ? length : 1, kMemFullReturnNull));
   gDebugger.breakpointsLength = gDebugger.breakpoints ? length : 0;
   if (gDebugger.breakpoints) memset(gDebugger.breakpoints, 0, (size_t)length);
   else QNReportAssertion(__FILE__, __LINE__, "sBreakpoints");

@@ -27,9 +27,24 @@ void DebuggerConnection::SocketDataAvailable(DebuggerSocket* socket) {
   // Every complete line in the buffer; a line without its end waits for
   // more data.
   for (;;) {
-    const std::string& pending = socket->Lookahead();
-    size_t end = pending.find((char)QN_DEBUG_LINE_END);
-    if (end == std::string::npos) return;
+    // Replies the peer has not taken yet hold its further commands back.
+    if (socket->Backlogged()) {
+      socket->DeliverAgain();
+      return;
+    }
+    std::string_view pending = socket->Lookahead();
+    size_t end = pending.find((char)QN_DEBUG_LINE_END, std::min(mScanned, pending.size()));
+    if (end == std::string_view::npos) {
+      mScanned = pending.size();
+      // A line longer than the socket holds can never end: whatever sends
+      // it is no debugger, and the link is as good as lost.
+      if (pending.size() >= DebuggerSocket::kMostReceived) {
+        socket->Close();
+        SocketError(socket, QN_DEBUG_ERROR_LOST);
+      }
+      return;
+    }
+    mScanned = 0;
     std::string line = socket->Read(end + 1);
     line.pop_back();
     size_t blank = line.find((char)QN_DEBUG_SEPARATOR);

@@ -51,8 +51,9 @@ class DebuggerConnection : public DebuggerSocketDelegate {
   void SocketDataAvailable(DebuggerSocket* socket) override;
   void SocketError(DebuggerSocket* socket, int32_t code) override;
 
-  // The descriptor to wait on while idle; -1 when closed.
+  // The descriptor to wait on while idle (-1 when closed), and for what.
   virtual int Descriptor() const = 0;
+  virtual short WaitEvents() const = 0;
 
  protected:
   // Queues bytes on the socket, converted to UTF-8, then the line end.
@@ -62,6 +63,8 @@ class DebuggerConnection : public DebuggerSocketDelegate {
   template <typename Notify>
   void NotifyAll(Notify notify);
   std::vector<DebuggerConnectionDelegate*> mDelegates;
+  // The received bytes known to hold no line end.
+  size_t mScanned = 0;
 };
 
 class IPCSocketConnection : public DebuggerConnection {
@@ -74,6 +77,7 @@ class IPCSocketConnection : public DebuggerConnection {
   void Close() override;
   void Connect() override;
   int Descriptor() const override { return mSocket.Descriptor(); }
+  short WaitEvents() const override { return mSocket.WaitEvents(); }
   DebuggerSocket& Socket() { return mSocket; }
 
  private:
@@ -90,6 +94,7 @@ class TCPSocketConnection : public DebuggerConnection {
   void Close() override;
   void Connect() override;
   int Descriptor() const override { return mWire.Descriptor(); }
+  short WaitEvents() const override { return mWire.WaitEvents(); }
 
  private:
   string mHost;

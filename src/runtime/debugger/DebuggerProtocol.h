@@ -47,6 +47,13 @@
 #define QN_DEBUG_ERROR_LOST 102
 #define QN_DEBUG_ERROR_NO_PEER 103
 
+/* The most the runtime holds of what the environment sent that is not yet
+ * taken as lines (a longer line can never end: the link counts as lost),
+ * and of its replies that the environment has not read yet (it takes no
+ * further commands meanwhile), in bytes. */
+#define QN_DEBUG_MOST_RECEIVED 4194304
+#define QN_DEBUG_MOST_UNSENT 4194304
+
 /* Step modes. */
 #define QN_DEBUG_STEP_NONE 0
 #define QN_DEBUG_STEP_INTO 1

@@ -34,7 +34,8 @@ struct DebuggerSession {
   bool guard = false;
   // The start of the loaded data block, taken when the link opens.
   uint32_t toc = 0;
-  // One entry per line (non-zero: a breakpoint); null until the first BRLA.
+  // One entry per line (non-zero: a breakpoint); null until the first BRLA,
+  // which sizes it (up to kDebuggerMostLines).
   uint8_t* breakpoints = nullptr;
   int32_t breakpointsLength = 0;
   int32_t stepMode = QN_DEBUG_STEP_NONE;
@@ -44,12 +45,19 @@ struct DebuggerSession {
   // The frame record of the entry that stopped last; its saved frame is the
   // frame of the compiled function that runs the statement.
   FrameRecord* currentFrame = nullptr;
-  // Watched objects and arrays: the environment is told once when one goes.
+  // Watched objects and arrays: the environment is told once when one goes
+  // (up to kDebuggerMostWatched of each).
   std::vector<RuntimeObject*> watchedObjects;
   std::vector<void*> watchedArrays;
 };
 
 extern DebuggerSession gDebugger;
+
+// What the environment may make the session hold: lines of the breakpoint
+// table (no program has so many statements), and watched objects or arrays
+// of each kind (no view shows so many; each is looked for in the list).
+constexpr int32_t kDebuggerMostLines = 1 << 24;
+constexpr size_t kDebuggerMostWatched = 4096;
 
 // Opens the link and waits for the environment; ends the process when it
 // does not answer in time.

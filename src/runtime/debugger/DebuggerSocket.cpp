@@ -12,6 +12,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "runtime/debugger/DebuggerProtocol.h"
 #include "support/report/FailureReport.h"
 
@@ -181,10 +183,12 @@ void DebuggerSocket::Write(const std::string& bytes) {
 }
 
 std::string DebuggerSocket::Read(size_t count) {
-  std::string taken = mReceived.substr(0, count);
-  mReceived.erase(0, taken.size());
+  std::string taken = mReceived.substr(mReadAt, count);
+  mReadAt += taken.size();
   return taken;
 }
+
+short DebuggerSocket::WaitEvents() const { return Backlogged() ? POLLOUT : POLLIN; }
 
 void DebuggerSocket::Fail(int32_t code) {
   Close();
@@ -259,11 +263,16 @@ void DebuggerSocket::PollListening() {
 
 void DebuggerSocket::PollConnected() {
   if (!SendQueued()) return Poll();
+  // What was read goes before more comes.
+  mReceived.erase(0, mReadAt);
+  mReadAt = 0;
   bool received = false, ended = false;
   int32_t error = 0;
   char chunk[kReceiveChunk];
-  for (int i = 0; i < kMaxReceivesPerPoll; ++i) {
-    ssize_t n = recv(mFd, chunk, sizeof chunk, MSG_DONTWAIT);
+  for (int i = 0; i < kMaxReceivesPerPoll && !Backlogged() && mReceived.size() < kMostReceived;
+       ++i) {
+    size_t room = std::min(sizeof chunk, kMostReceived - mReceived.size());
+    ssize_t n = recv(mFd, chunk, room, MSG_DONTWAIT);
     if (n > 0) {
       mReceived.append(chunk, (size_t)n);
       received = true;
@@ -274,8 +283,13 @@ void DebuggerSocket::PollConnected() {
     break;
   }
   // What arrived before the end is delivered first: the last lines of a
-  // peer that closes right after sending them still count.
-  if (received && mDelegate) mDelegate->SocketDataAvailable(this);
+  // peer that closes right after sending them still count. Lines left
+  // while replies waited are delivered once the replies have gone.
+  if (mDeliverAgain && !Backlogged()) received = true;
+  if (received && mDelegate) {
+    mDeliverAgain = false;
+    mDelegate->SocketDataAvailable(this);
+  }
   if (mState != kConnected) return;
   if (ended) Fail(QN_DEBUG_ERROR_LOST);
   else if (error) Fail(error);

@@ -4,6 +4,12 @@
 // open, so the main loop, the compiled code's background calls and the
 // debugger's own loops all serve it), which reports to its delegate.
 //
+// What it holds for the peer is bounded both ways (DebuggerProtocol.h): it
+// reads no more while kMostReceived bytes wait unread (a line longer than
+// that can never be taken), nor while kMostUnsent bytes wait for the peer
+// to take them (the peer's commands would only pile up more replies); the
+// system then holds the peer back.
+//
 // A local socket talks only to a peer of the process's own user: a socket
 // file owned by another user is not connected to, and a peer whose
 // credentials name another user is dropped; both are reported once and end
@@ -13,7 +19,9 @@
 #include <stdint.h>
 
 #include <string>
+#include <string_view>
 
+#include "runtime/debugger/DebuggerProtocol.h"
 #include "runtime/loop/Pollable.h"
 
 class DebuggerSocket;
@@ -31,6 +39,9 @@ class DebuggerSocketDelegate {
 
 class DebuggerSocket : public Pollable {
  public:
+  static constexpr size_t kMostReceived = QN_DEBUG_MOST_RECEIVED;
+  static constexpr size_t kMostUnsent = QN_DEBUG_MOST_UNSENT;
+
   explicit DebuggerSocket(DebuggerSocketDelegate* delegate) : mDelegate(delegate) {}
   ~DebuggerSocket() override;
   DebuggerSocket(const DebuggerSocket&) = delete;
@@ -50,9 +61,19 @@ class DebuggerSocket : public Pollable {
 
   // Queues bytes; they go out as soon as the system takes them.
   void Write(const std::string& bytes);
-  const std::string& Lookahead() const { return mReceived; }
+  // The received bytes not yet read (valid until the next Read or Poll).
+  std::string_view Lookahead() const { return std::string_view(mReceived).substr(mReadAt); }
   // Consumes up to count received bytes.
   std::string Read(size_t count);
+  size_t Unsent() const { return mToSend.size(); }
+  // Replies wait past their bound: take no more commands for now.
+  bool Backlogged() const { return mToSend.size() >= kMostUnsent; }
+  // The delegate left received bytes for later (while Backlogged): it
+  // hears of them again once the replies have gone.
+  void DeliverAgain() { mDeliverAgain = true; }
+  // What to wait for on the descriptor while idle: to read, or, while the
+  // replies wait past their bound, to write.
+  short WaitEvents() const;
 
   bool IsConnected() const { return mState == kConnected; }
   bool IsOpen() const { return mFd >= 0; }
@@ -81,7 +102,11 @@ class DebuggerSocket : public Pollable {
   int mFd = -1;
   State mState = kIdle;
   int32_t mPendingError = 0;
+  // mReceived from mReadAt on is unread: a run of short lines is read
+  // without moving the rest down for each.
   std::string mReceived, mToSend;
+  size_t mReadAt = 0;
+  bool mDeliverAgain = false;
 };
 
 // The socket error code for a system error number.

@@ -61,7 +61,7 @@ void DebuggerServeOnce() {
 
 void DebuggerIdleWait() {
   int fd = gDebugger.link ? gDebugger.link->Descriptor() : -1;
-  struct pollfd p = {fd, POLLIN, 0};
+  struct pollfd p = {fd, fd >= 0 ? gDebugger.link->WaitEvents() : (short)POLLIN, 0};
   poll(&p, fd >= 0 ? 1 : 0, kIdleWaitMs);
 }
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-// Lists only addresses at which a record of Record may stand.
+// Lists only addresses at which a record of Record may stand, each once,
+// and no more than kDebuggerMostWatched of them.
 template <typename Record, typename T>
 bool Watch(std::vector<T*>* list, const std::string& argument) {
   uint32_t address = 0;
@@ -19,7 +20,9 @@ bool Watch(std::vector<T*>* list, const std::string& argument) {
   if (DebuggerHexDecode32(argument, &address) &&
       RecordMayStandAt<Record>((const void*)(uintptr_t)address))
     item = (T*)(uintptr_t)address;
-  if (item && std::find(list->begin(), list->end(), item) == list->end()) list->push_back(item);
+  if (item && list->size() < kDebuggerMostWatched &&
+      std::find(list->begin(), list->end(), item) == list->end())
+    list->push_back(item);
   return false;
 }
 

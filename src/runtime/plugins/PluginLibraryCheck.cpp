@@ -75,6 +75,9 @@ const char* CheckSegments(const Elf32_Ehdr& header, const std::vector<Elf32_Phdr
     if (p.p_type == PT_LOAD) {
       loads++;
       if (p.p_filesz > p.p_memsz) return "has a segment larger in the file than in memory";
+      // Every library's code and constants are read where they are mapped;
+      // a segment mapped without access faults the first code that does.
+      if (!(p.p_flags & PF_R)) return "has a loaded segment that cannot be read";
       if (p.p_align > 1 && ((p.p_align & (p.p_align - 1)) != 0 ||
                             (p.p_vaddr - p.p_offset) % p.p_align != 0))
         return "has a misaligned segment";
@@ -97,6 +100,16 @@ const char* CheckSegments(const Elf32_Ehdr& header, const std::vector<Elf32_Phdr
       return "has a segment outside its loaded segments";
   }
   if (!loads) return "has no loadable segment";
+  // The loader gives a library the stack its last PT_GNU_STACK asks for,
+  // and an executable one without any (the i386 default); it cannot do so
+  // for one library alone, so every thread's stack would become writable
+  // and executable for the rest of the run.
+  uint32_t stackFlags = PF_R | PF_W | PF_X;
+  for (const Elf32_Phdr& p : table)
+    if (p.p_type == PT_GNU_STACK) stackFlags = p.p_flags;
+  if (stackFlags & PF_X)
+    return "asks for an executable stack, which would make the stacks of the whole process "
+           "executable";
   // The loader takes the program headers where PT_PHDR says they are.
   for (const Elf32_Phdr& p : table)
     if (p.p_type == PT_PHDR &&

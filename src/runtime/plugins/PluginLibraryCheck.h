@@ -10,8 +10,9 @@
 #include "support/strings/String.h"
 
 // True when the file is an i386 shared library whose program headers, and
-// the segments they describe, lie inside the file. False with the reason
-// (naming the library shownAs) otherwise. When asked, also the libraries
-// its dynamic section names as needed.
+// the segments they describe, lie inside the file, that leaves the stack
+// not executable, and whose dynamic section the loader can follow. False
+// with the reason (naming the library shownAs) otherwise. When asked, also
+// the libraries its dynamic section names as needed.
 bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* reason,
                             std::vector<std::string>* needed = nullptr);

@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "runtime/plugins/PluginRelocationTargets.h"
+
 namespace {
 
 // Tags and relocation types that older <elf.h> files lack.
@@ -159,6 +161,7 @@ class DynamicCheck {
     mStrings = mImage.Bytes(Value(DT_STRTAB), mStringsSize, PF_R);
     if (!mStrings || mStringsSize == 0 || mStrings[mStringsSize - 1] != 0)
       return "has a string table outside its loaded segments";
+    mTargets.Read(Value(DT_STRTAB), mStringsSize);
     for (uint32_t name : mNames)
       if (name >= mStringsSize) return "names a library outside its string table";
     for (uint32_t name : mNeeded)
@@ -185,6 +188,7 @@ class DynamicCheck {
           seen[i] = true;
         }
       mSymbolCount = chains;
+      mTargets.Read(Value(DT_HASH), 8 + 4 * ((uint64_t)buckets + chains));
     }
     if (Has(DT_GNU_HASH)) {
       uint32_t at = Value(DT_GNU_HASH);
@@ -194,7 +198,10 @@ class DynamicCheck {
       uint64_t bucketsAt = at + 16 + 4 * (uint64_t)bloomWords;
       const uint8_t* bucket =
           bucketsAt > UINT32_MAX ? nullptr : mImage.Bytes((uint32_t)bucketsAt, 4 * (uint64_t)buckets, PF_R);
-      if (!bucket || buckets == 0 || bloomWords == 0) return kDamaged;
+      // The loader indexes the Bloom filter by a mask of its size (and
+      // stops on an assertion when it is no power of two).
+      if (!bucket || buckets == 0 || bloomWords == 0 || (bloomWords & (bloomWords - 1)) != 0)
+        return kDamaged;
       uint64_t chainsAt = bucketsAt + 4 * (uint64_t)buckets;
       uint32_t count = offset, steps = 0;
       for (uint32_t b = 0; b < buckets; b++) {
@@ -212,6 +219,7 @@ class DynamicCheck {
         }
       }
       mSymbolCount = std::max(mSymbolCount, count);
+      mTargets.Read(at, chainsAt - at + 4 * (uint64_t)(count - offset));
     }
     return nullptr;
   }
@@ -227,6 +235,7 @@ class DynamicCheck {
   const char* Symbols() {
     mSymbols = mImage.Bytes(Value(DT_SYMTAB), (uint64_t)mSymbolCount * sizeof(Elf32_Sym), PF_R);
     if (!mSymbols) return "has a symbol table outside its loaded segments";
+    mTargets.Read(Value(DT_SYMTAB), (uint64_t)mSymbolCount * sizeof(Elf32_Sym));
     for (uint32_t i = 0; i < mSymbolCount; i++) {
       Elf32_Sym s = Symbol(i);
       if (s.st_name >= mStringsSize) return "has a symbol named outside its string table";
@@ -322,6 +331,7 @@ class DynamicCheck {
       // The loader keeps one record per index up to the highest named.
       const uint8_t* versions = mImage.Bytes(Value(DT_VERSYM), 2 * (uint64_t)mSymbolCount, PF_R);
       if (!versions || highest == 0) return kDamaged;
+      mTargets.Read(Value(DT_VERSYM), 2 * (uint64_t)mSymbolCount);
       for (uint32_t i = 0; i < mSymbolCount; i++)
         if ((Half(versions + 2 * i) & 0x7fff) > highest) return kDamaged;
     }
@@ -329,19 +339,47 @@ class DynamicCheck {
   }
 
   // Every word a relocation changes lies in writable memory of the library
-  // (any loaded memory where it says it relocates its code), every symbol
+  // (any loaded memory where it says it relocates its code), apart from
+  // every other relocation's and from what the loader reads; every symbol
   // it names in the symbol table; an indirect function's resolver, which
   // the loader calls, in the code.
   const char* Relocations() {
     bool textRelocations = Has(DT_TEXTREL) || (Value(DT_FLAGS) & DF_TEXTREL);
     mWritable = textRelocations ? 0 : PF_W;
+    uint32_t relSize = Value(DT_RELSZ);
+    if (Has(DT_REL) && Has(DT_JMPREL)) {
+      // The loader takes the procedure linkage table's relocations at the
+      // end of the others as theirs alone (they are applied once).
+      uint64_t relEnd = (uint64_t)Value(DT_REL) + relSize;
+      if (relEnd == (uint64_t)Value(DT_JMPREL) + Value(DT_PLTRELSZ)) {
+        if (Value(DT_PLTRELSZ) > relSize) return "has damaged relocations";
+        relSize -= Value(DT_PLTRELSZ);
+      }
+    }
+    LoaderReads();
     const char* problem = nullptr;
-    if (Has(DT_REL) && (problem = RelocationTable(Value(DT_REL), Value(DT_RELSZ), Value(DT_RELCOUNT))))
+    if (Has(DT_REL) && (problem = RelocationTable(Value(DT_REL), relSize, Value(DT_RELCOUNT))))
       return problem;
     if (Has(DT_JMPREL) && (problem = RelocationTable(Value(DT_JMPREL), Value(DT_PLTRELSZ), 0)))
       return problem;
-    if (Has(kTagRelr)) return PackedRelocations(Value(kTagRelr), Value(kTagRelrSize));
-    return nullptr;
+    if (Has(kTagRelr) && (problem = PackedRelocations(Value(kTagRelr), Value(kTagRelrSize))))
+      return problem;
+    return mTargets.Check();
+  }
+
+  // What the loader reads while it relocates, and after (a lazy call, a
+  // symbol looked up): the dynamic section, the relocations, and the words
+  // of the global offset table it fills for lazy binding; the string,
+  // symbol, hash and version tables were noted as they were checked.
+  void LoaderReads() {
+    for (const Elf32_Phdr& p : mTable)
+      if (p.p_type == PT_DYNAMIC) mTargets.Read(p.p_vaddr, p.p_memsz);
+    if (Has(DT_REL)) mTargets.Read(Value(DT_REL), Value(DT_RELSZ));
+    if (Has(DT_JMPREL)) {
+      mTargets.Read(Value(DT_JMPREL), Value(DT_PLTRELSZ));
+      mTargets.Read(Value(DT_PLTGOT) + 4, 8);
+    }
+    if (Has(kTagRelr)) mTargets.Read(Value(kTagRelr), Value(kTagRelrSize));
   }
 
   const char* RelocationTable(uint32_t at, uint32_t size, uint32_t relativeCount) {
@@ -360,6 +398,8 @@ class DynamicCheck {
       uint32_t length = type == kRelocTlsDesc ? 8 : 4;
       if (type != R_386_NONE && !mImage.InMemory(offset, length, mWritable))
         return "has a relocation outside its writable segments";
+      if (type != R_386_NONE)
+        mTargets.Write(offset, length, type == R_386_GLOB_DAT || type == R_386_JMP_SLOT);
       switch (type) {
         case R_386_NONE:
         case R_386_PC32:
@@ -415,6 +455,7 @@ class DynamicCheck {
       for (uint64_t word : words) {
         if (word > UINT32_MAX || !mImage.InMemory((uint32_t)word, 4, mWritable))
           return "has a relocation outside its writable segments";
+        mTargets.Write((uint32_t)word, 4, true);
         mSlots[(uint32_t)word] = {R_386_RELATIVE, 0};
       }
     }
@@ -516,6 +557,7 @@ class DynamicCheck {
   uint32_t mSymbolCount = 0;
   uint32_t mWritable = PF_W;
   std::map<uint32_t, SlotRelocation> mSlots;
+  PluginRelocationTargets mTargets;
 };
 
 }  // namespace

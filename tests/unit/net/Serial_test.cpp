@@ -227,6 +227,34 @@ TEST_F(SerialTest, BytesArriveAsTheyWereSent) {
   EXPECT_EQ(bytes, got);
 }
 
+// Bytes that come a piece at a time are kept in order, the later pieces in
+// room behind the earlier ones; a string the application holds (from
+// LookAhead) is never written into.
+TEST_F(SerialTest, PiecesAreKeptInOrderAndALookaheadStaysAsItWas) {
+  RuntimeObject* s = NewSerial();
+  ASSERT_TRUE(serialOpen(s));
+  auto arrive = [&](const std::string& piece) {
+    int32_t before = SerialBytesAvailable(s, 0);
+    MasterWrite(piece);
+    for (int i = 0; i < 1000 && SerialBytesAvailable(s, 0) < before + (int32_t)piece.size(); ++i) {
+      WaitForPort(s);
+      serialTick(s);
+    }
+  };
+  arrive("ab");
+  arrive("cd");
+  string seen = string::Adopt(serialLookahead(s, nullptr));
+  arrive("ef");
+  EXPECT_EQ("abcd", std::string(seen.CString(), (size_t)seen.Length()));
+  std::string expected = "abcdef";
+  for (int i = 0; i < 200; ++i) {
+    std::string piece = std::to_string(i) + ",";
+    arrive(piece);
+    expected += piece;
+  }
+  EXPECT_EQ(expected, Take(serialReadAll(s, nullptr)));
+}
+
 // The other end gone: one Error, the port closed, and the bytes that came
 // before it still there to read.
 TEST_F(SerialTest, AHangUpIsAnErrorOnce) {

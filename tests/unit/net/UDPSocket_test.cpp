@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -345,6 +346,65 @@ TEST_F(UDPSocketTest, ErrnoValuesMapByTheUDPTable) {
                {EADDRINUSE, 105},  {ENOENT, ENOENT},  {ECONNRESET, ECONNRESET},
                {ENETRESET, ENETRESET}};
   for (const Case& c : cases) EXPECT_EQ(c.code, UDPSocketErrorFromErrno(c.err)) << c.err;
+}
+
+// A peer that sends while the application reads nothing: the queue keeps
+// the first datagrams up to its bound, in bytes or in count, drops the rest
+// and counts them, and takes new ones once the application has read.
+TEST_F(UDPSocketTest, AFloodIsHeldToTheQueuesBoundsAndWhatComesPastIsDropped) {
+  struct Bound {
+    const char* name;
+    size_t size;     // of each datagram
+    int32_t sent;    // datagrams
+    int32_t batch;   // sent before the socket takes them: the system keeps all
+    int32_t held;
+  } bounds[] = {{"bytes", 60000, 100, 1, (int32_t)(kUDPReceiveQueueBytes / 60000)},
+                {"count", 4, (int32_t)kUDPReceiveQueueDatagrams + 100, 32,
+                 (int32_t)kUDPReceiveQueueDatagrams}};
+  for (const Bound& bound : bounds) {
+    SCOPED_TRACE(bound.name);
+    RuntimeObject* b = NewUDP();
+    UDPSocketPosix* s = Socket(b);
+    RawPeer peer;
+    auto numbered = [&](int32_t n) {
+      std::string bytes(bound.size, 'x');
+      memcpy(&bytes[0], &n, 4);
+      return bytes;
+    };
+    auto taken = [&] { return PacketsAvailableGetter(b, 0) + (int32_t)s->droppedDatagrams; };
+    // Polls as each datagram comes, until the socket has taken n of them.
+    auto take = [&](int32_t n) {
+      while (taken() < n) {
+        struct pollfd waiting = {SocketGetHandle(b), POLLIN, 0};
+        if (poll(&waiting, 1, 60000) != 1) return false;
+        socketPoll(b);
+      }
+      return taken() == n;
+    };
+    for (int32_t n = 0; n < bound.sent;) {
+      int32_t batchEnd = std::min(bound.sent, n + bound.batch);
+      for (; n < batchEnd; ++n) peer.SendTo(Port(b), numbered(n));
+      ASSERT_TRUE(take(n)) << "taken " << taken() << " of " << n;
+    }
+    EXPECT_EQ(bound.held, PacketsAvailableGetter(b, 0));
+    EXPECT_EQ((uint32_t)(bound.sent - bound.held), s->droppedDatagrams);
+    EXPECT_LE(s->receivedBytes, kUDPReceiveQueueBytes);
+
+    // One read makes room for one more.
+    Received got;
+    ASSERT_TRUE(ReadOne(b, &got));
+    EXPECT_EQ(numbered(0), got.data);
+    peer.SendTo(Port(b), numbered(bound.sent));
+    ASSERT_TRUE(take(bound.sent));
+    EXPECT_EQ(bound.held, PacketsAvailableGetter(b, 0));
+    int32_t expected = 1;
+    while (ReadOne(b, &got)) {
+      EXPECT_EQ(numbered(expected == bound.held ? bound.sent : expected), got.data);
+      ++expected;
+    }
+    EXPECT_EQ(bound.held + 1, expected);
+    EXPECT_EQ(0u, s->receivedBytes);
+  }
 }
 
 TEST_F(UDPSocketTest, NilObjectsAnswerEmptyValues) {

@@ -1,12 +1,15 @@
 // The debugger link: hex fields, line framing, the delegates, and the local
 // socket's connection with its check of the peer's user. Paths are private
 // temporary ones, never the environment's.
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,72 @@ TEST_F(DebuggerPairedLink, ALostConnectionIsToldOnceAfterTheLastLines) {
   PollFor(3);
   EXPECT_EQ(mLog, (std::vector<std::string>{"first:QUIT|", "first:disconnected"}));
   EXPECT_FALSE(mLink.Socket().IsOpen());
+}
+
+// A peer that sends one line without end: the socket holds no more than its
+// bound of it, and then the link is lost (told once), for no debugger
+// sends such a line.
+TEST_F(DebuggerPairedLink, ALineLongerThanTheSocketHoldsLosesTheLink) {
+  fcntl(mPeer, F_SETFL, fcntl(mPeer, F_GETFL) | O_NONBLOCK);
+  const std::string chunk(65536, '7');
+  size_t written = 0, most = 0;
+  for (int polls = 0; polls < 100000 && mLink.Socket().IsOpen() &&
+                      written < 3 * DebuggerSocket::kMostReceived;
+       ++polls) {
+    ssize_t n = write(mPeer, chunk.data(), chunk.size());
+    if (n > 0) written += (size_t)n;
+    PollFor(1);
+    most = std::max(most, mLink.Socket().Lookahead().size());
+  }
+  EXPECT_FALSE(mLink.Socket().IsOpen()) << written << " bytes written";
+  EXPECT_EQ(mLog, (std::vector<std::string>{"first:disconnected"}));
+  EXPECT_LE(most, DebuggerSocket::kMostReceived);
+}
+
+// A peer that sends commands and does not read the replies: the replies
+// waiting stay near their bound, the commands behind them wait (in the
+// system's buffers), and all are answered once the peer reads.
+TEST_F(DebuggerPairedLink, RepliesThePeerDoesNotReadHoldItsCommandsBack) {
+  class Replier : public DebuggerConnectionDelegate {
+   public:
+    explicit Replier(DebuggerConnection* link) : mLink(link) {}
+    void HandleMessage(const string&, const string&) override {
+      ++answered;
+      mLink->Send(string("VALS"), string(std::string(16384, 'A').c_str()));
+    }
+    void Connected() override {}
+    void Disconnected() override {}
+    int answered = 0;
+
+   private:
+    DebuggerConnection* mLink;
+  } replier(&mLink);
+  mLink.RemoveDelegate(&mFirst);
+  mLink.AddDelegate(&replier);
+  const int commands = 1000;
+  std::string all;
+  for (int i = 0; i < commands; ++i) all += "PID\r";
+  PeerWrite(all);
+  size_t most = 0;
+  for (int i = 0; i < 200; ++i) {
+    PollFor(1);
+    most = std::max(most, mLink.Socket().Unsent());
+  }
+  EXPECT_LT(replier.answered, commands);
+  EXPECT_LE(most, DebuggerSocket::kMostUnsent + 16384 + 6);
+
+  // The peer reads: the rest are answered.
+  size_t read = 0;
+  const size_t expected = (size_t)commands * (16384 + 6);
+  char buffer[65536];
+  for (int i = 0; i < 1000000 && read < expected; ++i) {
+    ssize_t n = recv(mPeer, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) read += (size_t)n;
+    PollFor(1);
+  }
+  EXPECT_EQ(replier.answered, commands);
+  EXPECT_EQ(read, expected);
+  mLink.RemoveDelegate(&replier);
 }
 
 TEST(DebuggerConnection, TheLocalHostMeansTheLocalSocket) {

@@ -162,6 +162,15 @@ TEST_F(DebuggerSession, TheBreakpointTableIsCheckedAgainstItsLength) {
   FailAllocationAfter(0);
   EXPECT_EQ(gDebugger.breakpointsLength, 0);
   EXPECT_TRUE(failures.Saw("sBreakpoints"));
+  // More lines than any program has: reported, no table (nothing the size
+  // of it is made).
+  int reported = failures.Count("sBreakpoints");
+  Command("BRLA", DebuggerHex32(kDebuggerMostLines + 1));
+  EXPECT_EQ(gDebugger.breakpointsLength, 0);
+  EXPECT_EQ(gDebugger.breakpoints, nullptr);
+  EXPECT_EQ(failures.Count("sBreakpoints"), reported + 1);
+  Command("BRLA", DebuggerHex32(kDebuggerMostLines));
+  EXPECT_EQ(gDebugger.breakpointsLength, kDebuggerMostLines);
 }
 
 // Records what was held at the moment the stop loop took its holds.
@@ -254,6 +263,20 @@ TEST_F(DebuggerSession, WatchedObjectsAndArraysAreToldOnceWhenTheyGo) {
   snprintf(odn, sizeof odn, "ODN %X", (unsigned)(uintptr_t)&object);
   snprintf(adn, sizeof adn, "ADN %X", (unsigned)(uintptr_t)&array);
   EXPECT_EQ(Received(), (std::vector<std::string>{odn, adn}));
+}
+
+// The environment can name any aligned address: the lists take no more than
+// their bound, and still take what is in them away.
+TEST_F(DebuggerSession, TheWatchListsHoldNoMoreThanTheirBound) {
+  for (uint32_t i = 1; i <= kDebuggerMostWatched + 10; ++i) {
+    Command("OWLS", DebuggerHex32(i * 16));
+    Command("AWLS", DebuggerHex32(i * 16));
+  }
+  EXPECT_EQ(gDebugger.watchedObjects.size(), kDebuggerMostWatched);
+  EXPECT_EQ(gDebugger.watchedArrays.size(), kDebuggerMostWatched);
+  Command("OWLR", DebuggerHex32(16));
+  Command("OWLS", DebuggerHex32(0x100000));
+  EXPECT_EQ(gDebugger.watchedObjects.back(), (RuntimeObject*)(uintptr_t)0x100000);
 }
 
 TEST_F(DebuggerSession, AStackCrawlAlwaysEnds) {
