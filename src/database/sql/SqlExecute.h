@@ -10,6 +10,9 @@
 #include "database/engine/EngineRecords.h"
 #include "database/sql/SqlCondition.h"
 
+// The most columns an INSERT names (no table has more).
+const int32_t kSqlMostColumns = 255;
+
 // The whole statement (trailing ";" allowed); the database is connected.
 bool SqlExecuteParsed(DEZEvaDatabaseStruct* db, const std::string& statement, SqlError* error);
 

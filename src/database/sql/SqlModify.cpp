@@ -225,6 +225,10 @@ bool SqlInsert(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
   for (;;) {
     std::string name = SqlNextToken(rest);
     if (!SqlIsIdentifier(name)) return error->Set(201, "Invalid column name");
+    // No table has more columns (a row names each in one byte): a longer
+    // list names a column the table lacks, and is not read on (each name is
+    // compared with those before it).
+    if (written.size() >= (size_t)kSqlMostColumns) return error->Set(201, "Too many columns");
     // Two values for one column: the engine would keep one of them.
     for (const std::string& other : written)
       if (SqlSameName(other, name)) return error->Set(201, "Duplicate column " + name);

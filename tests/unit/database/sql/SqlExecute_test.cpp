@@ -169,6 +169,23 @@ TEST_F(SqlExecuteTest, ErrorsStopTheStatementBeforeAnyChange) {
   EXPECT_EQ(Rows("select count(*) from t where q is null"), Lines{"error 206 Unknown column: q"});
 }
 
+// An INSERT names at most as many columns as a table has; the names are
+// checked against the table before the row's length.
+TEST_F(SqlExecuteTest, AnInsertNamesAtMostTheColumnsATableHolds) {
+  auto insert = [](int names) {
+    std::string columns = "id", values = "9";
+    for (int i = 1; i < names; i++) {
+      columns += ", c" + std::to_string(i);
+      values += ", " + std::to_string(i);
+    }
+    return "insert into t (" + columns + ") values (" + values + ")";
+  };
+  EXPECT_EQ(Execute(insert(255)), "2003 Unknown column c1");
+  EXPECT_EQ(Execute(insert(256)), "201 Too many columns");
+  EXPECT_EQ(Execute(insert(20000)), "201 Too many columns");
+  EXPECT_EQ(Rows("select count(*) from t"), Lines{"3"});
+}
+
 TEST_F(SqlExecuteTest, WhatTheDialectReadsStaysAsItWas) {
   EXPECT_EQ(Execute("insert into t (id, name, price) values (+4, 'x', -.5)"), "0 ");
   EXPECT_EQ(Execute("insert into t (id, name, price) values (5, lime, 5.)"), "0 ");
