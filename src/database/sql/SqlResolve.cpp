@@ -1,3 +1,4 @@
+#include "database/sql/SqlAggregates.h"
 #include "database/sql/SqlSelect.h"
 #include "database/sql/SqlTokenizer.h"
 #include "database/sql/SqlValue.h"
@@ -19,7 +20,8 @@ bool ResolveTable(SqlSelect* select, const SqlSelectTable& table,
     SqlSelectColumn& c = columns[i];
     if (c.expanded || (!c.qualifier.empty() && !SqlSameName(c.qualifier, table.alias))) continue;
     if (c.name == "*") {
-      if (c.function == kSqlCount) {
+      const SqlAggregate* aggregate = SqlFindAggregate(c.function);
+      if (aggregate && aggregate->star) {
         // COUNT(*) reads no column: any table has it.
         if (!c.found) c.resolvedTable = table.alias;
         c.found = true;

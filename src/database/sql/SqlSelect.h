@@ -21,7 +21,7 @@
 #include "database/engine/EngineRecords.h"
 #include "database/sql/SqlCondition.h"
 
-// Aggregates of the select list.
+// Aggregates of the select list (each a row of SqlAggregates.cpp).
 enum { kSqlNoAggregate = 0, kSqlCount = 1, kSqlAvg = 2, kSqlSum = 3, kSqlMin = 4, kSqlMax = 5 };
 
 // Limits that keep a statement within what the result cursors hold.
