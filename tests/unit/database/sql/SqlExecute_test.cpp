@@ -117,19 +117,21 @@ TEST_F(SqlExecuteTest, ErrorsStopTheStatementBeforeAnyChange) {
       {"update t price = 5", "200 Expecting 'SET'"},
       {"update t set price 5", "200 Expecting '='"},
       {"update t set price = 5 where nosuch = 1", "206 Unknown column: nosuch"},
-      {"update t set price = 5 where price = name", "201 Column comparisons are not supported here: price"},
       {"delete t", "200 Expecting 'FROM'"},
       {"delete from nosuch", "202 Invalid table nosuch"},
       {"insert into t (id, name) values (1)", "208 Mismatched INSERT columns"},
       {"insert t (id) values (1)", "200 Expecting 'INTO'"},
       {"insert into t values (9, 'x', 1)", "200 Expecting '('"},
       {"insert into t (id) (9)", "200 Expecting 'VALUES'"},
+      {"insert into t (id, name) values (4, 'kiwi'), (5)", "208 Mismatched INSERT columns"},
+      {"insert into t (id, name) values (4, 'kiwi') (5, 'lime')",
+       "200 Unexpected '(' at position 45"},
+      {"insert into t (id, name) values (4, 'kiwi'),", "200 Expecting '('"},
+      {"update t set price = 5 where price = nosuch", "206 Unknown column: nosuch"},
       {"insert into t (id, 5) values (9, 9)", "201 Invalid column name"},
       // The statement is read to its end: what the reader does not
       // understand is an error with its position, not a value of 0, a row
       // left out or a clause dropped.
-      {"insert into t (id, name) values (4, 'kiwi'), (5, 'lime')",
-       "200 Unexpected ',' at position 44"},
       {"insert into t (id, name, id) values (4, 'kiwi', 5)", "201 Duplicate column id"},
       {"insert into t (id, NAME, Name) values (4, 'a', 'b')", "201 Duplicate column Name"},
       {"insert into t (id, name) values (?, 'kiwi')", "200 Unexpected '?' at position 34"},
@@ -167,6 +169,20 @@ TEST_F(SqlExecuteTest, ErrorsStopTheStatementBeforeAnyChange) {
             (Lines{"1|apple|1.5", "2|pear|2", "3|fig|0.25"}));
   EXPECT_EQ(Rows("select count(*) from e"), Lines{"error 202 Invalid table e"});
   EXPECT_EQ(Rows("select count(*) from t where q is null"), Lines{"error 206 Unknown column: q"});
+}
+
+// UPDATE and DELETE keep the rows a SELECT with their WHERE clause reads:
+// every function and operator, and two columns of the row compared.
+TEST_F(SqlExecuteTest, UpdateAndDeleteKeepTheRowsSelectKeeps) {
+  EXPECT_EQ(Execute("insert into t (id, name, price) values (4, '  kiwi ', 4), (5, 'lime', 5)"),
+            "0 ");
+  EXPECT_EQ(Execute("update t set price = 40 where trim(name) = 'kiwi'"), "0 ");
+  EXPECT_EQ(Execute("update t set name = 'big' where price = id"), "0 ");
+  EXPECT_EQ(Rows("select id, name, price from t where id > 3"), (Lines{"4|  kiwi |40", "5|big|5"}));
+  EXPECT_EQ(Execute("delete from t where lower(name) like 'b%' or trim(name) = 'kiwi'"), "0 ");
+  EXPECT_EQ(Rows("select id from t"), (Lines{"1", "3"}));
+  EXPECT_EQ(Execute("delete from t where id < price"), "0 ");
+  EXPECT_EQ(Rows("select id from t"), (Lines{"3"}));
 }
 
 // An INSERT names at most as many columns as a table has; the names are
