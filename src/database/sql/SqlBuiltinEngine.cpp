@@ -4,6 +4,7 @@
 
 #include "database/builtin/Records.h"
 #include "database/builtin/Schema.h"
+#include "database/builtin/Statements.h"
 #include "database/sql/SqlEngine.h"
 #include "database/sql/SqlTableSource.h"
 #include "objects/core/RuntimeObject.h"
@@ -62,6 +63,9 @@ class BuiltinEngine : public SqlEngine {
   }
   void Commit() override { QndbCommit(engine_); }
   void Rollback() override { QndbRollback(engine_); }
+
+  void BeginStatement() override { QndbBeginStatement(engine_); }
+  bool EndStatement(bool failed) override { return QndbEndStatement(engine_, failed); }
 
   int32_t ErrorCode() override { return QndbGetErrorCode(engine_); }
   std::string ErrorMessage() override {

@@ -513,8 +513,12 @@ bool JoinSource::Evaluate(const SqlCondition* node) {
 }
 
 // Each table's row takes the edits of its columns, through its cursor,
-// which stands on the row the result shows.
+// which stands on the row the result shows: all of them, or, where the
+// engine can undo a statement, none when one is refused.
 void JoinSource::UpdateRow(PendingEdit* edits) {
+  SqlError none;
+  std::unique_ptr<SqlStatementScope> statement;
+  if (open_.size() > 1) statement.reset(new SqlStatementScope(*engine_, none));
   for (int32_t t = 0; t < (int32_t)open_.size(); t++) {
     SqlTableSource* c = Record(t);
     if (!c || open_[t].atEnd) continue;
@@ -537,6 +541,7 @@ void JoinSource::UpdateRow(PendingEdit* edits) {
       delete first;
       first = next;
     }
+    if (statement && engine_->ErrorCode() != 0) break;
   }
 }
 
