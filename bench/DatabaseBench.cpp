@@ -15,6 +15,9 @@
 //                sqlite3 then makes itself a temporary index, the engine
 //                reads the second table once for each row of the first)
 //   join10k      10,000 x 10,000 rows joined on the second table's key
+//   refill100k   every key of the big table deleted and inserted again in
+//                one transaction, committed (the refill_load ratio: the
+//                engine's refill against its own first load)
 //   update10     UPDATE of 10 % of the rows (scattered over the table),
 //                committed
 // Each query's whole result is checked, in order: both sides hash every
@@ -324,6 +327,18 @@ Read Update(Side* side, bool sqlite) {
   return side->Query("select count(*) from t where b = 'changed'");
 }
 
+// Every key of the big table deleted (a range of keys: the rows are
+// deleted one by one on both sides) and inserted again, committed: the
+// table ends as it was filled.
+Read Refill(Side* side, bool sqlite) {
+  if (sqlite) side->Execute("begin");
+  side->Execute("delete from t where id < " + std::to_string(kRows));
+  for (int i = 0; i < kRows; i++) side->Execute(InsertText(i));
+  side->Execute("commit");
+  return side->Query("select id, a, b, c from t where id < 100 or id >= " +
+                     std::to_string(kRows - 100));
+}
+
 struct Folder {
   Folder() {
     char name[] = "/tmp/qn_bench_db_XXXXXX";
@@ -438,8 +453,11 @@ int main(int argc, char** argv) {
       {"join1k", [](Side* side, bool) { return side->Query(kJoin); }, false},
       {"join1k_nokey", [](Side* side, bool) { return side->Query(kJoinNoKey); }, false},
       {"join10k", [](Side* side, bool) { return side->Query(kBigJoin); }, false},
-      // Last: it changes the rows the others read.
+      // Last: they change the rows the others read (the refill puts them
+      // back as they were filled, and leaves its deleted rows in the
+      // blocks it does not read again).
       {"update10", [](Side* side, bool sqlite) { return Update(side, sqlite); }, true, true},
+      {"refill100k", [](Side* side, bool sqlite) { return Refill(side, sqlite); }, true, true},
   };
   // The same answers first, every value of every row in order; a phase
   // that changes the rows is checked just before it is measured, after the
@@ -469,7 +487,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   Report("insert100k", bestInsert[0], bestInsert[1]);
-  double lookupMoreTables = 0;
+  double lookupMoreTables = 0, refill = 0;
   for (const Phase& p : phases) {
     if (p.changes && !check(p)) return 1;
     double ours, peer;
@@ -477,7 +495,12 @@ int main(int argc, char** argv) {
                    &peer);
     Report(p.name, ours, peer);
     if (strcmp(p.name, "lookup10k") == 0) lookupMoreTables = ours;
+    if (strcmp(p.name, "refill100k") == 0) refill = ours;
   }
+  // Keys put back where rows of them were deleted against the first load.
+  printf("refill100k engine %9.2f ms, its first load %9.2f ms\n", refill * 1e3,
+         bestInsert[0] * 1e3);
+  printf("ratio db_refill_load %.2f\n", refill / bestInsert[0]);
   printf("lookup10k with 1 table %9.2f ms, with 8 %9.2f ms\n", lookupOneTable * 1e3,
          lookupMoreTables * 1e3);
   printf("ratio db_tables_lookup %.3f\n", lookupMoreTables / lookupOneTable);
@@ -493,11 +516,13 @@ int main(int argc, char** argv) {
     printf("ratio db_%s_insns %.3f\n", name, counts[ours] / counts[peer]);
   };
   ratio("insert100k", kInsertRegion, kInsertRegion + 1, "sqlite3");
-  int region = kPhaseRegions;
+  int region = kPhaseRegions, refillRegion = 0;
   for (const Phase& p : phases) {
     ratio(p.name, region, region + 1, "sqlite3");
+    if (strcmp(p.name, "refill100k") == 0) refillRegion = region;
     region += 2;
   }
+  ratio("refill_load", refillRegion, kInsertRegion, "first load");
   // The engine against itself: 8 tables in the file against 1.
   ratio("tables_lookup", kPhaseRegions, kLookupOneTableRegion, "1 table");
   return 0;

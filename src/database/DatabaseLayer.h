@@ -11,22 +11,30 @@
 //                registrations of engine tables
 //   store/       the built-in engine's file: its format
 //                (DatabaseFileFormat.h), the block cache,
-//                transactions with their rollback journal,
+//                transactions with their rollback journal
+//                and savepoints (a failed statement undone),
 //                the repair of a file a killed program left,
 //                the checks of what is read, keys, block
 //                trees and their cursors, the readers of
 //                rows and BLOB chains; the temporary record
 //                file
-//   sql/         the SQL front end: the tokenizer (a
-//                statement read by position), WHERE
-//                conditions (parse, resolution, the copies
-//                engines get), SELECT (parse, resolution
-//                against FieldSchema), the result stages
-//                (join and filter over table cursors with
-//                the whole condition evaluated on each
-//                joined row, the sort, the groups) served
-//                as one engine cursor; tests/sql holds the
-//                corpus compared with sqlite3
+//   sql/         the SQL front end: the engine as every
+//                statement reaches it (SqlEngine.h: the
+//                built-in one through its own functions,
+//                others through their callback tables), the
+//                tokenizer (a statement read by position),
+//                WHERE conditions (parse, resolution, the
+//                copies engines get), SELECT (parse,
+//                resolution against the engine's columns),
+//                the result stages (join and filter over
+//                table cursors with the whole condition
+//                evaluated on each joined row, the sort, the
+//                groups and the table of aggregates) served
+//                as one engine cursor, the statements that
+//                change rows (UPDATE and DELETE on SELECT's
+//                route, each a statement that changes all or
+//                nothing); tests/sql holds the corpus
+//                compared with sqlite3
 //   classes/     Database, DatabaseCursor and RecordSet,
 //                DatabaseField and the value conversions,
 //                DatabaseRecord, ScrollableCursor, the

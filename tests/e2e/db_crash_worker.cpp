@@ -17,8 +17,12 @@
 // into a keyed table (a few hundred at times, so blocks and roots split in
 // the middle of a transaction), a row into a keyless table, deletes and
 // updates rows of earlier transactions, makes a table now and then (so that
-// the directory splits too), and, every ninth time, first makes changes
-// that it rolls back.
+// the directory splits too), every ninth time first makes changes that it
+// rolls back, and every fifth time, part way, makes the changes of a
+// statement that fails (rows added until blocks split, rows of earlier
+// transactions deleted and replaced, a table made) and rolls them back to
+// the savepoint before them, the transaction going on: a kill may come
+// while they are undone.
 //
 // With QN_DB_CRASH_CACHE_BLOCKS=N in the environment the block cache holds
 // N blocks, every tenth transaction inserts 900 rows (about ten times as
@@ -37,6 +41,7 @@
 #include <vector>
 
 #include "database/StoreSamples.h"
+#include "database/store/Savepoint.h"
 
 using namespace dbtest;
 
@@ -56,6 +61,39 @@ struct Model {
 };
 
 std::string TableName(int j) { return "x" + std::to_string(j) + std::string(60, '.'); }
+
+// The changes of a statement that fails part way through transaction j,
+// undone to the savepoint before them: nothing of them is in the model.
+bool FailedStatement(int j, qndbFile* file) {
+  if (!BeginSavepoint(file)) return false;
+  for (int i = 0; i < 120; ++i)
+    if (!AddRow(file, "t", kKey, Row({Int(1, 200000000 + j * 1000 + i), Text(2, std::string(150, 's'))}),
+                true) ||
+        !Trim(file))
+      return false;
+  qndbTree* tree = FindTableTree(file, string("t"), nullptr, (const uint8_t*)kKey.data(), 1);
+  if (!tree) return false;
+  std::string from = Row({Int(1, (j - 4) * 1000)}), key;
+  bool ok = qndb::RecordKey(QN_DB_TAG_ROWS, (const uint8_t*)from.data(), (uint32_t)from.size(),
+                            (const uint8_t*)kKey.data(), 1, &key) &&
+            tree->Seek(key, nullptr);
+  for (int n = 0; ok && n < 60 && tree->StepMatching(); ++n) {
+    uint32_t length;
+    const uint8_t* r = tree->CurrentRecord(&length);
+    int32_t k = IntColumn(std::string((const char*)r, length), 1);
+    tree->ReleaseCurrent();
+    if (k % 3 == 0) {
+      ok = tree->DeleteCurrent();
+    } else if (k % 3 == 1) {
+      std::string row = Row({Int(1, k), Text(2, "failed statement")});
+      ok = tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), true);
+    }
+    ok = ok && Trim(file);
+  }
+  ok = ok && !tree->Failed();
+  delete tree;
+  return ok && CreateTableTree(file, string("failed"), nullptr) && RollbackToSavepoint(file);
+}
 
 // The changes of transaction j, on the model and, when file is given, on
 // the file (false when the file refused one).
@@ -78,6 +116,7 @@ bool Transaction(int j, Model* model, qndbFile* file) {
                  !Trim(file)))
       return false;
   }
+  if (file && j % 5 == 2 && !FailedStatement(j, file)) return false;
   std::string entry = "entry " + std::to_string(j);
   model->log.insert(entry);
   if (file && !AddRow(file, "u", "", Row({Text(1, entry)}), false)) return false;

@@ -1,10 +1,12 @@
 // SQL text through Database.SQLSelect on a small database of the built-in
-// engine, and through the condition parser and the copy that UPDATE and
-// DELETE hand an engine: every statement gives a RecordSet, or nil with an
-// error code of the front end (200 to 206) and a message; text after an
-// accepted statement is refused; a result's rows read forward are what
-// MoveLast, MovePrevious and MoveFirst land on; a
-// condition's copy either holds every comparison or is refused with 201.
+// engine, and through the condition parser and the copy of a condition an
+// engine receives for one table: every statement gives a RecordSet, or nil
+// with an error code of the front end (200 to 206) and a message; text
+// after an accepted statement is refused; a result's rows read forward are
+// what MoveLast, MovePrevious and MoveFirst land on; a condition's copy
+// for an engine that applies every function holds every comparison with a
+// literal.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "database/classes/DatabaseCursor.h"
 #include "database/classes/DatabaseField.h"
 #include "database/classes/QUILDatabase.h"
+#include "database/sql/SqlJoin.h"
 #include "database/sql/SqlSelect.h"
 #include "files/folderitem/FolderItem.h"
 #include "objects/classes/DefinitionConverter.h"
@@ -124,6 +127,8 @@ void CheckSelect(const std::string& sql) {
   RuntimeUnlockObject(rs);
 }
 
+bool NoValue(void*, int32_t, int32_t, SqlValue*) { return false; }
+
 int CountComparisons(const SqlCondition* node) {
   int n = 0;
   for (; node && node->IsConnective(); node = node->right) n += CountComparisons(node->left);
@@ -137,23 +142,42 @@ int CountBound(const SqlBoundCondition* node) {
   return n + (node ? 1 : 0);
 }
 
+// A condition as it would be over one table t holding every column it
+// names: the copy for an engine that applies every function keeps every
+// comparison with a literal; one for an engine that knows fewer functions
+// keeps no more.
 void CheckCondition(const std::string& text) {
   SqlRest rest(text);
-  SqlCondition* tree;
+  SqlSelect select;
   SqlError error;
-  if (!SqlParseCondition(rest, &tree, &error)) {
+  if (!SqlParseCondition(rest, &select.condition, &error)) {
     FUZZ_CHECK(error.code == 200 || error.code == 201, "condition error " + std::to_string(error.code));
     return;
   }
-  SqlBoundCondition* copy;
-  if (SqlCopyCondition(tree, &copy, &error)) {
-    FUZZ_CHECK(CountBound(copy) == CountComparisons(tree), "the copy lost a comparison");
-    fuzz::Feature(3, (uint32_t)CountBound(copy));
-    SqlBoundConditionFree(copy);
-  } else {
-    FUZZ_CHECK(error.code == 201 && !copy, "a refused copy");
-  }
-  SqlConditionFree(tree);
+  select.tables = {{"t", "t"}};
+  int literals = 0;
+  std::function<void(SqlCondition*)> place = [&](SqlCondition* n) {
+    for (; n; n = n->right) {
+      if (n->IsConnective()) {
+        place(n->left);
+        continue;
+      }
+      n->columnTableResolved = "t";
+      n->valueTableResolved = "t";
+      n->columnIndex = n->valueIndex = 0;
+      literals += !n->valueIsColumn;
+      break;
+    }
+  };
+  place(select.condition);
+  SqlBoundCondition* all = SqlBindCondition(select, 0, INT32_MAX, NoValue, nullptr);
+  SqlBoundCondition* some = SqlBindCondition(select, 0, kSqlLastEngineFunction, NoValue, nullptr);
+  if (literals == CountComparisons(select.condition))
+    FUZZ_CHECK(CountBound(all) == literals, "a copy lost a comparison");
+  FUZZ_CHECK(CountBound(some) <= CountBound(all), "a copy for fewer functions holds more");
+  fuzz::Feature(3, (uint32_t)CountBound(all));
+  SqlBoundConditionFree(all);
+  SqlBoundConditionFree(some);
 }
 
 void Run(fuzz::Reader& in) {

@@ -89,10 +89,10 @@ def parse(path):
 
 
 def engine_commands(sql, schemas):
-    """The statements the engine runs for one record: an INSERT of several
-    rows, or without its column list, becomes one INSERT a row with the
-    columns named (the form the engine's INSERT takes); every other
-    statement is sent as written."""
+    """The statements the engine runs for one record: an INSERT without its
+    column list gets the columns named (the form the engine's INSERT takes),
+    its rows still one statement; every other statement is sent as
+    written."""
     m = re.match(r"(?is)create\s+table\s+(\w+)\s*\((.*)\)\s*;?$", sql)
     if m:
         words = [part.split()[0] for part in m.group(2).split(",") if part.split()]
@@ -104,8 +104,9 @@ def engine_commands(sql, schemas):
         return [sql]
     names = ([n.strip() for n in m.group(3).split(",")] if m.group(3)
              else schemas[m.group(1).lower()])
-    return [f"INSERT INTO {m.group(1)} ({', '.join(names)}) VALUES ({row})"
-            for row in re.findall(r"\(((?:[^()']|'(?:[^']|'')*')*)\)", m.group(4))]
+    rows = re.findall(r"\(((?:[^()']|'(?:[^']|'')*')*)\)", m.group(4))
+    return [f"INSERT INTO {m.group(1)} ({', '.join(names)}) VALUES " +
+            ", ".join(f"({row})" for row in rows)]
 
 
 def escape(text):

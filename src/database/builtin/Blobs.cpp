@@ -35,8 +35,7 @@ bool WriteRecord(qndbFile* file, uint32_t kind, const uint8_t* body, uint32_t n,
 // tree on it (not pinned).
 bool SeekBlob(qndbTree* tree, uint32_t id) {
   uint8_t key[4] = {(uint8_t)id, (uint8_t)(id >> 8), (uint8_t)(id >> 16), (uint8_t)(id >> 24)};
-  bool duplicate;
-  if (!tree->Seek(std::string((const char*)key, 4), &duplicate)) return false;
+  if (!tree->Seek(std::string((const char*)key, 4), nullptr)) return false;
   while (tree->StepMatching()) {
     const uint8_t* r = tree->CurrentRecord();
     bool found = r && qndb::RecordId(r) == id;

@@ -46,6 +46,11 @@ struct qndbEngine {
   bool failed = false;
   // A rollback left descriptions that could not be read again.
   bool schemaStale = false;
+  // The statement under way (Statements.h): how deep they nest, whether
+  // one failed, whether one changed the descriptions.
+  int32_t statementDepth = 0;
+  bool statementFailed = false;
+  bool statementChangedSchema = false;
 };
 
 // A row names its columns in one byte.

@@ -81,12 +81,6 @@ void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValu
   }
   std::vector<const qndbColumnValue*> pairs;
   for (const qndbColumnValue* v = values; v; v = v->next) pairs.push_back(v);
-  if (pairs.size() * sizeof(qndbSlot) > 0x7FFF) {
-    // More values than slot offsets reach (and than a row could hold).
-    QndbSetError(engine, kQndbDataTooLong, "Insert failed: data too long");
-    return;
-  }
-  std::vector<qndbSlot> slots(pairs.size());
   std::vector<qndbValueDescriptor> descriptors(pairs.size(), qndbValueDescriptor{0xFFFFFFFFu, 255, 0});
   bool notNull = false;
   for (qndbColumnInfo* c = info->columns; c; c = c->next) {
@@ -111,6 +105,14 @@ void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValu
       QndbSetError(engine, kQndbNoSuchTable, string("Unknown column ") + pairs[i]->column);
       return;
     }
+  // Names are checked first: many values that name columns the table lacks
+  // are those columns' error, not the row's length.
+  if (pairs.size() * sizeof(qndbSlot) > 0x7FFF) {
+    // More values than slot offsets reach (and than a row could hold).
+    QndbSetError(engine, kQndbDataTooLong, "Insert failed: data too long");
+    return;
+  }
+  std::vector<qndbSlot> slots(pairs.size());
 
   if (QndbRefusesChanges(engine)) return;
   std::vector<uint32_t> blobs;  // written for this row, deleted if it is refused

@@ -21,9 +21,10 @@ bool AddRow(qndbEngine* engine, qndbFile* file, const string& table, uint8_t* re
   uint32_t newId = NextRecordId(file);
   qndb::Store32(record + offsetof(DatabaseRowRecord, recordId), newId);
   std::string key;
+  // Only a unique key asks whether a live row has it already.
   bool duplicate = false;
   bool ok = qndb::RecordKey(QN_DB_TAG_ROWS, record, length, keyColumns, keyCount, &key) &&
-            tree->Seek(key, &duplicate);
+            tree->Seek(key, unique ? &duplicate : nullptr);
   if (ok && unique && duplicate) {
     QndbSetError(engine, kQndbPrimaryKeyViolation, "Insert failed: primary key violation");
     ok = false;
@@ -114,8 +115,7 @@ bool ForEachRowWithKey(qndbFile* file, const string& table, const std::string& k
     if (file && StoreError(file).code == 0) qndb::Damaged(file, "a table's rows are missing");
     return false;
   }
-  bool duplicate;
-  bool ok = tree->Seek(key, &duplicate);
+  bool ok = tree->Seek(key, nullptr);
   // Rows come in key order from the seek's place: the first of another key
   // ends the rows of this one.
   while (ok && tree->StepMatching()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/builtin/Rows.h"
+#include "database/builtin/Statements.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/DatabaseFileFormat.h"
 #include "database/store/Tree.h"
@@ -323,6 +324,10 @@ bool ReloadTableInfo(qndbEngine* engine, qndbTableInfo* info) {
 void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefinition* columns,
                      const uint8_t* keyPositions, int32_t keyCount) {
   QndbBeginCall(engine);
+  // A table made in part (its tree, some of its rows) must not reach the
+  // file, where it would show with columns missing: a failure undoes what
+  // was made of it.
+  QndbStatement statement(engine);
   if (DatabaseFindIndexByName(engine, table) >= 0) {
     QndbSetError(engine, kQndbTableExists,
                  string("Unable to create ") + table + string(" because it already exists"));
@@ -374,7 +379,7 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
   if (QndbRefusesChanges(engine)) return;
 
   qndbFile* file = engine->file;
-  uint32_t blocks = file->blockCount;
+  engine->statementChangedSchema = true;
   int32_t id = (int32_t)NextRecordId(file);
   uint32_t root;
   TableRow tableRow{id, table};
@@ -390,14 +395,14 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
   if (ok && LoadTableInfo(engine, id, table)) return;
   string internal = string("Unable to create ") + table + string(" due to an internal error");
   QndbStoreFailed(engine, kQndbTableInternal, internal.CString());
-  // A table made in part (its tree, some of its rows) must not reach the
-  // file, where it would show with columns missing: the transaction is
-  // rolled back, and the error says so.
-  if (file->blockCount != blocks || file->mustRollBack) QndbRolledBack(engine);
 }
 
 void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefinition* column) {
   QndbBeginCall(engine);
+  // A column in the file that the description lacks would show at the
+  // next open, after the application was told it failed: a failure undoes
+  // it.
+  QndbStatement statement(engine);
   string name(column->name);
   int32_t id = DatabaseFindIndexByName(engine, table);
   qndbTableInfo* info = id >= 0 ? FindTableInfoById(engine, id) : nullptr;
@@ -428,25 +433,13 @@ void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefiniti
     QndbSetError(engine, kQndbUnsupportedType,
                  string("Unable to add ") + name + string(" because an unsupported  type was used"));
   } else if (!QndbRefusesChanges(engine)) {
+    engine->statementChangedSchema = true;
     FieldRow row{id, index, name, (int16_t)(column->allowsNull ? 1 : 0), (int16_t)column->type, 0};
-    bool added = AddValues(engine, kFields, &row, kFieldColumns, 5, kFieldsKey, 2);
-    if (!added || !ReloadTableInfo(engine, info)) {
+    if (!AddValues(engine, kFields, &row, kFieldColumns, 5, kFieldsKey, 2) ||
+        !ReloadTableInfo(engine, info)) {
       string internal = string("Unable to add ") + name + string(" due to an internal error");
       QndbStoreFailed(engine, kQndbTableInternal, internal.CString());
-      // A column in the file that the description lacks would show at the
-      // next open, after the application was told it failed.
-      if (added || engine->file->mustRollBack) QndbRolledBack(engine);
     }
   }
   ReleaseTableInfo(info);
-}
-
-void QndbRolledBack(qndbEngine* engine) {
-  bool ok = RollbackTransaction(engine->file);
-  if (engine->errorCode) engine->errorMessage += string("; the transaction was rolled back");
-  // Tables made or changed in the transaction are gone from the file: the
-  // descriptions follow it.
-  if (!QndbReloadSchema(engine) || !ok)
-    QndbStoreFailed(engine, kStoreDamaged,
-                    "The database file is damaged: its tables cannot be read");
 }

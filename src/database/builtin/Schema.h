@@ -22,9 +22,6 @@ bool LoadAllTables(qndbEngine* engine);
 // Brings the descriptions in line with the file after a rollback: tables
 // the file no longer has are forgotten, the others read again.
 bool QndbReloadSchema(qndbEngine* engine);
-// Rolls the transaction back after a failed change (the error, when set,
-// then says so), and reloads the descriptions.
-void QndbRolledBack(qndbEngine* engine);
 // Frees the descriptions, commits and closes the file, deletes the engine.
 // False when the commit or close failed, *error saying why.
 bool CloseBuiltinEngine(qndbEngine* engine, qndbStoreError* error = nullptr);

@@ -38,8 +38,7 @@ qndbSchemaCursor* Open(qndbEngine* engine, const char* table, const uint8_t* key
   cursor->prefix = prefix;
   // The rows of one table stand together in key order: the first is
   // sought, not walked to.
-  bool duplicate;
-  if (!prefix.empty() && !tree->Seek(prefix, &duplicate)) {
+  if (!prefix.empty() && !tree->Seek(prefix, nullptr)) {
     QndbStepFailed(engine, tree, kQndbRowsUnreadable);
     QndbSchemaClose(cursor);
     return nullptr;

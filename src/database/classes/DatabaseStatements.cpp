@@ -59,7 +59,7 @@ void databaseSQLExecute(RuntimeObject* object, stringStorage* statement) {
     engine->DirectExecute(db->engineHandle, statement);
     return;
   }
-  SqlExecuteStatement(db, string(statement));
+  SqlExecuteStatement(db, BuiltinEngineOf(db), string(statement));
 }
 
 RuntimeObject* databaseSQLSelect(RuntimeObject* object, stringStorage* statement) {

@@ -13,10 +13,10 @@
  *     records the node holds one reference to each)
  *
  * A missing operand of AND or OR stands for a comparison the engine was
- * not given (it concerns another table): it counts as true, so a table's
- * filter keeps every row the whole condition could keep and the front end
- * evaluates the rest. Where rows are changed or deleted the front end
- * hands the complete condition. C-compatible. */
+ * not given (it concerns another table, or applies a function the engine
+ * does not know): it counts as true, so a table's filter keeps every row
+ * the whole condition could keep and the front end evaluates the rest (for
+ * SELECT, UPDATE and DELETE alike). C-compatible. */
 #ifndef QN_DATABASE_ENGINE_BOUNDCONDITION_H
 #define QN_DATABASE_ENGINE_BOUNDCONDITION_H
 
@@ -40,11 +40,10 @@ enum {
   kSqlAnd = 64,
   kSqlOr = 65
 };
-/* Functions applied to the column before the comparison. Engines receive
- * upper and lower only (kSqlLastEngineFunction): the codes after it are
- * the front end's own, which the copies for engines leave out (a join's
- * table filter) or refuse (UPDATE, DELETE), so that an engine never meets
- * a code it does not know. */
+/* Functions applied to the column before the comparison. Plug-in engines
+ * receive upper and lower only (kSqlLastEngineFunction): the copies made
+ * for them leave the later codes out, so that such an engine never meets a
+ * code it does not know. The built-in engine's filter applies them all. */
 enum {
   kSqlNoFunction = 0,
   kSqlUpper = 2,

@@ -237,38 +237,6 @@ static SqlBoundCondition* BoundComparison(int32_t op, int32_t function, const st
   return node;
 }
 
-static bool CopyComparison(const SqlCondition* node, SqlBoundCondition** out, SqlError* error) {
-  if (node->op < kSqlEqual || node->op > kSqlIsNotNull)
-    return error->Set(201, "Invalid operator");
-  if (node->valueIsColumn && !IsBooleanWord(node))
-    return error->Set(201, "Column comparisons are not supported here: " + node->column);
-  if (node->function > kSqlLastEngineFunction)
-    return error->Set(201, "Functions other than upper and lower are not supported here: " +
-                               node->column);
-  *out = BoundComparison(node->op, node->function, node->column, node->value);
-  return true;
-}
-
-bool SqlCopyCondition(const SqlCondition* tree, SqlBoundCondition** out, SqlError* error) {
-  // The right side is walked in a loop (one level per comparison) and the
-  // copy folded from its end.
-  *out = nullptr;
-  std::vector<const SqlCondition*> spine;
-  for (; tree && tree->IsConnective(); tree = tree->right) spine.push_back(tree);
-  SqlBoundCondition* copy = nullptr;
-  if (tree && !CopyComparison(tree, &copy, error)) return false;
-  for (size_t i = spine.size(); i-- > 0;) {
-    SqlBoundCondition* left;
-    if (!SqlCopyCondition(spine[i]->left, &left, error)) {
-      SqlBoundConditionFree(copy);
-      return false;
-    }
-    copy = SqlBoundJoin(spine[i]->op, left, copy);
-  }
-  *out = copy;
-  return true;
-}
-
 SqlBoundCondition* SqlNewBoundComparison(int32_t op, int32_t function, const std::string& column,
                                          const std::string& value) {
   return BoundComparison(op, function, column, value);

@@ -61,12 +61,3 @@ SqlBoundCondition* SqlNewBoundComparison(int32_t op, int32_t function, const std
 
 // 1 and 2 swap, 3 and 4 swap; every other code stays.
 int32_t SqlMirrorOperator(int32_t op);
-
-// The complete copy an engine receives for a statement over one table
-// (UPDATE, DELETE): every comparison, LIKE, NOT LIKE, IS NULL and IS NOT
-// NULL included. A comparison an engine cannot evaluate (a column on the
-// right, an operator or a function it does not know) refuses the
-// statement with 201:
-// a condition is never handed over with a part missing, which would widen
-// it. *out is null for no condition.
-bool SqlCopyCondition(const SqlCondition* tree, SqlBoundCondition** out, SqlError* error);

@@ -115,7 +115,7 @@ bool Unsupported(const std::string& what, SqlError* error) {
   return error->Set(200, "Unsupported statement: " + what);
 }
 
-bool CreateTable(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
+bool CreateTable(SqlEngine& engine, SqlRest& rest, SqlError* error) {
   std::string t = SqlNextToken(rest);
   if (!SqlIsTerm(t, "table")) return Unsupported("CREATE " + Upper(t), error);
   std::string table = SqlNextToken(rest);
@@ -140,16 +140,16 @@ bool CreateTable(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
     }
   }
   if (!SqlExpectEnd(rest, error)) return false;
-  if (!db->engine->CreateTable) return true;
+  if (!engine.Offers(SqlEngine::kCreateTable)) return true;
   if (defs.columns.empty())
     return error->Set(206, "CREATE TABLE requires at least one column defined");
-  string name(table.data(), (int32_t)table.size(), kEncodingUTF8);
-  db->engine->CreateTable(db->engineHandle, name.Storage(), defs.Link(),
-                          key.empty() ? nullptr : key.data(), (int32_t)key.size());
+  SqlStatementScope statement(engine, *error);
+  engine.CreateTable(table, defs.Link(), key.empty() ? nullptr : key.data(),
+                     (int32_t)key.size());
   return true;
 }
 
-bool AlterTable(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
+bool AlterTable(SqlEngine& engine, SqlRest& rest, SqlError* error) {
   std::string t = SqlNextToken(rest);
   if (!SqlIsTerm(t, "table")) return Unsupported("ALTER " + Upper(t), error);
   std::string table = SqlNextToken(rest);
@@ -163,16 +163,16 @@ bool AlterTable(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
   Definitions defs;
   if (!ReadColumn(rest, name, &defs, error)) return false;
   if (!SqlExpectEnd(rest, error)) return false;
-  if (!db->engine->AddColumn) return true;
-  string tableName(table.data(), (int32_t)table.size(), kEncodingUTF8);
-  ColumnDefinition* column = defs.Link();
-  db->engine->AddColumn(db->engineHandle, tableName.Storage(), column, column->allowsNull);
+  if (!engine.Offers(SqlEngine::kAddColumn)) return true;
+  SqlStatementScope statement(engine, *error);
+  engine.AddColumn(table, defs.Link());
   return true;
 }
 
 }  // namespace
 
-bool SqlExecuteParsed(DEZEvaDatabaseStruct* db, const std::string& statement, SqlError* error) {
+bool SqlExecuteParsed(const std::shared_ptr<SqlEngine>& engine, const std::string& statement,
+                      SqlError* error) {
   std::string text = statement;
   while (!text.empty() && text.back() == ';') text.pop_back();
   SqlRest rest(text);
@@ -184,26 +184,25 @@ bool SqlExecuteParsed(DEZEvaDatabaseStruct* db, const std::string& statement, Sq
     std::string word = SqlNextToken(rest);
     if (!SqlIsTerm(word, "work") && !SqlIsTerm(word, "transaction")) SqlGiveBack(rest);
     if (!SqlExpectEnd(rest, error)) return false;
-    bool commit = SqlIsTerm(first, "commit");
-    void (*call)(void*) = commit ? db->engine->Commit : db->engine->Rollback;
-    if (call) call(db->engineHandle);
+    if (SqlIsTerm(first, "commit")) engine->Commit();
+    else engine->Rollback();
     return true;
   }
-  if (SqlIsTerm(first, "create")) return CreateTable(db, rest, error);
-  if (SqlIsTerm(first, "alter")) return AlterTable(db, rest, error);
-  if (SqlIsTerm(first, "update")) return SqlUpdate(db, rest, error);
-  if (SqlIsTerm(first, "delete")) return SqlDelete(db, rest, error);
-  if (SqlIsTerm(first, "insert")) return SqlInsert(db, rest, error);
+  if (SqlIsTerm(first, "create")) return CreateTable(*engine, rest, error);
+  if (SqlIsTerm(first, "alter")) return AlterTable(*engine, rest, error);
+  if (SqlIsTerm(first, "update")) return SqlUpdate(engine, rest, error);
+  if (SqlIsTerm(first, "delete")) return SqlDelete(engine, rest, error);
+  if (SqlIsTerm(first, "insert")) return SqlInsert(engine, rest, error);
   if (SqlIsTerm(first, "drop"))
     return error->Set(2007, "Dropping tables from this database is not currently supported.");
   // A statement carried out as nothing would look like success.
   return Unsupported(Upper(first), error);
 }
 
-void SqlExecuteStatement(DEZEvaDatabaseStruct* db, const string& statement) {
+void SqlExecuteStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const string& statement) {
   // Statements are read byte by byte: a UTF-16 text is read as its UTF-8.
   string bytes = IsUTF16FamilyEncoding(statement.Encoding()) ? statement.GetUTF8String() : statement;
   std::string text(bytes.IsEmpty() ? "" : bytes.CString(), (size_t)bytes.Length());
   SqlError error;
-  if (!SqlExecuteParsed(db, text, &error)) SqlSetError(db, error);
+  if (!SqlExecuteParsed(SqlEngineOf(db, builtin), text, &error)) SqlSetError(db, error);
 }

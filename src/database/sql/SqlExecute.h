@@ -5,15 +5,22 @@
 // statement names; DROP and every statement not listed fail with an error
 // rather than doing nothing silently.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "database/engine/EngineRecords.h"
 #include "database/sql/SqlCondition.h"
+#include "database/sql/SqlEngine.h"
 
-// The whole statement (trailing ";" allowed); the database is connected.
-bool SqlExecuteParsed(DEZEvaDatabaseStruct* db, const std::string& statement, SqlError* error);
+// The most columns an INSERT names (no table has more).
+const int32_t kSqlMostColumns = 255;
+
+// The whole statement (trailing ";" allowed), carried out through the
+// engine of a connected database.
+bool SqlExecuteParsed(const std::shared_ptr<SqlEngine>& engine, const std::string& statement,
+                      SqlError* error);
 
 // The rest after the first token.
-bool SqlUpdate(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error);
-bool SqlDelete(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error);
-bool SqlInsert(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error);
+bool SqlUpdate(const std::shared_ptr<SqlEngine>& engine, SqlRest& rest, SqlError* error);
+bool SqlDelete(const std::shared_ptr<SqlEngine>& engine, SqlRest& rest, SqlError* error);
+bool SqlInsert(const std::shared_ptr<SqlEngine>& engine, SqlRest& rest, SqlError* error);

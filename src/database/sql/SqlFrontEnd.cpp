@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "database/sql/SqlEngine.h"
 #include "database/sql/SqlGroup.h"
 #include "database/sql/SqlJoin.h"
 #include "database/sql/SqlSorted.h"
@@ -32,7 +33,12 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const str
   while (!text.empty() && text.back() == ';') text.pop_back();
   std::unique_ptr<SqlSelect> select(new SqlSelect);
   SqlError error;
-  if (!SqlParseSelect(text, select.get(), &error) || !SqlResolveColumns(db, select.get(), &error)) {
+  if (!SqlParseSelect(text, select.get(), &error)) {
+    SqlSetError(db, error);
+    return false;
+  }
+  std::shared_ptr<SqlEngine> engine = SqlEngineOf(db, builtin);
+  if (!SqlResolveColumns(*engine, select.get(), &error)) {
     SqlSetError(db, error);
     return false;
   }
@@ -41,7 +47,7 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const str
   bool grouped = select->groupBy || select->HasAggregate();
   std::vector<SqlSortKey> keys = select->keys;
   std::vector<SqlSelectColumn> columns = select->columns;
-  SqlRowSource* rows = SqlOpenJoin(db, builtin, std::move(select));
+  SqlRowSource* rows = SqlOpenJoin(std::move(engine), std::move(select));
   if (grouped) {
     rows = SqlOpenGroupedBy(rows, columns, visible, keys, &error);
     hidden = 0;

@@ -9,16 +9,17 @@
 #include "objects/core/RuntimeObject.h"
 #include "support/strings/String.h"
 
-// A statement that returns no rows.
-void SqlExecuteStatement(DEZEvaDatabaseStruct* db, const string& statement);
-
 struct qndbEngine;
+
+// A statement that returns no rows. builtin: the built-in engine when it
+// serves the database (it is then reached through its own functions), else
+// null (the database's callback table).
+void SqlExecuteStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const string& statement);
 
 // A SELECT for an engine that opens table cursors: the engine cursor of
 // its result (handle and table, for the class layer to make the RecordSet
-// of), or false with the database's error code and message set. builtin:
-// the built-in engine when it serves the database (its tables are then
-// read through its own cursors), else null.
+// of), or false with the database's error code and message set. builtin
+// as for SqlExecuteStatement.
 bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const string& statement,
                         void** handle, CursorCallbackTable** table);
 

@@ -6,48 +6,39 @@
 #include <memory>
 #include <unordered_map>
 
+#include "database/sql/SqlAggregates.h"
 #include "database/sql/SqlSorted.h"
 
 namespace {
 
-const char* FunctionName(int32_t function) {
-  switch (function) {
-    case kSqlCount: return "count";
-    case kSqlAvg: return "avg";
-    case kSqlSum: return "sum";
-    case kSqlMin: return "min";
-    case kSqlMax: return "max";
-    default: return "";
-  }
-}
-
+// A column of the grouped result: a plain column's value in the group's
+// first row, or an aggregate with what it took of the group's rows.
 struct GroupColumn {
   std::string name;
-  int32_t function = kSqlNoAggregate;
-  SqlValue plain;   // a plain column's value in the group's first row
-  int32_t count = 0;  // rows (COUNT), numbers taken (the others)
-  double value = 0;
+  const SqlAggregate* aggregate = nullptr;  // null for a plain column
+  SqlValue plain;
+  SqlAggregateState state;
+
+  // Takes the row's value of its column (read only for an aggregate that
+  // reads one).
+  void Add(SqlRowSource* source, int32_t column) {
+    if (aggregate) aggregate->step(&state, aggregate->star ? SqlValue() : source->Value(column));
+  }
+  SqlValue Result() const { return aggregate ? aggregate->result(state) : plain; }
 };
 
 // A result column's name: the column, or the function applied to it.
 std::string ColumnTitle(const SqlSelectColumn& c) {
   std::string column = c.qualifier.empty() ? c.name : c.qualifier + "." + c.name;
-  return c.function == kSqlNoAggregate ? column
-         : std::string(FunctionName(c.function)) + "(" + column + ")";
+  const SqlAggregate* a = SqlFindAggregate(c.function);
+  return a ? std::string(a->name) + "(" + column + ")" : column;
 }
 
-SqlValue Integer(int32_t n) {
-  SqlValue v;
-  v.type = kDbTypeInteger;
-  v.bytes.assign((const char*)&n, 4);
-  return v;
-}
-
-SqlValue Double(double d) {
-  SqlValue v;
-  v.type = kDbTypeDouble;
-  v.bytes.assign((const char*)&d, 8);
-  return v;
+GroupColumn NewColumn(const SqlSelectColumn& c) {
+  GroupColumn g;
+  g.aggregate = SqlFindAggregate(c.function);
+  g.name = ColumnTitle(c);
+  return g;
 }
 
 class GroupSource : public SqlRowSource {
@@ -55,12 +46,7 @@ class GroupSource : public SqlRowSource {
   GroupSource(SqlRowSource* source, const std::vector<SqlSelectColumn>& select, int32_t count,
               int32_t groupColumn)
       : source_(source), groupColumn_(groupColumn) {
-    for (int32_t i = 0; i < count; i++) {
-      GroupColumn g;
-      g.function = select[i].function;
-      g.name = ColumnTitle(select[i]);
-      columns_.push_back(g);
-    }
+    for (int32_t i = 0; i < count; i++) columns_.push_back(NewColumn(select[i]));
   }
 
   bool First() override {
@@ -80,21 +66,14 @@ class GroupSource : public SqlRowSource {
   }
   SqlValue Value(int32_t i) override {
     if (!onRow_ || i < 0 || i >= ColumnCount()) return SqlValue();
-    const GroupColumn& g = columns_[i];
-    switch (g.function) {
-      case kSqlNoAggregate: return g.plain;
-      case kSqlCount: return Integer(g.count);
-      case kSqlAvg: return g.count ? Double(g.value / g.count) : SqlValue();
-      default: return g.count ? Double(g.value) : SqlValue();
-    }
+    return columns_[i].Result();
   }
 
  private:
   void Reset() {
     for (GroupColumn& g : columns_) {
       g.plain = SqlValue();
-      g.count = 0;
-      g.value = 0;
+      g.state = SqlAggregateState();
     }
   }
   // The next group: reads the source up to the first row of the group
@@ -104,7 +83,7 @@ class GroupSource : public SqlRowSource {
     onRow_ = false;
     if (sourceAtEnd_) return false;
     for (size_t i = 0; i < columns_.size(); i++)
-      if (columns_[i].function == kSqlNoAggregate) columns_[i].plain = source_->Value((int32_t)i);
+      if (!columns_[i].aggregate) columns_[i].plain = source_->Value((int32_t)i);
     SqlValue group;
     if (groupColumn_ >= 0) group = source_->Value(groupColumn_);
     do {
@@ -112,27 +91,11 @@ class GroupSource : public SqlRowSource {
         SqlValue v = source_->Value(groupColumn_);
         if (v.type != group.type || v.bytes != group.bytes) break;
       }
-      for (size_t i = 0; i < columns_.size(); i++) Add(&columns_[i], (int32_t)i);
+      for (size_t i = 0; i < columns_.size(); i++) columns_[i].Add(source_.get(), (int32_t)i);
       sourceAtEnd_ = !source_->Next();
     } while (!sourceAtEnd_);
     onRow_ = true;
     return true;
-  }
-  void Add(GroupColumn* g, int32_t column) {
-    if (g->function == kSqlNoAggregate) return;
-    if (g->function == kSqlCount) {
-      g->count++;
-      return;
-    }
-    double v;
-    if (!SqlValueNumber(source_->Value(column), &v)) return;
-    bool first = g->count++ == 0;
-    switch (g->function) {
-      case kSqlAvg:
-      case kSqlSum: g->value += v; break;
-      case kSqlMin: if (first || v < g->value) g->value = v; break;
-      case kSqlMax: if (first || v > g->value) g->value = v; break;
-    }
   }
 
   std::unique_ptr<SqlRowSource> source_;
@@ -154,11 +117,8 @@ class HashGroupSource : public SqlRowSource {
                   const std::vector<SqlSortKey>& keys)
       : keys_(keys), groupColumn_(keys[0].index) {
     for (int32_t i = 0; i < count; i++) {
-      GroupColumn g;
-      g.function = select[i].function;
-      g.name = ColumnTitle(select[i]);
-      columns_.push_back(g);
-      plain_ |= g.function == kSqlNoAggregate && i != groupColumn_;
+      columns_.push_back(NewColumn(select[i]));
+      plain_ |= !columns_.back().aggregate && i != groupColumn_;
     }
   }
 
@@ -197,8 +157,7 @@ class HashGroupSource : public SqlRowSource {
           g.first.swap(row);
         }
       }
-      for (size_t i = 0; i < g.columns.size(); i++)
-        Add(&g.columns[i], source, (int32_t)i);
+      for (size_t i = 0; i < g.columns.size(); i++) g.columns[i].Add(source, (int32_t)i);
       if (held > budget) {
         groups_.clear();
         return false;
@@ -226,12 +185,7 @@ class HashGroupSource : public SqlRowSource {
     if (at_ >= groups_.size() || i < 0 || i >= ColumnCount()) return SqlValue();
     const Group& group = groups_[at_];
     const GroupColumn& g = group.columns[i];
-    switch (g.function) {
-      case kSqlNoAggregate: return group.first[i];
-      case kSqlCount: return Integer(g.count);
-      case kSqlAvg: return g.count ? Double(g.value / g.count) : SqlValue();
-      default: return g.count ? Double(g.value) : SqlValue();
-    }
+    return g.aggregate ? g.Result() : group.first[i];
   }
 
  private:
@@ -244,23 +198,6 @@ class HashGroupSource : public SqlRowSource {
       if (k.index == i) return true;
     return false;
   }
-  static void Add(GroupColumn* g, SqlRowSource* source, int32_t column) {
-    if (g->function == kSqlNoAggregate) return;
-    if (g->function == kSqlCount) {
-      g->count++;
-      return;
-    }
-    double v;
-    if (!SqlValueNumber(source->Value(column), &v)) return;
-    bool first = g->count++ == 0;
-    switch (g->function) {
-      case kSqlAvg:
-      case kSqlSum: g->value += v; break;
-      case kSqlMin: if (first || v < g->value) g->value = v; break;
-      case kSqlMax: if (first || v > g->value) g->value = v; break;
-    }
-  }
-
   std::vector<SqlSortKey> keys_;
   int32_t groupColumn_;
   std::vector<GroupColumn> columns_;

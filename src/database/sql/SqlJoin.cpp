@@ -7,9 +7,9 @@
 #include <unordered_map>
 
 #include "builtins/text/NumberText.h"
+#include "database/sql/SqlEngine.h"
 #include "database/sql/SqlTableSource.h"
 #include "database/sql/SqlTokenizer.h"
-#include "objects/core/RuntimeObject.h"
 #include "support/strings/String.h"
 
 namespace {
@@ -56,9 +56,18 @@ bool SatisfiesNumber(const SqlValue& v, int32_t op, const SqlValue& other, bool*
   return SqlCompareOp(op, n, (double)whole);
 }
 
+// What a copy for a table is made with: the statement, the table's place,
+// the engine's last function, the current rows of the tables before it.
+struct Binding {
+  const SqlSelect& select;
+  int32_t table;
+  int32_t lastFunction;
+  SqlCurrentValue current;
+  void* context;
+};
+
 // One comparison's copy for the table, or none.
-SqlBoundCondition* BindComparison(const SqlSelect& select, const SqlCondition* node,
-                                  int32_t table, SqlCurrentValue current, void* context);
+SqlBoundCondition* BindComparison(const Binding& b, const SqlCondition* node);
 
 // AND keeps the side it has; an OR that lacks a side is left out whole.
 SqlBoundCondition* Combine(int32_t op, SqlBoundCondition* left, SqlBoundCondition* right) {
@@ -71,21 +80,23 @@ SqlBoundCondition* Combine(int32_t op, SqlBoundCondition* left, SqlBoundConditio
 
 // AND and OR nest to the right, one level per comparison: the right side
 // is walked in a loop and the copy folded from its end.
-SqlBoundCondition* Bind(const SqlSelect& select, const SqlCondition* node, int32_t table,
-                        SqlCurrentValue current, void* context) {
+SqlBoundCondition* Bind(const Binding& b, const SqlCondition* node) {
   std::vector<const SqlCondition*> spine;
   for (; node && node->IsConnective(); node = node->right) spine.push_back(node);
-  SqlBoundCondition* bound = node ? BindComparison(select, node, table, current, context) : nullptr;
+  SqlBoundCondition* bound = node ? BindComparison(b, node) : nullptr;
   for (size_t i = spine.size(); i-- > 0;)
-    bound = Combine(spine[i]->op, Bind(select, spine[i]->left, table, current, context), bound);
+    bound = Combine(spine[i]->op, Bind(b, spine[i]->left), bound);
   return bound;
 }
 
-SqlBoundCondition* BindComparison(const SqlSelect& select, const SqlCondition* node,
-                                  int32_t table, SqlCurrentValue current, void* context) {
-  // An engine knows no function of the front end's own: the whole
-  // condition decides it on each row.
-  if (node->function > kSqlLastEngineFunction) return nullptr;
+SqlBoundCondition* BindComparison(const Binding& b, const SqlCondition* node) {
+  // A function the engine does not apply: the whole condition decides it
+  // on each row.
+  if (node->function > b.lastFunction) return nullptr;
+  const SqlSelect& select = b.select;
+  int32_t table = b.table;
+  SqlCurrentValue current = b.current;
+  void* context = b.context;
   int32_t leftTable = TableIndex(select, node->LeftTable());
   int32_t rightTable = node->valueIsColumn ? TableIndex(select, node->RightTable()) : -1;
   SqlValue v;
@@ -188,14 +199,9 @@ struct OpenTable {
 
 class JoinSource : public SqlRowSource {
  public:
-  JoinSource(DEZEvaDatabaseStruct* db, qndbEngine* builtin, std::unique_ptr<SqlSelect> select)
-      : db_(db), builtin_(builtin), select_(std::move(select)), open_(select_->tables.size()) {
-    RuntimeLockObject(&db_->header);
-  }
-  ~JoinSource() override {
-    CloseAll();
-    RuntimeUnlockObject(&db_->header);
-  }
+  JoinSource(std::shared_ptr<SqlEngine> engine, std::unique_ptr<SqlSelect> select)
+      : engine_(std::move(engine)), select_(std::move(select)), open_(select_->tables.size()) {}
+  ~JoinSource() override { CloseAll(); }
 
   bool First() override {
     CloseAll();
@@ -291,12 +297,15 @@ class JoinSource : public SqlRowSource {
   bool EngineDecides(const SqlCondition* node) const;
   void MapColumns(int32_t t, SqlCondition* node, const std::string& column, int32_t index);
 
-  DEZEvaDatabaseStruct* db_;
-  qndbEngine* builtin_;  // the engine serving db_ when it is the built-in one
+  SqlBoundCondition* BindFor(int32_t t, SqlCurrentValue current, void* context) {
+    return SqlBindCondition(*select_, t, engine_->LastFunction(), current, context);
+  }
+
+  std::shared_ptr<SqlEngine> engine_;  // holds the database
   std::unique_ptr<SqlSelect> select_;
   std::vector<OpenTable> open_;
-  // The one table's built-in cursor keeps exactly the rows the whole
-  // condition keeps: each row is not judged a second time.
+  // The one table's engine keeps exactly the rows the whole condition
+  // keeps: each row is not judged a second time.
   bool engineDecides_ = false;
 };
 
@@ -328,8 +337,8 @@ bool JoinSource::Open(int32_t t) {
     Close(t);
   }
   const SqlSelectTable& table = select_->tables[t];
-  SqlBoundCondition* condition = SqlBindCondition(*select_, t, ReadCurrent, this);
-  open_[t].source.reset(SqlOpenTableSource(db_, builtin_, table.name, condition));
+  SqlBoundCondition* condition = BindFor(t, ReadCurrent, this);
+  open_[t].source.reset(engine_->OpenTable(table.name, condition));
   SqlBoundConditionFree(condition);
   SqlTableSource* c = Record(t);
   if (!c) {
@@ -346,7 +355,8 @@ bool JoinSource::Open(int32_t t) {
       }
     MapColumns(t, select_->condition, field, f);
   }
-  engineDecides_ = builtin_ && open_.size() == 1 && EngineDecides(select_->condition);
+  engineDecides_ = engine_->FilterIsTheFrontEnds() && open_.size() == 1 &&
+                   EngineDecides(select_->condition);
   open_[t].atEnd = !c->Next();
   return true;
 }
@@ -365,7 +375,7 @@ bool JoinSource::Restart(int32_t t) {
       index = nullptr;
     }
   }
-  SqlBoundCondition* condition = SqlBindCondition(*select_, t, ReadCurrent, this);
+  SqlBoundCondition* condition = BindFor(t, ReadCurrent, this);
   bool ok = c->Restart(condition, !index);
   SqlBoundConditionFree(condition);
   if (!ok) return false;
@@ -417,7 +427,7 @@ RowIndex* JoinSource::IndexFor(int32_t t) {
 bool JoinSource::BuildIndex(int32_t t, RowIndex* index) {
   SqlTableSource* c = Source(t);
   index->Clear();
-  SqlBoundCondition* condition = SqlBindCondition(*select_, t, NoCurrent, nullptr);
+  SqlBoundCondition* condition = BindFor(t, NoCurrent, nullptr);
   bool ok = c->Restart(condition, true);
   SqlBoundConditionFree(condition);
   std::string key;
@@ -467,10 +477,10 @@ bool JoinSource::NextRow(int32_t t) {
 }
 
 // Whether every comparison of the condition went to the one table's
-// built-in cursor as it stands (a column of the table against a literal,
-// with no function of the front end's own), each on a column the front end
-// found too: the engine's filter judges each the same way (SqlSatisfies),
-// and so keeps the same rows.
+// cursor as it stands (a column of the table against a literal, with a
+// function the engine applies), each on a column the front end found too:
+// an engine whose filter judges each the same way (SqlSatisfies) keeps the
+// same rows.
 bool JoinSource::EngineDecides(const SqlCondition* node) const {
   for (;;) {
     if (!node) return true;
@@ -479,7 +489,7 @@ bool JoinSource::EngineDecides(const SqlCondition* node) const {
       node = node->right;
       continue;
     }
-    return !node->valueIsColumn && node->function <= kSqlLastEngineFunction &&
+    return !node->valueIsColumn && node->function <= engine_->LastFunction() &&
            TableIndex(*select_, node->LeftTable()) == 0 && node->columnTableIndex == 0 &&
            node->columnIndex >= 0;
   }
@@ -503,8 +513,12 @@ bool JoinSource::Evaluate(const SqlCondition* node) {
 }
 
 // Each table's row takes the edits of its columns, through its cursor,
-// which stands on the row the result shows.
+// which stands on the row the result shows: all of them, or, where the
+// engine can undo a statement, none when one is refused.
 void JoinSource::UpdateRow(PendingEdit* edits) {
+  SqlError none;
+  std::unique_ptr<SqlStatementScope> statement;
+  if (open_.size() > 1) statement.reset(new SqlStatementScope(*engine_, none));
   for (int32_t t = 0; t < (int32_t)open_.size(); t++) {
     SqlTableSource* c = Record(t);
     if (!c || open_[t].atEnd) continue;
@@ -527,17 +541,18 @@ void JoinSource::UpdateRow(PendingEdit* edits) {
       delete first;
       first = next;
     }
+    if (statement && engine_->ErrorCode() != 0) break;
   }
 }
 
 }  // namespace
 
-SqlBoundCondition* SqlBindCondition(const SqlSelect& select, int32_t table,
+SqlBoundCondition* SqlBindCondition(const SqlSelect& select, int32_t table, int32_t lastFunction,
                                     SqlCurrentValue value, void* context) {
-  return Bind(select, select.condition, table, value, context);
+  Binding b{select, table, lastFunction, value, context};
+  return Bind(b, select.condition);
 }
 
-SqlRowSource* SqlOpenJoin(DEZEvaDatabaseStruct* db, qndbEngine* builtin,
-                          std::unique_ptr<SqlSelect> select) {
-  return new JoinSource(db, builtin, std::move(select));
+SqlRowSource* SqlOpenJoin(std::shared_ptr<SqlEngine> engine, std::unique_ptr<SqlSelect> select) {
+  return new JoinSource(std::move(engine), std::move(select));
 }

@@ -13,24 +13,21 @@
 #include "database/sql/SqlRowSource.h"
 #include "database/sql/SqlSelect.h"
 
-struct qndbEngine;
+class SqlEngine;
 
-// The stage over the resolved statement, which it takes over; it holds
-// the database locked. Its tables are read through table sources
-// (SqlTableSource.h): the built-in engine's when builtin (the engine
-// serving the database) is given.
-SqlRowSource* SqlOpenJoin(DEZEvaDatabaseStruct* db, qndbEngine* builtin,
-                          std::unique_ptr<SqlSelect> select);
+// The stage over the resolved statement, which it takes over; its tables
+// are read through the engine (SqlEngine.h), which it keeps.
+SqlRowSource* SqlOpenJoin(std::shared_ptr<SqlEngine> engine, std::unique_ptr<SqlSelect> select);
 
 // The copy of the condition for the table at that place of the FROM list,
 // given the current rows of the tables before it (read through value):
 // comparisons of its columns with literals, and join comparisons whose
 // other table comes before it, the other column's value as text (mirrored
 // when the table's column is on the right). Whatever cannot be put so,
-// and a function engines do not know, is left out: an AND keeps its other
-// side, an OR that loses a side is left out whole, so the copy never keeps
-// fewer rows than the whole condition.
+// and a function after the engine's last (lastFunction), is left out: an
+// AND keeps its other side, an OR that loses a side is left out whole, so
+// the copy never keeps fewer rows than the whole condition.
 // Null: no condition.
 typedef bool (*SqlCurrentValue)(void* context, int32_t table, int32_t column, SqlValue* value);
-SqlBoundCondition* SqlBindCondition(const SqlSelect& select, int32_t table,
+SqlBoundCondition* SqlBindCondition(const SqlSelect& select, int32_t table, int32_t lastFunction,
                                     SqlCurrentValue value, void* context);

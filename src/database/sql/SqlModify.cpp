@@ -1,10 +1,17 @@
-// UPDATE, DELETE and INSERT: rows are changed and deleted through a table
-// cursor the engine opens with the statement's whole condition, and added
-// with the engine's AddRecord.
+// UPDATE, DELETE and INSERT. The rows an UPDATE or DELETE changes are the
+// rows "SELECT * FROM table WHERE ..." reads, on the same route: the
+// engine's table with the part of the condition it can judge, the whole
+// condition judged on each row where it could not (a function it does not
+// apply, two columns compared). Rows are added with the engine's
+// AddRecord. A statement that fails changes nothing where the engine can
+// undo it (SqlEngine::BeginStatement).
+#include <memory>
 #include <vector>
 
+#include "database/sql/SqlEngine.h"
 #include "database/sql/SqlExecute.h"
-#include "objects/core/RuntimeObject.h"
+#include "database/sql/SqlJoin.h"
+#include "database/sql/SqlSelect.h"
 #include "support/strings/String.h"
 
 namespace {
@@ -41,88 +48,27 @@ bool ReadValue(SqlRest& rest, Value* value, SqlError* error) {
 
 string Text(const std::string& s) { return string(s.data(), (int32_t)s.size(), kEncodingUTF8); }
 
-// The optional WHERE clause as the engine's copy (none without a clause).
-bool ReadWhere(SqlRest& rest, SqlCondition** tree, SqlBoundCondition** bound, SqlError* error) {
-  *tree = nullptr;
-  *bound = nullptr;
-  std::string token = SqlNextToken(rest);
-  if (!SqlIsTerm(token, "where")) {
+// The rows of the table that the statement's optional WHERE clause keeps,
+// read as "SELECT * FROM table WHERE ..." reads them (SqlJoin.h), their
+// columns' names in *names (the result's columns). Null with the error set
+// for a clause that does not parse, an unknown table (202) or column (206).
+std::unique_ptr<SqlRowSource> Rows(const std::shared_ptr<SqlEngine>& engine,
+                                   const std::string& table, SqlRest& rest,
+                                   std::vector<std::string>* names, SqlError* error) {
+  std::unique_ptr<SqlSelect> select(new SqlSelect);
+  if (SqlIsTerm(SqlNextToken(rest), "where")) {
+    if (!SqlParseCondition(rest, &select->condition, error)) return nullptr;
+  } else {
     SqlGiveBack(rest);
-    return SqlExpectEnd(rest, error);
   }
-  if (!SqlParseCondition(rest, tree, error)) return false;
-  if (!SqlExpectEnd(rest, error)) {
-    SqlConditionFree(*tree);
-    *tree = nullptr;
-    return false;
-  }
-  if (SqlCopyCondition(*tree, bound, error)) return true;
-  SqlConditionFree(*tree);
-  *tree = nullptr;
-  return false;
-}
-
-// The first column of the condition that is not among the names.
-const SqlCondition* UnknownColumn(const SqlCondition* node, const std::vector<std::string>& names) {
-  for (; node; node = node->right) {
-    if (node->IsConnective()) {
-      if (const SqlCondition* unknown = UnknownColumn(node->left, names)) return unknown;
-      continue;
-    }
-    for (const std::string& n : names)
-      if (SqlSameName(n, node->column)) return nullptr;
-    return node;
-  }
-  return nullptr;
-}
-
-bool EngineFailed(DEZEvaDatabaseStruct* db) {
-  return db->engine->GetErrorCode && db->engine->GetErrorCode(db->engineHandle) != 0;
-}
-
-// The engine's cursor over the rows of the table that satisfy the
-// condition; null with the error set when the table or a column of the
-// condition is unknown.
-DEZEvaCursorStruct* OpenRows(DEZEvaDatabaseStruct* db, const std::string& table,
-                             const SqlCondition* tree, SqlBoundCondition* bound,
-                             std::vector<std::string>* names, SqlError* error) {
-  if (!db->engine->OpenTableCursor) return nullptr;
-  string name = Text(table);
-  string all("*");
-  ColumnNameNode columns = {nullptr, all.Storage()};
-  RuntimeObject* object =
-      db->engine->OpenTableCursor(db->engineHandle, name.Storage(), &columns, bound);
-  // A cursor the engine could not open for a reason of its own: its error
-  // stands, the statement ends.
-  if (!object && EngineFailed(db)) return nullptr;
-  if (!object) {
-    // Tell an unknown table from an unknown column of the condition.
-    object = bound ? db->engine->OpenTableCursor(db->engineHandle, name.Storage(), &columns,
-                                                 nullptr)
-                   : nullptr;
-    if (!object && EngineFailed(db)) return nullptr;
-    if (!object) {
-      error->Set(202, "Invalid table " + table);
-      return nullptr;
-    }
-  }
-  DEZEvaCursorStruct* c = (DEZEvaCursorStruct*)object;
-  if (!c->engineCursor || !c->table) {
-    RuntimeUnlockObject(object);
-    return nullptr;
-  }
-  int32_t count = c->table->ColumnCount ? c->table->ColumnCount(c->engineCursor) : 0;
-  for (int32_t i = 0; i < count; i++) {
-    string n = c->table->ColumnName ? string::Adopt(c->table->ColumnName(c->engineCursor, i))
-                                    : string();
-    names->push_back(n.IsEmpty() ? std::string() : std::string(n.CString(), (size_t)n.Length()));
-  }
-  if (const SqlCondition* unknown = UnknownColumn(tree, *names)) {
-    RuntimeUnlockObject(object);
-    error->Set(206, "Unknown column: " + unknown->column);
-    return nullptr;
-  }
-  return c;
+  if (!SqlExpectEnd(rest, error)) return nullptr;
+  SqlSelectColumn all;
+  all.name = "*";
+  select->columns.push_back(all);
+  select->tables.push_back(SqlSelectTable{table, table});
+  if (!SqlResolveColumns(*engine, select.get(), error)) return nullptr;
+  for (const SqlSelectColumn& c : select->columns) names->push_back(c.name);
+  return std::unique_ptr<SqlRowSource>(SqlOpenJoin(engine, std::move(select)));
 }
 
 struct Assignment {
@@ -133,7 +79,7 @@ struct Assignment {
 
 }  // namespace
 
-bool SqlUpdate(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
+bool SqlUpdate(const std::shared_ptr<SqlEngine>& engine, SqlRest& rest, SqlError* error) {
   std::string table = SqlNextToken(rest);
   if (!SqlIsIdentifier(table)) return error->Set(201, "Invalid table name");
   if (!SqlIsTerm(SqlNextToken(rest), "set")) return error->Set(200, "Expecting 'SET'");
@@ -150,28 +96,19 @@ bool SqlUpdate(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
       break;
     }
   }
-  SqlCondition* tree;
-  SqlBoundCondition* bound;
-  if (!ReadWhere(rest, &tree, &bound, error)) return false;
   std::vector<std::string> names;
-  DEZEvaCursorStruct* c = OpenRows(db, table, tree, bound, &names, error);
-  SqlBoundConditionFree(bound);
-  SqlConditionFree(tree);
-  if (!c) return error->code == 0;
+  std::unique_ptr<SqlRowSource> rows = Rows(engine, table, rest, &names, error);
+  if (!rows) return false;
   for (Assignment& a : assignments) {
     for (size_t i = 0; i < names.size() && a.index < 0; i++)
       if (SqlSameName(names[i], a.column)) a.index = (int32_t)i;
-    if (a.index < 0) {
-      RuntimeUnlockObject(&c->header);
+    if (a.index < 0)
       return error->Set(208, "The column " + a.column + " does not exist in table " + table);
-    }
     // An unquoted word is stored as written; one that names a column would
     // store that name where the statement means the column's value.
     for (size_t i = 0; a.value.word && i < names.size(); i++)
-      if (SqlSameName(names[i], a.value.written)) {
-        RuntimeUnlockObject(&c->header);
+      if (SqlSameName(names[i], a.value.written))
         return error->Set(201, "Column values are not supported here: " + a.value.written);
-      }
   }
   // The edits, the last assignment of a column first (it wins).
   std::vector<PendingEdit> edits(assignments.size());
@@ -180,42 +117,46 @@ bool SqlUpdate(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
     edits[i] = {i + 1 < edits.size() ? &edits[i + 1] : nullptr, a.index,
                 a.value.null ? nullptr : a.value.text.Storage()};
   }
-  CursorCallbackTable* t = c->table;
-  for (bool atRow = !c->eof; atRow && t->UpdateRow;) {
-    if (t->Edit) t->Edit(c->engineCursor);
-    t->UpdateRow(c->engineCursor, edits.empty() ? nullptr : &edits[0]);
+  SqlStatementScope statement(*engine, *error);
+  for (bool on = rows->First(); on; on = rows->Next()) {
+    rows->Edit();
+    rows->UpdateRow(&edits[0]);
     // The engine's error stays for ErrorCode; the rows after it are left.
-    if (EngineFailed(db)) break;
-    atRow = t->MoveNext && t->MoveNext(c->engineCursor);
+    if (engine->ErrorCode() != 0) break;
   }
-  RuntimeUnlockObject(&c->header);
   return true;
 }
 
-bool SqlDelete(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
+bool SqlDelete(const std::shared_ptr<SqlEngine>& engine, SqlRest& rest, SqlError* error) {
   if (!SqlIsTerm(SqlNextToken(rest), "from")) return error->Set(200, "Expecting 'FROM'");
   std::string table = SqlNextToken(rest);
   if (!SqlIsIdentifier(table)) return error->Set(201, "Invalid table name");
-  SqlCondition* tree;
-  SqlBoundCondition* bound;
-  if (!ReadWhere(rest, &tree, &bound, error)) return false;
   std::vector<std::string> names;
-  DEZEvaCursorStruct* c = OpenRows(db, table, tree, bound, &names, error);
-  SqlBoundConditionFree(bound);
-  SqlConditionFree(tree);
-  if (!c) return error->code == 0;
-  CursorCallbackTable* t = c->table;
-  for (bool atRow = !c->eof; atRow && t->DeleteRecord;) {
-    t->DeleteRecord(c->engineCursor);
+  std::unique_ptr<SqlRowSource> rows = Rows(engine, table, rest, &names, error);
+  if (!rows) return false;
+  SqlStatementScope statement(*engine, *error);
+  for (bool on = rows->First(); on; on = rows->Next()) {
+    rows->DeleteRecord();
     // The engine's error stays for ErrorCode; the rows after it are left.
-    if (EngineFailed(db)) break;
-    atRow = t->MoveNext && t->MoveNext(c->engineCursor);
+    if (engine->ErrorCode() != 0) break;
   }
-  RuntimeUnlockObject(&c->header);
   return true;
 }
 
-bool SqlInsert(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
+// A parenthesised list of values.
+static bool ReadValues(SqlRest& rest, std::vector<Value>* values, SqlError* error) {
+  if (SqlNextToken(rest) != "(") return error->Set(200, "Expecting '('");
+  for (;;) {
+    Value v;
+    if (!ReadValue(rest, &v, error)) return false;
+    values->push_back(v);
+    std::string t = SqlNextToken(rest);
+    if (t == ")") return true;
+    if (t != ",") return error->Set(200, "Expecting ')'");
+  }
+}
+
+bool SqlInsert(const std::shared_ptr<SqlEngine>& engine, SqlRest& rest, SqlError* error) {
   if (!SqlIsTerm(SqlNextToken(rest), "into")) return error->Set(200, "Expecting 'INTO'");
   std::string table = SqlNextToken(rest);
   if (!SqlIsIdentifier(table)) return error->Set(201, "Invalid table name");
@@ -225,6 +166,10 @@ bool SqlInsert(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
   for (;;) {
     std::string name = SqlNextToken(rest);
     if (!SqlIsIdentifier(name)) return error->Set(201, "Invalid column name");
+    // No table has more columns (a row names each in one byte): a longer
+    // list names a column the table lacks, and is not read on (each name is
+    // compared with those before it).
+    if (written.size() >= (size_t)kSqlMostColumns) return error->Set(201, "Too many columns");
     // Two values for one column: the engine would keep one of them.
     for (const std::string& other : written)
       if (SqlSameName(other, name)) return error->Set(201, "Duplicate column " + name);
@@ -235,25 +180,29 @@ bool SqlInsert(DEZEvaDatabaseStruct* db, SqlRest& rest, SqlError* error) {
     if (t != ",") return error->Set(200, "Expecting ')'");
   }
   if (!SqlIsTerm(SqlNextToken(rest), "values")) return error->Set(200, "Expecting 'VALUES'");
-  if (SqlNextToken(rest) != "(") return error->Set(200, "Expecting '('");
-  std::vector<Value> values;
+  // One row, or several separated by ",".
+  std::vector<std::vector<Value>> rows(1);
   for (;;) {
-    Value v;
-    if (!ReadValue(rest, &v, error)) return false;
-    values.push_back(v);
-    std::string t = SqlNextToken(rest);
-    if (t == ")") break;
-    if (t != ",") return error->Set(200, "Expecting ')'");
+    if (!ReadValues(rest, &rows.back(), error)) return false;
+    if (SqlNextToken(rest) != ",") break;
+    rows.emplace_back();
   }
-  // One row a statement: a second VALUES list is not read as stored.
+  SqlGiveBack(rest);
   if (!SqlExpectEnd(rest, error)) return false;
-  if (values.size() != names.size()) return error->Set(208, "Mismatched INSERT columns");
-  if (!db->engine->AddRecord) return true;
+  for (const std::vector<Value>& values : rows)
+    if (values.size() != names.size()) return error->Set(208, "Mismatched INSERT columns");
+  if (!engine->Offers(SqlEngine::kAddRecord)) return true;
   std::vector<ColumnNode> nodes(names.size());
-  for (size_t i = 0; i < nodes.size(); i++)
-    nodes[i] = {i + 1 < nodes.size() ? &nodes[i + 1] : nullptr, names[i].Storage(),
-                values[i].null ? nullptr : values[i].text.Storage(), kDbTypeText};
-  string name = Text(table);
-  db->engine->AddRecord(db->engineHandle, name.Storage(), &nodes[0]);
+  // A row is added whole or not at all: only several need the statement's
+  // bracket.
+  std::unique_ptr<SqlStatementScope> statement;
+  if (rows.size() > 1) statement.reset(new SqlStatementScope(*engine, *error));
+  for (const std::vector<Value>& values : rows) {
+    for (size_t i = 0; i < nodes.size(); i++)
+      nodes[i] = {i + 1 < nodes.size() ? &nodes[i + 1] : nullptr, names[i].Storage(),
+                  values[i].null ? nullptr : values[i].text.Storage(), kDbTypeText};
+    engine->AddRecord(table, &nodes[0]);
+    if (engine->ErrorCode() != 0) break;
+  }
   return true;
 }

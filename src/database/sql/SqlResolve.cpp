@@ -1,7 +1,6 @@
+#include "database/sql/SqlAggregates.h"
 #include "database/sql/SqlSelect.h"
 #include "database/sql/SqlTokenizer.h"
-#include "database/sql/SqlValue.h"
-#include "objects/core/RuntimeObject.h"
 
 namespace {
 
@@ -19,7 +18,8 @@ bool ResolveTable(SqlSelect* select, const SqlSelectTable& table,
     SqlSelectColumn& c = columns[i];
     if (c.expanded || (!c.qualifier.empty() && !SqlSameName(c.qualifier, table.alias))) continue;
     if (c.name == "*") {
-      if (c.function == kSqlCount) {
+      const SqlAggregate* aggregate = SqlFindAggregate(c.function);
+      if (aggregate && aggregate->star) {
         // COUNT(*) reads no column: any table has it.
         if (!c.found) c.resolvedTable = table.alias;
         c.found = true;
@@ -51,49 +51,10 @@ bool ResolveTable(SqlSelect* select, const SqlSelectTable& table,
 
 }  // namespace
 
-bool SqlTableColumns(DEZEvaDatabaseStruct* db, const std::string& table,
-                     std::vector<std::string>* names, SqlError* error) {
-  names->clear();
-  names->reserve(16);
-  RuntimeObject* schema = nullptr;
-  if (db->engine->FieldSchema) {
-    string name(table.data(), (int32_t)table.size());
-    schema = db->engine->FieldSchema(db->engineHandle, name.Storage());
-  }
-  bool ok = true;
-  DEZEvaCursorStruct* c = (DEZEvaCursorStruct*)schema;
-  if (c && c->engineCursor && c->table && !c->eof) {
-    do {
-      SqlValue v = SqlReadValue(c->table, c->engineCursor, 0);
-      if (v.IsNull()) {
-        ok = error->Set(203, "Internal validation error");
-        break;
-      }
-      names->push_back(SqlValueText(v));
-    } while (c->table->MoveNext && c->table->MoveNext(c->engineCursor));
-  }
-  RuntimeUnlockObject(schema);
-  // Columns the engine could not read are no unknown table: the engine's
-  // error is the statement's.
-  int32_t code = ok && names->empty() && db->engine->GetErrorCode
-                     ? db->engine->GetErrorCode(db->engineHandle)
-                     : 0;
-  if (code != 0) {
-    string message = db->engine->GetErrorMessage
-                         ? string::Adopt(db->engine->GetErrorMessage(db->engineHandle))
-                         : string();
-    return error->Set(code, message.IsEmpty() ? std::string()
-                                             : std::string(message.CString(),
-                                                           (size_t)message.Length()));
-  }
-  if (ok && names->empty()) return error->Set(202, "Invalid table " + table);
-  return ok;
-}
-
-bool SqlResolveColumns(DEZEvaDatabaseStruct* db, SqlSelect* select, SqlError* error) {
+bool SqlResolveColumns(SqlEngine& engine, SqlSelect* select, SqlError* error) {
   std::vector<std::string> names;
   for (const SqlSelectTable& table : select->tables) {
-    if (!SqlTableColumns(db, table.name, &names, error)) return false;
+    if (!engine.TableColumns(table.name, &names, error)) return false;
     if (!ResolveTable(select, table, names, error)) return false;
   }
   std::vector<SqlSelectColumn>& columns = select->columns;

@@ -20,8 +20,9 @@
 
 #include "database/engine/EngineRecords.h"
 #include "database/sql/SqlCondition.h"
+#include "database/sql/SqlEngine.h"
 
-// Aggregates of the select list.
+// Aggregates of the select list (each a row of SqlAggregates.cpp).
 enum { kSqlNoAggregate = 0, kSqlCount = 1, kSqlAvg = 2, kSqlSum = 3, kSqlMin = 4, kSqlMax = 5 };
 
 // Limits that keep a statement within what the result cursors hold.
@@ -71,11 +72,8 @@ struct SqlSelect {
 // Parses the statement text (without the ";" that end it); false with the
 // error set.
 bool SqlParseSelect(const std::string& text, SqlSelect* select, SqlError* error);
-// The column names of a table in the engine's schema order (its
-// FieldSchema), or false with 202 for a table that has none.
-bool SqlTableColumns(DEZEvaDatabaseStruct* db, const std::string& table,
-                     std::vector<std::string>* names, SqlError* error);
 // Expands the "*" items, finds the table of every column of the list and
-// of the condition (205 ambiguous, 206 unknown), numbers the hidden
-// columns of the keys and checks the limits (201).
-bool SqlResolveColumns(DEZEvaDatabaseStruct* db, SqlSelect* select, SqlError* error);
+// of the condition (205 ambiguous, 206 unknown) among the columns the
+// engine gives each table (202 for a table it does not have), numbers the
+// hidden columns of the keys and checks the limits (201).
+bool SqlResolveColumns(SqlEngine& engine, SqlSelect* select, SqlError* error);

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "database/sql/SqlAggregates.h"
 #include "database/sql/SqlSelect.h"
 #include "database/sql/SqlTokenizer.h"
 
@@ -24,18 +25,18 @@ bool ParseColumnRef(SqlRest& rest, SqlSelectColumn* column, SqlError* error) {
 
 bool ParseAggregate(SqlRest& rest, const std::string& name, SqlSelectColumn* item,
                     SqlError* error) {
-  static const struct { const char* name; int32_t function; } kFunctions[] = {
-      {"min", kSqlMin}, {"max", kSqlMax}, {"sum", kSqlSum}, {"avg", kSqlAvg}};
-  if (SqlIsTerm(name, "count")) {
-    if (SqlNextToken(rest) != "*") return error->Set(201, "Only COUNT(*) supported");
+  const SqlAggregate* aggregate = SqlAggregateNamed(name);
+  if (!aggregate) return error->Set(201, "Unsupported SELECT function");
+  item->function = aggregate->code;
+  if (aggregate->star) {
+    if (SqlNextToken(rest) != "*") {
+      std::string upper = aggregate->name;
+      for (char& c : upper) c = (char)(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      return error->Set(201, "Only " + upper + "(*) supported");
+    }
     item->name = "*";
-    item->function = kSqlCount;
-  } else {
-    for (const auto& f : kFunctions)
-      if (SqlIsTerm(name, f.name)) item->function = f.function;
-    if (item->function == kSqlNoAggregate)
-      return error->Set(201, "Unsupported SELECT function");
-    if (!ParseColumnRef(rest, item, error)) return false;
+  } else if (!ParseColumnRef(rest, item, error)) {
+    return false;
   }
   if (SqlNextToken(rest) != ")") return error->Set(200, "Expected ')'");
   return true;

@@ -1,10 +1,10 @@
-// One table of a SELECT as the join reads it: the rows that the part of
-// the WHERE condition concerning the table keeps (SqlBindCondition), their
-// values, and changes of the row it stands on. A built-in database's
-// tables are read through the engine's table cursors
+// One table of a statement as the front end reads it: the rows that the
+// part of the WHERE condition concerning the table keeps (SqlBindCondition),
+// their values, and changes of the row it stands on (UPDATE, DELETE and a
+// RecordSet's edits reach rows here). The engine (SqlEngine.h) opens it: a
+// built-in database's tables are read through the engine's table cursors
 // (database/builtin/TableCursor.h); another engine's through its callback
-// table, as a RecordSet the engine opens. A query so runs from the class
-// layer through the front end to the engine in one direction.
+// table, as a RecordSet the engine opens.
 #pragma once
 #include <stdint.h>
 
@@ -57,13 +57,10 @@ class SqlTableSource {
   virtual uint64_t ChangeMark() { return 0; }
 };
 
-// The table of the database opened with the condition (the caller's
-// still), standing before its first row: through the built-in engine when
-// builtin (the engine serving the database) is given, else through the
-// database's engine callbacks. Null when the table does not open (the
-// engine's error says why).
-SqlTableSource* SqlOpenTableSource(DEZEvaDatabaseStruct* db, qndbEngine* builtin,
-                                   const std::string& table, const SqlBoundCondition* condition);
+// The table opened with the condition (the caller's still), standing
+// before its first row; null when it does not open (the engine's error
+// says why): through the built-in engine's own cursor, or through the
+// database's callback table.
 SqlTableSource* SqlOpenBuiltinTable(qndbEngine* engine, const std::string& table,
                                     const SqlBoundCondition* condition);
 SqlTableSource* SqlOpenEngineTable(DEZEvaDatabaseStruct* db, const std::string& table,

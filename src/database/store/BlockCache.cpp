@@ -5,6 +5,7 @@
 #include "database/store/BlockCheck.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
+#include "database/store/Savepoint.h"
 #include "database/store/StreamIO.h"
 #include "support/report/FailureReport.h"
 
@@ -255,6 +256,7 @@ uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number
 
 bool MarkDirty(uint8_t* block, qndbFile* file) {
   qndbRecordTracking* entry = qndb::EntryOf(block);
+  if (file->savepoint) qndb::SavepointTouch(file, entry);
   if (entry->dirty) return true;
   if (file->readOnly) {
     qndb::ReadOnly(file);

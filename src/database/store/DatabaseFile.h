@@ -42,6 +42,7 @@
 class DataFile;
 class string;
 class qndbFile;
+struct qndbSavepoint;
 
 // What holds places in a file's blocks: the trees open on it, which the
 // tree layer lists. The file tells it before a rollback moves records and
@@ -177,6 +178,8 @@ class qndbFile {
   qndbStoreError error;
   qndbRecovery recovery;
   qndbPlaceHolders* places = nullptr;  // owned; made by the tree layer
+  // The savepoint held (Savepoint.h), or null.
+  qndbSavepoint* savepoint = nullptr;
 };
 
 // Opens a database file, read-write or else (when it may not be written)

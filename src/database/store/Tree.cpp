@@ -250,7 +250,8 @@ bool qndbTree::LeafRecordKey(const Stack& stack, std::string* key, uint32_t* id,
 
 // Moves to the next record of a leaf (advance: past the current one
 // first). kEnd once the stack has run off the end of the tree.
-qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
+qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance,
+                                   const std::string* bound) {
   if (!stack->empty() && !RootBelongs(walk)) return Move::kError;
   for (;;) {
     if (stack->empty()) return Move::kEnd;
@@ -271,7 +272,13 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance) {
         continue;
       }
       if (pin.tag != QN_DB_TAG_INDEX) return Move::kOn;
-      child = IndexChild(pin.data + top.offset);
+      const uint8_t* index = pin.data + top.offset;
+      uint32_t length = RecordLength(index);
+      if (bound && length >= QN_DB_INDEX_RECORD_LENGTH &&
+          CompareKeys(index + QN_DB_INDEX_RECORD_LENGTH, length - QN_DB_INDEX_RECORD_LENGTH,
+                      (const uint8_t*)bound->data(), (uint32_t)bound->size()) > 0)
+        return Move::kEnd;
+      child = IndexChild(index);
     }
     if (!Push(stack, walk, child)) return Move::kError;
   }
@@ -449,14 +456,25 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
   return true;
 }
 
-// Whether the first live record at or after the stack's place has the
-// key (the place is left as it is).
+// The walk goes on from leaf to leaf only while the next subtree may hold
+// the key. An index record's key is at most the key of any live record
+// under it: a block split off takes as its key that of the live record it
+// starts with (or of the record going in there), and a record goes into
+// the subtree before the first index record of a key not smaller than its
+// own. Index keys rise along the tree. So past an index record of a
+// greater key no live record of the key follows, however many deleted
+// records lie between (a range deleted and filled again): the check costs
+// a leaf or two, not a walk over them. A table without key columns is
+// walked to its next live record as before: a file written where updates
+// put rows out of their order keeps no such bound.
 bool qndbTree::NextLiveKeyEquals(const Stack& stack, const Walk& walk, const std::string& key,
                                  bool* equal) {
   Stack copy = stack;
   Walk w = walk;
   *equal = false;
-  for (Move m = StepStack(&copy, &w, false);; m = StepStack(&copy, &w, true)) {
+  const std::string* bound =
+      !mKeyColumns.empty() || mLeafTag == QN_DB_TAG_DIRECTORY ? &key : nullptr;
+  for (Move m = StepStack(&copy, &w, false, bound);; m = StepStack(&copy, &w, true, bound)) {
     if (m == Move::kEnd) return true;
     if (m == Move::kError) return Fail();
     std::string k;
@@ -481,7 +499,7 @@ bool qndbTree::Seek(const std::string& key, bool* duplicate) {
     return false;
   }
   // Records of the key may start the next leaf.
-  if (!stopped && !NextLiveKeyEquals(mStack, mWalk, key, &equal)) return false;
+  if (duplicate && !stopped && !NextLiveKeyEquals(mStack, mWalk, key, &equal)) return false;
   mAtSeekPoint = true;
   mSeekKey = key;
   if (duplicate) *duplicate = equal;

@@ -64,8 +64,9 @@ class qndbTree {
   qndbTree& operator=(const qndbTree&) = delete;
 
   // Positions the tree at the first live record whose key is at least the
-  // key (or where such a record would go); *duplicate tells whether a live
-  // record has exactly that key. The next Step stays there.
+  // key (or where such a record would go); *duplicate, when asked for,
+  // tells whether a live record has exactly that key. The next Step stays
+  // there.
   bool Seek(const std::string& key, bool* duplicate);
   bool Step();
   // Steps to the next record that Matches; false at the end.
@@ -171,9 +172,13 @@ class qndbTree {
   // (Tree.cpp).
   bool SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liveOnly,
                    const std::string& key, uint32_t* place, int64_t* before, bool* equal);
-  Move StepStack(Stack* stack, Walk* walk, bool advance);
+  // bound: a walk looking for the live records of that key; an index
+  // record of a greater key ends it (Tree.cpp, NextLiveKeyEquals).
+  Move StepStack(Stack* stack, Walk* walk, bool advance, const std::string* bound = nullptr);
   bool TopRecord(const Stack& stack, bool* has, uint32_t* tag = nullptr);
   bool LeafRecordKey(const Stack& stack, std::string* key, uint32_t* id, bool* live);
+  // Whether the first live record at or after the stack's place has the
+  // key (the place is left as it is).
   bool NextLiveKeyEquals(const Stack& stack, const Walk& walk, const std::string& key,
                          bool* equal);
   bool KeyOf(uint32_t tag, const uint8_t* record, uint32_t length, std::string* key);

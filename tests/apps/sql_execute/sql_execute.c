@@ -2,7 +2,8 @@
  * compiled code runs them: Database.SQLExecute with CREATE TABLE, INSERT,
  * UPDATE, DELETE, ALTER TABLE ADD and COMMIT; the database closed and
  * opened again, its rows read back with SQLSelect ... ORDER BY; and the
- * statements that fail, with the Database's ErrorCode and ErrorMessage.
+ * statements that fail, with the Database's ErrorCode and ErrorMessage,
+ * those failing on a later row leaving nothing of theirs.
  * It prints what it sees; the end-to-end test compares. */
 #include "QNDatabase.h"
 
@@ -67,6 +68,19 @@ void AppMain(void) {
   Execute(db, "BEGIN TRANSACTION");
   Execute(db, "insert into stock (a) values ('pear')");
   Query(db, "select count(*) from stock");
+  lib_printf("-- a statement that fails on a later row changes nothing; the rows the\n"
+             "-- transaction changed before it stay, and the commit keeps them\n");
+  Execute(db, "insert into stock (a, qty) values ('lime', 3)");
+  Execute(db, "UPDATE stock SET a = 'zz' WHERE qty > 4");
+  Execute(db, "INSERT INTO stock (a, qty) VALUES ('cherry', 1), ('date', 2), ('pear', 3)");
+  Execute(db, "delete from stock where trim(a) = 'lime' and qty = 3 and a = 'nothing'");
+  Execute(db, "commit");
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  lib_printf("-- closed and opened again\n");
+  db = QNDatabaseOn(item);
+  lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
+  Query(db, "SELECT a, qty FROM stock ORDER BY a");
   databaseClose(db);
   RuntimeUnlockObject(db);
   RuntimeUnlockObject(item);

@@ -81,7 +81,7 @@ static void Unread(void) {
   Query(U8("select id from fruit where qty = --1"));
   Query(U8("select id from fruit where qty = 1.2.3"));
   Query(U8("select id from fruit where name = 'caf\xC3\xA9' limit 1"));
-  Execute(U8("insert into fruit (id, name) values (5, 'fig'), (6, 'kiwi')"));
+  Execute(U8("insert into fruit (id, name) values (5, 'fig') (6, 'kiwi')"));
   Execute(U8("insert into fruit (id, name, name) values (5, 'fig', 'lime')"));
   Execute(U8("insert into fruit (id, qty) values (5, ?)"));
   Execute(U8("update fruit set qty = 0 where id = 1 limit 1"));
@@ -115,13 +115,17 @@ static void Like(void) {
 }
 
 /* trim, the function the recipe for an SQL function added: the blanks off
- * both ends of a column's text before it is compared. */
+ * both ends of a column's text before it is compared, in the rows SELECT,
+ * UPDATE and DELETE find alike. */
 static void Trim(void) {
   lib_printf("-- trim\n");
   Execute(U8("insert into fruit (id, name, qty) values (6, '  fig ', 1)"));
   Query(U8("select id from fruit where trim(name) = 'fig'"));
   Query(U8("select id from fruit where name = 'fig'"));
-  Execute(U8("delete from fruit where id = 6"));
+  Execute(U8("update fruit set qty = 2 where trim(name) = 'fig'"));
+  Query(U8("select id, qty from fruit where id = 6"));
+  Execute(U8("delete from fruit where trim(name) = 'fig'"));
+  Query(U8("select count(*) from fruit where id = 6"));
 }
 
 static void Columns(void) {

@@ -145,6 +145,18 @@ TEST_F(RecordsTest, RefusalsSetTheirErrorsAndLeaveNothing) {
     EXPECT_EQ(Rows().size(), 1u) << c.message;
     EXPECT_EQ(BlobRecords(), blobs) << c.message;
   }
+  // Values for more columns than a row holds, most of them named for
+  // columns the table lacks: the first of those is the error, not the
+  // row's length.
+  std::deque<qndbColumnValue> many;
+  for (int i = 3000; i-- > 0;)
+    many.push_front({many.empty() ? nullptr : &many.front(),
+                     string(i == 0 ? "id" : i == 1 ? "name" : ("c" + std::to_string(i)).c_str()),
+                     string("1")});
+  QndbAddRecord(engine, string("t"), &many.front());
+  EXPECT_EQ(engine->errorCode, 2003);
+  EXPECT_STREQ(engine->errorMessage.CString(), "Unknown column c2");
+  EXPECT_EQ(Rows().size(), 1u);
   QndbAddRecord(engine, string("nope"), nullptr);
   EXPECT_EQ(QndbGetErrorCode(engine), 2003);
   EXPECT_STREQ(QndbGetErrorMessage(engine).CString(), "Unknown table nope");

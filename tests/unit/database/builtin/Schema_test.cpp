@@ -9,6 +9,7 @@
 #include "database/builtin/Records.h"
 #include "database/builtin/Schema.h"
 #include "database/store/StreamIO.h"
+#include "support/memory/PurgeableObject.h"
 
 using namespace dbtest;
 
@@ -213,6 +214,52 @@ TEST_F(SchemaTest, TablesOfATransactionThatDidNotCommitAreGone) {
   }
   QndbCreateTable(engine, string("gone"), Columns({{"x", QN_DB_TYPE_INTEGER, true}}), nullptr, 0);
   EXPECT_EQ(engine->errorCode, 0) << engine->errorMessage.CString();
+}
+
+// A table that fails half way to be made (a read of the file fails once
+// its tree is made) leaves nothing of itself, and the transaction's
+// earlier changes stay, to be committed.
+TEST_F(SchemaTest, ATableThatFailsHalfWayLeavesTheTransactionAsItWas) {
+  QndbCreateTable(engine, string("t"), Columns({{"x", QN_DB_TYPE_INTEGER, true}}), nullptr, 0);
+  QndbCommit(engine);
+  string x("x"), one("1");
+  qndbColumnValue value{nullptr, x, one};
+  QndbAddRecord(engine, string("t"), &value);
+  ASSERT_EQ(engine->errorCode, 0);
+  for (uint64_t failAt = 1; failAt < 40; failAt++) {
+    SCOPED_TRACE("read " + std::to_string(failAt) + " fails");
+    // The blocks out of the cache, so that making the table reads them.
+    SetBlockCacheLimit(engine->file, 8);
+    while (PurgeMemory()) {
+    }
+    qndb::FaultPlan plan;
+    plan.kinds = qndb::kFaultRead;
+    plan.failAt = failAt;
+    qndb::SetFaultPlan(plan);
+    QndbCreateTable(engine, string("half"),
+                    Columns({{"a", QN_DB_TYPE_INTEGER, true}, {"b", QN_DB_TYPE_TEXT, true}}),
+                    nullptr, 0);
+    bool fired = qndb::FaultsInjected() > 0;
+    qndb::ClearFaultPlan();
+    if (!fired) {
+      EXPECT_EQ(engine->errorCode, 0);
+      break;
+    }
+    EXPECT_NE(engine->errorCode, 0);
+    EXPECT_EQ(Info("half"), nullptr);
+    std::vector<std::string> rows;
+    ASSERT_TRUE(ReadRows(engine->file, "sys$fields", dbtest::Columns({0, 2}), &rows));
+    EXPECT_EQ(rows.size(), 1u);
+  }
+  ASSERT_NE(Info("half"), nullptr);
+  QndbCommit(engine);
+  ASSERT_EQ(engine->errorCode, 0);
+  Reopen();
+  EXPECT_NE(Info("half"), nullptr);
+  std::vector<std::string> rows;
+  std::string tree = std::to_string(Info("t")->id);
+  ASSERT_TRUE(ReadRows(engine->file, tree.c_str(), "", &rows));
+  EXPECT_EQ(rows.size(), 1u);
 }
 
 }  // namespace

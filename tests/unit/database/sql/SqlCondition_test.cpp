@@ -37,7 +37,9 @@ std::string Show(const SqlBoundCondition* node) {
   if (node->op == kSqlAnd || node->op == kSqlOr)
     return "(" + Show(node->left) + (node->op == kSqlAnd ? " AND " : " OR ") + Show(node->right) +
            ")";
-  return Text(node->column) + " " + std::to_string(node->op) + " '" + Text(node->value) + "'";
+  std::string function = node->function ? "f" + std::to_string(node->function) + " " : "";
+  return function + Text(node->column) + " " + std::to_string(node->op) + " '" +
+         Text(node->value) + "'";
 }
 
 std::string Parse(const std::string& text) {
@@ -138,28 +140,6 @@ TEST(SqlCondition, ResolvesBothSides) {
   EXPECT_FALSE(boolean.tree->left->valueIsColumn);
 }
 
-TEST(SqlCondition, CopiesForOneTableKeepEveryOperator) {
-  SqlRest rest("name like 'a%' and x is null or y is not null and z not like '%b' or w <> 2");
-  SqlCondition* tree;
-  SqlError error;
-  ASSERT_TRUE(SqlParseCondition(rest, &tree, &error));
-  SqlBoundCondition* copy;
-  ASSERT_TRUE(SqlCopyCondition(tree, &copy, &error));
-  EXPECT_EQ(Show(copy),
-            "(name 6 'a%' AND (x 8 '' OR (y 9 '' AND (z 7 '%b' OR w 5 '2'))))");
-  SqlBoundConditionFree(copy);
-  SqlConditionFree(tree);
-
-  // A comparison of two columns cannot be handed to an engine: the
-  // statement is refused rather than run with a wider condition.
-  SqlRest columns("a = 1 and b = c");
-  ASSERT_TRUE(SqlParseCondition(columns, &tree, &error));
-  EXPECT_FALSE(SqlCopyCondition(tree, &copy, &error));
-  EXPECT_EQ(copy, nullptr);
-  EXPECT_EQ(error.code, 201);
-  SqlConditionFree(tree);
-}
-
 TEST(SqlCondition, MirrorOperator) {
   EXPECT_EQ(SqlMirrorOperator(kSqlLess), kSqlGreater);
   EXPECT_EQ(SqlMirrorOperator(kSqlGreater), kSqlLess);
@@ -182,7 +162,8 @@ bool CurrentOfA(void*, int32_t table, int32_t column, SqlValue* value) {
   return true;
 }
 
-std::string Bound(const char* text, int32_t table) {
+std::string Bound(const char* text, int32_t table,
+                  int32_t lastFunction = kSqlLastEngineFunction) {
   SqlSelect select;
   select.tables = {{"a", "a"}, {"b", "b"}};
   Resolved r(text);
@@ -201,7 +182,7 @@ std::string Bound(const char* text, int32_t table) {
   };
   place(r.tree);
   select.condition = r.tree;
-  SqlBoundCondition* bound = SqlBindCondition(select, table, CurrentOfA, nullptr);
+  SqlBoundCondition* bound = SqlBindCondition(select, table, lastFunction, CurrentOfA, nullptr);
   select.condition = nullptr;
   std::string shown = Show(bound);
   SqlBoundConditionFree(bound);
@@ -222,6 +203,13 @@ TEST(SqlCondition, BindsWhatConcernsOneTable) {
   EXPECT_EQ(Bound("x = aid", 1), "-");
   // Two columns of one table are never bound.
   EXPECT_EQ(Bound("aid = y", 1), "-");
+  // Every operator goes to the engine; a function it does not apply is left
+  // out (the whole condition judges it on each row).
+  EXPECT_EQ(Bound("x like 'a%' and id is null and x not like 'b' and x is not null", 0),
+            "(x 6 'a%' AND (id 8 '' AND (x 7 'b' AND x 9 '')))");
+  EXPECT_EQ(Bound("upper(x) = 'A' and trim(x) = 'a'", 0), "f2 x 0 'A'");
+  EXPECT_EQ(Bound("upper(x) = 'A' and trim(x) = 'a'", 0, INT32_MAX),
+            "(f2 x 0 'A' AND f4 x 0 'a')");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // SQLExecute on a built-in database: the data-changing statements, read
 // back through SQLSelect, and the errors that stop a statement before it
 // changes anything.
+#include "database/classes/BuiltinEngineTables.h"
 #include "database/sql/SqlFixture.h"
+#include "database/store/DatabaseFile.h"
+#include "database/store/StreamIO.h"
+#include "database/builtin/BuiltinEngine.h"
 
 using namespace sqltest;
 using Lines = std::vector<std::string>;
@@ -117,19 +121,21 @@ TEST_F(SqlExecuteTest, ErrorsStopTheStatementBeforeAnyChange) {
       {"update t price = 5", "200 Expecting 'SET'"},
       {"update t set price 5", "200 Expecting '='"},
       {"update t set price = 5 where nosuch = 1", "206 Unknown column: nosuch"},
-      {"update t set price = 5 where price = name", "201 Column comparisons are not supported here: price"},
       {"delete t", "200 Expecting 'FROM'"},
       {"delete from nosuch", "202 Invalid table nosuch"},
       {"insert into t (id, name) values (1)", "208 Mismatched INSERT columns"},
       {"insert t (id) values (1)", "200 Expecting 'INTO'"},
       {"insert into t values (9, 'x', 1)", "200 Expecting '('"},
       {"insert into t (id) (9)", "200 Expecting 'VALUES'"},
+      {"insert into t (id, name) values (4, 'kiwi'), (5)", "208 Mismatched INSERT columns"},
+      {"insert into t (id, name) values (4, 'kiwi') (5, 'lime')",
+       "200 Unexpected '(' at position 45"},
+      {"insert into t (id, name) values (4, 'kiwi'),", "200 Expecting '('"},
+      {"update t set price = 5 where price = nosuch", "206 Unknown column: nosuch"},
       {"insert into t (id, 5) values (9, 9)", "201 Invalid column name"},
       // The statement is read to its end: what the reader does not
       // understand is an error with its position, not a value of 0, a row
       // left out or a clause dropped.
-      {"insert into t (id, name) values (4, 'kiwi'), (5, 'lime')",
-       "200 Unexpected ',' at position 44"},
       {"insert into t (id, name, id) values (4, 'kiwi', 5)", "201 Duplicate column id"},
       {"insert into t (id, NAME, Name) values (4, 'a', 'b')", "201 Duplicate column Name"},
       {"insert into t (id, name) values (?, 'kiwi')", "200 Unexpected '?' at position 34"},
@@ -167,6 +173,139 @@ TEST_F(SqlExecuteTest, ErrorsStopTheStatementBeforeAnyChange) {
             (Lines{"1|apple|1.5", "2|pear|2", "3|fig|0.25"}));
   EXPECT_EQ(Rows("select count(*) from e"), Lines{"error 202 Invalid table e"});
   EXPECT_EQ(Rows("select count(*) from t where q is null"), Lines{"error 206 Unknown column: q"});
+}
+
+// UPDATE and DELETE keep the rows a SELECT with their WHERE clause reads:
+// every function and operator, and two columns of the row compared.
+TEST_F(SqlExecuteTest, UpdateAndDeleteKeepTheRowsSelectKeeps) {
+  EXPECT_EQ(Execute("insert into t (id, name, price) values (4, '  kiwi ', 4), (5, 'lime', 5)"),
+            "0 ");
+  EXPECT_EQ(Execute("update t set price = 40 where trim(name) = 'kiwi'"), "0 ");
+  EXPECT_EQ(Execute("update t set name = 'big' where price = id"), "0 ");
+  EXPECT_EQ(Rows("select id, name, price from t where id > 3"), (Lines{"4|  kiwi |40", "5|big|5"}));
+  EXPECT_EQ(Execute("delete from t where lower(name) like 'b%' or trim(name) = 'kiwi'"), "0 ");
+  EXPECT_EQ(Rows("select id from t"), (Lines{"1", "3"}));
+  EXPECT_EQ(Execute("delete from t where id < price"), "0 ");
+  EXPECT_EQ(Rows("select id from t"), (Lines{"3"}));
+}
+
+// A statement that fails part way, on its second row or later, changes
+// nothing, whether a transaction was open before it or not; what the
+// transaction changed before it stays, for the Commit or the Rollback that
+// follows.
+TEST_F(SqlExecuteTest, AStatementThatFailsPartWayChangesNothing) {
+  ASSERT_EQ(Execute("create table k (k1 integer, k2 varchar(5), primary key (k1, k2))"), "0 ");
+  ASSERT_EQ(Execute("insert into k (k1, k2) values (3, 'c1'), (3, 'c2'), (3, 'c3'), (4, 'd')"),
+            "0 ");
+  ASSERT_EQ(Execute("create table u (k integer, v varchar(5), primary key (k))"), "0 ");
+  ASSERT_EQ(Execute("insert into u (k, v) values (1, 'a'), (2, 'b'), (3, 'c')"), "0 ");
+  ASSERT_EQ(Execute("commit"), "0 ");
+  const struct {
+    const char* sql;
+    const char* error;
+  } failing[] = {
+      {"update k set k2 = 'c5' where k1 = 3", "2005 Update failed: primary key violation"},
+      {"update u set k = 10 where k > 1", "2005 Update failed: primary key violation"},
+      {"update u set v = 'x', k = 3 where k < 3", "2005 Update failed: primary key violation"},
+      {"insert into u (k, v) values (4, 'd'), (5, 'e'), (2, 'b2'), (6, 'f')",
+       "2005 Insert failed: primary key violation"},
+      {"insert into k (k1, k2) values (5, 'e'), (3, 'c3')",
+       "2005 Insert failed: primary key violation"},
+  };
+  const Lines committedK = {"3|c1", "3|c2", "3|c3", "4|d"}, committedU = {"1|a", "2|b", "3|c"};
+  for (const char* end : {"commit", "rollback"}) {
+    for (bool earlier : {false, true}) {
+      SCOPED_TRACE(std::string(earlier ? "after" : "without") + " an earlier change, then " + end);
+      // An earlier statement of the transaction, which the failures keep.
+      if (earlier) ASSERT_EQ(Execute("insert into u (k, v) values (9, 'z')"), "0 ");
+      Lines u = committedU;
+      if (earlier) u.push_back("9|z");
+      for (const auto& f : failing) {
+        EXPECT_EQ(Execute(f.sql), f.error) << f.sql;
+        EXPECT_EQ(Rows("select k1, k2 from k"), committedK) << f.sql;
+        EXPECT_EQ(Rows("select k, v from u"), u) << f.sql;
+      }
+      ASSERT_EQ(Execute(end), "0 ");
+      bool kept = earlier && std::string(end) == "commit";
+      EXPECT_EQ(Rows("select k, v from u"), kept ? u : committedU);
+      if (kept) ASSERT_EQ(Execute("delete from u where k = 9"), "0 ");
+      ASSERT_EQ(Execute("commit"), "0 ");
+    }
+  }
+  // The statements that succeed change every row they name.
+  EXPECT_EQ(Execute("update u set k = 10 where k > 2"), "0 ");
+  EXPECT_EQ(Execute("insert into u (k, v) values (4, 'd'), (5, 'e')"), "0 ");
+  EXPECT_EQ(Rows("select k from u"), (Lines{"1", "2", "4", "5", "10"}));
+}
+
+// A statement over more rows than the cache holds meets a read that fails
+// part way: the rows it deleted or changed before are back, the error is
+// the statement's, and the transaction goes on.
+TEST_F(SqlExecuteTest, AStatementThatMeetsAFailedReadChangesNothing) {
+  ASSERT_EQ(Execute("create table big (id integer, text varchar, primary key (id))"), "0 ");
+  std::string values;
+  for (int i = 0; i < 400; i++)
+    values += std::string(i ? ", (" : "(") + std::to_string(i) + ", '" + std::string(200, 'b') + "')";
+  ASSERT_EQ(Execute("insert into big (id, text) values " + values), "0 ");
+  ASSERT_EQ(Execute("commit"), "0 ");
+  SetBlockCacheLimit(BuiltinEngineOf(Db())->file, 8);
+  for (const char* sql : {"delete from big where id <> 3", "update big set text = 'short'"}) {
+    SCOPED_TRACE(sql);
+    ASSERT_EQ(Execute("update t set price = 7 where id = 1"), "0 ");
+    qndb::FaultPlan plan;
+    plan.kinds = qndb::kFaultRead;
+    plan.failAt = 6;
+    qndb::SetFaultPlan(plan);
+    std::string error = Execute(sql);
+    qndb::ClearFaultPlan();
+    EXPECT_EQ(error.substr(0, 5), "2013 ");
+    EXPECT_EQ(Rows("select count(*) from big where text <> 'short'"), Lines{"400"});
+    EXPECT_EQ(Execute("commit"), "0 ");
+    EXPECT_EQ(Rows("select price from t where id = 1"), Lines{"7"});
+    ASSERT_EQ(Execute("update t set price = 1.5 where id = 1"), "0 ");
+  }
+}
+
+// A RecordSet over two tables takes an edit of both rows whole: when the
+// second table refuses its row, the first keeps its own.
+TEST_F(SqlExecuteTest, AnUpdateOfAJoinedRowChangesBothTablesOrNeither) {
+  ASSERT_EQ(Execute("create table tag (id integer, label varchar(5), primary key (id))"), "0 ");
+  ASSERT_EQ(Execute("insert into tag (id, label) values (1, 'one'), (2, 'two')"), "0 ");
+  for (bool refused : {true, false}) {
+    RuntimeObject* rows = Select("select t.name, tag.id from t, tag where t.id = tag.id");
+    ASSERT_NE(rows, nullptr);
+    cursorEdit(rows);
+    RuntimeObject* name = cursorGetFieldByIndex(rows, 1);
+    RuntimeObject* id = cursorGetFieldByIndex(rows, 2);
+    databaseCursorFieldSetString(name, string("renamed").Storage());
+    databaseCursorFieldSetString(id, string(refused ? "2" : "5").Storage());
+    cursorUpdate(rows);
+    RuntimeUnlockObject(name);
+    RuntimeUnlockObject(id);
+    EXPECT_EQ(Error(), refused ? "2005 Update failed: primary key violation" : "0 ");
+    cursorClose(rows);
+    RuntimeUnlockObject(rows);
+    EXPECT_EQ(Rows("select id, name from t where id = 1"),
+              Lines{refused ? "1|apple" : "1|renamed"});
+    EXPECT_EQ(Rows("select id from tag"), (refused ? Lines{"1", "2"} : Lines{"2", "5"}));
+  }
+}
+
+// An INSERT names at most as many columns as a table has; the names are
+// checked against the table before the row's length.
+TEST_F(SqlExecuteTest, AnInsertNamesAtMostTheColumnsATableHolds) {
+  auto insert = [](int names) {
+    std::string columns = "id", values = "9";
+    for (int i = 1; i < names; i++) {
+      columns += ", c" + std::to_string(i);
+      values += ", " + std::to_string(i);
+    }
+    return "insert into t (" + columns + ") values (" + values + ")";
+  };
+  EXPECT_EQ(Execute(insert(255)), "2003 Unknown column c1");
+  EXPECT_EQ(Execute(insert(256)), "201 Too many columns");
+  EXPECT_EQ(Execute(insert(20000)), "201 Too many columns");
+  EXPECT_EQ(Rows("select count(*) from t"), Lines{"3"});
 }
 
 TEST_F(SqlExecuteTest, WhatTheDialectReadsStaysAsItWas) {
