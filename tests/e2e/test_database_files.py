@@ -12,6 +12,13 @@
                 file opened again holds exactly the rows of the commits that
                 succeeded; rows a program leaves for its quit to commit, and
                 that cannot be written, are named on its standard error
+  full_disk_in_transaction
+                the same file system filled by one transaction larger than
+                the block cache (written out before its commit): the INSERT
+                that cannot be written, and those after it, say why and that
+                the transaction must be rolled back; the Commit says that it
+                was; the rows committed before stay, and the next
+                transaction commits
 
     test_database_files.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASES]
 """
@@ -56,7 +63,7 @@ def two_programs(runner, args, folder):
     expect_end(after, 0, stdout=["Connect: 1\n", "connected: error 0, 0 \n", "rows: 2\n"])
 
 
-def full_disk(runner, args, folder):
+def mount_small_disk(folder):
     disk = os.path.join(folder, "disk")
     os.mkdir(disk)
     mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", disk],
@@ -64,6 +71,11 @@ def full_disk(runner, args, folder):
     if mounted.returncode != 0:
         raise Skipped("a file system of 256 KB cannot be mounted here: %s" %
                       mounted.stdout.decode("latin-1").strip())
+    return disk
+
+
+def full_disk(runner, args, folder):
+    disk = mount_small_disk(folder)
     try:
         result = runner.run(writer(args), cwd=disk, args=("fill", "full.db", "2000"), timeout=600)
         left = runner.run(writer(args), cwd=disk, args=("leave", "full.db", "300"))
@@ -90,8 +102,34 @@ def full_disk(runner, args, folder):
     print("full disk: %d commits written, %d refused for want of space" % (len(ok), len(failed)))
 
 
+def full_disk_in_transaction(runner, args, folder):
+    disk = mount_small_disk(folder)
+    try:
+        # 12,000 rows of 1,000 bytes: more than the cache's 8 MB, far more
+        # than the disk's 256 KB.
+        result = runner.run(writer(args), cwd=disk, args=("bulk", "big.db", "12000"), timeout=600)
+        after = runner.run(writer(args), cwd=disk, args=("open", "big.db"))
+    finally:
+        subprocess.run(["umount", disk])
+    full = "2012 Unable to write the database file: No space left on device"
+    expect_end(result, 0, exact_stdout="".join([
+        "CreateDatabaseFile: 1\n",
+        "made: error 0, 0 \n",
+        "insert failed %s; the transaction must be rolled back\n" % full,
+        "next insert: error 1, %s; the transaction must be rolled back\n" % full,
+        "commit: error 1, %s; the transaction was rolled back\n" % full,
+        "rows: 2\n",
+        "counted: error 0, 0 \n",
+        "small commit: error 0, 0 \n",
+        "rows: 3\n",
+        "closed: error 0, 0 \n"]))
+    expect_end(after, 0, stdout=["Connect: 1\n", "rows: 3\n"])
+
+
 if __name__ == "__main__":
     sys.exit(driver_main(lambda args: [
         ("two_programs", lambda folder: two_programs(Runner(args.emulator), args, folder)),
         ("full_disk", lambda folder: full_disk(Runner(args.emulator), args, folder)),
+        ("full_disk_in_transaction",
+         lambda folder: full_disk_in_transaction(Runner(args.emulator), args, folder)),
     ]))

@@ -29,8 +29,39 @@ const qndbStoreError& StoreError(const qndbFile* file) {
   return file ? file->error : kNoFile;
 }
 
+namespace {
+
+// The failure that doomed the transaction is the file's error until the
+// next call clears it: kept the first time it is seen (a refusal that only
+// repeats it is not a reason).
+void NoteRollBackReason(qndbFile* file) {
+  if (!file->mustRollBack) {
+    file->rollBackReason.Clear();
+    return;
+  }
+  if (!file->rollBackReason.code && file->error.code && file->error.code != kStoreRolledBack)
+    file->rollBackReason = file->error;
+}
+
+}  // namespace
+
 void ClearStoreError(qndbFile* file) {
-  if (file) file->error.Clear();
+  if (!file) return;
+  NoteRollBackReason(file);
+  file->error.Clear();
+}
+
+qndbStoreError qndb::RollBackReason(qndbFile* file) {
+  NoteRollBackReason(file);
+  if (file->rollBackReason.code) return file->rollBackReason;
+  qndbStoreError general;
+  general.Set(kStoreRolledBack, "An earlier change failed");
+  return general;
+}
+
+void qndb::RefuseUntilRolledBack(qndbFile* file) {
+  qndbStoreError why = RollBackReason(file);
+  SetError(file, why.code, why.message + "; the transaction must be rolled back");
 }
 
 uint32_t CurrentTransaction(qndbFile* file) { return file->currentTransaction; }
@@ -224,8 +255,7 @@ uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number
     return nullptr;
   }
   if (file->mustRollBack) {
-    qndb::SetError(file, kStoreRolledBack,
-                   "An earlier change failed; the transaction must be rolled back");
+    qndb::RefuseUntilRolledBack(file);
     return nullptr;
   }
   if (file->blockCount >= QN_DB_MAX_BLOCKS) {
@@ -255,14 +285,15 @@ uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number
 
 bool MarkDirty(uint8_t* block, qndbFile* file) {
   qndbRecordTracking* entry = qndb::EntryOf(block);
+  // A doomed transaction takes no more changes, in blocks it changed
+  // already too: each is refused with the reason, not made and lost.
+  if (file->mustRollBack || file->broken) {
+    qndb::RefuseUntilRolledBack(file);
+    return false;
+  }
   if (entry->dirty) return true;
   if (file->readOnly) {
     qndb::ReadOnly(file);
-    return false;
-  }
-  if (file->mustRollBack || file->broken) {
-    qndb::SetError(file, kStoreRolledBack,
-                   "An earlier change failed; the transaction must be rolled back");
     return false;
   }
   if (!BeginTransaction(file)) return false;

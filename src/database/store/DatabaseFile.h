@@ -144,6 +144,9 @@ class qndbFile {
   // A change failed half way: nothing more may change until the
   // transaction is rolled back (a commit rolls it back).
   bool mustRollBack = false;
+  // Why it must (the error of the failed change), for the refusals and
+  // the rollback that follow, which happen in later calls.
+  qndbStoreError rollBackReason;
   // The file could not be put back after a failed commit: only closing it
   // is left (the next open repairs it from the journal).
   bool broken = false;
@@ -236,6 +239,11 @@ void ClearStoreError(qndbFile* file);
 
 // Internal to the store.
 namespace qndb {
+// While the transaction must be rolled back: the error of the change that
+// failed (kept from the file's error when first seen), or a general one.
+qndbStoreError RollBackReason(qndbFile* file);
+// Refuses a change while the transaction must be rolled back, saying why.
+void RefuseUntilRolledBack(qndbFile* file);
 void SetError(qndbFile* file, int32_t code, const std::string& message);
 void SetErrnoError(qndbFile* file, int32_t code, const std::string& message, int e);
 void Damaged(qndbFile* file, const std::string& what);

@@ -101,6 +101,7 @@ void DiscardTransaction(qndbFile* file) {
   file->transactionOpen = false;
   file->dirtiedHead = -1;
   file->mustRollBack = false;
+  file->rollBackReason.Clear();
   ForgetJournal(file);
 }
 
@@ -186,7 +187,7 @@ bool CommitTransaction(qndbFile* file) {
     return false;
   }
   if (file->mustRollBack) {
-    qndbStoreError failure = file->error;
+    qndbStoreError failure = RollBackReason(file);
     RollbackTransaction(file);
     file->error = failure;
     file->error.message += "; the transaction was rolled back";

@@ -18,7 +18,15 @@
  *   database_writer leave NAME N  connects and adds N rows without
  *                                 committing or closing: the quit commits
  *                                 them (or says on standard error that it
- *                                 could not) */
+ *                                 could not)
+ *   database_writer bulk NAME N   makes the database with two committed
+ *                                 rows, then adds up to N rows of 1,000
+ *                                 bytes in one transaction (more than the
+ *                                 block cache holds, so that it is written
+ *                                 out before the commit); prints the first
+ *                                 INSERT that fails and the one after it,
+ *                                 then the Commit's error, the rows left,
+ *                                 and that the next commit works */
 #include "QNDatabase.h"
 #include "objects/core/RuntimeArray.h"
 
@@ -175,6 +183,45 @@ static int32_t Leave(const char* name, int32_t rows) {
   return 0;
 }
 
+static int32_t Bulk(const char* name, int32_t rows) {
+  void* db = QNDatabaseFile(name);
+  lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
+  Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))");
+  Execute(db, "INSERT INTO t (id, name) VALUES (1, 'one')");
+  Execute(db, "INSERT INTO t (id, name) VALUES (2, 'two')");
+  databaseCommit(db);
+  Report("made", db);
+  static char sql[1200];
+  char line[1200];
+  int32_t id = 10, failedAt = -1;
+  for (; id < rows + 10 && failedAt < 0; ++id) {
+    lib_sprintf(sql, "INSERT INTO t (id, name) VALUES (%d, 'bulk %06d ", id, id);
+    for (int32_t k = 0; k < 980; ++k) lib_strcat(sql, ".");
+    lib_strcat(sql, "')");
+    if (!Execute(db, sql)) failedAt = id;
+  }
+  if (failedAt < 0) {
+    lib_printf("no insert failed\n");
+  } else {
+    ErrorText(db, line);
+    lib_printf("insert failed %s\n", line);
+    Execute(db, "INSERT INTO t (id, name) VALUES (3, 'after')");
+    Report("next insert", db);
+  }
+  databaseCommit(db);
+  Report("commit", db);
+  lib_printf("rows: %d\n", CountRows(db));
+  Report("counted", db);
+  Execute(db, "INSERT INTO t (id, name) VALUES (4, 'four')");
+  databaseCommit(db);
+  Report("small commit", db);
+  lib_printf("rows: %d\n", CountRows(db));
+  databaseClose(db);
+  Report("closed", db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
 static int32_t OnRun(void* app, RuntimeArray* args) {
   int32_t count = RuntimeUBound(args) + 1;
   GetString1 get = (GetString1)args->descriptor->slot[0];
@@ -187,7 +234,10 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
     status = Fill(Text(a[1]), lib_atoi(Text(a[2])));
   else if (count >= 4 && QNTextEquals(Text(a[0]), "leave"))
     status = Leave(Text(a[1]), lib_atoi(Text(a[2])));
-  else lib_printf("usage: hold NAME | open NAME | fill NAME ROWS | leave NAME ROWS\n");
+  else if (count >= 4 && QNTextEquals(Text(a[0]), "bulk"))
+    status = Bulk(Text(a[1]), lib_atoi(Text(a[2])));
+  else
+    lib_printf("usage: hold NAME | open NAME | fill NAME ROWS | leave NAME ROWS | bulk NAME ROWS\n");
   for (int32_t i = 0; i < 3; ++i)
     if (a[i]) RuntimeUnlockString(a[i]);
   lib_fflush(0);
