@@ -19,6 +19,10 @@
                 the transaction must be rolled back; the Commit says that it
                 was; the rows committed before stay, and the next
                 transaction commits
+  forked        a program that forks with a database open and a change not
+                yet committed: the child's reads, changes and Commit are
+                refused with an error, and its quit writes nothing; the
+                parent commits, and the file holds the parent's rows alone
 
     test_database_files.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASES]
 """
@@ -126,10 +130,31 @@ def full_disk_in_transaction(runner, args, folder):
     expect_end(after, 0, stdout=["Connect: 1\n", "rows: 3\n"])
 
 
+def forked(runner, args, folder):
+    result = runner.run(writer(args), cwd=folder, args=("fork", "f.db"))
+    refused = ("error 1, 2019 The database was opened by another process, which this one was "
+               "forked from; only that process may use it")
+    expect_end(result, 0, exact_stdout="".join([
+        "CreateDatabaseFile: 1\n",
+        "made: error 0, 0 \n",
+        "child rows: -1\n",
+        "child read: %s\n" % refused,
+        "child insert: %s\n" % refused,
+        "child commit: %s\n" % refused,
+        "child ended: 0\n",
+        "parent commit: error 0, 0 \n",
+        "closed: error 0, 0 \n",
+        "Connect again: 1\n",
+        "connected: error 0, 0 \n",
+        "ids: 1 2 4\n"]),
+        stderr="The database could not be closed as the application quit: error 2019")
+
+
 if __name__ == "__main__":
     sys.exit(driver_main(lambda args: [
         ("two_programs", lambda folder: two_programs(Runner(args.emulator), args, folder)),
         ("full_disk", lambda folder: full_disk(Runner(args.emulator), args, folder)),
+        ("forked", lambda folder: forked(Runner(args.emulator), args, folder)),
         ("full_disk_in_transaction",
          lambda folder: full_disk_in_transaction(Runner(args.emulator), args, folder)),
     ]))

@@ -59,6 +59,14 @@ qndbStoreError qndb::RollBackReason(qndbFile* file) {
   return general;
 }
 
+bool qndb::OpenedHere(qndbFile* file) {
+  if (ClaimedInThisProcess(file->identity)) return true;
+  SetError(file, kStoreOtherProcess,
+           "The database was opened by another process, which this one was forked from; "
+           "only that process may use it");
+  return false;
+}
+
 void qndb::RefuseUntilRolledBack(qndbFile* file) {
   qndbStoreError why = RollBackReason(file);
   SetError(file, why.code, why.message + "; the transaction must be rolled back");
@@ -191,7 +199,7 @@ void PlacesGo(qndbFile* file) {
 }  // namespace qndb
 
 uint8_t* GetBlock(qndbFile* file, uint32_t n) {
-  if (!file) return nullptr;
+  if (!file || !qndb::OpenedHere(file)) return nullptr;
   if (file->broken) {
     qndb::SetError(file, kStoreUnrecoverable,
                    "The database file must be opened again to be repaired");
@@ -249,7 +257,7 @@ void ReleaseBlock(qndbFile* file, uint8_t* data) {
 }
 
 uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number) {
-  if (!file || file->broken) return nullptr;
+  if (!file || file->broken || !qndb::OpenedHere(file)) return nullptr;
   if (file->readOnly) {
     qndb::ReadOnly(file);
     return nullptr;
@@ -284,6 +292,7 @@ uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number
 }
 
 bool MarkDirty(uint8_t* block, qndbFile* file) {
+  if (!qndb::OpenedHere(file)) return false;
   qndbRecordTracking* entry = qndb::EntryOf(block);
   // A doomed transaction takes no more changes, in blocks it changed
   // already too: each is refused with the reason, not made and lost.

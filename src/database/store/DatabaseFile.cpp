@@ -2,6 +2,7 @@
 #include "database/store/DatabaseFile.h"
 
 #include <errno.h>
+#include <stdio_ext.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +131,18 @@ bool ReadHeader(qndbFile* file, uint8_t* header) {
   return true;
 }
 
+// Closes a process's copy of a file that another process opened (this one
+// was forked from it): nothing of it is written, what the stream still
+// buffers is dropped (the opener writes its own), and the lock, which the
+// two share, stays with the opener.
+void LeaveToOpener(qndbFile* file) {
+  PlacesGo(file);
+  DeleteAllEntries(file);
+  if (UnixDataFile* plain = PlainUnixDataFile(file->stream))
+    if (plain->file) __fpurge(plain->file);
+  delete file;
+}
+
 }  // namespace
 
 qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
@@ -248,6 +261,11 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
 
 void DiscardDatabaseFile(qndbFile* file) {
   if (!file) return;
+  // Another process's file is not this one's to remove.
+  if (!OpenedHere(file)) {
+    CloseDatabaseFile(file);
+    return;
+  }
   std::string path = file->path;
   // Nothing of the transaction reaches the file: it goes whole.
   file->broken = true;
@@ -264,6 +282,11 @@ bool CloseDatabaseFile(qndbFile* file, qndbStoreError* error) {
     return false;
   }
   file->error.Clear();
+  if (!OpenedHere(file)) {
+    if (error) *error = file->error;
+    LeaveToOpener(file);
+    return false;
+  }
   bool ok = !file->broken && CommitTransaction(file);
   if (ok && !file->openInProgress && !file->readOnly &&
       file->nextRecordId != file->writtenNextRecordId) {

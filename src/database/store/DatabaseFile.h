@@ -26,6 +26,9 @@
 //
 // A file has one opener at a time (FileClaims.h): a second open, in this
 // program or another, is refused with kStoreInUse while the first lasts.
+// Only the process that opened it uses it: in a process forked from that
+// one every use is refused (kStoreOtherProcess), and closing it there
+// writes nothing and leaves the lock to the opener.
 #pragma once
 #include <stdint.h>
 
@@ -244,6 +247,9 @@ namespace qndb {
 qndbStoreError RollBackReason(qndbFile* file);
 // Refuses a change while the transaction must be rolled back, saying why.
 void RefuseUntilRolledBack(qndbFile* file);
+// False, with kStoreOtherProcess, in a process forked from the one that
+// opened the file since.
+bool OpenedHere(qndbFile* file);
 void SetError(qndbFile* file, int32_t code, const std::string& message);
 void SetErrnoError(qndbFile* file, int32_t code, const std::string& message, int e);
 void Damaged(qndbFile* file, const std::string& what);

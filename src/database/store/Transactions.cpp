@@ -157,7 +157,7 @@ bool Abandon(qndbFile* file) {
 }  // namespace
 
 bool BeginTransaction(qndbFile* file) {
-  if (!file) return false;
+  if (!file || !OpenedHere(file)) return false;
   if (file->transactionOpen) return true;
   if (file->readOnly) {
     ReadOnly(file);
@@ -181,7 +181,7 @@ bool BeginTransaction(qndbFile* file) {
 }
 
 bool CommitTransaction(qndbFile* file) {
-  if (!file) return false;
+  if (!file || !OpenedHere(file)) return false;
   if (file->broken) {
     SetError(file, kStoreUnrecoverable, "The database file must be opened again to be repaired");
     return false;
@@ -266,7 +266,7 @@ bool CommitTransaction(qndbFile* file) {
 }
 
 bool RollbackTransaction(qndbFile* file) {
-  if (!file) return false;
+  if (!file || !OpenedHere(file)) return false;
   if (!file->transactionOpen) {
     file->mustRollBack = false;
     return true;

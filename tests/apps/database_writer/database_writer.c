@@ -26,7 +26,13 @@
  *                                 out before the commit); prints the first
  *                                 INSERT that fails and the one after it,
  *                                 then the Commit's error, the rows left,
- *                                 and that the next commit works */
+ *                                 and that the next commit works
+ *   database_writer fork NAME     makes the database with a committed row
+ *                                 and adds one more, then forks: the child
+ *                                 reads, adds and commits through the
+ *                                 database it inherited (each refused) and
+ *                                 ends; the parent then commits, closes,
+ *                                 and connects again to list the rows */
 #include "QNDatabase.h"
 #include "objects/core/RuntimeArray.h"
 
@@ -34,6 +40,8 @@ QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, sprintf, (char*, const char*, ...));
 QN_LIBC(int, atoi, (const char*));
 QN_LIBC(int, read, (int, void*, unsigned int));
+QN_LIBC(int, fork, (void));
+QN_LIBC(int, waitpid, (int, int*, int));
 
 typedef const QNString* (*GetString1)(RuntimeArray*, int32_t);
 
@@ -222,6 +230,55 @@ static int32_t Bulk(const char* name, int32_t rows) {
   return 0;
 }
 
+static void ListIds(void* db) {
+  void* rs = databaseSQLSelect(db, QN_STRING("SELECT id, name FROM t ORDER BY id"));
+  lib_printf("ids:");
+  for (; rs && !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) {
+    void* field = cursorGetFieldByIndex(rs, 1);
+    lib_printf(" %d", cursorFieldIntegerValueGetter(field, 0));
+    RuntimeUnlockObject(field);
+  }
+  lib_printf("\n");
+  if (rs) RuntimeUnlockObject(rs);
+}
+
+static int32_t Forked(const char* name) {
+  void* db = QNDatabaseFile(name);
+  lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
+  Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))");
+  Execute(db, "INSERT INTO t (id, name) VALUES (1, 'committed')");
+  databaseCommit(db);
+  Report("made", db);
+  Execute(db, "INSERT INTO t (id, name) VALUES (2, 'pending')");
+  lib_fflush(0);
+  int pid = lib_fork();
+  if (pid == 0) {
+    lib_printf("child rows: %d\n", CountRows(db));
+    Report("child read", db);
+    Execute(db, "INSERT INTO t (id, name) VALUES (3, 'child')");
+    Report("child insert", db);
+    databaseCommit(db);
+    Report("child commit", db);
+    lib_fflush(0);
+    /* The quit closes the database it inherited. */
+    return 0;
+  }
+  int status = -1;
+  lib_waitpid(pid, &status, 0);
+  lib_printf("child ended: %d\n", status);
+  Execute(db, "INSERT INTO t (id, name) VALUES (4, 'parent')");
+  databaseCommit(db);
+  Report("parent commit", db);
+  databaseClose(db);
+  Report("closed", db);
+  lib_printf("Connect again: %d\n", QUILDatabaseConnect(db));
+  Report("connected", db);
+  ListIds(db);
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
 static int32_t OnRun(void* app, RuntimeArray* args) {
   int32_t count = RuntimeUBound(args) + 1;
   GetString1 get = (GetString1)args->descriptor->slot[0];
@@ -234,10 +291,12 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
     status = Fill(Text(a[1]), lib_atoi(Text(a[2])));
   else if (count >= 4 && QNTextEquals(Text(a[0]), "leave"))
     status = Leave(Text(a[1]), lib_atoi(Text(a[2])));
+  else if (count >= 3 && QNTextEquals(Text(a[0]), "fork")) status = Forked(Text(a[1]));
   else if (count >= 4 && QNTextEquals(Text(a[0]), "bulk"))
     status = Bulk(Text(a[1]), lib_atoi(Text(a[2])));
   else
-    lib_printf("usage: hold NAME | open NAME | fill NAME ROWS | leave NAME ROWS | bulk NAME ROWS\n");
+    lib_printf("usage: hold NAME | open NAME | fill NAME ROWS | leave NAME ROWS | bulk NAME ROWS "
+               "| fork NAME\n");
   for (int32_t i = 0; i < 3; ++i)
     if (a[i]) RuntimeUnlockString(a[i]);
   lib_fflush(0);

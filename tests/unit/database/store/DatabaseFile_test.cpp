@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 
@@ -171,6 +172,56 @@ TEST(DatabaseFile, OneOpenerAtATime) {
 
   qndbFile* again = OpenDatabaseFile(string(link.c_str()), &error);
   ASSERT_NE(again, nullptr) << error.message;
+  EXPECT_TRUE(CloseDatabaseFile(again));
+}
+
+// A process forked with a file open shares its descriptor and its lock:
+// the child may not read, change, commit or roll back, its close writes
+// nothing and leaves the lock with the opener, and it cannot open the file
+// again while the opener has it. Each check the child fails is a bit of
+// its exit status.
+TEST(DatabaseFile, AForkedChildLeavesTheFileAndItsLockToTheOpener) {
+  TempFolder folder;
+  std::string path = folder.File("forked.db");
+  ASSERT_TRUE(BuildSampleDatabase(path));
+  qndbFile* file = OpenDatabaseFile(string(path.c_str()));
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(AddRow(file, "people", Columns({2}), Row({Int(1, 999), Text(2, "pending")}), true));
+  // More blocks in the cache than the child's bound below: a trim there
+  // would write the changed one out.
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadRows(file, "people", Columns({2}), &rows));
+  ASSERT_GT(file->cachedBlocks, 8u);
+  std::string before = ReadFileBytes(path);
+  fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int bad = 0;
+    if (GetBlock(file, 0) || StoreError(file).code != kStoreOtherProcess) bad |= 1;
+    SetBlockCacheLimit(file, 8);
+    if (TrimBlockCache(file)) bad |= 2;
+    if (CommitTransaction(file) || RollbackTransaction(file)) bad |= 4;
+    qndbStoreError error;
+    if (CloseDatabaseFile(file, &error) || error.code != kStoreOtherProcess) bad |= 8;
+    qndbFile* again = OpenDatabaseFile(string(path.c_str()), &error);
+    if (again || error.code != kStoreInUse) bad |= 16;
+    _exit(bad);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(ReadFileBytes(path) == before);
+  // The opener's transaction goes on, and its lock held.
+  qndbStoreError error;
+  EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &error), nullptr);
+  EXPECT_EQ(error.code, kStoreInUse);
+  ASSERT_TRUE(CloseDatabaseFile(file));
+  qndbFile* again = OpenDatabaseFile(string(path.c_str()), &error);
+  ASSERT_NE(again, nullptr) << error.message;
+  EXPECT_TRUE(ReadRows(again, "people", Columns({2}), &rows));
+  EXPECT_EQ(rows.size(), 601u);
   EXPECT_TRUE(CloseDatabaseFile(again));
 }
 
