@@ -19,6 +19,13 @@
                 the transaction must be rolled back; the Commit says that it
                 was; the rows committed before stay, and the next
                 transaction commits
+  planted_links (as root, who can make links of another user) a link that
+                another user put in a folder everyone may write (sticky,
+                as /tmp), at the database's name or along its path, is not
+                followed: creating or opening the database there is refused
+                with an error and the link's target is left as it was; the
+                user's own link there, and another user's link in a folder
+                only its owner writes, are followed as ever
   forked        a program that forks with a database open and a change not
                 yet committed: the child's reads, changes and Commit are
                 refused with an error, and its quit writes nothing; the
@@ -130,6 +137,52 @@ def full_disk_in_transaction(runner, args, folder):
     expect_end(after, 0, stdout=["Connect: 1\n", "rows: 3\n"])
 
 
+def planted_links(runner, args, folder):
+    if os.geteuid() != 0:
+        raise Skipped("only root can make a link that belongs to another user")
+    nobody = 65534
+
+    def link(name, target, owner=None):
+        os.symlink(target, os.path.join(folder, name))
+        if owner is not None:
+            os.lchown(os.path.join(folder, name), owner, owner)
+
+    def content(name):
+        with open(os.path.join(folder, name), "rb") as f:
+            return f.read()
+
+    for name in ("victim", "own-target", "private-target"):
+        with open(os.path.join(folder, name), "w") as f:
+            f.write("precious\n")
+    os.mkdir(os.path.join(folder, "shared"))
+    os.chmod(os.path.join(folder, "shared"), 0o1777)
+    os.mkdir(os.path.join(folder, "real"))
+    link("shared/x.db", "../victim", nobody)
+    link("shared/up", "../real", nobody)
+    refused = ("error 1, 2014 The database file's path goes through a symbolic link that another "
+               "user may have put in a folder everyone may write (sticky and world-writable); it "
+               "is not followed\n")
+    for name in ("shared/x.db", "shared/up/y.db"):
+        created = runner.run(writer(args), cwd=folder, args=("create", name))
+        expect_end(created, 0, exact_stdout="CreateDatabaseFile: 0\ncreated: " + refused +
+                   "committed: error 1, 2 The database is not connected\n")
+        opened = runner.run(writer(args), cwd=folder, args=("open", name))
+        expect_end(opened, 0, stdout=["Connect: 0\n", "connected: " + refused])
+    assert content("victim") == b"precious\n", "the planted link's target was changed"
+    assert os.listdir(os.path.join(folder, "real")) == [], "a file was made through a planted link"
+
+    # The user's own link in the shared folder; another user's link in a
+    # folder that only its owner writes.
+    link("shared/own.db", "../own-target")
+    os.mkdir(os.path.join(folder, "private"))
+    link("private/p.db", "../private-target", nobody)
+    for name, target in (("shared/own.db", "own-target"), ("private/p.db", "private-target")):
+        created = runner.run(writer(args), cwd=folder, args=("create", name))
+        expect_end(created, 0, exact_stdout="CreateDatabaseFile: 1\ncreated: error 0, 0 \n"
+                   "committed: error 0, 0 \n")
+        assert content(target).startswith(b"\xfe\xed\xdb\xdb"), target + " is no database"
+
+
 def forked(runner, args, folder):
     result = runner.run(writer(args), cwd=folder, args=("fork", "f.db"))
     refused = ("error 1, 2019 The database was opened by another process, which this one was "
@@ -155,6 +208,7 @@ if __name__ == "__main__":
         ("two_programs", lambda folder: two_programs(Runner(args.emulator), args, folder)),
         ("full_disk", lambda folder: full_disk(Runner(args.emulator), args, folder)),
         ("forked", lambda folder: forked(Runner(args.emulator), args, folder)),
+        ("planted_links", lambda folder: planted_links(Runner(args.emulator), args, folder)),
         ("full_disk_in_transaction",
          lambda folder: full_disk_in_transaction(Runner(args.emulator), args, folder)),
     ]))

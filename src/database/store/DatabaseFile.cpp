@@ -14,6 +14,7 @@
 #include "database/store/Journal.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
+#include "support/streams/PlantedLinks.h"
 #include "support/strings/String.h"
 
 using namespace qndb;
@@ -65,6 +66,16 @@ bool PathIsAFile(qndbFile* file, bool missing) {
     return false;
   }
   return true;
+}
+
+// A link another user may have put at the path (PlantedLinks.h) is not
+// followed: the database would be read from, or written over, its target.
+bool NoPlantedLink(qndbFile* file) {
+  if (!PathCrossesPlantedLink(file->path.c_str())) return true;
+  SetError(file, kStoreCannotOpen,
+           "The database file's path goes through a symbolic link that another user may have "
+           "put in a folder everyone may write (sticky and world-writable); it is not followed");
+  return false;
 }
 
 bool Claimed(qndbFile* file) {
@@ -152,7 +163,7 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
     SetError(file, kStoreCannotOpen, "No database file was named");
     return Fail(file, error);
   }
-  if (!PathIsAFile(file, false)) return Fail(file, error);
+  if (!NoPlantedLink(file) || !PathIsAFile(file, false)) return Fail(file, error);
   DataFile* stream = file->stream;
   if (!OpenStream(stream, file->path, kDataFileReadWritePermission)) {
     // Only a file that may not be written is opened for reading: any other
@@ -213,7 +224,7 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
     SetError(file, kStoreCannotOpen, "No database file was named");
     return Fail(file, error);
   }
-  if (!PathIsAFile(file, true)) return Fail(file, error);
+  if (!NoPlantedLink(file) || !PathIsAFile(file, true)) return Fail(file, error);
   // A file that is there is emptied only once it is claimed: another
   // opener's file is left as it is.
   bool exists = access(file->path.c_str(), F_OK) == 0;

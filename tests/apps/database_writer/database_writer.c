@@ -7,6 +7,8 @@
  *                                 and closes, printing each error
  *   database_writer open NAME     connects, prints the answer, the error and
  *                                 the number of rows
+ *   database_writer create NAME   makes the database, prints the answer and
+ *                                 the error, and adds and commits a row
  *   database_writer fill NAME N   makes the database and adds N rows of 100
  *                                 bytes, committing after every tenth; after
  *                                 each commit prints "commit K ok" or
@@ -107,6 +109,19 @@ static int32_t OpenOnly(const char* name) {
   lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
   Report("connected", db);
   lib_printf("rows: %d\n", CountRows(db));
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
+static int32_t CreateOnly(const char* name) {
+  void* db = QNDatabaseFile(name);
+  lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
+  Report("created", db);
+  Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))");
+  Execute(db, "INSERT INTO t (id, name) VALUES (1, 'first')");
+  databaseCommit(db);
+  Report("committed", db);
   databaseClose(db);
   RuntimeUnlockObject(db);
   return 0;
@@ -287,6 +302,7 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
   int32_t status = 2;
   if (count >= 3 && QNTextEquals(Text(a[0]), "hold")) status = Hold(Text(a[1]));
   else if (count >= 3 && QNTextEquals(Text(a[0]), "open")) status = OpenOnly(Text(a[1]));
+  else if (count >= 3 && QNTextEquals(Text(a[0]), "create")) status = CreateOnly(Text(a[1]));
   else if (count >= 4 && QNTextEquals(Text(a[0]), "fill"))
     status = Fill(Text(a[1]), lib_atoi(Text(a[2])));
   else if (count >= 4 && QNTextEquals(Text(a[0]), "leave"))
@@ -295,7 +311,7 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
   else if (count >= 4 && QNTextEquals(Text(a[0]), "bulk"))
     status = Bulk(Text(a[1]), lib_atoi(Text(a[2])));
   else
-    lib_printf("usage: hold NAME | open NAME | fill NAME ROWS | leave NAME ROWS | bulk NAME ROWS "
+    lib_printf("usage: hold NAME | open NAME | create NAME | fill NAME ROWS | leave NAME ROWS | bulk NAME ROWS "
                "| fork NAME\n");
   for (int32_t i = 0; i < 3; ++i)
     if (a[i]) RuntimeUnlockString(a[i]);
