@@ -26,6 +26,13 @@
                 with an error and the link's target is left as it was; the
                 user's own link there, and another user's link in a folder
                 only its owner writes, are followed as ever
+  record_ids    a database of rows with BLOBs whose header's next record id
+                was damaged (ids in use, 0, the last id): a row added and
+                committed takes an id of its own, and every row reads its
+                own BLOB; where no id is left the row is refused with an
+                error
+  shared_tree   a table whose directory record was damaged to name another
+                table's tree: the database is refused as damaged
   forked        a program that forks with a database open and a change not
                 yet committed: the child's reads, changes and Commit are
                 refused with an error, and its quit writes nothing; the
@@ -35,6 +42,7 @@
 """
 import os
 import re
+import struct
 import subprocess
 import sys
 
@@ -183,6 +191,79 @@ def planted_links(runner, args, folder):
         assert content(target).startswith(b"\xfe\xed\xdb\xdb"), target + " is no database"
 
 
+def header_next_id(path, value=None):
+    """The next record id of a database file's header (offset 16), or
+    writes another there."""
+    with open(path, "r+b") as f:
+        f.seek(16)
+        if value is None:
+            return struct.unpack(">I", f.read(4))[0]
+        f.write(struct.pack(">I", value))
+
+
+def record_ids(runner, args, folder):
+    made = runner.run(writer(args), cwd=folder, args=("blobs", "sound.db", "40"))
+    expect_end(made, 0, exact_stdout="CreateDatabaseFile: 1\nmade: error 0, 0 \n")
+    with open(os.path.join(folder, "sound.db"), "rb") as f:
+        sound = f.read()
+    following = header_next_id(os.path.join(folder, "sound.db"))
+    # Each row took its BLOB's id and then its own: the ids just below the
+    # next one are the last rows' and BLOBs'; the first ones the tables'.
+    for value in (1, 5, following - 4, following - 2, following - 1, 0):
+        with open(os.path.join(folder, "x.db"), "wb") as f:
+            f.write(sound)
+        header_next_id(os.path.join(folder, "x.db"), value)
+        checked = runner.run(writer(args), cwd=folder, args=("blobs-check", "x.db", "40"))
+        expect_end(checked, 0, exact_stdout="".join([
+            "Connect: 1\n", "connected: error 0, 0 \n", "added: error 0, 0 \n",
+            "committed: error 0, 0 \n", "read: error 0, 0 \n",
+            "rows: 41, with another's BLOB: 0\n"]))
+        # The file keeps an id past those in use for the next program.
+        assert header_next_id(os.path.join(folder, "x.db")) > following, value
+    with open(os.path.join(folder, "x.db"), "wb") as f:
+        f.write(sound)
+    header_next_id(os.path.join(folder, "x.db"), 0xFFFFFFFF)
+    checked = runner.run(writer(args), cwd=folder, args=("blobs-check", "x.db", "40"))
+    expect_end(checked, 0, exact_stdout="".join([
+        "Connect: 1\n", "connected: error 0, 0 \n",
+        "added: error 1, 2016 The database file has used every record id\n",
+        "committed: error 0, 0 \n", "read: error 0, 0 \n",
+        "rows: 40, with another's BLOB: 0\n"]))
+
+
+def shared_tree(runner, args, folder):
+    made = runner.run(writer(args), cwd=folder, args=("blobs", "x.db", "10"))
+    expect_end(made, 0, exact_stdout="CreateDatabaseFile: 1\nmade: error 0, 0 \n")
+    path = os.path.join(folder, "x.db")
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    # The directory's records (its root is a leaf in so small a file): the
+    # user table's (named by its decimal id) is made to name sys$tables'
+    # tree.
+    root = struct.unpack(">I", data[20:24])[0]
+    block = 64 + root * 8192
+    assert struct.unpack(">I", data[block:block + 4])[0] == 0xBEEF0002
+    used = struct.unpack(">H", data[block + 16:block + 18])[0]
+    roots, at = {}, block + 18
+    while at < block + 18 + used:
+        length = struct.unpack(">H", data[at:at + 2])[0]
+        name_length = struct.unpack(">I", data[at + 14:at + 18])[0]
+        roots[bytes(data[at + 18:at + 18 + name_length])] = at
+        at += length
+    user = [name for name in roots if name.isdigit()]
+    assert len(user) == 1, roots
+    tables_root = data[roots[b"sys$tables"] + 10:roots[b"sys$tables"] + 14]
+    data[roots[user[0]] + 10:roots[user[0]] + 14] = tables_root
+    with open(path, "wb") as f:
+        f.write(data)
+    opened = runner.run(writer(args), cwd=folder, args=("open", "x.db"))
+    expect_end(opened, 0, exact_stdout="".join([
+        "Connect: 0\n",
+        "connected: error 1, 2010 The database file is damaged: two tables name one tree "
+        "(block %d)\n" % struct.unpack(">I", tables_root)[0],
+        "rows: -1\n"]))
+
+
 def forked(runner, args, folder):
     result = runner.run(writer(args), cwd=folder, args=("fork", "f.db"))
     refused = ("error 1, 2019 The database was opened by another process, which this one was "
@@ -208,6 +289,8 @@ if __name__ == "__main__":
         ("two_programs", lambda folder: two_programs(Runner(args.emulator), args, folder)),
         ("full_disk", lambda folder: full_disk(Runner(args.emulator), args, folder)),
         ("forked", lambda folder: forked(Runner(args.emulator), args, folder)),
+        ("record_ids", lambda folder: record_ids(Runner(args.emulator), args, folder)),
+        ("shared_tree", lambda folder: shared_tree(Runner(args.emulator), args, folder)),
         ("planted_links", lambda folder: planted_links(Runner(args.emulator), args, folder)),
         ("full_disk_in_transaction",
          lambda folder: full_disk_in_transaction(Runner(args.emulator), args, folder)),

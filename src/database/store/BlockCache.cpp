@@ -74,7 +74,13 @@ void qndb::RefuseUntilRolledBack(qndbFile* file) {
 
 uint32_t CurrentTransaction(qndbFile* file) { return file->currentTransaction; }
 
-uint32_t NextRecordId(qndbFile* file) { return file->nextRecordId++; }
+uint32_t NextRecordId(qndbFile* file) {
+  if (file->nextRecordId == 0 || file->nextRecordId == kNoRecordIdsLeft) {
+    qndb::SetError(file, kStoreFull, "The database file has used every record id");
+    return 0;
+  }
+  return file->nextRecordId++;
+}
 
 namespace qndb {
 

@@ -11,6 +11,7 @@
 
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseRecovery.h"
+#include "database/store/DirectoryCheck.h"
 #include "database/store/Journal.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
@@ -199,8 +200,8 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
   // commit that finished: it must never be taken for a later one's.
   if (flag == 0 && !file->readOnly) RemoveJournal(JournalPath(file->path));
   file->currentTransaction = transaction + 1;
-  file->nextRecordId = Load32(header + offsetof(DatabaseFileHeader, nextRecordId));
-  file->writtenNextRecordId = file->nextRecordId;
+  // A file made and never changed says 0: its first id is 1.
+  file->nextRecordId = std::max<uint32_t>(Load32(header + offsetof(DatabaseFileHeader, nextRecordId)), 1);
   file->directoryRoot = Load32(header + offsetof(DatabaseFileHeader, directoryRoot));
   file->committedBlockCount = file->blockCount;
   file->committedDirectoryRoot = file->directoryRoot;
@@ -212,6 +213,10 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
     Damaged(file, "its table directory is missing");
     return Fail(file, error);
   }
+  if (!CheckDirectory(file)) return Fail(file, error);
+  // A next record id raised past the ids in use reaches the file with the
+  // next transaction; closing a file only read writes nothing.
+  file->writtenNextRecordId = file->nextRecordId;
   file->openInProgress = false;
   if (error) error->Clear();
   return file;

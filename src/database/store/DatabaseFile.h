@@ -114,6 +114,9 @@ struct qndbRecovery {
 };
 
 enum : uint32_t { kBlockOwnsItself = 0xFFFFFFFFu };
+// The next record id of a file that has handed out every other: ids are
+// never handed out twice, so they do not wrap to 0.
+enum : uint32_t { kNoRecordIdsLeft = 0xFFFFFFFFu };
 // Enough buckets that a file of some thousands of cached blocks finds each
 // in a short chain (a scan pins its leaf again for every row).
 enum { kCacheBuckets = 1024 };
@@ -216,7 +219,7 @@ uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number
 // false (nothing may change) for a read-only file or a failed begin.
 bool MarkDirty(uint8_t* block, qndbFile* file);
 uint32_t CurrentTransaction(qndbFile* file);
-// Hands out the next record id.
+// Hands out the next record id; 0 (kStoreFull) when none is left.
 uint32_t NextRecordId(qndbFile* file);
 
 bool BeginTransaction(qndbFile* file);

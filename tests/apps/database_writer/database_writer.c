@@ -29,6 +29,14 @@
  *                                 INSERT that fails and the one after it,
  *                                 then the Commit's error, the rows left,
  *                                 and that the next commit works
+ *   database_writer blobs NAME N  makes the database with a table of N rows,
+ *                                 each with a BLOB of its own, commits and
+ *                                 closes
+ *   database_writer blobs-check NAME N
+ *                                 connects to such a database, adds row N
+ *                                 with its BLOB and commits (printing the
+ *                                 errors), then reads every row and prints
+ *                                 how many hold another BLOB than their own
  *   database_writer fork NAME     makes the database with a committed row
  *                                 and adds one more, then forks: the child
  *                                 reads, adds and commits through the
@@ -245,6 +253,60 @@ static int32_t Bulk(const char* name, int32_t rows) {
   return 0;
 }
 
+/* The BLOB of row id: its own bytes, of a length of its own. */
+static void BlobOf(int32_t id, char* text) {
+  lib_sprintf(text, "blob %d:", id);
+  for (int32_t k = 0; k < id % 7 + 3; ++k) lib_strcat(text, " bytes of its own");
+}
+
+static int32_t AddBlobRow(void* db, int32_t id) {
+  char sql[400], blob[300];
+  BlobOf(id, blob);
+  lib_sprintf(sql, "INSERT INTO b (id, data) VALUES (%d, '%s')", id, blob);
+  return Execute(db, sql);
+}
+
+static int32_t Blobs(const char* name, int32_t rows) {
+  void* db = QNDatabaseFile(name);
+  lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
+  Execute(db, "CREATE TABLE b (id integer, data long varbinary, PRIMARY KEY (id))");
+  for (int32_t id = 0; id < rows; ++id) AddBlobRow(db, id);
+  databaseCommit(db);
+  Report("made", db);
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
+static int32_t BlobsCheck(const char* name, int32_t rows) {
+  void* db = QNDatabaseFile(name);
+  lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
+  Report("connected", db);
+  AddBlobRow(db, rows);
+  Report("added", db);
+  databaseCommit(db);
+  Report("committed", db);
+  void* rs = databaseSQLSelect(db, QN_STRING("SELECT id, data FROM b"));
+  int32_t count = 0, wrong = 0;
+  char blob[300];
+  for (; rs && !cursorEOFGetter(rs, 0); cursorMoveNext(rs), ++count) {
+    void* idField = cursorGetFieldByIndex(rs, 1);
+    void* dataField = cursorGetFieldByIndex(rs, 2);
+    const QNString* data = cursorFieldStringValueGetter(dataField, 0);
+    BlobOf(cursorFieldIntegerValueGetter(idField, 0), blob);
+    wrong += !QNTextEquals(Text(data), blob);
+    RuntimeUnlockString(data);
+    RuntimeUnlockObject(idField);
+    RuntimeUnlockObject(dataField);
+  }
+  if (rs) RuntimeUnlockObject(rs);
+  Report("read", db);
+  lib_printf("rows: %d, with another's BLOB: %d\n", count, wrong);
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
 static void ListIds(void* db) {
   void* rs = databaseSQLSelect(db, QN_STRING("SELECT id, name FROM t ORDER BY id"));
   lib_printf("ids:");
@@ -308,11 +370,15 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
   else if (count >= 4 && QNTextEquals(Text(a[0]), "leave"))
     status = Leave(Text(a[1]), lib_atoi(Text(a[2])));
   else if (count >= 3 && QNTextEquals(Text(a[0]), "fork")) status = Forked(Text(a[1]));
+  else if (count >= 4 && QNTextEquals(Text(a[0]), "blobs"))
+    status = Blobs(Text(a[1]), lib_atoi(Text(a[2])));
+  else if (count >= 4 && QNTextEquals(Text(a[0]), "blobs-check"))
+    status = BlobsCheck(Text(a[1]), lib_atoi(Text(a[2])));
   else if (count >= 4 && QNTextEquals(Text(a[0]), "bulk"))
     status = Bulk(Text(a[1]), lib_atoi(Text(a[2])));
   else
     lib_printf("usage: hold NAME | open NAME | create NAME | fill NAME ROWS | leave NAME ROWS | bulk NAME ROWS "
-               "| fork NAME\n");
+               "| fork NAME | blobs NAME ROWS | blobs-check NAME ROWS\n");
   for (int32_t i = 0; i < 3; ++i)
     if (a[i]) RuntimeUnlockString(a[i]);
   lib_fflush(0);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <map>
 
 #include "database/StoreSamples.h"
 #include "database/store/StreamIO.h"
@@ -412,6 +413,10 @@ TEST(DatabaseFile, TheCacheGivesBackOnlyBlocksNobodyNeeds) {
   ASSERT_TRUE(BuildSampleDatabase(path, 30));
   qndbFile* file = OpenDatabaseFile(string(path.c_str()));
   ASSERT_NE(file, nullptr);
+  // The blocks the open read go first: nobody needs them.
+  while (PurgeMemory()) {
+  }
+  EXPECT_EQ(file->cachedBlocks, 0u);
   uint8_t* pinned = GetBlock(file, 0);
   ASSERT_NE(pinned, nullptr);
   uint8_t* dirty = GetBlock(file, 1);
@@ -433,6 +438,38 @@ TEST(DatabaseFile, TheCacheGivesBackOnlyBlocksNobodyNeeds) {
   ReleaseBlock(file, pinned);
   EXPECT_TRUE(RollbackTransaction(file));
   EXPECT_TRUE(CloseDatabaseFile(file));
+}
+
+// A table's directory record that names another table's tree, or the
+// directory's own, would have the table read (and change) rows that are
+// not its own: the file is refused as damaged when it opens.
+TEST(DatabaseFile, TwoTablesOnOneTreeAreRefused) {
+  TempFolder folder;
+  std::string path = folder.File("shared.db");
+  ASSERT_TRUE(BuildSampleDatabase(path, 100));
+  std::string sound = ReadFileBytes(path);
+  uint32_t directory = HeaderField(sound, 20);
+  size_t block = 64 + (size_t)directory * 8192;
+  ASSERT_EQ(qndb::Load32((const uint8_t*)sound.data() + block), QN_DB_TAG_DIRECTORY);
+  // The roots' places in the directory records, by table name.
+  std::map<std::string, size_t> roots;
+  for (size_t at = block + 18; at < block + 18 + qndb::BlockUsed((const uint8_t*)&sound[block]);
+       at += qndb::RecordLength((const uint8_t*)&sound[at])) {
+    uint32_t nameLength = qndb::Load32((const uint8_t*)&sound[at + 14]);
+    roots[sound.substr(at + 18, nameLength)] = at + 10;
+  }
+  ASSERT_EQ(roots.size(), SampleTables().size());
+  uint32_t peopleRoot = qndb::Load32((const uint8_t*)&sound[roots["people"]]);
+  for (uint32_t root : {peopleRoot, directory}) {
+    std::string damaged = sound;
+    qndb::Store32((uint8_t*)&damaged[roots["log"]], root);
+    ASSERT_TRUE(WriteFileBytes(path, damaged));
+    qndbStoreError error;
+    EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &error), nullptr) << root;
+    EXPECT_EQ(error.code, kStoreDamaged);
+    EXPECT_NE(error.message.find("two tables name one tree"), std::string::npos) << error.message;
+    EXPECT_TRUE(ReadFileBytes(path) == damaged);
+  }
 }
 
 TEST(DatabaseFile, BlockNumbersOutsideTheFileAreRefused) {
