@@ -267,7 +267,9 @@ class Mutator {
         switch (Below(4)) {
           case 0: Put32(bytes, 16, 1 + Below(100)); break;
           case 1: Put32(bytes, 16, kEnds[Below(4)]); break;
-          case 2: Put32(bytes, 16, next > 1 ? next - 1 - Below(std::min<uint32_t>(next - 1, 64)) : 0); break;
+          case 2:
+            Put32(bytes, 16, next > 1 ? next - 1 - Below(std::min<uint32_t>(next - 1, 64)) : 0);
+            break;
           default: Put32(bytes, 16, Below(next + 1)); break;
         }
         break;

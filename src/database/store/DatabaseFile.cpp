@@ -201,7 +201,8 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
   if (flag == 0 && !file->readOnly) RemoveJournal(JournalPath(file->path));
   file->currentTransaction = transaction + 1;
   // A file made and never changed says 0: its first id is 1.
-  file->nextRecordId = std::max<uint32_t>(Load32(header + offsetof(DatabaseFileHeader, nextRecordId)), 1);
+  file->nextRecordId =
+      std::max<uint32_t>(Load32(header + offsetof(DatabaseFileHeader, nextRecordId)), 1);
   file->directoryRoot = Load32(header + offsetof(DatabaseFileHeader, directoryRoot));
   file->committedBlockCount = file->blockCount;
   file->committedDirectoryRoot = file->directoryRoot;

@@ -28,14 +28,17 @@ bool Planted(const std::string& path, const struct stat& link) {
 bool PathCrossesPlantedLink(const char* path) {
   if (!path || !*path) return false;
   std::string whole = path;
-  // Each leading part that names something, the whole path last.
-  for (size_t end = 0; end != std::string::npos;) {
-    end = whole.find('/', end + 1);
-    std::string part = whole.substr(0, end);
-    if (part.empty() || part.back() == '/') continue;
-    struct stat s;
-    if (lstat(part.c_str(), &s) != 0) break;  // nothing further exists to be a link
-    if (S_ISLNK(s.st_mode) && Planted(part, s)) return true;
+  // Each leading part of the path, up to a slash or the end, the whole
+  // path last (a trailing slash follows a link as well).
+  for (size_t at = 0; at < whole.size(); at++) {
+    bool last = at + 1 == whole.size();
+    if (whole[at] == '/' || last) {
+      std::string part = whole.substr(0, whole[at] == '/' ? at : at + 1);
+      if (part.empty() || part.back() == '/') continue;
+      struct stat s;
+      if (lstat(part.c_str(), &s) != 0) break;  // nothing further exists to be a link
+      if (S_ISLNK(s.st_mode) && Planted(part, s)) return true;
+    }
   }
   return false;
 }

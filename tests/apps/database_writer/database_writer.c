@@ -377,8 +377,8 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
   else if (count >= 4 && QNTextEquals(Text(a[0]), "bulk"))
     status = Bulk(Text(a[1]), lib_atoi(Text(a[2])));
   else
-    lib_printf("usage: hold NAME | open NAME | create NAME | fill NAME ROWS | leave NAME ROWS | bulk NAME ROWS "
-               "| fork NAME | blobs NAME ROWS | blobs-check NAME ROWS\n");
+    lib_printf("usage: hold NAME | open NAME | create NAME | fill NAME ROWS | leave NAME ROWS "
+               "| bulk NAME ROWS | fork NAME | blobs NAME ROWS | blobs-check NAME ROWS\n");
   for (int32_t i = 0; i < 3; ++i)
     if (a[i]) RuntimeUnlockString(a[i]);
   lib_fflush(0);

@@ -217,6 +217,7 @@ TEST_F(DataFileTest, LinksAnotherUserPlantedInASharedFolderAreNotFollowed) {
     SCOPED_TRACE("case " + std::to_string(n - 1));
 
     EXPECT_EQ(PathCrossesPlantedLink(path.c_str()), !c.followed);
+    EXPECT_EQ(PathCrossesPlantedLink((link + "/").c_str()), !c.followed);
     DataFile* f = NewDataFile();
     EXPECT_EQ(f->Open(path.c_str(), kDataFileReadWritePermission), c.followed);
     if (!c.followed) EXPECT_EQ(f->errorCode, EACCES);
