@@ -5,6 +5,7 @@
 #include "database/store/BlockCheck.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
+#include "database/store/DirectoryCheck.h"
 #include "database/store/StreamIO.h"
 #include "support/report/FailureReport.h"
 
@@ -75,6 +76,10 @@ void qndb::RefuseUntilRolledBack(qndbFile* file) {
 uint32_t CurrentTransaction(qndbFile* file) { return file->currentTransaction; }
 
 uint32_t NextRecordId(qndbFile* file) {
+  if (!file->idsLookedAt) {
+    file->idsLookedAt = true;
+    qndb::RaisePastLastLeaves(file);
+  }
   if (file->nextRecordId == 0 || file->nextRecordId == kNoRecordIdsLeft) {
     qndb::SetError(file, kStoreFull, "The database file has used every record id");
     return 0;

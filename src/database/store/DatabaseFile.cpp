@@ -215,6 +215,7 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
     return Fail(file, error);
   }
   if (!CheckDirectory(file)) return Fail(file, error);
+  file->idsLookedAt = false;
   // A next record id raised past the ids in use reaches the file with the
   // next transaction; closing a file only read writes nothing.
   file->writtenNextRecordId = file->nextRecordId;

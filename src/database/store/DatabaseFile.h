@@ -138,6 +138,9 @@ class qndbFile {
   bool transactionOpen = false;
   uint32_t currentTransaction = 1;
   uint32_t nextRecordId = 1;
+  // Whether the ids of the tables' newest rows were looked at since the
+  // open (DirectoryCheck.h): before the first id is handed out.
+  bool idsLookedAt = true;
   uint32_t cachedBlocks = 0;
   bool openInProgress = false;
   bool partialBlock = false;  // the file ends inside a block

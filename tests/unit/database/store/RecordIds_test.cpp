@@ -67,10 +67,11 @@ class RecordIdsTest : public ::testing::Test {
 };
 
 // The damaged next ids of a file of BLOBs: small ones, those of the newest
-// BLOBs and rows, none. The open hands out ids past those in use; a BLOB
-// written and committed then, and read again after a reopen, leaves every
-// other BLOB as it was. The header is not written by the open itself.
-TEST_F(RecordIdsTest, ADamagedNextIdIsRaisedPastTheIdsInUseWhenTheFileOpens) {
+// BLOBs and rows, none. The file reads as written, and a session that only
+// reads writes nothing; the first id handed out is past those in use, and
+// a BLOB written and committed then, and read again after a reopen, leaves
+// every other BLOB as it was.
+TEST_F(RecordIdsTest, ADamagedNextIdIsRaisedPastTheIdsInUse) {
   uint32_t next = file->nextRecordId;
   ASSERT_TRUE(CloseDatabaseFile(file));
   std::string sound = ReadFileBytes(path);
@@ -80,7 +81,7 @@ TEST_F(RecordIdsTest, ADamagedNextIdIsRaisedPastTheIdsInUseWhenTheFileOpens) {
     SetHeaderNextId(damaged);
     file = OpenDatabaseFile(string(path.c_str()));
     ASSERT_NE(file, nullptr);
-    EXPECT_GE(file->nextRecordId, next);
+    ExpectEveryRowAsWritten();
     ASSERT_TRUE(CloseDatabaseFile(file));
     EXPECT_EQ(HeaderNextId(), damaged);  // a file only read is not written
 
@@ -88,6 +89,7 @@ TEST_F(RecordIdsTest, ADamagedNextIdIsRaisedPastTheIdsInUseWhenTheFileOpens) {
     ASSERT_NE(file, nullptr);
     uint32_t added;
     ASSERT_TRUE(QndbWriteBlob(file, &added, "added", 5));
+    EXPECT_GE(added, next);
     ASSERT_TRUE(CommitTransaction(file));
     ASSERT_TRUE(CloseDatabaseFile(file));
     EXPECT_GT(HeaderNextId(), added);
