@@ -12,11 +12,37 @@
                 file opened again holds exactly the rows of the commits that
                 succeeded; rows a program leaves for its quit to commit, and
                 that cannot be written, are named on its standard error
+  full_disk_in_transaction
+                the same file system filled by one transaction larger than
+                the block cache (written out before its commit): the INSERT
+                that cannot be written, and those after it, say why and that
+                the transaction must be rolled back; the Commit says that it
+                was; the rows committed before stay, and the next
+                transaction commits
+  planted_links (as root, who can make links of another user) a link that
+                another user put in a folder everyone may write (sticky,
+                as /tmp), at the database's name or along its path, is not
+                followed: creating or opening the database there is refused
+                with an error and the link's target is left as it was; the
+                user's own link there, and another user's link in a folder
+                only its owner writes, are followed as ever
+  record_ids    a database of rows with BLOBs whose header's next record id
+                was damaged (ids in use, 0, the last id): a row added and
+                committed takes an id of its own, and every row reads its
+                own BLOB; where no id is left the row is refused with an
+                error
+  shared_tree   a table whose directory record was damaged to name another
+                table's tree: the database is refused as damaged
+  forked        a program that forks with a database open and a change not
+                yet committed: the child's reads, changes and Commit are
+                refused with an error, and its quit writes nothing; the
+                parent commits, and the file holds the parent's rows alone
 
     test_database_files.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASES]
 """
 import os
 import re
+import struct
 import subprocess
 import sys
 
@@ -56,7 +82,7 @@ def two_programs(runner, args, folder):
     expect_end(after, 0, stdout=["Connect: 1\n", "connected: error 0, 0 \n", "rows: 2\n"])
 
 
-def full_disk(runner, args, folder):
+def mount_small_disk(folder):
     disk = os.path.join(folder, "disk")
     os.mkdir(disk)
     mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", disk],
@@ -64,6 +90,11 @@ def full_disk(runner, args, folder):
     if mounted.returncode != 0:
         raise Skipped("a file system of 256 KB cannot be mounted here: %s" %
                       mounted.stdout.decode("latin-1").strip())
+    return disk
+
+
+def full_disk(runner, args, folder):
+    disk = mount_small_disk(folder)
     try:
         result = runner.run(writer(args), cwd=disk, args=("fill", "full.db", "2000"), timeout=600)
         left = runner.run(writer(args), cwd=disk, args=("leave", "full.db", "300"))
@@ -90,8 +121,177 @@ def full_disk(runner, args, folder):
     print("full disk: %d commits written, %d refused for want of space" % (len(ok), len(failed)))
 
 
+def full_disk_in_transaction(runner, args, folder):
+    disk = mount_small_disk(folder)
+    try:
+        # 12,000 rows of 1,000 bytes: more than the cache's 8 MB, far more
+        # than the disk's 256 KB.
+        result = runner.run(writer(args), cwd=disk, args=("bulk", "big.db", "12000"), timeout=600)
+        after = runner.run(writer(args), cwd=disk, args=("open", "big.db"))
+    finally:
+        subprocess.run(["umount", disk])
+    full = "2012 Unable to write the database file: No space left on device"
+    expect_end(result, 0, exact_stdout="".join([
+        "CreateDatabaseFile: 1\n",
+        "made: error 0, 0 \n",
+        "insert failed %s; the transaction must be rolled back\n" % full,
+        "next insert: error 1, %s; the transaction must be rolled back\n" % full,
+        "commit: error 1, %s; the transaction was rolled back\n" % full,
+        "rows: 2\n",
+        "counted: error 0, 0 \n",
+        "small commit: error 0, 0 \n",
+        "rows: 3\n",
+        "closed: error 0, 0 \n"]))
+    expect_end(after, 0, stdout=["Connect: 1\n", "rows: 3\n"])
+
+
+def planted_links(runner, args, folder):
+    if os.geteuid() != 0:
+        raise Skipped("only root can make a link that belongs to another user")
+    nobody = 65534
+
+    def link(name, target, owner=None):
+        os.symlink(target, os.path.join(folder, name))
+        if owner is not None:
+            os.lchown(os.path.join(folder, name), owner, owner)
+
+    def content(name):
+        with open(os.path.join(folder, name), "rb") as f:
+            return f.read()
+
+    for name in ("victim", "own-target", "private-target"):
+        with open(os.path.join(folder, name), "w") as f:
+            f.write("precious\n")
+    os.mkdir(os.path.join(folder, "shared"))
+    os.chmod(os.path.join(folder, "shared"), 0o1777)
+    os.mkdir(os.path.join(folder, "real"))
+    link("shared/x.db", "../victim", nobody)
+    link("shared/up", "../real", nobody)
+    refused = ("error 1, 2014 The database file's path goes through a symbolic link that another "
+               "user may have put in a folder everyone may write (sticky and world-writable); it "
+               "is not followed\n")
+    for name in ("shared/x.db", "shared/up/y.db"):
+        created = runner.run(writer(args), cwd=folder, args=("create", name))
+        expect_end(created, 0, exact_stdout="CreateDatabaseFile: 0\ncreated: " + refused +
+                   "committed: error 1, 2 The database is not connected\n")
+        opened = runner.run(writer(args), cwd=folder, args=("open", name))
+        expect_end(opened, 0, stdout=["Connect: 0\n", "connected: " + refused])
+    assert content("victim") == b"precious\n", "the planted link's target was changed"
+    assert os.listdir(os.path.join(folder, "real")) == [], "a file was made through a planted link"
+
+    # The user's own link in the shared folder; another user's link in a
+    # folder that only its owner writes.
+    link("shared/own.db", "../own-target")
+    os.mkdir(os.path.join(folder, "private"))
+    link("private/p.db", "../private-target", nobody)
+    for name, target in (("shared/own.db", "own-target"), ("private/p.db", "private-target")):
+        created = runner.run(writer(args), cwd=folder, args=("create", name))
+        expect_end(created, 0, exact_stdout="CreateDatabaseFile: 1\ncreated: error 0, 0 \n"
+                   "committed: error 0, 0 \n")
+        assert content(target).startswith(b"\xfe\xed\xdb\xdb"), target + " is no database"
+
+
+def header_next_id(path, value=None):
+    """The next record id of a database file's header (offset 16), or
+    writes another there."""
+    with open(path, "r+b") as f:
+        f.seek(16)
+        if value is None:
+            return struct.unpack(">I", f.read(4))[0]
+        f.write(struct.pack(">I", value))
+
+
+def record_ids(runner, args, folder):
+    made = runner.run(writer(args), cwd=folder, args=("blobs", "sound.db", "40"))
+    expect_end(made, 0, exact_stdout="CreateDatabaseFile: 1\nmade: error 0, 0 \n")
+    with open(os.path.join(folder, "sound.db"), "rb") as f:
+        sound = f.read()
+    following = header_next_id(os.path.join(folder, "sound.db"))
+    # Each row took its BLOB's id and then its own: the ids just below the
+    # next one are the last rows' and BLOBs'; the first ones the tables'.
+    for value in (1, 5, following - 4, following - 2, following - 1, 0):
+        with open(os.path.join(folder, "x.db"), "wb") as f:
+            f.write(sound)
+        header_next_id(os.path.join(folder, "x.db"), value)
+        checked = runner.run(writer(args), cwd=folder, args=("blobs-check", "x.db", "40"))
+        expect_end(checked, 0, exact_stdout="".join([
+            "Connect: 1\n", "connected: error 0, 0 \n", "added: error 0, 0 \n",
+            "committed: error 0, 0 \n", "read: error 0, 0 \n",
+            "rows: 41, with another's BLOB: 0\n"]))
+        # The file keeps an id past those in use for the next program.
+        assert header_next_id(os.path.join(folder, "x.db")) > following, value
+    with open(os.path.join(folder, "x.db"), "wb") as f:
+        f.write(sound)
+    header_next_id(os.path.join(folder, "x.db"), 0xFFFFFFFF)
+    checked = runner.run(writer(args), cwd=folder, args=("blobs-check", "x.db", "40"))
+    expect_end(checked, 0, exact_stdout="".join([
+        "Connect: 1\n", "connected: error 0, 0 \n",
+        "added: error 1, 2016 The database file has used every record id\n",
+        "committed: error 0, 0 \n", "read: error 0, 0 \n",
+        "rows: 40, with another's BLOB: 0\n"]))
+
+
+def shared_tree(runner, args, folder):
+    made = runner.run(writer(args), cwd=folder, args=("blobs", "x.db", "10"))
+    expect_end(made, 0, exact_stdout="CreateDatabaseFile: 1\nmade: error 0, 0 \n")
+    path = os.path.join(folder, "x.db")
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    # The directory's records (its root is a leaf in so small a file): the
+    # user table's (named by its decimal id) is made to name sys$tables'
+    # tree.
+    root = struct.unpack(">I", data[20:24])[0]
+    block = 64 + root * 8192
+    assert struct.unpack(">I", data[block:block + 4])[0] == 0xBEEF0002
+    used = struct.unpack(">H", data[block + 16:block + 18])[0]
+    roots, at = {}, block + 18
+    while at < block + 18 + used:
+        length = struct.unpack(">H", data[at:at + 2])[0]
+        name_length = struct.unpack(">I", data[at + 14:at + 18])[0]
+        roots[bytes(data[at + 18:at + 18 + name_length])] = at
+        at += length
+    user = [name for name in roots if name.isdigit()]
+    assert len(user) == 1, roots
+    tables_root = data[roots[b"sys$tables"] + 10:roots[b"sys$tables"] + 14]
+    data[roots[user[0]] + 10:roots[user[0]] + 14] = tables_root
+    with open(path, "wb") as f:
+        f.write(data)
+    opened = runner.run(writer(args), cwd=folder, args=("open", "x.db"))
+    expect_end(opened, 0, exact_stdout="".join([
+        "Connect: 0\n",
+        "connected: error 1, 2010 The database file is damaged: two tables name one tree "
+        "(block %d)\n" % struct.unpack(">I", tables_root)[0],
+        "rows: -1\n"]))
+
+
+def forked(runner, args, folder):
+    result = runner.run(writer(args), cwd=folder, args=("fork", "f.db"))
+    refused = ("error 1, 2019 The database was opened by another process, which this one was "
+               "forked from; only that process may use it")
+    expect_end(result, 0, exact_stdout="".join([
+        "CreateDatabaseFile: 1\n",
+        "made: error 0, 0 \n",
+        "child rows: -1\n",
+        "child read: %s\n" % refused,
+        "child insert: %s\n" % refused,
+        "child commit: %s\n" % refused,
+        "child ended: 0\n",
+        "parent commit: error 0, 0 \n",
+        "closed: error 0, 0 \n",
+        "Connect again: 1\n",
+        "connected: error 0, 0 \n",
+        "ids: 1 2 4\n"]),
+        stderr="The database could not be closed as the application quit: error 2019")
+
+
 if __name__ == "__main__":
     sys.exit(driver_main(lambda args: [
         ("two_programs", lambda folder: two_programs(Runner(args.emulator), args, folder)),
         ("full_disk", lambda folder: full_disk(Runner(args.emulator), args, folder)),
+        ("forked", lambda folder: forked(Runner(args.emulator), args, folder)),
+        ("record_ids", lambda folder: record_ids(Runner(args.emulator), args, folder)),
+        ("shared_tree", lambda folder: shared_tree(Runner(args.emulator), args, folder)),
+        ("planted_links", lambda folder: planted_links(Runner(args.emulator), args, folder)),
+        ("full_disk_in_transaction",
+         lambda folder: full_disk_in_transaction(Runner(args.emulator), args, folder)),
     ]))

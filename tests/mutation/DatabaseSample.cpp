@@ -244,6 +244,21 @@ bool BuildEngineSample(const std::string& path, Sample* sample) {
   return CloseBuiltinEngine(engine) && ok;
 }
 
+bool ReadSampleRows(const std::string& path, const Sample& sample, TableRows* rows) {
+  rows->clear();
+  qndbEngine* engine = OpenBuiltinDatabase(string(path.c_str()));
+  if (!engine) return false;
+  bool ok = true;
+  int32_t error = 0;
+  for (const auto& table : sample.live) {
+    QndbBeginCall(engine);
+    ok = ok && ReadTable(engine, table.first, &error, [&](const RowAnswer& row) {
+           (*rows)[table.first].insert(row.text);
+         });
+  }
+  return CloseBuiltinEngine(engine) && ok;
+}
+
 Reading ReadThroughEngine(const std::string& path, const Sample& sample) {
   Reading reading;
   qndbStoreError openError;

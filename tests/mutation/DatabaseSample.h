@@ -50,6 +50,10 @@ struct Reading {
   bool Wrong() const { return neverWritten || emptiedBlobs || allNull; }
 };
 
+// The rows of the file's tables that the sample has, read through the
+// engine as the sample's were; false at an error.
+bool ReadSampleRows(const std::string& path, const Sample& sample, TableRows* rows);
+
 // Opens the file with the engine and reads every table of the sample with
 // all its columns, every BLOB with it, comparing each row with the sample
 // as it is answered. A table stops at its first error.

@@ -26,6 +26,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <random>
@@ -82,6 +83,8 @@ enum Kind {
   kOwnerEdit,
   kTagEdit,
   kValueFlips,
+  kNextRecordId,
+  kSharedRoot,
   kKindCount
 };
 
@@ -91,9 +94,14 @@ const char* const kKindNames[kKindCount] = {
     "record status or stamp", "record's block or id",  "entry type or name length",
     "length word",            "index to its own block", "copied blocks",
     "swapped blocks",         "zeroed blocks",         "zeroed heads",
-    "owner edits",            "tag edits",             "bits flipped in values"};
+    "owner edits",            "tag edits",             "bits flipped in values",
+    "next record id",         "directory roots shared"};
 
 bool BlockLevel(int kind) { return kind >= kCopiedBlock && kind <= kTagEdit; }
+// Kinds whose reading after the changes must not answer wrong rows without
+// an error either: a record id handed out twice shows only then.
+bool IdLevel(int kind) { return kind == kNextRecordId || kind == kSharedRoot; }
+bool MustAnswerRight(int kind) { return BlockLevel(kind) || IdLevel(kind); }
 
 class Mutator {
  public:
@@ -171,6 +179,17 @@ class Mutator {
     return at;
   }
 
+  // The offsets of the live directory records of every directory block.
+  std::vector<size_t> DirectoryRecords(const std::string& b, uint32_t blocks) {
+    std::vector<size_t> at;
+    for (uint32_t n = 0; n < blocks; n++) {
+      if (TagOf(b, n) != 0xBEEF0002) continue;
+      for (uint32_t r : Records(b, n))
+        if (b[At(n) + 18 + r + 2] == 'A') at.push_back(At(n) + 18 + r);
+    }
+    return at;
+  }
+
   void Step(std::string* bytes) {
     uint32_t blocks = bytes->size() > 64 ? (uint32_t)((bytes->size() - 64) / 8192) : 0;
     if (blocks == 0) {
@@ -240,6 +259,30 @@ class Mutator {
         Put32(bytes, block, Below(4) ? kTags[Below(3)] : SomeLong(blocks));
         break;
       }
+      case kNextRecordId: {
+        // Small ids (in use since the file was new), the ends of the range,
+        // and ids just below the next one or anywhere below it.
+        static const uint32_t kEnds[] = {0, 0xFFFFFFFF, 0xFFFFFFFE, 0x80000000};
+        uint32_t next = qndb::Load32((const uint8_t*)bytes->data() + 16);
+        switch (Below(4)) {
+          case 0: Put32(bytes, 16, 1 + Below(100)); break;
+          case 1: Put32(bytes, 16, kEnds[Below(4)]); break;
+          case 2:
+            Put32(bytes, 16, next > 1 ? next - 1 - Below(std::min<uint32_t>(next - 1, 64)) : 0);
+            break;
+          default: Put32(bytes, 16, Below(next + 1)); break;
+        }
+        break;
+      }
+      case kSharedRoot: {
+        // One table's directory record names another table's tree.
+        std::vector<size_t> records = DirectoryRecords(*bytes, blocks);
+        if (records.size() < 2) break;
+        size_t from = records[Below((uint32_t)records.size())], to = from;
+        while (to == from) to = records[Below((uint32_t)records.size())];
+        Put32(bytes, to + 10, qndb::Load32((const uint8_t*)bytes->data() + from + 10));
+        break;
+      }
       case kValueFlips: {
         // A row of a row block (another block when this one holds none).
         for (int tries = 0; tries < 50 && TagOf(*bytes, n) != 0xBEEF0003; tries++) {
@@ -266,6 +309,10 @@ struct Verdict {
   int32_t opened = 0;
   int32_t error = 0;
   int32_t neverWritten = 0, emptiedBlobs = 0, allNull = 0, deletedBack = 0, lost = 0;
+  // The reading after the changes: rows never written, emptied BLOBs and
+  // rows of nulls answered while neither the changes nor the reading
+  // reported an error.
+  int32_t wrongAfterChanges = 0;
   char firstWrong[256] = {};
 };
 
@@ -279,21 +326,29 @@ const std::map<std::string, std::vector<std::pair<const char*, const char*>>>& A
   return rows;
 }
 
-void AddThroughEngine(qndbEngine* engine, const std::string& table) {
+// The first error the engine reported, in *error.
+void Note(qndbEngine* engine, int32_t* error) {
+  if (!*error && engine->errorCode) *error = engine->errorCode;
+}
+
+void AddThroughEngine(qndbEngine* engine, const std::string& table, int32_t* error) {
   std::deque<qndbColumnValue> values;
   for (const auto& v : AddedRows().at(table))
     values.push_back({nullptr, string(v.first), string(v.second)});
   for (size_t i = 0; i + 1 < values.size(); i++) values[i].next = &values[i + 1];
   QndbBeginCall(engine);
   QndbAddRecord(engine, string(table.c_str()), &values.front());
+  Note(engine, error);
 }
 
 // Changes every table through the engine: a row added, rows of a walk
 // deleted and updated (some values do not parse for their column), rolled
-// back, then a row added and committed.
-void ChangeThroughEngine(qndbEngine* engine, const dbmutant::Sample& sample) {
+// back, then a row added and committed. Answers the first error the
+// engine reported after the rollback (before it, refusals are expected).
+int32_t ChangeThroughEngine(qndbEngine* engine, const dbmutant::Sample& sample) {
+  int32_t before = 0, error = 0;
   for (const auto& table : sample.live) {
-    AddThroughEngine(engine, table.first);
+    AddThroughEngine(engine, table.first, &before);
     QndbBeginCall(engine);
     string star("*");
     ColumnNameNode all = {nullptr, star.Storage()};
@@ -310,9 +365,12 @@ void ChangeThroughEngine(qndbEngine* engine, const dbmutant::Sample& sample) {
   }
   QndbBeginCall(engine);
   QndbRollback(engine);
-  AddThroughEngine(engine, "log");
+  Note(engine, &error);
+  AddThroughEngine(engine, "log", &error);
   QndbBeginCall(engine);
   QndbCommit(engine);
+  Note(engine, &error);
+  return error;
 }
 
 // Uses a damaged file as an application would: reads it through the
@@ -320,7 +378,8 @@ void ChangeThroughEngine(qndbEngine* engine, const dbmutant::Sample& sample) {
 // it with every reader of the store, changes it through the engine, and
 // opens and reads it again. Everything may fail; nothing may fault or
 // hang.
-int Exercise(const std::string& path, const dbmutant::Sample& sample, Verdict* verdict) {
+int Exercise(const std::string& path, const dbmutant::Sample& sample,
+             const dbmutant::Sample& changed, Verdict* verdict) {
   dbmutant::Reading reading = dbmutant::ReadThroughEngine(path, sample);
   verdict->opened = reading.opened;
   verdict->error = reading.opened ? reading.error : reading.openError;
@@ -340,9 +399,14 @@ int Exercise(const std::string& path, const dbmutant::Sample& sample, Verdict* v
   int outcome = failed || reading.error ? kFoundDamage : kOpenedWhole;
   qndbEngine* engine = OpenBuiltinDatabase(string(path.c_str()), &error);
   if (!engine) return error.code ? outcome : kRefusedSilently;
-  ChangeThroughEngine(engine, sample);
-  CloseBuiltinEngine(engine);
-  dbmutant::ReadThroughEngine(path, sample);
+  int32_t changeError = ChangeThroughEngine(engine, sample);
+  if (!CloseBuiltinEngine(engine, &error) && !changeError) changeError = error.code;
+  dbmutant::Reading after = dbmutant::ReadThroughEngine(path, changed);
+  if (!changeError && after.opened && !after.error && after.Wrong()) {
+    verdict->wrongAfterChanges = 1;
+    snprintf(verdict->firstWrong, sizeof verdict->firstWrong, "after the changes, %s",
+             after.firstWrong.c_str());
+  }
   file = OpenDatabaseFile(string(path.c_str()), &error);
   if (!file) return outcome;
   WalkDatabase(file, &failed);
@@ -350,7 +414,8 @@ int Exercise(const std::string& path, const dbmutant::Sample& sample, Verdict* v
   return outcome;
 }
 
-void RunChild(const std::string& bytes, const dbmutant::Sample& sample, int verdictPipe) {
+void RunChild(const std::string& bytes, const dbmutant::Sample& sample,
+              const dbmutant::Sample& changed, int verdictPipe) {
   // Reports of the damage found go nowhere.
   int null = open("/dev/null", O_WRONLY);
   if (null >= 0) dup2(null, 2);
@@ -363,7 +428,7 @@ void RunChild(const std::string& bytes, const dbmutant::Sample& sample, int verd
   std::string path = std::string(folder) + "/m.db";
   if (!WriteFileBytes(path, bytes)) _exit(kNoFolder);
   Verdict verdict;
-  int outcome = Exercise(path, sample, &verdict);
+  int outcome = Exercise(path, sample, changed, &verdict);
   // Well below the pipe's buffer: the write does not wait for the parent.
   if (write(verdictPipe, &verdict, sizeof verdict) != (ssize_t)sizeof verdict) _exit(kNoFolder);
   unlink(path.c_str());
@@ -401,12 +466,14 @@ struct KindCounts {
   long files = 0, refused = 0, damageFound = 0, whole = 0;
   long neverWritten = 0, emptiedBlobs = 0, allNull = 0, deletedBack = 0, lost = 0;
   long wrong = 0;  // any of the first three
+  long wrongAfterChanges = 0;
 };
 
 class MutationRun {
  public:
-  MutationRun(const Options& o, const std::string& bytes, const dbmutant::Sample& sample)
-      : mOptions(o), mBytes(bytes), mSample(sample) {}
+  MutationRun(const Options& o, const std::string& bytes, const dbmutant::Sample& sample,
+              const dbmutant::Sample& changed)
+      : mOptions(o), mBytes(bytes), mSample(sample), mChanged(changed) {}
 
   int Run() {
     double deadline = mOptions.seconds ? MonotonicSeconds() + mOptions.seconds : 0;
@@ -429,7 +496,7 @@ class MutationRun {
       }
       if (pid == 0) {
         close(pipeEnds[0]);
-        RunChild(bytes, mSample, pipeEnds[1]);
+        RunChild(bytes, mSample, mChanged, pipeEnds[1]);
       }
       close(pipeEnds[1]);
       mRunning.Add(pid, {i, mutator.Kind(), bytes, pipeEnds[0]});
@@ -446,16 +513,19 @@ class MutationRun {
 
  private:
   void PrintKinds() {
-    printf("\nCases by kind of damage (read through the engine; the last five columns count "
-           "files\nwhose reading answered so while the engine reported no error):\n");
-    printf("%-26s %6s %7s %7s %6s | %7s %7s %7s | %7s %6s\n", "kind", "files", "refused",
-           "damaged", "whole", "unwrit.", "emptied", "nulls", "deleted", "lost");
+    printf("\nCases by kind of damage (read through the engine; the columns after \"whole\" "
+           "count files\nwhose reading answered so while the engine reported no error; "
+           "\"after\": wrong rows read\nafter the changes, with no error from them either):\n");
+    printf("%-26s %6s %7s %7s %6s | %7s %7s %7s | %7s %6s | %5s\n", "kind", "files", "refused",
+           "damaged", "whole", "unwrit.", "emptied", "nulls", "deleted", "lost", "after");
     for (int k = 0; k < kKindCount; k++) {
       const KindCounts& c = mKinds[k];
       if (!c.files) continue;
-      printf("%-26s %6ld %7ld %7ld %6ld | %7ld %7ld %7ld | %7ld %6ld%s\n", kKindNames[k], c.files,
-             c.refused, c.damageFound, c.whole, c.neverWritten, c.emptiedBlobs, c.allNull,
-             c.deletedBack, c.lost, BlockLevel(k) ? "  (must be 0 | 0 0 0)" : "");
+      printf("%-26s %6ld %7ld %7ld %6ld | %7ld %7ld %7ld | %7ld %6ld | %5ld%s\n", kKindNames[k],
+             c.files, c.refused, c.damageFound, c.whole, c.neverWritten, c.emptiedBlobs,
+             c.allNull, c.deletedBack, c.lost, c.wrongAfterChanges,
+             IdLevel(k) ? "  (must be 0 | 0 0 0 | ... 0)"
+                        : BlockLevel(k) ? "  (must be 0 | 0 0 0)" : "");
     }
   }
 
@@ -500,11 +570,16 @@ class MutationRun {
     c.lost += v.lost > 0;
     bool wrong = v.neverWritten || v.emptiedBlobs || v.allNull;
     c.wrong += wrong;
-    if (wrong && BlockLevel(r.kind))
+    c.wrongAfterChanges += v.wrongAfterChanges;
+    if (wrong && MustAnswerRight(r.kind))
       Fail(r, std::string(kKindNames[r.kind]) + ": answered " +
                   std::to_string(v.neverWritten) + " rows never written, " +
                   std::to_string(v.emptiedBlobs) + " emptied BLOBs and " +
                   std::to_string(v.allNull) + " rows of nulls without an error (first: " +
+                  v.firstWrong + ")");
+    else if (v.wrongAfterChanges && IdLevel(r.kind))
+      Fail(r, std::string(kKindNames[r.kind]) +
+                  ": answered wrong rows without an error when read after the changes (" +
                   v.firstWrong + ")");
     else if (mOptions.only >= 0 && v.firstWrong[0])
       printf("mutant %ld (%s): first wrong answer %s\n", r.index, kKindNames[r.kind],
@@ -524,6 +599,7 @@ class MutationRun {
   Options mOptions;
   std::string mBytes;
   const dbmutant::Sample& mSample;
+  const dbmutant::Sample& mChanged;
   ChildPool<Running> mRunning{(double)mOptions.timeLimit};
   long mStarted = 0;
   long mFailures = 0;
@@ -548,5 +624,19 @@ int main(int argc, char** argv) {
     fprintf(stderr, "the sample database cannot be built\n");
     return 2;
   }
-  return MutationRun(options, ReadFileBytes(path), sample).Run();
+  // What the sound file holds after the changes each mutant goes through.
+  std::string changedPath = folder.File("changed.db");
+  dbmutant::Sample changed;
+  changed.deleted = sample.deleted;
+  qndbEngine* engine = WriteFileBytes(changedPath, ReadFileBytes(path))
+                           ? OpenBuiltinDatabase(string(changedPath.c_str()))
+                           : nullptr;
+  bool changedWell = engine && ChangeThroughEngine(engine, sample) == 0;
+  changedWell = CloseBuiltinEngine(engine) && changedWell &&
+                dbmutant::ReadSampleRows(changedPath, sample, &changed.live);
+  if (!changedWell) {
+    fprintf(stderr, "the sample database cannot be changed as the mutants are\n");
+    return 2;
+  }
+  return MutationRun(options, ReadFileBytes(path), sample, changed).Run();
 }

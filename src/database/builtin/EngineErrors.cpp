@@ -15,7 +15,9 @@ void QndbBeginCall(qndbEngine* engine) {
   ClearStoreError(engine->file);
   // Between calls no tree is in the middle of an operation: the cache may
   // be brought back under its bound (a large transaction writes blocks out).
-  if (!TrimBlockCache(engine->file))
+  // A transaction that must roll back writes nothing out: its changes are
+  // refused with the reason until then.
+  if (engine->file && !engine->file->mustRollBack && !TrimBlockCache(engine->file))
     QndbStoreFailed(engine, kStoreWriteFailed, "Unable to write the database file");
   if (engine->schemaStale && !QndbReloadSchema(engine))
     QndbStoreFailed(engine, kStoreDamaged,

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <string>
+
 #include "database/builtin/BuiltinEngine.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
@@ -19,6 +21,10 @@ bool AddRow(qndbEngine* engine, qndbFile* file, const string& table, uint8_t* re
   if (!tree) return QndbStoreFailed(engine, kStoreDamaged, kQndbTreeMissing);
   qndb::StampRecord(record, QN_DB_LIVE, CurrentTransaction(file));
   uint32_t newId = NextRecordId(file);
+  if (!newId) {
+    delete tree;
+    return QndbStoreFailed(engine, kStoreFull, "The database file has used every record id");
+  }
   qndb::Store32(record + offsetof(DatabaseRowRecord, recordId), newId);
   std::string key;
   // Only a unique key asks whether a live row has it already.
@@ -27,6 +33,13 @@ bool AddRow(qndbEngine* engine, qndbFile* file, const string& table, uint8_t* re
             tree->Seek(key, unique ? &duplicate : nullptr);
   if (ok && unique && duplicate) {
     QndbSetError(engine, kQndbPrimaryKeyViolation, "Insert failed: primary key violation");
+    ok = false;
+  } else if (ok && duplicate && keyCount == 0) {
+    // Without key columns the key is the new record id: a live row that
+    // has it means the file handed an id out twice (its next id was
+    // damaged); a second row of the id could not be told from the first.
+    qndb::Damaged(file, "record id " + std::to_string(newId) + " is in use already");
+    QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged");
     ok = false;
   } else if (ok && length > kQndbLongestRow) {
     QndbSetError(engine, kQndbDataTooLong, "Insert failed: data too long");

@@ -9,7 +9,8 @@ RuntimeObject* PictureFromJPEGBytes(const string& bytes) {
   RuntimeObject* item = getTemporaryFolderItem();
   if (!item) return nullptr;
   RuntimeObject* picture = nullptr;
-  // The temporary name names no file yet: the stream creates it.
+  // The temporary name names no file yet: the stream creates it. It lies
+  // in the process's own folder, where nobody else can put a link first.
   if (RuntimeObject* stream = FolderItemCreateBinaryFile(item, nullptr)) {
     BinaryStreamWrite(stream, bytes.Storage());
     BinaryStreamClose(stream);

@@ -5,6 +5,7 @@
 #include "database/store/BlockCheck.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
+#include "database/store/DirectoryCheck.h"
 #include "database/store/Savepoint.h"
 #include "database/store/StreamIO.h"
 #include "support/report/FailureReport.h"
@@ -30,13 +31,62 @@ const qndbStoreError& StoreError(const qndbFile* file) {
   return file ? file->error : kNoFile;
 }
 
+namespace {
+
+// The failure that doomed the transaction is the file's error until the
+// next call clears it: kept the first time it is seen (a refusal that only
+// repeats it is not a reason).
+void NoteRollBackReason(qndbFile* file) {
+  if (!file->mustRollBack) {
+    file->rollBackReason.Clear();
+    return;
+  }
+  if (!file->rollBackReason.code && file->error.code && file->error.code != kStoreRolledBack)
+    file->rollBackReason = file->error;
+}
+
+}  // namespace
+
 void ClearStoreError(qndbFile* file) {
-  if (file) file->error.Clear();
+  if (!file) return;
+  NoteRollBackReason(file);
+  file->error.Clear();
+}
+
+qndbStoreError qndb::RollBackReason(qndbFile* file) {
+  NoteRollBackReason(file);
+  if (file->rollBackReason.code) return file->rollBackReason;
+  qndbStoreError general;
+  general.Set(kStoreRolledBack, "An earlier change failed");
+  return general;
+}
+
+bool qndb::OpenedHere(qndbFile* file) {
+  if (ClaimedInThisProcess(file->identity)) return true;
+  SetError(file, kStoreOtherProcess,
+           "The database was opened by another process, which this one was forked from; "
+           "only that process may use it");
+  return false;
+}
+
+void qndb::RefuseUntilRolledBack(qndbFile* file) {
+  qndbStoreError why = RollBackReason(file);
+  SetError(file, why.code, why.message + "; the transaction must be rolled back");
 }
 
 uint32_t CurrentTransaction(qndbFile* file) { return file->currentTransaction; }
 
-uint32_t NextRecordId(qndbFile* file) { return file->nextRecordId++; }
+uint32_t NextRecordId(qndbFile* file) {
+  if (!file->idsLookedAt) {
+    file->idsLookedAt = true;
+    qndb::RaisePastLastLeaves(file);
+  }
+  if (file->nextRecordId == 0 || file->nextRecordId == kNoRecordIdsLeft) {
+    qndb::SetError(file, kStoreFull, "The database file has used every record id");
+    return 0;
+  }
+  return file->nextRecordId++;
+}
 
 namespace qndb {
 
@@ -161,7 +211,7 @@ void PlacesGo(qndbFile* file) {
 }  // namespace qndb
 
 uint8_t* GetBlock(qndbFile* file, uint32_t n) {
-  if (!file) return nullptr;
+  if (!file || !qndb::OpenedHere(file)) return nullptr;
   if (file->broken) {
     qndb::SetError(file, kStoreUnrecoverable,
                    "The database file must be opened again to be repaired");
@@ -219,14 +269,13 @@ void ReleaseBlock(qndbFile* file, uint8_t* data) {
 }
 
 uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number) {
-  if (!file || file->broken) return nullptr;
+  if (!file || file->broken || !qndb::OpenedHere(file)) return nullptr;
   if (file->readOnly) {
     qndb::ReadOnly(file);
     return nullptr;
   }
   if (file->mustRollBack) {
-    qndb::SetError(file, kStoreRolledBack,
-                   "An earlier change failed; the transaction must be rolled back");
+    qndb::RefuseUntilRolledBack(file);
     return nullptr;
   }
   if (file->blockCount >= QN_DB_MAX_BLOCKS) {
@@ -255,16 +304,18 @@ uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number
 }
 
 bool MarkDirty(uint8_t* block, qndbFile* file) {
+  if (!qndb::OpenedHere(file)) return false;
   qndbRecordTracking* entry = qndb::EntryOf(block);
+  // A doomed transaction takes no more changes, in blocks it changed
+  // already too: each is refused with the reason, not made and lost.
+  if (file->mustRollBack || file->broken) {
+    qndb::RefuseUntilRolledBack(file);
+    return false;
+  }
   if (file->savepoint) qndb::SavepointTouch(file, entry);
   if (entry->dirty) return true;
   if (file->readOnly) {
     qndb::ReadOnly(file);
-    return false;
-  }
-  if (file->mustRollBack || file->broken) {
-    qndb::SetError(file, kStoreRolledBack,
-                   "An earlier change failed; the transaction must be rolled back");
     return false;
   }
   if (!BeginTransaction(file)) return false;

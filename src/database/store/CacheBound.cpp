@@ -83,6 +83,7 @@ void SetBlockCacheLimit(qndbFile* file, uint32_t blocks) {
 
 bool TrimBlockCache(qndbFile* file) {
   if (!file || file->broken || file->cachedBlocks <= file->cacheLimit) return true;
+  if (!OpenedHere(file)) return false;
   // Down to three quarters of the bound, so that trimming is not paid for
   // at every operation.
   uint32_t excess = file->cachedBlocks - (file->cacheLimit - file->cacheLimit / 4);

@@ -2,6 +2,7 @@
 #include "database/store/DatabaseFile.h"
 
 #include <errno.h>
+#include <stdio_ext.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +11,11 @@
 
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseRecovery.h"
+#include "database/store/DirectoryCheck.h"
 #include "database/store/Journal.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
+#include "support/streams/PlantedLinks.h"
 #include "support/strings/String.h"
 
 using namespace qndb;
@@ -64,6 +67,16 @@ bool PathIsAFile(qndbFile* file, bool missing) {
     return false;
   }
   return true;
+}
+
+// A link another user may have put at the path (PlantedLinks.h) is not
+// followed: the database would be read from, or written over, its target.
+bool NoPlantedLink(qndbFile* file) {
+  if (!PathCrossesPlantedLink(file->path.c_str())) return true;
+  SetError(file, kStoreCannotOpen,
+           "The database file's path goes through a symbolic link that another user may have "
+           "put in a folder everyone may write (sticky and world-writable); it is not followed");
+  return false;
 }
 
 bool Claimed(qndbFile* file) {
@@ -130,6 +143,18 @@ bool ReadHeader(qndbFile* file, uint8_t* header) {
   return true;
 }
 
+// Closes a process's copy of a file that another process opened (this one
+// was forked from it): nothing of it is written, what the stream still
+// buffers is dropped (the opener writes its own), and the lock, which the
+// two share, stays with the opener.
+void LeaveToOpener(qndbFile* file) {
+  PlacesGo(file);
+  DeleteAllEntries(file);
+  if (UnixDataFile* plain = PlainUnixDataFile(file->stream))
+    if (plain->file) __fpurge(plain->file);
+  delete file;
+}
+
 }  // namespace
 
 qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
@@ -139,7 +164,7 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
     SetError(file, kStoreCannotOpen, "No database file was named");
     return Fail(file, error);
   }
-  if (!PathIsAFile(file, false)) return Fail(file, error);
+  if (!NoPlantedLink(file) || !PathIsAFile(file, false)) return Fail(file, error);
   DataFile* stream = file->stream;
   if (!OpenStream(stream, file->path, kDataFileReadWritePermission)) {
     // Only a file that may not be written is opened for reading: any other
@@ -175,8 +200,9 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
   // commit that finished: it must never be taken for a later one's.
   if (flag == 0 && !file->readOnly) RemoveJournal(JournalPath(file->path));
   file->currentTransaction = transaction + 1;
-  file->nextRecordId = Load32(header + offsetof(DatabaseFileHeader, nextRecordId));
-  file->writtenNextRecordId = file->nextRecordId;
+  // A file made and never changed says 0: its first id is 1.
+  file->nextRecordId =
+      std::max<uint32_t>(Load32(header + offsetof(DatabaseFileHeader, nextRecordId)), 1);
   file->directoryRoot = Load32(header + offsetof(DatabaseFileHeader, directoryRoot));
   file->committedBlockCount = file->blockCount;
   file->committedDirectoryRoot = file->directoryRoot;
@@ -188,6 +214,11 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
     Damaged(file, "its table directory is missing");
     return Fail(file, error);
   }
+  if (!CheckDirectory(file)) return Fail(file, error);
+  file->idsLookedAt = false;
+  // A next record id raised past the ids in use reaches the file with the
+  // next transaction; closing a file only read writes nothing.
+  file->writtenNextRecordId = file->nextRecordId;
   file->openInProgress = false;
   if (error) error->Clear();
   return file;
@@ -200,7 +231,7 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
     SetError(file, kStoreCannotOpen, "No database file was named");
     return Fail(file, error);
   }
-  if (!PathIsAFile(file, true)) return Fail(file, error);
+  if (!NoPlantedLink(file) || !PathIsAFile(file, true)) return Fail(file, error);
   // A file that is there is emptied only once it is claimed: another
   // opener's file is left as it is.
   bool exists = access(file->path.c_str(), F_OK) == 0;
@@ -248,6 +279,11 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
 
 void DiscardDatabaseFile(qndbFile* file) {
   if (!file) return;
+  // Another process's file is not this one's to remove.
+  if (!OpenedHere(file)) {
+    CloseDatabaseFile(file);
+    return;
+  }
   std::string path = file->path;
   // Nothing of the transaction reaches the file: it goes whole.
   file->broken = true;
@@ -264,6 +300,11 @@ bool CloseDatabaseFile(qndbFile* file, qndbStoreError* error) {
     return false;
   }
   file->error.Clear();
+  if (!OpenedHere(file)) {
+    if (error) *error = file->error;
+    LeaveToOpener(file);
+    return false;
+  }
   bool ok = !file->broken && CommitTransaction(file);
   if (ok && !file->openInProgress && !file->readOnly &&
       file->nextRecordId != file->writtenNextRecordId) {

@@ -26,6 +26,9 @@
 //
 // A file has one opener at a time (FileClaims.h): a second open, in this
 // program or another, is refused with kStoreInUse while the first lasts.
+// Only the process that opened it uses it: in a process forked from that
+// one every use is refused (kStoreOtherProcess), and closing it there
+// writes nothing and leaves the lock to the opener.
 #pragma once
 #include <stdint.h>
 
@@ -112,6 +115,9 @@ struct qndbRecovery {
 };
 
 enum : uint32_t { kBlockOwnsItself = 0xFFFFFFFFu };
+// The next record id of a file that has handed out every other: ids are
+// never handed out twice, so they do not wrap to 0.
+enum : uint32_t { kNoRecordIdsLeft = 0xFFFFFFFFu };
 // Enough buckets that a file of some thousands of cached blocks finds each
 // in a short chain (a scan pins its leaf again for every row).
 enum { kCacheBuckets = 1024 };
@@ -133,6 +139,9 @@ class qndbFile {
   bool transactionOpen = false;
   uint32_t currentTransaction = 1;
   uint32_t nextRecordId = 1;
+  // Whether the ids of the tables' newest rows were looked at since the
+  // open (DirectoryCheck.h): before the first id is handed out.
+  bool idsLookedAt = true;
   uint32_t cachedBlocks = 0;
   bool openInProgress = false;
   bool partialBlock = false;  // the file ends inside a block
@@ -145,6 +154,9 @@ class qndbFile {
   // A change failed half way: nothing more may change until the
   // transaction is rolled back (a commit rolls it back).
   bool mustRollBack = false;
+  // Why it must (the error of the failed change), for the refusals and
+  // the rollback that follow, which happen in later calls.
+  qndbStoreError rollBackReason;
   // The file could not be put back after a failed commit: only closing it
   // is left (the next open repairs it from the journal).
   bool broken = false;
@@ -213,7 +225,7 @@ uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number
 // false (nothing may change) for a read-only file or a failed begin.
 bool MarkDirty(uint8_t* block, qndbFile* file);
 uint32_t CurrentTransaction(qndbFile* file);
-// Hands out the next record id.
+// Hands out the next record id; 0 (kStoreFull) when none is left.
 uint32_t NextRecordId(qndbFile* file);
 
 bool BeginTransaction(qndbFile* file);
@@ -239,6 +251,14 @@ void ClearStoreError(qndbFile* file);
 
 // Internal to the store.
 namespace qndb {
+// While the transaction must be rolled back: the error of the change that
+// failed (kept from the file's error when first seen), or a general one.
+qndbStoreError RollBackReason(qndbFile* file);
+// Refuses a change while the transaction must be rolled back, saying why.
+void RefuseUntilRolledBack(qndbFile* file);
+// False, with kStoreOtherProcess, in a process forked from the one that
+// opened the file since.
+bool OpenedHere(qndbFile* file);
 void SetError(qndbFile* file, int32_t code, const std::string& message);
 void SetErrnoError(qndbFile* file, int32_t code, const std::string& message, int e);
 void Damaged(qndbFile* file, const std::string& what);

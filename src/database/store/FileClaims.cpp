@@ -1,10 +1,12 @@
 #include "database/store/FileClaims.h"
 
 #include <errno.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <set>
+#include <map>
 #include <utility>
 
 #include "support/streams/DataFile.h"
@@ -13,9 +15,30 @@ namespace qndb {
 
 namespace {
 
-std::set<std::pair<dev_t, ino_t>>& Claimed() {
-  static std::set<std::pair<dev_t, ino_t>> claimed;
+// The files claimed, each with its claimant: after a fork the child
+// inherits the list, but the claims in it are its parent's.
+std::map<std::pair<dev_t, ino_t>, pid_t>& Claimed() {
+  static std::map<std::pair<dev_t, ino_t>, pid_t> claimed;
   return claimed;
+}
+
+// This process, kept up to date by a fork handler, so that each use of a
+// database can compare without a system call.
+pid_t gThisProcess = 0;
+
+void ForkedChild() { gThisProcess = getpid(); }
+
+pid_t ThisProcess() {
+  if (!gThisProcess) {
+    gThisProcess = getpid();
+    pthread_atfork(nullptr, nullptr, ForkedChild);
+  }
+  return gThisProcess;
+}
+
+bool ClaimedHere(const std::pair<dev_t, ino_t>& file) {
+  auto found = Claimed().find(file);
+  return found != Claimed().end() && found->second == ThisProcess();
 }
 
 }  // namespace
@@ -27,11 +50,13 @@ Claim ClaimFile(DataFile* stream, FileIdentity* identity) {
   if (fd < 0 || fstat(fd, &s) != 0) return Claim::kFailed;
   identity->device = s.st_dev;
   identity->inode = s.st_ino;
-  if (Claimed().count({s.st_dev, s.st_ino})) return Claim::kOpenHere;
+  if (ClaimedHere({s.st_dev, s.st_ino})) return Claim::kOpenHere;
   // A lock on the open file, not on the process: another descriptor of
-  // this program would be refused too, but the list says why.
+  // this program would be refused too, but the list says why. (A parent's
+  // lock, inherited with its descriptor, is another program's.)
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return Claim::kOpenElsewhere;
-  Claimed().insert({s.st_dev, s.st_ino});
+  identity->process = ThisProcess();
+  Claimed()[{s.st_dev, s.st_ino}] = identity->process;
   identity->claimed = true;
   return Claim::kClaimed;
 }
@@ -39,14 +64,21 @@ Claim ClaimFile(DataFile* stream, FileIdentity* identity) {
 void ReleaseFile(DataFile* stream, FileIdentity* identity) {
   if (!identity->claimed) return;
   identity->claimed = false;
+  // The lock is one for the open file, shared with the process that
+  // forked this one: only the claimant may let it go.
+  if (identity->process != ThisProcess()) return;
   Claimed().erase({identity->device, identity->inode});
   int fd = stream ? stream->Descriptor() : -1;
   if (fd >= 0) flock(fd, LOCK_UN);
 }
 
+bool ClaimedInThisProcess(const FileIdentity& identity) {
+  return !identity.claimed || identity.process == gThisProcess;
+}
+
 bool FileIsClaimedHere(const char* path) {
   struct stat s;
-  return stat(path, &s) == 0 && Claimed().count({s.st_dev, s.st_ino}) != 0;
+  return stat(path, &s) == 0 && ClaimedHere({s.st_dev, s.st_ino});
 }
 
 }  // namespace qndb

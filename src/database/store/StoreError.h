@@ -22,6 +22,7 @@ enum {
   kStoreFull = 2016,           // no block can be added
   kStoreRolledBack = 2017,     // a change failed half way; it must be rolled back
   kStoreInUse = 2018,          // another opener has the file open
+  kStoreOtherProcess = 2019,   // used in a process forked from the one that opened it
 };
 
 struct qndbStoreError {

@@ -90,27 +90,36 @@ bool CreateTableTree(qndbFile* file, const string& name, uint32_t* root) {
     SetError(file, kStoreTooLong, "The table name is too long");
     return false;
   }
-  uint32_t rootNumber;
-  uint8_t* block = NewBlock(file, QN_DB_TAG_ROWS, kBlockOwnsItself, &rootNumber);
-  if (!block) return false;
-  ReleaseBlock(file, block);
-
+  uint32_t id = NextRecordId(file);
+  if (!id) return false;
   std::string record(length, '\0');
   uint8_t* r = (uint8_t*)&record[0];
   Store16(r, (uint16_t)length);
   StampRecord(r, QN_DB_LIVE, CurrentTransaction(file));
-  Store32(r + offsetof(DatabaseDirectoryRecord, recordId), NextRecordId(file));
-  Store32(r + offsetof(DatabaseDirectoryRecord, root), rootNumber);
+  Store32(r + offsetof(DatabaseDirectoryRecord, recordId), id);
   Store32(r + offsetof(DatabaseDirectoryRecord, nameLength), nameLength);
   if (nameLength) memcpy(r + QN_DB_DIRECTORY_RECORD_LENGTH, name.CString(), nameLength);
 
   std::string key;
   RecordKey(QN_DB_TAG_DIRECTORY, r, length, nullptr, 0, &key);
-  // A name looked up before may now be found under another record.
-  file->tableKeys.clear();
   qndbTree directory(file, nullptr, nullptr, nullptr, 0);
   bool duplicate;
-  bool ok = directory.Seek(key, &duplicate) && directory.InsertAtCursor(r, length);
+  if (!directory.Seek(key, &duplicate)) return false;
+  // A table's tree is named by its table id, a record id: a tree of the
+  // name means the file handed the id out twice, and the two tables would
+  // share one name.
+  if (duplicate) {
+    Damaged(file, "a table's tree \"" + Bytes(name) + "\" is there already");
+    return false;
+  }
+  uint32_t rootNumber;
+  uint8_t* block = NewBlock(file, QN_DB_TAG_ROWS, kBlockOwnsItself, &rootNumber);
+  if (!block) return false;
+  ReleaseBlock(file, block);
+  Store32(r + offsetof(DatabaseDirectoryRecord, root), rootNumber);
+  // A name looked up before may now be found under another record.
+  file->tableKeys.clear();
+  bool ok = directory.InsertAtCursor(r, length);
   if (!ok) file->mustRollBack = true;  // the new block is already made
   if (ok && root) *root = rootNumber;
   return ok;

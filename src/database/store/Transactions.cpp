@@ -101,6 +101,7 @@ void DiscardTransaction(qndbFile* file) {
   file->transactionOpen = false;
   file->dirtiedHead = -1;
   file->mustRollBack = false;
+  file->rollBackReason.Clear();
   ForgetJournal(file);
 }
 
@@ -156,7 +157,7 @@ bool Abandon(qndbFile* file) {
 }  // namespace
 
 bool BeginTransaction(qndbFile* file) {
-  if (!file) return false;
+  if (!file || !OpenedHere(file)) return false;
   if (file->transactionOpen) return true;
   if (file->readOnly) {
     ReadOnly(file);
@@ -180,13 +181,13 @@ bool BeginTransaction(qndbFile* file) {
 }
 
 bool CommitTransaction(qndbFile* file) {
-  if (!file) return false;
+  if (!file || !OpenedHere(file)) return false;
   if (file->broken) {
     SetError(file, kStoreUnrecoverable, "The database file must be opened again to be repaired");
     return false;
   }
   if (file->mustRollBack) {
-    qndbStoreError failure = file->error;
+    qndbStoreError failure = RollBackReason(file);
     RollbackTransaction(file);
     file->error = failure;
     file->error.message += "; the transaction was rolled back";
@@ -265,7 +266,7 @@ bool CommitTransaction(qndbFile* file) {
 }
 
 bool RollbackTransaction(qndbFile* file) {
-  if (!file) return false;
+  if (!file || !OpenedHere(file)) return false;
   if (!file->transactionOpen) {
     file->mustRollBack = false;
     return true;

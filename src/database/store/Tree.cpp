@@ -506,6 +506,28 @@ bool qndbTree::Seek(const std::string& key, bool* duplicate) {
   return true;
 }
 
+bool qndbTree::HighestIdOfLastLeaf(uint32_t* highest, bool* found) {
+  *found = false;
+  if (!Usable()) return false;
+  // A key above every key a tree holds: those of rows with key columns and
+  // of the directory begin with 0 or 1, and a record id is 4 bytes.
+  static const std::string kBeyond(5, '\xFF');
+  Stack stack;
+  Walk walk;
+  bool stopped, equal;
+  if (!SeekStack(&stack, &walk, kBeyond, false, &stopped, &equal)) return false;
+  BlockPin pin(mFile, stack.back().block, mLeafTag);
+  if (!pin) return Fail();
+  if (pin.tag != mLeafTag) return true;
+  for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
+    if (!RecordIsLive(pin.data + at)) continue;
+    uint32_t id = RecordId(pin.data + at);
+    if (!*found || id > *highest) *highest = id;
+    *found = true;
+  }
+  return true;
+}
+
 bool qndbTree::Step() {
   if (!Usable() || !EnsurePositioned()) return false;
   ReleaseCurrent();
@@ -525,11 +547,18 @@ bool qndbTree::Matches() {
   if (pin.tag != mLeafTag || offset >= pin.used) return false;
   const uint8_t* record = pin.data + offset;
   if (!RecordIsLive(record)) return false;
-  if (!mMovedAhead.empty() && mMovedAhead.count(RecordId(record))) return false;
+  std::string key;
+  if (!mMovedAhead.empty()) {
+    auto moved = mMovedAhead.equal_range(RecordId(record));
+    if (moved.first != moved.second &&
+        !KeyOf(pin.tag, record, RecordLength(record), &key))
+      return false;
+    for (auto it = moved.first; it != moved.second; ++it)
+      if (it->second == key) return false;
+  }
   if (!mHasFilter) return true;
   if (mFilter.kind != 0) return false;
-  std::string key;
-  if (!KeyOf(pin.tag, record, RecordLength(record), &key)) return false;
+  if (key.empty() && !KeyOf(pin.tag, record, RecordLength(record), &key)) return false;
   return KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
                       (const uint8_t*)mFilter.key.data(), (uint32_t)mFilter.key.size());
 }

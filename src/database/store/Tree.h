@@ -31,7 +31,7 @@
 #pragma once
 #include <stdint.h>
 
-#include <set>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -102,6 +102,10 @@ class qndbTree {
   // keeps its key takes its place; one whose key changes goes to its new
   // place at once, and this tree's scan does not meet it there.
   bool UpdateCurrent(const uint8_t* record, uint32_t n, bool unique);
+
+  // The highest record id among the live records of the tree's last leaf
+  // (*found false when it has none): one seek to the end of the tree.
+  bool HighestIdOfLastLeaf(uint32_t* highest, bool* found);
 
   bool Failed() const { return mFailed; }
   qndbFile* File() const { return mFile; }
@@ -226,8 +230,10 @@ class qndbTree {
   uint32_t mSavedId = 0;
   bool mSavedFresh = false;
 
-  // Rows this tree's updates moved ahead of its place (by record id).
-  std::set<uint32_t> mMovedAhead;
+  // Rows this tree's updates moved ahead of its place: their record ids,
+  // each with its key (a file whose ids were handed out twice may hold
+  // another row of the id).
+  std::multimap<uint32_t, std::string> mMovedAhead;
 };
 
 // The tree of the table whose directory name equals name (without regard

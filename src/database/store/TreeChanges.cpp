@@ -1,6 +1,8 @@
 // Deleting and replacing the current record of a tree.
 #include <string.h>
 
+#include <string>
+
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/Tree.h"
@@ -82,8 +84,24 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
   }
   StampRecord(r, QN_DB_LIVE, CurrentTransaction(mFile));
   uint32_t newId = NextRecordId(mFile);
+  if (!newId) return Fail();
   Store32(r + offsetof(DatabaseRowRecord, recordId), newId);
-  if (mKeyColumns.empty() && !KeyOf(mLeafTag, r, n, &newKey)) return false;
+  if (mKeyColumns.empty()) {
+    // The new id is the row's key: a live row that has it already means
+    // ids were handed out twice (a damaged file), and the two rows could
+    // no longer be told apart.
+    if (!KeyOf(mLeafTag, r, n, &newKey)) return false;
+    Stack probe;
+    Walk walk;
+    bool stopped, equal;
+    if (!SeekStack(&probe, &walk, newKey, false, &stopped, &equal) ||
+        (!stopped && !NextLiveKeyEquals(probe, walk, newKey, &equal)))
+      return false;
+    if (equal) {
+      Damaged(mFile, "record id " + std::to_string(newId) + " is in use already");
+      return Fail();
+    }
+  }
   if (sameKey && !mFresh) {
     bool replaced = false;
     if (!ReplaceInPlace(r, n, &replaced)) return false;
@@ -109,6 +127,6 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
     mFile->mustRollBack = true;
     return Fail();
   }
-  mMovedAhead.insert(newId);
+  mMovedAhead.emplace(newId, newKey);
   return true;
 }

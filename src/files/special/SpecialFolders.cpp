@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 
 #include "files/folderitem/FolderItem.h"
 #include "files/unix/FolderItemImpUnix.h"
+#include "support/streams/TemporaryItems.h"
 
 namespace {
 
@@ -47,14 +49,19 @@ RuntimeObject* getSystemFolder() { return ItemOfPath("/usr/"); }
 RuntimeObject* getTemporaryItemsFolder() { return ItemOfPath("/tmp/"); }
 
 RuntimeObject* getTemporaryFolderItem() {
-  // mkstemp reserves a name no other process holds; the file itself is
-  // not wanted yet.
-  char name[] = "/tmp/XXXXXXX";
-  int fd = mkstemp(name);
+  // A name that nobody else can take before the application makes its
+  // file: in /tmp itself anyone could put a link there in the meantime,
+  // and the application would write through it. In the process's own
+  // folder (mode 0700, removed at quit) the name stays free; mkstemp
+  // makes it unique, and the file itself is not wanted yet.
+  std::string folder = PrivateTemporaryFolder();
+  if (folder.empty()) return nullptr;
+  std::string name = folder + "/XXXXXXX";
+  int fd = mkstemp(&name[0]);
   if (fd < 0) return nullptr;
   close(fd);
-  unlink(name);
-  return ItemOfPath(name);
+  unlink(name.c_str());
+  return ItemOfPath(name.c_str());
 }
 
 int32_t getVolumeCount() { return 1; }

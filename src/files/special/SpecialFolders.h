@@ -16,7 +16,8 @@ RuntimeObject* GetDocumentsFolder();
 RuntimeObject* getTrashFolder();
 RuntimeObject* getSystemFolder();
 RuntimeObject* getTemporaryItemsFolder();
-// A name in "/tmp/" that nothing has yet; the file is not created.
+// A name that nothing has yet, in the process's own temporary folder (made
+// in /tmp, mode 0700, removed at quit); the file is not created.
 RuntimeObject* getTemporaryFolderItem();
 int32_t getVolumeCount();
 RuntimeObject* getVolume(int32_t index);

@@ -14,6 +14,7 @@
 #include "support/platform/ProgramStart.h"
 #include "files/unix/UnixPaths.h"
 #include "support/streams/DataFile.h"
+#include "support/streams/PlantedLinks.h"
 #include "support/report/FailureReport.h"
 
 namespace {
@@ -205,6 +206,12 @@ FolderItemImp* FolderItemImpUnix::FindFolder(int32_t folderCode) {
 FolderItemImp* FolderItemImpUnix::ResolveAlias() {
   if (!IsAlias()) return nullptr;
   std::string link = LinkPath();
+  // A link another user may have planted in a shared folder is no alias of
+  // this user's: the item stays on the link, which opening then refuses.
+  if (PathCrossesPlantedLink(link.c_str())) {
+    lastError = EACCES;
+    return nullptr;
+  }
   std::vector<char> buffer(1024);
   ssize_t n;
   for (;;) {

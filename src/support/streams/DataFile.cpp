@@ -16,6 +16,7 @@
 
 #include "support/report/FailureReport.h"
 #include "support/platform/ShutdownWork.h"
+#include "support/streams/PlantedLinks.h"
 #include "support/streams/TemporaryItems.h"
 
 DataFile* NewDataFile() { return new UnixDataFile; }
@@ -269,9 +270,27 @@ bool UnixDataFile::Adopt(FILE* f) {
   return true;
 }
 
+namespace {
+
+// fopen of the mode over a descriptor that followed no planted link
+// (PlantedLinks.h).
+FILE* OpenFile(const char* path, int flags, const char* mode) {
+  int fd = path ? OpenWithoutPlantedLinks(path, flags) : -1;
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode);
+  if (!f) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+  }
+  return f;
+}
+
+}  // namespace
+
 bool UnixDataFile::Create(const char* path) {
   errno = 0;
-  return Adopt(path ? fopen(path, "w+") : nullptr);
+  return Adopt(OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, "w+"));
 }
 
 bool UnixDataFile::Open(const char* path, int32_t permission) {
@@ -283,7 +302,7 @@ bool UnixDataFile::Open(const char* path, int32_t permission) {
     return false;
   }
   errno = 0;
-  FILE* f = path ? fopen(path, mode) : nullptr;
+  FILE* f = OpenFile(path, permission == kDataFileReadPermission ? O_RDONLY : O_RDWR, mode);
   // A folder opens for reading like a file; its reads would only fail.
   struct stat info;
   if (f && fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -7,6 +7,8 @@
  *                                 and closes, printing each error
  *   database_writer open NAME     connects, prints the answer, the error and
  *                                 the number of rows
+ *   database_writer create NAME   makes the database, prints the answer and
+ *                                 the error, and adds and commits a row
  *   database_writer fill NAME N   makes the database and adds N rows of 100
  *                                 bytes, committing after every tenth; after
  *                                 each commit prints "commit K ok" or
@@ -18,7 +20,29 @@
  *   database_writer leave NAME N  connects and adds N rows without
  *                                 committing or closing: the quit commits
  *                                 them (or says on standard error that it
- *                                 could not) */
+ *                                 could not)
+ *   database_writer bulk NAME N   makes the database with two committed
+ *                                 rows, then adds up to N rows of 1,000
+ *                                 bytes in one transaction (more than the
+ *                                 block cache holds, so that it is written
+ *                                 out before the commit); prints the first
+ *                                 INSERT that fails and the one after it,
+ *                                 then the Commit's error, the rows left,
+ *                                 and that the next commit works
+ *   database_writer blobs NAME N  makes the database with a table of N rows,
+ *                                 each with a BLOB of its own, commits and
+ *                                 closes
+ *   database_writer blobs-check NAME N
+ *                                 connects to such a database, adds row N
+ *                                 with its BLOB and commits (printing the
+ *                                 errors), then reads every row and prints
+ *                                 how many hold another BLOB than their own
+ *   database_writer fork NAME     makes the database with a committed row
+ *                                 and adds one more, then forks: the child
+ *                                 reads, adds and commits through the
+ *                                 database it inherited (each refused) and
+ *                                 ends; the parent then commits, closes,
+ *                                 and connects again to list the rows */
 #include "QNDatabase.h"
 #include "objects/core/RuntimeArray.h"
 
@@ -26,6 +50,8 @@ QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, sprintf, (char*, const char*, ...));
 QN_LIBC(int, atoi, (const char*));
 QN_LIBC(int, read, (int, void*, unsigned int));
+QN_LIBC(int, fork, (void));
+QN_LIBC(int, waitpid, (int, int*, int));
 
 typedef const QNString* (*GetString1)(RuntimeArray*, int32_t);
 
@@ -91,6 +117,19 @@ static int32_t OpenOnly(const char* name) {
   lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
   Report("connected", db);
   lib_printf("rows: %d\n", CountRows(db));
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
+static int32_t CreateOnly(const char* name) {
+  void* db = QNDatabaseFile(name);
+  lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
+  Report("created", db);
+  Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))");
+  Execute(db, "INSERT INTO t (id, name) VALUES (1, 'first')");
+  databaseCommit(db);
+  Report("committed", db);
   databaseClose(db);
   RuntimeUnlockObject(db);
   return 0;
@@ -175,6 +214,148 @@ static int32_t Leave(const char* name, int32_t rows) {
   return 0;
 }
 
+static int32_t Bulk(const char* name, int32_t rows) {
+  void* db = QNDatabaseFile(name);
+  lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
+  Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))");
+  Execute(db, "INSERT INTO t (id, name) VALUES (1, 'one')");
+  Execute(db, "INSERT INTO t (id, name) VALUES (2, 'two')");
+  databaseCommit(db);
+  Report("made", db);
+  static char sql[1200];
+  char line[1200];
+  int32_t id = 10, failedAt = -1;
+  for (; id < rows + 10 && failedAt < 0; ++id) {
+    lib_sprintf(sql, "INSERT INTO t (id, name) VALUES (%d, 'bulk %06d ", id, id);
+    for (int32_t k = 0; k < 980; ++k) lib_strcat(sql, ".");
+    lib_strcat(sql, "')");
+    if (!Execute(db, sql)) failedAt = id;
+  }
+  if (failedAt < 0) {
+    lib_printf("no insert failed\n");
+  } else {
+    ErrorText(db, line);
+    lib_printf("insert failed %s\n", line);
+    Execute(db, "INSERT INTO t (id, name) VALUES (3, 'after')");
+    Report("next insert", db);
+  }
+  databaseCommit(db);
+  Report("commit", db);
+  lib_printf("rows: %d\n", CountRows(db));
+  Report("counted", db);
+  Execute(db, "INSERT INTO t (id, name) VALUES (4, 'four')");
+  databaseCommit(db);
+  Report("small commit", db);
+  lib_printf("rows: %d\n", CountRows(db));
+  databaseClose(db);
+  Report("closed", db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
+/* The BLOB of row id: its own bytes, of a length of its own. */
+static void BlobOf(int32_t id, char* text) {
+  lib_sprintf(text, "blob %d:", id);
+  for (int32_t k = 0; k < id % 7 + 3; ++k) lib_strcat(text, " bytes of its own");
+}
+
+static int32_t AddBlobRow(void* db, int32_t id) {
+  char sql[400], blob[300];
+  BlobOf(id, blob);
+  lib_sprintf(sql, "INSERT INTO b (id, data) VALUES (%d, '%s')", id, blob);
+  return Execute(db, sql);
+}
+
+static int32_t Blobs(const char* name, int32_t rows) {
+  void* db = QNDatabaseFile(name);
+  lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
+  Execute(db, "CREATE TABLE b (id integer, data long varbinary, PRIMARY KEY (id))");
+  for (int32_t id = 0; id < rows; ++id) AddBlobRow(db, id);
+  databaseCommit(db);
+  Report("made", db);
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
+static int32_t BlobsCheck(const char* name, int32_t rows) {
+  void* db = QNDatabaseFile(name);
+  lib_printf("Connect: %d\n", QUILDatabaseConnect(db));
+  Report("connected", db);
+  AddBlobRow(db, rows);
+  Report("added", db);
+  databaseCommit(db);
+  Report("committed", db);
+  void* rs = databaseSQLSelect(db, QN_STRING("SELECT id, data FROM b"));
+  int32_t count = 0, wrong = 0;
+  char blob[300];
+  for (; rs && !cursorEOFGetter(rs, 0); cursorMoveNext(rs), ++count) {
+    void* idField = cursorGetFieldByIndex(rs, 1);
+    void* dataField = cursorGetFieldByIndex(rs, 2);
+    const QNString* data = cursorFieldStringValueGetter(dataField, 0);
+    BlobOf(cursorFieldIntegerValueGetter(idField, 0), blob);
+    wrong += !QNTextEquals(Text(data), blob);
+    RuntimeUnlockString(data);
+    RuntimeUnlockObject(idField);
+    RuntimeUnlockObject(dataField);
+  }
+  if (rs) RuntimeUnlockObject(rs);
+  Report("read", db);
+  lib_printf("rows: %d, with another's BLOB: %d\n", count, wrong);
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
+static void ListIds(void* db) {
+  void* rs = databaseSQLSelect(db, QN_STRING("SELECT id, name FROM t ORDER BY id"));
+  lib_printf("ids:");
+  for (; rs && !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) {
+    void* field = cursorGetFieldByIndex(rs, 1);
+    lib_printf(" %d", cursorFieldIntegerValueGetter(field, 0));
+    RuntimeUnlockObject(field);
+  }
+  lib_printf("\n");
+  if (rs) RuntimeUnlockObject(rs);
+}
+
+static int32_t Forked(const char* name) {
+  void* db = QNDatabaseFile(name);
+  lib_printf("CreateDatabaseFile: %d\n", QUILDatabaseCreateDatabaseFile(db));
+  Execute(db, "CREATE TABLE t (id integer, name varchar, PRIMARY KEY (id))");
+  Execute(db, "INSERT INTO t (id, name) VALUES (1, 'committed')");
+  databaseCommit(db);
+  Report("made", db);
+  Execute(db, "INSERT INTO t (id, name) VALUES (2, 'pending')");
+  lib_fflush(0);
+  int pid = lib_fork();
+  if (pid == 0) {
+    lib_printf("child rows: %d\n", CountRows(db));
+    Report("child read", db);
+    Execute(db, "INSERT INTO t (id, name) VALUES (3, 'child')");
+    Report("child insert", db);
+    databaseCommit(db);
+    Report("child commit", db);
+    lib_fflush(0);
+    /* The quit closes the database it inherited. */
+    return 0;
+  }
+  int status = -1;
+  lib_waitpid(pid, &status, 0);
+  lib_printf("child ended: %d\n", status);
+  Execute(db, "INSERT INTO t (id, name) VALUES (4, 'parent')");
+  databaseCommit(db);
+  Report("parent commit", db);
+  databaseClose(db);
+  Report("closed", db);
+  lib_printf("Connect again: %d\n", QUILDatabaseConnect(db));
+  Report("connected", db);
+  ListIds(db);
+  databaseClose(db);
+  RuntimeUnlockObject(db);
+  return 0;
+}
+
 static int32_t OnRun(void* app, RuntimeArray* args) {
   int32_t count = RuntimeUBound(args) + 1;
   GetString1 get = (GetString1)args->descriptor->slot[0];
@@ -183,11 +364,21 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
   int32_t status = 2;
   if (count >= 3 && QNTextEquals(Text(a[0]), "hold")) status = Hold(Text(a[1]));
   else if (count >= 3 && QNTextEquals(Text(a[0]), "open")) status = OpenOnly(Text(a[1]));
+  else if (count >= 3 && QNTextEquals(Text(a[0]), "create")) status = CreateOnly(Text(a[1]));
   else if (count >= 4 && QNTextEquals(Text(a[0]), "fill"))
     status = Fill(Text(a[1]), lib_atoi(Text(a[2])));
   else if (count >= 4 && QNTextEquals(Text(a[0]), "leave"))
     status = Leave(Text(a[1]), lib_atoi(Text(a[2])));
-  else lib_printf("usage: hold NAME | open NAME | fill NAME ROWS | leave NAME ROWS\n");
+  else if (count >= 3 && QNTextEquals(Text(a[0]), "fork")) status = Forked(Text(a[1]));
+  else if (count >= 4 && QNTextEquals(Text(a[0]), "blobs"))
+    status = Blobs(Text(a[1]), lib_atoi(Text(a[2])));
+  else if (count >= 4 && QNTextEquals(Text(a[0]), "blobs-check"))
+    status = BlobsCheck(Text(a[1]), lib_atoi(Text(a[2])));
+  else if (count >= 4 && QNTextEquals(Text(a[0]), "bulk"))
+    status = Bulk(Text(a[1]), lib_atoi(Text(a[2])));
+  else
+    lib_printf("usage: hold NAME | open NAME | create NAME | fill NAME ROWS | leave NAME ROWS "
+               "| bulk NAME ROWS | fork NAME | blobs NAME ROWS | blobs-check NAME ROWS\n");
   for (int32_t i = 0; i < 3; ++i)
     if (a[i]) RuntimeUnlockString(a[i]);
   lib_fflush(0);

@@ -3,6 +3,8 @@
 // folders.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -137,6 +139,15 @@ TEST_F(FolderItemTest, SpecialFoldersFollowHome) {
   std::string first = PathOf(getTemporaryFolderItem()), second = PathOf(getTemporaryFolderItem());
   EXPECT_NE(first, second);
   EXPECT_FALSE(PathExists(first));
+  // In a folder of this process alone, where nobody else can put a link at
+  // the name before the application makes its file.
+  std::string folder = first.substr(0, first.rfind('/'));
+  EXPECT_EQ(folder, second.substr(0, second.rfind('/')));
+  struct stat info;
+  ASSERT_EQ(lstat(folder.c_str(), &info), 0) << folder;
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+  EXPECT_EQ(info.st_uid, geteuid());
   EXPECT_EQ("/", PathOf(getVolume(0)));
   EXPECT_EQ("(nil)", PathOf(getVolume(1)));
   EXPECT_EQ(1, getVolumeCount());

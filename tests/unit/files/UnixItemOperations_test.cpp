@@ -226,6 +226,30 @@ TEST(UnixItemOperations, LinksResolveBesideThemselvesAndGoThemselves) {
   EXPECT_EQ(ReadFile(tree.Path("target dir/kept")), "k");
 }
 
+// A link another user put in a folder everyone may write (sticky, as /tmp)
+// is no alias of this user's: it is not resolved, so that the item names
+// the link (which opening then refuses), not the file it points to. The
+// user's own link there resolves as any other. Only root can make another
+// user's link.
+TEST(UnixItemOperations, LinksAnotherUserPlantedInASharedFolderAreNotResolved) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
+  TempTree tree;
+  mkdir(tree.Path("shared").c_str(), 0755);
+  chmod(tree.Path("shared").c_str(), 01777);
+  WriteFile(tree.Path("target"), "t");
+  ASSERT_EQ(symlink("../target", tree.Path("shared/planted").c_str()), 0);
+  ASSERT_EQ(lchown(tree.Path("shared/planted").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(symlink("../target", tree.Path("shared/own").c_str()), 0);
+
+  auto planted = Item(tree.Path("shared/planted"));
+  EXPECT_TRUE(planted->IsAlias());
+  EXPECT_EQ(planted->ResolveAlias(), nullptr);
+  EXPECT_EQ(planted->lastError, EACCES);
+  std::unique_ptr<FolderItemImp> resolved(Item(tree.Path("shared/own"))->ResolveAlias());
+  ASSERT_NE(resolved, nullptr);
+  EXPECT_EQ(Text(resolved->GetPath()), tree.Path("shared/../target"));
+}
+
 TEST(UnixItemOperations, WellKnownFoldersAndMakingExecutable) {
   TempTree tree;
   std::unique_ptr<FolderItemImp> etc(Item("/")->FindFolder(1034));

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "FailureCapture.h"
+#include "support/streams/PlantedLinks.h"
 #include "support/streams/TemporaryItems.h"
 
 namespace {
@@ -168,6 +169,65 @@ TEST_F(DataFileTest, NamedTemporariesLiveInAPrivateFolderAndNeverFollowLinks) {
   EXPECT_EQ(f->GetLength(), 4);
   f->Close();
   delete f;
+}
+
+// A link another user put in a folder everyone may write and only owners
+// may clean (sticky and world-writable, as /tmp) is not followed, at the
+// file's name or along its path, even when the kernel would follow it:
+// Create and Open fail with EACCES and its target stays as it was. The
+// user's own link there, the folder owner's, and any link in other folders
+// are followed. Only root can make another user's link.
+TEST_F(DataFileTest, LinksAnotherUserPlantedInASharedFolderAreNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
+  const uid_t kNobody = 65534;
+  struct Case {
+    mode_t folderMode;
+    uid_t folderOwner, linkOwner;
+    bool alongThePath;  // the link names a folder the path goes through
+    bool followed;
+  };
+  const Case kCases[] = {
+      {01777, 0, kNobody, false, false},       // /tmp and a stranger's link
+      {01777, 0, kNobody, true, false},        // ... along the path
+      {01777, 0, 0, false, true},              // the user's own link
+      {01777, kNobody, kNobody, false, true},  // the folder owner's
+      {00777, 0, kNobody, false, true},        // not sticky: the owner cleans it
+      {01755, 0, kNobody, false, true},        // only its owner writes it
+  };
+  int n = 0;
+  for (const Case& c : kCases) {
+    std::string shared = Path(("shared" + std::to_string(n)).c_str());
+    std::string target = Path(("target" + std::to_string(n)).c_str());
+    std::string real = Path(("real" + std::to_string(n)).c_str());
+    n++;
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    std::string link = shared + "/link", path = link;
+    if (c.alongThePath) {
+      ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+      ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+      path = link + "/file";
+      target = real + "/file";
+    } else {
+      ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    }
+    std::ofstream(target, std::ios::binary) << "precious";
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    SCOPED_TRACE("case " + std::to_string(n - 1));
+
+    EXPECT_EQ(PathCrossesPlantedLink(path.c_str()), !c.followed);
+    EXPECT_EQ(PathCrossesPlantedLink((link + "/").c_str()), !c.followed);
+    DataFile* f = NewDataFile();
+    EXPECT_EQ(f->Open(path.c_str(), kDataFileReadWritePermission), c.followed);
+    if (!c.followed) EXPECT_EQ(f->errorCode, EACCES);
+    f->Close();
+    EXPECT_EQ(f->Create(path.c_str()), c.followed);
+    if (c.followed) EXPECT_TRUE(f->Write("new", 3));
+    f->Close();
+    delete f;
+    EXPECT_EQ(ReadFile(target), c.followed ? "new" : "precious");
+  }
 }
 
 TEST_F(DataFileTest, TemporaryItemsGoAtExitAndFoldersGivenAreEmptied) {

@@ -6,8 +6,10 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <map>
 
 #include "database/StoreSamples.h"
 #include "database/store/StreamIO.h"
@@ -171,6 +173,56 @@ TEST(DatabaseFile, OneOpenerAtATime) {
 
   qndbFile* again = OpenDatabaseFile(string(link.c_str()), &error);
   ASSERT_NE(again, nullptr) << error.message;
+  EXPECT_TRUE(CloseDatabaseFile(again));
+}
+
+// A process forked with a file open shares its descriptor and its lock:
+// the child may not read, change, commit or roll back, its close writes
+// nothing and leaves the lock with the opener, and it cannot open the file
+// again while the opener has it. Each check the child fails is a bit of
+// its exit status.
+TEST(DatabaseFile, AForkedChildLeavesTheFileAndItsLockToTheOpener) {
+  TempFolder folder;
+  std::string path = folder.File("forked.db");
+  ASSERT_TRUE(BuildSampleDatabase(path));
+  qndbFile* file = OpenDatabaseFile(string(path.c_str()));
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(AddRow(file, "people", Columns({2}), Row({Int(1, 999), Text(2, "pending")}), true));
+  // More blocks in the cache than the child's bound below: a trim there
+  // would write the changed one out.
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadRows(file, "people", Columns({2}), &rows));
+  ASSERT_GT(file->cachedBlocks, 8u);
+  std::string before = ReadFileBytes(path);
+  fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int bad = 0;
+    if (GetBlock(file, 0) || StoreError(file).code != kStoreOtherProcess) bad |= 1;
+    SetBlockCacheLimit(file, 8);
+    if (TrimBlockCache(file)) bad |= 2;
+    if (CommitTransaction(file) || RollbackTransaction(file)) bad |= 4;
+    qndbStoreError error;
+    if (CloseDatabaseFile(file, &error) || error.code != kStoreOtherProcess) bad |= 8;
+    qndbFile* again = OpenDatabaseFile(string(path.c_str()), &error);
+    if (again || error.code != kStoreInUse) bad |= 16;
+    _exit(bad);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(ReadFileBytes(path) == before);
+  // The opener's transaction goes on, and its lock held.
+  qndbStoreError error;
+  EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &error), nullptr);
+  EXPECT_EQ(error.code, kStoreInUse);
+  ASSERT_TRUE(CloseDatabaseFile(file));
+  qndbFile* again = OpenDatabaseFile(string(path.c_str()), &error);
+  ASSERT_NE(again, nullptr) << error.message;
+  EXPECT_TRUE(ReadRows(again, "people", Columns({2}), &rows));
+  EXPECT_EQ(rows.size(), 601u);
   EXPECT_TRUE(CloseDatabaseFile(again));
 }
 
@@ -361,6 +413,10 @@ TEST(DatabaseFile, TheCacheGivesBackOnlyBlocksNobodyNeeds) {
   ASSERT_TRUE(BuildSampleDatabase(path, 30));
   qndbFile* file = OpenDatabaseFile(string(path.c_str()));
   ASSERT_NE(file, nullptr);
+  // The blocks the open read go first: nobody needs them.
+  while (PurgeMemory()) {
+  }
+  EXPECT_EQ(file->cachedBlocks, 0u);
   uint8_t* pinned = GetBlock(file, 0);
   ASSERT_NE(pinned, nullptr);
   uint8_t* dirty = GetBlock(file, 1);
@@ -382,6 +438,38 @@ TEST(DatabaseFile, TheCacheGivesBackOnlyBlocksNobodyNeeds) {
   ReleaseBlock(file, pinned);
   EXPECT_TRUE(RollbackTransaction(file));
   EXPECT_TRUE(CloseDatabaseFile(file));
+}
+
+// A table's directory record that names another table's tree, or the
+// directory's own, would have the table read (and change) rows that are
+// not its own: the file is refused as damaged when it opens.
+TEST(DatabaseFile, TwoTablesOnOneTreeAreRefused) {
+  TempFolder folder;
+  std::string path = folder.File("shared.db");
+  ASSERT_TRUE(BuildSampleDatabase(path, 100));
+  std::string sound = ReadFileBytes(path);
+  uint32_t directory = HeaderField(sound, 20);
+  size_t block = 64 + (size_t)directory * 8192;
+  ASSERT_EQ(qndb::Load32((const uint8_t*)sound.data() + block), QN_DB_TAG_DIRECTORY);
+  // The roots' places in the directory records, by table name.
+  std::map<std::string, size_t> roots;
+  for (size_t at = block + 18; at < block + 18 + qndb::BlockUsed((const uint8_t*)&sound[block]);
+       at += qndb::RecordLength((const uint8_t*)&sound[at])) {
+    uint32_t nameLength = qndb::Load32((const uint8_t*)&sound[at + 14]);
+    roots[sound.substr(at + 18, nameLength)] = at + 10;
+  }
+  ASSERT_EQ(roots.size(), SampleTables().size());
+  uint32_t peopleRoot = qndb::Load32((const uint8_t*)&sound[roots["people"]]);
+  for (uint32_t root : {peopleRoot, directory}) {
+    std::string damaged = sound;
+    qndb::Store32((uint8_t*)&damaged[roots["log"]], root);
+    ASSERT_TRUE(WriteFileBytes(path, damaged));
+    qndbStoreError error;
+    EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &error), nullptr) << root;
+    EXPECT_EQ(error.code, kStoreDamaged);
+    EXPECT_NE(error.message.find("two tables name one tree"), std::string::npos) << error.message;
+    EXPECT_TRUE(ReadFileBytes(path) == damaged);
+  }
 }
 
 TEST(DatabaseFile, BlockNumbersOutsideTheFileAreRefused) {
