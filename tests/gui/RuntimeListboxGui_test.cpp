@@ -37,10 +37,10 @@ class PointerSteps {
   // The command is made when its turn comes (a window the window manager
   // moved meanwhile is found where it is then).
   void Command(std::function<std::string()> command, Condition until) {
-    mSteps.push_back({command, until});
+    mSteps.push_back({command, until, {}});
   }
   void Command(const std::string& command, Condition until) {
-    mSteps.push_back({[command] { return command; }, until});
+    mSteps.push_back({[command] { return command; }, until, {}});
   }
   void Start() { g_timeout_add(5, Tick, this); }
   bool Done() const { return mNext == mSteps.size() && !mFailed; }

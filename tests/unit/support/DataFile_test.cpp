@@ -245,12 +245,12 @@ TEST_F(DataFileTest, TemporaryItemsGoAtExitAndFoldersGivenAreEmptied) {
     bool ok = f->CreateTemporary("left-open");
     ok = ok && f->Write("data", 4);
     std::string folder = PrivateTemporaryFolder();
-    write(pipes[1], folder.data(), folder.size());
+    ok = ok && write(pipes[1], folder.data(), folder.size()) == (ssize_t)folder.size();
     close(pipes[1]);
     mkdir((given + "/sub").c_str(), 0700);
     std::ofstream(given + "/sub/file") << "x";
     std::ofstream(given + "/file") << "x";
-    symlink(outside.c_str(), (given + "/link").c_str());
+    ok = ok && symlink(outside.c_str(), (given + "/link").c_str()) == 0;
     AddTemporaryItem(given);
     exit(ok ? 0 : 3);  // no shutdown tasks: the exit handler removes them
   }
