@@ -102,6 +102,8 @@ bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
   }
   if (window->KeyDownWide(character, modifiers, keyCode) || window->Closing()) return true;
   if (MovesFocus(character, modifiers)) {
+    // The window's KeyDown may have moved the focus, or closed its pane.
+    focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
     SubPane* target = TabTarget(window, focus, (modifiers & kModifierShift) != 0);
     if (target && target != focus) {
       target->FocusByTab();
