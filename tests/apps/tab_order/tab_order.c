@@ -17,8 +17,8 @@
  *           window
  *   Save    the default button at 320,300
  *
- * Each control prints its GotFocus; the buttons print their Action, and
- * Return in Log prints what Log holds. */
+ * Each control prints its GotFocus; the buttons print their Action (Save
+ * with what Log and Notes hold). */
 #include "QNControls.h"
 
 enum { kName, kNotes, kKind, kAgree, kSize, kItems, kPad, kLevel, kLog, kCancel, kSave, kCount };
@@ -50,7 +50,9 @@ static void CancelAction(void* self) {
   if (++gCancels == 2) RuntimeCloseWindow(gWindow);
 }
 static void SaveAction(void* self) {
-  lib_printf("Save Action; Log holds \"%s\"\n", Text(gControls[kLog]));
+  lib_printf("Save Action; Log holds \"%s\"; Notes holds \"", Text(gControls[kLog]));
+  for (const char* c = Text(gControls[kNotes]); *c; ++c) lib_printf(*c == 10 ? "\\n" : "%c", *c);
+  lib_printf("\"\n");
   lib_fflush(0);
 }
 
