@@ -2,7 +2,6 @@
 
 #include "ui/controlbase/Control.h"
 #include "ui/controlbase/ControlEvents.h"
-#include "ui/menus/ControlMenus.h"
 #include "ui/controlbase/ControlTree.h"
 #include "ui/controlbase/HigherControls.h"
 #include "ui/controlbase/RuntimePaneDelegate.h"
@@ -16,29 +15,14 @@
 #include "runtime/binding/Binders.h"
 #include "runtime/debugger/DebuggerStopHolds.h"
 #include "ui/dialogs/MessageDialog.h"
-#include "ui/windows/ContextualClick.h"
 #include "ui/menus/MenuDispatch.h"
-#include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/windows/WindowObject.h"
 
 namespace {
 
-ControlObject* F(RuntimeObject* control) { return ControlFieldsOf(control); }
-
 // Counted from 0, as the panel's Value (the pane counts from 1).
 int32_t CurrentPage(RuntimeObject* c) { return PagePanelValueGetter(c, 0); }
-
-uint32_t LockFlags(RuntimeObject* c) {
-  if (!IsControl(c)) return 0;
-  ControlObject* f = F(c);
-  return (f->lockLeft ? kLockLeft : 0) | (f->lockTop ? kLockTop : 0) |
-         (f->lockRight ? kLockRight : 0) | (f->lockBottom ? kLockBottom : 0);
-}
-
-void StoreBounds(RuntimeObject* c, const QN::Rect& bounds) {
-  if (IsControl(c)) ControlStoreBounds(c, bounds);
-}
 
 void SetEnabledByBinder(RuntimeObject* c, bool enabled) { controlEnabledSetter(c, 0, enabled); }
 
@@ -47,9 +31,7 @@ void SetEnabledByBinder(RuntimeObject* c, bool enabled) { controlEnabledSetter(c
 void RegisterControlsLayer() {
   RegisterHigherControlLink({EmbeddedWindowControlIsOne, EmbeddedWindowControlTemplate,
                              EmbeddedWindowControlNew, CurrentPage, WindowUpdatePanelVisibility});
-  RegisterPaneControlFields({LockFlags, StoreBounds});
-  RegisterMenuControlHooks({ControlFocusMenuHandler, EmbeddedWindowsOf, EmbeddedWindowOfFocus});
-  RegisterControlContextualClick(ControlContextualClickAt);
+  RegisterMenuControlHooks({EmbeddedWindowsOf, EmbeddedWindowOfFocus});
   RegisterContainerControlClass(ContainerControlClassDefinition);
   RegisterPluginControlPanes();
   RegisterBindingControlHooks({IsControl, SetEnabledByBinder});

@@ -7,7 +7,8 @@
 //   gtk/         GTK helpers: cursors, keys and the modifier
 //                mask, labels, system colours and font
 //   input/       Keyboard, MouseCursor, the built-in cursors,
-//                Screen
+//                Screen; the input held while the runtime
+//                waits for the clipboard's answer (InputHold)
 //   subpane/     SubPane, the pane of every control and
 //                window, and WindowPane, the top pane of a
 //                window (kinds, geometry, the window list);

@@ -7,6 +7,7 @@ it."""
 import inspect
 import os
 import re
+import signal
 import subprocess
 import threading
 import time
@@ -105,6 +106,7 @@ class Player:
         self.screenshots, self.window_manager = screenshots, window_manager
         self.window = None
         self.read_to = 0  # where in stdout the next 'wait line' looks
+        self.owners = []  # the xclip processes that served a 'clipboard'
 
     @classmethod
     def handler(cls, action):
@@ -124,6 +126,15 @@ class Player:
         for action in actions:
             method, words = self.handler(action)
             method(self, action, *words)
+
+    def finish(self):
+        """Ends what the actions left running (the clipboard's owners)."""
+        for owner in self.owners:
+            if owner.poll() is None:
+                owner.send_signal(signal.SIGCONT)
+                owner.terminate()
+            owner.wait()
+        self.owners = []
 
     # --- helpers
 
@@ -297,16 +308,38 @@ class Player:
     def do_clipboard(self, action, text=None):
         if text is None:
             action.fail("what text?")
-        # xclip stays behind to serve the text until another client takes
-        # the clipboard or the display ends; it keeps none of our pipes.
-        offered = subprocess.run(["xclip", "-i", "-selection", "clipboard"],
+        # xclip serves the text in the foreground (so that 'owner' can stop
+        # it) until another client takes the clipboard or the actions end.
+        owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"],
                                  env=dict(os.environ, **self.display.env()),
-                                 input=text.encode("utf-8"), stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL, timeout=scaled(WAIT_SECONDS))
-        if offered.returncode != 0:
-            action.fail("xclip could not take the clipboard")
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        self.owners.append(owner)
+        owner.stdin.write(text.encode("utf-8"))
+        owner.stdin.close()
         self.until(action, lambda: self.read_clipboard() == text.encode("utf-8"),
                    "the clipboard did not hold the text")
+
+    def do_owner(self, action, what=None):
+        """Stops the clipboard's owner (the last 'clipboard' one), so that a
+        question about the clipboard waits for its answer, or lets it go
+        on."""
+        if what not in ("stop", "continue"):
+            action.fail("expected stop or continue")
+        owner = self.owners[-1] if self.owners else None
+        if owner is None or owner.poll() is not None:
+            action.fail("no clipboard owner runs: 'clipboard' first")
+        owner.send_signal(signal.SIGSTOP if what == "stop" else signal.SIGCONT)
+
+        def state():
+            try:
+                with open("/proc/%d/stat" % owner.pid) as f:
+                    return f.read().rsplit(")", 1)[1].split()[0]
+            except OSError:
+                return None
+        stopped = what == "stop"
+        self.until(action, lambda: (state() in ("T", "t")) == stopped,
+                   "the owner did not %s" % ("stop" if stopped else "go on"))
 
     # --- what the window shows
 

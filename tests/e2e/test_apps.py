@@ -52,6 +52,9 @@ the line and the action in its message; nothing waits for a fixed time.
     type "text"           type the text
     clipboard "text"      another client (xclip) offers that text as the
                           clipboard
+    owner stop / owner continue
+                          the last such client stops answering (a question
+                          about the clipboard waits for it), then goes on
     probe X Y #rrggbb [TOLERANCE]
                           until the screen at the window's X,Y shows that
                           colour (each channel within TOLERANCE, 0 unless
@@ -143,6 +146,7 @@ def play(runner, program, case, folder, display, screenshots):
     process = subprocess.Popen(command, executable=executable, cwd=folder, env=environment,
                                stdin=subprocess.DEVNULL if case.stdin is None else subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    player = None
     try:
         if case.stdin is not None:
             def feed():
@@ -168,6 +172,8 @@ def play(runner, program, case, folder, display, screenshots):
                                                   stderr.bytes(60)))
     finally:
         stop_if_running(process)
+        if player:
+            player.finish()
 
 
 def run(args, case, folder):

@@ -19,7 +19,6 @@
 #include "ui/drag/DragDrop.h"
 #include "ui/drag/DragItem.h"
 #include "ui/input/MouseCursor.h"
-#include "ui/subpane/PaneControlLink.h"
 #include "ui/windows/WindowSignals.h"
 
 namespace {
@@ -162,7 +161,6 @@ void InitDragDisplay() {
   char** argv = nullptr;
   ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
   RegisterUILayer();
-  RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   done = true;
 }
 

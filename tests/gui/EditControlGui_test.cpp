@@ -16,7 +16,6 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/UILayer.h"
 #include "ui/subpane/PaneCall.h"
-#include "ui/subpane/PaneControlLink.h"
 #include "ui/windows/WindowKeys.h"
 
 namespace {
@@ -74,7 +73,6 @@ class EditGui : public ::testing::Test {
     ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
     RegisterGraphicsLayer();
     RegisterUILayer();
-    RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   }
   void SetUp() override {
     window = new TestWindow(420, 300);

@@ -20,7 +20,6 @@
 #include "listbox/core/ColumnWidths.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/UILayer.h"
-#include "ui/subpane/PaneControlLink.h"
 #include "ui/windows/WindowSignals.h"
 
 namespace {
@@ -33,7 +32,6 @@ class ListboxEditingGui : public ::testing::Test {
     ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
     RegisterGraphicsLayer();
     RegisterUILayer();
-    RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   }
   // Two rows of three columns of 80 pixels, rows of 16 pixels from y 21:
   // columns 0 and 2 editable, column 1 check boxes.

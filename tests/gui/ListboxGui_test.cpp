@@ -21,7 +21,6 @@
 #include "runtime/loop/LoopView.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/UILayer.h"
-#include "ui/subpane/PaneControlLink.h"
 #include "ui/windows/WindowSignals.h"
 
 namespace {
@@ -57,7 +56,6 @@ class ListboxGui : public ::testing::Test {
     ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
     RegisterGraphicsLayer();
     RegisterUILayer();
-    RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   }
   // A list of 420 pixels of rows: a long heading over 100 pixels, Name
   // (140), and Size taking the rest (180).

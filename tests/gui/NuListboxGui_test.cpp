@@ -18,7 +18,6 @@
 #include "listbox/TestNuListbox.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/UILayer.h"
-#include "ui/subpane/PaneControlLink.h"
 #include "ui/windows/WindowSignals.h"
 
 namespace {
@@ -31,7 +30,6 @@ class NuListboxGui : public ::testing::Test {
     ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
     RegisterGraphicsLayer();
     RegisterUILayer();
-    RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   }
   // 100 rows of 16 pixels in a row area of 160 (bounds 163 high less the
   // borders), with a vertical bar.

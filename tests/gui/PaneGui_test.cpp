@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "LockedControls.h"
 #include "TestWindow.h"
 #include "ui/UILayer.h"
 #include "ui/gtk/GTKLabels.h"
@@ -26,7 +27,6 @@ class PaneGui : public ::testing::Test {
     char** argv = nullptr;
     ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
     RegisterUILayer();
-    RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   }
   void TearDown() override {
     // Closing the window closes its panes and destroys them and the
@@ -49,6 +49,8 @@ class PaneGui : public ::testing::Test {
     EXPECT_EQ(group, box->GetParent());
     return box;
   }
+  // Kept after the window's panes are gone: they name these.
+  LockedControls controls;
   TestWindow* window = nullptr;
   TestPane* group = nullptr;
 };
@@ -94,8 +96,8 @@ TEST_F(PaneGui, LockedChildrenStretchOrMoveWhenTheWindowIsResized) {
   TestPane* stretched = new TestPane(window, R(10, 10, 110, 40), TestPane::kBox, "LR", "#aac");
   TestPane* moved = new TestPane(window, R(200, 50, 260, 80), TestPane::kBox, "R", "#caa");
   TestPane* kept = new TestPane(window, R(10, 100, 60, 130), TestPane::kBox, "-", "#aca");
-  stretched->SetRunControl(FakeControl(kLockLeft | kLockRight));
-  moved->SetRunControl(FakeControl(kLockRight));
+  stretched->SetRunControl(controls.Make(kLockLeft | kLockRight));
+  moved->SetRunControl(controls.Make(kLockRight));
   window->Show();
   ASSERT_EQ(400, window->Width());
 

@@ -12,7 +12,6 @@
 #include "graphics/GraphicsLayer.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/UILayer.h"
-#include "ui/subpane/PaneControlLink.h"
 #include "ui/subpane/PaneSignals.h"
 
 namespace {
@@ -35,7 +34,6 @@ class PushButtonGui : public ::testing::Test {
     ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
     RegisterGraphicsLayer();
     RegisterUILayer();
-    RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   }
   void TearDown() override {
     if (window) window->Close();

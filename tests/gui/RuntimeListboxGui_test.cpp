@@ -23,7 +23,6 @@
 #include "ui/UILayer.h"
 #include "ui/drag/DragDrop.h"
 #include "ui/menus/MenuItem.h"
-#include "ui/subpane/PaneControlLink.h"
 #include "ui/windows/WindowSignals.h"
 
 namespace {
@@ -108,7 +107,6 @@ class RuntimeListboxGui : public ::testing::Test {
     ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display";
     RegisterGraphicsLayer();
     RegisterUILayer();
-    RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   }
   // A list of rows of 16 pixels from y 21 (window content), column 0 from
   // x 21.

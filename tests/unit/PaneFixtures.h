@@ -1,7 +1,7 @@
 // Fixtures shared by the pane tests (the pane base and the SubPane tree
 // without a display, panes with real widgets on one): rectangles written
-// edge by edge, the log of what the panes of a test were asked, and fake
-// controls with lock flags for the layout.
+// edge by edge, and the log of what the panes of a test were asked
+// (controls with lock flags for the layout: LockedControls.h).
 #pragma once
 #include <stdint.h>
 
@@ -32,24 +32,6 @@ inline std::vector<std::string>& Calls() {
   static std::vector<std::string> calls;
   return calls;
 }
-
-// Lock flags of fake controls, by control pointer.
-inline std::map<RuntimeObject*, uint32_t>& ControlLocks() {
-  static std::map<RuntimeObject*, uint32_t> locks;
-  return locks;
-}
-
-// A fake control with those lock flags: a pointer of its own that is never
-// read, for SetRunControl. The tests register ControlLockFlags and
-// IgnoreControlBounds as the panes' view of their controls
-// (RegisterPaneControlFields).
-inline RuntimeObject* FakeControl(uint32_t lockFlags) {
-  RuntimeObject* control = reinterpret_cast<RuntimeObject*>(0x1000 + 16 * ControlLocks().size());
-  ControlLocks()[control] = lockFlags;
-  return control;
-}
-inline uint32_t ControlLockFlags(RuntimeObject* control) { return ControlLocks()[control]; }
-inline void IgnoreControlBounds(RuntimeObject*, const QN::Rect&) {}
 
 // The panes a test makes inside a window pane of its own on the stack: a
 // deleted pane leaves its children, so the window going does not take them

@@ -58,6 +58,8 @@ class RuntimeCanvas : public ContainerPane {
   // Three pixels around the bounds, where a focus ring is drawn.
   bool AdjustInvalidRect(QN::Rect* rect) override;
   bool LetsClicksThrough() override { return true; }
+  // No to the spare question, as the tab panel and the OLE container say.
+  bool SpareQueryD() override { return false; }
 
   // Scrolls the pixels of the rectangle (window-content coordinates) by
   // dx, dy, repaints what was uncovered, and with moveControls moves the

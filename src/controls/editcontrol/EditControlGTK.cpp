@@ -93,6 +93,11 @@ void EditControlGTK::BuildEntry(bool border) {
 
 void EditControlGTK::BuildTextView(bool border, const EditPaneKind& kind) {
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  // The text view takes the focus, not the scrolled window around it: a
+  // focus given to the pane grabs the pane's widget, and a focusable
+  // scrolled window took it from the text view after the pane had handed
+  // it on (keys typed into a field reached by Tab went nowhere).
+  gtk_widget_set_can_focus(scrolled, FALSE);
   SetWidget(scrolled);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled),
                                  mHorizontalScrollBar ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,

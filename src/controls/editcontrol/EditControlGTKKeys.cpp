@@ -30,6 +30,11 @@ bool EditControlGTK::KeyDown(int32_t character, int32_t modifiers, int32_t keyCo
     if (call([&] { CheckSelectionChanged(); }) != PaneCallResult::kAlive) return true;
   }
   if (window && window->Closing()) return true;
+  // A read-only field takes no edit from a key: not the tab or line feed
+  // inserted here, nor what its delegate (a Mask) would make of a typed
+  // key. Such keys go on to the window (the default and cancel buttons),
+  // and GTK's own handling changes nothing in it.
+  if (IsReadOnly()) return false;
 
   if (character == kTab && mAcceptTabs) {
     Clear();

@@ -15,6 +15,7 @@
 #include "support/platform/GLibOwners.h"
 #include "support/strings/TextEncoding.h"
 #include "ui/gtk/GTKHelpers.h"
+#include "ui/input/InputHold.h"
 
 namespace {
 
@@ -130,6 +131,9 @@ void clipboardTextSetter(RuntimeObject* clipboard, int32_t, stringStorage* text)
 stringStorage* clipboardTextGetter(RuntimeObject*, int32_t) {
   GtkClipboard* clipboard = GTKGetClipboard();
   if (!clipboard) return nullptr;
+  // The owner's answer comes through the event loop; the user's input
+  // waits for it, in order.
+  InputHold hold;
   GCharPtr text(gtk_clipboard_wait_for_text(clipboard));
   if (!text) return nullptr;
   return TextOf(text.get(), kEncodingUTF8).ExtractStringStorage();
@@ -137,7 +141,9 @@ stringStorage* clipboardTextGetter(RuntimeObject*, int32_t) {
 
 bool clipboardTextAvailable(RuntimeObject*) {
   GtkClipboard* clipboard = GTKGetClipboard();
-  return clipboard && gtk_clipboard_wait_is_text_available(clipboard);
+  if (!clipboard) return false;
+  InputHold hold;
+  return gtk_clipboard_wait_is_text_available(clipboard);
 }
 
 bool clipboardMacDataAvailable(RuntimeObject*, stringStorage* type) {

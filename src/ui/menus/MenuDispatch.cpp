@@ -8,6 +8,7 @@
 #include "runtime/app/Application.h"
 #include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
+#include "ui/menus/ControlMenus.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuDispatch.h"
 #include "ui/menus/MenuItem.h"
@@ -57,7 +58,7 @@ bool TryFocus(LoopView* focus, const string& name, int32_t index) {
     ObjectRef hold(inner);
     return TryWindows(inner, name, index);
   }
-  return gHooks->focusControl && gHooks->focusControl(focus, name, index);
+  return ControlFocusMenuHandler(focus, name, index);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// What menu dispatch needs of controls, which the controls layer registers:
-// offering a chosen item to the focus view's control (or to the embedded
-// windows around it), and the windows embedded in a window. Until it
-// registers, no control takes a menu item and no window embeds another.
+// What menu dispatch needs of the embedded windows, which the controls
+// layer registers: the windows embedded in a window, and the embedded
+// window a focused control stands for. Until it registers, no window
+// embeds another. (The focused control's own menu handler is the control
+// base's: ControlFocusMenuHandler, ControlMenus.h.)
 #pragma once
 #include <stdint.h>
 
@@ -13,9 +14,6 @@
 class LoopView;
 
 struct MenuControlHooks {
-  // The focus view's control is offered the item's name and index; true
-  // when a menu handler took it.
-  bool (*focusControl)(LoopView* focus, const string& name, int32_t index);
   // The windows embedded in window, innermost last (not window itself).
   void (*embeddedWindows)(RuntimeObject* window, std::vector<RuntimeObject*>* out);
   // When the focus view's control stands for an embedded window, that

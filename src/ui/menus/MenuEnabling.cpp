@@ -87,6 +87,10 @@ extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
         PaneCallApplication(pane, [&] { pane->EnableMenuItems(); });
     }
   }
+  // Then the window and the embedded windows it serves, innermost first
+  // (an embedded window that hears keys of its own is served by its
+  // control's EnableMenuItems, among the controls above).
+  if (window && !gone()) PaneCallApplication(window, [&] { window->EnableWindowMenuItems(); });
   if (!skipDefault && app) AppEnableMenuItemsEvent.Raise(app);
 }
 

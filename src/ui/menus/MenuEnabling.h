@@ -1,7 +1,8 @@
 // The menu enabling pass: the menu bar of the window (the front dialect
 // window when none is given) or of the application, the keyboard-focus
-// view's enabling, the window's controls, and the Application's
-// EnableMenuItems.
+// view's enabling, the window's controls, the window's EnableMenuItems
+// (with the embedded windows it serves, innermost first), and the
+// Application's EnableMenuItems.
 #pragma once
 #include <stdint.h>
 

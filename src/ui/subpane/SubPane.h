@@ -108,8 +108,8 @@ class SubPane : public Pane {
   // An extra notice the pane may serve; false when it does not.
   virtual bool PaneExtraNotice() { return false; }
   // A spare yes/no question of the protocol, kept for panes made for other
-  // hosts: nothing here asks it. A plain pane answers yes; a tab panel and
-  // an OLE container, which stand in for widgets of their own, answer no.
+  // hosts: nothing here asks it. A plain pane answers yes; a tab panel, an
+  // OLE container and a canvas answer no.
   virtual bool SpareQueryD() { return true; }
 
   // State

@@ -89,6 +89,9 @@ class WindowPane : public ContainerPane {
   virtual void Restored() { mMaximized = mMinimized = false; }
   virtual SubPane* GetFocusPane();
   virtual bool LiveResize();
+  // The menu enabling pass's step for the window itself, after its
+  // controls' (the dialect's windows raise their EnableMenuItems).
+  virtual void EnableWindowMenuItems() {}
   // A size GTK gives the window (its whole size, menu bar included): one
   // the program did not ask for is the user resizing it live, and the
   // window hears Resizing at once (Resized follows from the show pass).

@@ -3,7 +3,6 @@
 #include "ui/windows/ContextualClick.h"
 
 #include "objects/core/ObjectRef.h"
-#include "support/records/Hook.h"
 #include "ui/controlbase/Control.h"
 #include "ui/menus/Menu.h"
 #include "ui/menus/MenuItem.h"
@@ -11,8 +10,6 @@
 #include "ui/windows/WindowObject.h"
 
 namespace {
-
-QN_HOOK(ControlContextualClick, gControlClick, "RegisterControlContextualClick");
 
 // Descending from the window through the topmost shown pane under the
 // point at each level: the control of the innermost pane that has one, or
@@ -37,8 +34,6 @@ bool ActionChain(RuntimeObject* control, RuntimeObject* item) {
 }
 
 }  // namespace
-
-void RegisterControlContextualClick(ControlContextualClick click) { gControlClick.Set(click); }
 
 RuntimeObject* ContextualMenuPopUpBase(RuntimeObject* window, RuntimeObject* base, int32_t x,
                                        int32_t y) {
@@ -76,9 +71,9 @@ bool ViewContextualClick(RuntimeViewWindow* view, int32_t x, int32_t y) {
   RuntimeObject* window = view->Object();
   if (!window) return false;
   RuntimeObject* control = ControlAt(view, x, y);
-  if (control && gControlClick) {
+  if (control) {
     ObjectRef hold(control);
-    return gControlClick(control, x, y);
+    return ControlContextualClickAt(control, x, y);
   }
   return WindowContextualClick(window, x, y);
 }

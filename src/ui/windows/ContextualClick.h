@@ -2,19 +2,13 @@
 // its ConstructContextualMenu event, the menu pops up at the click, and the
 // chosen item goes to ContextualMenuAction. Controls under the click take
 // part through the controls' own walk (ControlContextualClickAt: the
-// control, its parents, then the window), which the controls layer
-// registers.
+// control, its parents, then the window).
 #pragma once
 #include <stdint.h>
 
 #include "objects/core/RuntimeObject.h"
 
 class RuntimeViewWindow;
-
-// The control's contextual click (x, y in window content coordinates);
-// the answer is the click's result.
-typedef bool (*ControlContextualClick)(RuntimeObject* control, int32_t x, int32_t y);
-void RegisterControlContextualClick(ControlContextualClick click);
 
 // The window's variant: ConstructContextualMenu, the pop-up at the point,
 // ContextualMenuAction with the chosen item; false when nothing was chosen.

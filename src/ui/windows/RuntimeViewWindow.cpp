@@ -224,6 +224,14 @@ bool RuntimeViewWindow::KeyDownWide(int32_t character, int32_t modifiers, int32_
   return WindowPane::KeyDownWide(character, modifiers, keyCode);
 }
 
+void RuntimeViewWindow::EnableWindowMenuItems() {
+  if (ViewClosing()) return;
+  std::vector<ObjectRef> targets;
+  WindowCollectEventTargets(mObject, &targets);
+  for (auto it = targets.rbegin(); it != targets.rend() && !ViewClosing(); ++it)
+    WindowEnableMenuItemsEvent.Raise(it->Get());
+}
+
 // Geometry
 
 void RuntimeViewWindow::Moved() {

@@ -52,6 +52,9 @@ class RuntimeViewWindow : public WindowPane {
   void Activate() override;
   void Deactivate() override;
   bool KeyDownWide(int32_t character, int32_t modifiers, int32_t keyCode) override;
+  // EnableMenuItems of the window and of the embedded windows its own
+  // delivery serves, innermost first.
+  void EnableWindowMenuItems() override;
   void Moved() override;
   void Resizing() override;
   void Resized() override;

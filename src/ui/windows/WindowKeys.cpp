@@ -45,19 +45,22 @@ bool TakesReturn(GtkWidget* widget) {
   return GTK_IS_COMBO(widget) && gtk_editable_get_editable(GTK_EDITABLE(GTK_COMBO(widget)->entry));
 }
 
-// GTK moves Tab among the widgets it can focus; a pane whose widget it
-// cannot focus (a canvas that accepts the focus) is passed over there, and
-// is reached in the runtime's order instead.
-SubPane* PaneGTKPassesOver(WindowPane* window, SubPane* focus, GtkWidget* widget,
-                           int32_t character, int32_t modifiers) {
-  if (character != 9 || (modifiers & (kModifierControl | kModifierOption | kModifierCommand)))
-    return nullptr;
-  if (GTK_IS_TEXT_VIEW(widget) && gtk_text_view_get_accepts_tab(GTK_TEXT_VIEW(widget)))
-    return nullptr;
-  SubPane* target = TabTarget(window, focus, (modifiers & kModifierShift) != 0);
-  if (!target || target == focus) return nullptr;
-  GtkWidget* own = target->GetWidget();
-  return own && gtk_widget_get_can_focus(own) ? nullptr : target;
+// Tab and Shift+Tab move the focus in the window's order from every pane,
+// a text field included: GTK's own focus chain (its GtkFixed orders
+// widgets by their place) is never a second order. With Control or Alt,
+// Tab is not the window's.
+bool MovesFocus(int32_t character, int32_t modifiers) {
+  return character == 9 && !(modifiers & (kModifierControl | kModifierOption | kModifierCommand));
+}
+
+// A text field whose keys GTK handles: an editable entry, or the editable
+// text view of a multi-line field (its pane's widget is the scrolled
+// window around it). A read-only one leaves its keys to the window.
+bool EditableText(GtkWidget* widget) {
+  if (GTK_IS_SCROLLED_WINDOW(widget)) widget = gtk_bin_get_child(GTK_BIN(widget));
+  if (widget && GTK_IS_ENTRY(widget)) return gtk_editable_get_editable(GTK_EDITABLE(widget));
+  if (widget && GTK_IS_TEXT_VIEW(widget)) return gtk_text_view_get_editable(GTK_TEXT_VIEW(widget));
+  return false;
 }
 
 }  // namespace
@@ -89,28 +92,25 @@ bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
         focus, [&] { handled = focus->KeyDownWide(character, modifiers, keyCode); });
     if (call == PaneCallResult::kDied || handled || window->Closing()) return true;
     GtkWidget* widget = call == PaneCallResult::kAlive ? focus->GetWidget() : nullptr;
-    // An editable text widget handles its own keys.
-    if (widget && (GTK_IS_TEXT_VIEW(widget) || GTK_IS_ENTRY(widget))) {
-      SubPane* target = PaneGTKPassesOver(window, focus, widget, character, modifiers);
-      if (!target) return matched;
-      target->FocusByTab();
-      SubPane::SetFocus(target);
-      return true;
-    }
+    // An editable text field handles its own keys (Escape and Return
+    // included), one line or several alike; Tab moves the focus.
+    if (widget && EditableText(widget) && !MovesFocus(character, modifiers)) return matched;
     if ((character == 13 || character == 3) && widget && TakesReturn(widget)) {
       if (GTK_IS_BUTTON(widget) && GTK_WIDGET_IS_SENSITIVE(widget)) gtk_widget_activate(widget);
       return true;
     }
   }
   if (window->KeyDownWide(character, modifiers, keyCode) || window->Closing()) return true;
-  if (character == 9 && !(modifiers & (kModifierControl | kModifierOption | kModifierCommand))) {
+  if (MovesFocus(character, modifiers)) {
+    // The window's KeyDown may have moved the focus, or closed its pane.
+    focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
     SubPane* target = TabTarget(window, focus, (modifiers & kModifierShift) != 0);
     if (target && target != focus) {
       target->FocusByTab();
       SubPane::SetFocus(target);
-      return true;
     }
-    return matched;
+    // Taken even where the focus stays: GTK would move it in its order.
+    return true;
   }
   if (character == 27) {
     if (SubPane* button = window->FindCancelButton()) {

@@ -65,7 +65,19 @@ gboolean MotionSignal(GtkWidget*, GdkEventMotion*, WindowPane* window) {
   return FALSE;
 }
 
+// A window shown without a focus widget gets from GTK the first widget of
+// GTK's own order (its content GtkFixed sorts them by place) right after it
+// is mapped, before "show" reaches the runtime, whose first pane then took
+// the focus from it: a GotFocus and LostFocus of a control the window's
+// order does not start with. The content has no focus chain meanwhile, so
+// GTK finds none, and the runtime's order decides from the start.
+void MapSignal(GtkWidget* top, WindowPane* window) {
+  if (!gtk_window_get_focus(GTK_WINDOW(top)) && window->Fixed())
+    gtk_container_set_focus_chain(GTK_CONTAINER(window->Fixed()), nullptr);
+}
+
 void ShowSignal(GtkWidget*, WindowPane* window) {
+  if (GtkWidget* fixed = window->Fixed()) gtk_container_unset_focus_chain(GTK_CONTAINER(fixed));
   PaneCallApplication(window, [&] { window->FirstShow(); });
 }
 
@@ -156,6 +168,7 @@ void WindowConnectSignals(WindowPane* window) {
   // The content GtkFixed is the pane's widget: its expose reaches the
   // window through the generic pane handlers.
   g_signal_connect(top, "motion-notify-event", G_CALLBACK(MotionSignal), window);
+  g_signal_connect(top, "map", G_CALLBACK(MapSignal), window);
   g_signal_connect(top, "show", G_CALLBACK(ShowSignal), window);
   g_signal_connect(top, "configure-event", G_CALLBACK(ConfigureSignal), window);
   g_signal_connect(top, "delete-event", G_CALLBACK(DeleteSignal), window);

@@ -312,6 +312,7 @@ TEST_F(EditControlTest, TheKeyHookAsksTheDelegateAboutEachEdit) {
     bool handled;
     const char* allow;  // the AllowTextChange call, or "" for none
     const char* after;  // the text afterwards
+    bool readOnly = false;
   } cases[] = {
       {"backspace", kOneLine, "abc", 3, 0, false, 8, false, "Allow 2,1,2,\"\",8", "abc"},
       {"backspace at 0", kOneLine, "abc", 0, 0, false, 8, false, "", "abc"},
@@ -326,12 +327,20 @@ TEST_F(EditControlTest, TheKeyHookAsksTheDelegateAboutEachEdit) {
       {"tab accepted on a selection", kMultiLine, "abc", 0, 2, true, 9, true, "", "\tc"},
       {"tab left to the window", kOneLine, "abc", 1, 0, false, 9, false, "", "abc"},
       {"escape", kOneLine, "abc", 1, 0, false, 27, false, "", "abc"},
+      // A read-only field takes no edit from a key: the window has them.
+      {"return in a read-only text view", kMultiLine, "abc", 1, 1, false, 13, false, "", "abc",
+       true},
+      {"tab accepted by a read-only field", kOneLine, "abc", 1, 0, true, 9, false, "", "abc", true},
+      {"printable in a read-only field", kOneLine, "abc", 1, 0, false, 'x', false, "", "abc", true},
+      {"backspace in a read-only field", kMultiLine, "abc", 3, 0, false, 8, false, "", "abc",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingDelegate delegate;
     EditControlGTK* pane = NewPane(c.kind, &delegate);
     pane->SetAcceptTabs(c.acceptTabs);
+    pane->SetReadOnly(c.readOnly);
     pane->SetText(string(c.text));
     pane->SetSelection(c.start, c.start + c.length);
     pane->CheckSelectionChanged();

@@ -1,6 +1,6 @@
 // The answers that set some panes and classes apart from the rest where
 // nothing in this runtime asks yet: the spare pane question (no for the tab
-// panel and the OLE container, yes for any other pane), the tab-panel
+// panel, the OLE container and the canvas, yes for any other pane), the tab-panel
 // question, and the two further definition flag bytes of the OLE value
 // classes.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "DisplayCheck.h"
 #include "PaneFixtures.h"
+#include "controls/canvas/CanvasPane.h"
 #include "controls/ole/OLE.h"
 #include "controls/panels/PanelPanes.h"
 #include "graphics/fonts/FontSpec.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-TEST(PaneQueries, TheTabPanelAndTheOLEContainerAnswerNoToTheSpareQuestion) {
+TEST(PaneQueries, TheTabPanelTheOLEContainerAndTheCanvasAnswerNoToTheSpareQuestion) {
   REQUIRE_DISPLAY();
   GtkWindowPane* window = new GtkWindowPane(R(0, 0, 300, 200));
   FontSpec font;
@@ -31,6 +32,7 @@ TEST(PaneQueries, TheTabPanelAndTheOLEContainerAnswerNoToTheSpareQuestion) {
       {"tab panel", TabPanelNewPane(nullptr, font, window, 0, R(60, 0, 160, 100), nullptr, 0, true),
        false, true},
       {"OLE container", OLEContainerNewPane(window, 0, R(170, 0, 260, 60), nullptr), false, false},
+      {"canvas", new RuntimeCanvas(window, 0, R(0, 200, 50, 250), nullptr, true), false, false},
   };
   for (auto& r : rows) {
     EXPECT_EQ(r.spare, r.pane->SpareQueryD()) << r.what;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FailureCapture.h"
+#include "LockedControls.h"
 #include "PaneFixtures.h"
 #include "PoisonedBlocks.h"
 #include "runtime/loop/MainLoopViews.h"
@@ -73,13 +74,14 @@ class SubPaneTree : public ::testing::Test {
  protected:
   void SetUp() override {
     Calls().clear();
-    RegisterPaneControlFields({ControlLockFlags, IgnoreControlBounds});
   }
   void TearDown() override {
     RuntimeSetFocusView(nullptr);
     window->Close();
     ReleasePoisonedBlocks();
   }
+  // Kept after the window's panes are gone: they name these.
+  LockedControls controls;
   Window* window = new Window;
 };
 
@@ -88,9 +90,9 @@ TEST_F(SubPaneTree, MovingAContainerMovesItsChildrenAndTheLayoutFollowsTheLocks)
   Child* both = new Child(window, "both", R(20, 20, 60, 40));
   Child* right = new Child(window, "right", R(100, 20, 140, 40));
   Child* bottom = new Child(window, "bottom", R(20, 60, 60, 80));
-  both->SetRunControl(FakeControl(kLockLeft | kLockRight));
-  right->SetRunControl(FakeControl(kLockRight));
-  bottom->SetRunControl(FakeControl(kLockBottom | kLockTop));
+  both->SetRunControl(controls.Make(kLockLeft | kLockRight));
+  right->SetRunControl(controls.Make(kLockRight));
+  bottom->SetRunControl(controls.Make(kLockBottom | kLockTop));
   ASSERT_EQ(group, both->GetParent());
 
   group->SetBounds(R(15, 30, 215, 130), true);

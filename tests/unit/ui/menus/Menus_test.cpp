@@ -27,6 +27,7 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "runtime/loop/ShutdownTask.h"
 #include "support/strings/String.h"
+#include "ui/controlbase/Control.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/windows/ContextualClick.h"
 #include "ui/menus/Menu.h"
@@ -353,9 +354,9 @@ RuntimeObject* gInner = nullptr;
 RuntimeObject* gDeeper = nullptr;
 int gInnerAnswer = 0;
 
-bool FocusControlAnswer(LoopView*, const string&, int32_t index) {
+int32_t FocusControlHandler(RuntimeObject*, int32_t index) {
   gLog.push_back("focus control " + std::to_string(index));
-  return false;
+  return 0;
 }
 RuntimeObject* FocusEmbedded(LoopView*) { return gInner; }
 void InsideInner(RuntimeObject* window, std::vector<RuntimeObject*>* out) {
@@ -382,7 +383,7 @@ TEST_F(MenusTest, AFocusedEmbeddingControlHandsTheItemToItsWindows) {
       {true, false, 0, "inner 4, window 4"},
       {true, true, 0, "deeper 4, inner 4, window 4"},
   };
-  RegisterMenuControlHooks({FocusControlAnswer, InsideInner, FocusEmbedded});
+  RegisterMenuControlHooks({InsideInner, FocusEmbedded});
   RuntimeObject* window = DefinitionNewInstance(WindowClassDefinition());
   WindowAddMenuHandler(window, string("FileSave").Storage(), (void*)WindowHandler);
   RuntimeObject* inner = DefinitionNewInstance(WindowClassDefinition());
@@ -395,7 +396,13 @@ TEST_F(MenusTest, AFocusedEmbeddingControlHandsTheItemToItsWindows) {
   gRow = &windowSaysNo;
   RuntimeObject* item = NewItem("Save", "FileSave");
   RuntimeMenuItemIndexSetter(item, 0, 4);
-  RuntimeSetFocusView(view);
+  // The focus is on a control of the window with a menu handler of its
+  // own, which declines.
+  RuntimeObject* focusControl = DefinitionNewInstance(RectControlClassDefinition());
+  ControlAddMenuHandler(focusControl, string("FileSave").Storage(), (void*)FocusControlHandler);
+  ContainerPane* focusPane = new ContainerPane(view, 0, R(10, 10, 50, 30));
+  focusPane->SetRunControl(focusControl);
+  RuntimeSetFocusView(focusPane);
   for (const auto& row : rows) {
     gLog.clear();
     gInner = row.embedded ? inner : nullptr;
@@ -405,6 +412,8 @@ TEST_F(MenusTest, AFocusedEmbeddingControlHandsTheItemToItsWindows) {
     EXPECT_EQ(row.log, Joined());
   }
   RuntimeSetFocusView(nullptr);
+  delete focusPane;
+  RuntimeUnlockObject(focusControl);
   RegisterMenuControlHooks({});
   gRow = nullptr;
   RuntimeUnlockObject(item);
@@ -584,9 +593,9 @@ bool ContextAction(RuntimeObject*, RuntimeObject* item) {
 // pane under the point, descending into it; a pane without a control of
 // its own leaves the click to the pane it stands in.
 RuntimeObject* gAsked = nullptr;
-bool RecordAsked(RuntimeObject* control, int32_t, int32_t) {
+bool RecordAsked(RuntimeObject* control, RuntimeObject*, int32_t, int32_t) {
   gAsked = control;
-  return true;
+  return true;  // built, but nothing to pop up
 }
 
 TEST_F(MenusTest, AContextualClickAsksTheTopmostShownControlUnderThePoint) {
@@ -594,10 +603,19 @@ TEST_F(MenusTest, AContextualClickAsksTheTopmostShownControlUnderThePoint) {
   RuntimeObject* window = Keep(DefinitionNewInstance(WindowClassDefinition()));
   RuntimeViewWindow* view = WindowFields(window)->nativeWindow;
   ASSERT_NE(nullptr, view);
-  RuntimeObject* lower = Keep(NewItem("lower"));
-  RuntimeObject* lowerInner = Keep(NewItem("lower inner"));
-  RuntimeObject* upper = Keep(NewItem("upper"));
-  RuntimeObject* upperInner = Keep(NewItem("upper inner"));
+  std::vector<RuntimeObject*> controls;
+  auto control = [&] {
+    RuntimeObject* c = Keep(DefinitionNewInstance(RectControlClassDefinition()));
+    ControlFieldsOf(c)->view = window;
+    RuntimeInstallInstanceEventHandler(c, string("ConstructContextualMenu").Storage(),
+                                       (void*)RecordAsked);
+    controls.push_back(c);
+    return c;
+  };
+  RuntimeObject* lower = control();
+  RuntimeObject* lowerInner = control();
+  RuntimeObject* upper = control();
+  RuntimeObject* upperInner = control();
   ContainerPane* below = new ContainerPane(view, 0, R(10, 10, 100, 100));
   below->SetRunControl(lower);
   (new ContainerPane(below, 0, R(52, 52, 58, 58)))->SetRunControl(lowerInner);
@@ -605,7 +623,6 @@ TEST_F(MenusTest, AContextualClickAsksTheTopmostShownControlUnderThePoint) {
   above->SetRunControl(upper);
   (new ContainerPane(above, 0, R(60, 60, 80, 80)))->SetRunControl(upperInner);
   new ContainerPane(above, 0, R(100, 100, 120, 120));
-  RegisterControlContextualClick(RecordAsked);
   const struct {
     int32_t x, y;
     RuntimeObject* asked;
@@ -617,7 +634,7 @@ TEST_F(MenusTest, AContextualClickAsksTheTopmostShownControlUnderThePoint) {
   };
   for (const auto& row : rows) {
     gAsked = nullptr;
-    EXPECT_TRUE(ViewContextualClick(view, row.x, row.y)) << row.x << "," << row.y;
+    ViewContextualClick(view, row.x, row.y);
     EXPECT_EQ(row.asked, gAsked) << row.x << "," << row.y;
   }
   // A hidden pane is passed over.
@@ -625,8 +642,8 @@ TEST_F(MenusTest, AContextualClickAsksTheTopmostShownControlUnderThePoint) {
   gAsked = nullptr;
   ViewContextualClick(view, 55, 55);
   EXPECT_EQ(lowerInner, gAsked);
-  RegisterControlContextualClick(nullptr);
   RuntimeCloseWindow(window);
+  for (RuntimeObject* c : controls) ControlFieldsOf(c)->view = nullptr;
 }
 
 TEST_F(MenusTest, ContextualClicksPopUpWhatTheWindowBuildsButNotALoneSeparator) {
