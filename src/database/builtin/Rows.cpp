@@ -27,10 +27,11 @@ bool AddRow(qndbEngine* engine, qndbFile* file, const string& table, uint8_t* re
   }
   qndb::Store32(record + offsetof(DatabaseRowRecord, recordId), newId);
   std::string key;
-  // Only a unique key asks whether a live row has it already.
+  // Only a unique key asks whether a live row has it already, and a row
+  // without key columns, whose key is its new id.
   bool duplicate = false;
   bool ok = qndb::RecordKey(QN_DB_TAG_ROWS, record, length, keyColumns, keyCount, &key) &&
-            tree->Seek(key, unique ? &duplicate : nullptr);
+            tree->Seek(key, unique || keyCount == 0 ? &duplicate : nullptr);
   if (ok && unique && duplicate) {
     QndbSetError(engine, kQndbPrimaryKeyViolation, "Insert failed: primary key violation");
     ok = false;

@@ -87,6 +87,14 @@ RuntimeObject* databaseSQLSelect(RuntimeObject* object, stringStorage* statement
   CursorCallbackTable* table;
   if (!SqlSelectStatement(db, BuiltinEngineOf(db), string(statement), &handle, &table)) return nullptr;
   RuntimeObject* result = DEZEvaCursorFromDBCursor(handle, table);
+  // The RecordSet stands on its first row as it is made: a read that
+  // failed there (a damaged block, a database this process may not use)
+  // is the statement's failure, not an empty RecordSet.
+  if (engine == BuiltinEngineTable() && engine->GetErrorCode &&
+      engine->GetErrorCode(db->engineHandle) != 0) {
+    RuntimeUnlockObject(result);
+    return nullptr;
+  }
   CursorSetOrigin(result, object, string(statement));
   return result;
 }
