@@ -22,7 +22,6 @@
 #include "../unit/database/StoreSamples.h"
 #include "FuzzEngine.h"
 #include "database/store/BlockCheck.h"
-#include "database/store/DatabaseRecovery.h"
 
 namespace {
 
@@ -95,9 +94,7 @@ void RunBlock(fuzz::Reader& r) {
   bool compacted = qndb::CompactOnLoad(copy.data(), transaction);
   FUZZ_CHECK(qndb::CheckBlock(copy.data(), blockCount), "compaction spoilt the block");
   FUZZ_CHECK(LiveRecords(copy.data()) == live, "compaction lost or moved a live record");
-  bool rolled = qndb::RollBackStampedRecords(copy.data(), transaction);
-  FUZZ_CHECK(qndb::CheckBlock(copy.data(), blockCount), "a stamp rollback spoilt the block");
-  fuzz::Feature(4, compacted + 2 * rolled);
+  fuzz::Feature(4, compacted);
 }
 
 void RunChain(fuzz::Reader& r) {

@@ -10,6 +10,7 @@
 
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseRecovery.h"
+#include "database/store/Identities.h"
 #include "database/store/Journal.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
@@ -158,10 +159,12 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
   if (!ReadHeader(file, header)) return Fail(file, error);
   uint32_t transaction = Load32(header + offsetof(DatabaseFileHeader, transaction));
   uint32_t flag = Load32(header + offsetof(DatabaseFileHeader, openTransaction));
-  if (flag > 1) {
+  if (flag > QN_DB_TRANSACTION_WRITTEN) {
     Damaged(file, "its header is not valid");
     return Fail(file, error);
   }
+  memcpy(file->databaseId, header + offsetof(DatabaseFileHeader, identity), QN_DB_IDENTITY_LENGTH);
+  file->transactionTag = Load32(header + offsetof(DatabaseFileHeader, transactionTag));
   // Every block is written whole: a file without a transaction to roll
   // back that ends inside a block was cut short (one with a transaction may
   // have been killed while it added the block, which the rollback drops).
@@ -170,7 +173,7 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
                       " (the file was cut short)");
     return Fail(file, error);
   }
-  if (flag == 1 && !RecoverInterruptedTransaction(file, transaction)) return Fail(file, error);
+  if (flag != 0 && !RecoverInterruptedTransaction(file, transaction)) return Fail(file, error);
   // A journal beside a file without an open transaction is left from a
   // commit that finished: it must never be taken for a later one's.
   if (flag == 0 && !file->readOnly) RemoveJournal(JournalPath(file->path));
@@ -228,6 +231,8 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
   memset(bytes, 0, sizeof bytes);
   Store32(bytes + offsetof(DatabaseFileHeader, magic), QN_DB_MAGIC);
   Store32(bytes + offsetof(DatabaseFileHeader, version), QN_DB_VERSION);
+  NewDatabaseIdentity(file->databaseId);
+  memcpy(bytes + offsetof(DatabaseFileHeader, identity), file->databaseId, QN_DB_IDENTITY_LENGTH);
   uint8_t* block = bytes + QN_DB_HEADER_LENGTH;
   Store32(block + offsetof(DatabaseBlockHead, tag), QN_DB_TAG_DIRECTORY);
   Store32(block + offsetof(DatabaseBlockHead, owner), 0);
