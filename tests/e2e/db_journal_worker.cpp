@@ -7,12 +7,13 @@
 //   db_journal_worker make PATH ROWS
 //       a new database whose table t holds ROWS rows committed, each a key
 //       and a text of 200 bytes; prints "made"
-//   db_journal_worker pending PATH CACHE WALKS
+//   db_journal_worker pending PATH CACHE WALKS [scattered]
 //       opens PATH with a cache of CACHE blocks and, in one transaction,
 //       updates every row in place WALKS times over (a new text each
-//       time), bringing the cache under its bound between rows as the
-//       engine does; prints "pending" and waits for the end of its input
-//       (the driver kills it first)
+//       time), in key order or scattered (each row in another block than
+//       the one before: a write-out every few rows), bringing the cache
+//       under its bound between rows as the engine does; prints "pending"
+//       and waits for the end of its input (the driver kills it first)
 //   db_journal_worker check PATH ROWS
 //       opens PATH and prints "rows N, M as committed" (M rows with the
 //       text make gave them), or "refused CODE MESSAGE"
@@ -67,7 +68,32 @@ bool UpdateEveryRow(qndbFile* file, int walk) {
   return ok;
 }
 
-int Pending(const std::string& path, int cache, int walks) {
+// Updates every row in place, in an order that goes to another block at
+// each row (keys far apart), bringing the cache under its bound after each.
+bool UpdateScattered(qndbFile* file, int rows, int walk) {
+  qndbTree* tree = FindTableTree(file, string("t"), nullptr, (const uint8_t*)kKey.data(), 1);
+  if (!tree) return false;
+  bool ok = true;
+  const int kStride = 37;
+  for (int i = 0; ok && i < rows; i++) {
+    int key = (int)((long)i * kStride % rows);
+    std::string probe = Row({Int(1, key)}), sought;
+    bool duplicate = false;
+    ok = qndb::RecordKey(QN_DB_TAG_ROWS, (const uint8_t*)probe.data(), (uint32_t)probe.size(),
+                         (const uint8_t*)kKey.data(), 1, &sought) &&
+         tree->Seek(sought, &duplicate) && tree->StepMatching();
+    if (!ok || !duplicate) break;
+    std::string text = "walk " + std::to_string(walk) + std::string(190, (char)('a' + walk % 26));
+    std::string row = Row({Int(1, key), Text(2, text)});
+    ok = tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), true) &&
+         TrimBlockCache(file);
+  }
+  ok = ok && !tree->Failed();
+  delete tree;
+  return ok;
+}
+
+int Pending(const std::string& path, int cache, int walks, bool scattered) {
   qndbStoreError error;
   qndbFile* file = OpenDatabaseFile(string(path.c_str()), &error);
   if (!file) {
@@ -75,8 +101,11 @@ int Pending(const std::string& path, int cache, int walks) {
     return 1;
   }
   SetBlockCacheLimit(file, (uint32_t)cache);
+  std::vector<std::string> rows;
+  if (scattered && !ReadRows(file, "t", kKey, &rows)) return 1;
   for (int walk = 0; walk < walks; walk++)
-    if (!UpdateEveryRow(file, walk)) {
+    if (!(scattered ? UpdateScattered(file, (int)rows.size(), walk)
+                    : UpdateEveryRow(file, walk))) {
       fprintf(stderr, "update: %s\n", StoreError(file).message.c_str());
       return 1;
     }
@@ -119,7 +148,9 @@ int Check(const std::string& path, int rows) {
 int main(int argc, char** argv) {
   std::string mode = argc > 3 ? argv[1] : "";
   if (mode == "make") return Make(argv[2], atoi(argv[3]));
-  if (mode == "pending" && argc > 4) return Pending(argv[2], atoi(argv[3]), atoi(argv[4]));
+  if (mode == "pending" && argc > 4)
+    return Pending(argv[2], atoi(argv[3]), atoi(argv[4]),
+                   argc > 5 && std::string(argv[5]) == "scattered");
   if (mode == "check") return Check(argv[2], atoi(argv[3]));
   fprintf(stderr, "usage: db_journal_worker make|pending|check PATH ...\n");
   return 2;

@@ -29,6 +29,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 from e2e import Lines, Runner, driver_main, driver_parser, expect_end, stop_if_running
 
@@ -100,10 +101,24 @@ def alone(runner, args, folder):
 
 
 def many_write_outs(runner, args, folder):
-    worker(runner, args, folder, "make", "x.db", "1500")
-    killed_while(runner, args.worker, folder, ("pending", "x.db", "16", "40"), "pending")
-    found = worker(runner, args, folder, "check", "x.db", "1500")
-    assert found == "rows 1500, 1500 as committed", found
+    # 300 rows, each updated 150 times in one transaction, a write-out every
+    # few rows: earlier builds wrote a batch into the journal at each, and
+    # then took a journal so long for one cut short.
+    # A memory file system, where there is one: every write-out syncs.
+    if os.access("/dev/shm", os.W_OK):
+        folder = tempfile.mkdtemp(prefix="qn-db-journal-", dir="/dev/shm")
+    try:
+        worker(runner, args, folder, "make", "x.db", "300")
+        killed_while(runner, args.worker, folder, ("pending", "x.db", "8", "150", "scattered"),
+                     "pending")
+        print("killed with a journal of %d bytes beside a file of %d" % (
+            os.path.getsize(os.path.join(folder, "x.db-journal")),
+            os.path.getsize(os.path.join(folder, "x.db"))))
+        found = worker(runner, args, folder, "check", "x.db", "300")
+        assert found == "rows 300, 300 as committed", found
+    finally:
+        if folder.startswith("/dev/shm/"):
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def through_apprunner(runner, args, folder):

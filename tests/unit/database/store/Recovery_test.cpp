@@ -350,8 +350,9 @@ TEST(Recovery, AJournalOfManyEmptyBatchesIsRead) {
   std::string path = folder.File("m.db");
   ASSERT_TRUE(WriteFileBytes(path, t.Killed(t.newCount)));
   std::string journal = OldJournal(3, t.journal, 20000);
-  // Longer than one image of every block and a batch for each would be.
-  ASSERT_GT(journal.size(), 24 + t.oldCount * (8 + kBlock + 8) + 40);
+  // Longer than one image of every block of the file and a batch for each
+  // would be (which earlier builds took for a journal cut short).
+  ASSERT_GT(journal.size(), 24 + t.newCount * (4 + kBlock + 8) + 40);
   ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(path), journal));
   EXPECT_EQ(PeopleIn(path), t.committed);
   EXPECT_TRUE(SamePastHeader(ReadFileBytes(path), t.before));
