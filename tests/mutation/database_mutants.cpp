@@ -33,6 +33,7 @@
 
 #include "ChildPool.h"
 #include "DatabaseSample.h"
+#include "JournalMutants.h"
 #include "database/StoreSamples.h"
 #include "database/builtin/Records.h"
 #include "database/builtin/Schema.h"
@@ -82,6 +83,11 @@ enum Kind {
   kOwnerEdit,
   kTagEdit,
   kValueFlips,
+  // A file killed in a transaction whose blocks went out early, beside a
+  // journal (JournalMutants.h).
+  kOwnJournal,
+  kForeignJournal,
+  kOtherStateJournal,
   kKindCount
 };
 
@@ -91,9 +97,14 @@ const char* const kKindNames[kKindCount] = {
     "record status or stamp", "record's block or id",  "entry type or name length",
     "length word",            "index to its own block", "copied blocks",
     "swapped blocks",         "zeroed blocks",         "zeroed heads",
-    "owner edits",            "tag edits",             "bits flipped in values"};
+    "owner edits",            "tag edits",             "bits flipped in values",
+    "killed, its own journal", "another file's journal", "another state's journal"};
 
 bool BlockLevel(int kind) { return kind >= kCopiedBlock && kind <= kTagEdit; }
+// A journal that is not the file's must be refused, and the file's own must
+// repair it: either way nothing wrong is ever answered, rows lost and
+// deleted rows back included.
+bool JournalKind(int kind) { return kind >= kOwnJournal && kind <= kOtherStateJournal; }
 
 class Mutator {
  public:
@@ -350,7 +361,8 @@ int Exercise(const std::string& path, const dbmutant::Sample& sample, Verdict* v
   return outcome;
 }
 
-void RunChild(const std::string& bytes, const dbmutant::Sample& sample, int verdictPipe) {
+void RunChild(const std::string& bytes, const std::string& journal,
+              const dbmutant::Sample& sample, int verdictPipe) {
   // Reports of the damage found go nowhere.
   int null = open("/dev/null", O_WRONLY);
   if (null >= 0) dup2(null, 2);
@@ -362,6 +374,7 @@ void RunChild(const std::string& bytes, const dbmutant::Sample& sample, int verd
   if (!mkdtemp(folder)) _exit(kNoFolder);
   std::string path = std::string(folder) + "/m.db";
   if (!WriteFileBytes(path, bytes)) _exit(kNoFolder);
+  if (!journal.empty() && !WriteFileBytes(path + "-journal", journal)) _exit(kNoFolder);
   Verdict verdict;
   int outcome = Exercise(path, sample, &verdict);
   // Well below the pipe's buffer: the write does not wait for the parent.
@@ -393,6 +406,7 @@ struct Running {
   long index;
   int kind;
   std::string bytes;
+  std::string journal;
   int verdictPipe;  // the read end
 };
 
@@ -405,8 +419,9 @@ struct KindCounts {
 
 class MutationRun {
  public:
-  MutationRun(const Options& o, const std::string& bytes, const dbmutant::Sample& sample)
-      : mOptions(o), mBytes(bytes), mSample(sample) {}
+  MutationRun(const Options& o, const std::string& bytes, const dbmutant::Sample& sample,
+              const dbmutant::JournalCases& journals)
+      : mOptions(o), mBytes(bytes), mSample(sample), mJournals(journals) {}
 
   int Run() {
     double deadline = mOptions.seconds ? MonotonicSeconds() + mOptions.seconds : 0;
@@ -415,7 +430,9 @@ class MutationRun {
     for (long i = first; i < last && (!deadline || MonotonicSeconds() < deadline); i++) {
       while (mRunning.Size() >= mOptions.jobs) Reap();
       Mutator mutator(mOptions.seed, i);
-      std::string bytes = mutator.Mutate(mBytes);
+      std::string bytes, journal;
+      if (JournalKind(mutator.Kind())) JournalMutant(mutator.Kind(), i, &bytes, &journal);
+      else bytes = mutator.Mutate(mBytes);
       int pipeEnds[2];
       if (pipe(pipeEnds) != 0) {
         perror("pipe");
@@ -429,10 +446,10 @@ class MutationRun {
       }
       if (pid == 0) {
         close(pipeEnds[0]);
-        RunChild(bytes, mSample, pipeEnds[1]);
+        RunChild(bytes, journal, mSample, pipeEnds[1]);
       }
       close(pipeEnds[1]);
-      mRunning.Add(pid, {i, mutator.Kind(), bytes, pipeEnds[0]});
+      mRunning.Add(pid, {i, mutator.Kind(), bytes, journal, pipeEnds[0]});
       mStarted++;
     }
     while (!mRunning.Empty()) Reap();
@@ -455,7 +472,8 @@ class MutationRun {
       if (!c.files) continue;
       printf("%-26s %6ld %7ld %7ld %6ld | %7ld %7ld %7ld | %7ld %6ld%s\n", kKindNames[k], c.files,
              c.refused, c.damageFound, c.whole, c.neverWritten, c.emptiedBlobs, c.allNull,
-             c.deletedBack, c.lost, BlockLevel(k) ? "  (must be 0 | 0 0 0)" : "");
+             c.deletedBack, c.lost,
+             BlockLevel(k) ? "  (must be 0 | 0 0 0)" : JournalKind(k) ? "  (all must be 0)" : "");
     }
   }
 
@@ -500,7 +518,15 @@ class MutationRun {
     c.lost += v.lost > 0;
     bool wrong = v.neverWritten || v.emptiedBlobs || v.allNull;
     c.wrong += wrong;
-    if (wrong && BlockLevel(r.kind))
+    if (JournalKind(r.kind) && (wrong || v.deletedBack || v.lost))
+      Fail(r, std::string(kKindNames[r.kind]) + ": answered " + std::to_string(v.neverWritten) +
+                  " rows never written, " + std::to_string(v.deletedBack) +
+                  " deleted rows back and lost " + std::to_string(v.lost) +
+                  " rows without an error (first wrong: " + v.firstWrong + ")");
+    else if (r.kind == kOwnJournal && (!v.opened || v.error))
+      Fail(r, std::string(kKindNames[r.kind]) + ": not repaired (error " +
+                  std::to_string(v.error) + ")");
+    else if (wrong && BlockLevel(r.kind))
       Fail(r, std::string(kKindNames[r.kind]) + ": answered " +
                   std::to_string(v.neverWritten) + " rows never written, " +
                   std::to_string(v.emptiedBlobs) + " emptied BLOBs and " +
@@ -517,13 +543,30 @@ class MutationRun {
     snprintf(path, sizeof path, "/tmp/qn-database-mutant-%llu-%ld",
              (unsigned long long)mOptions.seed, r.index);
     WriteFileBytes(path, r.bytes);
+    if (!r.journal.empty()) WriteFileBytes(std::string(path) + "-journal", r.journal);
     printf("FAILED mutant %ld (seed %llu): %s; the file is in %s\n", r.index,
            (unsigned long long)mOptions.seed, why.c_str(), path);
+  }
+
+  // The killed file and a journal beside it: its own, or one of another
+  // file or state made to name its transaction and size (in turn: with
+  // their own identity and tag, with the file's, as an earlier build wrote
+  // them).
+  void JournalMutant(int kind, long index, std::string* bytes, std::string* journal) {
+    uint32_t n = (uint32_t)(index / kKindCount);
+    const auto& own = mJournals.own;
+    const auto& other = kind == kForeignJournal ? mJournals.foreign : mJournals.other;
+    const dbmutant::Killed& killed = own[n % own.size()];
+    *bytes = killed.file;
+    *journal = kind == kOwnJournal ? killed.journal
+                                   : dbmutant::MisplacedJournal(
+                                         killed, other[n / 3 % other.size()].journal, n);
   }
 
   Options mOptions;
   std::string mBytes;
   const dbmutant::Sample& mSample;
+  const dbmutant::JournalCases& mJournals;
   ChildPool<Running> mRunning{(double)mOptions.timeLimit};
   long mStarted = 0;
   long mFailures = 0;
@@ -548,5 +591,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "the sample database cannot be built\n");
     return 2;
   }
-  return MutationRun(options, ReadFileBytes(path), sample).Run();
+  dbmutant::JournalCases journals;
+  if (!dbmutant::BuildJournalCases(path, folder.path, &journals)) {
+    fprintf(stderr, "the journals of a killed sample cannot be made\n");
+    return 2;
+  }
+  return MutationRun(options, ReadFileBytes(path), sample, journals).Run();
 }

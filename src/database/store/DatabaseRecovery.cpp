@@ -42,9 +42,10 @@ bool StampedBlocks(qndbFile* file, uint32_t transaction, std::vector<uint32_t>* 
 }
 
 // Why a journal cannot undo the transaction, or "" when it can: it is the
-// file's and this transaction's, each image is what the file holds or a
-// block the transaction wrote (its original), and it holds every block of
-// the file the transaction wrote.
+// file's and this transaction's, each image is an original (of a block an
+// earlier transaction wrote) of what the file holds or of a block the
+// transaction wrote, and it holds every block of the file the transaction
+// wrote.
 std::string Mismatch(qndbFile* file, JournalReader* reader, uint32_t transaction,
                      const std::vector<uint32_t>& stamped, bool* unreadable) {
   const JournalBinding& b = reader->Binding();
@@ -64,7 +65,9 @@ std::string Mismatch(qndbFile* file, JournalReader* reader, uint32_t transaction
     }
     if (!ReadAt(file->stream, BlockPosition(n), block.data(), QN_DB_BLOCK_SIZE))
       return "cannot be compared with the file: reading the file failed";
-    if (BlockStamp(block.data()) != transaction && image != block)
+    // An original was last changed by a transaction before this one.
+    if (BlockStamp(image.data()) >= transaction ||
+        (BlockStamp(block.data()) != transaction && image != block))
       return "was written for another state of the file";
     covered.push_back(n);
   }
