@@ -218,15 +218,7 @@ void RunJournal(fuzz::Reader& r) {
       default: journal.resize(at); break;
     }
   }
-  if (r.Byte() % 2 && journal.size() >= 44) {
-    const uint8_t* head = (const uint8_t*)journal.data();
-    qndb::JournalBinding binding;
-    binding.transaction = qndb::Load32(head + 12);
-    binding.blockCount = qndb::Load32(head + 16);
-    memcpy(binding.identity, head + 20, QN_DB_IDENTITY_LENGTH);
-    binding.tag = qndb::Load32(head + 36);
-    journal = dbtest::Rebound(journal, binding);
-  }
+  if (r.Byte() % 2) journal = dbtest::Rebound(journal, dbtest::BindingOfJournal(journal));
   std::string path = gFolder->File("killed.db");
   std::string journalPath = qndb::JournalPath(path);
   if (!dbtest::WriteFileBytes(path, gKilled) || !dbtest::WriteFileBytes(journalPath, journal))
@@ -343,7 +335,8 @@ void Generate(fuzz::Random& random, fuzz::Writer& w) {
     w.Byte((uint8_t)edits);
     for (uint32_t i = 0; i < edits; ++i) {
       // The head and the batches' counts are worth most.
-      uint32_t choices[] = {random.Below(48), 44 + random.Below(8),
+      uint32_t choices[] = {random.Below(qndb::kJournalHeadLength + 4),
+                            qndb::kJournalHeadLength + random.Below(8),
                             random.Below((uint32_t)gJournal.size())};
       w.U32(choices[random.Below(3)]);
       w.Byte((uint8_t)random.Below(3));

@@ -16,8 +16,6 @@ namespace dbmutant {
 
 namespace {
 
-const uint32_t kHead = 44;
-
 void Add(qndbEngine* engine, const char* table, const char* column, const std::string& value) {
   std::deque<qndbColumnValue> values;
   values.push_back({nullptr, string(column), string(value.data(), (int32_t)value.size())});
@@ -86,12 +84,12 @@ bool Kill(const std::string& path, int round, std::vector<Killed>* kills) {
 qndb::Journal Parsed(const std::string& bytes, const qndb::JournalBinding& binding) {
   qndb::Journal journal = JournalOf(binding);
   const uint8_t* b = (const uint8_t*)bytes.data();
-  size_t at = kHead;
+  size_t at = qndb::kJournalHeadLength;
   while (bytes.size() - at >= 8) {
     uint32_t count = qndb::Load32(b + at);
-    size_t end = at + 4 + (size_t)count * (4 + QN_DB_BLOCK_SIZE);
+    size_t end = at + 4 + (size_t)count * qndb::kJournalImageLength;
     if (end + 4 > bytes.size()) break;
-    for (size_t image = at + 4; image < end; image += 4 + QN_DB_BLOCK_SIZE)
+    for (size_t image = at + 4; image < end; image += qndb::kJournalImageLength)
       journal.images.push_back({qndb::Load32(b + image), bytes.substr(image + 4, QN_DB_BLOCK_SIZE)});
     at = end + 4;
   }
@@ -115,11 +113,11 @@ bool BuildJournalCases(const std::string& samplePath, const std::string& folder,
 std::string MisplacedJournal(const Killed& killed, const std::string& journal, uint32_t variant) {
   // The killed file's transaction and size before it, as its own journal
   // names them.
-  uint32_t blocks = qndb::Load32((const uint8_t*)killed.journal.data() + 16);
-  qndb::JournalBinding named = BindingOf(killed.file, blocks);
+  qndb::JournalBinding named = BindingOf(killed.file, BindingOfJournal(killed.journal).blockCount);
   qndb::JournalBinding kept = named;
-  memcpy(kept.identity, journal.data() + 20, QN_DB_IDENTITY_LENGTH);
-  kept.tag = qndb::Load32((const uint8_t*)journal.data() + 36);
+  qndb::JournalBinding own = BindingOfJournal(journal);
+  memcpy(kept.identity, own.identity, QN_DB_IDENTITY_LENGTH);
+  kept.tag = own.tag;
   switch (variant % 3) {
     case 0: return Rebound(journal, kept);
     case 1: return Rebound(journal, named);

@@ -19,8 +19,6 @@ namespace qndb {
 
 namespace {
 
-const char kJournalMagic[8] = {'q', 'n', 'd', 'b', 'j', 'r', 'n', 'l'};
-
 void Append32(std::string* s, uint32_t v) {
   uint8_t b[4];
   Store32(b, v);
@@ -100,8 +98,11 @@ std::string Head(const JournalBinding& binding) {
   Append32(&bytes, binding.blockCount);
   bytes.append((const char*)binding.identity, QN_DB_IDENTITY_LENGTH);
   Append32(&bytes, binding.tag);
-  return bytes;
+  return bytes;  // its CRC follows
 }
+static_assert(sizeof kJournalMagic + 3 * 4 + QN_DB_IDENTITY_LENGTH + 4 + 4 == kJournalHeadLength,
+              "the head as written is the head as read");
+static_assert(kJournalTagAt + 4 + 4 == kJournalHeadLength, "the tag comes last, then the CRC");
 
 }  // namespace
 

@@ -54,6 +54,20 @@ enum : uint32_t {
   kJournalVersion = 4,
 };
 
+inline constexpr char kJournalMagic[8] = {'q', 'n', 'd', 'b', 'j', 'r', 'n', 'l'};
+
+// Where the fields above are, and how long the parts are.
+enum : uint32_t {
+  kJournalVersionAt = 8,
+  kJournalTransactionAt = 12,
+  kJournalBlockCountAt = 16,
+  kJournalIdentityAt = 20,      // version 4
+  kJournalTagAt = 36,           // version 4
+  kJournalHeadLength = 44,      // version 4, its CRC included
+  kJournalOldHeadLength = 24,   // versions 1 to 3
+  kJournalImageLength = 4 + QN_DB_BLOCK_SIZE,  // block number and image
+};
+
 // What a journal was written for.
 struct JournalBinding {
   uint32_t version = kJournalVersion;

@@ -15,12 +15,10 @@ namespace qndb {
 
 namespace {
 
-const char kJournalMagic[8] = {'q', 'n', 'd', 'b', 'j', 'r', 'n', 'l'};
-
 enum : uint32_t {
-  kOldHead = 24,       // versions 1 to 3
-  kIdentifiedHead = 44,  // version 4
-  kImageLength = 4 + QN_DB_BLOCK_SIZE,
+  kOldHead = kJournalOldHeadLength,
+  kIdentifiedHead = kJournalHeadLength,
+  kImageLength = kJournalImageLength,
   kCrcLength = 4,
   kSha256Length = 32,
 };
@@ -94,7 +92,7 @@ JournalState JournalReader::Read(const std::string& path) {
   // Made, and killed before its beginning was written whole.
   if (mLength < 12) return JournalState::kCutShort;
   if (memcmp(head, kJournalMagic, sizeof kJournalMagic) != 0) return JournalState::kNotUnderstood;
-  uint32_t version = Load32(head + 8);
+  uint32_t version = Load32(head + kJournalVersionAt);
   mBinding.version = version;
   if (version == kJournalVersionSha256) return ReadSingleBatch(kSha256Length);
   if (version == kJournalVersionCrc) return ReadSingleBatch(kCrcLength);
@@ -105,11 +103,11 @@ JournalState JournalReader::Read(const std::string& path) {
   if (mLength < headLength || Load32(head + headLength - kCrcLength) != crc)
     return JournalState::kCutShort;
   mHeadWhole = true;
-  mBinding.transaction = Load32(head + 12);
-  mBinding.blockCount = Load32(head + 16);
+  mBinding.transaction = Load32(head + kJournalTransactionAt);
+  mBinding.blockCount = Load32(head + kJournalBlockCountAt);
   if (version == kJournalVersion) {
-    memcpy(mBinding.identity, head + 20, QN_DB_IDENTITY_LENGTH);
-    mBinding.tag = Load32(head + 36);
+    memcpy(mBinding.identity, head + kJournalIdentityAt, QN_DB_IDENTITY_LENGTH);
+    mBinding.tag = Load32(head + kJournalTagAt);
   }
   return ReadBatches(headLength, crc);
 }
@@ -165,8 +163,8 @@ JournalState JournalReader::ReadSingleBatch(uint32_t check) {
   if (!ReadAt(mStream, mLength - check, stored, (int32_t)check)) return Unreadable();
   if (!whole.Matches(stored)) return JournalState::kCutShort;  // torn
   mHeadWhole = true;
-  mBinding.transaction = Load32(head + 12);
-  mBinding.blockCount = Load32(head + 16);
+  mBinding.transaction = Load32(head + kJournalTransactionAt);
+  mBinding.blockCount = Load32(head + kJournalBlockCountAt);
   mImages = std::move(images);
   return Bounded() ? JournalState::kWhole : JournalState::kNotUnderstood;
 }

@@ -28,6 +28,18 @@ inline qndb::JournalBinding BindingOf(const std::string& fileBytes, uint32_t blo
   return b;
 }
 
+// The binding a journal of this build's layout names (its head's bytes).
+inline qndb::JournalBinding BindingOfJournal(const std::string& journal) {
+  qndb::JournalBinding b;
+  if (journal.size() < qndb::kJournalHeadLength) return b;
+  const uint8_t* h = (const uint8_t*)journal.data();
+  b.transaction = qndb::Load32(h + qndb::kJournalTransactionAt);
+  b.blockCount = qndb::Load32(h + qndb::kJournalBlockCountAt);
+  memcpy(b.identity, h + qndb::kJournalIdentityAt, QN_DB_IDENTITY_LENGTH);
+  b.tag = qndb::Load32(h + qndb::kJournalTagAt);
+  return b;
+}
+
 inline qndb::Journal JournalOf(const qndb::JournalBinding& binding) {
   qndb::Journal journal;
   static_cast<qndb::JournalBinding&>(journal) = binding;
@@ -101,7 +113,7 @@ inline std::string OldJournal(int version, const qndb::Journal& journal, int emp
 // the file, left under this one's name: every check in it holds).
 inline std::string Rebound(const std::string& journalBytes, const qndb::JournalBinding& binding) {
   using namespace journalbytes;
-  const size_t kHead = 44;
+  const size_t kHead = qndb::kJournalHeadLength;
   if (journalBytes.size() < kHead + 4) return journalBytes;
   std::string bytes = journalBytes.substr(0, 12);
   Add32(&bytes, binding.transaction);
@@ -114,7 +126,7 @@ inline std::string Rebound(const std::string& journalBytes, const qndb::JournalB
   size_t at = kHead;
   while (journalBytes.size() - at >= 8) {
     uint32_t count = qndb::Load32((const uint8_t*)journalBytes.data() + at);
-    size_t end = at + 4 + (size_t)count * (4 + QN_DB_BLOCK_SIZE);
+    size_t end = at + 4 + (size_t)count * qndb::kJournalImageLength;
     if (end + 4 > journalBytes.size()) break;
     std::string batch = journalBytes.substr(at, end - at);
     crc = qndb::Crc32c(crc, batch.data(), batch.size());

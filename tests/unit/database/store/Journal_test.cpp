@@ -149,15 +149,17 @@ TEST_F(JournalTest, AWriteOutAddsABatchOnlyForBlocksNotJournaledYet) {
   std::string bytes = ReadFileBytes(journal);
   // Walk the batches: after the first, none is empty, and no block is
   // journaled twice.
-  size_t at = 44;
+  size_t at = qndb::kJournalHeadLength;
   int batches = 0;
   std::set<uint32_t> blocks;
   while (at + 8 <= bytes.size()) {
     uint32_t count = qndb::Load32((const uint8_t*)bytes.data() + at);
     if (batches > 0) EXPECT_GT(count, 0u) << "batch " << batches;
     for (uint32_t i = 0; i < count; i++)
-      EXPECT_TRUE(blocks.insert(qndb::Load32((const uint8_t*)bytes.data() + at + 4 + i * 8196)).second);
-    at += 4 + count * 8196 + 4;
+      EXPECT_TRUE(blocks.insert(qndb::Load32((const uint8_t*)bytes.data() + at + 4 +
+                                             i * qndb::kJournalImageLength))
+                      .second);
+    at += 4 + count * qndb::kJournalImageLength + 4;
     batches++;
   }
   EXPECT_EQ(at, bytes.size());
