@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The rollback journal of the built-in database when a program is killed in
 the middle of a transaction larger than its block cache: blocks of the
-transaction are in the file, their originals in the journal beside the name
-the file was opened by. The worker (db_journal_worker.cpp) works on the
+transaction are in the file, their originals in the journal beside it (by
+the name it was opened by, its links resolved). The worker (db_journal_worker.cpp) works on the
 store with a small cache; the application (tests/apps/database_journal)
 through apprunner with the engine's own.
 
@@ -80,7 +80,7 @@ def hard_link(runner, args, folder):
     assert os.path.exists(os.path.join(folder, "y.db-journal"))
     before = read(os.path.join(folder, "x.db"))
     check_refused(worker(runner, args, folder, "check", "other/z.db", "3000"),
-                  "other/z.db-journal")
+                  os.path.realpath(os.path.join(folder, "other", "z.db")) + "-journal")
     assert read(os.path.join(folder, "x.db")) == before, "the refused open changed the file"
     found = worker(runner, args, folder, "check", "x.db", "3000")
     assert found == "rows 3000, 3000 as committed", found
@@ -94,7 +94,7 @@ def alone(runner, args, folder):
     shutil.copyfile(os.path.join(folder, "x.db"), os.path.join(folder, "copy", "x.db"))
     before = read(os.path.join(folder, "copy", "x.db"))
     check_refused(worker(runner, args, folder, "check", "copy/x.db", "3000"),
-                  "copy/x.db-journal")
+                  os.path.realpath(os.path.join(folder, "copy", "x.db")) + "-journal")
     assert read(os.path.join(folder, "copy", "x.db")) == before, "the refused open changed the file"
     found = worker(runner, args, folder, "check", "x.db", "3000")
     assert found == "rows 3000, 3000 as committed", found
@@ -132,7 +132,7 @@ def through_apprunner(runner, args, folder):
     shutil.copyfile(os.path.join(folder, "x.db"), os.path.join(folder, "copy", "x.db"))
     before = read(os.path.join(folder, "copy", "x.db"))
     alone = runner.run(app(args), cwd=folder, args=("count", "copy/x.db"))
-    journal = os.path.join(folder, "copy", "x.db-journal")
+    journal = os.path.realpath(os.path.join(folder, "copy", "x.db")) + "-journal"
     expect_end(alone, 0, stdout=[
         "Connect: 0\n",
         "connected: error 1, " + UNRECOVERABLE + "its journal is missing (looked for %s)\n"

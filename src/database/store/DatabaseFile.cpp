@@ -12,6 +12,7 @@
 #include "database/store/DatabaseRecovery.h"
 #include "database/store/Identities.h"
 #include "database/store/Journal.h"
+#include "database/store/JournalNames.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
 #include "support/strings/String.h"
@@ -155,6 +156,7 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
     file->readOnly = true;
   }
   if (!Claimed(file)) return Fail(file, error);
+  file->journalPath = JournalPathOfFile(file->path);
   uint8_t header[QN_DB_HEADER_LENGTH];
   if (!ReadHeader(file, header)) return Fail(file, error);
   uint32_t transaction = Load32(header + offsetof(DatabaseFileHeader, transaction));
@@ -176,7 +178,7 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
   if (flag != 0 && !RecoverInterruptedTransaction(file, transaction)) return Fail(file, error);
   // A journal beside a file without an open transaction is left from a
   // commit that finished: it must never be taken for a later one's.
-  if (flag == 0 && !file->readOnly) RemoveJournal(JournalPath(file->path));
+  if (flag == 0 && !file->readOnly) RemoveJournal(file->journalPath);
   file->currentTransaction = transaction + 1;
   file->nextRecordId = Load32(header + offsetof(DatabaseFileHeader, nextRecordId));
   file->writtenNextRecordId = file->nextRecordId;
@@ -218,9 +220,10 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
     return Fail(file, error);
   }
   if (!Claimed(file)) return Fail(file, error);
+  file->journalPath = JournalPathOfFile(file->path);
   // A journal left by the file this one replaces must not be taken for
   // one of its own (its transaction numbers start again).
-  if (!RemoveJournal(JournalPath(file->path))) {
+  if (!RemoveJournal(file->journalPath)) {
     SetErrnoError(file, kStoreCannotOpen,
                   "Unable to remove the journal of the database file it replaces", errno);
     return Fail(file, error);
@@ -254,13 +257,14 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
 void DiscardDatabaseFile(qndbFile* file) {
   if (!file) return;
   std::string path = file->path;
+  std::string journalPath = file->journalPath;
   // Nothing of the transaction reaches the file: it goes whole.
   file->broken = true;
   bool claimed = file->identity.claimed;
   CloseDatabaseFile(file);
   if (!claimed || path.empty()) return;
   unlink(path.c_str());
-  RemoveJournal(JournalPath(path));
+  if (!journalPath.empty()) RemoveJournal(journalPath);
 }
 
 bool CloseDatabaseFile(qndbFile* file, qndbStoreError* error) {

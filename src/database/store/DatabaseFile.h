@@ -128,6 +128,7 @@ class qndbFile {
   DataFile* stream = nullptr;  // owned
   qndb::FileIdentity identity;  // the claim on the file
   std::string path;
+  std::string journalPath;  // JournalNames.h: named once the file is open
   bool readOnly = false;
   uint32_t blockCount = 0;  // with the blocks made in the open transaction
   int32_t dirtiedHead = -1;

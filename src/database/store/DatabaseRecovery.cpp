@@ -120,7 +120,7 @@ bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
   std::vector<uint32_t> stamped;
   if (!StampedBlocks(file, transaction, &stamped))
     return Refuse(file, "reading the file failed", StreamErrno(file->stream));
-  std::string exact = JournalPath(file->path);
+  std::string exact = file->journalPath;
   // Nothing of the transaction reached the blocks: the file is its last
   // commit, and whatever journal is beside it is of no use.
   if (stamped.empty() && !file->partialBlock) {

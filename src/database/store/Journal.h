@@ -1,5 +1,5 @@
 // The rollback journal beside a database file ("<file>-journal", named
-// after the path the file was opened by). Before any block of a
+// after the file itself: JournalNames.h). Before any block of a
 // transaction is written into the database file, the original image of
 // every block it overwrites, and the file's block count, are in the
 // journal and on the disk. A program killed while blocks of its

@@ -46,14 +46,28 @@ void AddLinkedNames(const std::string& folder, const struct stat& file,
 
 }  // namespace
 
-std::vector<std::string> JournalCandidates(const std::string& path, int fd) {
-  std::vector<std::string> names = {JournalPath(path)};
+namespace {
+
+std::string Resolved(const std::string& path) {
   std::string resolved;
   if (char* real = realpath(path.c_str(), nullptr)) {
     resolved = real;
     free(real);
-    if (resolved != path) names.push_back(JournalPath(resolved));
   }
+  return resolved;
+}
+
+}  // namespace
+
+std::string JournalPathOfFile(const std::string& path) {
+  std::string resolved = Resolved(path);
+  return JournalPath(resolved.empty() ? path : resolved);
+}
+
+std::vector<std::string> JournalCandidates(const std::string& path, int fd) {
+  std::string resolved = Resolved(path);
+  std::vector<std::string> names = {JournalPath(resolved.empty() ? path : resolved)};
+  if (!resolved.empty() && resolved != path) names.push_back(JournalPath(path));
   struct stat file;
   if (fd < 0 || fstat(fd, &file) != 0) return names;
   AddLinkedNames(FolderOf(path), file, &names);

@@ -17,7 +17,7 @@ JournalAppender* JournalOf(qndbFile* file) {
   JournalAppender* journal = &file->journal;
   if (journal->length == 0) {
     *journal = JournalAppender();
-    journal->path = JournalPath(file->path);
+    journal->path = file->journalPath;
     journal->binding.transaction = file->currentTransaction;
     journal->binding.blockCount = file->committedBlockCount;
     memcpy(journal->binding.identity, file->databaseId, QN_DB_IDENTITY_LENGTH);

@@ -135,7 +135,7 @@ bool Abandon(qndbFile* file) {
   if (!restored) return false;
   if (!WriteHeaderState(file, QN_DB_NO_TRANSACTION) || !SyncFile(file->stream)) return false;
   // A journal begun for the transaction (perhaps cut short) is of no use.
-  RemoveJournal(JournalPath(file->path));
+  RemoveJournal(file->journalPath);
   return true;
 }
 

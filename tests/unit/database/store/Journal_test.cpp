@@ -141,6 +141,26 @@ TEST_F(JournalTest, ALinkAtTheJournalsNameIsRemovedNeverFollowed) {
   EXPECT_EQ(ReadFileBytes(victim), "not the journal");
 }
 
+// Opened through a symbolic link, the file keeps its journal beside
+// itself, where an open by its own name (or through another link) looks.
+TEST_F(JournalTest, TheJournalIsNamedAfterTheFileNotTheLink) {
+  EXPECT_TRUE(CloseDatabaseFile(file));
+  std::string link = folder.File("link.db");
+  ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+  file = OpenDatabaseFile(string(link.c_str()));
+  ASSERT_NE(file, nullptr);
+  SetBlockCacheLimit(file, 8);
+  ASSERT_TRUE(UpdateAll(file, 'a'));
+  ASSERT_TRUE(file->spilled);
+  EXPECT_TRUE(FileExists(journal));
+  EXPECT_FALSE(FileExists(qndb::JournalPath(link)) || IsLink(qndb::JournalPath(link)));
+  ASSERT_TRUE(CommitTransaction(file));
+  EXPECT_FALSE(FileExists(journal));
+  EXPECT_TRUE(CloseDatabaseFile(file));
+  file = nullptr;
+  unlink(link.c_str());
+}
+
 TEST_F(JournalTest, AWriteOutAddsABatchOnlyForBlocksNotJournaledYet) {
   SetBlockCacheLimit(file, 8);
   // Every row updated again and again: the same blocks go out many times.
