@@ -78,7 +78,7 @@ SANITIZE_SUITES=(
   # files, net, database
   StreamTest VHFS VFSVolume PictureFilesTest PictureTextHeader UnixItemPaths SaveInfoTest
   SocketPoll TCPSocketTest UDPSocketTest IPCSocket SerialTest
-  DatabaseFile SqlTokenizer RecordsTest BlobsTest Recovery
+  DatabaseFile SqlTokenizer RecordsTest BlobsTest Recovery JournalTest
   # the whole program
   ApplicationTest EntryPointTable Hooks
 )

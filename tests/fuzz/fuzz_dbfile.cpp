@@ -1,16 +1,19 @@
 // The readers of database files: a block read from a file (its checks,
 // record by record with keys, row entries and BLOB records, and the
-// compaction and stamp rollback that rewrite it), BLOB chains over any set
-// of records, and whole files (a small sample database with fields
-// changed) opened, walked, changed, committed and closed.
+// compaction that rewrites it), BLOB chains over any set of records, whole
+// files (a small sample database with fields changed) opened, walked,
+// changed, committed and closed, and journals (the one a transaction left
+// beside the file it was killed in, with fields changed, at times its
+// checks made again) read and applied as the open does.
 //
 // Blocks are read where they end at the end of readable memory. A block
 // that passes the checks has records that tile its used bytes, keys and
 // entries inside their records, and still passes them after compaction
-// (which keeps every live record in order) and after a stamp rollback. A
-// chain reads each record at most once, so what it reads is no more than
-// the data of the records there are. A file either opens or is refused
-// with an error code.
+// (which keeps every live record in order). A chain reads each record at
+// most once, so what it reads is no more than the data of the records
+// there are. A file either opens or is refused with an error code; a
+// journal names no more images than its file had blocks, and the file's
+// own journal, unchanged, repairs it.
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -19,23 +22,46 @@
 #include <string>
 #include <vector>
 
+#include "../unit/database/JournalSamples.h"
 #include "../unit/database/StoreSamples.h"
 #include "FuzzEngine.h"
 #include "database/store/BlockCheck.h"
-#include "database/store/DatabaseRecovery.h"
+#include "database/store/JournalReader.h"
 
 namespace {
 
-enum { kBlockMode, kChainMode, kFileMode, kModes };
+enum { kBlockMode, kChainMode, kFileMode, kJournalMode, kModes };
 
 std::string gSample;  // the bytes of a small sample database
+// The sample as a kill left it in a transaction whose blocks went out
+// early, and its journal.
+std::string gKilled, gJournal;
 dbtest::TempFolder* gFolder = nullptr;
+
+void Kill(const std::string& path) {
+  qndbFile* file = OpenDatabaseFile(string(path.c_str()));
+  if (!file) fuzz::Fail(__FILE__, __LINE__, "the sample does not open");
+  SetBlockCacheLimit(file, 8);
+  // Far more than 8 blocks of rows.
+  for (int i = 0; i < 1000; ++i)
+    if (!dbtest::AddRow(file, "people", dbtest::Columns({2}),
+                        dbtest::Row({dbtest::Int(1, i), dbtest::Text(2, "killed " + std::to_string(i) + std::string(90, 'k'))}),
+                        true) ||
+        !TrimBlockCache(file))
+      fuzz::Fail(__FILE__, __LINE__, "no transaction to kill");
+  gKilled = dbtest::ReadFileBytes(path);
+  gJournal = dbtest::ReadFileBytes(qndb::JournalPath(path));
+  if (!file->spilled || gJournal.empty()) fuzz::Fail(__FILE__, __LINE__, "nothing went out early");
+  RollbackTransaction(file);
+  CloseDatabaseFile(file);
+}
 
 void SetUp() {
   gFolder = new dbtest::TempFolder("/dev/shm");
   std::string path = gFolder->File("sample.db");
   if (!dbtest::BuildSampleDatabase(path, 60)) fuzz::Fail(__FILE__, __LINE__, "no sample database");
   gSample = dbtest::ReadFileBytes(path);
+  Kill(path);
   unlink(path.c_str());
 }
 
@@ -95,9 +121,7 @@ void RunBlock(fuzz::Reader& r) {
   bool compacted = qndb::CompactOnLoad(copy.data(), transaction);
   FUZZ_CHECK(qndb::CheckBlock(copy.data(), blockCount), "compaction spoilt the block");
   FUZZ_CHECK(LiveRecords(copy.data()) == live, "compaction lost or moved a live record");
-  bool rolled = qndb::RollBackStampedRecords(copy.data(), transaction);
-  FUZZ_CHECK(qndb::CheckBlock(copy.data(), blockCount), "a stamp rollback spoilt the block");
-  fuzz::Feature(4, compacted + 2 * rolled);
+  fuzz::Feature(4, compacted);
 }
 
 void RunChain(fuzz::Reader& r) {
@@ -179,10 +203,55 @@ void RunFile(fuzz::Reader& r) {
   unlink((path + "-journal").c_str());
 }
 
+// The killed sample beside its journal with fields changed (and at times
+// its checks made again, so that the changes reach past them).
+void RunJournal(fuzz::Reader& r) {
+  std::string journal = gJournal;
+  uint32_t edits = r.Byte() % 6;
+  for (uint32_t i = 0; i < edits && !journal.empty(); ++i) {
+    uint32_t at = r.U32() % (uint32_t)journal.size();
+    switch (r.Byte() % 3) {
+      case 0: journal[at] = (char)r.Byte(); break;
+      case 1:
+        if (at + 4 <= journal.size()) qndb::Store32((uint8_t*)&journal[at], r.U32());
+        break;
+      default: journal.resize(at); break;
+    }
+  }
+  if (r.Byte() % 2) journal = dbtest::Rebound(journal, dbtest::BindingOfJournal(journal));
+  std::string path = gFolder->File("killed.db");
+  std::string journalPath = qndb::JournalPath(path);
+  if (!dbtest::WriteFileBytes(path, gKilled) || !dbtest::WriteFileBytes(journalPath, journal))
+    fuzz::Fail(__FILE__, __LINE__, "cannot write");
+  qndb::JournalReader reader;
+  qndb::JournalState state = reader.Read(journalPath);
+  if (state == qndb::JournalState::kWhole) {
+    FUZZ_CHECK(reader.ImageCount() <= reader.Binding().blockCount, "more images than blocks");
+    uint8_t image[QN_DB_BLOCK_SIZE];
+    for (size_t i = 0; i < reader.ImageCount(); ++i)
+      FUZZ_CHECK(reader.ReadImage(i, image), "an image of a whole journal cannot be read");
+  }
+  qndbStoreError error;
+  qndbFile* file = OpenDatabaseFile(string(path.c_str()), &error);
+  FUZZ_CHECK(file || error.code != 0, "a refusal without an error");
+  if (journal == gJournal) FUZZ_CHECK(file && file->recovery.journalRestored, "its own journal did not repair it");
+  int outcome = 0;
+  if (file) {
+    bool failed;
+    dbtest::WalkDatabase(file, &failed);
+    outcome = 1 + file->recovery.journalRestored + 2 * failed;
+    CloseDatabaseFile(file);
+  }
+  fuzz::Feature(7, (uint32_t)state * 8 + (uint32_t)outcome);
+  unlink(path.c_str());
+  unlink(journalPath.c_str());
+}
+
 void Run(fuzz::Reader& r) {
   switch (r.Byte() % kModes) {
     case kBlockMode: RunBlock(r); break;
     case kChainMode: RunChain(r); break;
+    case kJournalMode: RunJournal(r); break;
     default: RunFile(r); break;
   }
 }
@@ -261,6 +330,19 @@ void Generate(fuzz::Random& random, fuzz::Writer& w) {
       for (int f = 0; f < 3; ++f) w.Byte(1);
     }
     w.Byte((uint8_t)random.Below(count + 1));
+  } else if (mode == kJournalMode) {
+    uint32_t edits = random.Below(4);
+    w.Byte((uint8_t)edits);
+    for (uint32_t i = 0; i < edits; ++i) {
+      // The head and the batches' counts are worth most.
+      uint32_t choices[] = {random.Below(qndb::kJournalHeadLength + 4),
+                            qndb::kJournalHeadLength + random.Below(8),
+                            random.Below((uint32_t)gJournal.size())};
+      w.U32(choices[random.Below(3)]);
+      w.Byte((uint8_t)random.Below(3));
+      w.U32(random.OneIn(2) ? random.Below(64) : random.Next());
+    }
+    w.Byte((uint8_t)random.Below(2));
   } else {
     uint32_t edits = random.Below(6);
     w.Byte((uint8_t)edits);
@@ -294,6 +376,7 @@ int main(int argc, char** argv) {
     h.seeds.push_back(w.Bytes());
   }
   h.seeds.push_back(std::string("\x02\x00\x00", 3));  // the sample file as it is
+  h.seeds.push_back(std::string("\x03\x00\x00", 3));  // killed, beside its own journal
   h.dictionary = {std::string("\xBE\xEF\x00\x03", 4), std::string("\x00\x01\xBE\xEF", 4),
                   std::string("\xBE\xEF\x00\x02", 4), std::string("\xFE\xED\xDB\xDB", 4),
                   std::string("\x1F\xEE", 2),         std::string("\x1F\xEF", 2)};

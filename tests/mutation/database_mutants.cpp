@@ -34,6 +34,7 @@
 
 #include "ChildPool.h"
 #include "DatabaseSample.h"
+#include "JournalMutants.h"
 #include "database/StoreSamples.h"
 #include "database/builtin/Records.h"
 #include "database/builtin/Schema.h"
@@ -85,6 +86,11 @@ enum Kind {
   kValueFlips,
   kNextRecordId,
   kSharedRoot,
+  // A file killed in a transaction whose blocks went out early, beside a
+  // journal (JournalMutants.h).
+  kOwnJournal,
+  kForeignJournal,
+  kOtherStateJournal,
   kKindCount
 };
 
@@ -95,13 +101,18 @@ const char* const kKindNames[kKindCount] = {
     "length word",            "index to its own block", "copied blocks",
     "swapped blocks",         "zeroed blocks",         "zeroed heads",
     "owner edits",            "tag edits",             "bits flipped in values",
-    "next record id",         "directory roots shared"};
+    "next record id",         "directory roots shared",
+    "killed, its own journal", "another file's journal", "another state's journal"};
 
 bool BlockLevel(int kind) { return kind >= kCopiedBlock && kind <= kTagEdit; }
 // Kinds whose reading after the changes must not answer wrong rows without
 // an error either: a record id handed out twice shows only then.
 bool IdLevel(int kind) { return kind == kNextRecordId || kind == kSharedRoot; }
 bool MustAnswerRight(int kind) { return BlockLevel(kind) || IdLevel(kind); }
+// A journal that is not the file's must be refused, and the file's own must
+// repair it: either way nothing wrong is ever answered, rows lost and
+// deleted rows back included.
+bool JournalKind(int kind) { return kind >= kOwnJournal && kind <= kOtherStateJournal; }
 
 class Mutator {
  public:
@@ -414,8 +425,9 @@ int Exercise(const std::string& path, const dbmutant::Sample& sample,
   return outcome;
 }
 
-void RunChild(const std::string& bytes, const dbmutant::Sample& sample,
-              const dbmutant::Sample& changed, int verdictPipe) {
+void RunChild(const std::string& bytes, const std::string& journal,
+              const dbmutant::Sample& sample, const dbmutant::Sample& changed,
+              int verdictPipe) {
   // Reports of the damage found go nowhere.
   int null = open("/dev/null", O_WRONLY);
   if (null >= 0) dup2(null, 2);
@@ -427,6 +439,7 @@ void RunChild(const std::string& bytes, const dbmutant::Sample& sample,
   if (!mkdtemp(folder)) _exit(kNoFolder);
   std::string path = std::string(folder) + "/m.db";
   if (!WriteFileBytes(path, bytes)) _exit(kNoFolder);
+  if (!journal.empty() && !WriteFileBytes(path + "-journal", journal)) _exit(kNoFolder);
   Verdict verdict;
   int outcome = Exercise(path, sample, changed, &verdict);
   // Well below the pipe's buffer: the write does not wait for the parent.
@@ -458,6 +471,7 @@ struct Running {
   long index;
   int kind;
   std::string bytes;
+  std::string journal;
   int verdictPipe;  // the read end
 };
 
@@ -472,8 +486,8 @@ struct KindCounts {
 class MutationRun {
  public:
   MutationRun(const Options& o, const std::string& bytes, const dbmutant::Sample& sample,
-              const dbmutant::Sample& changed)
-      : mOptions(o), mBytes(bytes), mSample(sample), mChanged(changed) {}
+              const dbmutant::Sample& changed, const dbmutant::JournalCases& journals)
+      : mOptions(o), mBytes(bytes), mSample(sample), mChanged(changed), mJournals(journals) {}
 
   int Run() {
     double deadline = mOptions.seconds ? MonotonicSeconds() + mOptions.seconds : 0;
@@ -482,7 +496,9 @@ class MutationRun {
     for (long i = first; i < last && (!deadline || MonotonicSeconds() < deadline); i++) {
       while (mRunning.Size() >= mOptions.jobs) Reap();
       Mutator mutator(mOptions.seed, i);
-      std::string bytes = mutator.Mutate(mBytes);
+      std::string bytes, journal;
+      if (JournalKind(mutator.Kind())) JournalMutant(mutator.Kind(), i, &bytes, &journal);
+      else bytes = mutator.Mutate(mBytes);
       int pipeEnds[2];
       if (pipe(pipeEnds) != 0) {
         perror("pipe");
@@ -496,10 +512,10 @@ class MutationRun {
       }
       if (pid == 0) {
         close(pipeEnds[0]);
-        RunChild(bytes, mSample, mChanged, pipeEnds[1]);
+        RunChild(bytes, journal, mSample, mChanged, pipeEnds[1]);
       }
       close(pipeEnds[1]);
-      mRunning.Add(pid, {i, mutator.Kind(), bytes, pipeEnds[0]});
+      mRunning.Add(pid, {i, mutator.Kind(), bytes, journal, pipeEnds[0]});
       mStarted++;
     }
     while (!mRunning.Empty()) Reap();
@@ -524,8 +540,10 @@ class MutationRun {
       printf("%-26s %6ld %7ld %7ld %6ld | %7ld %7ld %7ld | %7ld %6ld | %5ld%s\n", kKindNames[k],
              c.files, c.refused, c.damageFound, c.whole, c.neverWritten, c.emptiedBlobs,
              c.allNull, c.deletedBack, c.lost, c.wrongAfterChanges,
-             IdLevel(k) ? "  (must be 0 | 0 0 0 | ... 0)"
-                        : BlockLevel(k) ? "  (must be 0 | 0 0 0)" : "");
+             IdLevel(k)       ? "  (must be 0 | 0 0 0 | ... 0)"
+             : BlockLevel(k)  ? "  (must be 0 | 0 0 0)"
+             : JournalKind(k) ? "  (all must be 0)"
+                              : "");
     }
   }
 
@@ -571,7 +589,15 @@ class MutationRun {
     bool wrong = v.neverWritten || v.emptiedBlobs || v.allNull;
     c.wrong += wrong;
     c.wrongAfterChanges += v.wrongAfterChanges;
-    if (wrong && MustAnswerRight(r.kind))
+    if (JournalKind(r.kind) && (wrong || v.deletedBack || v.lost))
+      Fail(r, std::string(kKindNames[r.kind]) + ": answered " + std::to_string(v.neverWritten) +
+                  " rows never written, " + std::to_string(v.deletedBack) +
+                  " deleted rows back and lost " + std::to_string(v.lost) +
+                  " rows without an error (first wrong: " + v.firstWrong + ")");
+    else if (r.kind == kOwnJournal && (!v.opened || v.error))
+      Fail(r, std::string(kKindNames[r.kind]) + ": not repaired (error " +
+                  std::to_string(v.error) + ")");
+    else if (wrong && MustAnswerRight(r.kind))
       Fail(r, std::string(kKindNames[r.kind]) + ": answered " +
                   std::to_string(v.neverWritten) + " rows never written, " +
                   std::to_string(v.emptiedBlobs) + " emptied BLOBs and " +
@@ -592,14 +618,31 @@ class MutationRun {
     snprintf(path, sizeof path, "/tmp/qn-database-mutant-%llu-%ld",
              (unsigned long long)mOptions.seed, r.index);
     WriteFileBytes(path, r.bytes);
+    if (!r.journal.empty()) WriteFileBytes(std::string(path) + "-journal", r.journal);
     printf("FAILED mutant %ld (seed %llu): %s; the file is in %s\n", r.index,
            (unsigned long long)mOptions.seed, why.c_str(), path);
+  }
+
+  // The killed file and a journal beside it: its own, or one of another
+  // file or state made to name its transaction and size (in turn: with
+  // their own identity and tag, with the file's, as an earlier build wrote
+  // them).
+  void JournalMutant(int kind, long index, std::string* bytes, std::string* journal) {
+    uint32_t n = (uint32_t)(index / kKindCount);
+    const auto& own = mJournals.own;
+    const auto& other = kind == kForeignJournal ? mJournals.foreign : mJournals.other;
+    const dbmutant::Killed& killed = own[n % own.size()];
+    *bytes = killed.file;
+    *journal = kind == kOwnJournal ? killed.journal
+                                   : dbmutant::MisplacedJournal(
+                                         killed, other[n / 3 % other.size()].journal, n);
   }
 
   Options mOptions;
   std::string mBytes;
   const dbmutant::Sample& mSample;
   const dbmutant::Sample& mChanged;
+  const dbmutant::JournalCases& mJournals;
   ChildPool<Running> mRunning{(double)mOptions.timeLimit};
   long mStarted = 0;
   long mFailures = 0;
@@ -638,5 +681,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "the sample database cannot be changed as the mutants are\n");
     return 2;
   }
-  return MutationRun(options, ReadFileBytes(path), sample, changed).Run();
+  dbmutant::JournalCases journals;
+  if (!dbmutant::BuildJournalCases(path, folder.path, &journals)) {
+    fprintf(stderr, "the journals of a killed sample cannot be made\n");
+    return 2;
+  }
+  return MutationRun(options, ReadFileBytes(path), sample, changed, journals).Run();
 }

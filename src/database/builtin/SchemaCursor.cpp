@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "database/builtin/LostTables.h"
 #include "database/builtin/RowValues.h"
 #include "database/builtin/Rows.h"
 #include "database/builtin/Schema.h"
@@ -57,7 +58,10 @@ qndbSchemaCursor* QndbTableSchema(qndbEngine* engine) {
 qndbSchemaCursor* QndbFieldSchema(qndbEngine* engine, const string& table) {
   QndbClearError(engine);
   int32_t id = DatabaseFindIndexByName(engine, table);
-  if (id < 0) return nullptr;
+  if (id < 0) {
+    QndbTablesLost(engine);  // no such table, unless the file lost it
+    return nullptr;
+  }
   const qndbValueDescriptor byId[] = {{0, QN_DB_TYPE_INTEGER, 0}};
   const uint8_t prefixKey[] = {0};
   std::string prefix;

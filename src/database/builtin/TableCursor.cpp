@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "database/builtin/Blobs.h"
+#include "database/builtin/LostTables.h"
 #include "database/builtin/Records.h"
 #include "database/builtin/Rows.h"
 #include "database/builtin/Schema.h"
@@ -440,7 +441,11 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
                                      const SqlBoundCondition* condition) {
   QndbClearError(engine);
   int32_t id = DatabaseFindIndexByName(engine, table);
-  if (id < 0) return nullptr;
+  if (id < 0) {
+    // No such table, unless the file lost it.
+    QndbTablesLost(engine);
+    return nullptr;
+  }
   qndbTableCursor* cursor = new qndbTableCursor;
   cursor->engine = engine;
   cursor->table = table;

@@ -8,6 +8,7 @@
 #include "database/store/DatabaseFile.h"
 #include "database/store/Journal.h"
 #include "database/store/StreamIO.h"
+#include "database/store/TransactionJournal.h"
 
 using namespace qndb;
 
@@ -16,10 +17,11 @@ namespace {
 uint32_t gDefaultLimit = 1024;
 
 // Writes the changed blocks into the file before the commit. The
-// open-transaction flag reaches the disk first, then a batch of the
-// journal with the originals of the blocks the file holds that are not
-// journaled yet (the first time, the journal's beginning, even with none:
-// it tells how long the file was), then the blocks.
+// open-transaction flag reaches the disk first (saying that blocks of the
+// transaction may be in the file), then a batch of the journal with the
+// originals of the blocks the file holds that are not journaled yet (the
+// first time, the journal's beginning, even with none: it tells how long
+// the file was; after that, only when there are any), then the blocks.
 bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
   std::sort(dirty->begin(), dirty->end(),
             [](qndbRecordTracking* a, qndbRecordTracking* b) { return a->number < b->number; });
@@ -36,19 +38,13 @@ bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
     }
     images.push_back(std::move(image));
   }
-  if (!file->spilled && !SyncFile(file->stream)) {
+  if (!file->spilled && (!NoteBlocksWritten(file) || !SyncFile(file->stream))) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
                   StreamErrno(file->stream));
     return false;
   }
-  JournalAppender journal;
-  journal.path = JournalPath(file->path);
-  journal.transaction = file->currentTransaction;
-  journal.blockCount = file->committedBlockCount;
-  journal.length = file->journalLength;
-  journal.crc = file->journalCrc;
   int e = 0;
-  if (!AppendJournal(&journal, images, &e)) {
+  if ((!file->spilled || !images.empty()) && !AppendJournal(JournalOf(file), images, &e)) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database journal", e);
     return false;
   }
@@ -57,8 +53,6 @@ bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
   // that could not be written leaves no block to put back, and no whole
   // batch to put it back from).
   file->spilled = true;
-  file->journalLength = journal.length;
-  file->journalCrc = journal.crc;
   for (const JournalImage& image : images) file->journaled.insert(image.block);
   for (qndbRecordTracking* entry : *dirty) {
     if (!WriteAt(file->stream, BlockPosition(entry->number), entry->data, QN_DB_BLOCK_SIZE)) {

@@ -12,7 +12,9 @@
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseRecovery.h"
 #include "database/store/DirectoryCheck.h"
+#include "database/store/Identities.h"
 #include "database/store/Journal.h"
+#include "database/store/JournalNames.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
 #include "support/streams/PlantedLinks.h"
@@ -179,14 +181,17 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
     file->readOnly = true;
   }
   if (!Claimed(file)) return Fail(file, error);
+  file->journalPath = JournalPathOfFile(file->path);
   uint8_t header[QN_DB_HEADER_LENGTH];
   if (!ReadHeader(file, header)) return Fail(file, error);
   uint32_t transaction = Load32(header + offsetof(DatabaseFileHeader, transaction));
   uint32_t flag = Load32(header + offsetof(DatabaseFileHeader, openTransaction));
-  if (flag > 1) {
+  if (flag > QN_DB_TRANSACTION_WRITTEN) {
     Damaged(file, "its header is not valid");
     return Fail(file, error);
   }
+  memcpy(file->databaseId, header + offsetof(DatabaseFileHeader, identity), QN_DB_IDENTITY_LENGTH);
+  file->transactionTag = Load32(header + offsetof(DatabaseFileHeader, transactionTag));
   // Every block is written whole: a file without a transaction to roll
   // back that ends inside a block was cut short (one with a transaction may
   // have been killed while it added the block, which the rollback drops).
@@ -195,10 +200,10 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
                       " (the file was cut short)");
     return Fail(file, error);
   }
-  if (flag == 1 && !RecoverInterruptedTransaction(file, transaction)) return Fail(file, error);
+  if (flag != 0 && !RecoverInterruptedTransaction(file, transaction)) return Fail(file, error);
   // A journal beside a file without an open transaction is left from a
   // commit that finished: it must never be taken for a later one's.
-  if (flag == 0 && !file->readOnly) RemoveJournal(JournalPath(file->path));
+  if (flag == 0 && !file->readOnly) RemoveJournal(file->journalPath);
   file->currentTransaction = transaction + 1;
   // A file made and never changed says 0: its first id is 1.
   file->nextRecordId =
@@ -246,9 +251,10 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
     return Fail(file, error);
   }
   if (!Claimed(file)) return Fail(file, error);
+  file->journalPath = JournalPathOfFile(file->path);
   // A journal left by the file this one replaces must not be taken for
   // one of its own (its transaction numbers start again).
-  if (!RemoveJournal(JournalPath(file->path))) {
+  if (!RemoveJournal(file->journalPath)) {
     SetErrnoError(file, kStoreCannotOpen,
                   "Unable to remove the journal of the database file it replaces", errno);
     return Fail(file, error);
@@ -259,6 +265,8 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
   memset(bytes, 0, sizeof bytes);
   Store32(bytes + offsetof(DatabaseFileHeader, magic), QN_DB_MAGIC);
   Store32(bytes + offsetof(DatabaseFileHeader, version), QN_DB_VERSION);
+  NewDatabaseIdentity(file->databaseId);
+  memcpy(bytes + offsetof(DatabaseFileHeader, identity), file->databaseId, QN_DB_IDENTITY_LENGTH);
   uint8_t* block = bytes + QN_DB_HEADER_LENGTH;
   Store32(block + offsetof(DatabaseBlockHead, tag), QN_DB_TAG_DIRECTORY);
   Store32(block + offsetof(DatabaseBlockHead, owner), 0);
@@ -285,13 +293,14 @@ void DiscardDatabaseFile(qndbFile* file) {
     return;
   }
   std::string path = file->path;
+  std::string journalPath = file->journalPath;
   // Nothing of the transaction reaches the file: it goes whole.
   file->broken = true;
   bool claimed = file->identity.claimed;
   CloseDatabaseFile(file);
   if (!claimed || path.empty()) return;
   unlink(path.c_str());
-  RemoveJournal(JournalPath(path));
+  if (!journalPath.empty()) RemoveJournal(journalPath);
 }
 
 bool CloseDatabaseFile(qndbFile* file, qndbStoreError* error) {

@@ -16,8 +16,10 @@
 // blocks again, so it restores the file exactly as it was: rows inserted in
 // the transaction are gone (even those deleted again in it), rows deleted
 // in it are back, and blocks split in it hold what they held before. A
-// program killed during a transaction leaves the flag set: the next open
-// rolls the transaction back (DatabaseRecovery.h).
+// program killed during a transaction leaves the flag set (saying too
+// whether blocks of it may be in the file): the next open rolls the
+// transaction back (DatabaseRecovery.h), or refuses the file, untouched,
+// when blocks of it are there and their journal is not.
 //
 // Values read from the file are checked before use (BlockCheck.h): a
 // damaged file gives kStoreDamaged, never a read out of bounds. Every write
@@ -39,6 +41,7 @@
 
 #include "database/store/DatabaseFileFormat.h"
 #include "database/store/FileClaims.h"
+#include "database/store/Journal.h"
 #include "database/store/StoreError.h"
 #include "support/memory/PurgeableObject.h"
 
@@ -111,7 +114,6 @@ struct qndbRecovery {
   uint32_t transaction = 0;      // the interrupted transaction
   bool journalRestored = false;  // original images written back
   uint32_t imagesRestored = 0;
-  uint32_t blocksRolledBack = 0;  // blocks whose stamped records were undone
 };
 
 enum : uint32_t { kBlockOwnsItself = 0xFFFFFFFFu };
@@ -133,6 +135,7 @@ class qndbFile {
   DataFile* stream = nullptr;  // owned
   qndb::FileIdentity identity;  // the claim on the file
   std::string path;
+  std::string journalPath;  // JournalNames.h: named once the file is open
   bool readOnly = false;
   uint32_t blockCount = 0;  // with the blocks made in the open transaction
   int32_t dirtiedHead = -1;
@@ -180,12 +183,15 @@ class qndbFile {
   // the walk's blocks go in the order it read them.
   qndbRecordTracking* lastWalked = nullptr;
   // Blocks of the open transaction written into the file before its
-  // commit: the journal begun for them (its length and CRC so far), and
+  // commit: the journal begun for them (where its next batch goes), and
   // the blocks whose originals it holds.
   bool spilled = false;
-  uint32_t journalLength = 0;
-  uint32_t journalCrc = 0;
+  qndb::JournalAppender journal;
   std::unordered_set<uint32_t> journaled;
+  // The database's identity and the tag of the open (or last) transaction,
+  // as the header holds them: every journal of the file names both.
+  uint8_t databaseId[QN_DB_IDENTITY_LENGTH] = {};
+  uint32_t transactionTag = 0;
 
   qndbStoreError error;
   qndbRecovery recovery;

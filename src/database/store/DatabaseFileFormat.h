@@ -11,9 +11,21 @@
  * Header:
  *   +0 u32 magic 0xFEEDDBDB   +4 u32 version 1
  *   +8 u32 the transaction number of the last transaction that changed
- *      the file   +12 u32 open-transaction flag (1 from the first change
- *      of a transaction until it ends)   +16 u32 next record id
- *   +20 u32 root block of the table directory   +24 40 zero bytes
+ *      the file   +12 u32 open-transaction flag (below)   +16 u32 next
+ *      record id   +20 u32 root block of the table directory
+ *   +24 16 bytes: the database's identity, random, made with the file (or
+ *      by the first transaction of a file made without one: zeros there)
+ *   +40 u32 the tag of the transaction the file's header last began,
+ *      random: with the identity and the transaction number it binds a
+ *      journal to the file and the state it was written for
+ *   +44 20 zero bytes
+ * Builds that knew only the first 24 bytes wrote zeros after them and never
+ * read them, so files go both ways.
+ *
+ * Open-transaction flag: 0 no transaction is open; 1 one is, and its
+ * changes are not in the blocks; 2 one is, and blocks of it may be in the
+ * file: its journal is needed to undo them. Builds that knew only 0 and 1
+ * refuse a file left with 2 rather than open it without its journal.
  *
  * Block: an 18-byte head, then 8174 bytes of records packed from the start
  * and zero bytes after them.
@@ -100,6 +112,13 @@
  * stream position. */
 #define QN_DB_MAX_BLOCKS ((0x7FFFFFFF - QN_DB_HEADER_LENGTH) / QN_DB_BLOCK_SIZE)
 
+/* Values of the open-transaction flag. */
+#define QN_DB_NO_TRANSACTION 0
+#define QN_DB_TRANSACTION_OPEN 1
+#define QN_DB_TRANSACTION_WRITTEN 2
+
+#define QN_DB_IDENTITY_LENGTH 16
+
 typedef struct DatabaseFileHeader {
   uint8_t magic[4];
   uint8_t version[4];
@@ -107,7 +126,9 @@ typedef struct DatabaseFileHeader {
   uint8_t openTransaction[4];
   uint8_t nextRecordId[4];
   uint8_t directoryRoot[4];
-  uint8_t reserved[40];
+  uint8_t identity[QN_DB_IDENTITY_LENGTH];
+  uint8_t transactionTag[4];
+  uint8_t reserved[20];
 } DatabaseFileHeader;
 QN_ASSERT_OFFSET(DatabaseFileHeader, magic, 0);
 QN_ASSERT_OFFSET(DatabaseFileHeader, version, 4);
@@ -115,7 +136,9 @@ QN_ASSERT_OFFSET(DatabaseFileHeader, transaction, 8);
 QN_ASSERT_OFFSET(DatabaseFileHeader, openTransaction, 12);
 QN_ASSERT_OFFSET(DatabaseFileHeader, nextRecordId, 16);
 QN_ASSERT_OFFSET(DatabaseFileHeader, directoryRoot, 20);
-QN_ASSERT_OFFSET(DatabaseFileHeader, reserved, 24);
+QN_ASSERT_OFFSET(DatabaseFileHeader, identity, 24);
+QN_ASSERT_OFFSET(DatabaseFileHeader, transactionTag, 40);
+QN_ASSERT_OFFSET(DatabaseFileHeader, reserved, 44);
 QN_ASSERT_SIZE(DatabaseFileHeader, QN_DB_HEADER_LENGTH);
 
 typedef struct DatabaseBlockHead {

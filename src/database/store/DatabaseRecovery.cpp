@@ -1,13 +1,16 @@
 #include "database/store/DatabaseRecovery.h"
 
-#include <errno.h>
+#include <string.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "database/store/BlockCheck.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
-#include "database/store/Journal.h"
+#include "database/store/Identities.h"
+#include "database/store/JournalNames.h"
+#include "database/store/JournalReader.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
 
@@ -27,23 +30,85 @@ bool WriteFailed(qndbFile* file) {
   return Refuse(file, "writing the file failed", StreamErrno(file->stream));
 }
 
-}  // namespace
-
-bool RollBackStampedRecords(uint8_t* block, uint32_t transaction) {
-  uint32_t tag = BlockTag(block);
-  if (tag != QN_DB_TAG_ROWS && tag != QN_DB_TAG_DIRECTORY) return false;
-  uint8_t* data = BlockData(block);
-  uint32_t used = BlockUsed(block);
-  uint32_t stamp = transaction & QN_DB_STAMP_MASK;
-  bool changed = false;
-  for (uint32_t at = 0; at < used; at += RecordLength(data + at)) {
-    uint8_t* record = data + at;
-    if (RecordStamp(record) != stamp) continue;
-    StampRecord(record, RecordIsLive(record) ? QN_DB_DELETED : QN_DB_LIVE, 0);
-    changed = true;
+// The blocks stamped with the transaction, in order; false when the file
+// cannot be read.
+bool StampedBlocks(qndbFile* file, uint32_t transaction, std::vector<uint32_t>* stamped) {
+  uint8_t head[QN_DB_BLOCK_HEAD_LENGTH];
+  for (uint32_t n = 0; n < file->blockCount; ++n) {
+    if (!ReadAt(file->stream, BlockPosition(n), head, sizeof head)) return false;
+    if (BlockStamp(head) == transaction) stamped->push_back(n);
   }
-  return changed;
+  return true;
 }
+
+// Why a journal cannot undo the transaction, or "" when it can: it is the
+// file's and this transaction's, each image is an original (of a block an
+// earlier transaction wrote) of what the file holds or of a block the
+// transaction wrote, and it holds every block of the file the transaction
+// wrote.
+std::string Mismatch(qndbFile* file, JournalReader* reader, uint32_t transaction,
+                     const std::vector<uint32_t>& stamped, bool* unreadable) {
+  const JournalBinding& b = reader->Binding();
+  if (b.Identified() && (!HasIdentity(file->databaseId) ||
+                         memcmp(b.identity, file->databaseId, QN_DB_IDENTITY_LENGTH) != 0))
+    return "belongs to another database file";
+  if (b.transaction != transaction || (b.Identified() && b.tag != file->transactionTag) ||
+      b.blockCount > file->blockCount)
+    return "was written for another state of the file";
+  std::vector<uint8_t> image(QN_DB_BLOCK_SIZE), block(QN_DB_BLOCK_SIZE);
+  std::vector<uint32_t> covered;
+  for (size_t i = 0; i < reader->ImageCount(); i++) {
+    uint32_t n = reader->ImageBlock(i);
+    if (!reader->ReadImage(i, image.data())) {
+      *unreadable = true;
+      return "cannot be read";
+    }
+    if (!ReadAt(file->stream, BlockPosition(n), block.data(), QN_DB_BLOCK_SIZE))
+      return "cannot be compared with the file: reading the file failed";
+    // An original was last changed by a transaction before this one.
+    if (BlockStamp(image.data()) >= transaction ||
+        (BlockStamp(block.data()) != transaction && image != block))
+      return "was written for another state of the file";
+    covered.push_back(n);
+  }
+  std::sort(covered.begin(), covered.end());
+  for (uint32_t n : stamped)
+    if (n < b.blockCount && !std::binary_search(covered.begin(), covered.end(), n))
+      return "was written for another state of the file";
+  return "";
+}
+
+// Writes the journal's images back and cuts off the blocks the
+// transaction added.
+bool Restore(qndbFile* file, JournalReader* reader) {
+  std::vector<uint8_t> image(QN_DB_BLOCK_SIZE);
+  for (size_t i = 0; i < reader->ImageCount(); i++) {
+    if (!reader->ReadImage(i, image.data()))
+      return Refuse(file, "its journal cannot be read", reader->Errno());
+    if (!WriteAt(file->stream, BlockPosition(reader->ImageBlock(i)), image.data(),
+                 QN_DB_BLOCK_SIZE))
+      return WriteFailed(file);
+  }
+  uint32_t blocks = reader->Binding().blockCount;
+  if (!SyncFile(file->stream) || !SetLengthOf(file->stream, BlockPosition(blocks)))
+    return WriteFailed(file);
+  file->blockCount = blocks;
+  file->partialBlock = false;
+  file->recovery.journalRestored = true;
+  file->recovery.imagesRestored = (uint32_t)reader->ImageCount();
+  return true;
+}
+
+bool ClearFlag(qndbFile* file) {
+  uint8_t flag[4] = {0, 0, 0, 0};
+  if (!SyncFile(file->stream) ||
+      !WriteAt(file->stream, offsetof(DatabaseFileHeader, openTransaction), flag, 4) ||
+      !SyncFile(file->stream))
+    return WriteFailed(file);
+  return true;
+}
+
+}  // namespace
 
 bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
   file->recovery.needed = true;
@@ -52,50 +117,47 @@ bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
   // of the transaction.
   if (file->readOnly) return Refuse(file, "the file is open for reading only");
 
-  std::string journalPath = JournalPath(file->path);
-  Journal journal;
-  JournalState state = ReadJournal(journalPath, file->blockCount, &journal);
-  if (state == JournalState::kUnreadable)
-    return Refuse(file, "its journal cannot be read", StreamErrno(nullptr));
-  if (state == JournalState::kComplete && journal.transaction == transaction) {
-    if (journal.blockCount > file->blockCount) return Refuse(file, "its journal does not fit it");
-    for (const JournalImage& image : journal.images) {
-      if (image.block >= journal.blockCount) return Refuse(file, "its journal does not fit it");
-      if (!WriteAt(file->stream, BlockPosition(image.block), image.bytes.data(),
-                   QN_DB_BLOCK_SIZE))
-        return WriteFailed(file);
+  std::vector<uint32_t> stamped;
+  if (!StampedBlocks(file, transaction, &stamped))
+    return Refuse(file, "reading the file failed", StreamErrno(file->stream));
+  std::string exact = file->journalPath;
+  // Nothing of the transaction reached the blocks: the file is its last
+  // commit, and whatever journal is beside it is of no use.
+  if (stamped.empty() && !file->partialBlock) {
+    if (!ClearFlag(file)) return false;
+    RemoveJournal(exact);
+    return true;
+  }
+
+  // The first reason a journal was found wanting, for the refusal.
+  std::string why;
+  int whyErrno = 0;
+  for (const std::string& name : JournalCandidates(file->path, file->stream->Descriptor())) {
+    JournalReader reader;
+    JournalState state = reader.Read(name);
+    std::string wanting;
+    bool unreadable = false;
+    switch (state) {
+      case JournalState::kAbsent: continue;
+      case JournalState::kUnreadable: wanting = "cannot be read"; unreadable = true; break;
+      case JournalState::kNotUnderstood: wanting = "is not one this program can read"; break;
+      case JournalState::kCutShort: wanting = "is incomplete"; break;
+      case JournalState::kWhole:
+        wanting = Mismatch(file, &reader, transaction, stamped, &unreadable);
+        break;
     }
-    if (!SyncFile(file->stream) || !SetLengthOf(file->stream, BlockPosition(journal.blockCount)))
-      return WriteFailed(file);
-    file->blockCount = journal.blockCount;
-    file->recovery.journalRestored = true;
-    file->recovery.imagesRestored = (uint32_t)journal.images.size();
+    if (wanting.empty()) {
+      if (!Restore(file, &reader) || !ClearFlag(file)) return false;
+      RemoveJournal(name);
+      return true;
+    }
+    if (why.empty()) {
+      why = "its journal " + name + " " + wanting;
+      whyErrno = unreadable ? reader.Errno() : 0;
+    }
   }
-
-  // Blocks that a program without a journal wrote during the transaction.
-  uint8_t block[QN_DB_BLOCK_SIZE];
-  // A block that cannot be read is not passed over: the transaction would
-  // stay half in the file.
-  for (uint32_t n = 0; n < file->blockCount; ++n) {
-    if (!ReadAt(file->stream, BlockPosition(n), block, QN_DB_BLOCK_HEAD_LENGTH))
-      return Refuse(file, "reading the file failed", StreamErrno(file->stream));
-    if (BlockStamp(block) != transaction) continue;
-    if (!ReadAt(file->stream, BlockPosition(n), block, QN_DB_BLOCK_SIZE))
-      return Refuse(file, "reading the file failed", StreamErrno(file->stream));
-    // A damaged block is left for the reads that meet it to report.
-    if (!CheckBlock(block, file->blockCount) || !RollBackStampedRecords(block, transaction))
-      continue;
-    if (!WriteAt(file->stream, BlockPosition(n), block, QN_DB_BLOCK_SIZE)) return WriteFailed(file);
-    file->recovery.blocksRolledBack++;
-  }
-
-  uint8_t flag[4] = {0, 0, 0, 0};
-  if (!SyncFile(file->stream) ||
-      !WriteAt(file->stream, offsetof(DatabaseFileHeader, openTransaction), flag, 4) ||
-      !SyncFile(file->stream))
-    return WriteFailed(file);
-  RemoveJournal(journalPath);
-  return true;
+  if (why.empty()) why = "its journal is missing (looked for " + exact + ")";
+  return Refuse(file, why, whyErrno);
 }
 
 }  // namespace qndb

@@ -1,15 +1,19 @@
 // Rolling back, as a file is opened, a transaction that a killed or
 // crashed program left unfinished (the open-transaction flag is set).
 //
-// A file written here holds nothing of the interrupted transaction in its
-// blocks unless its commit had begun writing them, and then the journal
-// holds every original: writing the journal's images back and cutting off
-// the blocks the transaction added restores the file. A file that another
-// program left has no journal, and may hold blocks it wrote during the
-// transaction: every record stamped with that transaction is rolled back
-// in the blocks it dirtied (live ones become deleted, deleted ones live
-// again). Index records are left as they are: the rows of the blocks they
-// name stay reachable. Then the flag is cleared.
+// A block stamped with the transaction, or a block cut short at the
+// file's end, can be in the file only if a batch of the journal was on the
+// disk before it: its journal is needed. It must be the file's (the same
+// identity, the transaction's number and tag, the file's size before it),
+// each of its images must be what the file holds or a block the
+// transaction wrote, and it must hold every block of the file the
+// transaction wrote. Then its images are written back and the blocks the
+// transaction added cut off. Without such a journal (lost, left beside
+// another name of the file that cannot be found, of another file or
+// another state of this one, damaged) the open is refused and the file
+// left as it is: nothing else could tell the transaction's changes from
+// the committed rows. A file that holds no block of the transaction needs
+// nothing but its flag cleared, whatever journal is beside it.
 #pragma once
 #include <stdint.h>
 
@@ -17,13 +21,10 @@ class qndbFile;
 
 namespace qndb {
 
-// The file is open read-write with its header read; transaction is the
-// number in its header. False, with the file's error set, when it cannot
-// be recovered.
+// The file is open read-write with its header read (its identity and the
+// transaction's tag in the file); transaction is the number in its
+// header. False, with the file's error set (kStoreUnrecoverable), when it
+// cannot be recovered.
 bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction);
-
-// Rolls back the records of a block stamped with the transaction (24-bit
-// stamps); true when any changed.
-bool RollBackStampedRecords(uint8_t* block, uint32_t transaction);
 
 }  // namespace qndb

@@ -1,8 +1,11 @@
+// Writing the rollback journal, and opening its file safely.
 #include "database/store/Journal.h"
 
 #include <errno.h>
-#include <glib.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -16,34 +19,10 @@ namespace qndb {
 
 namespace {
 
-const char kJournalMagic[8] = {'q', 'n', 'd', 'b', 'j', 'r', 'n', 'l'};
-// Version 1 closed the journal with a SHA-256 of all of it, which cost
-// more than the rest of a large commit; version 2 with a CRC-32C, which
-// notices a journal cut short or torn as well.
-enum : uint32_t {
-  kJournalVersionSha256 = 1,
-  kJournalVersionCrc = 2,
-  // Version 3 in batches, so that blocks may be written before the commit.
-  kJournalVersion = 3,
-  kJournalHead = 24,
-  kSha256Length = 32,
-  kCrcLength = 4,
-};
-
 void Append32(std::string* s, uint32_t v) {
   uint8_t b[4];
   Store32(b, v);
   s->append((const char*)b, 4);
-}
-
-std::string Sha256(const char* bytes, size_t n) {
-  GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
-  g_checksum_update(checksum, (const guchar*)bytes, (gssize)n);
-  guint8 digest[kSha256Length];
-  gsize length = sizeof digest;
-  g_checksum_get_digest(checksum, digest, &length);
-  g_checksum_free(checksum);
-  return std::string((const char*)digest, length);
 }
 
 struct StreamCloser {
@@ -56,9 +35,91 @@ struct StreamCloser {
 };
 typedef std::unique_ptr<DataFile, StreamCloser> Stream;
 
+// Opens on the stream the very file that fd has open, which must be an
+// ordinary file (and, with device and inode given, that one): by the
+// process's own name of the descriptor where the system offers one, so
+// that no name is looked up again; else by path, and then only when it
+// still names the same file.
+bool OpenSameFile(DataFile* stream, int fd, const std::string& path, bool write, uint64_t device,
+                  uint64_t inode, struct stat* found) {
+  if (fstat(fd, found) != 0) return false;
+  if (!S_ISREG(found->st_mode)) {
+    errno = EINVAL;
+    return false;
+  }
+  if ((device || inode) && ((uint64_t)found->st_dev != device || (uint64_t)found->st_ino != inode)) {
+    errno = ESTALE;
+    return false;
+  }
+  int32_t permission = write ? kDataFileReadWritePermission : kDataFileReadPermission;
+  char own[48];
+  snprintf(own, sizeof own, "/proc/self/fd/%d", fd);
+  bool opened = OpenStream(stream, own, permission);
+  if (!opened && StreamErrno(stream) == ENOENT) opened = OpenStream(stream, path, permission);
+  if (!opened) {
+    errno = StreamErrno(stream) ? StreamErrno(stream) : EIO;
+    return false;
+  }
+  struct stat now;
+  if (fstat(stream->Descriptor(), &now) != 0 || now.st_dev != found->st_dev ||
+      now.st_ino != found->st_ino) {
+    CloseStream(stream);
+    errno = ESTALE;
+    return false;
+  }
+  return true;
+}
+
+// Makes the journal's file where nothing is (a file or link left there is
+// removed first): never through a link, never into a file someone else
+// made. Keeps its device and inode in the appender.
+bool MakeJournalFile(DataFile* stream, JournalAppender* journal) {
+  if (!RemoveJournal(journal->path)) return false;
+  int fd = open(journal->path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat made;
+  bool ok = OpenSameFile(stream, fd, journal->path, true, 0, 0, &made);
+  int e = errno;
+  close(fd);
+  if (!ok) {
+    unlink(journal->path.c_str());
+    errno = e;
+    return false;
+  }
+  journal->device = (uint64_t)made.st_dev;
+  journal->inode = (uint64_t)made.st_ino;
+  return true;
+}
+
+std::string Head(const JournalBinding& binding) {
+  std::string bytes(kJournalMagic, sizeof kJournalMagic);
+  Append32(&bytes, kJournalVersion);
+  Append32(&bytes, binding.transaction);
+  Append32(&bytes, binding.blockCount);
+  bytes.append((const char*)binding.identity, QN_DB_IDENTITY_LENGTH);
+  Append32(&bytes, binding.tag);
+  return bytes;  // its CRC follows
+}
+static_assert(sizeof kJournalMagic + 3 * 4 + QN_DB_IDENTITY_LENGTH + 4 + 4 == kJournalHeadLength,
+              "the head as written is the head as read");
+static_assert(kJournalTagAt + 4 + 4 == kJournalHeadLength, "the tag comes last, then the CRC");
+
 }  // namespace
 
 std::string JournalPath(const std::string& databasePath) { return databasePath + "-journal"; }
+
+bool OpenJournalFile(DataFile* stream, const std::string& path, bool write, uint64_t device,
+                     uint64_t inode) {
+  // Not blocking: a pipe put at the name must not hold the open up.
+  int fd = open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat found;
+  bool ok = OpenSameFile(stream, fd, path, write, device, inode, &found);
+  int e = errno;
+  close(fd);
+  errno = e;
+  return ok;
+}
 
 bool AppendJournal(JournalAppender* journal, const std::vector<JournalImage>& images, int* error) {
   *error = 0;
@@ -66,10 +127,7 @@ bool AppendJournal(JournalAppender* journal, const std::vector<JournalImage>& im
   bool begin = journal->length == 0;
   uint32_t crc = journal->crc;
   if (begin) {
-    bytes.assign(kJournalMagic, sizeof kJournalMagic);
-    Append32(&bytes, kJournalVersion);
-    Append32(&bytes, journal->transaction);
-    Append32(&bytes, journal->blockCount);
+    bytes = Head(journal->binding);
     crc = Crc32c(0, bytes.data(), bytes.size());
     Append32(&bytes, crc);
   }
@@ -86,11 +144,15 @@ bool AppendJournal(JournalAppender* journal, const std::vector<JournalImage>& im
     return false;
   }
   Stream stream(NewDataFile());
-  bool opened = stream && (begin ? CreateStream(stream.get(), journal->path)
-                                 : OpenStream(stream.get(), journal->path,
-                                              kDataFileReadWritePermission));
+  if (!stream) {
+    *error = ENOMEM;
+    return false;
+  }
+  bool opened = begin ? MakeJournalFile(stream.get(), journal)
+                      : OpenJournalFile(stream.get(), journal->path, true, journal->device,
+                                        journal->inode);
   if (!opened) {
-    *error = stream ? StreamErrno(stream.get()) : ENOMEM;
+    *error = errno ? errno : EIO;
     return false;
   }
   if (!WriteAt(stream.get(), journal->length, bytes.data(), (int32_t)bytes.size()) ||
@@ -117,87 +179,9 @@ bool AppendJournal(JournalAppender* journal, const std::vector<JournalImage>& im
 bool WriteJournal(const std::string& path, const Journal& journal, int* error) {
   JournalAppender appender;
   appender.path = path;
-  appender.transaction = journal.transaction;
-  appender.blockCount = journal.blockCount;
+  appender.binding = journal;
+  appender.binding.version = kJournalVersion;
   return AppendJournal(&appender, journal.images, error);
-}
-
-namespace {
-
-// The whole batches of a version 3 journal; kIncomplete when none is.
-JournalState ReadBatches(const std::string& bytes, Journal* journal) {
-  const uint8_t* b = (const uint8_t*)bytes.data();
-  uint32_t crc = Crc32c(0, b, 20);
-  if (Load32(b + 20) != crc) return JournalState::kIncomplete;
-  journal->transaction = Load32(b + 12);
-  journal->blockCount = Load32(b + 16);
-  journal->images.clear();
-  size_t at = kJournalHead;
-  bool any = false;
-  while (bytes.size() - at >= 8) {
-    uint32_t count = Load32(b + at);
-    uint64_t end = at + 4 + (uint64_t)count * (4 + QN_DB_BLOCK_SIZE);
-    if (end + kCrcLength > bytes.size()) break;
-    uint32_t batchCrc = Crc32c(crc, b + at, (size_t)(end - at));
-    if (Load32(b + end) != batchCrc) break;
-    for (size_t image = at + 4; image < end; image += 4 + QN_DB_BLOCK_SIZE) {
-      JournalImage read;
-      read.block = Load32(b + image);
-      read.bytes = bytes.substr(image + 4, QN_DB_BLOCK_SIZE);
-      journal->images.push_back(std::move(read));
-    }
-    crc = batchCrc;
-    at = (size_t)end + kCrcLength;
-    any = true;
-  }
-  return any ? JournalState::kComplete : JournalState::kIncomplete;
-}
-
-}  // namespace
-
-JournalState ReadJournal(const std::string& path, uint32_t blockCount, Journal* journal) {
-  if (access(path.c_str(), F_OK) != 0 && errno == ENOENT) return JournalState::kAbsent;
-  Stream stream(NewDataFile());
-  if (!stream || !OpenStream(stream.get(), path, kDataFileReadPermission))
-    return JournalState::kUnreadable;
-  int64_t length = stream->GetLength();
-  if (length < 0) return JournalState::kUnreadable;
-  // Each image once; a batch (the first perhaps empty) adds its count and
-  // check.
-  uint64_t longest =
-      kJournalHead + (uint64_t)blockCount * (4 + QN_DB_BLOCK_SIZE + 8) + 8 + kSha256Length;
-  if ((uint32_t)length < kJournalHead + kCrcLength || (uint64_t)length > longest)
-    return JournalState::kIncomplete;
-  std::string bytes((size_t)length, '\0');
-  if (!ReadAt(stream.get(), 0, &bytes[0], length)) return JournalState::kUnreadable;
-  const uint8_t* b = (const uint8_t*)bytes.data();
-  uint32_t version = Load32(b + 8);
-  if (memcmp(b, kJournalMagic, sizeof kJournalMagic) != 0) return JournalState::kIncomplete;
-  if (version == kJournalVersion) return ReadBatches(bytes, journal);
-  uint32_t check = version == kJournalVersionCrc ? kCrcLength : kSha256Length;
-  uint32_t count = Load32(b + 20);
-  uint64_t expected = (uint64_t)kJournalHead + (uint64_t)count * (4 + QN_DB_BLOCK_SIZE) + check;
-  if (memcmp(b, kJournalMagic, sizeof kJournalMagic) ||
-      (version != kJournalVersionCrc && version != kJournalVersionSha256) ||
-      expected != (uint64_t)length)
-    return JournalState::kIncomplete;
-  size_t body = bytes.size() - check;
-  bool intact = version == kJournalVersionCrc
-                    ? Crc32c(0, b, body) == Load32(b + body)
-                    : Sha256(bytes.data(), body) == bytes.substr(body);
-  if (!intact) return JournalState::kIncomplete;
-  journal->transaction = Load32(b + 12);
-  journal->blockCount = Load32(b + 16);
-  journal->images.clear();
-  size_t at = kJournalHead;
-  for (uint32_t i = 0; i < count; ++i) {
-    JournalImage image;
-    image.block = Load32(b + at);
-    image.bytes = bytes.substr(at + 4, QN_DB_BLOCK_SIZE);
-    journal->images.push_back(std::move(image));
-    at += 4 + QN_DB_BLOCK_SIZE;
-  }
-  return JournalState::kComplete;
 }
 
 bool RemoveJournal(const std::string& path) {

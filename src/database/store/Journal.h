@@ -1,42 +1,92 @@
-// The rollback journal beside a database file ("<file>-journal"). Before a
-// commit writes any block into the database file, it writes the original
-// image of every block it will overwrite, and the file's block count, into
-// the journal and puts the journal on the disk. A program killed while the
-// commit writes leaves the file's open-transaction flag set and a complete
-// journal: opening the file writes the originals back and cuts off the
-// blocks the transaction added. A journal counts only when it is complete
-// (its checksum matches) and names the interrupted transaction.
+// The rollback journal beside a database file ("<file>-journal", named
+// after the file itself: JournalNames.h). Before any block of a
+// transaction is written into the database file, the original image of
+// every block it overwrites, and the file's block count, are in the
+// journal and on the disk. A program killed while blocks of its
+// transaction were in the file leaves the file's open-transaction flag set
+// and the journal: opening the file writes the originals back and cuts off
+// the blocks the transaction added (DatabaseRecovery.h).
 //
-// The journal may be written in batches while the transaction runs (blocks
+// The journal is written in batches while the transaction runs (blocks
 // written out of a full cache before the commit), each batch on the disk
 // before any of its blocks is overwritten; the commit adds the last batch.
 // A batch counts when its check matches; one cut short or torn by a crash
 // (and any after it) had none of its blocks written yet.
 //
-// Journal layout (big-endian): +0 "qndbjrnl" +8 u32 version 3
+// A journal is bound to its file: it names the database's identity, the
+// tag and number of the transaction it was written for (all three from the
+// file's header) and the file's block count before it. A journal that names
+// anything else is another file's, or another state's, and is never applied.
+//
+// The journal is made anew for each transaction that needs one: a file or
+// a link left at its name is removed first, and the new one is made only
+// where nothing is (never through a link). Later batches go only into the
+// file that was made.
+//
+// Journal layout (big-endian): +0 "qndbjrnl" +8 u32 version 4
 //   +12 u32 transaction +16 u32 block count before the transaction
-//   +20 u32 CRC-32C of the 20 bytes before it; then batches: u32 image
+//   +20 16 bytes the database's identity +36 u32 the transaction's tag
+//   +40 u32 CRC-32C of the 40 bytes before it; then batches: u32 image
 //   count N, N x (u32 block number, 8192 bytes), u32 CRC-32C of the batch's
-//   bytes before it, continued from the CRC before the batch. Journals of
-//   versions 1 and 2 (written by earlier builds, perhaps left by a crash) are
-//   read too: +20 u32 image count N, N images, then the SHA-256 (version 1,
-//   32 bytes) or the CRC-32C (version 2) of everything before it.
+//   bytes before it, continued from the CRC before the batch. Only the
+//   first batch may be empty (it begins the journal: the block count).
+// Journals of earlier builds (perhaps left by a crash) are read too; they
+// name neither identity nor tag. Version 3: the same without +20..+39 (its
+// head's CRC at +20, over 20 bytes), and empty batches anywhere. Versions
+// 1 and 2: +20 u32 image count N, N images, then the SHA-256 (version 1,
+// 32 bytes) or the CRC-32C (version 2) of everything before it.
 #pragma once
 #include <stdint.h>
 
 #include <string>
 #include <vector>
 
+#include "database/store/DatabaseFileFormat.h"
+
+class DataFile;
+
 namespace qndb {
+
+enum : uint32_t {
+  kJournalVersionSha256 = 1,
+  kJournalVersionCrc = 2,
+  kJournalVersionBatches = 3,
+  kJournalVersion = 4,
+};
+
+inline constexpr char kJournalMagic[8] = {'q', 'n', 'd', 'b', 'j', 'r', 'n', 'l'};
+
+// Where the fields above are, and how long the parts are.
+enum : uint32_t {
+  kJournalVersionAt = 8,
+  kJournalTransactionAt = 12,
+  kJournalBlockCountAt = 16,
+  kJournalIdentityAt = 20,      // version 4
+  kJournalTagAt = 36,           // version 4
+  kJournalHeadLength = 44,      // version 4, its CRC included
+  kJournalOldHeadLength = 24,   // versions 1 to 3
+  kJournalImageLength = 4 + QN_DB_BLOCK_SIZE,  // block number and image
+};
+
+// What a journal was written for.
+struct JournalBinding {
+  uint32_t version = kJournalVersion;
+  uint32_t transaction = 0;
+  uint32_t blockCount = 0;  // of the file before the transaction
+  // Named by version 4 only.
+  uint8_t identity[QN_DB_IDENTITY_LENGTH] = {};
+  uint32_t tag = 0;
+
+  bool Identified() const { return version >= kJournalVersion; }
+};
 
 struct JournalImage {
   uint32_t block = 0;
   std::string bytes;  // 8192
 };
 
-struct Journal {
-  uint32_t transaction = 0;
-  uint32_t blockCount = 0;
+// A whole journal in memory (tests write them so).
+struct Journal : JournalBinding {
   std::vector<JournalImage> images;
 };
 
@@ -46,10 +96,12 @@ std::string JournalPath(const std::string& databasePath);
 // begun yet; the first batch makes the file).
 struct JournalAppender {
   std::string path;
-  uint32_t transaction = 0;
-  uint32_t blockCount = 0;
+  JournalBinding binding;
   uint32_t length = 0;
   uint32_t crc = 0;  // of everything written so far
+  // The file the first batch made: later batches go into it alone.
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
 
 // Adds a batch of images (none, to begin the journal) and puts it, and a
@@ -57,20 +109,21 @@ struct JournalAppender {
 // errno (0 when none).
 bool AppendJournal(JournalAppender* journal, const std::vector<JournalImage>& images, int* error);
 
-// Writes the journal as one batch and puts it, and its folder entry, on the disk. On
-// failure *error holds the errno (0 when none).
+// Writes the journal as one batch, in its version's layout (versions 1 to
+// 3 as earlier builds wrote them), and puts it on the disk. On failure
+// *error holds the errno (0 when none).
 bool WriteJournal(const std::string& path, const Journal& journal, int* error);
 
-enum class JournalState { kAbsent, kComplete, kIncomplete, kUnreadable };
-
-// kAbsent when there is no file; kIncomplete when the file is short, of
-// another format, longer than a journal of a file of blockCount blocks can
-// be, or its checksum does not match (version 3: no whole batch; the
-// images are those of the whole batches); kUnreadable when it exists but cannot
-// be read.
-JournalState ReadJournal(const std::string& path, uint32_t blockCount, Journal* journal);
-
-// Removes the journal; true when it is gone.
+// Removes what is at the journal's name (a link itself, never what it
+// names); true when nothing is there any more.
 bool RemoveJournal(const std::string& path);
+
+// Opens the journal's file for reading (write false) or reading and
+// writing, never through a link and only when it is an ordinary file; with
+// device and inode not 0, only when it is that file. On failure errno says
+// why (ELOOP for a link, EINVAL for a file of another kind, ENOENT when
+// nothing is there, ESTALE when another file is).
+bool OpenJournalFile(DataFile* stream, const std::string& path, bool write,
+                     uint64_t device = 0, uint64_t inode = 0);
 
 }  // namespace qndb

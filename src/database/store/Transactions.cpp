@@ -7,8 +7,10 @@
 
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
+#include "database/store/Identities.h"
 #include "database/store/Journal.h"
 #include "database/store/StreamIO.h"
+#include "database/store/TransactionJournal.h"
 #include "support/streams/DataFile.h"
 
 namespace {
@@ -36,29 +38,6 @@ std::vector<qndbRecordTracking*> DirtyEntries(qndbFile* file) {
   std::sort(dirty.begin(), dirty.end(),
             [](qndbRecordTracking* a, qndbRecordTracking* b) { return a->number < b->number; });
   return dirty;
-}
-
-void ForgetJournal(qndbFile* file) {
-  file->spilled = false;
-  file->journalLength = 0;
-  file->journalCrc = 0;
-  file->journaled.clear();
-}
-
-// The file as it was before a transaction that wrote blocks out early:
-// the journaled originals back, the blocks it added cut off. False when a
-// step failed (the journal stays for the next open to repair the file).
-bool RestoreWrittenOut(qndbFile* file) {
-  Journal journal;
-  JournalState state =
-      ReadJournal(JournalPath(file->path), file->blockCount, &journal);
-  bool ok = state == JournalState::kComplete && journal.transaction == file->currentTransaction;
-  for (size_t i = 0; ok && i < journal.images.size(); i++)
-    ok = WriteAt(file->stream, BlockPosition(journal.images[i].block),
-                 journal.images[i].bytes.data(), QN_DB_BLOCK_SIZE);
-  ok = ok && SyncFile(file->stream) &&
-       SetLengthOf(file->stream, BlockPosition(file->committedBlockCount));
-  return ok;
 }
 
 // Drops what the transaction changed in memory: changed blocks are read
@@ -112,26 +91,33 @@ void RolledBack(qndbFile* file, int32_t code, const std::string& what, int e) {
 }
 
 // After a failed commit: puts the original images back, so that the file
-// holds the state before the transaction. Every step is tried even when
-// one before it failed (a sync that fails may leave the writes done): the
-// more of the old state is back, the less the next open has to repair.
-// False when any step failed.
-bool PutBack(qndbFile* file, const Journal& journal) {
+// holds the state before the transaction (from the journal when blocks
+// went out before the commit: it holds every original then). Every step is
+// tried even when one before it failed (a sync that fails may leave the
+// writes done): the more of the old state is back, the less the next open
+// has to repair. False when any step failed.
+bool PutBack(qndbFile* file, const std::vector<JournalImage>& images) {
   bool ok = true;
-  for (const JournalImage& image : journal.images)
-    ok = WriteAt(file->stream, BlockPosition(image.block), image.bytes.data(), QN_DB_BLOCK_SIZE) &&
-         ok;
-  ok = SyncFile(file->stream) && ok;
-  ok = SetLengthOf(file->stream, BlockPosition(journal.blockCount)) && ok;
+  if (file->spilled) {
+    ok = PutJournalBack(file);
+  } else {
+    for (const JournalImage& image : images)
+      ok = WriteAt(file->stream, BlockPosition(image.block), image.bytes.data(),
+                   QN_DB_BLOCK_SIZE) &&
+           ok;
+    ok = SyncFile(file->stream) && ok;
+    ok = SetLengthOf(file->stream, BlockPosition(file->committedBlockCount)) && ok;
+  }
   file->nextRecordId = std::max(file->nextRecordId, file->writtenNextRecordId);
   uint32_t root = file->directoryRoot;
   file->directoryRoot = file->committedDirectoryRoot;
   // The header last. While the images are not all back its flag must say
-  // that a transaction is open (the commit may have cleared it already), so
-  // that the journal repairs the file at the next open.
+  // that blocks of the transaction are in the file (the commit may have
+  // cleared it already), so that the journal repairs the file at the next
+  // open.
   if (ok) {
-    ok = WriteHeaderState(file, 0) && SyncFile(file->stream);
-  } else if (WriteHeaderState(file, 1)) {
+    ok = WriteHeaderState(file, QN_DB_NO_TRANSACTION) && SyncFile(file->stream);
+  } else if (WriteHeaderState(file, QN_DB_TRANSACTION_WRITTEN)) {
     SyncFile(file->stream);
   }
   file->directoryRoot = root;
@@ -144,13 +130,13 @@ bool PutBack(qndbFile* file, const Journal& journal) {
 // broken until opened again, which repairs it from the journal).
 bool Abandon(qndbFile* file) {
   bool wroteOut = file->spilled;
-  bool restored = !wroteOut || RestoreWrittenOut(file);
+  bool restored = !wroteOut || PutJournalBack(file);
   if (!restored) file->broken = true;
   DiscardTransaction(file);
   if (!restored) return false;
-  if (!WriteHeaderState(file, 0) || !SyncFile(file->stream)) return false;
+  if (!WriteHeaderState(file, QN_DB_NO_TRANSACTION) || !SyncFile(file->stream)) return false;
   // A journal begun for the transaction (perhaps cut short) is of no use.
-  RemoveJournal(JournalPath(file->path));
+  RemoveJournal(file->journalPath);
   return true;
 }
 
@@ -164,10 +150,18 @@ bool BeginTransaction(qndbFile* file) {
     return false;
   }
   if (file->broken) return false;
-  uint8_t bytes[12];
+  // Each transaction a tag of its own (and a file made without an identity
+  // one now), in the header before any journal can name them: the header
+  // reaches the disk before the journal's first batch is written.
+  uint8_t bytes[offsetof(DatabaseFileHeader, reserved) - offsetof(DatabaseFileHeader, transaction)];
+  if (!HasIdentity(file->databaseId)) NewDatabaseIdentity(file->databaseId);
+  uint32_t tag = NewTransactionTag();
   Store32(bytes, file->currentTransaction);
-  Store32(bytes + 4, 1);
+  Store32(bytes + 4, QN_DB_TRANSACTION_OPEN);
   Store32(bytes + 8, file->nextRecordId);
+  Store32(bytes + 12, file->committedDirectoryRoot);
+  memcpy(bytes + 16, file->databaseId, QN_DB_IDENTITY_LENGTH);
+  Store32(bytes + 16 + QN_DB_IDENTITY_LENGTH, tag);
   if (!WriteAt(file->stream, offsetof(DatabaseFileHeader, transaction), bytes, sizeof bytes) ||
       (file->stream->Flush(), file->stream->errorCode != 0)) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
@@ -175,6 +169,7 @@ bool BeginTransaction(qndbFile* file) {
     return false;
   }
   file->writtenNextRecordId = file->nextRecordId;
+  file->transactionTag = tag;
   file->transactionOpen = true;
   file->dirtiedHead = -1;
   return true;
@@ -199,9 +194,7 @@ bool CommitTransaction(qndbFile* file) {
   // The originals of the blocks about to be overwritten, on the disk first
   // (after those of blocks written out early, which the file now holds
   // changed).
-  Journal journal;
-  journal.transaction = file->currentTransaction;
-  journal.blockCount = file->committedBlockCount;
+  std::vector<JournalImage> images;
   for (qndbRecordTracking* e : dirty) {
     if (e->number >= file->committedBlockCount || file->journaled.count(e->number)) continue;
     JournalImage image;
@@ -213,19 +206,16 @@ bool CommitTransaction(qndbFile* file) {
       Abandon(file);
       return false;
     }
-    journal.images.push_back(std::move(image));
+    images.push_back(std::move(image));
   }
-  std::string journalPath = JournalPath(file->path);
+  JournalAppender* journal = JournalOf(file);
+  std::string journalPath = journal->path;
   int e = 0;
-  // The open-transaction flag must be on the disk before any block is.
-  if (!SyncFile(file->stream)) e = StreamErrno(file->stream);
-  JournalAppender appender;
-  appender.path = journalPath;
-  appender.transaction = journal.transaction;
-  appender.blockCount = journal.blockCount;
-  appender.length = file->journalLength;
-  appender.crc = file->journalCrc;
-  if (e || !AppendJournal(&appender, journal.images, &e)) {
+  // The open-transaction flag must be on the disk before any block is,
+  // saying that the file may hold blocks of the transaction.
+  if ((!file->spilled && !NoteBlocksWritten(file)) || !SyncFile(file->stream))
+    e = StreamErrno(file->stream);
+  if (e || !AppendJournal(journal, images, &e)) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database journal", e);
     Abandon(file);
     return false;
@@ -238,17 +228,12 @@ bool CommitTransaction(qndbFile* file) {
       break;
     }
   }
-  written = written && SyncFile(file->stream) && WriteHeaderState(file, 0) &&
+  written = written && SyncFile(file->stream) && WriteHeaderState(file, QN_DB_NO_TRANSACTION) &&
             SyncFile(file->stream);
   if (!written) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database file",
                StreamErrno(file->stream));
-    // The journal on the disk holds every original, of blocks written out
-    // early too.
-    if (file->spilled &&
-        ReadJournal(journalPath, file->blockCount, &journal) != JournalState::kComplete)
-      file->broken = true;
-    if (!file->broken && PutBack(file, journal)) RemoveJournal(journalPath);
+    if (PutBack(file, images)) RemoveJournal(journalPath);
     else file->broken = true;  // the journal stays for the next open
     DiscardTransaction(file);
     return false;

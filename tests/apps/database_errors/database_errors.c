@@ -121,7 +121,7 @@ static void FailedOpens(void) {
   Connect("a file cut in its header", "cut.db");
   WriteFile("short.db", copy, 64 + 8192 + 100);
   Connect("a file cut after its first block", "short.db");
-  copy[15] = 2;
+  copy[15] = 3; /* 0, 1 and 2 are the flags a file may hold */
   WriteFile("flag.db", copy, sampleLength);
   Connect("a bad transaction flag", "flag.db");
   copy[15] = 0;

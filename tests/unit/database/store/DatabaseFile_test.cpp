@@ -31,7 +31,10 @@ TEST(DatabaseFile, NewFileIsTheHeaderAndAnEmptyDirectoryBlock) {
   std::string bytes = ReadFileBytes(path);  // on the disk before anything else
   ASSERT_EQ(bytes.size(), 64u + 8192u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\xFE\xED\xDB\xDB\0\0\0\1", 8));
-  EXPECT_EQ(bytes.substr(8, 56), std::string(56, '\0'));
+  // No transaction yet; the database's identity, then zeros.
+  EXPECT_EQ(bytes.substr(8, 16), std::string(16, '\0'));
+  EXPECT_NE(bytes.substr(24, 16), std::string(16, '\0'));
+  EXPECT_EQ(bytes.substr(40, 24), std::string(24, '\0'));
   const uint8_t* block = (const uint8_t*)bytes.data() + 64;
   EXPECT_EQ(qndb::BlockTag(block), QN_DB_TAG_DIRECTORY);
   EXPECT_EQ(qndb::BlockUsed(block), 0);
@@ -94,7 +97,7 @@ TEST(DatabaseFile, WhatIsNotADatabaseFileIsRefusedWithAnError) {
       {"cut in the header", sample.substr(0, 40), kStoreDamaged},
       {"wrong magic", with(0, 0xFEEDDBDC), kStoreNotADatabase},
       {"version 2", with(4, 2), kStoreNotADatabase},
-      {"flag of 2", with(12, 2), kStoreDamaged},
+      {"flag of 3", with(12, 3), kStoreDamaged},
       {"directory root past the end", with(20, 4000), kStoreDamaged},
       {"no blocks", sample.substr(0, 64), kStoreDamaged},
   };

@@ -1,17 +1,18 @@
 // A transaction left unfinished by a program that was killed is rolled
-// back when the file is next opened: from the journal when the kill came
-// during the commit, by the records' stamps in files that other programs
-// left. The file states a kill leaves are made here from the bytes of the
-// file before and after a transaction.
+// back when the file is next opened: by clearing the flag when none of its
+// blocks reached the file, from its journal when some did. Without the
+// journal that belongs to the file and that state of it, such a file is
+// refused and left as it is. The file states a kill leaves are made here
+// from the bytes of the file before and after a transaction.
 #include <gtest/gtest.h>
-
-#include <glib.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include <functional>
 #include <random>
 
+#include "database/JournalSamples.h"
 #include "database/StoreSamples.h"
 #include "database/store/Journal.h"
 
@@ -38,33 +39,6 @@ std::vector<std::string> PeopleIn(const std::string& path) {
   return rows;
 }
 
-// The journal as builds before the CRC-32C wrote it (version 1, closed by
-// the SHA-256 of everything before it): a file such a build left after a
-// crash must still be repaired.
-std::string Version1Journal(const qndb::Journal& journal) {
-  std::string bytes = "qndbjrnl";
-  auto add = [&bytes](uint32_t v) {
-    uint8_t b[4];
-    qndb::Store32(b, v);
-    bytes.append((const char*)b, 4);
-  };
-  add(1);
-  add(journal.transaction);
-  add(journal.blockCount);
-  add((uint32_t)journal.images.size());
-  for (const qndb::JournalImage& image : journal.images) {
-    add(image.block);
-    bytes += image.bytes;
-  }
-  GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
-  g_checksum_update(checksum, (const guchar*)bytes.data(), (gssize)bytes.size());
-  guint8 digest[32];
-  gsize length = sizeof digest;
-  g_checksum_get_digest(checksum, digest, &length);
-  g_checksum_free(checksum);
-  return bytes + std::string((const char*)digest, length);
-}
-
 // A transaction that splits blocks, deletes committed rows, updates one
 // and makes a table.
 void ChangeEverything(qndbFile* file) {
@@ -83,6 +57,61 @@ void ChangeEverything(qndbFile* file) {
   ASSERT_TRUE(CreateTableTree(file, string("another"), nullptr));
 }
 
+// A file before and after one committed transaction of ChangeEverything,
+// the journal that transaction's commit wrote, and states a kill during
+// the commit leaves (some blocks written, some not).
+struct Transaction {
+  std::string before, done;
+  uint32_t oldCount = 0, newCount = 0;
+  std::vector<std::string> committed, after;
+  qndb::Journal journal;
+
+  void Make(const TempFolder& folder) {
+    std::string path = folder.File("made.db");
+    ASSERT_TRUE(BuildSampleDatabase(path, 200));
+    before = ReadFileBytes(path);
+    committed = PeopleIn(path);
+    qndbFile* file = OpenDatabaseFile(string(path.c_str()));
+    ASSERT_NE(file, nullptr);
+    ChangeEverything(file);
+    ASSERT_TRUE(CommitTransaction(file));
+    after = People(file);
+    EXPECT_TRUE(CloseDatabaseFile(file));
+    done = ReadFileBytes(path);
+    oldCount = (uint32_t)(before.size() - 64) / kBlock;
+    newCount = (uint32_t)(done.size() - 64) / kBlock;
+    ASSERT_GT(newCount, oldCount);
+    // The journal that commit wrote: the originals of the blocks it changed.
+    journal = JournalOf(BindingOf(done, oldCount));
+    for (uint32_t n = 0; n < oldCount; ++n) {
+      std::string original = before.substr(64 + n * kBlock, kBlock);
+      if (original != done.substr(64 + n * kBlock, kBlock)) journal.images.push_back({n, original});
+    }
+    ASSERT_FALSE(journal.images.empty());
+  }
+  // The header as the transaction's beginning left it (its number and tag,
+  // the flag set; 2: blocks of it may be in the file), then the first count
+  // blocks, each written or not as chosen (blocks past the old end always
+  // written).
+  std::string Header(uint32_t flag = 2) const {
+    std::string header = before.substr(0, 64);
+    header.replace(8, 4, done, 8, 4);
+    qndb::Store32((uint8_t*)&header[12], flag);
+    header.replace(40, 4, done, 40, 4);
+    return header;
+  }
+  std::string Killed(uint32_t count, std::mt19937* random = nullptr) const {
+    std::string state = Header();
+    for (uint32_t n = 0; n < count; ++n)
+      state += (n >= oldCount || !random || (*random)() % 2 ? done : before).substr(64 + n * kBlock, kBlock);
+    return state;
+  }
+};
+
+bool SamePastHeader(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && a.compare(64, std::string::npos, b, 64, std::string::npos) == 0;
+}
+
 TEST(Recovery, AKillDuringATransactionLosesOnlyThatTransaction) {
   TempFolder folder;
   std::string path = folder.File("a.db");
@@ -91,9 +120,10 @@ TEST(Recovery, AKillDuringATransactionLosesOnlyThatTransaction) {
   qndbFile* file = OpenDatabaseFile(string(path.c_str()));
   ASSERT_NE(file, nullptr);
   ChangeEverything(file);
-  // What the disk holds when the program dies now.
+  // What the disk holds when the program dies now: no journal is needed.
   std::string killed = ReadFileBytes(path);
   EXPECT_EQ(qndb::Load32((const uint8_t*)killed.data() + 12), 1u);
+  EXPECT_FALSE(FileExists(qndb::JournalPath(path)));
   EXPECT_TRUE(RollbackTransaction(file));
   EXPECT_TRUE(CloseDatabaseFile(file));
 
@@ -113,134 +143,219 @@ TEST(Recovery, AKillDuringATransactionLosesOnlyThatTransaction) {
 
 TEST(Recovery, AKillDuringACommitIsUndoneFromTheJournal) {
   TempFolder folder;
-  std::string path = folder.File("b.db");
-  ASSERT_TRUE(BuildSampleDatabase(path, 200));
-  std::string before = ReadFileBytes(path);
-  std::vector<std::string> committed = PeopleIn(path);
-  qndbFile* file = OpenDatabaseFile(string(path.c_str()));
-  ASSERT_NE(file, nullptr);
-  uint32_t transaction = CurrentTransaction(file);
-  ChangeEverything(file);
-  ASSERT_TRUE(CommitTransaction(file));
-  std::vector<std::string> after = People(file);
-  EXPECT_TRUE(CloseDatabaseFile(file));
-  std::string done = ReadFileBytes(path);
-  uint32_t oldCount = (uint32_t)(before.size() - 64) / kBlock;
-  uint32_t newCount = (uint32_t)(done.size() - 64) / kBlock;
-  ASSERT_GT(newCount, oldCount);
-
-  // The journal that commit wrote: the originals of the blocks it changed.
-  qndb::Journal journal;
-  journal.transaction = transaction;
-  journal.blockCount = oldCount;
-  for (uint32_t n = 0; n < oldCount; ++n) {
-    std::string original = before.substr(64 + n * kBlock, kBlock);
-    if (original != done.substr(64 + n * kBlock, kBlock)) journal.images.push_back({n, original});
-  }
-  ASSERT_FALSE(journal.images.empty());
+  Transaction t;
+  ASSERT_NO_FATAL_FAILURE(t.Make(folder));
 
   std::mt19937 random(7);
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
-    // Some blocks written, some not; the file lengthened part way.
-    uint32_t count = oldCount + random() % (newCount - oldCount + 1);
-    std::string state = before.substr(0, 64);
-    qndb::Store32((uint8_t*)&state[8], transaction);
-    qndb::Store32((uint8_t*)&state[12], 1);
-    for (uint32_t n = 0; n < count; ++n)
-      state += (n >= oldCount || random() % 2 ? done : before).substr(64 + n * kBlock, kBlock);
+    // Some blocks written, some not; the file lengthened part way, and at
+    // times ending inside a block it was adding.
+    uint32_t count = t.oldCount + random() % (t.newCount - t.oldCount + 1);
+    std::string state = t.Killed(count, &random);
+    if (round % 3 == 2 && count < t.newCount)
+      state += t.done.substr(64 + count * kBlock, 1 + random() % (kBlock - 1));
     std::string copy = folder.File("c.db");
     ASSERT_TRUE(WriteFileBytes(copy, state));
-    // Every other round, the journal an earlier build wrote.
+    // In turn as this build writes it, and as earlier builds did.
     int error;
-    if (round % 2) ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(copy), Version1Journal(journal)));
-    else ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), journal, &error));
+    int version = round % 4 + 1;
+    if (version == 4) ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), t.journal, &error));
+    else ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(copy), OldJournal(version, t.journal, 5)));
 
-    qndbFile* reopened = OpenDatabaseFile(string(copy.c_str()));
-    ASSERT_NE(reopened, nullptr);
+    qndbStoreError failure;
+    qndbFile* reopened = OpenDatabaseFile(string(copy.c_str()), &failure);
+    ASSERT_NE(reopened, nullptr) << failure.message;
     EXPECT_TRUE(reopened->recovery.journalRestored);
-    EXPECT_EQ(People(reopened), committed);
+    EXPECT_EQ(People(reopened), t.committed);
     EXPECT_TRUE(CloseDatabaseFile(reopened));
     EXPECT_FALSE(FileExists(qndb::JournalPath(copy)));
-    std::string recovered = ReadFileBytes(copy);
-    EXPECT_EQ(recovered.size(), before.size());
-    EXPECT_TRUE(recovered.compare(64, std::string::npos, before, 64, std::string::npos) == 0);
+    EXPECT_TRUE(SamePastHeader(ReadFileBytes(copy), t.before));
   }
 
   // Killed after the flag was cleared, before the journal went: the commit
   // stands and the journal is ignored.
   std::string copy = folder.File("d.db");
-  ASSERT_TRUE(WriteFileBytes(copy, done));
+  ASSERT_TRUE(WriteFileBytes(copy, t.done));
   int error;
-  ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), journal, &error));
-  EXPECT_EQ(PeopleIn(copy), after);
+  ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), t.journal, &error));
+  EXPECT_EQ(PeopleIn(copy), t.after);
   EXPECT_FALSE(FileExists(qndb::JournalPath(copy)));
 
-  // Killed while the journal was written: nothing reached the blocks yet.
-  std::string unfinished = before;
-  qndb::Store32((uint8_t*)&unfinished[8], transaction);
-  qndb::Store32((uint8_t*)&unfinished[12], 1);
+  // Killed while the journal was written: nothing reached the blocks yet,
+  // and the journal cut short is of no use.
+  std::string unfinished = t.Header() + t.before.substr(64);
   ASSERT_TRUE(WriteFileBytes(copy, unfinished));
-  ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), journal, &error));
-  std::string partial = ReadFileBytes(qndb::JournalPath(copy));
-  ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(copy), partial.substr(0, partial.size() - 100)));
+  ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), t.journal, &error));
+  std::string whole = ReadFileBytes(qndb::JournalPath(copy));
+  ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(copy), whole.substr(0, whole.size() - 100)));
   qndbFile* reopened = OpenDatabaseFile(string(copy.c_str()));
   ASSERT_NE(reopened, nullptr);
   EXPECT_FALSE(reopened->recovery.journalRestored);
-  EXPECT_EQ(People(reopened), committed);
+  EXPECT_EQ(People(reopened), t.committed);
   EXPECT_TRUE(CloseDatabaseFile(reopened));
-
-  // A journal of its whole length whose bytes did not all reach the disk
-  // (one byte of an image torn), in either version: its check refuses it,
-  // and no torn image is written over a block.
-  for (int version = 1; version <= 2; ++version) {
-    SCOPED_TRACE(version);
-    ASSERT_TRUE(WriteFileBytes(copy, unfinished));
-    std::string torn = version == 1 ? Version1Journal(journal) : partial;
-    torn[24 + 4 + 5000] ^= 0x20;
-    ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(copy), torn));
-    reopened = OpenDatabaseFile(string(copy.c_str()));
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_FALSE(reopened->recovery.journalRestored);
-    EXPECT_EQ(People(reopened), committed);
-    EXPECT_TRUE(CloseDatabaseFile(reopened));
-    EXPECT_EQ(ReadFileBytes(copy).compare(64, std::string::npos, before, 64, std::string::npos), 0);
-  }
+  EXPECT_FALSE(FileExists(qndb::JournalPath(copy)));
 }
 
-TEST(Recovery, OtherProgramsFilesAreRolledBackByStampsOfAll24Bits) {
+// Blocks of the transaction are in the file, and no journal that can undo
+// them is beside it: the open is refused, says why, and changes nothing
+// (neither the file nor the journal), so that the right journal can still
+// repair it.
+TEST(Recovery, WrittenBlocksWithoutTheirJournalAreRefusedAndLeftAsTheyAre) {
   TempFolder folder;
-  std::string path = folder.File("e.db");
-  ASSERT_TRUE(BuildSampleDatabase(path, 40));
-  // A file whose transactions have passed 16,777,215.
-  std::string bytes = ReadFileBytes(path);
-  qndb::Store32((uint8_t*)&bytes[8], 0x01000004);
-  ASSERT_TRUE(WriteFileBytes(path, bytes));
-  std::vector<std::string> committed = PeopleIn(path);
+  Transaction t;
+  ASSERT_NO_FATAL_FAILURE(t.Make(folder));
+  std::mt19937 random(11);
+  std::string state = t.Killed(t.newCount, &random);
+  std::string path = folder.File("k.db");
+  std::string journalPath = qndb::JournalPath(path);
+  int error;
 
-  qndbFile* file = OpenDatabaseFile(string(path.c_str()));
-  ASSERT_NE(file, nullptr);
-  uint32_t transaction = CurrentTransaction(file);
-  EXPECT_EQ(transaction, 0x01000005u);
-  ASSERT_TRUE(AddRow(file, "people", Columns({2}), Row({Int(1, 1), Text(2, "added")}), true));
-  qndbTree* tree = FindTableTree(file, string("people"), nullptr, (const uint8_t*)"\2", 1);
-  ASSERT_TRUE(tree->StepMatching() && tree->StepMatching());  // past "added"
-  ASSERT_TRUE(tree->DeleteCurrent());
-  delete tree;
-  ASSERT_TRUE(CommitTransaction(file));
-  EXPECT_TRUE(CloseDatabaseFile(file));
-  // As another program leaves its file when killed: the blocks written,
-  // the flag still set, no journal.
-  bytes = ReadFileBytes(path);
-  qndb::Store32((uint8_t*)&bytes[8], transaction);
-  qndb::Store32((uint8_t*)&bytes[12], 1);
-  ASSERT_TRUE(WriteFileBytes(path, bytes));
+  // Another database's journal of the same number and size (made anew
+  // under this name, or copied here): every check in it holds.
+  std::string other = folder.File("other.db");
+  ASSERT_TRUE(BuildSampleDatabase(other, 200));
+  qndb::Journal foreign = t.journal;
+  memcpy(foreign.identity, ReadFileBytes(other).data() + 24, QN_DB_IDENTITY_LENGTH);
+  qndb::Journal otherTag = t.journal;
+  otherTag.tag ^= 1;
+  qndb::Journal otherNumber = t.journal;
+  otherNumber.transaction--;
+  qndb::Journal longer = t.journal;
+  longer.blockCount = t.newCount + 1;
+  // One image that is neither what the file holds nor a block the
+  // transaction wrote.
+  qndb::Journal otherImage = t.journal;
+  uint32_t untouched = 0;
+  while (t.before.compare(64 + untouched * kBlock, kBlock, t.done, 64 + untouched * kBlock, kBlock) != 0)
+    untouched++;
+  otherImage.images.push_back({untouched, std::string(kBlock, '\0')});
+  // A block the transaction wrote that the journal does not hold.
+  qndb::Journal missingOne = t.journal;
+  missingOne.images.erase(missingOne.images.begin());
+  // An earlier build's journal of another state: no identity to tell.
+  qndb::Journal oldOther = missingOne;
 
-  qndbFile* reopened = OpenDatabaseFile(string(path.c_str()));
-  ASSERT_NE(reopened, nullptr);
-  EXPECT_GT(reopened->recovery.blocksRolledBack, 0u);
-  EXPECT_EQ(People(reopened), committed);
-  EXPECT_TRUE(CloseDatabaseFile(reopened));
+  struct Case {
+    const char* what;
+    std::function<bool()> plant;  // puts something at the journal's name
+    const char* says;
+  };
+  auto journal = [&](const qndb::Journal& j) {
+    return [&, j] { return qndb::WriteJournal(journalPath, j, &error); };
+  };
+  auto bytes = [&](const std::string& b) { return [&, b] { return WriteFileBytes(journalPath, b); }; };
+  std::string missing = "its journal is missing (looked for " + journalPath + ")";
+  Case cases[] = {
+      {"no journal", [] { return true; }, missing.c_str()},
+      {"another database's", journal(foreign), "belongs to another database file"},
+      {"another transaction's tag", journal(otherTag), "another state of the file"},
+      {"another transaction's number", journal(otherNumber), "another state of the file"},
+      {"a longer file's", journal(longer), "another state of the file"},
+      {"an image of another state", journal(otherImage), "another state of the file"},
+      {"a block missing", journal(missingOne), "another state of the file"},
+      {"an earlier build's of another state", bytes(OldJournal(3, oldOther)), "another state of the file"},
+      {"cut short", bytes(OldJournal(2, t.journal).substr(0, 9000)), "is incomplete"},
+      {"torn", [&] {
+         std::string b = OldJournal(3, t.journal);
+         b[24 + 4 + 5000] ^= 0x20;
+         return WriteFileBytes(journalPath, b);
+       }, "is incomplete"},
+      {"not a journal", bytes(std::string(20000, 'j')), "not one this program can read"},
+      {"a link to the journal", [&] {
+         std::string real = folder.File("elsewhere");
+         return qndb::WriteJournal(real, t.journal, &error) && symlink(real.c_str(), journalPath.c_str()) == 0;
+       }, "not one this program can read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(journalPath.c_str());
+    ASSERT_TRUE(WriteFileBytes(path, state));
+    ASSERT_TRUE(c.plant());
+    std::string planted = ReadFileBytes(journalPath);
+    qndbStoreError failure;
+    EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &failure), nullptr);
+    EXPECT_EQ(failure.code, kStoreUnrecoverable);
+    EXPECT_NE(failure.message.find(c.says), std::string::npos) << failure.message;
+    EXPECT_TRUE(ReadFileBytes(path) == state);
+    EXPECT_TRUE(ReadFileBytes(journalPath) == planted);
+  }
+
+  // The right journal put back beside it repairs it.
+  unlink(journalPath.c_str());
+  ASSERT_TRUE(qndb::WriteJournal(journalPath, t.journal, &error));
+  EXPECT_EQ(PeopleIn(path), t.committed);
+  EXPECT_TRUE(SamePastHeader(ReadFileBytes(path), t.before));
+}
+
+// A file reached by another name finds the journal written beside the name
+// it was opened by then: another name in the same folder (a hard link), or
+// the file a symbolic link leads to. One whose journal cannot be found is
+// refused, and found again by the name it was written under.
+TEST(Recovery, TheJournalIsFoundBesideTheFilesOtherNames) {
+  TempFolder folder;
+  Transaction t;
+  ASSERT_NO_FATAL_FAILURE(t.Make(folder));
+  ASSERT_EQ(mkdir(folder.File("sub").c_str(), 0755), 0);
+  std::string file = folder.File("file.db"), link = folder.File("link.db");
+  std::string away = folder.File("sub/away.db"), symbolic = folder.File("sub/symbolic.db");
+  int error;
+  struct Case {
+    const char* what;
+    std::string writtenBeside, openedAs;
+    bool found;
+  };
+  Case cases[] = {
+      {"hard link in the folder", link, file, true},
+      {"the other way round", file, link, true},
+      {"symbolic link to the file", file, symbolic, true},
+      {"hard link in another folder", away, file, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : {file, link, away, symbolic, qndb::JournalPath(file),
+                                    qndb::JournalPath(link), qndb::JournalPath(away)})
+      unlink(name.c_str());
+    ASSERT_TRUE(WriteFileBytes(file, t.Killed(t.newCount)));
+    ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::link(file.c_str(), away.c_str()), 0);
+    ASSERT_EQ(symlink(file.c_str(), symbolic.c_str()), 0);
+    ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(c.writtenBeside), t.journal, &error));
+    if (c.found) {
+      EXPECT_EQ(PeopleIn(c.openedAs), t.committed);
+      EXPECT_FALSE(FileExists(qndb::JournalPath(c.writtenBeside)));
+      continue;
+    }
+    std::string killed = ReadFileBytes(file);
+    qndbStoreError failure;
+    EXPECT_EQ(OpenDatabaseFile(string(c.openedAs.c_str()), &failure), nullptr);
+    EXPECT_EQ(failure.code, kStoreUnrecoverable);
+    EXPECT_NE(failure.message.find("missing (looked for " + qndb::JournalPath(c.openedAs)),
+              std::string::npos)
+        << failure.message;
+    EXPECT_TRUE(ReadFileBytes(file) == killed);
+    EXPECT_EQ(PeopleIn(c.writtenBeside), t.committed);
+  }
+  for (const std::string& name : {away, symbolic, qndb::JournalPath(away)}) unlink(name.c_str());
+  rmdir(folder.File("sub").c_str());
+}
+
+// An earlier build added an empty batch at every write-out that found
+// nothing new to journal: such a journal is far longer than its images
+// need, and still repairs the file.
+TEST(Recovery, AJournalOfManyEmptyBatchesIsRead) {
+  TempFolder folder;
+  Transaction t;
+  ASSERT_NO_FATAL_FAILURE(t.Make(folder));
+  std::string path = folder.File("m.db");
+  ASSERT_TRUE(WriteFileBytes(path, t.Killed(t.newCount)));
+  std::string journal = OldJournal(3, t.journal, 20000);
+  // Longer than one image of every block of the file and a batch for each
+  // would be (which earlier builds took for a journal cut short).
+  ASSERT_GT(journal.size(), 24 + t.newCount * (4 + kBlock + 8) + 40);
+  ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(path), journal));
+  EXPECT_EQ(PeopleIn(path), t.committed);
+  EXPECT_TRUE(SamePastHeader(ReadFileBytes(path), t.before));
 }
 
 TEST(Recovery, AFileThatCannotBeRepairedIsRefusedWithAnError) {
@@ -248,6 +363,8 @@ TEST(Recovery, AFileThatCannotBeRepairedIsRefusedWithAnError) {
   std::string path = folder.File("f.db");
   ASSERT_TRUE(BuildSampleDatabase(path, 10));
   std::string bytes = ReadFileBytes(path);
+  // A transaction begun after the last commit, none of its blocks written.
+  qndb::Store32((uint8_t*)&bytes[8], qndb::Load32((const uint8_t*)&bytes[8]) + 1);
   qndb::Store32((uint8_t*)&bytes[12], 1);
   ASSERT_TRUE(WriteFileBytes(path, bytes));
 

@@ -1,0 +1,213 @@
+// The journal as the transactions write it: bound to the file by the
+// identity and the transaction's tag in the header, made anew for each
+// transaction where nothing is (never through a link planted at its
+// name), written into no other file than the one made, and no longer than
+// its images need.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <set>
+
+#include "database/JournalSamples.h"
+#include "database/StoreSamples.h"
+#include "database/store/Journal.h"
+#include "database/store/JournalReader.h"
+
+using namespace dbtest;
+
+namespace {
+
+const std::string kKey = Columns({1});
+
+std::string Header(const std::string& path) { return ReadFileBytes(path).substr(0, 64); }
+uint32_t Field(const std::string& header, size_t at) {
+  return qndb::Load32((const uint8_t*)header.data() + at);
+}
+
+bool AddRows(qndbFile* file, int first, int count, size_t length) {
+  for (int i = first; i < first + count; i++)
+    if (!AddRow(file, "t", kKey, Row({Int(1, i), Text(2, std::string(length, 'r'))}), true) ||
+        !TrimBlockCache(file))
+      return false;
+  return true;
+}
+
+// Updates every row of t in place (the same key, a new text), bringing the
+// cache under its bound after each row as the engine does.
+bool UpdateAll(qndbFile* file, char fill) {
+  qndbTree* tree = FindTableTree(file, string("t"), nullptr, (const uint8_t*)kKey.data(), 1);
+  if (!tree) return false;
+  bool ok = true;
+  while (ok && tree->StepMatching()) {
+    uint32_t n;
+    const uint8_t* r = tree->CurrentRecord(&n);
+    int key = IntColumn(std::string((const char*)r, n), 1);
+    tree->ReleaseCurrent();
+    std::string row = Row({Int(1, key), Text(2, std::string(200, fill))});
+    ok = tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), true) &&
+         TrimBlockCache(file);
+  }
+  ok = ok && !tree->Failed();
+  delete tree;
+  return ok;
+}
+
+class JournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = folder.File("j.db");
+    journal = qndb::JournalPath(path);
+    victim = folder.File("victim");
+    ASSERT_TRUE(WriteFileBytes(victim, "not the journal"));
+    file = CreateDatabaseFileImage(string(path.c_str()));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+    ASSERT_TRUE(AddRows(file, 0, 300, 200));
+    ASSERT_TRUE(CommitTransaction(file));
+  }
+  void TearDown() override {
+    if (file) EXPECT_TRUE(CloseDatabaseFile(file));
+  }
+  bool IsLink(const std::string& name) {
+    struct stat s;
+    return lstat(name.c_str(), &s) == 0 && S_ISLNK(s.st_mode);
+  }
+
+  TempFolder folder;
+  std::string path, journal, victim;
+  qndbFile* file = nullptr;
+};
+
+TEST_F(JournalTest, TheHeaderNamesTheDatabaseAndEachTransaction) {
+  std::string first = Header(path);
+  ASSERT_TRUE(AddRows(file, 1000, 1, 10));
+  ASSERT_TRUE(CommitTransaction(file));
+  std::string second = Header(path);
+  EXPECT_EQ(first.substr(24, 16), second.substr(24, 16));
+  EXPECT_NE(Field(first, 40), Field(second, 40));
+  EXPECT_EQ(second.substr(44), std::string(20, '\0'));
+
+  // Another file, another identity.
+  qndbFile* other = CreateDatabaseFileImage(string(folder.File("other.db").c_str()));
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(Header(folder.File("other.db")).substr(24, 16), first.substr(24, 16));
+  EXPECT_TRUE(CloseDatabaseFile(other));
+
+  // A file an earlier build made has none until its first transaction.
+  EXPECT_TRUE(CloseDatabaseFile(file));
+  std::string bytes = ReadFileBytes(path);
+  bytes.replace(24, 40, std::string(40, '\0'));
+  ASSERT_TRUE(WriteFileBytes(path, bytes));
+  file = OpenDatabaseFile(string(path.c_str()));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(Header(path).substr(24, 16), std::string(16, '\0'));
+  ASSERT_TRUE(AddRows(file, 2000, 1, 10));
+  std::string during = Header(path);
+  EXPECT_NE(during.substr(24, 16), std::string(16, '\0'));
+  EXPECT_NE(Field(during, 40), 0u);
+  ASSERT_TRUE(CommitTransaction(file));
+  EXPECT_EQ(Header(path).substr(24, 16), during.substr(24, 16));
+}
+
+TEST_F(JournalTest, ALinkAtTheJournalsNameIsRemovedNeverFollowed) {
+  // At the commit.
+  ASSERT_EQ(symlink(victim.c_str(), journal.c_str()), 0);
+  ASSERT_TRUE(AddRows(file, 1000, 5, 10));
+  ASSERT_TRUE(CommitTransaction(file));
+  EXPECT_EQ(ReadFileBytes(victim), "not the journal");
+  EXPECT_FALSE(FileExists(journal) || IsLink(journal));
+
+  // At the first write-out of a transaction larger than the cache.
+  SetBlockCacheLimit(file, 8);
+  ASSERT_EQ(symlink(victim.c_str(), journal.c_str()), 0);
+  ASSERT_TRUE(UpdateAll(file, 'a'));
+  ASSERT_TRUE(file->spilled);
+  EXPECT_FALSE(IsLink(journal));
+  EXPECT_EQ(ReadFileBytes(victim), "not the journal");
+
+  // Put in the journal's place after its first batch: no later batch goes
+  // there, and the failure says so.
+  ASSERT_EQ(unlink(journal.c_str()), 0);
+  ASSERT_EQ(symlink(victim.c_str(), journal.c_str()), 0);
+  EXPECT_FALSE(UpdateAll(file, 'b') && CommitTransaction(file));
+  EXPECT_EQ(StoreError(file).code, kStoreWriteFailed);
+  EXPECT_NE(StoreError(file).message.find("journal"), std::string::npos)
+      << StoreError(file).message;
+  EXPECT_EQ(ReadFileBytes(victim), "not the journal");
+  RollbackTransaction(file);
+  CloseDatabaseFile(file);
+  file = nullptr;
+  EXPECT_EQ(ReadFileBytes(victim), "not the journal");
+}
+
+// Opened through a symbolic link, the file keeps its journal beside
+// itself, where an open by its own name (or through another link) looks.
+TEST_F(JournalTest, TheJournalIsNamedAfterTheFileNotTheLink) {
+  EXPECT_TRUE(CloseDatabaseFile(file));
+  std::string link = folder.File("link.db");
+  ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+  file = OpenDatabaseFile(string(link.c_str()));
+  ASSERT_NE(file, nullptr);
+  SetBlockCacheLimit(file, 8);
+  ASSERT_TRUE(UpdateAll(file, 'a'));
+  ASSERT_TRUE(file->spilled);
+  EXPECT_TRUE(FileExists(journal));
+  EXPECT_FALSE(FileExists(qndb::JournalPath(link)) || IsLink(qndb::JournalPath(link)));
+  ASSERT_TRUE(CommitTransaction(file));
+  EXPECT_FALSE(FileExists(journal));
+  EXPECT_TRUE(CloseDatabaseFile(file));
+  file = nullptr;
+  unlink(link.c_str());
+}
+
+TEST_F(JournalTest, AWriteOutAddsABatchOnlyForBlocksNotJournaledYet) {
+  SetBlockCacheLimit(file, 8);
+  // Every row updated again and again: the same blocks go out many times.
+  for (char fill : {'a', 'b', 'c', 'd', 'e', 'f'}) ASSERT_TRUE(UpdateAll(file, fill));
+  ASSERT_TRUE(file->spilled);
+  std::string bytes = ReadFileBytes(journal);
+  // Walk the batches: after the first, none is empty, and no block is
+  // journaled twice.
+  size_t at = qndb::kJournalHeadLength;
+  int batches = 0;
+  std::set<uint32_t> blocks;
+  while (at + 8 <= bytes.size()) {
+    uint32_t count = qndb::Load32((const uint8_t*)bytes.data() + at);
+    if (batches > 0) EXPECT_GT(count, 0u) << "batch " << batches;
+    for (uint32_t i = 0; i < count; i++)
+      EXPECT_TRUE(blocks.insert(qndb::Load32((const uint8_t*)bytes.data() + at + 4 +
+                                             i * qndb::kJournalImageLength))
+                      .second);
+    at += 4 + count * qndb::kJournalImageLength + 4;
+    batches++;
+  }
+  EXPECT_EQ(at, bytes.size());
+  EXPECT_LE(blocks.size(), file->committedBlockCount);
+  // While blocks of the transaction are in the file, the header says so.
+  EXPECT_EQ(Field(Header(path), 12), (uint32_t)QN_DB_TRANSACTION_WRITTEN);
+  ASSERT_TRUE(CommitTransaction(file));
+  EXPECT_EQ(Field(Header(path), 12), 0u);
+  EXPECT_FALSE(FileExists(journal));
+}
+
+TEST_F(JournalTest, APipeAtTheJournalsNameIsNotWaitedOn) {
+  SetBlockCacheLimit(file, 8);
+  ASSERT_TRUE(UpdateAll(file, 'a'));
+  std::string killed = ReadFileBytes(path);
+  ASSERT_TRUE(RollbackTransaction(file));
+  EXPECT_TRUE(CloseDatabaseFile(file));
+  file = nullptr;
+  ASSERT_TRUE(WriteFileBytes(path, killed));
+  ASSERT_EQ(mkfifo(journal.c_str(), 0644), 0);
+  qndbStoreError error;
+  EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &error), nullptr);
+  EXPECT_EQ(error.code, kStoreUnrecoverable);
+  EXPECT_NE(error.message.find("not one this program can read"), std::string::npos)
+      << error.message;
+  qndb::JournalReader reader;
+  EXPECT_EQ(reader.Read(journal), qndb::JournalState::kNotUnderstood);
+  unlink(journal.c_str());
+}
+
+}  // namespace
