@@ -22,7 +22,10 @@ The table below is the matrix: for each class, the events a user raises
 and how. One CTest entry runs one class's cases on one display:
 
     test_ends_itself.py ... --imagelink PATH --object PATH --plugin PATH
-                        --classes CLASS... [CASE...]
+                        [--share K/N] --classes CLASS... [CASE...]
+
+(--share K/N: every N-th case from the K-th on, so that a class of many
+cases runs as N entries side by side.)
 
 A case is CLASS.EVENT.ACTION (ACTION: control, window, quit) or
 CLASS.quit-menu.mouse / CLASS.quit-menu.keys.
@@ -584,6 +587,7 @@ def case_names(classes):
 def main():
     parser = driver_parser(imagelink=True)
     parser.add_argument("--plugin", required=True)
+    parser.add_argument("--share", default="1/1")
     parser.add_argument("--classes", nargs="+", required=True)
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args()
@@ -605,7 +609,9 @@ def main():
         try:
             with VirtualDisplay(window_manager=True) as display:
                 cases = []
-                for name, (cls, event, action) in case_names(args.classes):
+                share, shares = (int(v) for v in args.share.split("/"))
+                names = list(case_names(args.classes))[share - 1::shares]
+                for name, (cls, event, action) in names:
                     def case(folder, name=name, cls=cls, event=event, action=action):
                         reason = known(name)
                         try:
