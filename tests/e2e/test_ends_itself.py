@@ -5,7 +5,7 @@ class, and the handler of one of its events closes the control, closes its
 window or quits the application; the user raises the event with the real
 pointer and keyboard (xdotool, under openbox). The same is done from
 outside the control while it lives (a Timer, a Thread, another button's
-Action, the window's Resizing and Resized, the first Resized of the window
+Action, the window's Resizing and Resized, the first ones of the window
 opening), and from the events the control raises while it is being made
 (EVENT@made: its design values raise them, and its Open follows). Besides,
 with the control holding the focus where it takes it, the application is
@@ -57,7 +57,7 @@ WAIT_SECONDS = 20
 END_SECONDS = 60
 KIT = ("BevelButton", "DisclosureTriangle", "LittleArrows", "ImageWell", "Placard")
 # Events from outside the control: they act on the control, whatever its class.
-OUTSIDE = ("Timer", "Thread", "OtherAction", "OpenResized", "Resizing", "Resized")
+OUTSIDE = ("Timer", "Thread", "OtherAction", "OpenResized", "OpenResizing", "Resizing", "Resized")
 # Where the other push button, "Closer", stands (for OtherAction).
 CLOSER = (240, 20, 100, 26)
 
@@ -389,7 +389,8 @@ EVENTS["ListboxScrolled"] = EVENTS["Listbox"]
 # Every class: its Open, which follows its making, and the events from
 # outside it.
 OUTSIDE_STEPS = {"Timer": nothing, "Thread": nothing, "OtherAction": click_closer,
-                 "OpenResized": nothing, "Resizing": resize_window, "Resized": resize_window}
+                 "OpenResized": nothing, "OpenResizing": nothing, "Resizing": resize_window,
+                 "Resized": resize_window}
 for _events in list(EVENTS.values()):
     _events.setdefault("Open@made", nothing)
     for _event, _step in OUTSIDE_STEPS.items():
@@ -397,12 +398,12 @@ for _events in list(EVENTS.values()):
 
 
 # The events of the window whose handlers close the window too.
-WINDOW_EVENTS = ("OpenResized", "Resizing", "Resized")
+WINDOW_EVENTS = ("OpenResized", "OpenResizing", "Resizing", "Resized")
 
 
 def early(event):
     """Whether the event may come before the window is ready."""
-    return event is not None and (event.endswith("@made") or event == "OpenResized")
+    return event is not None and (event.endswith("@made") or event.startswith("Open"))
 
 
 def endings(event):

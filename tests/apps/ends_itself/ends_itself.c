@@ -23,7 +23,8 @@
  *                 Timer         a Timer's Action, once the window is ready
  *                 Thread        a Thread's Run, once the window is ready
  *                 OtherAction   the Action of a push button "Closer" at 240,20
- *                 OpenResized   the window's first Resized, while it opens
+ *                 OpenResizing, OpenResized  the window's first Resizing,
+ *                               Resized, raised while it opens
  *                 Resizing, Resized  the window's, as the user resizes it
  *               (none: no handler acts, for File > Quit)
  *   END_ACTION  control: the handler closes the target (ControlClose);
@@ -31,8 +32,8 @@
  *
  * The handler acts once: it prints "ending EVENT" first and answers False
  * (the default of a handler that says nothing). Events of the user's and
- * from outside act only once the window is ready; those "@made" and
- * OpenResized from the start. A MouseDown before the MouseUp or MouseDrag
+ * from outside act only once the window is ready; those "@made" and the
+ * window's first ones from the start. A MouseDown before the MouseUp or MouseDrag
  * under test claims the click; GotFocus prints "got focus". After a closed
  * control a timer prints "control closed" from the loop: the driver then
  * closes the window through the window manager. Once the window is shown
@@ -117,9 +118,9 @@ static int WatchesEntry(void) { return Is("MouseExit"); }
 /* Events from outside the control, and those the window raises. */
 static int FromOutside(void) {
   return Is("Timer") || Is("Thread") || Is("OtherAction") || Is("OpenResized") ||
-         Is("Resizing") || Is("Resized");
+         Is("OpenResizing") || Is("Resizing") || Is("Resized");
 }
-static int ArmedAtStart(void) { return gMade || Is("OpenResized"); }
+static int ArmedAtStart(void) { return gMade || Is("OpenResized") || Is("OpenResizing"); }
 static int ResizesWindow(void) { return Is("Resizing") || Is("Resized"); }
 /* A list's events that need an open cell editor. */
 static int EditsCell(void) {
@@ -479,7 +480,7 @@ void AppMain(void) {
                                   (void*)CreateControls, (void*)WindowOpen);
   QNSetEventHandler(c, "Close", (void*)WindowClose);
   if (Is("OpenResized") || Is("Resized")) QNSetEventHandler(c, "Resized", (void*)EndTarget);
-  if (Is("Resizing")) QNSetEventHandler(c, "Resizing", (void*)EndTarget);
+  if (Is("OpenResizing") || Is("Resizing")) QNSetEventHandler(c, "Resizing", (void*)EndTarget);
   QNOpenWindow(c, &gWindow);
   WindowMenuBarSetter(gWindow, 0, bar);
   RuntimeUnlockObject(quit);
