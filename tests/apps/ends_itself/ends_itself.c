@@ -35,8 +35,10 @@
  * from outside act only once the window is ready; those "@made" and the
  * window's first ones from the start. A MouseDown before the MouseUp or MouseDrag
  * under test claims the click; GotFocus prints "got focus". After a closed
- * control a timer prints "control closed" from the loop: the driver then
- * closes the window through the window manager. Once the window is shown
+ * control a timer prints "control closed" from the loop, after asking the
+ * Graphics that the program took from a Canvas once ready (it must have no
+ * pane by then): the driver then closes the window through the window
+ * manager. Once the window is shown
  * and laid out the program prints
  *
  *   ready DY TX TY      the content area's top in the window (below the bar)
@@ -57,11 +59,14 @@ void listColumnTypeSetter(void* list, int32_t column, int32_t type);
 void listEditCell(void* list, int32_t row, int32_t column);
 void DataControlDBSetter(void* control, int32_t parameter, void* db);
 void threadRun(void* thread);
+void* canvasGraphicsGetter(void* canvas, int32_t parameter);
+int32_t graphicsWidthGetter(void* g, int32_t parameter);
+QN_LIBC(int, dprintf, (int, const char*, ...));
 
 static const char *gClass, *gAction;
 static char gEvent[64];
 static void *gWindow, *gTarget, *gOther, *gCloser, *gData, *gDb, *gApp, *gThread;
-static void *gReady, *gWatch, *gAfter, *gOutside;
+static void *gReady, *gWatch, *gAfter, *gOutside, *gGraphics;
 static int gOpen, gMenuShown, gMade, gArmed, gActed;
 
 static int Same(const char* a, const char* b) { return QNTextEquals(a, b); }
@@ -74,9 +79,13 @@ static void StopTimer(void** timer) {
   *timer = 0;
 }
 
-/* From the loop, once the event that closed the control has returned. */
+/* From the loop, once the event that closed the control has returned:
+   what the application took from the control before (a canvas's
+   Graphics) is still asked, and has no pane any more. */
 static void AfterClose(void* timer) {
   QNSetIntProperty(timer, "Mode", 0);
+  if (gGraphics && graphicsWidthGetter(gGraphics, 0) != 0)
+    lib_dprintf(2, "the closed canvas's Graphics still draws on its pane\n");
   QNSay("control closed");
 }
 
@@ -185,6 +194,8 @@ static void Ready(void* timer) {
   if (!ArmedAtStart()) gArmed = 1;
   lib_printf("ready %d %d %d\n", bar.y + bar.height, t.x + t.width / 2, t.y + t.height / 2);
   lib_fflush(0);
+  /* A canvas's Graphics, kept as an application keeps it to draw later. */
+  if (Same(gClass, "Canvas") && gTarget && !gActed) gGraphics = canvasGraphicsGetter(gTarget, 0);
   StartOutside();
   if (EditsCell() && gTarget && !gActed) {
     listEditCell(gTarget, 0, 0);
@@ -489,6 +500,7 @@ void AppMain(void) {
   RuntimeRun();
   StopTimer(&gAfter);
   StopTimer(&gOutside);
+  if (gGraphics) RuntimeUnlockObject(gGraphics);
   if (gThread) RuntimeUnlockObject(gThread);
   if (gTarget) RuntimeUnlockObject(gTarget);
   if (gOther) RuntimeUnlockObject(gOther);
