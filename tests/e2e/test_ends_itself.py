@@ -344,7 +344,8 @@ SCROLLER = dict(COMMON, ValueChanged=click_at(0.85, 0.5), MouseDown=click_target
 EVENTS = {
     "PushButton": BUTTON,
     "CheckBox": dict(BUTTON, **{"Action@made": nothing}),
-    "RadioButton": dict(BUTTON, GotFocus=focus_by_click, LostFocus=tab_out(focus_by_click)),
+    "RadioButton": dict(BUTTON, GotFocus=focus_by_click, LostFocus=tab_out(focus_by_click),
+                        **{"Deselected@made": nothing}),
     "EditField": dict(FIELD, **{"TextChange@made": nothing}),
     "TextArea": dict(FIELD, **{"TextChange@made": nothing}),
     "PopupMenu": dict(COMMON, Change=popup_choice, MouseDown=click_target, MouseUp=click_target,

@@ -18,8 +18,10 @@
  *               made (its design values poured in: a list's sorted heading
  *               raises HeaderPressed; its binding to a DataControl "Data",
  *               made first over a database of one record, raises Action,
- *               TextChange or Change; and its Open follows); or one from
- *               outside the control:
+ *               TextChange or Change; a radio button made on switches off
+ *               "Sibling", whose Deselected notice, PerformAction of a
+ *               receiver of its unchecked action, acts; and its Open
+ *               follows); or one from outside the control:
  *                 Timer         a Timer's Action, once the window is ready
  *                 Thread        a Thread's Run, once the window is ready
  *                 OtherAction   the Action of a push button "Closer" at 240,20
@@ -37,9 +39,9 @@
  * under test claims the click; GotFocus prints "got focus". After a closed
  * control a timer prints "control closed" from the loop, after asking the
  * Graphics that the program took from a Canvas once ready (it must have no
- * pane by then): the driver then closes the window through the window
- * manager. Once the window is shown
- * and laid out the program prints
+ * pane by then) and the control its window (it must have none): the
+ * driver then closes the window through the window manager. Once the
+ * window is shown and laid out the program prints
  *
  *   ready DY TX TY      the content area's top in the window (below the bar)
  *                       and the File title's middle
@@ -59,14 +61,17 @@ void listColumnTypeSetter(void* list, int32_t column, int32_t type);
 void listEditCell(void* list, int32_t row, int32_t column);
 void DataControlDBSetter(void* control, int32_t parameter, void* db);
 void threadRun(void* thread);
+void* radioGetBoundPart(void* button, const QNString* name);
+void rbaAddActionNotificationReceiver(void* action, void* receiver);
 void* canvasGraphicsGetter(void* canvas, int32_t parameter);
+void* controlWindowGetter(void* control, int32_t parameter);
 int32_t graphicsWidthGetter(void* g, int32_t parameter);
 QN_LIBC(int, dprintf, (int, const char*, ...));
 
 static const char *gClass, *gAction;
 static char gEvent[64];
 static void *gWindow, *gTarget, *gOther, *gCloser, *gData, *gDb, *gApp, *gThread;
-static void *gReady, *gWatch, *gAfter, *gOutside, *gGraphics;
+static void *gReady, *gWatch, *gAfter, *gOutside, *gGraphics, *gReceiver;
 static int gOpen, gMenuShown, gMade, gArmed, gActed;
 
 static int Same(const char* a, const char* b) { return QNTextEquals(a, b); }
@@ -86,6 +91,12 @@ static void AfterClose(void* timer) {
   QNSetIntProperty(timer, "Mode", 0);
   if (gGraphics && graphicsWidthGetter(gGraphics, 0) != 0)
     lib_dprintf(2, "the closed canvas's Graphics still draws on its pane\n");
+  /* A closed control is on no window, even one closed while it was made. */
+  void* window = gTarget ? controlWindowGetter(gTarget, 0) : 0;
+  if (window) {
+    lib_dprintf(2, "the closed control is still on its window\n");
+    RuntimeUnlockObject(window);
+  }
   QNSay("control closed");
 }
 
@@ -140,6 +151,9 @@ static int DragsRows(void) { return Is("DragRow") || Is("DragReorderRows"); }
 /* Events that a control's binding raises while it is made: the data
    control it names gives it its record then. */
 static int Bound(void) { return gMade && (Is("Action") || Is("TextChange") || Is("Change")); }
+/* A radio button made on switches off the one of its group that was on,
+   whose unchecked action tells its receivers while the new one is made. */
+static int SwitchesOff(void) { return gMade && Is("Deselected"); }
 
 /* --- the window's menu bar and where its parts are */
 
@@ -258,7 +272,7 @@ static const QNString* EventName(const char* event) {
 }
 
 static int Claims(void) { return Is("MouseUp") || Is("MouseDrag"); }
-static int OwnEvent(void) { return *gEvent && !Is("none") && !FromOutside(); }
+static int OwnEvent(void) { return *gEvent && !Is("none") && !FromOutside() && !SwitchesOff(); }
 
 /* A control of libQNControlKit, with handlers of its own (AddHandler). */
 static void* MakeKitControl(void* window, RuntimeClass* c) {
@@ -302,6 +316,31 @@ static void PourList(QNProperties* p) {
   QNPropertyBool(p, "EnableDragReorder", DragsRows());
 }
 
+/* The receiver of Sibling's unchecked action: it acts on the target. */
+static void Deselected(void* self) { EndTarget(self); }
+
+/* A second button of the group, on; with SwitchesOff its unchecked action
+   has a receiver, and the button is made before the target. */
+static void MakeSibling(void* window, RuntimeClass* base) {
+  QNProperties p;
+  QNPropertiesBegin(&p, QNNewObjectOf(base));
+  QNPropertyBounds(&p, 20, 100, 150, 30);
+  QNPropertyString(&p, "Caption", "Sibling");
+  QNPropertyBool(&p, "Value", 1);
+  void* sibling = QNPropertiesAddTo(&p, window, QN_STRING("Sibling"));
+  if (SwitchesOff()) {
+    if (!gReceiver)
+      gReceiver = RuntimeNewObject(QNInterfaceClass(QN_STRING("SiblingReceiver"),
+                                                   QN_STRING("actionNotificationReceiver"),
+                                                   QN_STRING("PerformAction%%"),
+                                                   (void*)Deselected));
+    void* action = radioGetBoundPart(sibling, QN_STRING("getuncheckedaction"));
+    rbaAddActionNotificationReceiver(action, gReceiver);
+    RuntimeUnlockObject(action);
+  }
+  RuntimeUnlockObject(sibling);
+}
+
 static void* MakeTarget(void* window) {
   int area = Same(gClass, "TextArea"), list = Same(gClass, "ListboxScrolled");
   const QNString* name = ClassName(area ? "EditField" : list ? "Listbox" : gClass);
@@ -324,6 +363,12 @@ static void* MakeTarget(void* window) {
   if (Same(gClass, "PushButton") || Same(gClass, "CheckBox") || Same(gClass, "RadioButton")) {
     QNPropertyBounds(&p, 20, 60, 150, 30);
     QNPropertyString(&p, "Caption", "Target");
+    if (SwitchesOff()) {
+      MakeSibling(window, base);
+      QNPropertyBool(&p, "Value", 1);
+      /* The handler closes the target before its making returns. */
+      gTarget = p.object;
+    }
   } else if (Same(gClass, "EditField") || area) {
     QNPropertyBounds(&p, 20, 60, 200, area ? 80 : 26);
     QNPropertyString(&p, "Text", "abc");
@@ -363,15 +408,8 @@ static void* MakeTarget(void* window) {
     if (Same(gClass, "EditField") || area) QNPropertyString(&p, "Format", "0");
   }
   void* control = QNPropertiesAddTo(&p, window, QN_STRING("Target"));
-  if (Same(gClass, "RadioButton")) {
-    /* A second button of the group, on: the target starts off, so that a
-       click turns it on. */
-    QNPropertiesBegin(&p, QNNewObjectOf(base));
-    QNPropertyBounds(&p, 20, 100, 150, 30);
-    QNPropertyString(&p, "Caption", "Sibling");
-    QNPropertyBool(&p, "Value", 1);
-    RuntimeUnlockObject(QNPropertiesAddTo(&p, window, QN_STRING("Sibling")));
-  }
+  /* The target starts off, so that a click turns it on. */
+  if (Same(gClass, "RadioButton") && !SwitchesOff()) MakeSibling(window, base);
   return control;
 }
 
@@ -506,6 +544,7 @@ void AppMain(void) {
   if (gOther) RuntimeUnlockObject(gOther);
   if (gCloser) RuntimeUnlockObject(gCloser);
   if (gData) RuntimeUnlockObject(gData);
+  if (gReceiver) RuntimeUnlockObject(gReceiver);
   RuntimeUnlockObject(gWindow);
   if (gDb) RuntimeUnlockObject(gDb);
   QNSay("ended");
