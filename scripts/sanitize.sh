@@ -93,7 +93,11 @@ SANITIZE_APPS=(
 
 # Controls that end themselves from their own events (tests/e2e/test_ends_itself.py):
 # one class of each kind of pane, all their events and ways of ending.
-SANITIZE_ENDS_ITSELF=(PushButton EditField PopupMenu Listbox Slider Canvas TabPanel BevelButton)
+SANITIZE_ENDS_ITSELF=(PushButton EditField PopupMenu Slider Canvas TabPanel BevelButton)
+# The list boxes' cases run whatever the share: a list owns the most panes
+# of its own (scroll bars, heading buttons, cell editor), and they must go
+# with it from every event, its making included.
+SANITIZE_ENDS_ITSELF_ALWAYS=(Listbox ListboxScrolled)
 
 source scripts/timed.sh
 
@@ -168,11 +172,12 @@ if [ "$ci" = 1 ]; then
   timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$CORES" --target "${targets[@]}"
   suites=$(IFS='|'; echo "${SANITIZE_SUITES[*]}")
   apps=$(IFS='|'; echo "${SANITIZE_APPS[*]}")
-  ends=$(IFS='|'; echo "${SANITIZE_ENDS_ITSELF[*]}")
+  all_ends=("${SANITIZE_ENDS_ITSELF[@]}" "${SANITIZE_ENDS_ITSELF_ALWAYS[@]}")
+  ends=$(IFS='|'; echo "${all_ends[*]}")
   cd "$BUILD_DIR"
   timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --output-on-failure --parallel "$CORES" --timeout 600 \
-      -R "^((${suites})\.|apps\.(${apps})\$|e2e\.ends_itself\.(${ends})\$|fuzz\.)" "$@"
+      -R "^((${suites})\.|apps\.(${apps})\$|e2e\.ends_itself\.(${ends})(\.[0-9]+)?\$|fuzz\.)" "$@"
   exit 0
 fi
 timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$CORES"

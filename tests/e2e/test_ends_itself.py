@@ -3,9 +3,14 @@
 "ends_itself" application (tests/apps/ends_itself/ends_itself.c) shows one control of a
 class, and the handler of one of its events closes the control, closes its
 window or quits the application; the user raises the event with the real
-pointer and keyboard (xdotool, under openbox). Besides, with the control
-holding the focus where it takes it, the application is quit through its
-File > Quit item, chosen with the mouse and with the keyboard.
+pointer and keyboard (xdotool, under openbox). The same is done from
+outside the control while it lives (a Timer, a Thread, another button's
+Action, the window's Resizing and Resized, the first ones of the window
+opening), and from the events the control raises while it is being made
+(EVENT@made: its design values raise them, and its Open follows). Besides,
+with the control holding the focus where it takes it, the application is
+quit through its File > Quit item, chosen with the mouse and with the
+keyboard.
 
 Every run must end with status 0, no signal and nothing on standard error
 (GTK's warnings about a widget used after it was destroyed come there), and
@@ -17,10 +22,17 @@ The table below is the matrix: for each class, the events a user raises
 and how. One CTest entry runs one class's cases on one display:
 
     test_ends_itself.py ... --imagelink PATH --object PATH --plugin PATH
-                        --classes CLASS... [CASE...]
+                        [--share K/N] --classes CLASS... [CASE...]
+
+(--share K/N: every N-th case from the K-th on, so that a class of many
+cases runs as N entries side by side.)
 
 A case is CLASS.EVENT.ACTION (ACTION: control, window, quit) or
 CLASS.quit-menu.mouse / CLASS.quit-menu.keys.
+
+The long list (ListboxScrolled: 20 rows, both scroll bars, its first column
+sorted) and the text area with its scroll bars are there because their
+panes own panes and widgets of their own, which must go with them.
 """
 import os
 import re
@@ -44,6 +56,10 @@ WAIT_SECONDS = 20
 # end takes longer than an event; 20 s there failed cases that ended well.
 END_SECONDS = 60
 KIT = ("BevelButton", "DisclosureTriangle", "LittleArrows", "ImageWell", "Placard")
+# Events from outside the control: they act on the control, whatever its class.
+OUTSIDE = ("Timer", "Thread", "OtherAction", "OpenResized", "OpenResizing", "Resizing", "Resized")
+# Where the other push button, "Closer", stands (for OtherAction).
+CLOSER = (240, 20, 100, 26)
 
 # The target's place in the window's content area (ends_itself.c makes it
 # there): left, top, width, height.
@@ -53,6 +69,7 @@ PLACES = {
     "RadioButton": (20, 60, 150, 30), "EditField": (20, 60, 200, 26),
     "TextArea": (20, 60, 200, 80), "PopupMenu": (20, 60, 150, 28),
     "ComboBox": (20, 60, 150, 28), "Listbox": (20, 60, 200, 120),
+    "ListboxScrolled": (20, 60, 200, 120),
     "ScrollBar": (20, 60, 200, 16), "Slider": (20, 60, 200, 30), "Canvas": (20, 60, 200, 100),
     "TabPanel": (20, 60, 300, 150), "PagePanel": (20, 60, 300, 150),
     "BevelButton": (20, 60, 80, 40), "DisclosureTriangle": (20, 60, 16, 16),
@@ -72,6 +89,8 @@ class Run:
         self.origin = None
         self.pointer = None
         self.event = None
+        self.window = None
+        self.ready = None
 
     def line(self, pattern, anywhere=False):
         """Waits for a line matching the pattern after the last one found
@@ -259,6 +278,46 @@ def combo_choice(run):
     run.key("Return")
 
 
+def nothing(run):
+    """The event comes without the user (a timer, a thread, the making)."""
+
+
+def click_closer(run):
+    run.click(CLOSER[0] + CLOSER[2] // 2, CLOSER[1] + CLOSER[3] // 2)
+
+
+def resize_window(run):
+    """Makes the window larger, as a user does with its frame, while it is
+    there: the window manager may have sized it first, raising the event
+    that closed it."""
+    for window in visible_windows(run.display, "^%s$" % TITLE):
+        xdotool(run.display, "windowsize", window, 460, 400)
+
+
+def in_editor(*keys, text=None, then=None):
+    """Once cell 0, 0 is being edited: the keys or the text, then more."""
+    def steps(run):
+        run.line("editing")
+        if keys:
+            run.key(*keys)
+        if text:
+            run.type(text)
+        if then:
+            then(run)
+    return steps
+
+
+def drag_rows(run):
+    """Takes the first row and lets it go in the lower half of the third,
+    moving as a hand does; the button stays down until the row is taken."""
+    x, y = run.at(*LIST_ROW[0])
+    run.move(x, y)
+    run.xdo("mousedown", 1)
+    for step in range(1, 9):
+        run.move(x + step, y + (2 * 20 + 6) * step // 8)
+    run.xdo("mouseup", 1)
+
+
 # Rows of the list (its heading first; rows of 20 below it).
 LIST_HEADER = (0.25, 0.08)
 LIST_ROW = [(0.25, (24 + 10 + 20 * row) / 120) for row in range(3)]
@@ -284,14 +343,16 @@ SCROLLER = dict(COMMON, ValueChanged=click_at(0.85, 0.5), MouseDown=click_target
 # The matrix: class -> event -> how the user raises it.
 EVENTS = {
     "PushButton": BUTTON,
-    "CheckBox": BUTTON,
-    "RadioButton": dict(BUTTON, GotFocus=focus_by_click, LostFocus=tab_out(focus_by_click)),
-    "EditField": FIELD,
-    "TextArea": FIELD,
+    "CheckBox": dict(BUTTON, **{"Action@made": nothing}),
+    "RadioButton": dict(BUTTON, GotFocus=focus_by_click, LostFocus=tab_out(focus_by_click),
+                        **{"Deselected@made": nothing}),
+    "EditField": dict(FIELD, **{"TextChange@made": nothing}),
+    "TextArea": dict(FIELD, **{"TextChange@made": nothing}),
     "PopupMenu": dict(COMMON, Change=popup_choice, MouseDown=click_target, MouseUp=click_target,
-                      GotFocus=tab_in, LostFocus=tab_out(tab_in)),
+                      GotFocus=tab_in, LostFocus=tab_out(tab_in), **{"Change@made": nothing}),
     "ComboBox": dict(COMMON, Change=combo_choice, TextChanged=keys_after(tab_in, text="x"),
-                     MouseDown=click_target, GotFocus=tab_in, LostFocus=tab_out(tab_in)),
+                     MouseDown=click_target, GotFocus=tab_in, LostFocus=tab_out(tab_in),
+                     **{"Change@made": nothing}),
     "Listbox": dict(COMMON, Change=click_at(*LIST_ROW[1]), CellClick=click_at(*LIST_ROW[1]),
                     DoubleClick=double_click_at(*LIST_ROW[1]),
                     KeyDown=keys_after(click_at(*LIST_ROW[0]), text="x"),
@@ -302,7 +363,13 @@ EVENTS = {
                     GotFocus=click_at(*LIST_ROW[0]), LostFocus=tab_out(click_at(*LIST_ROW[0])),
                     ExpandRow=click_at(*LIST_TRIANGLE),
                     CollapseRow=sequence(click_at(*LIST_TRIANGLE), click_at(*LIST_TRIANGLE)),
-                    EnableMenuItems=open_file_menu(click_at(*LIST_ROW[0]))),
+                    EnableMenuItems=open_file_menu(click_at(*LIST_ROW[0])),
+                    CellGotFocus=nothing, CellTextChange=in_editor(text="x"),
+                    CellKeyDown=in_editor(text="x"), CellAction=in_editor("Return"),
+                    CellLostFocus=in_editor(then=lambda run: run.click_other()),
+                    DragRow=drag_rows, DragReorderRows=drag_rows,
+                    **{"HeaderPressed@made": nothing, "SortColumn@made": nothing,
+                       "Change@made": nothing}),
     "ScrollBar": SCROLLER,
     "Slider": dict(SCROLLER, GotFocus=tab_in, LostFocus=tab_out(tab_in)),
     "Canvas": dict(COMMON, MouseDown=click_target, MouseUp=click_target, MouseDrag=drag_target,
@@ -319,10 +386,41 @@ EVENTS = {
                       MouseDrag=drag_target),
     "Placard": dict(COMMON, MouseDown=click_target, MouseUp=click_target, MouseDrag=drag_target),
 }
+EVENTS["ListboxScrolled"] = EVENTS["Listbox"]
+# Every class: its Open, which follows its making, and the events from
+# outside it.
+OUTSIDE_STEPS = {"Timer": nothing, "Thread": nothing, "OtherAction": click_closer,
+                 "OpenResized": nothing, "OpenResizing": nothing, "Resizing": resize_window,
+                 "Resized": resize_window}
+for _events in list(EVENTS.values()):
+    _events.setdefault("Open@made", nothing)
+    for _event, _step in OUTSIDE_STEPS.items():
+        _events.setdefault(_event, _step)
+
+
+# The events of the window whose handlers close the window too.
+WINDOW_EVENTS = ("OpenResized", "OpenResizing", "Resizing", "Resized")
+
+
+def early(event):
+    """Whether the event may come before the window is ready."""
+    return event is not None and (event.endswith("@made") or event.startswith("Open"))
+
+
+def endings(event):
+    """The ways of ending a case of the event is played with. An event from
+    outside the control is there to close the control; the window's own
+    closes its window too, and so does the Open that follows the making."""
+    if event in OUTSIDE:
+        return ("control", "window") if event in WINDOW_EVENTS else ("control",)
+    if event == "Open@made":
+        return ("control", "window")
+    return ACTIONS
 
 # How the target takes the focus before File > Quit (None: it takes none).
 FOCUS = {name: (tab_in if "GotFocus" in events else None) for name, events in EVENTS.items()}
-FOCUS.update(RadioButton=focus_by_click, Listbox=click_at(*LIST_ROW[0]))
+FOCUS.update(RadioButton=focus_by_click, Listbox=click_at(*LIST_ROW[0]),
+             ListboxScrolled=click_at(*LIST_ROW[0]))
 
 # Cases that fail for faults being mended elsewhere, with the fault: they
 # are run, and their failure is reported but does not fail the test.
@@ -364,6 +462,36 @@ def close_window(run, window):
                 raise
 
 
+def ready(run):
+    """Waits for the program to say that its window is ready (once);
+    answers what it said of the window's parts."""
+    if run.ready is None:
+        run.ready = tuple(int(v) for v in run.line(r"ready (-?\d+) (-?\d+) (-?\d+)").groups())
+    return run.ready
+
+
+def shown_window(run):
+    """Waits for the program's window to be ready on the screen; learns
+    where it is (run.origin, run.title, run.window), activates it and puts
+    the pointer outside it. Answers the window."""
+    dy, tx, ty = ready(run)
+    display = run.display
+    windows = []
+    if not wait_until(lambda: windows.extend(visible_windows(display, "^%s$" % TITLE))
+                      or windows):
+        raise AssertionError("the window is not on the screen")
+    done = subprocess.run(["xwininfo", "-id", windows[0]], env=dict(os.environ, **display.env()),
+                          stdout=subprocess.PIPE, universal_newlines=True)
+    left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", done.stdout).group(1))
+    top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", done.stdout).group(1))
+    run.origin, run.title, run.window = (left, top, dy), (tx, ty), windows[0]
+    xdotool(display, "windowactivate", "--sync", windows[0])
+    # The pointer starts outside the window, wherever the last case left it.
+    xdotool(display, "mousemove", "--sync", 1, 1)
+    run.pointer = (1, 1)
+    return windows[0]
+
+
 def play(args, display, app, folder, cls, event, action):
     """Runs one case to its end and checks how it ended."""
     environment = {"END_CLASS": cls, "END_EVENT": event if action in ACTIONS else "none",
@@ -377,21 +505,25 @@ def play(args, display, app, folder, cls, event, action):
     run = Run(display, process, PLACES[cls])
     run.event = event
     try:
-        dy, tx, ty = (int(v) for v in run.line(r"ready (-?\d+) (-?\d+) (-?\d+)").groups())
-        windows = []
-        if not wait_until(lambda: windows.extend(visible_windows(display, "^%s$" % TITLE))
-                          or windows):
-            raise AssertionError("the window is not on the screen")
-        done = subprocess.run(["xwininfo", "-id", windows[0]], env=dict(os.environ, **display.env()),
-                              stdout=subprocess.PIPE, universal_newlines=True)
-        left = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", done.stdout).group(1))
-        top = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", done.stdout).group(1))
-        run.origin, run.title = (left, top, dy), (tx, ty)
-        xdotool(display, "windowactivate", "--sync", windows[0])
-        # The pointer starts outside the window, wherever the last case left it.
-        xdotool(display, "mousemove", "--sync", 1, 1)
-        run.pointer = (1, 1)
-        if action in ACTIONS:
+        if action in ACTIONS and early(event):
+            # The event comes while the window opens: the handler may have
+            # closed the window, or quit, before the window was ready.
+            run.line("ending %s" % event, anywhere=True)
+            if action == "control":
+                run.line("control closed", anywhere=True)
+                close_window(run, shown_window(run))
+        elif action in ACTIONS and EVENTS[cls][event] in (nothing, resize_window):
+            # The event comes by itself once the window is ready (or the
+            # window manager raises it first), and may close the window
+            # before the driver sees it.
+            ready(run)
+            EVENTS[cls][event](run)
+            run.line("ending %s" % event)
+            if action == "control":
+                run.line("control closed")
+                close_window(run, shown_window(run))
+        elif action in ACTIONS:
+            shown_window(run)
             EVENTS[cls][event](run)
             run.line("ending %s" % event)
             if action == "control":
@@ -401,8 +533,9 @@ def play(args, display, app, folder, cls, event, action):
                     # (whether it showed before or after the closing).
                     run.line(r"menu open -?\d+ -?\d+", anywhere=True)
                     run.key("Escape")
-                close_window(run, windows[0])
+                close_window(run, run.window)
         else:
+            shown_window(run)
             if FOCUS[cls]:
                 FOCUS[cls](run)
                 run.line("got focus")
@@ -447,7 +580,7 @@ def play_once_more_if_unraised(args, display, app, folder, name, cls, event, act
 def case_names(classes):
     for cls in classes:
         for event in EVENTS[cls]:
-            for action in ACTIONS:
+            for action in endings(event):
                 yield "%s.%s.%s" % (cls, event, action), (cls, event, action)
         for way in ("mouse", "keys"):
             yield "%s.quit-menu.%s" % (cls, way), (cls, None, way)
@@ -456,6 +589,7 @@ def case_names(classes):
 def main():
     parser = driver_parser(imagelink=True)
     parser.add_argument("--plugin", required=True)
+    parser.add_argument("--share", default="1/1")
     parser.add_argument("--classes", nargs="+", required=True)
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args()
@@ -477,7 +611,9 @@ def main():
         try:
             with VirtualDisplay(window_manager=True) as display:
                 cases = []
-                for name, (cls, event, action) in case_names(args.classes):
+                share, shares = (int(v) for v in args.share.split("/"))
+                names = list(case_names(args.classes))[share - 1::shares]
+                for name, (cls, event, action) in names:
                     def case(folder, name=name, cls=cls, event=event, action=action):
                         reason = known(name)
                         try:

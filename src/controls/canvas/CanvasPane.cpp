@@ -35,6 +35,20 @@ RuntimeCanvas::~RuntimeCanvas() {
   if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
 }
 
+void RuntimeCanvas::Close() {
+  if (RuntimeObject* control = mControl) {
+    CanvasObject* c = CanvasFields(control);
+    if (RuntimeObject* graphics = c->graphics) {
+      c->graphics = nullptr;
+      Graphics* port = GraphicsObjectPort(graphics);
+      GraphicsObjectDetachPort(graphics);
+      if (port) DisposeGraphics(port);
+      RuntimeUnlockObject(graphics);
+    }
+  }
+  ContainerPane::Close();
+}
+
 // Drawing
 
 void RuntimeCanvas::PaintBackdrop(Graphics* port) {

@@ -33,6 +33,11 @@ class RuntimeCanvas : public ContainerPane {
   RuntimeObject* Control() const { return mControl; }
   void ForgetControl() { mControl = nullptr; }
 
+  // The Graphics object that the control handed out draws on this pane:
+  // closing takes its port away (an application that keeps the object
+  // draws nowhere with it), then closes the pane.
+  void Close() override;
+
   // The content on expose: the embedded window's colour, the backdrop, the
   // Paint event, each clipped to the part of the canvas its ancestors show.
   void Paint(Graphics* port) override;

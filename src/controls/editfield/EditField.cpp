@@ -82,7 +82,10 @@ void EditCreatePane(RuntimeObject* field) {
   pane->SetPassword(f->password);
   pane->SetAcceptTabs(f->acceptTabs);
   pane->dataFieldName = string(f->dataSource);
+  // The data control gives the field its record at once: TextChange may
+  // close the field.
   pane->BindDataControl();
+  if (!ControlPaneStands(field, pane)) return;
   EditFieldApplyFormat(field, pane);
 }
 

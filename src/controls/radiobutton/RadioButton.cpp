@@ -45,9 +45,18 @@ void RadioCreatePane(RuntimeObject* button) {
   if (!b->router) b->router = new RuntimeRadioRouter(button);
   FontSpec font;
   FontSpecFromControlFields(&font, button, offsetof(RadioButtonObject, font));
+  // Made off, and switched on once placed: switching it on switches off
+  // the button of its group that was on, whose notices reach the
+  // application, which may close this button (or its window) then. Placed,
+  // the pane is held and closes with the control; its own Action is not
+  // raised for a design value.
   RadioButton* pane = RadioButtonNew(b->router, font, site.window, site.panelIndex, site.bounds,
-                                     string(b->caption), b->value != 0);
+                                     string(b->caption), false);
   ControlPlacePane(button, pane);
+  if (!b->value) return;
+  b->busy = 1;
+  pane->SetValue(true);
+  b->busy = 0;
 }
 
 void radioDestructor(RuntimeObject* button) {

@@ -90,7 +90,11 @@ void listboxDestructor(RuntimeObject *list) {
   o->owner = nullptr;
 }
 
-// On no window the list has no pane.
+// On no window the list has no pane. The design values that reach the
+// application (the rows and their binding, the sorted heading with its
+// HeaderPressed, SortColumn and CompareRows, the scrolling, the data
+// source, a selection that is required) may have the list closed by a
+// handler: the making stops there (the pane is held until it ends).
 void ListboxCreatePane(RuntimeObject *list) {
   if (!list)
     return;
@@ -105,6 +109,7 @@ void ListboxCreatePane(RuntimeObject *list) {
       new RuntimeListbox(o->owner, site.window, site.panelIndex, site.bounds,
                          o->selectionType != 0);
   ControlPlacePane(list, pane);
+  auto stands = [&] { return ControlPaneStands(list, pane); };
   pane->SetHScrollOffset(o->scrollPositionX);
   FontSpec font = ListboxFontSpec(list);
   pane->SetTextFont(font.name);
@@ -122,17 +127,29 @@ void ListboxCreatePane(RuntimeObject *list) {
   pane->SetEnableDrag(o->enableDrag != 0);
   pane->SetEnableDragReorder(o->enableDragReorder != 0);
   pane->SetInitialValue(string(o->initialValue));
+  if (!stands())
+    return;
   ListboxTakeBoundRows(list);
+  if (!stands())
+    return;
   listColumnWidthsSetter(list, 0, o->columnWidths);
   listHeadingIndexSetter(list, 0, o->sortedColumn);
+  if (!stands())
+    return;
   pane->StoreScrollTopRow(o->scrollPosition);
   NuListboxScrollToRow(pane, o->scrollPosition);
+  if (!stands())
+    return;
   if (o->scrollBarHorizontal) {
     pane->CreateHScrollBar();
     if (Scroller *bar = pane->HScrollBar())
       bar->SetValue(pane->HScrollOffset());
+    if (!stands())
+      return;
   }
   pane->BindDataSource(string(o->dataSource));
+  if (!stands())
+    return;
   for (int32_t c = 0; c < 64; ++c)
     CommonListboxSetColumnAlignment(pane, c, o->columnAlignments[c],
                                     o->columnAlignmentOffsets[c]);

@@ -72,6 +72,7 @@ void CommonListboxBuildHeader(CommonListbox* list) {
       }
       node->SetFiller(filler);
       BevelButton* button = new BevelButton(node, font, list, r, caption, i);
+      button->SetPartOfParent();
       node->SetButton(button);
       if (!filler) {
         // A heading shows its column's alignment and sort direction from

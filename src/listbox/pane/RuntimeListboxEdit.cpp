@@ -56,6 +56,7 @@ void RuntimeListbox::MakeEditor() {
   EditControlGTK* editor = EditControlGTKCreate(mEditRouter, this, PanelIndex(), kOffList, true,
                                                 font, EditPaneKind());
   if (!editor) return;
+  editor->SetPartOfParent();
   mEditor = editor;
   if (!mEditor->Delegate()) PaneSetDelegate(mEditor, this);
   mEditor->SetVisible(false);

@@ -92,9 +92,10 @@ int32_t ScrollingListbox::VisibleRowCount() {
 
 namespace {
 
-// A list's bars never take the keyboard focus; they follow the list's
-// enabled state.
+// A list's bars are parts of the list, closed with it; they never take the
+// keyboard focus, and they follow the list's enabled state.
 void PrepareBar(Scroller* bar, bool enabled) {
+  bar->SetPartOfParent();
   if (GtkWidget* widget = bar->GetWidget()) GTK_WIDGET_UNSET_FLAGS(widget, GTK_CAN_FOCUS);
   bar->SetEnabled(enabled, false);
 }

@@ -155,5 +155,12 @@ struct ControlPaneSite {
 ControlPaneSite ControlPaneSiteOf(RuntimeObject* control);
 // Stores the new pane in the control's pane field and puts it inside the
 // pane of the control's initial parent when that has one. The control
-// base links the two afterwards (ControlAttach).
+// base links the two afterwards (ControlAttach). While the control is
+// being attached, the pane is held from here until the linking is done.
 void ControlPlacePane(RuntimeObject* control, SubPane* pane);
+// Whether the pane that the control's CreatePane placed is still the
+// control's own and open. A step of CreatePane that raises an event (a
+// design value applied, a binding) may have the control closed by the
+// handler: CreatePane stops at the first such step after which this is
+// false. The pane is held until the making ends, so asking is safe.
+bool ControlPaneStands(RuntimeObject* control, SubPane* pane);

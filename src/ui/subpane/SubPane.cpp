@@ -135,6 +135,10 @@ bool SubPane::AddChild(SubPane* pane) {
 void SubPane::RemoveChild(SubPane* pane) {
   auto it = std::find(mChildren.begin(), mChildren.end(), pane);
   if (it != mChildren.end()) mChildren.erase(it);
+  // Out of the children, the pane no longer points here: this pane's end
+  // would not reach it to say so.
+  SubPane* owner = pane->GetOwner();
+  if (owner && owner->mParent == this) owner->mParent = nullptr;
 }
 
 void SubPane::SetParent(SubPane* pane) {
@@ -189,9 +193,15 @@ void SubPane::ReleaseChildren() {
   std::vector<SubPane*> children = mChildren;
   SubPane* target = MouseTarget();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (*it == target) continue;
-    (*it)->FindContainer(false, true);
-    RemoveChild(*it);
+    SubPane* child = *it;
+    if (child == target || child->mPartOfParent || !HasDescendant(child, false)) continue;
+    child->FindContainer(false, true);
+    if (child->GetParent() != this) continue;
+    // Nothing nearer holds it than the closing pane itself.
+    if (SubPane* up = GetParent())
+      child->SetParent(up);
+    else
+      RemoveChild(child);
   }
 }
 
@@ -218,19 +228,29 @@ bool SubPane::ForEachLeaf(bool (*callback)(SubPane*, void*), void* data) {
 
 bool SubPane::LockChain() {
   if (mClosing) return false;
-  for (SubPane* pane = this; pane; pane = pane->GetParent()) pane->Lock();
+  std::vector<SubPane*> chain;
+  for (SubPane* pane = this; pane; pane = pane->GetParent()) {
+    pane->Lock();
+    chain.push_back(pane);
+  }
+  mHeldChains.push_back(std::move(chain));
   return true;
 }
 
+// The chain is the one locked, not the one the parents make now: a call
+// may have moved the pane (a control given another parent), and an
+// ancestor that was locked must be the one unlocked. The pane itself is
+// unlocked first and may go then; the ancestors it held are still there.
 bool SubPane::UnlockChain() {
   bool gone = mClosing;
-  SubPane* pane = this;
-  while (pane) {
-    // The ancestor is fetched before its child may be destroyed.
-    SubPane* parent = pane->GetParent();
-    if (pane->Unlock()) gone = true;
-    pane = parent;
+  if (mHeldChains.empty()) {
+    Report(__LINE__, "mHeldChains not empty");
+    return gone;
   }
+  std::vector<SubPane*> chain = std::move(mHeldChains.back());
+  mHeldChains.pop_back();
+  for (SubPane* pane : chain)
+    if (pane->Unlock()) gone = true;
   return gone;
 }
 

@@ -11,7 +11,12 @@
 // a pane's behalf makes the call through PaneCallApplication
 // (ui/subpane/PaneCall.h), which brackets it with LockChain and
 // UnlockChain; when UnlockChain answers true the pane (or an ancestor) was
-// destroyed during the call and must not be touched again.
+// destroyed during the call and must not be touched again. A pane's
+// children are closed when it goes, so no pane outlives its parent: a
+// child that a pane makes for itself (a list's scroll bars, heading
+// buttons and cell editor) is its part and stays with it; the panes of
+// other controls inside a closing control's pane are handed to the
+// container that holds them then (ReleaseChildren).
 //
 // A pane is shown on screen exactly when Visible() and PageShown() are both
 // set; hit testing, enter and exit, cursor choice and the drawing of
@@ -71,7 +76,11 @@ class SubPane : public Pane {
   void ReleaseGC() override;
   GdkWindow* GetGdkWindow() override;
 
-  // Lifetime
+  // Lifetime. LockChain locks the pane and its ancestors (false, locking
+  // nothing, when the pane is closing); UnlockChain unlocks the very panes
+  // that the matching LockChain locked, whatever parent the pane has by
+  // then, and answers true when one of them was closed meanwhile (the pane
+  // or an ancestor is gone, or goes when an outer lock ends).
   virtual bool LockChain();
   virtual bool UnlockChain();
   virtual void Lock() { mLockCount++; }
@@ -90,7 +99,15 @@ class SubPane : public Pane {
   virtual void SetParent(SubPane* pane);
   virtual void FindContainer(bool requireVisible, bool requireSamePanel);
   virtual void SetPanelIndex(int32_t index);
+  // The pane's control closes: the panes of other controls inside it go to
+  // the container that holds them now (the pane's own container when
+  // nothing nearer does); its parts stay, and close with it.
   virtual void ReleaseChildren();
+  // Marks the pane as a part of its parent (made by the parent for itself,
+  // not a control's pane): it closes with the parent and is never handed
+  // to another container.
+  void SetPartOfParent() { mPartOfParent = true; }
+  bool PartOfParent() const { return mPartOfParent; }
   virtual bool IsWindow() { return false; }
   virtual bool IsPagePanel() { return false; }
   virtual bool IsTabPanel() { return false; }
@@ -221,11 +238,14 @@ class SubPane : public Pane {
   bool mEnabled = true;
   bool mActive = true;
   bool mClosing = false;
+  bool mPartOfParent = false;
   GTKCursor* mCursor = nullptr;
   std::vector<string> mDropTypes;      // newest first
   std::vector<string> mFileDropTypes;  // newest first
   SubPane* mParent = nullptr;
   std::vector<SubPane*> mChildren;
+  // The panes each LockChain of this pane locked, innermost last.
+  std::vector<std::vector<SubPane*>> mHeldChains;
   GObjectRef<GdkGC> mGC;
   GObjectRef<GtkWidget> mWidget;
   GObjectRef<GtkTooltips> mTooltips;

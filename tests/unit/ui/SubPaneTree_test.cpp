@@ -233,6 +233,48 @@ TEST_F(SubPaneTree, APaneClosedWhileLockedGoesAtTheLastUnlock) {
   EXPECT_EQ(0, group->LockCount());
 }
 
+TEST_F(SubPaneTree, AClosingControlsPaneKeepsItsPartsAndHandsOnTheOtherPanesInside) {
+  // A list with its scroll bar (a part) and another control's pane inside
+  // it, closed as its control closes: the bar goes with the list, the
+  // other pane to the window, pointing at nothing freed.
+  Child* list = new Child(window, "list", R(10, 10, 210, 110));
+  Child* bar = new Child(list, "bar", R(194, 10, 210, 110));
+  bar->SetPartOfParent();
+  Child* inner = new Child(window, "inner", R(20, 20, 60, 40));
+  ASSERT_EQ(list, inner->GetParent());
+  PaneRef barRef(bar);
+  list->ReleaseChildren();
+  EXPECT_EQ(list, bar->GetParent());
+  EXPECT_EQ(window, inner->GetParent());
+  list->Close();
+  EXPECT_EQ((std::vector<std::string>{"bar deleted", "list deleted"}), Calls());
+  EXPECT_EQ(nullptr, barRef.Get());
+  EXPECT_EQ(window, inner->GetParent());
+  EXPECT_EQ((std::vector<SubPane*>{inner}), window->Children());
+  ASSERT_TRUE(inner->LockChain());  // walks to the window, not through the list
+  EXPECT_FALSE(inner->UnlockChain());
+}
+
+TEST_F(SubPaneTree, AnUnlockUnlocksThePanesItsLockLockedThoughThePaneMovedMeanwhile) {
+  // A handler gives the pane another parent and closes the old one: the
+  // old parent, held by the call, goes when the call ends; the new one
+  // was never locked and stays.
+  Child* one = new Child(window, "one", R(10, 10, 100, 100));
+  Child* two = new Child(window, "two", R(110, 10, 200, 100));
+  Child* a = new Child(window, "a", R(20, 20, 40, 40));
+  ASSERT_EQ(one, a->GetParent());
+  ASSERT_TRUE(a->LockChain());
+  a->SetParent(two);
+  one->Close();
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_TRUE(a->UnlockChain());  // a pane it held was closed meanwhile
+  EXPECT_EQ((std::vector<std::string>{"one deleted"}), Calls());
+  EXPECT_EQ(two, a->GetParent());
+  EXPECT_EQ(0, two->LockCount());
+  EXPECT_EQ(0, a->LockCount());
+  EXPECT_EQ(0, window->LockCount());
+}
+
 TEST_F(SubPaneTree, APaneDeletedOutrightLeavesNoPointerToItselfInItsWindow) {
   Child* group = new Child(window, "group", R(10, 10, 200, 200));
   Child* a = new Child(window, "a", R(20, 20, 50, 50));
