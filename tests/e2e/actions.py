@@ -257,6 +257,13 @@ class Player:
         self.need_window(action)
         self.delivered(action, "click", button)
 
+    def do_doubleclick(self, action, button="1"):
+        # Both clicks from one xdotool command, 80 ms apart: two click
+        # actions are two processes, which a loaded machine may start
+        # further apart than the double-click time.
+        self.need_window(action)
+        self.delivered(action, "click", "--repeat", 2, "--delay", 80, button)
+
     def do_press(self, action, button="1"):
         self.need_window(action)
         self.delivered(action, "mousedown", button)
