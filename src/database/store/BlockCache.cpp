@@ -36,7 +36,10 @@ namespace {
 // The failure that doomed the transaction is the file's error until the
 // next call clears it: kept the first time it is seen (a refusal that only
 // repeats it is not a reason).
-void NoteRollBackReason(qndbFile* file) {
+// Out of line: ClearStoreError, asked before every row a walk reads, then
+// has nothing to set up for the common case (no reason kept, nothing to
+// roll back).
+__attribute__((noinline)) void NoteRollBackReason(qndbFile* file) {
   if (!file->mustRollBack) {
     file->rollBackReason.Clear();
     return;
@@ -49,7 +52,8 @@ void NoteRollBackReason(qndbFile* file) {
 
 void ClearStoreError(qndbFile* file) {
   if (!file) return;
-  NoteRollBackReason(file);
+  // A reason is never kept without its code: with neither, nothing to note.
+  if (file->mustRollBack || file->rollBackReason.code) NoteRollBackReason(file);
   file->error.Clear();
 }
 
@@ -61,8 +65,7 @@ qndbStoreError qndb::RollBackReason(qndbFile* file) {
   return general;
 }
 
-bool qndb::OpenedHere(qndbFile* file) {
-  if (ClaimedInThisProcess(file->identity)) return true;
+bool qndb::RefuseForkedProcess(qndbFile* file) {
   SetError(file, kStoreOtherProcess,
            "The database was opened by another process, which this one was forked from; "
            "only that process may use it");
@@ -76,15 +79,23 @@ void qndb::RefuseUntilRolledBack(qndbFile* file) {
 
 uint32_t CurrentTransaction(qndbFile* file) { return file->currentTransaction; }
 
+namespace {
+
+// Out of line, so that handing out an id (once a row) builds no message.
+__attribute__((noinline)) uint32_t NoRecordIdsLeft(qndbFile* file) {
+  qndb::SetError(file, kStoreFull, "The database file has used every record id");
+  return 0;
+}
+
+}  // namespace
+
 uint32_t NextRecordId(qndbFile* file) {
   if (!file->idsLookedAt) {
     file->idsLookedAt = true;
     qndb::RaisePastLastLeaves(file);
   }
-  if (file->nextRecordId == 0 || file->nextRecordId == kNoRecordIdsLeft) {
-    qndb::SetError(file, kStoreFull, "The database file has used every record id");
-    return 0;
-  }
+  if (file->nextRecordId == 0 || file->nextRecordId == kNoRecordIdsLeft)
+    return NoRecordIdsLeft(file);
   return file->nextRecordId++;
 }
 

@@ -263,8 +263,12 @@ qndbStoreError RollBackReason(qndbFile* file);
 // Refuses a change while the transaction must be rolled back, saying why.
 void RefuseUntilRolledBack(qndbFile* file);
 // False, with kStoreOtherProcess, in a process forked from the one that
-// opened the file since.
-bool OpenedHere(qndbFile* file);
+// opened the file since. Inline, the refusal apart: every block fetched
+// and every change asks it.
+bool RefuseForkedProcess(qndbFile* file);
+inline bool OpenedHere(qndbFile* file) {
+  return ClaimedInThisProcess(file->identity) || RefuseForkedProcess(file);
+}
 void SetError(qndbFile* file, int32_t code, const std::string& message);
 void SetErrnoError(qndbFile* file, int32_t code, const std::string& message, int e);
 void Damaged(qndbFile* file, const std::string& what);

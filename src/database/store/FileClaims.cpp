@@ -13,6 +13,8 @@
 
 namespace qndb {
 
+pid_t gClaimingProcess = 0;
+
 namespace {
 
 // The files claimed, each with its claimant: after a fork the child
@@ -22,18 +24,14 @@ std::map<std::pair<dev_t, ino_t>, pid_t>& Claimed() {
   return claimed;
 }
 
-// This process, kept up to date by a fork handler, so that each use of a
-// database can compare without a system call.
-pid_t gThisProcess = 0;
-
-void ForkedChild() { gThisProcess = getpid(); }
+void ForkedChild() { gClaimingProcess = getpid(); }
 
 pid_t ThisProcess() {
-  if (!gThisProcess) {
-    gThisProcess = getpid();
+  if (!gClaimingProcess) {
+    gClaimingProcess = getpid();
     pthread_atfork(nullptr, nullptr, ForkedChild);
   }
-  return gThisProcess;
+  return gClaimingProcess;
 }
 
 bool ClaimedHere(const std::pair<dev_t, ino_t>& file) {
@@ -70,10 +68,6 @@ void ReleaseFile(DataFile* stream, FileIdentity* identity) {
   Claimed().erase({identity->device, identity->inode});
   int fd = stream ? stream->Descriptor() : -1;
   if (fd >= 0) flock(fd, LOCK_UN);
-}
-
-bool ClaimedInThisProcess(const FileIdentity& identity) {
-  return !identity.claimed || identity.process == gThisProcess;
 }
 
 bool FileIsClaimedHere(const char* path) {

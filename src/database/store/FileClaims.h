@@ -37,9 +37,15 @@ Claim ClaimFile(DataFile* stream, FileIdentity* identity);
 // Gives the claim up (before the stream is closed). In a process forked
 // from the claimant the lock stays: it is the claimant's.
 void ReleaseFile(DataFile* stream, FileIdentity* identity);
+// This process, as the claims name it: set by the first claim and kept up
+// to date by a fork handler, so that a use compares without a system call.
+extern pid_t gClaimingProcess;
 // False when the file was claimed by another process than this one (this
-// one was forked from it since); a single compare.
-bool ClaimedInThisProcess(const FileIdentity& identity);
+// one was forked from it since). Inline: every block fetched asks it, and
+// for an open file (always claimed) the first compare answers.
+inline bool ClaimedInThisProcess(const FileIdentity& identity) {
+  return identity.process == gClaimingProcess || !identity.claimed;
+}
 // Whether this program has the file of the path open (through a claim).
 bool FileIsClaimedHere(const char* path);
 
