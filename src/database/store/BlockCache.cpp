@@ -178,6 +178,18 @@ void UnlinkEntry(qndbRecordTracking* entry) {
   entry->Unlink();
 }
 
+void DropEntry(qndbRecordTracking* entry) {
+  UnlinkEntry(entry);
+  if (entry->pins > 0) {
+    memset(entry->data, 0, sizeof entry->data);
+    entry->dirty = 0;
+    entry->seekOffsetsKept = false;
+    entry->orphan = true;
+  } else {
+    delete entry;
+  }
+}
+
 void DeleteAllEntries(qndbFile* file) {
   for (qndbRecordTracking*& head : file->buckets) {
     while (qndbRecordTracking* e = head) {

@@ -280,6 +280,9 @@ void ReadFailed(qndbFile* file, const std::string& what);
 qndbRecordTracking* FindEntry(qndbFile* file, uint32_t n);
 qndbRecordTracking* EntryOf(uint8_t* data);
 void UnlinkEntry(qndbRecordTracking* entry);
+// Takes the entry out of the cache for good: deleted, or, while a caller
+// still holds its bytes, zeroed and left to go at its last unpin.
+void DropEntry(qndbRecordTracking* entry);
 void DeleteAllEntries(qndbFile* file);
 // Reads block n into the entry's image and checks it; false and the
 // file's error otherwise.

@@ -37,17 +37,7 @@ void DropNewBlocks(qndbFile* file, uint32_t from) {
   for (qndbRecordTracking*& head : file->buckets) {
     for (qndbRecordTracking* e = head; e;) {
       qndbRecordTracking* following = e->next;
-      if (e->number >= from) {
-        UnlinkEntry(e);
-        if (e->pins > 0) {
-          memset(e->data, 0, sizeof e->data);
-          e->dirty = 0;
-          e->seekOffsetsKept = false;
-          e->orphan = true;
-        } else {
-          delete e;
-        }
-      }
+      if (e->number >= from) DropEntry(e);
       e = following;
     }
   }

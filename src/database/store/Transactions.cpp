@@ -58,17 +58,7 @@ void DiscardTransaction(qndbFile* file) {
           reloaded = LoadBlock(file, e, e->number);
           file->error = kept;
         }
-        if (!reloaded) {
-          UnlinkEntry(e);
-          if (e->pins > 0) {
-            memset(e->data, 0, sizeof e->data);
-            e->dirty = 0;
-            e->seekOffsetsKept = false;
-            e->orphan = true;
-          } else {
-            delete e;
-          }
-        }
+        if (!reloaded) DropEntry(e);
       }
       e = following;
     }

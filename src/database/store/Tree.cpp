@@ -487,6 +487,14 @@ bool qndbTree::NextLiveKeyEquals(const Stack& stack, const Walk& walk, const std
   }
 }
 
+bool qndbTree::HasLiveKey(const std::string& key, bool* found) {
+  Stack probe;
+  Walk walk;
+  bool stopped;
+  if (!SeekStack(&probe, &walk, key, false, &stopped, found)) return false;
+  return stopped || NextLiveKeyEquals(probe, walk, key, found);
+}
+
 bool qndbTree::Seek(const std::string& key, bool* duplicate) {
   if (duplicate) *duplicate = false;
   if (!Usable()) return false;

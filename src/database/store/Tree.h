@@ -185,6 +185,9 @@ class qndbTree {
   // key (the place is left as it is).
   bool NextLiveKeyEquals(const Stack& stack, const Walk& walk, const std::string& key,
                          bool* equal);
+  // Whether a live record has the key (*found), from a seek of its own:
+  // the tree's place is left as it is.
+  bool HasLiveKey(const std::string& key, bool* found);
   bool KeyOf(uint32_t tag, const uint8_t* record, uint32_t length, std::string* key);
   bool Fail();
 

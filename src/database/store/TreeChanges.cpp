@@ -71,12 +71,8 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
   // first, so that may be anywhere), and its key is known once the id is.
   bool sameKey = !mKeyColumns.empty() && newKey == oldKey;
   if (!sameKey && unique) {
-    Stack probe;
-    Walk walk;
-    bool stopped, equal;
-    if (!SeekStack(&probe, &walk, newKey, false, &stopped, &equal) ||
-        (!stopped && !NextLiveKeyEquals(probe, walk, newKey, &equal)))
-      return false;
+    bool equal;
+    if (!HasLiveKey(newKey, &equal)) return false;
     if (equal) {
       SetError(mFile, kStoreDuplicateKey, "Update failed: primary key violation");
       return Fail();
@@ -90,13 +86,8 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
     // The new id is the row's key: a live row that has it already means
     // ids were handed out twice (a damaged file), and the two rows could
     // no longer be told apart.
-    if (!KeyOf(mLeafTag, r, n, &newKey)) return false;
-    Stack probe;
-    Walk walk;
-    bool stopped, equal;
-    if (!SeekStack(&probe, &walk, newKey, false, &stopped, &equal) ||
-        (!stopped && !NextLiveKeyEquals(probe, walk, newKey, &equal)))
-      return false;
+    bool equal;
+    if (!KeyOf(mLeafTag, r, n, &newKey) || !HasLiveKey(newKey, &equal)) return false;
     if (equal) {
       Damaged(mFile, "record id " + std::to_string(newId) + " is in use already");
       return Fail();
