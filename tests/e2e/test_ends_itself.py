@@ -487,7 +487,11 @@ def shown_window(run):
     run.origin, run.title, run.window = (left, top, dy), (tx, ty), windows[0]
     xdotool(display, "windowactivate", "--sync", windows[0])
     # The pointer starts outside the window, wherever the last case left it.
-    xdotool(display, "mousemove", "--sync", 1, 1)
+    # A case that never moved it left it there already, and a --sync move
+    # to where it is waits for xdotool's time-out (15 s a case).
+    where = xdotool(display, "getmouselocation", "--shell").stdout
+    if not re.search(r"^X=1$", where, re.M) or not re.search(r"^Y=1$", where, re.M):
+        xdotool(display, "mousemove", "--sync", 1, 1)
     run.pointer = (1, 1)
     return windows[0]
 
