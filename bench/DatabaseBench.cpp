@@ -1,7 +1,9 @@
 // The built-in database engine, driven as compiled code drives it
-// (Database.SQLExecute, SQLSelect and the RecordSet's fields read as text),
-// against libsqlite3 running the same SQL texts on the same data, each
-// statement prepared, stepped and finalized as sqlite3_exec does:
+// (Database.SQLExecute, SQLSelect, and each column of each row read through
+// IdxField in the column's own type: IntegerValue, DoubleValue or
+// StringValue), against libsqlite3 running the same SQL texts on the same
+// data, each statement prepared, stepped and finalized, each column read
+// with sqlite3_column_int, _double or _text and _bytes:
 //   insert100k   100,000 rows inserted in one transaction and committed
 //   lookup10k    10,000 SELECTs of one row by its primary key
 //   scan_where   a full scan with a WHERE on a non-key column (5 % of rows)
@@ -15,26 +17,39 @@
 //                sqlite3 then makes itself a temporary index, the engine
 //                reads the second table once for each row of the first)
 //   join10k      10,000 x 10,000 rows joined on the second table's key
+//   scan1m       every column of every row of a table of 1,000,000 rows
+//   update10     UPDATE of 10 % of the rows (scattered over the table) to
+//                a value neither side holds yet (another each run),
+//                committed
 //   refill100k   every key of the big table deleted and inserted again in
 //                one transaction, committed (the refill_load ratio: the
 //                engine's refill against its own first load)
-//   update10     UPDATE of 10 % of the rows (scattered over the table),
-//                committed
-// Each query's whole result is checked, in order: both sides hash every
-// value of every row (numbers by their value, so 3 and 3.0 agree) and the
-// hashes must be equal before anything is timed.
+//
+// A measured region holds only the work of one side: the statements, and
+// for a query the reading of every column of every row with a cheap sum of
+// what was read (integers and doubles by their value, a text by its length
+// and first byte) that the compiler cannot drop. Before anything is
+// measured, each query's whole result is checked: both sides hash every
+// value of every row read as text (numbers by their value, so 3 and 3.0
+// agree; a join's rows in any order) and the hashes, and the sums of the
+// typed reads, must be equal. A phase that changes rows is checked by a
+// query after it, outside its region.
 //
 // The engine's cost per statement must not grow with the number of tables
-// in the file: tables_lookup is the engine's lookup10k with seven more
-// tables in the file against the same with one (ratio of the engine to
-// itself, instructions where they are counted).
+// in the file: tables_lookup is the engine's lookup10k with more tables in
+// the file against the same with one (ratio of the engine to itself,
+// instructions where they are counted).
 //
 // Both databases live in one folder of /tmp (a real file system: syncs
-// reach the disk). Durability is alike: the engine's commit writes a
-// rollback journal, syncs it, writes the file and syncs it; sqlite3 runs
-// with journal_mode=DELETE and synchronous=FULL (its defaults), which does
-// the same. The engine holds its file alone, so sqlite3 runs with
-// locking_mode=exclusive (no lock taken and dropped per statement).
+// reach the disk) and cache the same bytes: the engine's block cache
+// (1,024 blocks of 8 KB, or QN_BENCH_DB_CACHE_BLOCKS) and sqlite3's page
+// cache (PRAGMA cache_size of as many KB). Durability is alike: the
+// engine's commit writes a rollback journal, syncs it, writes the file and
+// syncs it (five fdatasync calls a commit, with the journal's removal);
+// sqlite3 runs with journal_mode=DELETE and synchronous=FULL (its
+// defaults), which does the same with four. The engine holds its file
+// alone, so sqlite3 runs with locking_mode=exclusive (no lock taken and
+// dropped per statement).
 //
 // Where i386 runs under the emulator, the guest instructions of each piece
 // of work are counted too (BenchInstructions.h): "ratio <name>_insns".
@@ -75,16 +90,19 @@ int kLookups = 10000;
 int kJoinRows = 1000;
 int kBigJoinRows = 10000;
 int kWords = 10000;
+int kScanRows = 1000000;
 
-// The row i of the big table: a key, a number in shuffled order, a text
-// whose order is neither of theirs, and a double of 1,000 values.
-std::string InsertText(int i) {
-  unsigned a = (unsigned)i * 7919u % kRows;
+// The row i of a table of rows rows: a key, a number in shuffled order, a
+// text whose order is neither of theirs, and a double of 1,000 values.
+std::string InsertText(const char* table, int i, int rows) {
+  unsigned a = (unsigned)i * 7919u % (unsigned)rows;
   char text[160];
-  snprintf(text, sizeof text, "insert into t (id, a, b, c) values (%d, %u, 'n%05u-%c%c', %d.5)", i,
-           a, (a * 31u) % kRows, 'a' + i % 26, 'a' + a % 26, i % 1000);
+  snprintf(text, sizeof text, "insert into %s (id, a, b, c) values (%d, %u, 'n%05u-%c%c', %d.5)",
+           table, i, a, (a * 31u) % (unsigned)rows, 'a' + i % 26, 'a' + a % 26, i % 1000);
   return text;
 }
+
+std::string InsertText(int i) { return InsertText("t", i, kRows); }
 
 std::vector<std::string> Lookups() {
   std::vector<std::string> sql;
@@ -121,10 +139,19 @@ const char kLike[] = "select name, n from w where name like 'w012%'";
 const char kJoin[] = "select j1.y, j2.z from j1, j2 where j1.x = j2.x";
 const char kJoinNoKey[] = "select k1.y, k2.z from k1, k2 where k1.x = k2.x";
 const char kBigJoin[] = "select m1.y, m2.z from m1, m2 where m1.x = m2.x";
+const char kScanAll[] = "select id, a, b, c from s";
 
-// What a query read: its rows, a hash of every value in order, and the sum
-// of each row's hash (for a join, whose order SQL leaves open: sqlite3
-// picks which table to read first).
+// A query and the type its application reads each column in, one letter a
+// column: i IntegerValue, d DoubleValue, t StringValue.
+struct Query {
+  std::string sql;
+  const char* types;
+};
+
+// What a query read, for the check before anything is measured: its rows,
+// a hash of every value as text in order, and the sum of each row's hash
+// (for a join, whose order SQL leaves open: sqlite3 picks which table to
+// read first).
 struct Read {
   long rows = 0;
   uint64_t hash = 1469598103934665603ull;
@@ -168,12 +195,21 @@ struct Read {
   }
 };
 
+// The cheap sum of the measured reads: the same on both sides for the same
+// values, whatever their order.
+inline uint64_t TextSum(const char* bytes, int32_t length) {
+  return (uint64_t)length + (length > 0 ? (uint8_t)bytes[0] : 0);
+}
+inline uint64_t DoubleSum(double v) { return (uint64_t)(int64_t)(v * 2); }
+
 // The work of one side.
 struct Side {
   virtual ~Side() {}
   virtual void Execute(const std::string& sql) = 0;
-  // Reads every row of the query as text.
-  virtual Read Query(const std::string& sql) = 0;
+  // Reads every row of the query as text, for the check.
+  virtual Read Check(const std::string& sql) = 0;
+  // What an application does: every column of every row read in its type.
+  virtual uint64_t Fetch(const Query& q) = 0;
 };
 
 class Engine : public Side {
@@ -199,12 +235,8 @@ class Engine : public Side {
       exit(1);
     }
   }
-  Read Query(const std::string& sql) override {
-    RuntimeObject* rs = databaseSQLSelect(db_, string(sql.c_str()).Storage());
-    if (!rs) {
-      fprintf(stderr, "engine: error %d on %s\n", databaseErrorCodeGetter(db_, 0), sql.c_str());
-      exit(1);
-    }
+  Read Check(const std::string& sql) override {
+    RuntimeObject* rs = Select(sql);
     Read read;
     int32_t n = cursorFieldCount(rs, 0);
     for (; !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) {
@@ -221,14 +253,44 @@ class Engine : public Side {
     RuntimeUnlockObject(rs);
     return read;
   }
+  uint64_t Fetch(const Query& q) override {
+    RuntimeObject* rs = Select(q.sql);
+    uint64_t sum = 0;
+    int32_t n = (int32_t)strlen(q.types);
+    for (; !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) {
+      for (int32_t i = 0; i < n; i++) {
+        RuntimeObject* field = cursorGetFieldByIndex(rs, i + 1);
+        if (q.types[i] == 'i') {
+          sum += (uint64_t)(int64_t)cursorFieldIntegerValueGetter(field, 0);
+        } else if (q.types[i] == 'd') {
+          sum += DoubleSum(cursorFieldDoubleValueGetter(field, 0));
+        } else {
+          stringStorage* text = cursorFieldStringValueGetter(field, 0);
+          if (text) sum += TextSum(stringStorage::CString(text), text->mLength);
+          RuntimeUnlockString(text);
+        }
+        RuntimeUnlockObject(field);
+      }
+    }
+    RuntimeUnlockObject(rs);
+    return sum;
+  }
 
  private:
+  RuntimeObject* Select(const std::string& sql) {
+    RuntimeObject* rs = databaseSQLSelect(db_, string(sql.c_str()).Storage());
+    if (!rs) {
+      fprintf(stderr, "engine: error %d on %s\n", databaseErrorCodeGetter(db_, 0), sql.c_str());
+      exit(1);
+    }
+    return rs;
+  }
   RuntimeObject* db_;
 };
 
 class Sqlite : public Side {
  public:
-  explicit Sqlite(const std::string& path) {
+  Sqlite(const std::string& path, int cacheKilobytes) {
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
       fprintf(stderr, "cannot open %s\n", path.c_str());
       exit(1);
@@ -236,17 +298,20 @@ class Sqlite : public Side {
     Execute("pragma journal_mode=delete");
     Execute("pragma synchronous=full");
     Execute("pragma locking_mode=exclusive");
+    Execute("pragma cache_size=-" + std::to_string(cacheKilobytes));
     // The engine's LIKE is case-sensitive.
     Execute("pragma case_sensitive_like=on");
   }
   ~Sqlite() override { sqlite3_close(db_); }
-  void Execute(const std::string& sql) override { Query(sql); }
-  Read Query(const std::string& sql) override {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-      fprintf(stderr, "sqlite3: %s on %s\n", sqlite3_errmsg(db_), sql.c_str());
-      exit(1);
+  void Execute(const std::string& sql) override {
+    sqlite3_stmt* statement = Prepare(sql);
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
     }
+    Finish(statement, step, sql);
+  }
+  Read Check(const std::string& sql) override {
+    sqlite3_stmt* statement = Prepare(sql);
     Read read;
     int n = sqlite3_column_count(statement);
     int step;
@@ -257,15 +322,46 @@ class Sqlite : public Side {
       }
       read.EndRow();
     }
+    Finish(statement, step, sql);
+    return read;
+  }
+  uint64_t Fetch(const Query& q) override {
+    sqlite3_stmt* statement = Prepare(q.sql);
+    uint64_t sum = 0;
+    int n = (int)strlen(q.types);
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+      for (int i = 0; i < n; i++) {
+        if (q.types[i] == 'i') {
+          sum += (uint64_t)(int64_t)sqlite3_column_int(statement, i);
+        } else if (q.types[i] == 'd') {
+          sum += DoubleSum(sqlite3_column_double(statement, i));
+        } else {
+          const unsigned char* text = sqlite3_column_text(statement, i);
+          if (text) sum += TextSum((const char*)text, sqlite3_column_bytes(statement, i));
+        }
+      }
+    }
+    Finish(statement, step, q.sql);
+    return sum;
+  }
+
+ private:
+  sqlite3_stmt* Prepare(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      fprintf(stderr, "sqlite3: %s on %s\n", sqlite3_errmsg(db_), sql.c_str());
+      exit(1);
+    }
+    return statement;
+  }
+  void Finish(sqlite3_stmt* statement, int step, const std::string& sql) {
     if (step != SQLITE_DONE) {
       fprintf(stderr, "sqlite3: %s on %s\n", sqlite3_errmsg(db_), sql.c_str());
       exit(1);
     }
     sqlite3_finalize(statement);
-    return read;
   }
-
- private:
   sqlite3* db_ = nullptr;
 };
 
@@ -278,7 +374,8 @@ void Fill(Side* side, bool sqlite) {
 }
 
 // j2's and m2's x is their primary key (a lookup table); k1 and k2 are
-// j1's and j2's rows without keys; w is keyed by a text.
+// j1's and j2's rows without keys; w is keyed by a text; s is the table of
+// the big scan, made as t is.
 void FillMore(Side* side, bool sqlite) {
   side->Execute("create table j1 (x integer, y integer)");
   side->Execute("create table j2 (x integer, z integer, primary key (x))");
@@ -287,6 +384,7 @@ void FillMore(Side* side, bool sqlite) {
   side->Execute("create table m1 (x integer, y integer)");
   side->Execute("create table m2 (x integer, z integer, primary key (x))");
   side->Execute("create table w (name varchar(16), n integer, primary key (name))");
+  side->Execute("create table s (id integer, a integer, b varchar(16), c double, primary key (id))");
   if (sqlite) side->Execute("begin");
   for (int i = 0; i < kJoinRows; i++) {
     std::string x1 = std::to_string(i * 7 % kJoinRows), x2 = std::to_string(i * 13 % kJoinRows);
@@ -310,33 +408,58 @@ void FillMore(Side* side, bool sqlite) {
                   std::to_string(i) + ")");
   }
   side->Execute("commit");
+  // The big table in transactions of 100,000 rows (the engine's cache
+  // stays within its bound either way; fewer rows a commit only keeps the
+  // fill's journals small).
+  for (int from = 0; from < kScanRows; from += 100000) {
+    if (sqlite) side->Execute("begin");
+    for (int i = from; i < kScanRows && i < from + 100000; i++)
+      side->Execute(InsertText("s", i, kScanRows));
+    side->Execute("commit");
+  }
 }
 
-Read QueryAll(Side* side, const std::vector<std::string>& queries) {
+uint64_t FetchAll(Side* side, const std::vector<Query>& queries) {
+  uint64_t sum = 0;
+  for (const Query& q : queries) sum += side->Fetch(q);
+  return sum;
+}
+
+Read CheckAll(Side* side, const std::vector<Query>& queries) {
   Read read;
-  for (const std::string& sql : queries) read.Add(side->Query(sql));
+  for (const Query& q : queries) read.Add(side->Check(q.sql));
   return read;
 }
 
-// 10 % of the rows, scattered over the table, changed and committed (the
-// same rows each round: the work is the same).
-Read Update(Side* side, bool sqlite) {
+std::vector<Query> Typed(const std::vector<std::string>& sql, const char* types) {
+  std::vector<Query> queries;
+  for (const std::string& s : sql) queries.push_back({s, types});
+  return queries;
+}
+
+// 10 % of the rows, scattered over the table, set to a text neither side
+// holds yet (run counts the runs of the side: each run changes every row
+// it reaches, as long as the texts it replaces), committed.
+const char kUpdatedRows[] = "a < ";
+std::string UpdateText(int run) {
+  char text[160];
+  snprintf(text, sizeof text, "update t set b = 'u%08d' where %s%d", run, kUpdatedRows, kRows / 10);
+  return text;
+}
+void Update(Side* side, bool sqlite, int run) {
   if (sqlite) side->Execute("begin");
-  side->Execute("update t set b = 'changed' where a < " + std::to_string(kRows / 10));
+  side->Execute(UpdateText(run));
   side->Execute("commit");
-  return side->Query("select count(*) from t where b = 'changed'");
 }
 
 // Every key of the big table deleted (a range of keys: the rows are
 // deleted one by one on both sides) and inserted again, committed: the
 // table ends as it was filled.
-Read Refill(Side* side, bool sqlite) {
+void Refill(Side* side, bool sqlite) {
   if (sqlite) side->Execute("begin");
   side->Execute("delete from t where id < " + std::to_string(kRows));
   for (int i = 0; i < kRows; i++) side->Execute(InsertText(i));
   side->Execute("commit");
-  return side->Query("select id, a, b, c from t where id < 100 or id >= " +
-                     std::to_string(kRows - 100));
 }
 
 struct Folder {
@@ -362,15 +485,17 @@ void Report(const char* name, double ours, double peer) {
 
 int main(int argc, char** argv) {
   // QN_BENCH_DB_CACHE_BLOCKS=N: the engine's block cache bound, in 8 KB
-  // blocks, in place of its default (to see what the bound costs).
+  // blocks, in place of its default (to see what the bound costs); sqlite3
+  // gets as many bytes.
   if (const char* blocks = getenv("QN_BENCH_DB_CACHE_BLOCKS"))
     SetDefaultBlockCacheLimit((uint32_t)atoi(blocks));
+  const int cacheKilobytes = (int)DefaultBlockCacheLimit() * 8;
   if (argc > 3 && strcmp(argv[1], "rss") == 0) {
     kRows = atoi(argv[2]);
     bool sqlite = strcmp(argv[3], "sqlite3") == 0;
     RegisterBuiltinsLayer();
     Folder folder;
-    Side* side = sqlite ? (Side*)new Sqlite(folder.path + "/sqlite.db")
+    Side* side = sqlite ? (Side*)new Sqlite(folder.path + "/sqlite.db", cacheKilobytes)
                         : (Side*)new Engine(folder.path + "/engine.db");
     double start = BenchNow();
     Fill(side, sqlite);
@@ -391,14 +516,16 @@ int main(int argc, char** argv) {
     kJoinRows = (int)(kJoinRows * scale);
     kBigJoinRows = (int)(kBigJoinRows * scale);
     kWords = (int)(kWords * scale);
+    kScanRows = (int)(kScanRows * scale);
     printf("scaled: %d rows, %d lookups, %d x %d joined\n", kRows, kLookups, kJoinRows, kJoinRows);
   }
   RegisterBuiltinsLayer();
-  printf("sqlite3 %s, journal_mode=DELETE, synchronous=FULL, locking_mode=exclusive; the engine's "
-         "commit: rollback journal synced, then the file synced\n", sqlite3_libversion());
-  std::vector<std::string> lookups = Lookups();
-  std::vector<std::string> ranges = Ranges();
-  std::string range10k = Range10k();
+  printf("sqlite3 %s, journal_mode=DELETE, synchronous=FULL, locking_mode=exclusive, cache %d KB; "
+         "the engine's commit: rollback journal synced, then the file synced; its cache %d KB\n",
+         sqlite3_libversion(), cacheKilobytes, cacheKilobytes);
+  std::vector<Query> lookups = Typed(Lookups(), "it");
+  std::vector<Query> ranges = Typed(Ranges(), "ii");
+  Query range10k{Range10k(), "ii"};
 
   // Regions of the counting run: 1 and 2 the insert; then two a phase.
   enum { kInsertRegion = 1, kLookupOneTableRegion = 3, kPhaseRegions = 5 };
@@ -414,7 +541,7 @@ int main(int argc, char** argv) {
     delete folder;
     folder = new Folder;
     sides[0] = new Engine(folder->path + "/engine.db");
-    sides[1] = new Sqlite(folder->path + "/sqlite.db");
+    sides[1] = new Sqlite(folder->path + "/sqlite.db", cacheKilobytes);
     for (int s = 0; s < 2; s++) {
       if (counting) BenchMarkStart(kInsertRegion + s);
       double start = BenchNow();
@@ -428,56 +555,75 @@ int main(int argc, char** argv) {
   double lookupOneTable = 0;
   if (counting) {
     BenchMarkStart(kLookupOneTableRegion);
-    QueryAll(sides[0], lookups);
+    FetchAll(sides[0], lookups);
     BenchMarkStop(kLookupOneTableRegion);
   } else {
     double unused;
-    BenchBestTimes(rounds, [&] { QueryAll(sides[0], lookups); }, [] {}, &lookupOneTable, &unused);
+    BenchBestTimes(rounds, [&] { FetchAll(sides[0], lookups); }, [] {}, &lookupOneTable, &unused);
   }
   for (int s = 0; s < 2; s++) FillMore(sides[s], s == 1);
 
-  // Each result checked in order, but for the joins'.
+  // A phase: its measured work (a query's reads, or a change), and for a
+  // change the query that checks it. Each side counts its runs of a phase
+  // (update10 sets another text each run).
+  int runs[2] = {0, 0};
   struct Phase {
     const char* name;
-    std::function<Read(Side*, bool)> run;
+    std::vector<Query> queries;  // a query phase: these, one after another
+    std::function<void(Side*, bool, int)> change;  // a change phase
+    Query checked = {};                             // and its check
     bool ordered = true;
-    bool changes = false;
   } phases[] = {
-      {"lookup10k", [&](Side* side, bool) { return QueryAll(side, lookups); }},
-      {"scan_where", [](Side* side, bool) { return side->Query(kScan); }},
-      {"order100k", [](Side* side, bool) { return side->Query(kOrder); }},
-      {"range10k", [&](Side* side, bool) { return side->Query(range10k); }},
-      {"range100", [&](Side* side, bool) { return QueryAll(side, ranges); }},
-      {"like_prefix", [](Side* side, bool) { return side->Query(kLike); }},
-      {"group1k", [](Side* side, bool) { return side->Query(kGroup); }},
-      {"join1k", [](Side* side, bool) { return side->Query(kJoin); }, false},
-      {"join1k_nokey", [](Side* side, bool) { return side->Query(kJoinNoKey); }, false},
-      {"join10k", [](Side* side, bool) { return side->Query(kBigJoin); }, false},
+      {"lookup10k", lookups},
+      {"scan_where", {{kScan, "it"}}},
+      {"order100k", {{kOrder, "it"}}},
+      {"range10k", {range10k}},
+      {"range100", ranges},
+      {"like_prefix", {{kLike, "ti"}}},
+      {"group1k", {{kGroup, "did"}}},
+      {"join1k", {{kJoin, "ii"}}, nullptr, {}, false},
+      {"join1k_nokey", {{kJoinNoKey, "ii"}}, nullptr, {}, false},
+      {"join10k", {{kBigJoin, "ii"}}, nullptr, {}, false},
+      {"scan1m", {{kScanAll, "iitd"}}},
       // Last: they change the rows the others read (the refill puts them
       // back as they were filled, and leaves its deleted rows in the
       // blocks it does not read again).
-      {"update10", [](Side* side, bool sqlite) { return Update(side, sqlite); }, true, true},
-      {"refill100k", [](Side* side, bool sqlite) { return Refill(side, sqlite); }, true, true},
+      {"update10", {}, Update,
+       {std::string("select id, b from t where ") + kUpdatedRows + std::to_string(kRows / 10),
+        "it"}},
+      {"refill100k", {}, [](Side* side, bool sqlite, int) { Refill(side, sqlite); },
+       {"select id, a, b, c from t where id < 100 or id >= " + std::to_string(kRows - 100),
+        "iitd"}},
   };
-  // The same answers first, every value of every row in order; a phase
-  // that changes the rows is checked just before it is measured, after the
-  // others, so that they read the rows as they were filled.
+  auto measured = [&](const Phase& p, int s) {
+    if (p.change) p.change(sides[s], s == 1, ++runs[s]);
+    else FetchAll(sides[s], p.queries);
+  };
+  // The same answers first, every value of every row in order, and the
+  // same sums of the typed reads; a phase that changes the rows is checked
+  // just before it is measured, after the others, so that they read the
+  // rows as they were filled.
   auto check = [&](const Phase& p) {
-    Read a = p.run(sides[0], false), b = p.run(sides[1], true);
-    if (a.Same(b, p.ordered)) return true;
-    fprintf(stderr, "%s: the engine read %ld rows (hash %016llx), sqlite3 %ld (%016llx)\n",
-            p.name, a.rows, (unsigned long long)a.hash, b.rows, (unsigned long long)b.hash);
+    if (p.change)
+      for (int s = 0; s < 2; s++) p.change(sides[s], s == 1, ++runs[s]);
+    std::vector<Query> queries = p.change ? std::vector<Query>{p.checked} : p.queries;
+    Read a = CheckAll(sides[0], queries), b = CheckAll(sides[1], queries);
+    uint64_t sumA = FetchAll(sides[0], queries), sumB = FetchAll(sides[1], queries);
+    if (a.Same(b, p.ordered) && sumA == sumB) return true;
+    fprintf(stderr, "%s: the engine read %ld rows (hash %016llx, sum %llu), sqlite3 %ld (%016llx, %llu)\n",
+            p.name, a.rows, (unsigned long long)a.hash, (unsigned long long)sumA, b.rows,
+            (unsigned long long)b.hash, (unsigned long long)sumB);
     return false;
   };
   for (const Phase& p : phases)
-    if (!p.changes && !check(p)) return 1;
+    if (!p.change && !check(p)) return 1;
   if (counting) {
     int region = kPhaseRegions;
     for (const Phase& p : phases) {
-      if (p.changes && !check(p)) return 1;
+      if (p.change && !check(p)) return 1;
       for (int s = 0; s < 2; s++, region++) {
         BenchMarkStart(region);
-        p.run(sides[s], s == 1);
+        measured(p, s);
         BenchMarkStop(region);
       }
     }
@@ -489,10 +635,9 @@ int main(int argc, char** argv) {
   Report("insert100k", bestInsert[0], bestInsert[1]);
   double lookupMoreTables = 0, refill = 0;
   for (const Phase& p : phases) {
-    if (p.changes && !check(p)) return 1;
+    if (p.change && !check(p)) return 1;
     double ours, peer;
-    BenchBestTimes(rounds, [&] { p.run(sides[0], false); }, [&] { p.run(sides[1], true); }, &ours,
-                   &peer);
+    BenchBestTimes(rounds, [&] { measured(p, 0); }, [&] { measured(p, 1); }, &ours, &peer);
     Report(p.name, ours, peer);
     if (strcmp(p.name, "lookup10k") == 0) lookupMoreTables = ours;
     if (strcmp(p.name, "refill100k") == 0) refill = ours;
