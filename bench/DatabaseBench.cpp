@@ -54,7 +54,8 @@
 // Where i386 runs under the emulator, the guest instructions of each piece
 // of work are counted too (BenchInstructions.h): "ratio <name>_insns".
 //
-// Run: build-XXX/bench/bench_database [rounds [scale]]
+// Run: build-XXX/bench/bench_database [rounds [scale]] (QN_BENCH_DB_SCALE
+// scales the counting run as well)
 // Memory: build-XXX/bench/bench_database rss ROWS engine|sqlite3 inserts
 // ROWS rows in one transaction on one side alone and prints the process's
 // peak resident set (the engine's block cache is bounded; a transaction
@@ -510,6 +511,9 @@ int main(int argc, char** argv) {
   bool counting = BenchCountingRun(argc, argv);
   int rounds = counting ? 1 : argc > 1 ? atoi(argv[1]) : 3;
   double scale = argc > 2 && !counting ? atof(argv[2]) : 1;
+  // QN_BENCH_DB_SCALE=<below 1>: the scale for the counting run too (a
+  // quick look at the instructions of a change).
+  if (const char* s = getenv("QN_BENCH_DB_SCALE")) scale = atof(s);
   if (scale > 0 && scale < 1) {
     kRows = (int)(kRows * scale);
     kLookups = (int)(kLookups * scale);
