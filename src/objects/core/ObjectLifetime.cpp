@@ -103,20 +103,28 @@ inline void RemoveFromLiveList(RuntimeObject* o) {
   o->prevLive = o->nextLive = nullptr;
 }
 
-// Finalizers, the destroyed hook, the private handler table, the live list
-// and the memory: the end of every object.
+// The private handler table, the live list and the memory: the last of
+// every object's end, once nothing more runs for it. The block goes back
+// to its pool's list without a call when it is a pool's size.
+inline void ReleaseMemory(RuntimeObject* o, RuntimeClass* cls) {
+  // An object that got handlers of its own carries a private copy of the
+  // class's table.
+  if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable)) OSfree(o->eventHandlers);
+  RemoveFromLiveList(o);
+  int32_t size = cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject);
+  if (!GivePooledBlock(o, size)) OSfreelen(o, size);
+  gLiveCount--;
+}
+
+// Finalizers, the destroyed hook, then the memory: the end of an object
+// whose destructors have run.
 inline void FreeObject(RuntimeObject* o) {
   RuntimeWeakObjectEnds(o);
   RuntimeClass* cls = o->runtimeClass;
   for (RuntimeClass* c = cls; c; c = c->superClass)
     if (c->finalizer) c->finalizer(o);
   if (gDestroyedHook) gDestroyedHook(o);
-  // An object that got handlers of its own carries a private copy of the
-  // class's table.
-  if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable)) OSfree(o->eventHandlers);
-  RemoveFromLiveList(o);
-  OSfreelen(o, cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject));
-  gLiveCount--;
+  ReleaseMemory(o, cls);
 }
 
 // Runs the destructors, then frees the object, unless an outer destruction
@@ -222,12 +230,7 @@ __attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) {
                               ? gLastMadeAncestorsEndPlainly && !cls->destructor && !cls->finalizer
                               : !ChainHasEndRoutine(cls));
     if (plain) {
-      if (o->eventHandlers && (!cls || o->eventHandlers != cls->eventTable))
-        OSfree(o->eventHandlers);
-      RemoveFromLiveList(o);
-      int32_t size = cls ? BlockSize(cls) : (int32_t)sizeof(RuntimeObject);
-      if (!GivePooledBlock(o, size)) OSfreelen(o, size);
-      gLiveCount--;
+      ReleaseMemory(o, cls);
       return;
     }
   }

@@ -46,8 +46,7 @@ void RuntimeWeakSet(RuntimeObject** slot, RuntimeObject* object) {
   gRuntimeWeaklyNamedObjects = (uint32_t)t.slotsOf.size();
 }
 
-void RuntimeWeakObjectEnds(RuntimeObject* object) {
-  if (!gRuntimeWeaklyNamedObjects) return;
+void RuntimeWeakSlotsEnd(RuntimeObject* object) {
   WeakTable& t = Table();
   auto found = t.slotsOf.find(object);
   if (found == t.slotsOf.end()) return;

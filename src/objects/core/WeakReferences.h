@@ -17,5 +17,10 @@ void RuntimeWeakSet(RuntimeObject** slot, RuntimeObject* object);
 // Objects named by a weak slot, so that the common release, which frees
 // an object without asking, asks only while there are any.
 extern uint32_t gRuntimeWeaklyNamedObjects;
-// Sets every slot that names the object to null (the object's end).
-void RuntimeWeakObjectEnds(RuntimeObject* object);
+// Sets every slot that names the object to null (the object's end). Every
+// object's end asks, and almost always no slot exists at all: the answer
+// is then one test at the caller, without a call.
+void RuntimeWeakSlotsEnd(RuntimeObject* object);
+inline void RuntimeWeakObjectEnds(RuntimeObject* object) {
+  if (gRuntimeWeaklyNamedObjects) RuntimeWeakSlotsEnd(object);
+}
