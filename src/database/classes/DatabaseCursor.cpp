@@ -99,14 +99,45 @@ bool Unchangeable(DatabaseCursorObject* c, CursorCallbackTable* t, bool update) 
   return true;
 }
 
+// The column count of the cursor read last, when its engine cursor is a
+// result of the SQL front end, whose columns are fixed when it is made:
+// compiled code reads a row's values one by one, each through IdxField,
+// and need not ask the engine each time. Other engines are asked every
+// time (their cursors may change their columns). The cursor, its handle
+// and its table together name the result; Close forgets it, before the
+// handle or the cursor's memory can serve another.
+struct ColumnCountMemo {
+  const DatabaseCursorObject* cursor;
+  void* handle;
+  CursorCallbackTable* table;
+  int32_t count;
+};
+ColumnCountMemo gColumnCounts;
+
+int32_t KnownColumnCount(const DatabaseCursorObject* c, CursorCallbackTable* t) {
+  ColumnCountMemo& m = gColumnCounts;
+  if (m.cursor == c && m.handle == c->engineCursor && m.table == t) return m.count;
+  int32_t count = t->ColumnCount(c->engineCursor);
+  if (SqlResultCursorStandsOnRow(t, c->engineCursor) >= 0)
+    m = ColumnCountMemo{c, c->engineCursor, t, count};
+  return count;
+}
+
+void ForgetColumnCount(const DatabaseCursorObject* c) {
+  if (gColumnCounts.cursor == c) gColumnCounts = ColumnCountMemo{};
+}
+
 }  // namespace
 
 DatabaseCursorObject* AsCursor(RuntimeObject* object) {
   // Looked up once (a class made from a definition stays for the process):
-  // every value read tests its cursor. Results are RecordSets.
+  // every value read tests its cursor. Results are RecordSets: once known,
+  // one test answers for them.
   static RuntimeClass* cursorClass = nullptr;
   static RuntimeClass* recordSetClass = nullptr;
   if (!object) return nullptr;
+  if (recordSetClass && cursorClass && object->runtimeClass == recordSetClass)
+    return reinterpret_cast<DatabaseCursorObject*>(object);
   if (!cursorClass) cursorClass = DefinitionRuntimeClass(DatabaseCursorClassDefinition());
   if (!recordSetClass) recordSetClass = DefinitionRuntimeClass(RecordSetClassDefinition());
   if (!cursorClass) return nullptr;
@@ -238,8 +269,7 @@ RuntimeObject* cursorGetFieldByName(RuntimeObject* cursor, stringStorage* name) 
 RuntimeObject* cursorGetFieldByIndex(RuntimeObject* cursor, int32_t index) {
   DatabaseCursorObject* c = AsCursor(cursor);
   CursorCallbackTable* t = OpenCursorTable(c);
-  if (!t || !t->ColumnCount || index < 1 || index > t->ColumnCount(c->engineCursor))
-    return nullptr;
+  if (!t || !t->ColumnCount || index < 1 || index > KnownColumnCount(c, t)) return nullptr;
   return DatabaseFieldNew(cursor, index - 1);
 }
 
@@ -282,6 +312,7 @@ void cursorClose(RuntimeObject* cursor) {
   if (!c) return;
   DropPendingEdits(c);
   c->editing = 0;
+  ForgetColumnCount(c);
   if (c->engineCursor) {
     void* handle = c->engineCursor;
     dbShutdownContextRemoveCursor(cursor);

@@ -29,10 +29,17 @@ RuntimeClass* FieldClass() {
 
 DatabaseFieldObject* AsField(RuntimeObject* object) {
   if (!object) return nullptr;
+  // What DatabaseFieldNew makes, known once it has made one: one test.
+  static RuntimeClass* made = nullptr;
+  if (made && object->runtimeClass == made) return reinterpret_cast<DatabaseFieldObject*>(object);
   RuntimeClass* c = CursorFieldClass();
   if (!c) return nullptr;
   RuntimeClass* exact = FieldClass();  // what DatabaseFieldNew makes
-  if ((!exact || object->runtimeClass != exact) && !RuntimeObjectIsa(object, c)) return nullptr;
+  if (exact && object->runtimeClass == exact) {
+    made = exact;
+    return reinterpret_cast<DatabaseFieldObject*>(object);
+  }
+  if (!RuntimeObjectIsa(object, c)) return nullptr;
   return reinterpret_cast<DatabaseFieldObject*>(object);
 }
 
@@ -56,9 +63,11 @@ string ReadText(RuntimeObject* field) {
   return f ? ReadFieldText(CursorOf(f), f->column) : Text(FieldValue());
 }
 
-double Double(const FieldValue& v) {
-  if (v.source == FieldValue::kPending) return ValCore(v.text);
-  return EngineValueDouble(v);
+// The number of the field's value, as Double gives it for Read(field),
+// read without the copy of the value in between.
+double ReadDouble(RuntimeObject* field) {
+  DatabaseFieldObject* f = AsField(field);
+  return f ? ReadFieldDouble(CursorOf(f), f->column) : ReadFieldDouble(nullptr, 0);
 }
 
 void SetText(RuntimeObject* field, const string& text) {
@@ -139,14 +148,14 @@ void cursorFieldStringValueSetter(RuntimeObject* field, int32_t, stringStorage* 
   databaseCursorFieldSetString(field, value);
 }
 
-double cursorFieldDoubleValueGetter(RuntimeObject* field, int32_t) { return Double(Read(field)); }
+double cursorFieldDoubleValueGetter(RuntimeObject* field, int32_t) { return ReadDouble(field); }
 
 void cursorFieldDoubleValueSetter(RuntimeObject* field, int32_t, double value) {
   SetText(field, DoubleText(value));
 }
 
 int32_t cursorFieldIntegerValueGetter(RuntimeObject* field, int32_t) {
-  return RuntimeFloatToInt(Double(Read(field)));
+  return RuntimeFloatToInt(ReadDouble(field));
 }
 
 void cursorFieldIntegerValueSetter(RuntimeObject* field, int32_t, int32_t value) {
@@ -203,9 +212,8 @@ void cursorFieldJPEGSetter(RuntimeObject* field, int32_t, RuntimeObject* picture
 }
 
 bool CursorFieldBooleanValueGetter(RuntimeObject* field, int32_t) {
-  FieldValue v = Read(field);
-  if (v.source == FieldValue::kPending) return EditTextBoolean(v.text);
-  return EngineValueBoolean(v);
+  DatabaseFieldObject* f = AsField(field);
+  return f ? ReadFieldBoolean(CursorOf(f), f->column) : ReadFieldBoolean(nullptr, 0);
 }
 
 void CursorFieldBooleanValueSetter(RuntimeObject* field, int32_t, bool value) {

@@ -74,6 +74,53 @@ uint8_t Type(const FieldValue& v) {
   return v.type;
 }
 
+// An engine value's type and bytes where they lie: the copy a FieldValue
+// holds, or the bytes ColumnValue lends until ReleaseValue, so that a
+// number is read without copying them first. text: the string of a
+// string record (18).
+struct ValueBytes {
+  uint8_t type;
+  const char* bytes;
+  size_t size;
+  const string* text;
+};
+
+ValueBytes BytesOf(const FieldValue& v) {
+  return ValueBytes{Type(v), v.bytes.data(), v.bytes.size(), &v.text};
+}
+
+template <typename T>
+T Load(const ValueBytes& v) {
+  T value;
+  memcpy(&value, v.bytes, sizeof value);
+  return value;
+}
+
+// The type is checked already (Type): the bytes are as many as it needs.
+double NumberOfBytes(const ValueBytes& v) {
+  switch (v.type) {
+    case kDbTypeSmallInt: return (double)Load<int16_t>(v);
+    case kDbTypeInteger: return (double)Load<int32_t>(v);
+    case kDbTypeFloat: return (double)Load<float>(v);
+    case kDbTypeDouble: return Load<double>(v);
+    case kDbTypeBoolean: return v.bytes[0] ? 1 : 0;
+    case kDbTypeStringRecord: return ValCore(*v.text);
+    default:
+      return IsText(v.type) ? ValCore(string(v.bytes, (int32_t)v.size, kEncodingUnknown)) : 0;
+  }
+}
+
+bool BooleanOfBytes(const ValueBytes& v) {
+  switch (v.type) {
+    case kDbTypeSmallInt: return Load<int16_t>(v) != 0;
+    case kDbTypeInteger: return Load<int32_t>(v) != 0;
+    case kDbTypeFloat: return !(Load<float>(v) == 0);  // NaN is true
+    case kDbTypeDouble: return !(Load<double>(v) == 0);
+    case kDbTypeBoolean: return v.bytes[0] != 0;
+    default: return IsText(v.type) && v.size > 0 && (v.bytes[0] == 't' || v.bytes[0] == 'T');
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -148,6 +195,46 @@ string ReadFieldText(DatabaseCursorObject* cursor, int32_t column) {
   return text;
 }
 
+namespace {
+
+// Reads the column's value of the current row with read: the pending
+// edit's text with edit (unless none), else the engine's value while
+// ColumnValue lends it, given back with ReleaseValue after. A string
+// record is read from its string, as FillEngineValue holds it.
+template <typename R, typename Edit, typename Read>
+R ReadLent(DatabaseCursorObject* cursor, int32_t column, Edit edit, Read read) {
+  CursorCallbackTable* t = OpenCursorTable(cursor);
+  if (!t || cursor->eof || !t->ColumnValue) return read(ValueBytes{kDbTypeNull, "", 0, nullptr});
+  if (PendingEdit* pending = FindPendingEdit(cursor, column)) return edit(string(pending->value));
+  void* data = nullptr;
+  uint8_t type = 0;
+  int32_t length = 0;
+  t->ColumnValue(cursor->engineCursor, column, &data, &type, &length);
+  R result;
+  if (type == kDbTypeStringRecord) {
+    string text(static_cast<stringStorage*>(data));
+    result = read(ValueBytes{type, text.CString(), (size_t)text.Length(), &text});
+  } else {
+    size_t n = data && length > 0 ? (size_t)length : 0;
+    // A value too short for its type is none.
+    if (n < DbTypeFixedBytes(type)) type = kDbTypeNull;
+    result = read(ValueBytes{type, n ? static_cast<const char*>(data) : "", n, nullptr});
+  }
+  if (t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
+  return result;
+}
+
+}  // namespace
+
+double ReadFieldDouble(DatabaseCursorObject* cursor, int32_t column) {
+  return ReadLent<double>(cursor, column, [](const string& text) { return ValCore(text); },
+                          NumberOfBytes);
+}
+
+bool ReadFieldBoolean(DatabaseCursorObject* cursor, int32_t column) {
+  return ReadLent<bool>(cursor, column, EditTextBoolean, BooleanOfBytes);
+}
+
 string EngineDateText(const FieldValue& v) {
   switch (Type(v)) {
     case kDbTypeDate: return DateOnly(v, 0);
@@ -173,30 +260,9 @@ string EngineValueText(const FieldValue& v) {
   }
 }
 
-double EngineValueDouble(const FieldValue& v) {
-  uint8_t type = Type(v);
-  switch (type) {
-    case kDbTypeSmallInt:
-    case kDbTypeInteger: return (double)Integer(v);
-    case kDbTypeFloat:
-    case kDbTypeDouble: return Number(v);
-    case kDbTypeBoolean: return v.bytes[0] ? 1 : 0;
-    case kDbTypeStringRecord: return ValCore(v.text);
-    default: return IsText(type) ? ValCore(BytesText(v)) : 0;
-  }
-}
+double EngineValueDouble(const FieldValue& v) { return NumberOfBytes(BytesOf(v)); }
 
-bool EngineValueBoolean(const FieldValue& v) {
-  uint8_t type = Type(v);
-  switch (type) {
-    case kDbTypeSmallInt:
-    case kDbTypeInteger: return Integer(v) != 0;
-    case kDbTypeFloat:
-    case kDbTypeDouble: return !(Number(v) == 0);  // NaN is true
-    case kDbTypeBoolean: return v.bytes[0] != 0;
-    default: return IsText(type) && !v.bytes.empty() && (v.bytes[0] == 't' || v.bytes[0] == 'T');
-  }
-}
+bool EngineValueBoolean(const FieldValue& v) { return BooleanOfBytes(BytesOf(v)); }
 
 RuntimeObject* EngineValueDate(const FieldValue& v) {
   switch (Type(v)) {

@@ -32,6 +32,13 @@ FieldValue ReadFieldValue(DatabaseCursorObject* cursor, int32_t column, bool wit
 // text), made from the engine's bytes without copying them first.
 string ReadFieldText(DatabaseCursorObject* cursor, int32_t column);
 
+// The number (EngineValueDouble, or the pending edit's text read as a
+// number) and the boolean (EngineValueBoolean, or EditTextBoolean of the
+// edit's text) of the value, read from the engine's bytes without copying
+// them first.
+double ReadFieldDouble(DatabaseCursorObject* cursor, int32_t column);
+bool ReadFieldBoolean(DatabaseCursorObject* cursor, int32_t column);
+
 // The conversions of an engine's value (kEngine) by its type code. A value
 // whose bytes are fewer than its type needs reads as no value.
 string EngineValueText(const FieldValue& v);

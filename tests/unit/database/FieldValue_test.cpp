@@ -82,6 +82,11 @@ TEST_F(FieldValueTest, TextNumbersAndBooleansByTypeCode) {
       {"short integer", FakeValue{kDbTypeInteger, "ab"}, "", 0, 0, false},
       {"short smallint", FakeValue{kDbTypeSmallInt, "a"}, "", 0, 0, false},
       {"short timestamp", FakeValue{kDbTypeTimeStamp, "abcdef"}, "", 0, 0, false},
+      {"short float", FakeValue{kDbTypeFloat, "abc"}, "", 0, 0, false},
+      {"short double", FakeValue{kDbTypeDouble, "abcdefg"}, "", 0, 0, false},
+      {"short boolean", FakeValue{kDbTypeBoolean, ""}, "", 0, 0, false},
+      {"empty string record", Text("", kDbTypeStringRecord), "", 0, 0, false},
+      {"string record true", Text("true", kDbTypeStringRecord), "true", 0, 0, false},
   };
   for (const auto& c : cases) {
     RuntimeObject* f = Over(c.value);
