@@ -147,12 +147,8 @@ DatabaseCursorObject* AsCursor(RuntimeObject* object) {
   return reinterpret_cast<DatabaseCursorObject*>(object);
 }
 
-CursorCallbackTable* OpenCursorTable(const DatabaseCursorObject* cursor) {
-  return cursor && cursor->engineCursor ? cursor->table : nullptr;
-}
-
-PendingEdit* FindPendingEdit(const DatabaseCursorObject* cursor, int32_t column) {
-  for (PendingEdit* e = cursor ? cursor->edits : nullptr; e; e = e->next)
+PendingEdit* FindListedEdit(PendingEdit* edits, int32_t column) {
+  for (PendingEdit* e = edits; e; e = e->next)
     if (e->column == column) return e;
   return nullptr;
 }

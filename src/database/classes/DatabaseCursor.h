@@ -22,10 +22,17 @@ extern const ClassSpec kDatabaseCursorClass, kRecordSetClass;
 // The instance of a cursor object, or null for nil and other classes.
 DatabaseCursorObject* AsCursor(RuntimeObject* object);
 // The cursor's table when the cursor is open (handle nonzero), else null:
-// every engine call of the class layer goes through it.
-CursorCallbackTable* OpenCursorTable(const DatabaseCursorObject* cursor);
-// The pending edit of that column, or null.
-PendingEdit* FindPendingEdit(const DatabaseCursorObject* cursor, int32_t column);
+// every engine call of the class layer goes through it, several for each
+// value read, hence inline.
+inline CursorCallbackTable* OpenCursorTable(const DatabaseCursorObject* cursor) {
+  return cursor && cursor->engineCursor ? cursor->table : nullptr;
+}
+// The pending edit of that column, or null. Every value read asks, and
+// most cursors have no edits: that answer needs no call.
+PendingEdit* FindListedEdit(PendingEdit* edits, int32_t column);
+inline PendingEdit* FindPendingEdit(const DatabaseCursorObject* cursor, int32_t column) {
+  return cursor && cursor->edits ? FindListedEdit(cursor->edits, column) : nullptr;
+}
 // Releases every pending edit.
 void DropPendingEdits(DatabaseCursorObject* cursor);
 // The column's name: the engine's, or "field" and the 1-based number.
