@@ -8,6 +8,7 @@
 #include <string>
 
 #include "database/builtin/RowValues.h"
+#include "database/store/RowRecord.h"
 
 class qndbFile;
 class qndbTree;
@@ -53,3 +54,6 @@ bool ForEachRowWithKey(qndbFile* file, const string& table, const std::string& k
 bool GetColumnOfCurrent(qndbTree* tree, uint32_t column, uint32_t* type, const void** value,
                         uint32_t* length);
 void ReleaseColumn(qndbTree* tree);
+// The value of a stored entry as GetColumnOfCurrent hands it out: a number
+// converted into the 8 bytes of buffer, any other value where it lies.
+const void* ColumnEntryValue(const qndb::ColumnEntry& e, uint8_t* buffer);

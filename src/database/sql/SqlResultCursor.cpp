@@ -17,7 +17,7 @@ struct ResultCursor {
   int32_t hiddenCount;
   int32_t position = -1;  // the current row; the row count past the end
   bool atEnd = false;
-  SqlValue held;          // the value handed out last, until ReleaseValue
+  SqlValue held;          // a copy of the value handed out last, if one was made
 };
 
 ResultCursor* Cursor(void* handle) { return (ResultCursor*)handle; }
@@ -50,13 +50,18 @@ void ResultColumnValue(void* handle, int32_t i, void** data, uint8_t* type, int3
   *type = 0;
   *length = 0;
   if (!OnRow(c) || i < 0 || i >= Visible(c)) return;
-  c->held = c->source->Value(i);
-  *data = c->held.bytes.empty() ? nullptr : &c->held.bytes[0];
-  *type = c->held.type;
-  *length = (int32_t)c->held.bytes.size();
+  // The bytes where the source keeps them, until ReleaseValue.
+  SqlValueRef v = c->source->ValueRef(i, &c->held);
+  *data = v.size ? const_cast<char*>(v.data) : nullptr;
+  *type = v.type;
+  *length = (int32_t)v.size;
 }
 
-void ResultReleaseValue(void* handle) { Cursor(handle)->held = SqlValue(); }
+void ResultReleaseValue(void* handle) {
+  ResultCursor* c = Cursor(handle);
+  c->source->ReleaseValueRef();
+  if (!c->held.IsNull() || !c->held.bytes.empty()) c->held = SqlValue();
+}
 
 uint8_t ResultMoveNext(void* handle) {
   ResultCursor* c = Cursor(handle);

@@ -29,12 +29,26 @@ struct SqlValueRef {
   size_t size = 0;
 };
 
+// The value's type and bytes where the value holds them (valid while it
+// is unchanged).
+inline SqlValueRef SqlRefOf(const SqlValue& v) {
+  SqlValueRef ref;
+  ref.type = v.type;
+  ref.data = v.bytes.data();
+  ref.size = v.bytes.size();
+  return ref;
+}
+
 // The value of the column in an engine cursor's current row, taken with
 // ColumnValue and handed back with ReleaseValue at once (a string record,
 // type 18, becomes text). No value without ColumnValue.
 SqlValue SqlReadValue(CursorCallbackTable* table, void* cursor, int32_t column);
 // The value of bytes as ColumnValue hands them out (copied).
 SqlValue SqlValueFromBytes(uint8_t type, const void* data, int32_t length);
+// The same value where the bytes lie, without a copy: the bytes of a value
+// too short for its type are no value. Not for a string record (type 18),
+// whose text is no bytes of its own.
+SqlValueRef SqlRefFromBytes(uint8_t type, const void* data, int32_t length);
 
 // The number of a numeric value (2, 3, 6, 7); false for other types.
 bool SqlValueNumber(const SqlValue& v, double* number);
