@@ -420,7 +420,8 @@ bool HoldRow(qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
     qndb::Damaged(cursor->engine->file, "a row's values are not well formed");
     return false;
   }
-  cursor->row.assign((const char*)row, length);
+  if (cursor->row.size() < length) cursor->row.resize(length);
+  memcpy(cursor->row.data(), row, length);
   cursor->rowHeld = true;
   cursor->rowPlace = cursor->tree->Place();
   cursor->rowMark = QndbCursorChangeMark(cursor);
@@ -635,6 +636,15 @@ string QndbCursorColumnName(qndbTableCursor* cursor, int32_t i) {
 
 namespace {
 
+// WatchFile, for a value that touches no block: a test unless an error or
+// a rollback's reason is there to be dealt with.
+void WatchFileQuickly(qndbTableCursor* cursor) {
+  const qndbFile* file = cursor->engine->file;
+  if (file && (file->error.code || !file->error.message.empty() || file->mustRollBack ||
+               file->rollBackReason.code))
+    WatchFile(cursor);
+}
+
 // The value of result column i from the row MoveNext kept, while the tree
 // still stands on it unchanged; false otherwise (the tree is asked).
 bool HeldValue(qndbTableCursor* cursor, int32_t i, uint32_t* t, const void** v, uint32_t* n) {
@@ -650,7 +660,7 @@ bool HeldValue(qndbTableCursor* cursor, int32_t i, uint32_t* t, const void** v, 
   }
   qndb::ColumnEntry e;
   e.type = cursor->rowType[column];
-  e.value = (const uint8_t*)cursor->row.data() + cursor->rowAt[column];
+  e.value = cursor->row.data() + cursor->rowAt[column];
   e.length = cursor->rowLength[column];
   *t = e.type;
   *n = e.length;
@@ -666,11 +676,13 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
   *type = 0;
   *length = 0;
   if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return;
-  WatchFile(cursor);
-  QndbCursorReleaseValue(cursor);
   uint32_t t, n;
   const void* v;
-  if (!HeldValue(cursor, i, &t, &v, &n)) {
+  bool held = HeldValue(cursor, i, &t, &v, &n);
+  if (held) WatchFileQuickly(cursor);
+  else WatchFile(cursor);
+  QndbCursorReleaseValue(cursor);
+  if (!held) {
     // A value that cannot be read is no NULL.
     if (!GetColumnOfCurrent(cursor->tree, (uint32_t)cursor->columns[i].index, &t, &v, &n)) {
       StepFailed(cursor, kQndbRowsUnreadable);
@@ -706,6 +718,8 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
 }
 
 void QndbCursorReleaseValue(qndbTableCursor* cursor) {
+  // Mostly a value of the kept row: nothing to let go.
+  if (!cursor->pinned && !cursor->blob) return;
   if (cursor->pinned && cursor->tree) ReleaseColumn(cursor->tree);
   cursor->pinned = false;
   QN::DisposeHandle(cursor->blob);

@@ -75,7 +75,7 @@ struct qndbTableCursor {
   // or replaced (rowPlace, rowMark); else from the tree. No block stays
   // pinned between values or rows for it, and a change of the tree leaves
   // the copy unused, never dangling.
-  std::string row;
+  std::vector<uint8_t> row;
   bool rowHeld = false;
   uint64_t rowPlace = 0;
   uint64_t rowMark = 0;

@@ -30,7 +30,11 @@ class BuiltinTable : public SqlTableSource {
     uint8_t type;
     int32_t length;
     QndbCursorColumnValue(c_, i, &data, &type, &length);
-    if (type != kDbTypeStringRecord) return SqlRefFromBytes(type, data, length);
+    if (type != kDbTypeStringRecord) {
+      SqlValueRef v = SqlRefFromBytes(type, data, length);
+      v.held = c_->pinned || c_->blob;
+      return v;
+    }
     *scratch = SqlValueFromBytes(type, data, length);
     QndbCursorReleaseValue(c_);
     return SqlRefOf(*scratch);

@@ -139,7 +139,7 @@ class HashGroupSource : public SqlRowSource {
       SqlValueRef value = source->ValueRef(groupColumn_, &scratch);
       std::string name(1, (char)value.type);
       name.append(value.data, value.size);
-      source->ReleaseValueRef();
+      if (value.held) source->ReleaseValueRef();
       auto at = found.find(name);
       bool fresh = at == found.end();
       if (fresh) {

@@ -225,7 +225,7 @@ class JoinSource : public SqlRowSource {
     return v;
   }
   SqlValueRef ValueRef(int32_t i, SqlValue* scratch) override {
-    if (i < 0 || i >= ColumnCount()) return SqlValueRef();
+    if (i < 0 || i >= (int32_t)select_->columns.size()) return SqlValueRef();
     int32_t t = select_->columns[i].table, column = select_->columns[i].index;
     SqlTableSource* c = Record(t);
     if (!c || open_[t].atEnd || column < 0) return SqlValueRef();

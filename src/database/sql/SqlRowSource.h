@@ -34,7 +34,7 @@ class SqlRowSource {
     *scratch = Value(i);
     return SqlRefOf(*scratch);
   }
-  // Done with what the last ValueRef handed out.
+  // Done with what the last ValueRef handed out, when it was held.
   virtual void ReleaseValueRef() {}
 
   // What a result over one table passes on to that table's cursor.

@@ -213,7 +213,7 @@ class SortedSource : public SqlRowSource {
         bytes += v.size;
         if (i == order_.first) prefix = order_.Prefix(v);
         SqlPutRecordValue(arena_.Grow(kSqlRowRecordColumnHead + v.size), v);
-        source->ReleaseValueRef();
+        if (v.held) source->ReleaseValueRef();
       }
       size_t rest = arena_.size() - start - kSqlRowRecordHead;
       if (rest > (size_t)(INT32_MAX - kSqlRowRecordHead)) return false;

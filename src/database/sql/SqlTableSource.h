@@ -35,7 +35,7 @@ class SqlTableSource {
     *scratch = Value(i);
     return SqlRefOf(*scratch);
   }
-  // Done with what the last ValueRef handed out.
+  // Done with what the last ValueRef handed out, when it was held.
   virtual void ReleaseValueRef() {}
   // The type of the current row's value of column i (-1: not known).
   virtual int32_t ColumnType(int32_t i) = 0;

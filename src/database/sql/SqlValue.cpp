@@ -29,17 +29,6 @@ SqlValue SqlValueFromBytes(uint8_t type, const void* data, int32_t length) {
   return v;
 }
 
-SqlValueRef SqlRefFromBytes(uint8_t type, const void* data, int32_t length) {
-  SqlValueRef ref;
-  if (data && length > 0) {
-    ref.data = static_cast<const char*>(data);
-    ref.size = (size_t)length;
-  }
-  if (ref.size < DbTypeFixedBytes(type)) return SqlValueRef();
-  ref.type = type;
-  return ref;
-}
-
 SqlValue SqlReadValue(CursorCallbackTable* table, void* cursor, int32_t column) {
   if (!table || !cursor || !table->ColumnValue) return SqlValue();
   void* data = nullptr;
