@@ -186,32 +186,7 @@ bool GetColumnOfCurrent(qndbTree* tree, uint32_t column, uint32_t* type, const v
   }
   *type = e.type;
   *length = e.length;
-  switch (e.type) {
-    case QN_DB_TYPE_SMALLINT: {
-      int16_t v = (int16_t)qndb::Load16(e.value);
-      memcpy(buffer, &v, 2);
-      *value = buffer;
-      break;
-    }
-    case QN_DB_TYPE_INTEGER:
-    case QN_DB_TYPE_FLOAT:
-    case QN_DB_TYPE_BLOB:
-    case QN_DB_TYPE_LONG_BINARY: {
-      uint32_t v = qndb::Load32(e.value);
-      memcpy(buffer, &v, 4);
-      *value = buffer;
-      break;
-    }
-    case QN_DB_TYPE_DOUBLE: {
-      uint64_t v = ((uint64_t)qndb::Load32(e.value) << 32) | qndb::Load32(e.value + 4);
-      memcpy(buffer, &v, 8);
-      *value = buffer;
-      break;
-    }
-    default:
-      *value = e.value;
-      break;
-  }
+  *value = ColumnEntryValue(e, buffer);
   return true;
 }
 

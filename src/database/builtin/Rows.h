@@ -3,11 +3,13 @@
 // values, and reading one column of a tree's current row.
 #pragma once
 #include <stdint.h>
+#include <string.h>
 
 #include <functional>
 #include <string>
 
 #include "database/builtin/RowValues.h"
+#include "database/store/RowRecord.h"
 
 class qndbFile;
 class qndbTree;
@@ -53,3 +55,30 @@ bool ForEachRowWithKey(qndbFile* file, const string& table, const std::string& k
 bool GetColumnOfCurrent(qndbTree* tree, uint32_t column, uint32_t* type, const void** value,
                         uint32_t* length);
 void ReleaseColumn(qndbTree* tree);
+// The value of a stored entry as GetColumnOfCurrent hands it out: a number
+// converted into the 8 bytes of buffer, any other value where it lies.
+inline const void* ColumnEntryValue(const qndb::ColumnEntry& e, uint8_t* buffer) {
+  switch (e.type) {
+    case QN_DB_TYPE_SMALLINT: {
+      int16_t v = (int16_t)qndb::Load16(e.value);
+      memcpy(buffer, &v, 2);
+      return buffer;
+    }
+    case QN_DB_TYPE_INTEGER:
+    case QN_DB_TYPE_FLOAT:
+    case QN_DB_TYPE_BLOB:
+    case QN_DB_TYPE_LONG_BINARY: {
+      uint32_t v = qndb::Load32(e.value);
+      memcpy(buffer, &v, 4);
+      return buffer;
+    }
+    case QN_DB_TYPE_DOUBLE: {
+      uint64_t v = ((uint64_t)qndb::Load32(e.value) << 32) | qndb::Load32(e.value + 4);
+      memcpy(buffer, &v, 8);
+      return buffer;
+    }
+    default:
+      return e.value;
+  }
+}
+

@@ -389,6 +389,45 @@ bool RowFitsTable(qndbFile* file, const qndbTableInfo* info, const uint8_t* row,
   return false;
 }
 
+// RowFitsTable for a row the cursor answers, which it keeps for the values
+// asked of it: the one walk over the entries that checks them notes where
+// each column's first entry lies, and the row is copied (it is pinned now,
+// and will not be between rows).
+bool HoldRow(qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
+  cursor->rowHeld = false;
+  if (++cursor->rowStamp == 0) {
+    memset(cursor->rowSeen, 0, sizeof cursor->rowSeen);
+    cursor->rowStamp = 1;
+  }
+  uint32_t stamp = cursor->rowStamp;
+  const uint8_t* columnType = cursor->info->columnType;
+  qndb::RowReader reader(row, length);
+  qndb::ColumnEntry e;
+  while (reader.Next(&e)) {
+    uint8_t type = columnType[e.column];
+    if (type == 0 || !TypeFits(e.type, type)) {
+      qndb::Damaged(cursor->engine->file,
+                    type ? kWrongType : "a row holds a value for a column its table lacks");
+      return false;
+    }
+    if (cursor->rowSeen[e.column] == stamp) continue;
+    cursor->rowSeen[e.column] = stamp;
+    cursor->rowAt[e.column] = (uint32_t)(e.value - row);
+    cursor->rowLength[e.column] = e.length;
+    cursor->rowType[e.column] = e.type;
+  }
+  if (reader.Damaged()) {
+    qndb::Damaged(cursor->engine->file, "a row's values are not well formed");
+    return false;
+  }
+  if (cursor->row.size() < length) cursor->row.resize(length);
+  memcpy(cursor->row.data(), row, length);
+  cursor->rowHeld = true;
+  cursor->rowPlace = cursor->tree->Place();
+  cursor->rowMark = QndbCursorChangeMark(cursor);
+  return true;
+}
+
 // Whether the row's key starts with the cursor's key prefix: its key
 // fields are built only as far as the prefix reaches (mostly the first
 // alone). False with *damaged for entries that cannot be read.
@@ -519,6 +558,7 @@ bool TrimBetweenRows(qndbTableCursor* cursor) {
 
 bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   cursor->onRow = false;
+  cursor->rowHeld = false;
   if (!cursor->tree) return false;
   WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
@@ -539,7 +579,7 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
         break;
       }
       bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
-      bool fits = !keep || RowFitsTable(cursor->engine->file, cursor->info, row, length);
+      bool fits = !keep || HoldRow(cursor, row, length);
       cursor->tree->ReleaseCurrent();
       if (!fits) break;
       if (keep) {
@@ -570,7 +610,7 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
     NoteKeyWalk(cursor, false);
     over = cursor->keyWalkOver;
     bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
-    bool fits = !keep || RowFitsTable(cursor->engine->file, cursor->info, row, length);
+    bool fits = !keep || HoldRow(cursor, row, length);
     cursor->tree->ReleaseCurrent();
     if (!fits) break;
     if (keep) {
@@ -594,22 +634,62 @@ string QndbCursorColumnName(qndbTableCursor* cursor, int32_t i) {
   return cursor->columns[i].name;
 }
 
+namespace {
+
+// WatchFile, for a value that touches no block: a test unless an error or
+// a rollback's reason is there to be dealt with.
+void WatchFileQuickly(qndbTableCursor* cursor) {
+  const qndbFile* file = cursor->engine->file;
+  if (file && (file->error.code || !file->error.message.empty() || file->mustRollBack ||
+               file->rollBackReason.code))
+    WatchFile(cursor);
+}
+
+// The value of result column i from the row MoveNext kept, while the tree
+// still stands on it unchanged; false otherwise (the tree is asked).
+bool HeldValue(qndbTableCursor* cursor, int32_t i, uint32_t* t, const void** v, uint32_t* n) {
+  if (!cursor->rowHeld || cursor->tree->Place() != cursor->rowPlace ||
+      QndbCursorChangeMark(cursor) != cursor->rowMark)
+    return false;
+  uint32_t column = (uint32_t)cursor->columns[i].index;
+  if (cursor->rowSeen[column] != cursor->rowStamp) {
+    *t = 0;
+    *v = nullptr;
+    *n = 0;
+    return true;
+  }
+  qndb::ColumnEntry e;
+  e.type = cursor->rowType[column];
+  e.value = cursor->row.data() + cursor->rowAt[column];
+  e.length = cursor->rowLength[column];
+  *t = e.type;
+  *n = e.length;
+  *v = ColumnEntryValue(e, cursor->number);
+  return true;
+}
+
+}  // namespace
+
 void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** value, uint8_t* type,
                            int32_t* length) {
   *value = nullptr;
   *type = 0;
   *length = 0;
   if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return;
-  WatchFile(cursor);
-  QndbCursorReleaseValue(cursor);
   uint32_t t, n;
   const void* v;
-  // A value that cannot be read is no NULL.
-  if (!GetColumnOfCurrent(cursor->tree, (uint32_t)cursor->columns[i].index, &t, &v, &n)) {
-    StepFailed(cursor, kQndbRowsUnreadable);
-    return;
+  bool held = HeldValue(cursor, i, &t, &v, &n);
+  if (held) WatchFileQuickly(cursor);
+  else WatchFile(cursor);
+  QndbCursorReleaseValue(cursor);
+  if (!held) {
+    // A value that cannot be read is no NULL.
+    if (!GetColumnOfCurrent(cursor->tree, (uint32_t)cursor->columns[i].index, &t, &v, &n)) {
+      StepFailed(cursor, kQndbRowsUnreadable);
+      return;
+    }
+    cursor->pinned = true;
   }
-  cursor->pinned = true;
   if (t != 0 && !TypeFits(t, cursor->columns[i].type)) {
     qndb::Damaged(cursor->engine->file, kWrongType);
     StepFailed(cursor, kQndbRowsUnreadable);
@@ -638,6 +718,8 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
 }
 
 void QndbCursorReleaseValue(qndbTableCursor* cursor) {
+  // Mostly a value of the kept row: nothing to let go.
+  if (!cursor->pinned && !cursor->blob) return;
   if (cursor->pinned && cursor->tree) ReleaseColumn(cursor->tree);
   cursor->pinned = false;
   QN::DisposeHandle(cursor->blob);
@@ -665,6 +747,7 @@ bool QndbCursorDeleteRecord(qndbTableCursor* cursor) {
   WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
   cursor->onRow = false;
+  cursor->rowHeld = false;
   if (cursor->tree->DeleteCurrent()) return true;
   return QndbStoreFailed(cursor->engine, kStoreDamaged, kQndbRowsUnreadable);
 }

@@ -68,6 +68,23 @@ struct qndbTableCursor {
   bool keyWalkOver = false;
   uint64_t keyWalkMark = 0;
   bool pinned = false;
+  // The row MoveNext kept, copied while it was pinned, with where each
+  // column's first entry lies in the copy (rowSeen equal to rowStamp: the
+  // row has one): its values are read from here, without the tree, while
+  // the tree stands where it stood then and no row of the file was added
+  // or replaced (rowPlace, rowMark); else from the tree. No block stays
+  // pinned between values or rows for it, and a change of the tree leaves
+  // the copy unused, never dangling.
+  std::vector<uint8_t> row;
+  bool rowHeld = false;
+  uint64_t rowPlace = 0;
+  uint64_t rowMark = 0;
+  uint32_t rowStamp = 0;
+  uint32_t rowSeen[256] = {};
+  uint32_t rowAt[256];
+  uint32_t rowLength[256];
+  uint8_t rowType[256];
+  uint8_t number[8];  // a number handed out, in the machine's order
   bool onRow = false;  // MoveNext found a row that has not been deleted
   // A cursor that QndbCursorRestart started again keeps the tree of a walk
   // that ran out for its next start.

@@ -24,6 +24,22 @@ class BuiltinTable : public SqlTableSource {
     QndbCursorReleaseValue(c_);
     return v;
   }
+  // The cursor's own bytes, held until its ReleaseValue or next move.
+  SqlValueRef ValueRef(int32_t i, SqlValue* scratch) override {
+    const void* data;
+    uint8_t type;
+    int32_t length;
+    QndbCursorColumnValue(c_, i, &data, &type, &length);
+    if (type != kDbTypeStringRecord) {
+      SqlValueRef v = SqlRefFromBytes(type, data, length);
+      v.held = c_->pinned || c_->blob;
+      return v;
+    }
+    *scratch = SqlValueFromBytes(type, data, length);
+    QndbCursorReleaseValue(c_);
+    return SqlRefOf(*scratch);
+  }
+  void ReleaseValueRef() override { QndbCursorReleaseValue(c_); }
   int32_t ColumnType(int32_t i) override { return QndbCursorColumnType(c_, i); }
   void DeleteRecord() override { QndbCursorDeleteRecord(c_); }
   void UpdateRow(PendingEdit* edits) override { QndbCursorUpdateRow(c_, edits); }

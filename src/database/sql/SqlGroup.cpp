@@ -68,6 +68,11 @@ class GroupSource : public SqlRowSource {
     if (!onRow_ || i < 0 || i >= ColumnCount()) return SqlValue();
     return columns_[i].Result();
   }
+  SqlValueRef ValueRef(int32_t i, SqlValue* scratch) override {
+    if (onRow_ && i >= 0 && i < ColumnCount() && !columns_[i].aggregate)
+      return SqlRefOf(columns_[i].plain);
+    return SqlRowSource::ValueRef(i, scratch);
+  }
 
  private:
   void Reset() {
@@ -129,10 +134,12 @@ class HashGroupSource : public SqlRowSource {
     size_t held = 0;
     std::unordered_map<std::string, size_t> found;
     std::vector<SqlValue> row;
+    SqlValue scratch;
     for (bool on = source->First(); on; on = source->Next()) {
-      SqlValue value = source->Value(groupColumn_);
+      SqlValueRef value = source->ValueRef(groupColumn_, &scratch);
       std::string name(1, (char)value.type);
-      name += value.bytes;
+      name.append(value.data, value.size);
+      if (value.held) source->ReleaseValueRef();
       auto at = found.find(name);
       bool fresh = at == found.end();
       if (fresh) {
@@ -186,6 +193,11 @@ class HashGroupSource : public SqlRowSource {
     const Group& group = groups_[at_];
     const GroupColumn& g = group.columns[i];
     return g.aggregate ? g.Result() : group.first[i];
+  }
+  SqlValueRef ValueRef(int32_t i, SqlValue* scratch) override {
+    if (at_ < groups_.size() && i >= 0 && i < ColumnCount() && !groups_[at_].columns[i].aggregate)
+      return SqlRefOf(groups_[at_].first[i]);
+    return SqlRowSource::ValueRef(i, scratch);
   }
 
  private:

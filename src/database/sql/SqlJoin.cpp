@@ -224,6 +224,19 @@ class JoinSource : public SqlRowSource {
     if (i >= 0 && i < ColumnCount()) Read(select_->columns[i].table, select_->columns[i].index, &v);
     return v;
   }
+  SqlValueRef ValueRef(int32_t i, SqlValue* scratch) override {
+    if (i < 0 || i >= (int32_t)select_->columns.size()) return SqlValueRef();
+    int32_t t = select_->columns[i].table, column = select_->columns[i].index;
+    SqlTableSource* c = Record(t);
+    if (!c || open_[t].atEnd || column < 0) return SqlValueRef();
+    refTable_ = t;
+    return c->ValueRef(column, scratch);
+  }
+  // By the table's place: a move may have closed the table since.
+  void ReleaseValueRef() override {
+    if (SqlTableSource* c = Record(refTable_)) c->ReleaseValueRef();
+    refTable_ = -1;
+  }
 
   int32_t RowCount() override {
     // The first table's count is the result's only when nothing is left out.
@@ -302,6 +315,7 @@ class JoinSource : public SqlRowSource {
   }
 
   std::shared_ptr<SqlEngine> engine_;  // holds the database
+  int32_t refTable_ = -1;              // the table of the last ValueRef
   std::unique_ptr<SqlSelect> select_;
   std::vector<OpenTable> open_;
   // The one table's engine keeps exactly the rows the whole condition

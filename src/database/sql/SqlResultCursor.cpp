@@ -17,14 +17,16 @@ struct ResultCursor {
   int32_t hiddenCount;
   int32_t position = -1;  // the current row; the row count past the end
   bool atEnd = false;
-  SqlValue held;          // the value handed out last, until ReleaseValue
+  int32_t visible = 0;    // the source's columns but the hidden ones
+  SqlValue held;          // a copy of the value handed out last, if one was made
+  bool release = false;   // the source holds the value handed out last
 };
 
 ResultCursor* Cursor(void* handle) { return (ResultCursor*)handle; }
 
 bool OnRow(ResultCursor* c) { return c->position >= 0 && !c->atEnd; }
 
-int32_t Visible(ResultCursor* c) { return c->source->ColumnCount() - c->hiddenCount; }
+int32_t Visible(ResultCursor* c) { return c->visible; }
 
 extern "C" {
 
@@ -50,13 +52,21 @@ void ResultColumnValue(void* handle, int32_t i, void** data, uint8_t* type, int3
   *type = 0;
   *length = 0;
   if (!OnRow(c) || i < 0 || i >= Visible(c)) return;
-  c->held = c->source->Value(i);
-  *data = c->held.bytes.empty() ? nullptr : &c->held.bytes[0];
-  *type = c->held.type;
-  *length = (int32_t)c->held.bytes.size();
+  // The bytes where the source keeps them, until ReleaseValue.
+  if (c->release) c->source->ReleaseValueRef();
+  SqlValueRef v = c->source->ValueRef(i, &c->held);
+  c->release = v.held;
+  *data = v.size ? const_cast<char*>(v.data) : nullptr;
+  *type = v.type;
+  *length = (int32_t)v.size;
 }
 
-void ResultReleaseValue(void* handle) { Cursor(handle)->held = SqlValue(); }
+void ResultReleaseValue(void* handle) {
+  ResultCursor* c = Cursor(handle);
+  if (c->release) c->source->ReleaseValueRef();
+  c->release = false;
+  if (!c->held.IsNull() || !c->held.bytes.empty()) c->held = SqlValue();
+}
 
 uint8_t ResultMoveNext(void* handle) {
   ResultCursor* c = Cursor(handle);
@@ -132,6 +142,8 @@ void* SqlNewResultCursor(SqlRowSource* source, int32_t hiddenCount) {
   ResultCursor* c = new ResultCursor;
   c->source = source;
   c->hiddenCount = hiddenCount;
+  // A source's columns are what its statement named: they stay.
+  c->visible = source->ColumnCount() - hiddenCount;
   return c;
 }
 

@@ -30,6 +30,14 @@ inline void SqlPutRecordValue(char* at, const SqlValue& v) {
   __builtin_memcpy(at + 2, &length, 4);
   if (length) __builtin_memcpy(at + kSqlRowRecordColumnHead, v.bytes.data(), (size_t)length);
 }
+// The same for a value where it lies.
+inline void SqlPutRecordValue(char* at, const SqlValueRef& v) {
+  int16_t type = v.type;
+  int32_t length = (int32_t)v.size;
+  __builtin_memcpy(at, &type, 2);
+  __builtin_memcpy(at + 2, &length, 4);
+  if (length) __builtin_memcpy(at + kSqlRowRecordColumnHead, v.data, (size_t)length);
+}
 // Writes the head of a record whose columns take rest bytes.
 inline void SqlPutRecordHead(char* record, int32_t rest) { __builtin_memcpy(record, &rest, 4); }
 

@@ -26,6 +26,16 @@ class SqlRowSource {
   virtual std::string ColumnName(int32_t i) = 0;
   // The value of column i in the current row.
   virtual SqlValue Value(int32_t i) = 0;
+  // The value of column i in the current row where its bytes lie, valid
+  // until the next move, the next ValueRef or ReleaseValueRef: no copy
+  // where the source keeps the row (a table cursor's row, a sorted row's
+  // record); by default the value is copied into *scratch.
+  virtual SqlValueRef ValueRef(int32_t i, SqlValue* scratch) {
+    *scratch = Value(i);
+    return SqlRefOf(*scratch);
+  }
+  // Done with what the last ValueRef handed out, when it was held.
+  virtual void ReleaseValueRef() {}
 
   // What a result over one table passes on to that table's cursor.
   virtual int32_t RowCount() { return -1; }

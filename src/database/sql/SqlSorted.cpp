@@ -200,6 +200,7 @@ class SortedSource : public SqlRowSource {
   // Reads every row of the source; false when the run file failed.
   bool Read(SqlRowSource* source) {
     int32_t n = ColumnCount();
+    SqlValue scratch;
     for (bool ok = source->First(); ok; ok = source->Next()) {
       // The row goes after the rows held, packed as its record.
       size_t start = arena_.size();
@@ -207,16 +208,12 @@ class SortedSource : public SqlRowSource {
       size_t bytes = 0;
       uint64_t prefix = 0;
       for (int32_t i = 0; i < n; i++) {
-        SqlValue v = source->Value(i);
-        bytes += v.bytes.size();
-        if (i == order_.first) {
-          SqlValueRef ref;
-          ref.type = v.type;
-          ref.data = v.bytes.data();
-          ref.size = v.bytes.size();
-          prefix = order_.Prefix(ref);
-        }
-        SqlPutRecordValue(arena_.Grow(SqlRecordValueBytes(v)), v);
+        // Straight from where the source holds the value into the record.
+        SqlValueRef v = source->ValueRef(i, &scratch);
+        bytes += v.size;
+        if (i == order_.first) prefix = order_.Prefix(v);
+        SqlPutRecordValue(arena_.Grow(kSqlRowRecordColumnHead + v.size), v);
+        if (v.held) source->ReleaseValueRef();
       }
       size_t rest = arena_.size() - start - kSqlRowRecordHead;
       if (rest > (size_t)(INT32_MAX - kSqlRowRecordHead)) return false;
@@ -263,6 +260,10 @@ class SortedSource : public SqlRowSource {
   SqlValue Value(int32_t i) override {
     if (!current_ || i < 0 || i >= ColumnCount()) return SqlValue();
     return SqlValueFromRef(SqlRowRecordValue(current_, i));
+  }
+  SqlValueRef ValueRef(int32_t i, SqlValue*) override {
+    if (!current_ || i < 0 || i >= ColumnCount()) return SqlValueRef();
+    return SqlRowRecordValue(current_, i);
   }
 
  private:

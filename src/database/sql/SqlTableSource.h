@@ -27,6 +27,16 @@ class SqlTableSource {
   virtual std::string ColumnName(int32_t i) = 0;
   // The value of column i in the current row.
   virtual SqlValue Value(int32_t i) = 0;
+  // The value of column i in the current row where its bytes lie, valid
+  // until the next move, the next ValueRef or ReleaseValueRef: no copy
+  // where the source keeps the row (a table cursor's row, a sorted row's
+  // record); by default the value is copied into *scratch.
+  virtual SqlValueRef ValueRef(int32_t i, SqlValue* scratch) {
+    *scratch = Value(i);
+    return SqlRefOf(*scratch);
+  }
+  // Done with what the last ValueRef handed out, when it was held.
+  virtual void ReleaseValueRef() {}
   // The type of the current row's value of column i (-1: not known).
   virtual int32_t ColumnType(int32_t i) = 0;
   // The table's row count, when the engine knows it (-1 otherwise).

@@ -14,6 +14,7 @@
 #include "database/engine/BoundCondition.h"
 #include "database/engine/EngineRecords.h"
 #include "database/engine/ValueCompare.h"
+#include "database/engine/ValueBytes.h"
 
 struct SqlValue {
   uint8_t type = kDbTypeNull;
@@ -27,7 +28,20 @@ struct SqlValueRef {
   uint8_t type = kDbTypeNull;
   const char* data = nullptr;
   size_t size = 0;
+  // Handed out by a row source that holds something for it (a pinned
+  // block, a BLOB's bytes) until its ReleaseValueRef.
+  bool held = false;
 };
+
+// The value's type and bytes where the value holds them (valid while it
+// is unchanged).
+inline SqlValueRef SqlRefOf(const SqlValue& v) {
+  SqlValueRef ref;
+  ref.type = v.type;
+  ref.data = v.bytes.data();
+  ref.size = v.bytes.size();
+  return ref;
+}
 
 // The value of the column in an engine cursor's current row, taken with
 // ColumnValue and handed back with ReleaseValue at once (a string record,
@@ -35,6 +49,19 @@ struct SqlValueRef {
 SqlValue SqlReadValue(CursorCallbackTable* table, void* cursor, int32_t column);
 // The value of bytes as ColumnValue hands them out (copied).
 SqlValue SqlValueFromBytes(uint8_t type, const void* data, int32_t length);
+// The same value where the bytes lie, without a copy: the bytes of a value
+// too short for its type are no value. Not for a string record (type 18),
+// whose text is no bytes of its own.
+inline SqlValueRef SqlRefFromBytes(uint8_t type, const void* data, int32_t length) {
+  SqlValueRef ref;
+  if (data && length > 0) {
+    ref.data = static_cast<const char*>(data);
+    ref.size = (size_t)length;
+  }
+  if (ref.size < DbTypeFixedBytes(type)) return SqlValueRef();
+  ref.type = type;
+  return ref;
+}
 
 // The number of a numeric value (2, 3, 6, 7); false for other types.
 bool SqlValueNumber(const SqlValue& v, double* number);

@@ -3,6 +3,7 @@
 #include "database/store/Tree.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
@@ -28,6 +29,8 @@ class OpenTrees : public qndbPlaceHolders {
   }
 };
 
+std::atomic<uint32_t> gTreesMade{0};
+
 OpenTrees* TreesOf(qndbFile* file) {
   if (!file->places) file->places = new OpenTrees;
   return static_cast<OpenTrees*>(file->places);
@@ -42,7 +45,8 @@ void qndb::NoteLayoutChange(qndbFile* file, qndbTree* except) {
 
 qndbTree::qndbTree(qndbFile* file, qndbTree* parent, const qndbKeyFilter* filter,
                    const uint8_t* keyColumns, uint32_t keyCount)
-    : mFile(file), mParent(parent), mLeafTag(parent ? QN_DB_TAG_ROWS : QN_DB_TAG_DIRECTORY) {
+    : mFile(file), mParent(parent), mLeafTag(parent ? QN_DB_TAG_ROWS : QN_DB_TAG_DIRECTORY),
+      mPlace((uint64_t)(gTreesMade.fetch_add(1) + 1) << 32) {
   if (keyColumns && keyCount) mKeyColumns.assign((const char*)keyColumns, keyCount);
   if (filter) {
     mHasFilter = true;
@@ -64,6 +68,7 @@ qndbTree::~qndbTree() {
 
 void qndbTree::Detach() {
   ReleaseCurrent();
+  mPlace++;
   mFile = nullptr;
   mStack.clear();
   mNeedsReseat = false;
@@ -499,6 +504,7 @@ bool qndbTree::Seek(const std::string& key, bool* duplicate) {
   if (duplicate) *duplicate = false;
   if (!Usable()) return false;
   ReleaseCurrent();
+  mPlace++;
   mNeedsReseat = false;
   mFresh = true;
   bool stopped, equal;
@@ -539,6 +545,7 @@ bool qndbTree::HighestIdOfLastLeaf(uint32_t* highest, bool* found) {
 bool qndbTree::Step() {
   if (!Usable() || !EnsurePositioned()) return false;
   ReleaseCurrent();
+  mPlace++;
   mAtSeekPoint = false;
   Move m = StepStack(&mStack, &mWalk, !mFresh);
   mFresh = false;
@@ -586,6 +593,7 @@ const uint8_t* qndbTree::StepMatchingRecord(uint32_t* length) {
   if (mFile && !mNeedsReseat && !mStack.empty() && !mHasFilter && mMovedAhead.empty()) {
     mFailed = false;
     ReleaseCurrent();
+    mPlace++;
     mAtSeekPoint = false;
     qndbBlockCursor& top = mStack.back();
     uint8_t* block = GetBlock(mFile, top.block);
@@ -663,6 +671,7 @@ bool qndbTree::CurrentKey(std::string* key) {
 }
 
 void qndbTree::SavePosition() {
+  mPlace++;
   if (!mFile || mNeedsReseat) return;
   mNeedsReseat = true;
   if (mAtSeekPoint) {

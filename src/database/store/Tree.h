@@ -107,6 +107,12 @@ class qndbTree {
   // (*found false when it has none): one seek to the end of the tree.
   bool HighestIdOfLastLeaf(uint32_t* highest, bool* found);
 
+  // A number that changes whenever the tree may stand on another record,
+  // or its records may have moved or changed under it: what was read of
+  // the current record stays true while it is the same. Trees never share
+  // one (the high half names the tree).
+  uint64_t Place() const { return mPlace; }
+
   bool Failed() const { return mFailed; }
   qndbFile* File() const { return mFile; }
   qndbTree* Parent() const { return mParent; }
@@ -225,6 +231,7 @@ class qndbTree {
   std::string mKeyScratch;  // a record's key, read for SeekInBlock
   uint8_t* mPinned = nullptr;
   bool mFailed = false;
+  uint64_t mPlace;
   bool mChanged = false;  // the insert under way has changed a block
 
   bool mNeedsReseat = false;

@@ -12,6 +12,7 @@ using namespace qndb;
 
 bool qndbTree::DeleteCurrent() {
   if (!Usable() || !EnsurePositioned() || mStack.empty()) return false;
+  mPlace++;
   BlockPin pin(mFile, mStack.back().block, mLeafTag);
   if (!pin) return Fail();
   uint32_t offset = mStack.back().offset;
@@ -53,6 +54,7 @@ bool qndbTree::ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced)
 bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
   if (!Usable() || !EnsurePositioned()) return false;
   ReleaseCurrent();
+  mPlace++;
   std::string oldKey;
   uint32_t oldId;
   bool live = false;

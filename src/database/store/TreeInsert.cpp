@@ -141,6 +141,7 @@ bool qndbTree::RecordFits(const uint8_t* record, uint32_t n, std::string* record
 bool qndbTree::InsertAtCursor(const uint8_t* record, uint32_t n) {
   if (!Usable() || !EnsurePositioned()) return false;
   ReleaseCurrent();
+  mPlace++;
   if (mStack.empty()) {
     QNReportAssertion("qndbThumb", __LINE__, "the tree has a position");
     return Fail();

@@ -261,6 +261,38 @@ TEST_F(TableCursorTest, UpdateRowChangesTheNamedColumnsAndKeepsTheRest) {
   EXPECT_EQ(BlobRecords(), blobs - 4);
 }
 
+// A cursor standing on a row hands out the row as it is when asked, even
+// after another cursor replaced it in place (same key, same length) or
+// rows were added around it: never bytes it read before the change.
+TEST_F(TableCursorTest, ARowChangedUnderACursorIsReadAsItIsNow) {
+  auto name = [](qndbTableCursor* c) {
+    const void* v;
+    uint8_t type;
+    int32_t n;
+    QndbCursorColumnValue(c, 3, &v, &type, &n);
+    std::string text = type ? std::string((const char*)v, n) : "NULL";
+    QndbCursorReleaseValue(c);
+    return text;
+  };
+  qndbTableCursor* reader = OnRow(2);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(name(reader), "avocado");
+  qndbTableCursor* writer = OnRow(2);
+  ASSERT_NE(writer, nullptr);
+  Edits e;
+  e.Set(3, "apricot");
+  EXPECT_TRUE(QndbCursorUpdateRow(writer, e.Head()));
+  QndbCursorClose(writer);
+  EXPECT_EQ(name(reader), "apricot");
+  // Rows added before and after it move records of its block.
+  Add({{"id", "0"}, {"name", "aardvark"}});
+  Add({{"id", "5"}, {"name", "cherry"}});
+  EXPECT_EQ(name(reader), "apricot");
+  ASSERT_TRUE(QndbCursorMoveNext(reader));
+  EXPECT_EQ(name(reader), "Banana");
+  QndbCursorClose(reader);
+}
+
 TEST_F(TableCursorTest, RefusedUpdatesChangeNothing) {
   ColumnDefinition required{nullptr, string("must").ExtractStringStorage(), QN_DB_TYPE_TEXT, 0};
   QndbAddColumn(engine, string("t"), &required);
