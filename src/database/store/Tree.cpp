@@ -343,14 +343,23 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         // order, so each that counts is compared in turn.
         int64_t stop = -1;
         bool same = false;
+        // A row's key in a table without key columns is its record id's
+        // bytes from the last: a key of 4 bytes compares as a number.
+        bool ids = mKeyColumns.empty() && pin.tag == QN_DB_TAG_ROWS && key.size() == 4;
+        uint32_t wanted = ids ? Load32((const uint8_t*)key.data()) : 0;
         for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
           const uint8_t* record = pin.data + at;
           if (!anyStatus && !RecordIsLive(record)) continue;
           int c;
-          if (!CompareKeyWithRecord((const uint8_t*)key.data(), (uint32_t)key.size(), pin.tag,
-                                    record, RecordLength(record),
-                                    (const uint8_t*)mKeyColumns.data(),
-                                    (uint32_t)mKeyColumns.size(), &c)) {
+          if (ids && RecordLength(record) >= QN_DB_ROW_RECORD_LENGTH) {
+            const uint8_t* id = record + offsetof(DatabaseRowRecord, recordId);
+            uint32_t have = (uint32_t)id[0] | (uint32_t)id[1] << 8 | (uint32_t)id[2] << 16 |
+                            (uint32_t)id[3] << 24;
+            c = wanted < have ? -1 : wanted > have ? 1 : 0;
+          } else if (!CompareKeyWithRecord((const uint8_t*)key.data(), (uint32_t)key.size(),
+                                           pin.tag, record, RecordLength(record),
+                                           (const uint8_t*)mKeyColumns.data(),
+                                           (uint32_t)mKeyColumns.size(), &c)) {
             Damaged(mFile, "a record's key cannot be read");
             return Fail();
           }
