@@ -87,12 +87,32 @@ struct Binding {
 // One comparison's copy for the table, or none.
 SqlBoundCondition* BindComparison(Binding& b, const SqlCondition* node);
 
+// Frees a copy left out, and forgets the slots of its comparisons.
+void Drop(Binding& b, SqlBoundCondition* tree) {
+  if (!tree) return;
+  if (b.slots) {
+    std::vector<SqlBoundCondition*> pending{tree};
+    while (!pending.empty()) {
+      SqlBoundCondition* node = pending.back();
+      pending.pop_back();
+      if (!node) continue;
+      pending.push_back(node->left);
+      pending.push_back(node->right);
+      b.slots->erase(std::remove_if(b.slots->begin(), b.slots->end(),
+                                    [node](const BoundSlot& s) { return s.node == node; }),
+                     b.slots->end());
+    }
+  }
+  SqlBoundConditionFree(tree);
+}
+
 // AND keeps the side it has; an OR that lacks a side is left out whole.
-SqlBoundCondition* Combine(int32_t op, SqlBoundCondition* left, SqlBoundCondition* right) {
+SqlBoundCondition* Combine(Binding& b, int32_t op, SqlBoundCondition* left,
+                           SqlBoundCondition* right) {
   if (left && right) return SqlBoundJoin(op, left, right);
   if (op == kSqlAnd) return left ? left : right;
-  SqlBoundConditionFree(left);
-  SqlBoundConditionFree(right);
+  Drop(b, left);
+  Drop(b, right);
   return nullptr;
 }
 
@@ -103,7 +123,7 @@ SqlBoundCondition* Bind(Binding& b, const SqlCondition* node) {
   for (; node && node->IsConnective(); node = node->right) spine.push_back(node);
   SqlBoundCondition* bound = node ? BindComparison(b, node) : nullptr;
   for (size_t i = spine.size(); i-- > 0;)
-    bound = Combine(spine[i]->op, Bind(b, spine[i]->left), bound);
+    bound = Combine(b, spine[i]->op, Bind(b, spine[i]->left), bound);
   return bound;
 }
 
