@@ -82,7 +82,12 @@ bool RefreshCondition(qndbCondition* copy, const SqlBoundCondition* node) {
     if (!copy || !node) return !copy && !node;
     if (copy->op != node->op || copy->function != node->function) return false;
     if (node->op != kSqlAnd && node->op != kSqlOr) {
-      if (copy->column.Compare(string(node->column)) != 0) return false;
+      // A join hands the same tree again: its column's text is the one the
+      // copy holds, and a value as it was leaves the literal as it was.
+      if (copy->column.Storage() != node->column &&
+          copy->column.Compare(string(node->column)) != 0)
+        return false;
+      if (copy->value.Storage() == node->value) return true;
       copy->value = string(node->value);
       ReadLiteral(copy);
       return true;
@@ -228,25 +233,33 @@ bool LikeKeyPrefix(const qndbCondition* c, std::string* key) {
 // the table's first key column (or else a LIKE with a literal start on a
 // text one) stands alone or in the chain of ANDs at the top of the
 // condition; empty when no prefix bounds the rows. *whole: the prefix is a
-// whole key field (an equality).
-std::string KeyPrefix(const qndbTableInfo* info, const qndbCondition* node, bool* whole) {
+// whole key field (an equality). Built in the cursor's buffers (a join
+// plans each restart of its inner table).
+void KeyPrefix(qndbTableCursor* cursor, bool* whole) {
+  const qndbTableInfo* info = cursor->info;
+  std::string& prefix = cursor->keyPrefix;
+  std::string& key = cursor->keyScratch;
+  prefix.clear();
   *whole = false;
-  if (info->keyCount == 0) return std::string();
-  std::string like;
-  while (node) {
+  if (info->keyCount == 0) return;
+  bool like = false;
+  for (const qndbCondition* node = cursor->condition; node; node = node->right) {
     const qndbCondition* c = node->op == kSqlAnd ? node->left : node;
-    std::string key;
     if (c && c->columnIndex == info->keyColumn[0]) {
+      key.clear();
       if (c->op == kSqlEqual && EqualityKeyField(c, &key)) {
+        prefix.swap(key);
         *whole = true;
-        return key;
+        return;
       }
-      if (c->op == kSqlLike && like.empty() && LikeKeyPrefix(c, &key)) like = key;
+      key.clear();
+      if (c->op == kSqlLike && !like && LikeKeyPrefix(c, &key)) {
+        prefix.swap(key);
+        like = true;
+      }
     }
     if (node->op != kSqlAnd) break;
-    node = node->right;
   }
-  return like;
 }
 
 // The first key field of an integer column holding v.
@@ -315,7 +328,7 @@ void KeyRange(const qndbTableInfo* info, const qndbCondition* node, qndbTableCur
 // How the walk over the rows is bounded: by a key prefix, else by a range
 // of the first key column.
 void PlanWalk(qndbTableCursor* cursor) {
-  cursor->keyPrefix = KeyPrefix(cursor->info, cursor->condition, &cursor->keyPrefixWhole);
+  KeyPrefix(cursor, &cursor->keyPrefixWhole);
   if (cursor->keyPrefix.empty()) {
     KeyRange(cursor->info, cursor->condition, cursor);
   } else {

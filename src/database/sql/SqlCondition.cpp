@@ -241,3 +241,9 @@ SqlBoundCondition* SqlNewBoundComparison(int32_t op, int32_t function, const std
                                          const std::string& value) {
   return BoundComparison(op, function, column, value);
 }
+
+void SqlBoundSetValue(SqlBoundCondition* node, const char* text, size_t length) {
+  stringStorage* v = string(text, (int32_t)length).ExtractStringStorage();
+  RuntimeUnlockString(node->value);
+  node->value = v;
+}

@@ -58,6 +58,10 @@ bool SqlCheckConditionColumns(SqlCondition* tree, SqlError* error);
 // A comparison node for an engine, with its own references to the texts.
 SqlBoundCondition* SqlNewBoundComparison(int32_t op, int32_t function, const std::string& column,
                                          const std::string& value);
+// Gives a comparison node another value text (the old reference dropped):
+// a join's inner table takes its condition again, the same but for the
+// values of the tables before it, without a new tree for each row.
+void SqlBoundSetValue(SqlBoundCondition* node, const char* text, size_t length);
 
 // 1 and 2 swap, 3 and 4 swap; every other code stays.
 int32_t SqlMirrorOperator(int32_t op);

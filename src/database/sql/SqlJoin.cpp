@@ -44,6 +44,19 @@ std::string ValueText(const SqlValue& v) {
   return std::string(text, std::to_chars(text, text + sizeof text, n).ptr);
 }
 
+// A condition's copy for one table kept from one row of the tables before
+// it to the next: the comparisons whose values those rows gave, to be
+// filled in again.
+struct BoundSlot {
+  SqlBoundCondition* node;
+  int32_t table, column;  // where the value is read
+  const SqlCondition* source;
+  bool mirrored;          // the table's column stands on the right
+  bool whole;             // the value is a whole number
+  bool top = false;       // in the chain of ANDs at the top of the condition
+  bool innerWhole = false;  // the table's column was met holding whole numbers
+};
+
 // SqlValueSatisfies(v, op, kSqlNoFunction, ValueText(other)) for a whole
 // number on the other side and a number on this one, without the text;
 // false in *decided where the text must decide.
@@ -64,57 +77,93 @@ struct Binding {
   int32_t lastFunction;
   SqlCurrentValue current;
   void* context;
+  // Where a kept copy notes its values' comparisons (none: not kept), and
+  // whether a comparison was left out for its value (no current row, or
+  // NULL): the copy's shape then depends on the values.
+  std::vector<BoundSlot>* slots = nullptr;
+  bool shapeByValues = false;
 };
 
 // One comparison's copy for the table, or none.
-SqlBoundCondition* BindComparison(const Binding& b, const SqlCondition* node);
+SqlBoundCondition* BindComparison(Binding& b, const SqlCondition* node);
+
+// Frees a copy left out, and forgets the slots of its comparisons.
+void Drop(Binding& b, SqlBoundCondition* tree) {
+  if (!tree) return;
+  if (b.slots) {
+    std::vector<SqlBoundCondition*> pending{tree};
+    while (!pending.empty()) {
+      SqlBoundCondition* node = pending.back();
+      pending.pop_back();
+      if (!node) continue;
+      pending.push_back(node->left);
+      pending.push_back(node->right);
+      b.slots->erase(std::remove_if(b.slots->begin(), b.slots->end(),
+                                    [node](const BoundSlot& s) { return s.node == node; }),
+                     b.slots->end());
+    }
+  }
+  SqlBoundConditionFree(tree);
+}
 
 // AND keeps the side it has; an OR that lacks a side is left out whole.
-SqlBoundCondition* Combine(int32_t op, SqlBoundCondition* left, SqlBoundCondition* right) {
+SqlBoundCondition* Combine(Binding& b, int32_t op, SqlBoundCondition* left,
+                           SqlBoundCondition* right) {
   if (left && right) return SqlBoundJoin(op, left, right);
   if (op == kSqlAnd) return left ? left : right;
-  SqlBoundConditionFree(left);
-  SqlBoundConditionFree(right);
+  Drop(b, left);
+  Drop(b, right);
   return nullptr;
 }
 
 // AND and OR nest to the right, one level per comparison: the right side
 // is walked in a loop and the copy folded from its end.
-SqlBoundCondition* Bind(const Binding& b, const SqlCondition* node) {
+SqlBoundCondition* Bind(Binding& b, const SqlCondition* node) {
   std::vector<const SqlCondition*> spine;
   for (; node && node->IsConnective(); node = node->right) spine.push_back(node);
   SqlBoundCondition* bound = node ? BindComparison(b, node) : nullptr;
   for (size_t i = spine.size(); i-- > 0;)
-    bound = Combine(spine[i]->op, Bind(b, spine[i]->left), bound);
+    bound = Combine(b, spine[i]->op, Bind(b, spine[i]->left), bound);
   return bound;
 }
 
-SqlBoundCondition* BindComparison(const Binding& b, const SqlCondition* node) {
+// A comparison with a value of a table before it, noted where the copy is
+// kept; none when that table stands on no row or its value is NULL.
+SqlBoundCondition* BindValue(Binding& b, const SqlCondition* source, bool mirrored, int32_t op,
+                             int32_t function, const std::string& column, int32_t table,
+                             int32_t index) {
+  SqlValue v;
+  if (!b.current(b.context, table, index, &v) || v.IsNull()) {
+    b.shapeByValues = true;
+    return nullptr;
+  }
+  SqlBoundCondition* node = SqlNewBoundComparison(op, function, column, ValueText(v));
+  int32_t n;
+  if (b.slots) b.slots->push_back({node, table, index, source, mirrored, WholeNumber(v, &n)});
+  return node;
+}
+
+SqlBoundCondition* BindComparison(Binding& b, const SqlCondition* node) {
   // A function the engine does not apply: the whole condition decides it
   // on each row.
   if (node->function > b.lastFunction) return nullptr;
   const SqlSelect& select = b.select;
   int32_t table = b.table;
-  SqlCurrentValue current = b.current;
-  void* context = b.context;
   int32_t leftTable = TableIndex(select, node->LeftTable());
   int32_t rightTable = node->valueIsColumn ? TableIndex(select, node->RightTable()) : -1;
-  SqlValue v;
   if (leftTable == table) {
     if (!node->valueIsColumn)
       return SqlNewBoundComparison(node->op, node->function, node->column, node->value);
-    if (rightTable < 0 || rightTable >= table ||
-        !current(context, rightTable, node->valueIndex, &v) || v.IsNull())
-      return nullptr;
-    return SqlNewBoundComparison(node->op, node->function, node->column, ValueText(v));
+    if (rightTable < 0 || rightTable >= table) return nullptr;
+    return BindValue(b, node, false, node->op, node->function, node->column, rightTable,
+                     node->valueIndex);
   }
   // The table's column on the right: mirrored, unless a function applies
   // to the other side.
   if (rightTable == table && leftTable >= 0 && leftTable < table &&
-      node->function == kSqlNoFunction && current(context, leftTable, node->columnIndex, &v) &&
-      !v.IsNull())
-    return SqlNewBoundComparison(SqlMirrorOperator(node->op), kSqlNoFunction, node->value,
-                                 ValueText(v));
+      node->function == kSqlNoFunction)
+    return BindValue(b, node, true, SqlMirrorOperator(node->op), kSqlNoFunction, node->value,
+                     leftTable, node->columnIndex);
   return nullptr;
 }
 
@@ -195,6 +244,18 @@ struct OpenTable {
   bool changed = false;  // a row was changed through it: it is opened anew
   bool indexTried = false;
   std::unique_ptr<RowIndex> index;
+  // The condition last handed to the source, when its shape does not
+  // depend on the values of the tables before it: each restart fills in
+  // its slots' values anew.
+  struct FreeBound {
+    void operator()(SqlBoundCondition* c) const { SqlBoundConditionFree(c); }
+  };
+  std::unique_ptr<SqlBoundCondition, FreeBound> bound;
+  bool boundKept = false;  // bound serves again (perhaps none at all)
+  // The engine's change mark when the values were filled in: a row changed
+  // since (through the join or elsewhere) may no longer hold them.
+  uint64_t boundMark = 0;
+  std::vector<BoundSlot> slots;
 };
 
 class JoinSource : public SqlRowSource {
@@ -209,7 +270,7 @@ class JoinSource : public SqlRowSource {
   }
   bool Next() override {
     while (NextRow(0))
-      if (engineDecides_ || Evaluate(select_->condition)) return true;
+      if (engineDecides_ || EvaluateRow()) return true;
     CloseAll();
     return false;
   }
@@ -307,12 +368,15 @@ class JoinSource : public SqlRowSource {
   bool Advance(int32_t t);
   bool NextRow(int32_t t);
   bool Evaluate(const SqlCondition* node);
+  bool EvaluateRow();
+  bool Decided(const SqlCondition* node);
   bool EngineDecides(const SqlCondition* node) const;
   void MapColumns(int32_t t, SqlCondition* node, const std::string& column, int32_t index);
 
   SqlBoundCondition* BindFor(int32_t t, SqlCurrentValue current, void* context) {
     return SqlBindCondition(*select_, t, engine_->LastFunction(), current, context);
   }
+  const SqlBoundCondition* RebindFor(int32_t t);
 
   std::shared_ptr<SqlEngine> engine_;  // holds the database
   int32_t refTable_ = -1;              // the table of the last ValueRef
@@ -351,9 +415,7 @@ bool JoinSource::Open(int32_t t) {
     Close(t);
   }
   const SqlSelectTable& table = select_->tables[t];
-  SqlBoundCondition* condition = BindFor(t, ReadCurrent, this);
-  open_[t].source.reset(engine_->OpenTable(table.name, condition));
-  SqlBoundConditionFree(condition);
+  open_[t].source.reset(engine_->OpenTable(table.name, RebindFor(t)));
   SqlTableSource* c = Record(t);
   if (!c) {
     Close(t);
@@ -389,10 +451,7 @@ bool JoinSource::Restart(int32_t t) {
       index = nullptr;
     }
   }
-  SqlBoundCondition* condition = BindFor(t, ReadCurrent, this);
-  bool ok = c->Restart(condition, !index);
-  SqlBoundConditionFree(condition);
-  if (!ok) return false;
+  if (!c->Restart(RebindFor(t), !index)) return false;
   if (index) {
     SqlValue v;
     index->candidates.clear();
@@ -403,6 +462,42 @@ bool JoinSource::Restart(int32_t t) {
   }
   o.atEnd = !Advance(t);
   return true;
+}
+
+// Table t's condition for the current rows of the tables before it: the
+// kept copy with its values read again where its shape stays, else a new
+// one (kept when its shape does not depend on the values).
+const SqlBoundCondition* JoinSource::RebindFor(int32_t t) {
+  OpenTable& o = open_[t];
+  bool refreshed = o.boundKept;
+  SqlValue v;
+  char text[16];
+  for (size_t i = 0; refreshed && i < o.slots.size(); i++) {
+    const BoundSlot& slot = o.slots[i];
+    refreshed = Read(slot.table, slot.column, &v) && !v.IsNull();
+    if (!refreshed) break;
+    int32_t n;
+    o.slots[i].whole = WholeNumber(v, &n);
+    if (o.slots[i].whole) {
+      SqlBoundSetValue(slot.node, text, std::to_chars(text, text + sizeof text, n).ptr - text);
+    } else {
+      std::string value = ValueText(v);
+      SqlBoundSetValue(slot.node, value.data(), value.size());
+    }
+  }
+  o.boundMark = o.source ? o.source->ChangeMark() : 0;
+  if (refreshed) return o.bound.get();
+  o.slots.clear();
+  Binding b{*select_, t, engine_->LastFunction(), ReadCurrent, this, &o.slots};
+  o.bound.reset(Bind(b, select_->condition));
+  o.boundKept = !b.shapeByValues;
+  if (!o.boundKept) o.slots.clear();
+  for (BoundSlot& slot : o.slots) {
+    const SqlCondition* node = select_->condition;
+    for (; node && node->op == kSqlAnd && node->left != slot.source; node = node->right) {}
+    slot.top = node && (node == slot.source || (node->op == kSqlAnd && node->left == slot.source));
+  }
+  return o.bound.get();
 }
 
 // The index for table t, once it is open and mapped: for a table whose
@@ -509,6 +604,53 @@ bool JoinSource::EngineDecides(const SqlCondition* node) const {
   }
 }
 
+// The whole condition on the combined row: the comparisons at its top
+// that a table's engine decided already are not judged again.
+bool JoinSource::EvaluateRow() {
+  const SqlCondition* node = select_->condition;
+  for (; node && node->op == kSqlAnd; node = node->right)
+    if (!Decided(node->left) && !Evaluate(node->left)) return false;
+  return !node || Decided(node) || Evaluate(node);
+}
+
+// Whether an engine that filters as the front end judges (SqlSatisfies)
+// kept the current row of a table through this comparison, given to it
+// with the current value of a table before it, and would judge it the
+// same: with the table's column on the left by construction; mirrored
+// (the other side's column on the left) for whole numbers on both sides
+// compared by value, which read alike either way round. Such an engine
+// keeps, through a comparison, only values of the column's type: once a
+// row so kept held a whole number, all of them do.
+bool JoinSource::Decided(const SqlCondition* node) {
+  if (!node || node->IsConnective() || !engine_->FilterIsTheFrontEnds()) return false;
+  for (const OpenTable& o : open_)
+    if (o.changed) return false;
+  for (size_t t = 1; t < open_.size(); t++) {
+    OpenTable& o = open_[t];
+    if (!o.boundKept || !o.source || o.parked || o.atEnd || o.changed ||
+        o.boundMark != o.source->ChangeMark())
+      continue;
+    for (BoundSlot& slot : o.slots) {
+      if (slot.source != node || !slot.top) continue;
+      // The front end reads the columns the engine was given.
+      int32_t mine = slot.mirrored ? node->valueTableIndex : node->columnTableIndex;
+      int32_t index = slot.mirrored ? node->valueIndex : node->columnIndex;
+      int32_t other = slot.mirrored ? node->columnTableIndex : node->valueTableIndex;
+      int32_t otherIndex = slot.mirrored ? node->columnIndex : node->valueIndex;
+      if (mine != (int32_t)t || index < 0 || other != slot.table || otherIndex != slot.column)
+        return false;
+      if (!slot.mirrored) return true;
+      if (!slot.whole || node->op < kSqlEqual || node->op > kSqlNotEqual) return false;
+      if (slot.innerWhole) return true;
+      SqlValue v;
+      int32_t n;
+      slot.innerWhole = Read((int32_t)t, index, &v) && WholeNumber(v, &n);
+      return false;
+    }
+  }
+  return false;
+}
+
 bool JoinSource::Evaluate(const SqlCondition* node) {
   while (node && node->IsConnective()) {
     bool left = Evaluate(node->left);
@@ -563,7 +705,7 @@ void JoinSource::UpdateRow(PendingEdit* edits) {
 
 SqlBoundCondition* SqlBindCondition(const SqlSelect& select, int32_t table, int32_t lastFunction,
                                     SqlCurrentValue value, void* context) {
-  Binding b{select, table, lastFunction, value, context};
+  Binding b{select, table, lastFunction, value, context, nullptr};
   return Bind(b, select.condition);
 }
 

@@ -152,8 +152,14 @@ bool qndbTree::Belongs(uint32_t root, uint32_t block, uint32_t depth) {
   if (root != mOwnersRoot && !FindLevelOwners(root)) return false;
   uint8_t* b = GetBlock(mFile, block);
   if (!b) return Fail();
-  uint32_t tag = BlockTag(b), owner = BlockOwner(b);
+  bool belongs = PinnedBelongs(root, b, depth);
   ReleaseBlock(mFile, b);
+  return belongs;
+}
+
+bool qndbTree::PinnedBelongs(uint32_t root, const uint8_t* b, uint32_t depth) {
+  if (root != mOwnersRoot && !FindLevelOwners(root)) return false;
+  uint32_t tag = BlockTag(b), owner = BlockOwner(b);
   // A block at its level's depth, of its level's kind, naming its level's
   // first block: a block of another tree, or of another level of this one,
   // copied or moved here does not pass.
@@ -182,7 +188,7 @@ bool qndbTree::RootBelongs(Walk* walk) {
   return Belongs(walk->root, walk->root, 0);
 }
 
-bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block) {
+bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block, bool owner) {
   if (block >= mFile->blockCount) {
     Damaged(mFile, "an index names a block that does not exist");
     return Fail();
@@ -193,7 +199,7 @@ bool qndbTree::Push(Stack* stack, Walk* walk, uint32_t block) {
     Damaged(mFile, "an index names a block twice");
     return Fail();
   }
-  if (!Belongs(stack->front().block, block, (uint32_t)stack->size()) ||
+  if ((owner && !Belongs(stack->front().block, block, (uint32_t)stack->size())) ||
       !FollowsLastLeaf(*walk, block))
     return false;
   stack->push_back({block, 0});
@@ -292,12 +298,18 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance,
 bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus,
                          bool* stopped, bool* equal) {
   *stopped = *equal = false;
-  if (!Reset(stack, walk) || !RootBelongs(walk)) return false;
+  if (!Reset(stack, walk)) return false;
   for (;;) {
     uint32_t child;
     {
-      BlockPin pin(mFile, stack->back().block, mLeafTag);
+      // Each block on the way down is pinned once: checked to belong to
+      // the tree at its depth (the root as the walk's first read), then
+      // searched.
+      BlockPin pin(mFile, stack->back().block);
       if (!pin) return Fail();
+      if (!PinnedBelongs(walk->root, pin.block, (uint32_t)stack->size() - 1)) return false;
+      walk->rootChecked = true;
+      if (!pin.OfTree(mLeafTag)) return Fail();
       bool index = pin.tag == QN_DB_TAG_INDEX;
       if (index && pin.used == 0) {
         Damaged(mFile, "an index block is empty");
@@ -336,14 +348,23 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         // order, so each that counts is compared in turn.
         int64_t stop = -1;
         bool same = false;
+        // A row's key in a table without key columns is its record id's
+        // bytes from the last: a key of 4 bytes compares as a number.
+        bool ids = mKeyColumns.empty() && pin.tag == QN_DB_TAG_ROWS && key.size() == 4;
+        uint32_t wanted = ids ? Load32((const uint8_t*)key.data()) : 0;
         for (uint32_t at = 0; at < pin.used; at += RecordLength(pin.data + at)) {
           const uint8_t* record = pin.data + at;
           if (!anyStatus && !RecordIsLive(record)) continue;
           int c;
-          if (!CompareKeyWithRecord((const uint8_t*)key.data(), (uint32_t)key.size(), pin.tag,
-                                    record, RecordLength(record),
-                                    (const uint8_t*)mKeyColumns.data(),
-                                    (uint32_t)mKeyColumns.size(), &c)) {
+          if (ids && RecordLength(record) >= QN_DB_ROW_RECORD_LENGTH) {
+            const uint8_t* id = record + offsetof(DatabaseRowRecord, recordId);
+            uint32_t have = (uint32_t)id[0] | (uint32_t)id[1] << 8 | (uint32_t)id[2] << 16 |
+                            (uint32_t)id[3] << 24;
+            c = wanted < have ? -1 : wanted > have ? 1 : 0;
+          } else if (!CompareKeyWithRecord((const uint8_t*)key.data(), (uint32_t)key.size(),
+                                           pin.tag, record, RecordLength(record),
+                                           (const uint8_t*)mKeyColumns.data(),
+                                           (uint32_t)mKeyColumns.size(), &c)) {
             Damaged(mFile, "a record's key cannot be read");
             return Fail();
           }
@@ -359,7 +380,7 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         return true;
       }
     }
-    if (!Push(stack, walk, child)) return false;
+    if (!Push(stack, walk, child, false)) return false;
   }
 }
 

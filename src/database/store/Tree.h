@@ -162,11 +162,14 @@ class qndbTree {
   bool Reseat();
   bool RootBlock(uint32_t* root);
   bool Reset(Stack* stack, Walk* walk);
-  bool Push(Stack* stack, Walk* walk, uint32_t block);
+  // owner: check the block's owner here (a seek checks it as it pins it).
+  bool Push(Stack* stack, Walk* walk, uint32_t block, bool owner = true);
   // Whether the block entered at the depth (0: the root) under the root
   // belongs to this tree at that level by its owner field and tag; false
   // with kStoreDamaged otherwise.
   bool Belongs(uint32_t root, uint32_t block, uint32_t depth);
+  // The same for a block pinned already.
+  bool PinnedBelongs(uint32_t root, const uint8_t* block, uint32_t depth);
   bool FindLevelOwners(uint32_t root);
   bool RootBelongs(Walk* walk);
   // Whether the block about to be entered, when a leaf, starts its live

@@ -9,18 +9,26 @@
 namespace qndb {
 
 struct BlockPin {
-  BlockPin(qndbFile* f, uint32_t n, uint32_t leafTag) : file(f) {
+  BlockPin(qndbFile* f, uint32_t n, uint32_t leafTag) : BlockPin(f, n) {
+    if (block) OfTree(leafTag);
+  }
+  // Pinned unchecked, for a walk that checks the block first by its owner
+  // (which implies the kind).
+  BlockPin(qndbFile* f, uint32_t n) : file(f) {
     block = GetBlock(f, n);
     if (!block) return;
     tag = BlockTag(block);
-    if (tag != QN_DB_TAG_INDEX && tag != leafTag) {
-      Damaged(f, "a tree holds a block of another kind");
-      ReleaseBlock(f, block);
-      block = nullptr;
-      return;
-    }
     data = BlockData(block);
     used = BlockUsed(block);
+  }
+  // False, the block let go, when it is neither an index block nor a leaf
+  // of the tree's kind.
+  bool OfTree(uint32_t leafTag) {
+    if (tag == QN_DB_TAG_INDEX || tag == leafTag) return true;
+    Damaged(file, "a tree holds a block of another kind");
+    ReleaseBlock(file, block);
+    block = nullptr;
+    return false;
   }
   ~BlockPin() {
     if (block) ReleaseBlock(file, block);

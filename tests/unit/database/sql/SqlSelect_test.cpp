@@ -1,6 +1,8 @@
 // SELECT through Database.SQLSelect on a built-in database: joins, the
 // whole WHERE clause over joined rows, aggregates and groups, the names
 // and the errors.
+#include <algorithm>
+
 #include "database/sql/SqlFixture.h"
 #include "database/sql/SqlSelect.h"
 
@@ -244,6 +246,37 @@ TEST_F(SqlSelectTest, AnEditOfAJoinedRowChangesEachTablesRow) {
   RuntimeUnlockObject(rs);
   EXPECT_EQ(Rows("select name from a order by name"), (Lines{"anna", "bob", "cy"}));
   EXPECT_EQ(Rows("select tag from b order by tag"), (Lines{"p", "qq", "r", "s"}));
+}
+
+// The inner table's rows were found for the outer row's value before an
+// edit through the join changed it: the rows after the edit are judged by
+// the whole condition as the rows stand, either way round.
+TEST_F(SqlSelectTest, RowsAfterAnEditOfTheJoinedColumnFitTheEditedValue) {
+  const char* sqls[] = {"select c.id, b.aid, b.tag from c0 c, b where c.id = b.aid",
+                        "select c.id, b.aid, b.tag from c1 c, b where b.aid = c.id"};
+  for (int i = 0; i < 2; i++) {
+    const char* sql = sqls[i];
+    Table(i ? "c1" : "c0", {{"id", 3}, {"x", 3}, {"name", 5}},
+          {{"1", "10", "ann"}, {"2", "20", "bob"}, {"3", nullptr, "cy"}});
+    RuntimeObject* rs = Select(sql);
+    ASSERT_NE(rs, nullptr) << sql;
+    ASSERT_EQ(CurrentRow(rs), "1|1|p") << sql;
+    cursorEdit(rs);
+    RuntimeObject* id = cursorGetFieldByIndex(rs, 1);
+    cursorFieldStringValueSetter(id, 0, string("7").Storage());
+    cursorUpdate(rs);
+    RuntimeUnlockObject(id);
+    Lines rest;
+    for (cursorMoveNext(rs); !cursorEOFGetter(rs, 0); cursorMoveNext(rs))
+      rest.push_back(CurrentRow(rs));
+    RuntimeUnlockObject(rs);
+    for (const std::string& row : rest) {
+      size_t bar = row.find('|');
+      EXPECT_EQ(row.substr(0, bar), row.substr(bar + 1, row.find('|', bar + 1) - bar - 1))
+          << sql << ": " << row;
+    }
+    EXPECT_NE(std::find(rest.begin(), rest.end(), "3|3|r"), rest.end()) << sql;
+  }
 }
 
 }  // namespace
