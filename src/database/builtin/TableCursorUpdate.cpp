@@ -138,9 +138,23 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
   record.assign(QN_DB_ROW_RECORD_LENGTH, 0);
   std::vector<uint32_t> written, replaced;  // BLOBs of the new row, and of the old
   bool ok = true, keyKept = true;
+  // A row holds its entries in the table's order, as rows are built: each
+  // column's is the next one read, and only one out of order is searched
+  // for from the start. The next entry, when it is the column's, is its
+  // first (those before it are other columns').
+  qndb::RowReader walk(row, length);
+  qndb::ColumnEntry next;
+  bool hasNext = walk.Next(&next);
   for (const qndbColumnInfo* c = info->columns; ok && c; c = c->next) {
     qndb::ColumnEntry e;
-    bool stored = qndb::FindColumn(row, length, (uint8_t)c->index, &e);
+    bool stored;
+    if (hasNext && next.column == (uint8_t)c->index) {
+      e = next;
+      stored = true;
+      hasNext = walk.Next(&next);
+    } else {
+      stored = qndb::FindColumn(row, length, (uint8_t)c->index, &e);
+    }
     const PendingEdit* edit = EditOf(cursor, edits, c->index);
     if (!edit) {
       if (stored) AppendStoredEntry(&record, e);
