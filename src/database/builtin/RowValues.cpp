@@ -7,23 +7,20 @@
 #include "database/store/Keys.h"
 #include "support/strings/String.h"
 
-namespace {
-
-const uint8_t* Slot(const void* values, const qndbValueDescriptor& d) {
-  return (const uint8_t*)values + d.offset;
-}
-
-// The entry's value bytes, big-endian; false for a type rows do not hold.
-bool ValueBytes(const void* values, const qndbValueDescriptor& d, std::string* out) {
-  const uint8_t* slot = Slot(values, d);
-  uint8_t b[8];
+bool AppendRowEntry(std::vector<uint8_t>* row, const void* values,
+                    const qndbValueDescriptor& d) {
+  const uint8_t* slot = (const uint8_t*)values + d.offset;
+  uint8_t b[2 + 8];
+  b[0] = (uint8_t)d.column;
+  b[1] = (uint8_t)d.type;
+  uint32_t n;
   switch (d.type) {
     case QN_DB_TYPE_SMALLINT: {
       int16_t v;
       memcpy(&v, slot, 2);
-      qndb::Store16(b, (uint16_t)v);
-      out->assign((char*)b, 2);
-      return true;
+      qndb::Store16(b + 2, (uint16_t)v);
+      n = 2;
+      break;
     }
     case QN_DB_TYPE_INTEGER:
     case QN_DB_TYPE_BLOB:
@@ -31,60 +28,58 @@ bool ValueBytes(const void* values, const qndbValueDescriptor& d, std::string* o
     case QN_DB_TYPE_FLOAT: {
       uint32_t v;
       memcpy(&v, slot, 4);
-      qndb::Store32(b, v);
-      out->assign((char*)b, 4);
-      return true;
+      qndb::Store32(b + 2, v);
+      n = 4;
+      break;
     }
     case QN_DB_TYPE_DOUBLE: {
       uint64_t v;
       memcpy(&v, slot, 8);
-      qndb::Store32(b, (uint32_t)(v >> 32));
-      qndb::Store32(b + 4, (uint32_t)v);
-      out->assign((char*)b, 8);
-      return true;
+      qndb::Store32(b + 2, (uint32_t)(v >> 32));
+      qndb::Store32(b + 6, (uint32_t)v);
+      n = 8;
+      break;
     }
     case QN_DB_TYPE_DATE:
     case QN_DB_TYPE_TIME:
       for (int i = 0; i < 3; i++) {
         int16_t v;
         memcpy(&v, slot + 2 * i, 2);
-        qndb::Store16(b + 2 * i, (uint16_t)v);
+        qndb::Store16(b + 2 + 2 * i, (uint16_t)v);
       }
-      out->assign((char*)b, 6);
-      return true;
+      n = 6;
+      break;
     case QN_DB_TYPE_BOOLEAN:
-      out->assign(1, (char)(*slot ? 1 : 0));
-      return true;
+      b[2] = *slot ? 1 : 0;
+      n = 1;
+      break;
     case QN_DB_TYPE_TEXT:
     case QN_DB_TYPE_BINARY: {
       const string& s = *(const string*)slot;
-      uint32_t n = (uint32_t)s.Length();
-      qndb::Store32(b, n);
-      out->assign((char*)b, 4);
-      if (n) out->append(s.CString(), n);
+      uint32_t length = (uint32_t)s.Length();
+      qndb::Store32(b + 2, length);
+      row->insert(row->end(), b, b + 6);
+      if (length) {
+        const uint8_t* text = (const uint8_t*)s.CString();
+        row->insert(row->end(), text, text + length);
+      }
       return true;
     }
     default:
       return false;
   }
+  row->insert(row->end(), b, b + 2 + n);
+  return true;
 }
-
-}  // namespace
 
 bool BuildRowRecord(const void* values, const qndbValueDescriptor* descriptors, uint32_t count,
                     uint8_t** record, uint32_t* length) {
   *record = nullptr;
   *length = 0;
-  std::string row(10, '\0');
-  std::string value;
-  for (uint32_t i = 0; i < count; i++) {
-    if (!ValueBytes(values, descriptors[i], &value)) continue;
-    row += (char)(uint8_t)descriptors[i].column;
-    row += (char)(uint8_t)descriptors[i].type;
-    row += value;
-  }
+  std::vector<uint8_t> row(QN_DB_ROW_RECORD_LENGTH, 0);
+  for (uint32_t i = 0; i < count; i++) AppendRowEntry(&row, values, descriptors[i]);
   if (row.size() > 0xFFFF) return false;
-  qndb::Store16((uint8_t*)&row[0], (uint16_t)row.size());
+  qndb::Store16(&row[0], (uint16_t)row.size());
   *record = new uint8_t[row.size()];
   memcpy(*record, row.data(), row.size());
   *length = (uint32_t)row.size();

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 struct qndbValueDescriptor {
   uint32_t column;
@@ -14,6 +15,10 @@ struct qndbValueDescriptor {
   int16_t offset;
 };
 
+// Appends the column entry of the descriptor's value (column id, type,
+// big-endian value; a length word before a text's bytes); false, nothing
+// appended, for a type rows do not hold.
+bool AppendRowEntry(std::vector<uint8_t>* row, const void* values, const qndbValueDescriptor& d);
 // A row record (head zeroed: AddRow stamps it) with one entry per
 // descriptor of a known type, in descriptor order. *record is new[]'d.
 // False when the row would be longer than a record length can say.

@@ -90,6 +90,8 @@ struct qndbTableCursor {
   // that ran out for its next start.
   bool restarts = false;
   qndbTree* spent = nullptr;
+  // The row UpdateRow builds, kept for the next (an UPDATE replaces many).
+  std::vector<uint8_t> updateRecord;
   // The texts of the last ColumnUpdateInfo, valid until the next call.
   std::string tableColumn;
   std::string locator;

@@ -9,6 +9,7 @@
 
 #include "database/builtin/Blobs.h"
 #include "database/builtin/Records.h"
+#include "database/builtin/RowValues.h"
 #include "database/builtin/Rows.h"
 #include "database/builtin/TableCursor.h"
 #include "database/store/BlockLayout.h"
@@ -23,38 +24,28 @@ bool IsBlobType(uint32_t type) {
   return type == QN_DB_TYPE_BINARY || type == QN_DB_TYPE_BLOB || type == QN_DB_TYPE_LONG_BINARY;
 }
 
-// The stored entry, as a slot of the type it was stored with.
-bool SlotFromEntry(const qndb::ColumnEntry& e, qndbSlot* s, const uint8_t* base,
-                   qndbValueDescriptor* d) {
-  d->type = e.type;
-  d->offset = (int16_t)((const uint8_t*)s - base);
-  switch (e.type) {
-    case QN_DB_TYPE_SMALLINT: s->small = (int16_t)qndb::Load16(e.value); return true;
-    case QN_DB_TYPE_INTEGER:
-    case QN_DB_TYPE_BLOB:
-    case QN_DB_TYPE_LONG_BINARY: s->integer = (int32_t)qndb::Load32(e.value); return true;
-    case QN_DB_TYPE_FLOAT: {
-      uint32_t bits = qndb::Load32(e.value);
-      memcpy(&s->f, &bits, 4);
-      return true;
-    }
-    case QN_DB_TYPE_DOUBLE: {
-      uint64_t bits = ((uint64_t)qndb::Load32(e.value) << 32) | qndb::Load32(e.value + 4);
-      memcpy(&s->d, &bits, 8);
-      return true;
-    }
-    case QN_DB_TYPE_DATE:
-    case QN_DB_TYPE_TIME:
-      for (int i = 0; i < 3; i++) s->parts[i] = (int16_t)qndb::Load16(e.value + 2 * i);
-      return true;
-    case QN_DB_TYPE_BOOLEAN: s->flag = e.value[0] ? 1 : 0; return true;
-    case QN_DB_TYPE_TEXT:
-    case QN_DB_TYPE_BINARY:
-      s->text = string(e.value, (int32_t)e.length);
-      d->offset = (int16_t)((const uint8_t*)&s->text - base);
-      return true;
-    default: return false;  // a type no row of this engine holds
-  }
+// The stored entry appended as it is: what converting it to a slot of its
+// type and back would give, byte for byte.
+void AppendStoredEntry(std::vector<uint8_t>* row, const qndb::ColumnEntry& e) {
+  uint32_t head = QN_DB_COLUMN_ENTRY_HEAD + (qndb::FixedValueWidth(e.type) == 0 ? 4 : 0);
+  row->insert(row->end(), e.value - head, e.value + e.length);
+}
+
+// The newest edit of the table column (edits name result columns, the
+// newest first).
+const PendingEdit* EditOf(const qndbTableCursor* cursor, const PendingEdit* edits,
+                          int32_t index) {
+  for (const PendingEdit* e = edits; e; e = e->next)
+    if (e->column >= 0 && e->column < (int32_t)cursor->columns.size() &&
+        cursor->columns[e->column].index == index)
+      return e;
+  return nullptr;
+}
+
+bool IsKeyColumn(const qndbTableInfo* info, int32_t index) {
+  for (uint32_t p = 0; p < info->keyCount; p++)
+    if (info->keyColumn[p] == index) return true;
+  return false;
 }
 
 // The BLOB id a stored entry refers to, if it is one.
@@ -130,71 +121,80 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
   QndbWatchFile(engine);
   QndbCursorReleaseValue(cursor);
   const qndbTableInfo* info = cursor->info;
-  size_t count = 0;
-  for (const qndbColumnInfo* c = info->columns; c; c = c->next) count++;
-  std::vector<const qndbColumnInfo*> columns;
-  columns.reserve(count);
-  for (const qndbColumnInfo* c = info->columns; c; c = c->next) columns.push_back(c);
-  if (columns.size() * sizeof(qndbSlot) > 0x7FFF) return false;
-
-  // Each column's edit: the newest for it, which heads the list.
-  std::vector<const PendingEdit*> edit(columns.size(), nullptr);
-  for (const PendingEdit* e = edits; e; e = e->next) {
-    if (e->column < 0 || e->column >= (int32_t)cursor->columns.size()) continue;
-    for (size_t i = 0; i < columns.size(); i++)
-      if (columns[i]->index == cursor->columns[e->column].index && !edit[i]) edit[i] = e;
-  }
-  for (size_t i = 0; i < columns.size(); i++)
-    if (edit[i] && !edit[i]->value && !columns[i]->allowNull) {
+  for (const qndbColumnInfo* c = info->columns; c; c = c->next) {
+    const PendingEdit* e = EditOf(cursor, edits, c->index);
+    if (e && !e->value && !c->allowNull) {
       QndbSetError(engine, kQndbNoSuchTable, "NotNull column violation");
       return false;
     }
+  }
 
   uint32_t length;
   const uint8_t* row = cursor->tree->CurrentRecord(&length);
   if (!row) return QndbStoreFailed(engine, kStoreDamaged, kQndbRowsUnreadable);
-  std::vector<qndbSlot> slots(columns.size());
-  std::vector<qndbValueDescriptor> descriptors;
-  descriptors.reserve(columns.size());
+  // The new row, in the cursor's buffer (an UPDATE builds one a row): the
+  // columns in the table's order, each with its edit or as stored.
+  std::vector<uint8_t>& record = cursor->updateRecord;
+  record.assign(QN_DB_ROW_RECORD_LENGTH, 0);
   std::vector<uint32_t> written, replaced;  // BLOBs of the new row, and of the old
-  const uint8_t* base = (const uint8_t*)slots.data();
-  bool ok = true;
-  for (size_t i = 0; ok && i < columns.size(); i++) {
+  bool ok = true, keyKept = true;
+  // A row holds its entries in the table's order, as rows are built: each
+  // column's is the next one read, and only one out of order is searched
+  // for from the start. The next entry, when it is the column's, is its
+  // first (those before it are other columns').
+  qndb::RowReader walk(row, length);
+  qndb::ColumnEntry next;
+  bool hasNext = walk.Next(&next);
+  for (const qndbColumnInfo* c = info->columns; ok && c; c = c->next) {
     qndb::ColumnEntry e;
-    bool stored = qndb::FindColumn(row, length, (uint8_t)columns[i]->index, &e);
-    qndbValueDescriptor d{(uint32_t)columns[i]->index, columns[i]->type, 0};
-    uint32_t old;
-    if (!edit[i]) {
-      if (stored && SlotFromEntry(e, &slots[i], base, &d)) descriptors.push_back(d);
+    bool stored;
+    if (hasNext && next.column == (uint8_t)c->index) {
+      e = next;
+      stored = true;
+      hasNext = walk.Next(&next);
+    } else {
+      stored = qndb::FindColumn(row, length, (uint8_t)c->index, &e);
+    }
+    const PendingEdit* edit = EditOf(cursor, edits, c->index);
+    if (!edit) {
+      if (stored) AppendStoredEntry(&record, e);
       continue;
     }
+    if (keyKept && IsKeyColumn(info, c->index)) keyKept = false;
+    uint32_t old;
     if (stored && StoredBlob(e, &old)) replaced.push_back(old);
-    if (!edit[i]->value) continue;  // set to NULL: no entry
+    if (!edit->value) continue;  // set to NULL: no entry
+    qndbSlot slot = qndbSlot();  // zeroed, as a slot buffer is
+    qndbValueDescriptor d{(uint32_t)c->index, c->type, 0};
     bool wroteBlob = false;
-    ok = QndbConvertValue(engine, string(edit[i]->value), &slots[i], base, &d, &wroteBlob);
-    if (wroteBlob) written.push_back((uint32_t)slots[i].integer);
-    if (ok) descriptors.push_back(d);
+    ok = QndbConvertValue(engine, string(edit->value), &slot, (const uint8_t*)&slot, &d,
+                          &wroteBlob);
+    if (wroteBlob) written.push_back((uint32_t)slot.integer);
+    if (ok) AppendRowEntry(&record, &slot, d);
   }
-  cursor->tree->ReleaseCurrent();
-
-  uint8_t* record = nullptr;
-  uint32_t n = 0;
-  if (ok && (!BuildRowRecord(base, descriptors.data(), (uint32_t)descriptors.size(), &record,
-                             &n) ||
-             n > kQndbLongestRow)) {
+  uint32_t n = (uint32_t)record.size();
+  if (ok && n > kQndbLongestRow) {
     QndbSetError(engine, kQndbDataTooLong, "Update failed: data too long");
     ok = false;
   }
+  // A row whose values all stay as they are (past the head: its stamp and
+  // id) is not written: no block changes, and a commit of nothing else
+  // writes nothing.
+  bool same = ok && written.empty() && replaced.empty() && n == length &&
+              memcmp(record.data() + QN_DB_ROW_RECORD_LENGTH, row + QN_DB_ROW_RECORD_LENGTH,
+                     n - QN_DB_ROW_RECORD_LENGTH) == 0;
+  cursor->tree->ReleaseCurrent();
+  if (same) return true;
   if (ok) {
-    qndb::StampRecord(record, QN_DB_LIVE, CurrentTransaction(engine->file));
-    ok = cursor->tree->UpdateCurrent(record, n, info->keyCount > 0);
+    qndb::Store16(record.data(), (uint16_t)n);
+    qndb::StampRecord(record.data(), QN_DB_LIVE, CurrentTransaction(engine->file));
+    ok = cursor->tree->UpdateCurrent(record.data(), n, info->keyCount > 0, keyKept);
     // A key another row has, or a row too long, is refused; anything else
     // is the file's failure.
     if (!ok)
       QndbStoreFailed(engine, kStoreDamaged,
                       "The database file is damaged: a row cannot be replaced");
   }
-  delete[] record;
   bool updated = ok;
   for (uint32_t blob : updated ? replaced : written) {
     if (QndbDeleteBlob(engine->file, blob) || StoreError(engine->file).code == 0) continue;

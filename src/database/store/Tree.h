@@ -100,8 +100,10 @@ class qndbTree {
   // (kStoreTooLong) or, with unique, a key that another live row has
   // (kStoreDuplicateKey) is refused before anything changes. A row that
   // keeps its key takes its place; one whose key changes goes to its new
-  // place at once, and this tree's scan does not meet it there.
-  bool UpdateCurrent(const uint8_t* record, uint32_t n, bool unique);
+  // place at once, and this tree's scan does not meet it there. keyKept:
+  // the caller built the record with the current row's key entries as they
+  // are, so neither key is read or compared.
+  bool UpdateCurrent(const uint8_t* record, uint32_t n, bool unique, bool keyKept = false);
 
   // The highest record id among the live records of the tree's last leaf
   // (*found false when it has none): one seek to the end of the tree.
@@ -204,6 +206,10 @@ class qndbTree {
   // stands when its leaf has room for the new length (*replaced); the
   // deleted copy and the split of a delete and insert are spared.
   bool ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced);
+  // The same for a row the caller says keeps its key: stamped and given its
+  // new id in the leaf; not *replaced (nothing changed, no id taken) when
+  // the leaf lacks room or the record is for the checks of the full path.
+  bool ReplaceKeepingKey(const uint8_t* record, uint32_t n, bool* replaced);
 
   // TreeInsert.cpp
   bool InsertRecord(Stack* stack, const uint8_t* record, uint32_t n);

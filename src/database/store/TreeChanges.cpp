@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "database/store/BlockCheck.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
 #include "database/store/Tree.h"
@@ -25,6 +26,23 @@ bool qndbTree::DeleteCurrent() {
   return true;
 }
 
+namespace {
+
+// Puts the record over the one of old bytes at the offset of the pinned
+// leaf, which has room for it; the records after it move only when the
+// length changes. Where it now stands.
+uint8_t* PutOver(BlockPin& pin, uint32_t offset, uint32_t old, const uint8_t* record,
+                 uint32_t n) {
+  if (n != old) memmove(pin.data + offset + n, pin.data + offset + old, pin.used - offset - old);
+  memcpy(pin.data + offset, record, n);
+  uint32_t used = pin.used - old + n;
+  if (n < old) memset(pin.data + used, 0, old - n);
+  SetBlockUsed(pin.block, used);
+  return pin.data + offset;
+}
+
+}  // namespace
+
 bool qndbTree::ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced) {
   *replaced = false;
   BlockPin pin(mFile, mStack.back().block, mLeafTag);
@@ -40,21 +58,51 @@ bool qndbTree::ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced)
   // Records after it move: the other trees remember their places. This
   // one stays on the row, which keeps its offset.
   if (n != old) NoteLayoutChange(mFile, this);
-  uint32_t tail = pin.used - offset - old;
-  memmove(pin.data + offset + n, pin.data + offset + old, tail);
-  memcpy(pin.data + offset, record, n);
-  uint32_t used = pin.used - old + n;
-  if (n < old) memset(pin.data + used, 0, old - n);
-  SetBlockUsed(pin.block, used);
+  PutOver(pin, offset, old, record, n);
   mAtSeekPoint = false;
   *replaced = true;
   return true;
 }
 
-bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique) {
+bool qndbTree::ReplaceKeepingKey(const uint8_t* record, uint32_t n, bool* replaced) {
+  *replaced = false;
+  if (mStack.empty()) return Fail();
+  BlockPin pin(mFile, mStack.back().block, mLeafTag);
+  if (!pin) return Fail();
+  uint32_t offset = mStack.back().offset;
+  if (pin.tag != mLeafTag || offset >= pin.used || !RecordIsLive(pin.data + offset))
+    return Fail();
+  uint32_t old = RecordLength(pin.data + offset);
+  // A record the full path refuses (with its message), or one the leaf has
+  // no room for (a split), goes there.
+  if (n > QN_DB_BLOCK_DATA_LENGTH || pin.used - old + n > QN_DB_BLOCK_DATA_LENGTH ||
+      !record || !CheckRecord(mLeafTag, record, n, mFile->blockCount))
+    return true;
+  uint32_t newId = NextRecordId(mFile);
+  if (!newId) return Fail();
+  if (!MarkDirty(pin.block, mFile)) return Fail();
+  if (n != old) NoteLayoutChange(mFile, this);
+  // Stamped where it lands: the caller's bytes stay as they are, and no
+  // copy of them is made.
+  uint8_t* r = PutOver(pin, offset, old, record, n);
+  StampRecord(r, QN_DB_LIVE, CurrentTransaction(mFile));
+  Store32(r + offsetof(DatabaseRowRecord, recordId), newId);
+  mAtSeekPoint = false;
+  *replaced = true;
+  return true;
+}
+
+bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique, bool keyKept) {
   if (!Usable() || !EnsurePositioned()) return false;
   ReleaseCurrent();
   mPlace++;
+  // An UPDATE that leaves the key columns alone: the keys need not be read
+  // to know they are equal.
+  if (keyKept && !mKeyColumns.empty() && !mFresh && mLeafTag == QN_DB_TAG_ROWS) {
+    bool replaced = false;
+    if (!ReplaceKeepingKey(record, n, &replaced)) return false;
+    if (replaced) return true;
+  }
   std::string oldKey;
   uint32_t oldId;
   bool live = false;

@@ -7,6 +7,13 @@
 #include "database/store/StreamIO.h"
 #include "database/builtin/BuiltinEngine.h"
 
+#include <dirent.h>
+#include <stdint.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 using namespace sqltest;
 using Lines = std::vector<std::string>;
 
@@ -264,6 +271,88 @@ TEST_F(SqlExecuteTest, AStatementThatMeetsAFailedReadChangesNothing) {
     EXPECT_EQ(Rows("select price from t where id = 1"), Lines{"7"});
     ASSERT_EQ(Execute("update t set price = 1.5 where id = 1"), "0 ");
   }
+}
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in the folder of the path (a journal left there shows).
+std::vector<std::string> FolderNames(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* d = opendir(path.substr(0, path.rfind('/')).c_str());
+  while (dirent* e = d ? readdir(d) : nullptr) names.push_back(e->d_name);
+  if (d) closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Counts the file operations of the kinds from here on (none fails).
+void CountOperations(uint32_t kinds) {
+  qndb::FaultPlan plan;
+  plan.kinds = kinds;
+  plan.failAt = UINT64_MAX;
+  qndb::SetFaultPlan(plan);
+}
+
+}  // namespace
+
+// An UPDATE whose rows all keep their values (as stored: 2.0 is the 2 a
+// double holds, NULL the NULL) changes no block: its commit writes and
+// syncs nothing and the file stays as it was, byte for byte, journal-less.
+// Rows that do change are written, journaled and synced as ever, the
+// unchanged ones among them left alone.
+TEST_F(SqlExecuteTest, AnUpdateThatChangesNoValueWritesNothing) {
+  ASSERT_EQ(Execute("insert into t (id, name, price) values (4, null, 7)"), "0 ");
+  ASSERT_EQ(Execute("create table n (a integer, b varchar(9))"), "0 ");
+  ASSERT_EQ(Execute("insert into n (a, b) values (1, 'x'), (2, 'y'), (3, 'x')"), "0 ");
+  ASSERT_EQ(Execute("commit"), "0 ");
+  const Lines rows{"1|apple|1.5", "2|pear|2", "3|fig|0.25", "4|NULL|7"};
+  const Lines keyless{"1|x", "2|y", "3|x"};
+  std::string before = FileBytes(path);
+  std::vector<std::string> names = FolderNames(path);
+  ASSERT_FALSE(before.empty());
+
+  CountOperations(qndb::kFaultWrite | qndb::kFaultSync);
+  for (const char* sql : {"update t set name = 'pear', price = 2.0 where id = 2",
+                          "update t set price = 1.5 where name = 'apple'",
+                          "update t set id = 3, name = 'fig' where id = 3",
+                          "update t set name = null, price = 7 where id >= 4",
+                          "update n set b = 'x' where b = 'x'",
+                          "update n set a = 2, b = 'y' where a = 2"}) {
+    // Twice: the second run meets what the first left.
+    for (int run = 0; run < 2; run++) EXPECT_EQ(Execute(sql), "0 ") << sql;
+  }
+  EXPECT_EQ(Execute("commit"), "0 ");
+  EXPECT_EQ(qndb::FaultOperations(), 0u);
+  qndb::ClearFaultPlan();
+  EXPECT_EQ(FileBytes(path) == before, true);
+  EXPECT_EQ(FolderNames(path), names);
+  EXPECT_EQ(Rows("select id, name, price from t"), rows);
+  EXPECT_EQ(Rows("select a, b from n order by a"), keyless);
+
+  // Unchanged and changed rows in one statement: the commit syncs as a
+  // commit of an UPDATE that changes every row it reaches.
+  CountOperations(qndb::kFaultSync);
+  EXPECT_EQ(Execute("update t set price = 0.25 where id >= 2"), "0 ");
+  EXPECT_EQ(Execute("update n set b = 'z' where a >= 2"), "0 ");
+  EXPECT_EQ(Execute("commit"), "0 ");
+  uint64_t mixedSyncs = qndb::FaultOperations();
+  CountOperations(qndb::kFaultSync);
+  EXPECT_EQ(Execute("update t set price = 5 where id >= 2"), "0 ");
+  EXPECT_EQ(Execute("update n set b = 'w' where a >= 2"), "0 ");
+  EXPECT_EQ(Execute("commit"), "0 ");
+  EXPECT_EQ(qndb::FaultOperations(), mixedSyncs);
+  qndb::ClearFaultPlan();
+  EXPECT_GT(mixedSyncs, 1u);
+  EXPECT_NE(FileBytes(path), before);
+  EXPECT_EQ(FolderNames(path), names);
+  EXPECT_EQ(Rows("select id, name, price from t"),
+            (Lines{"1|apple|1.5", "2|pear|5", "3|fig|5", "4|NULL|5"}));
+  EXPECT_EQ(Rows("select a, b from n order by a"), (Lines{"1|x", "2|w", "3|w"}));
 }
 
 // A RecordSet over two tables takes an edit of both rows whole: when the
