@@ -200,6 +200,7 @@ class SortedSource : public SqlRowSource {
   // Reads every row of the source; false when the run file failed.
   bool Read(SqlRowSource* source) {
     int32_t n = ColumnCount();
+    uint32_t rows = 0;
     for (bool ok = source->First(); ok; ok = source->Next()) {
       // The row goes after the rows held, packed as its record.
       size_t start = arena_.size();
@@ -229,8 +230,9 @@ class SortedSource : public SqlRowSource {
       }
       heldBytes_ += bytes;
       held_.push_back(Held{prefix, (uint32_t)start});
-      // Timers, background work and other threads go on during a long read.
-      RuntimeBackgroundTask();
+      // Timers, background work and other threads go on during a long read
+      // (asked every few rows: each asking reads the clock).
+      if ((++rows & 63) == 0) RuntimeBackgroundTask();
     }
     if (!file_) {
       SortHeld();
@@ -241,7 +243,15 @@ class SortedSource : public SqlRowSource {
   int32_t Merges() const { return (int32_t)runs_.size(); }
 
   bool First() override { return Seek(0); }
-  bool Next() override { return Seek(position_ + 1); }
+  bool Next() override {
+    // Reading on through the merge is the common move: the next row served.
+    if (file_ && position_ + 1 == served_ && position_ >= 0) {
+      position_++;
+      current_ = nullptr;
+      return Serve();
+    }
+    return Seek(position_ + 1);
+  }
   bool Seek(int32_t n) override {
     position_ = n;
     current_ = nullptr;
