@@ -89,7 +89,10 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const str
   int32_t hidden = select->hiddenCount;
   int32_t visible = select->VisibleCount();
   std::vector<SqlSortKey> keys = select->keys;
-  std::vector<SqlSelectColumn> columns = select->columns;
+  // The groups need the select list after the join has taken the
+  // statement; a plain result does not.
+  std::vector<SqlSelectColumn> columns;
+  if (grouped) columns = select->columns;
   SqlRowSource* rows = SqlOpenJoin(std::move(engine), std::move(select));
   if (grouped) {
     rows = SqlOpenGroupedBy(rows, columns, visible, keys, &error);
