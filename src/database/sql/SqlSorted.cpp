@@ -194,6 +194,7 @@ class SortedSource : public SqlRowSource {
       : order_(keys, source->ColumnCount()), budget_((size_t)gBudget) {
     int32_t n = source->ColumnCount();
     for (int32_t i = 0; i < n; i++) names_.push_back(source->ColumnName(i));
+    columns_ = n;
   }
   ~SortedSource() override { TempRecordFileDispose(file_); }
 
@@ -266,7 +267,8 @@ class SortedSource : public SqlRowSource {
       if (!Serve()) return false;
     return true;
   }
-  int32_t ColumnCount() override { return (int32_t)names_.size(); }
+  // Asked for every value served: a number kept, not the names' count.
+  int32_t ColumnCount() override { return columns_; }
   std::string ColumnName(int32_t i) override {
     return i >= 0 && i < ColumnCount() ? names_[i] : std::string();
   }
@@ -461,6 +463,7 @@ class SortedSource : public SqlRowSource {
   }
 
   std::vector<std::string> names_;
+  int32_t columns_ = 0;
   RowOrder order_;
   size_t budget_;
   Arena arena_;             // the records of the rows held
