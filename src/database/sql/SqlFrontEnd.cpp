@@ -9,6 +9,48 @@
 #include "database/sql/SqlJoin.h"
 #include "database/sql/SqlSorted.h"
 
+namespace {
+
+// A sort key on a column the select list shows already (ORDER BY b after
+// SELECT id, b) sorts on that column: its hidden column, the same value
+// read and held a second time for every row, goes. The order is the same:
+// rows equal on every key are equal in that column too, where the hidden
+// column would have been compared last.
+void DropHiddenCopies(SqlSelect* select) {
+  int32_t visible = select->VisibleCount();
+  std::vector<SqlSelectColumn>& columns = select->columns;
+  std::vector<int32_t> copyOf(select->hiddenCount, -1);
+  bool any = false;
+  for (int32_t h = 0; h < select->hiddenCount; h++) {
+    const SqlSelectColumn& c = columns[visible + h];
+    if (c.function != kSqlNoAggregate) continue;
+    for (int32_t i = 0; i < visible && copyOf[h] < 0; i++)
+      if (columns[i].function == kSqlNoAggregate && columns[i].name == c.name &&
+          columns[i].resolvedTable == c.resolvedTable)
+        copyOf[h] = i;
+    any = any || copyOf[h] >= 0;
+  }
+  if (!any) return;
+  // The hidden columns kept, renumbered in their order.
+  std::vector<int32_t> kept(select->hiddenCount, -1);
+  int32_t count = 0;
+  for (int32_t h = 0; h < select->hiddenCount; h++)
+    if (copyOf[h] < 0) {
+      if (count != h) columns[visible + count] = columns[visible + h];
+      kept[h] = count++;
+    }
+  columns.resize((size_t)(visible + count));
+  select->hiddenCount = count;
+  for (SqlSortKey& key : select->keys) {
+    if (key.hidden < 0) continue;
+    int32_t h = key.hidden;
+    key.hidden = kept[h];
+    key.index = copyOf[h] >= 0 ? copyOf[h] : visible + kept[h];
+  }
+}
+
+}  // namespace
+
 void SqlSetError(DEZEvaDatabaseStruct* db, const SqlError& error) {
   db->errorCode = error.code;
   // A message may quote the statement (a name, a token that was not
@@ -42,11 +84,15 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const str
     SqlSetError(db, error);
     return false;
   }
+  bool grouped = select->groupBy || select->HasAggregate();
+  if (!grouped) DropHiddenCopies(select.get());
   int32_t hidden = select->hiddenCount;
   int32_t visible = select->VisibleCount();
-  bool grouped = select->groupBy || select->HasAggregate();
   std::vector<SqlSortKey> keys = select->keys;
-  std::vector<SqlSelectColumn> columns = select->columns;
+  // The groups need the select list after the join has taken the
+  // statement; a plain result does not.
+  std::vector<SqlSelectColumn> columns;
+  if (grouped) columns = select->columns;
   SqlRowSource* rows = SqlOpenJoin(std::move(engine), std::move(select));
   if (grouped) {
     rows = SqlOpenGroupedBy(rows, columns, visible, keys, &error);

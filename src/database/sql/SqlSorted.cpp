@@ -194,6 +194,7 @@ class SortedSource : public SqlRowSource {
       : order_(keys, source->ColumnCount()), budget_((size_t)gBudget) {
     int32_t n = source->ColumnCount();
     for (int32_t i = 0; i < n; i++) names_.push_back(source->ColumnName(i));
+    columns_ = n;
   }
   ~SortedSource() override { TempRecordFileDispose(file_); }
 
@@ -201,6 +202,7 @@ class SortedSource : public SqlRowSource {
   bool Read(SqlRowSource* source) {
     int32_t n = ColumnCount();
     SqlValue scratch;
+    uint32_t rows = 0;
     for (bool ok = source->First(); ok; ok = source->Next()) {
       // The row goes after the rows held, packed as its record.
       size_t start = arena_.size();
@@ -226,8 +228,9 @@ class SortedSource : public SqlRowSource {
       }
       heldBytes_ += bytes;
       held_.push_back(Held{prefix, (uint32_t)start});
-      // Timers, background work and other threads go on during a long read.
-      RuntimeBackgroundTask();
+      // Timers, background work and other threads go on during a long read
+      // (asked every few rows: each asking reads the clock).
+      if ((++rows & 63) == 0) RuntimeBackgroundTask();
     }
     if (!file_) {
       SortHeld();
@@ -238,7 +241,15 @@ class SortedSource : public SqlRowSource {
   int32_t Merges() const { return (int32_t)runs_.size(); }
 
   bool First() override { return Seek(0); }
-  bool Next() override { return Seek(position_ + 1); }
+  bool Next() override {
+    // Reading on through the merge is the common move: the next row served.
+    if (file_ && position_ + 1 == served_ && position_ >= 0) {
+      position_++;
+      current_ = nullptr;
+      return Serve();
+    }
+    return Seek(position_ + 1);
+  }
   bool Seek(int32_t n) override {
     position_ = n;
     current_ = nullptr;
@@ -253,7 +264,8 @@ class SortedSource : public SqlRowSource {
       if (!Serve()) return false;
     return true;
   }
-  int32_t ColumnCount() override { return (int32_t)names_.size(); }
+  // Asked for every value served: a number kept, not the names' count.
+  int32_t ColumnCount() override { return columns_; }
   std::string ColumnName(int32_t i) override {
     return i >= 0 && i < ColumnCount() ? names_[i] : std::string();
   }
@@ -452,6 +464,7 @@ class SortedSource : public SqlRowSource {
   }
 
   std::vector<std::string> names_;
+  int32_t columns_ = 0;
   RowOrder order_;
   size_t budget_;
   Arena arena_;             // the records of the rows held
