@@ -17,8 +17,7 @@ bool qndbTree::DeleteCurrent() {
   BlockPin pin(mFile, mStack.back().block, mLeafTag);
   if (!pin) return Fail();
   uint32_t offset = mStack.back().offset;
-  if (pin.tag != mLeafTag || offset >= pin.used || !RecordIsLive(pin.data + offset))
-    return Fail();
+  if (!pin.LiveRecordAt(mLeafTag, offset)) return Fail();
   if (!MarkDirty(pin.block, mFile)) return Fail();
   // The record keeps its place (scans stand on it) until its block is
   // next read from the file after the transaction.
@@ -48,8 +47,7 @@ bool qndbTree::ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced)
   BlockPin pin(mFile, mStack.back().block, mLeafTag);
   if (!pin) return Fail();
   uint32_t offset = mStack.back().offset;
-  if (pin.tag != mLeafTag || offset >= pin.used || !RecordIsLive(pin.data + offset))
-    return Fail();
+  if (!pin.LiveRecordAt(mLeafTag, offset)) return Fail();
   uint32_t old = RecordLength(pin.data + offset);
   // Without room for the new length the row is deleted and inserted again
   // (a split).
@@ -70,8 +68,7 @@ bool qndbTree::ReplaceKeepingKey(const uint8_t* record, uint32_t n, bool* replac
   BlockPin pin(mFile, mStack.back().block, mLeafTag);
   if (!pin) return Fail();
   uint32_t offset = mStack.back().offset;
-  if (pin.tag != mLeafTag || offset >= pin.used || !RecordIsLive(pin.data + offset))
-    return Fail();
+  if (!pin.LiveRecordAt(mLeafTag, offset)) return Fail();
   uint32_t old = RecordLength(pin.data + offset);
   // A record the full path refuses (with its message), or one the leaf has
   // no room for (a split), goes there.

@@ -36,6 +36,11 @@ struct BlockPin {
   BlockPin(const BlockPin&) = delete;
   BlockPin& operator=(const BlockPin&) = delete;
   explicit operator bool() const { return block != nullptr; }
+  // Whether the block is a leaf of the tree's kind with a live record at
+  // the offset (where a change of the current record starts).
+  bool LiveRecordAt(uint32_t leafTag, uint32_t offset) const {
+    return tag == leafTag && offset < used && RecordIsLive(data + offset);
+  }
 
   qndbFile* file;
   uint8_t* block = nullptr;
