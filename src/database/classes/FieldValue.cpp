@@ -5,6 +5,8 @@
 #include "builtins/dates/Date.h"
 #include "builtins/text/NumberText.h"
 #include "database/engine/ValueBytes.h"
+#include "database/sql/SqlFrontEnd.h"
+#include "database/sql/SqlValue.h"
 #include "objects/variants/VariantBoxes.h"
 #include "support/strings/StringNumbers.h"
 
@@ -125,6 +127,21 @@ bool BooleanOfBytes(const ValueBytes& v) {
 
 namespace {
 
+// ColumnValue of the cursor's table; a SQL result's value is read from its
+// row without the calls in between. True when ReleaseValue must follow.
+bool TakeValue(CursorCallbackTable* t, DatabaseCursorObject* cursor, int32_t column, void** data,
+               uint8_t* type, int32_t* length) {
+  SqlValueRef v;
+  if (!SqlResultValueRef(t, cursor->engineCursor, column, &v)) {
+    t->ColumnValue(cursor->engineCursor, column, data, type, length);
+    return true;
+  }
+  *data = v.size ? const_cast<char*>(v.data) : nullptr;
+  *type = v.type;
+  *length = (int32_t)v.size;
+  return v.held;
+}
+
 void FillEngineValue(FieldValue* v, void* data, uint8_t type, int32_t length) {
   v->source = FieldValue::kEngine;
   v->type = type;
@@ -154,9 +171,9 @@ FieldValue ReadFieldValue(DatabaseCursorObject* cursor, int32_t column, bool wit
   void* data = nullptr;
   uint8_t type = 0;
   int32_t length = 0;
-  t->ColumnValue(cursor->engineCursor, column, &data, &type, &length);
+  bool release = TakeValue(t, cursor, column, &data, &type, &length);
   FillEngineValue(&v, data, type, length);
-  if (t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
+  if (release && t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
   return v;
 }
 
@@ -167,7 +184,7 @@ string ReadFieldText(DatabaseCursorObject* cursor, int32_t column) {
   void* data = nullptr;
   uint8_t type = 0;
   int32_t length = 0;
-  t->ColumnValue(cursor->engineCursor, column, &data, &type, &length);
+  bool release = TakeValue(t, cursor, column, &data, &type, &length);
   // Numbers and texts straight from the engine's bytes; the rest as
   // EngineValueText converts a copy.
   uint32_t n = data && length > 0 ? (uint32_t)length : 0;
@@ -191,7 +208,7 @@ string ReadFieldText(DatabaseCursorObject* cursor, int32_t column) {
     FillEngineValue(&v, data, type, length);
     text = EngineValueText(v);
   }
-  if (t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
+  if (release && t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
   return text;
 }
 
@@ -209,7 +226,7 @@ R ReadLent(DatabaseCursorObject* cursor, int32_t column, Edit edit, Read read) {
   void* data = nullptr;
   uint8_t type = 0;
   int32_t length = 0;
-  t->ColumnValue(cursor->engineCursor, column, &data, &type, &length);
+  bool release = TakeValue(t, cursor, column, &data, &type, &length);
   R result;
   if (type == kDbTypeStringRecord) {
     string text(static_cast<stringStorage*>(data));
@@ -220,7 +237,7 @@ R ReadLent(DatabaseCursorObject* cursor, int32_t column, Edit edit, Read read) {
     if (n < DbTypeFixedBytes(type)) type = kDbTypeNull;
     result = read(ValueBytes{type, n ? static_cast<const char*>(data) : "", n, nullptr});
   }
-  if (t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
+  if (release && t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
   return result;
 }
 

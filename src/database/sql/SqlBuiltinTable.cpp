@@ -40,6 +40,7 @@ class BuiltinTable : public SqlTableSource {
     return SqlRefOf(*scratch);
   }
   void ReleaseValueRef() override { QndbCursorReleaseValue(c_); }
+  qndbTableCursor* BuiltinCursor() override { return c_; }
   int32_t ColumnType(int32_t i) override { return QndbCursorColumnType(c_, i); }
   void DeleteRecord() override { QndbCursorDeleteRecord(c_); }
   void UpdateRow(PendingEdit* edits) override { QndbCursorUpdateRow(c_, edits); }

@@ -28,6 +28,12 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const str
 // The cursor moves of the engine interface answer nothing, so the class
 // layer asks here after them.
 int32_t SqlResultCursorStandsOnRow(CursorCallbackTable* table, void* handle);
+// Column i of the current row of a SQL result, as its ColumnValue hands it
+// out (a null value off a row), read straight from the one table's kept
+// row when the result has one; held: ReleaseValue must follow. False
+// when the table is not a SQL result's.
+struct SqlValueRef;
+bool SqlResultValueRef(CursorCallbackTable* table, void* handle, int32_t i, SqlValueRef* out);
 // The error of an Update or DeleteRecord of a result whose rows are its
 // own (the front end's codes are 200 to 208 otherwise).
 enum : int32_t { kSqlResultUnchangeable = 209 };

@@ -293,6 +293,19 @@ class JoinSource : public SqlRowSource {
     refTable_ = t;
     return c->ValueRef(column, scratch);
   }
+  bool DirectColumns(std::vector<int32_t>* columns) override {
+    if (open_.size() != 1) return false;
+    columns->clear();
+    for (const SqlSelectColumn& col : select_->columns) {
+      if (col.table != 0) return false;
+      columns->push_back(col.index);
+    }
+    return true;
+  }
+  qndbTableCursor* DirectCursor() override {
+    SqlTableSource* c = open_[0].atEnd ? nullptr : Record(0);
+    return c ? c->BuiltinCursor() : nullptr;
+  }
   // By the table's place: a move may have closed the table since.
   void ReleaseValueRef() override {
     if (SqlTableSource* c = Record(refTable_)) c->ReleaseValueRef();

@@ -1,6 +1,7 @@
 #include "database/sql/SqlRowSource.h"
 #include "database/sql/SqlFrontEnd.h"
 
+#include "database/builtin/TableCursor.h"
 #include "support/strings/String.h"
 
 bool SqlRowSource::Seek(int32_t n) {
@@ -20,6 +21,16 @@ struct ResultCursor {
   int32_t visible = 0;    // the source's columns but the hidden ones
   SqlValue held;          // a copy of the value handed out last, if one was made
   bool release = false;   // the source holds the value handed out last
+  // The table cursor that holds the current row as it is, asked of the
+  // source once a row (known), and the table's column of each column:
+  // values are read from it with no row source in between.
+  bool known = false;
+  qndbTableCursor* direct = nullptr;
+  bool releaseDirect = false;  // direct holds the value handed out last
+  // The source's DirectColumns, asked on the first row read (its columns
+  // are placed in their tables once the tables are open): -1 not yet.
+  int8_t directColumns = -1;
+  std::vector<int32_t> columns;
 };
 
 ResultCursor* Cursor(void* handle) { return (ResultCursor*)handle; }
@@ -28,9 +39,50 @@ bool OnRow(ResultCursor* c) { return c->position >= 0 && !c->atEnd; }
 
 int32_t Visible(ResultCursor* c) { return c->visible; }
 
+// Before the source moves or changes: what direct holds is let go while
+// it is still there, and the source is asked again for the next row.
+void Forget(ResultCursor* c) {
+  if (c->releaseDirect) QndbCursorReleaseValue(c->direct);
+  c->releaseDirect = false;
+  c->known = false;
+  c->direct = nullptr;
+}
+
+// As the source's ValueRef gives it, read from the table cursor.
+SqlValueRef DirectRef(ResultCursor* c, int32_t i) {
+  int32_t column = c->columns[i];
+  if (column < 0) return SqlValueRef();
+  const void* data;
+  uint8_t type;
+  int32_t length;
+  QndbCursorColumnValue(c->direct, column, &data, &type, &length);
+  if (type != kDbTypeStringRecord) {
+    c->releaseDirect = c->direct->pinned || c->direct->blob;
+    return SqlRefFromBytes(type, data, length);
+  }
+  c->held = SqlValueFromBytes(type, data, length);
+  QndbCursorReleaseValue(c->direct);
+  return SqlRefOf(c->held);
+}
+
+SqlValueRef ValueRefOf(ResultCursor* c, int32_t i) {
+  if (c->release) c->source->ReleaseValueRef();
+  c->release = false;
+  if (!c->known) {
+    c->known = true;
+    if (c->directColumns < 0) c->directColumns = c->source->DirectColumns(&c->columns);
+    c->direct = c->directColumns ? c->source->DirectCursor() : nullptr;
+  }
+  if (c->direct) return DirectRef(c, i);
+  SqlValueRef v = c->source->ValueRef(i, &c->held);
+  c->release = v.held;
+  return v;
+}
+
 extern "C" {
 
 void ResultClose(void* handle) {
+  Forget(Cursor(handle));
   delete Cursor(handle)->source;
   delete Cursor(handle);
 }
@@ -53,9 +105,7 @@ void ResultColumnValue(void* handle, int32_t i, void** data, uint8_t* type, int3
   *length = 0;
   if (!OnRow(c) || i < 0 || i >= Visible(c)) return;
   // The bytes where the source keeps them, until ReleaseValue.
-  if (c->release) c->source->ReleaseValueRef();
-  SqlValueRef v = c->source->ValueRef(i, &c->held);
-  c->release = v.held;
+  SqlValueRef v = ValueRefOf(c, i);
   *data = v.size ? const_cast<char*>(v.data) : nullptr;
   *type = v.type;
   *length = (int32_t)v.size;
@@ -65,12 +115,15 @@ void ResultReleaseValue(void* handle) {
   ResultCursor* c = Cursor(handle);
   if (c->release) c->source->ReleaseValueRef();
   c->release = false;
+  if (c->releaseDirect) QndbCursorReleaseValue(c->direct);
+  c->releaseDirect = false;
   if (!c->held.IsNull() || !c->held.bytes.empty()) c->held = SqlValue();
 }
 
 uint8_t ResultMoveNext(void* handle) {
   ResultCursor* c = Cursor(handle);
   if (c->atEnd) return 0;
+  Forget(c);
   bool ok = c->position < 0 ? c->source->First() : c->source->Next();
   c->position++;
   c->atEnd = !ok;
@@ -78,6 +131,7 @@ uint8_t ResultMoveNext(void* handle) {
 }
 
 void ResultDeleteRecord(void* handle) {
+  Forget(Cursor(handle));
   if (OnRow(Cursor(handle))) Cursor(handle)->source->DeleteRecord();
 }
 
@@ -85,20 +139,24 @@ uint8_t ResultColumnUpdateInfo(void* handle, int32_t i, char** tableColumn,
                                int32_t* tableColumnLength, char** condition,
                                int32_t* conditionLength) {
   ResultCursor* c = Cursor(handle);
+  Forget(c);
   if (!OnRow(c) || i < 0 || i >= Visible(c)) return 0;
   return c->source->ColumnUpdateInfo(i, tableColumn, tableColumnLength, condition,
                                      conditionLength);
 }
 
 void ResultUpdateRow(void* handle, PendingEdit* edits) {
+  Forget(Cursor(handle));
   if (OnRow(Cursor(handle))) Cursor(handle)->source->UpdateRow(edits);
 }
 
 void ResultEdit(void* handle) {
+  Forget(Cursor(handle));
   if (OnRow(Cursor(handle))) Cursor(handle)->source->Edit();
 }
 
 void ResultMoveTo(ResultCursor* c, int32_t row) {
+  Forget(c);
   c->atEnd = !c->source->Seek(row);
   c->position = row;
 }
@@ -113,6 +171,7 @@ void ResultMoveFirst(void* handle) { ResultMoveTo(Cursor(handle), 0); }
 void ResultMoveLast(void* handle) {
   ResultCursor* c = Cursor(handle);
   int32_t rows = 0;
+  Forget(c);
   for (bool ok = c->source->First(); ok; ok = c->source->Next()) rows++;
   if (rows == 0) {
     c->position = 0;
@@ -124,6 +183,7 @@ void ResultMoveLast(void* handle) {
 
 int32_t ResultColumnType(void* handle, int32_t i) {
   ResultCursor* c = Cursor(handle);
+  Forget(c);
   if (!OnRow(c) || i < 0 || i >= Visible(c)) return -1;
   return c->source->ColumnType(i);
 }
@@ -152,6 +212,16 @@ CursorCallbackTable* SqlResultCursorTable() { return &gResultTable; }
 int32_t SqlResultCursorStandsOnRow(CursorCallbackTable* table, void* handle) {
   if (table != &gResultTable || !handle) return -1;
   return OnRow(Cursor(handle)) ? 1 : 0;
+}
+
+bool SqlResultValueRef(CursorCallbackTable* table, void* handle, int32_t i, SqlValueRef* out) {
+  if (table != &gResultTable || !handle) return false;
+  ResultCursor* c = Cursor(handle);
+  *out = SqlValueRef();
+  if (!OnRow(c) || i < 0 || i >= Visible(c)) return true;
+  *out = ValueRefOf(c, i);
+  out->held = c->release || c->releaseDirect || !c->held.IsNull() || !c->held.bytes.empty();
+  return true;
 }
 
 int32_t SqlResultCursorChanges(CursorCallbackTable* table, void* handle, bool update) {

@@ -8,9 +8,12 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "database/engine/EngineRecords.h"
 #include "database/sql/SqlValue.h"
+
+struct qndbTableCursor;
 
 class SqlRowSource {
  public:
@@ -36,6 +39,14 @@ class SqlRowSource {
   }
   // Done with what the last ValueRef handed out, when it was held.
   virtual void ReleaseValueRef() {}
+  // Whether every column is a plain column of one table, read as it is:
+  // then *columns holds the table's column of each column i (-1: none),
+  // for values read through DirectCursor. Asked once.
+  virtual bool DirectColumns(std::vector<int32_t>* /*columns*/) { return false; }
+  // The built-in table cursor whose kept row holds the current row, if
+  // DirectColumns said so and the table is a built-in one; null otherwise.
+  // Valid until the source is moved or changed.
+  virtual qndbTableCursor* DirectCursor() { return nullptr; }
 
   // What a result over one table passes on to that table's cursor.
   virtual int32_t RowCount() { return -1; }
