@@ -47,11 +47,32 @@ bool gLastMadeRunsInitializers;
 // finalizer: its objects, most of those released, then end with their
 // memory, once the class's own two routines are seen still unset.
 bool gLastMadeAncestorsEndPlainly;
+// The one end routine of the last made class's whole chain, when it has
+// exactly one (a field of a record set, made and released for every value
+// read, has one): whether it is a destructor, and the class's own two
+// routines when it was seen, so that a change of them is noticed.
+ObjectRoutine gLastMadeOnlyRoutine;
+bool gLastMadeOnlyIsDestructor;
+ObjectRoutine gLastMadeOwnDestructor, gLastMadeOwnFinalizer;
 
 bool ChainHasInitializer(const RuntimeClass* c) {
   for (; c; c = c->superClass)
     if (c->initializer) return true;
   return false;
+}
+
+// The chain's only end routine, or null when it has none or several.
+ObjectRoutine OnlyEndRoutine(const RuntimeClass* c, bool* isDestructor) {
+  ObjectRoutine only = nullptr;
+  for (; c; c = c->superClass) {
+    for (ObjectRoutine r : {c->destructor, c->finalizer}) {
+      if (!r) continue;
+      if (only) return nullptr;
+      only = r;
+      *isDestructor = r == c->destructor;
+    }
+  }
+  return only;
 }
 
 bool ChainHasEndRoutine(const RuntimeClass* c) {
@@ -158,6 +179,29 @@ __attribute__((noinline)) void DestroyWithRoutines(RuntimeObject* o) {
   gDestroyInProgress = false;
 }
 
+// DestroyWithRoutines for an object whose chain has one end routine,
+// released outside any other destruction, with no weak slot and no
+// destroyed hook: the same steps in the same order, without the walks
+// for routines it does not have. Whatever the routine sets going (a weak
+// slot to it, the hook, objects it releases) is dealt with as there.
+__attribute__((noinline)) void DestroyWithOneRoutine(RuntimeObject* o, RuntimeClass* cls) {
+  gDestroyInProgress = true;
+  gLastMadeOnlyRoutine(o);
+  if (gLastMadeOnlyIsDestructor) {
+    RuntimeWeakObjectEnds(o);
+  }
+  if (gDestroyedHook) gDestroyedHook(o);
+  ReleaseMemory(o, cls);
+  if (gPendingFree) {
+    while (!gPendingFree->empty()) {
+      RuntimeObject* next = gPendingFree->back();
+      gPendingFree->pop_back();
+      FreeObject(next);
+    }
+  }
+  gDestroyInProgress = false;
+}
+
 }  // namespace
 
 void RuntimeRunInitializers(RuntimeClass* c, RuntimeObject* o) {
@@ -178,6 +222,9 @@ extern "C" RuntimeObject* RuntimeNewObject(RuntimeClass* c) {
     gLastMadeOwnInitializer = c->initializer;
     gLastMadeRunsInitializers = ChainHasInitializer(c);
     gLastMadeAncestorsEndPlainly = !ChainHasEndRoutine(c->superClass);
+    gLastMadeOnlyRoutine = OnlyEndRoutine(c, &gLastMadeOnlyIsDestructor);
+    gLastMadeOwnDestructor = c->destructor;
+    gLastMadeOwnFinalizer = c->finalizer;
   }
   if (c->isAnInterface) QNReportAssertion(__FILE__, __LINE__, "!parent->isAnInterface");
   int32_t size = BlockSize(c);
@@ -231,6 +278,11 @@ __attribute__((noinline)) void RuntimeDestroyObject(RuntimeObject* o) {
                               : !ChainHasEndRoutine(cls));
     if (plain) {
       ReleaseMemory(o, cls);
+      return;
+    }
+    if (cls == gLastMadeClass && gLastMadeOnlyRoutine && cls->destructor == gLastMadeOwnDestructor &&
+        cls->finalizer == gLastMadeOwnFinalizer) {
+      DestroyWithOneRoutine(o, cls);
       return;
     }
   }
