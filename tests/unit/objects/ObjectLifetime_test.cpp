@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ObjectTestSupport.h"
+#include "objects/core/WeakReferences.h"
 #include "support/memory/Memory.h"
 
 namespace {
@@ -164,6 +165,30 @@ TEST_F(ObjectLifetime, EachReleaseRunsTheEndRoutinesOfItsOwnClassChain) {
   release(before, 'b');
   release(RuntimeNewObject(plain), 'n');
   EXPECT_EQ(std::vector<std::string>({"finB:f", "finB:e", "dtorB:b", "dtorB:n"}), CallLog());
+}
+
+RuntimeObject* gWeakToSelf;
+void DestroyNamingSelf(RuntimeObject* o) {
+  Log("dtorW:", o);
+  RuntimeWeakSet(&gWeakToSelf, o);
+  RuntimeUnlockObject(((Tagged*)o)->releaseOnDestroy);
+  Log("dtorW-end:", o);
+}
+
+// An object whose classes have one end routine, released with nothing
+// else at work, ends by a shorter way; every step of the end still holds:
+// what the routine releases waits for it to finish before being freed,
+// and a weak slot it names the dying object by is cleared.
+TEST_F(ObjectLifetime, AClassWithOneEndRoutineKeepsEveryStepOfTheEnd) {
+  RuntimeClass* one = MakeClass("EndOneDestructor", nullptr, sizeof(Tagged));
+  one->destructor = DestroyNamingSelf;
+  RuntimeObject* y = New(a, 'y');
+  RuntimeObject* x = New(one, 'x');  // the last made class
+  ((Tagged*)x)->releaseOnDestroy = y;
+  CallLog().clear();
+  RuntimeUnlockObject(x);
+  EXPECT_EQ(std::vector<std::string>({"dtorW:x", "dtorA:y", "dtorW-end:x", "finA:y"}), CallLog());
+  EXPECT_EQ(gWeakToSelf, nullptr);
 }
 
 // An object without a class (a header the runtime was handed) ends with its
