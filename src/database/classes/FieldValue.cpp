@@ -131,15 +131,14 @@ namespace {
 // row without the calls in between. True when ReleaseValue must follow.
 bool TakeValue(CursorCallbackTable* t, DatabaseCursorObject* cursor, int32_t column, void** data,
                uint8_t* type, int32_t* length) {
-  SqlValueRef v;
-  if (!SqlResultValueRef(t, cursor->engineCursor, column, &v)) {
+  const void* bytes;
+  int32_t held = SqlResultValue(t, cursor->engineCursor, column, &bytes, type, length);
+  if (held < 0) {
     t->ColumnValue(cursor->engineCursor, column, data, type, length);
     return true;
   }
-  *data = v.size ? const_cast<char*>(v.data) : nullptr;
-  *type = v.type;
-  *length = (int32_t)v.size;
-  return v.held;
+  *data = const_cast<void*>(bytes);
+  return held > 0;
 }
 
 void FillEngineValue(FieldValue* v, void* data, uint8_t type, int32_t length) {

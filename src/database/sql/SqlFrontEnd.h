@@ -29,11 +29,12 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const str
 // layer asks here after them.
 int32_t SqlResultCursorStandsOnRow(CursorCallbackTable* table, void* handle);
 // Column i of the current row of a SQL result, as its ColumnValue hands it
-// out (a null value off a row), read straight from the one table's kept
-// row when the result has one; held: ReleaseValue must follow. False
-// when the table is not a SQL result's.
-struct SqlValueRef;
-bool SqlResultValueRef(CursorCallbackTable* table, void* handle, int32_t i, SqlValueRef* out);
+// out (a null value off a row; no bytes for a value too short for its
+// type), read straight from the one table's kept row when the result has
+// one: 1 when ReleaseValue must follow, 0 when nothing is held, -1 (and
+// nothing read) when the table is not a SQL result's.
+int32_t SqlResultValue(CursorCallbackTable* table, void* handle, int32_t i, const void** data,
+                       uint8_t* type, int32_t* length);
 // The error of an Update or DeleteRecord of a result whose rows are its
 // own (the front end's codes are 200 to 208 otherwise).
 enum : int32_t { kSqlResultUnchangeable = 209 };

@@ -2,6 +2,7 @@
 #include "database/sql/SqlFrontEnd.h"
 
 #include "database/builtin/TableCursor.h"
+#include "database/builtin/TableCursorKeptValue.h"
 #include "support/strings/String.h"
 
 bool SqlRowSource::Seek(int32_t n) {
@@ -65,14 +66,17 @@ SqlValueRef DirectRef(ResultCursor* c, int32_t i) {
   return SqlRefOf(c->held);
 }
 
+// The table cursor of the current row, asked of the source once a row.
+void Know(ResultCursor* c) {
+  c->known = true;
+  if (c->directColumns < 0) c->directColumns = c->source->DirectColumns(&c->columns);
+  c->direct = c->directColumns ? c->source->DirectCursor() : nullptr;
+}
+
 SqlValueRef ValueRefOf(ResultCursor* c, int32_t i) {
   if (c->release) c->source->ReleaseValueRef();
   c->release = false;
-  if (!c->known) {
-    c->known = true;
-    if (c->directColumns < 0) c->directColumns = c->source->DirectColumns(&c->columns);
-    c->direct = c->directColumns ? c->source->DirectCursor() : nullptr;
-  }
+  if (!c->known) Know(c);
   if (c->direct) return DirectRef(c, i);
   SqlValueRef v = c->source->ValueRef(i, &c->held);
   c->release = v.held;
@@ -214,14 +218,43 @@ int32_t SqlResultCursorStandsOnRow(CursorCallbackTable* table, void* handle) {
   return OnRow(Cursor(handle)) ? 1 : 0;
 }
 
-bool SqlResultValueRef(CursorCallbackTable* table, void* handle, int32_t i, SqlValueRef* out) {
-  if (table != &gResultTable || !handle) return false;
+namespace {
+
+// Any value of a result, by the source's way or the table cursor's.
+__attribute__((noinline)) int32_t ResultValueSlowly(ResultCursor* c, int32_t i, const void** data,
+                                                    uint8_t* type, int32_t* length) {
+  *data = nullptr;
+  *type = 0;
+  *length = 0;
+  if (!OnRow(c) || i < 0 || i >= Visible(c)) return 0;
+  SqlValueRef v = ValueRefOf(c, i);
+  *data = v.size ? v.data : nullptr;
+  *type = v.type;
+  *length = (int32_t)v.size;
+  return c->release || c->releaseDirect || !c->held.IsNull() || !c->held.bytes.empty();
+}
+
+}  // namespace
+
+int32_t SqlResultValue(CursorCallbackTable* table, void* handle, int32_t i, const void** data,
+                       uint8_t* type, int32_t* length) {
+  if (table != &gResultTable || !handle) return -1;
   ResultCursor* c = Cursor(handle);
-  *out = SqlValueRef();
-  if (!OnRow(c) || i < 0 || i >= Visible(c)) return true;
-  *out = ValueRefOf(c, i);
-  out->held = c->release || c->releaseDirect || !c->held.IsNull() || !c->held.bytes.empty();
-  return true;
+  // Mostly a value of the row the one table's cursor kept, read in place.
+  if (OnRow(c) && !c->release && (uint32_t)i < (uint32_t)Visible(c)) {
+    if (!c->known) Know(c);
+    const void* d;
+    uint8_t t;
+    int32_t n;
+    if (c->direct && c->columns[i] >= 0 && QndbCursorKeptValue(c->direct, c->columns[i], &d, &t, &n)) {
+      SqlValueRef v = SqlRefFromBytes(t, d, n);
+      *data = v.size ? v.data : nullptr;
+      *type = v.type;
+      *length = (int32_t)v.size;
+      return 0;
+    }
+  }
+  return ResultValueSlowly(c, i, data, type, length);
 }
 
 int32_t SqlResultCursorChanges(CursorCallbackTable* table, void* handle, bool update) {
