@@ -129,18 +129,19 @@ void ForgetColumnCount(const DatabaseCursorObject* c) {
 
 }  // namespace
 
-DatabaseCursorObject* AsCursor(RuntimeObject* object) {
-  // Looked up once (a class made from a definition stays for the process):
-  // every value read tests its cursor. Results are RecordSets: once known,
-  // one test answers for them.
+RuntimeClass* gRecordSetClass;
+
+DatabaseCursorObject* AsCursorOfAnyClass(RuntimeObject* object) {
+  // Looked up once (a class made from a definition stays for the process).
+  // Results are RecordSets: once both are known, AsCursor's one test
+  // answers for them.
   static RuntimeClass* cursorClass = nullptr;
   static RuntimeClass* recordSetClass = nullptr;
   if (!object) return nullptr;
-  if (recordSetClass && cursorClass && object->runtimeClass == recordSetClass)
-    return reinterpret_cast<DatabaseCursorObject*>(object);
   if (!cursorClass) cursorClass = DefinitionRuntimeClass(DatabaseCursorClassDefinition());
   if (!recordSetClass) recordSetClass = DefinitionRuntimeClass(RecordSetClassDefinition());
   if (!cursorClass) return nullptr;
+  if (recordSetClass) gRecordSetClass = recordSetClass;
   if ((!recordSetClass || object->runtimeClass != recordSetClass) &&
       !RuntimeObjectIsa(object, cursorClass))
     return nullptr;

@@ -20,7 +20,15 @@ ObjectDefinition* RecordSetClassDefinition();
 extern const ClassSpec kDatabaseCursorClass, kRecordSetClass;
 
 // The instance of a cursor object, or null for nil and other classes.
-DatabaseCursorObject* AsCursor(RuntimeObject* object);
+// Every value read tests its cursor, mostly a RecordSet: once that class
+// is known (gRecordSetClass), the test is one comparison, inline.
+DatabaseCursorObject* AsCursorOfAnyClass(RuntimeObject* object);
+extern RuntimeClass* gRecordSetClass;
+inline DatabaseCursorObject* AsCursor(RuntimeObject* object) {
+  if (object && gRecordSetClass && object->runtimeClass == gRecordSetClass)
+    return reinterpret_cast<DatabaseCursorObject*>(object);
+  return AsCursorOfAnyClass(object);
+}
 // The cursor's table when the cursor is open (handle nonzero), else null:
 // every engine call of the class layer goes through it, several for each
 // value read, hence inline.

@@ -155,7 +155,8 @@ void cursorFieldDoubleValueSetter(RuntimeObject* field, int32_t, double value) {
 }
 
 int32_t cursorFieldIntegerValueGetter(RuntimeObject* field, int32_t) {
-  return RuntimeFloatToInt(ReadDouble(field));
+  DatabaseFieldObject* f = AsField(field);
+  return f ? ReadFieldInteger(CursorOf(f), f->column) : RuntimeFloatToInt(ReadDouble(field));
 }
 
 void cursorFieldIntegerValueSetter(RuntimeObject* field, int32_t, int32_t value) {

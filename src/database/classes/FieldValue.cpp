@@ -247,6 +247,18 @@ double ReadFieldDouble(DatabaseCursorObject* cursor, int32_t column) {
                           NumberOfBytes);
 }
 
+// RuntimeFloatToInt of the number, which for an integer type is the
+// integer itself: read without the double in between.
+int32_t ReadFieldInteger(DatabaseCursorObject* cursor, int32_t column) {
+  return ReadLent<int32_t>(
+      cursor, column, [](const string& text) { return RuntimeFloatToInt(ValCore(text)); },
+      [](const ValueBytes& v) {
+        if (v.type == kDbTypeInteger) return Load<int32_t>(v);
+        if (v.type == kDbTypeSmallInt) return (int32_t)Load<int16_t>(v);
+        return RuntimeFloatToInt(NumberOfBytes(v));
+      });
+}
+
 bool ReadFieldBoolean(DatabaseCursorObject* cursor, int32_t column) {
   return ReadLent<bool>(cursor, column, EditTextBoolean, BooleanOfBytes);
 }

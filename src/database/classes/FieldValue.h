@@ -38,6 +38,8 @@ string ReadFieldText(DatabaseCursorObject* cursor, int32_t column);
 // them first.
 double ReadFieldDouble(DatabaseCursorObject* cursor, int32_t column);
 bool ReadFieldBoolean(DatabaseCursorObject* cursor, int32_t column);
+// RuntimeFloatToInt of ReadFieldDouble's number.
+int32_t ReadFieldInteger(DatabaseCursorObject* cursor, int32_t column);
 
 // The conversions of an engine's value (kEngine) by its type code. A value
 // whose bytes are fewer than its type needs reads as no value.
