@@ -22,8 +22,10 @@ inline bool QndbCursorKeptValue(qndbTableCursor* cursor, int32_t i, const void**
       (uint32_t)i >= cursor->columns.size())
     return false;
   const qndbFile* file = cursor->engine->file;
+  // QndbCursorChangeMark's two halves, compared as they are.
   if (!file || cursor->tree->Place() != cursor->rowPlace ||
-      ((uint64_t)file->currentTransaction << 32 | file->nextRecordId) != cursor->rowMark)
+      file->nextRecordId != (uint32_t)cursor->rowMark ||
+      file->currentTransaction != (uint32_t)(cursor->rowMark >> 32))
     return false;
   if (file->error.code || !file->error.message.empty() || file->mustRollBack ||
       file->rollBackReason.code)
