@@ -86,7 +86,8 @@ RuntimeObject* DatabaseFieldNew(RuntimeObject* cursor, int32_t column) {
   RuntimeClass* c = FieldClass();
   RuntimeObject* object = c ? RuntimeNewObject(c) : DefinitionNewInstance(DatabaseFieldClassDefinition());
   if (DatabaseFieldObject* f = AsField(object)) {
-    RuntimeLockObject(cursor);
+    // RuntimeLockObject's count, without the call: one for every value read.
+    if (cursor && cursor->refCount != 0) cursor->refCount++;
     f->cursor = cursor;
     f->column = column;
   }
@@ -99,7 +100,9 @@ void databaseCursorFieldDestructor(RuntimeObject* field) {
   if (DatabaseFieldObject* f = AsField(field)) {
     RuntimeObject* cursor = f->cursor;
     f->cursor = nullptr;
-    RuntimeUnlockObject(cursor);
+    // Mostly the count goes down and the cursor stays: no call for that.
+    if (cursor && cursor->refCount > 1) cursor->refCount--;
+    else RuntimeUnlockObject(cursor);
   }
 }
 

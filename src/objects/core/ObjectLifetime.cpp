@@ -184,7 +184,7 @@ __attribute__((noinline)) void DestroyWithRoutines(RuntimeObject* o) {
 // destroyed hook: the same steps in the same order, without the walks
 // for routines it does not have. Whatever the routine sets going (a weak
 // slot to it, the hook, objects it releases) is dealt with as there.
-__attribute__((noinline)) void DestroyWithOneRoutine(RuntimeObject* o, RuntimeClass* cls) {
+inline __attribute__((always_inline)) void DestroyWithOneRoutine(RuntimeObject* o, RuntimeClass* cls) {
   gDestroyInProgress = true;
   gLastMadeOnlyRoutine(o);
   if (gLastMadeOnlyIsDestructor) {
