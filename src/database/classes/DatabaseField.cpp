@@ -82,11 +82,15 @@ string DoubleText(double value) { return FormatNumber(value, -1, 20); }
 
 }  // namespace
 
-RuntimeObject* DatabaseFieldNew(RuntimeObject* cursor, int32_t column) {
+RuntimeClass* gDatabaseFieldClass;
+
+RuntimeObject* DatabaseFieldNewOfAnyClass(RuntimeObject* cursor, int32_t column) {
   RuntimeClass* c = FieldClass();
   RuntimeObject* object = c ? RuntimeNewObject(c) : DefinitionNewInstance(DatabaseFieldClassDefinition());
+  // DatabaseFieldNew makes the next ones of this class inline.
+  if (c && object && object->runtimeClass == c) gDatabaseFieldClass = c;
   if (DatabaseFieldObject* f = AsField(object)) {
-    // RuntimeLockObject's count, without the call: one for every value read.
+    // RuntimeLockObject's count, without the call.
     if (cursor && cursor->refCount != 0) cursor->refCount++;
     f->cursor = cursor;
     f->column = column;

@@ -24,7 +24,22 @@ ObjectDefinition* DatabaseFieldClassDefinition();
 extern const ClassSpec kDatabaseCursorFieldClass, kDatabaseFieldClass;
 
 // A new DatabaseField for column (0-based) of the cursor (one reference).
-RuntimeObject* DatabaseFieldNew(RuntimeObject* cursor, int32_t column);
+// One is made for every value compiled code reads: once the class is known
+// (gDatabaseFieldClass, set by the first), inline.
+RuntimeObject* DatabaseFieldNewOfAnyClass(RuntimeObject* cursor, int32_t column);
+extern RuntimeClass* gDatabaseFieldClass;
+inline RuntimeObject* DatabaseFieldNew(RuntimeObject* cursor, int32_t column) {
+  RuntimeClass* c = gDatabaseFieldClass;
+  if (!c) return DatabaseFieldNewOfAnyClass(cursor, column);
+  RuntimeObject* object = RuntimeNewObject(c);
+  if (DatabaseFieldObject* f = reinterpret_cast<DatabaseFieldObject*>(object)) {
+    // RuntimeLockObject's count, without the call.
+    if (cursor && cursor->refCount != 0) cursor->refCount++;
+    f->cursor = cursor;
+    f->column = column;
+  }
+  return object;
+}
 
 extern "C" {
 void databaseCursorFieldDestructor(RuntimeObject* field);
