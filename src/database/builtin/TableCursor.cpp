@@ -553,6 +553,22 @@ bool StepFailed(qndbTableCursor* cursor, const char* what) {
   return QndbStepFailed(cursor->engine, cursor->tree, what);
 }
 
+// WatchFile when there is something to clear: an error or a rollback's
+// reason to be dealt with (without either, clearing changes nothing).
+void WatchFileQuickly(qndbTableCursor* cursor) {
+  const qndbFile* file = cursor->engine->file;
+  if (file && (file->error.code || !file->error.message.empty() || file->mustRollBack ||
+               file->rollBackReason.code))
+    WatchFile(cursor);
+}
+
+// StepFailed after a row was found, mostly with nothing failed: the same
+// test without the calls first.
+void StepFailedOnRow(qndbTableCursor* cursor) {
+  const qndbFile* file = cursor->engine->file;
+  if (cursor->tree->Failed() || !file || file->error.code) StepFailed(cursor, kQndbRowsUnreadable);
+}
+
 // One statement may walk more rows than the cache holds: between rows no
 // block of the walk is pinned and every tree finds its place again by key,
 // so the cache is brought back under its bound there too, not only between
@@ -573,7 +589,7 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   cursor->onRow = false;
   cursor->rowHeld = false;
   if (!cursor->tree) return false;
-  WatchFile(cursor);
+  WatchFileQuickly(cursor);
   QndbCursorReleaseValue(cursor);
   bool trimmed = TrimBetweenRows(cursor);
   if (trimmed && cursor->keyPrefix.empty() && !cursor->rangeEmpty) {
@@ -591,12 +607,14 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
         if (damaged) cursor->tree->CurrentKey(&key);
         break;
       }
-      bool keep = EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
+      // Without a condition every row is kept.
+      bool keep = !cursor->condition ||
+                  EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
       bool fits = !keep || HoldRow(cursor, row, length);
       cursor->tree->ReleaseCurrent();
       if (!fits) break;
       if (keep) {
-        StepFailed(cursor, kQndbRowsUnreadable);
+        StepFailedOnRow(cursor);
         return cursor->onRow = true;
       }
       if (!(trimmed = TrimBetweenRows(cursor))) break;
@@ -648,15 +666,6 @@ string QndbCursorColumnName(qndbTableCursor* cursor, int32_t i) {
 }
 
 namespace {
-
-// WatchFile, for a value that touches no block: a test unless an error or
-// a rollback's reason is there to be dealt with.
-void WatchFileQuickly(qndbTableCursor* cursor) {
-  const qndbFile* file = cursor->engine->file;
-  if (file && (file->error.code || !file->error.message.empty() || file->mustRollBack ||
-               file->rollBackReason.code))
-    WatchFile(cursor);
-}
 
 // The value of result column i from the row MoveNext kept, while the tree
 // still stands on it unchanged; false otherwise (the tree is asked).
