@@ -6,6 +6,7 @@
 #include "database/classes/DatabaseCursor.h"
 #include "database/classes/DatabasePictures.h"
 #include "database/classes/FieldValue.h"
+#include "database/classes/FieldValueLent.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/classes/DefinitionQueries.h"
 #include "objects/variants/VariantBoxes.h"
@@ -61,13 +62,6 @@ string Text(const FieldValue& v) {
 string ReadText(RuntimeObject* field) {
   DatabaseFieldObject* f = AsField(field);
   return f ? ReadFieldText(CursorOf(f), f->column) : Text(FieldValue());
-}
-
-// The number of the field's value, as Double gives it for Read(field),
-// read without the copy of the value in between.
-double ReadDouble(RuntimeObject* field) {
-  DatabaseFieldObject* f = AsField(field);
-  return f ? ReadFieldDouble(CursorOf(f), f->column) : ReadFieldDouble(nullptr, 0);
 }
 
 void SetText(RuntimeObject* field, const string& text) {
@@ -155,7 +149,12 @@ void cursorFieldStringValueSetter(RuntimeObject* field, int32_t, stringStorage* 
   databaseCursorFieldSetString(field, value);
 }
 
-double cursorFieldDoubleValueGetter(RuntimeObject* field, int32_t) { return ReadDouble(field); }
+// The number of the field's value, read without the copy of the value in
+// between (as ReadFieldDouble, inline: compiled code reads every value).
+double cursorFieldDoubleValueGetter(RuntimeObject* field, int32_t) {
+  DatabaseFieldObject* f = AsField(field);
+  return ReadLentDouble(f ? CursorOf(f) : nullptr, f ? f->column : 0);
+}
 
 void cursorFieldDoubleValueSetter(RuntimeObject* field, int32_t, double value) {
   SetText(field, DoubleText(value));
@@ -163,7 +162,7 @@ void cursorFieldDoubleValueSetter(RuntimeObject* field, int32_t, double value) {
 
 int32_t cursorFieldIntegerValueGetter(RuntimeObject* field, int32_t) {
   DatabaseFieldObject* f = AsField(field);
-  return f ? ReadFieldInteger(CursorOf(f), f->column) : RuntimeFloatToInt(ReadDouble(field));
+  return ReadLentInteger(f ? CursorOf(f) : nullptr, f ? f->column : 0);
 }
 
 void cursorFieldIntegerValueSetter(RuntimeObject* field, int32_t, int32_t value) {

@@ -1,4 +1,5 @@
 #include "database/classes/FieldValue.h"
+#include "database/classes/FieldValueLent.h"
 
 #include <string.h>
 
@@ -76,35 +77,19 @@ uint8_t Type(const FieldValue& v) {
   return v.type;
 }
 
-// An engine value's type and bytes where they lie: the copy a FieldValue
-// holds, or the bytes ColumnValue lends until ReleaseValue, so that a
-// number is read without copying them first. text: the string of a
-// string record (18).
-struct ValueBytes {
-  uint8_t type;
-  const char* bytes;
-  size_t size;
-  const string* text;
-};
-
 ValueBytes BytesOf(const FieldValue& v) {
   return ValueBytes{Type(v), v.bytes.data(), v.bytes.size(), &v.text};
 }
 
-template <typename T>
-T Load(const ValueBytes& v) {
-  T value;
-  memcpy(&value, v.bytes, sizeof value);
-  return value;
-}
+}  // namespace
 
 // The type is checked already (Type): the bytes are as many as it needs.
 double NumberOfBytes(const ValueBytes& v) {
   switch (v.type) {
-    case kDbTypeSmallInt: return (double)Load<int16_t>(v);
-    case kDbTypeInteger: return (double)Load<int32_t>(v);
-    case kDbTypeFloat: return (double)Load<float>(v);
-    case kDbTypeDouble: return Load<double>(v);
+    case kDbTypeSmallInt: return (double)LoadBytes<int16_t>(v);
+    case kDbTypeInteger: return (double)LoadBytes<int32_t>(v);
+    case kDbTypeFloat: return (double)LoadBytes<float>(v);
+    case kDbTypeDouble: return LoadBytes<double>(v);
     case kDbTypeBoolean: return v.bytes[0] ? 1 : 0;
     case kDbTypeStringRecord: return ValCore(*v.text);
     default:
@@ -114,32 +99,16 @@ double NumberOfBytes(const ValueBytes& v) {
 
 bool BooleanOfBytes(const ValueBytes& v) {
   switch (v.type) {
-    case kDbTypeSmallInt: return Load<int16_t>(v) != 0;
-    case kDbTypeInteger: return Load<int32_t>(v) != 0;
-    case kDbTypeFloat: return !(Load<float>(v) == 0);  // NaN is true
-    case kDbTypeDouble: return !(Load<double>(v) == 0);
+    case kDbTypeSmallInt: return LoadBytes<int16_t>(v) != 0;
+    case kDbTypeInteger: return LoadBytes<int32_t>(v) != 0;
+    case kDbTypeFloat: return !(LoadBytes<float>(v) == 0);  // NaN is true
+    case kDbTypeDouble: return !(LoadBytes<double>(v) == 0);
     case kDbTypeBoolean: return v.bytes[0] != 0;
     default: return IsText(v.type) && v.size > 0 && (v.bytes[0] == 't' || v.bytes[0] == 'T');
   }
 }
 
-}  // namespace
-
 namespace {
-
-// ColumnValue of the cursor's table; a SQL result's value is read from its
-// row without the calls in between. True when ReleaseValue must follow.
-bool TakeValue(CursorCallbackTable* t, DatabaseCursorObject* cursor, int32_t column, void** data,
-               uint8_t* type, int32_t* length) {
-  const void* bytes;
-  int32_t held = SqlResultValue(t, cursor->engineCursor, column, &bytes, type, length);
-  if (held < 0) {
-    t->ColumnValue(cursor->engineCursor, column, data, type, length);
-    return true;
-  }
-  *data = const_cast<void*>(bytes);
-  return held > 0;
-}
 
 void FillEngineValue(FieldValue* v, void* data, uint8_t type, int32_t length) {
   v->source = FieldValue::kEngine;
@@ -170,7 +139,7 @@ FieldValue ReadFieldValue(DatabaseCursorObject* cursor, int32_t column, bool wit
   void* data = nullptr;
   uint8_t type = 0;
   int32_t length = 0;
-  bool release = TakeValue(t, cursor, column, &data, &type, &length);
+  bool release = TakeFieldValue(t, cursor, column, &data, &type, &length);
   FillEngineValue(&v, data, type, length);
   if (release && t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
   return v;
@@ -183,7 +152,7 @@ string ReadFieldText(DatabaseCursorObject* cursor, int32_t column) {
   void* data = nullptr;
   uint8_t type = 0;
   int32_t length = 0;
-  bool release = TakeValue(t, cursor, column, &data, &type, &length);
+  bool release = TakeFieldValue(t, cursor, column, &data, &type, &length);
   // Numbers and texts straight from the engine's bytes; the rest as
   // EngineValueText converts a copy.
   uint32_t n = data && length > 0 ? (uint32_t)length : 0;
@@ -211,52 +180,14 @@ string ReadFieldText(DatabaseCursorObject* cursor, int32_t column) {
   return text;
 }
 
-namespace {
 
-// Reads the column's value of the current row with read: the pending
-// edit's text with edit (unless none), else the engine's value while
-// ColumnValue lends it, given back with ReleaseValue after. A string
-// record is read from its string, as FillEngineValue holds it.
-template <typename R, typename Edit, typename Read>
-R ReadLent(DatabaseCursorObject* cursor, int32_t column, Edit edit, Read read) {
-  CursorCallbackTable* t = OpenCursorTable(cursor);
-  if (!t || cursor->eof || !t->ColumnValue) return read(ValueBytes{kDbTypeNull, "", 0, nullptr});
-  if (PendingEdit* pending = FindPendingEdit(cursor, column)) return edit(string(pending->value));
-  void* data = nullptr;
-  uint8_t type = 0;
-  int32_t length = 0;
-  bool release = TakeValue(t, cursor, column, &data, &type, &length);
-  R result;
-  if (type == kDbTypeStringRecord) {
-    string text(static_cast<stringStorage*>(data));
-    result = read(ValueBytes{type, text.CString(), (size_t)text.Length(), &text});
-  } else {
-    size_t n = data && length > 0 ? (size_t)length : 0;
-    // A value too short for its type is none.
-    if (n < DbTypeFixedBytes(type)) type = kDbTypeNull;
-    result = read(ValueBytes{type, n ? static_cast<const char*>(data) : "", n, nullptr});
-  }
-  if (release && t->ReleaseValue) t->ReleaseValue(cursor->engineCursor);
-  return result;
-}
-
-}  // namespace
 
 double ReadFieldDouble(DatabaseCursorObject* cursor, int32_t column) {
-  return ReadLent<double>(cursor, column, [](const string& text) { return ValCore(text); },
-                          NumberOfBytes);
+  return ReadLentDouble(cursor, column);
 }
 
-// RuntimeFloatToInt of the number, which for an integer type is the
-// integer itself: read without the double in between.
 int32_t ReadFieldInteger(DatabaseCursorObject* cursor, int32_t column) {
-  return ReadLent<int32_t>(
-      cursor, column, [](const string& text) { return RuntimeFloatToInt(ValCore(text)); },
-      [](const ValueBytes& v) {
-        if (v.type == kDbTypeInteger) return Load<int32_t>(v);
-        if (v.type == kDbTypeSmallInt) return (int32_t)Load<int16_t>(v);
-        return RuntimeFloatToInt(NumberOfBytes(v));
-      });
+  return ReadLentInteger(cursor, column);
 }
 
 bool ReadFieldBoolean(DatabaseCursorObject* cursor, int32_t column) {
