@@ -59,4 +59,40 @@ TEST_F(ResultFieldsTest, EachResultAnswersForItsOwnColumns) {
   }
 }
 
+// A row's values are read from the copy its table cursor kept of it, as
+// long as nothing changed the file since: a value read after another
+// statement replaced the row, between two values of it, is not the copy's.
+TEST_F(ResultFieldsTest, AValueReadAfterAnotherStatementReplacedItsRowIsNotTheKeptCopy) {
+  auto execute = [&](const char* sql) {
+    databaseSQLExecute(db, string(sql).Storage());
+    ASSERT_EQ(0, ErrorCode()) << Error() << " on " << sql;
+  };
+  execute("create table k (id integer, name varchar(20), price double, primary key (id))");
+  execute("insert into k (id, name, price) values (1, 'apple', 1.5)");
+  execute("insert into k (id, name, price) values (2, 'pear', 2)");
+  RuntimeObject* rs = Select("select id, name, price from k");
+  ASSERT_NE(rs, nullptr);
+  auto text = [&](int32_t i) {
+    RuntimeObject* field = cursorGetFieldByIndex(rs, i);
+    string value = string::Adopt(cursorFieldStringValueGetter(field, 0));
+    RuntimeUnlockObject(field);
+    return std::string(value.IsEmpty() ? "" : value.CString());
+  };
+  auto number = [&](int32_t i) {
+    RuntimeObject* field = cursorGetFieldByIndex(rs, i);
+    double value = cursorFieldDoubleValueGetter(field, 0);
+    RuntimeUnlockObject(field);
+    return value;
+  };
+  EXPECT_EQ("1", text(1));
+  EXPECT_EQ("apple", text(2));
+  EXPECT_DOUBLE_EQ(1.5, number(3));
+  // The values are then read from the table's tree as it stands after the
+  // change (which moved the walk), never from the copy.
+  execute("update k set name = 'plum', price = 7 where id = 1");
+  EXPECT_NE("apple", text(2));
+  EXPECT_NE(1.5, number(3));
+  RuntimeUnlockObject(rs);
+}
+
 }  // namespace
