@@ -8,6 +8,7 @@
 #include "database/classes/FieldValue.h"
 #include "database/engine/ValueBytes.h"
 #include "database/sql/SqlFrontEnd.h"
+#include "database/sql/SqlResultValue.h"
 #include "builtins/text/NumberText.h"
 
 // An engine value's type and bytes where they lie: the copy a FieldValue

@@ -28,13 +28,8 @@ bool SqlSelectStatement(DEZEvaDatabaseStruct* db, qndbEngine* builtin, const str
 // The cursor moves of the engine interface answer nothing, so the class
 // layer asks here after them.
 int32_t SqlResultCursorStandsOnRow(CursorCallbackTable* table, void* handle);
-// Column i of the current row of a SQL result, as its ColumnValue hands it
-// out (a null value off a row; no bytes for a value too short for its
-// type), read straight from the one table's kept row when the result has
-// one: 1 when ReleaseValue must follow, 0 when nothing is held, -1 (and
-// nothing read) when the table is not a SQL result's.
-int32_t SqlResultValue(CursorCallbackTable* table, void* handle, int32_t i, const void** data,
-                       uint8_t* type, int32_t* length);
+// A value of the current row of a SQL result: SqlResultValue
+// (database/sql/SqlResultValue.h), inline for the field getters.
 // The error of an Update or DeleteRecord of a result whose rows are its
 // own (the front end's codes are 200 to 208 otherwise).
 enum : int32_t { kSqlResultUnchangeable = 209 };

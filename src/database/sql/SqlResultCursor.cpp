@@ -2,7 +2,7 @@
 #include "database/sql/SqlFrontEnd.h"
 
 #include "database/builtin/TableCursor.h"
-#include "database/builtin/TableCursorKeptValue.h"
+#include "database/sql/SqlResultValue.h"
 #include "support/strings/String.h"
 
 bool SqlRowSource::Seek(int32_t n) {
@@ -14,25 +14,7 @@ bool SqlRowSource::Seek(int32_t n) {
 
 namespace {
 
-struct ResultCursor {
-  SqlRowSource* source;
-  int32_t hiddenCount;
-  int32_t position = -1;  // the current row; the row count past the end
-  bool atEnd = false;
-  int32_t visible = 0;    // the source's columns but the hidden ones
-  SqlValue held;          // a copy of the value handed out last, if one was made
-  bool release = false;   // the source holds the value handed out last
-  // The table cursor that holds the current row as it is, asked of the
-  // source once a row (known), and the table's column of each column:
-  // values are read from it with no row source in between.
-  bool known = false;
-  qndbTableCursor* direct = nullptr;
-  bool releaseDirect = false;  // direct holds the value handed out last
-  // The source's DirectColumns, asked on the first row read (its columns
-  // are placed in their tables once the tables are open): -1 not yet.
-  int8_t directColumns = -1;
-  std::vector<int32_t> columns;
-};
+using ResultCursor = SqlResultCursor;
 
 ResultCursor* Cursor(void* handle) { return (ResultCursor*)handle; }
 
@@ -194,13 +176,13 @@ int32_t ResultColumnType(void* handle, int32_t i) {
 
 }  // extern "C"
 
-CursorCallbackTable gResultTable = {
+}  // namespace
+
+CursorCallbackTable gSqlResultTable = {
     QN_DB_TABLE_VERSION, 0, ResultClose, ResultColumnCount, ResultColumnName, ResultRowCount,
     ResultColumnValue, ResultReleaseValue, ResultMoveNext, ResultDeleteRecord, nullptr,
     ResultColumnUpdateInfo, ResultUpdateRow, ResultEdit, ResultMovePrevious, ResultMoveFirst,
     ResultMoveLast, ResultColumnType};
-
-}  // namespace
 
 void* SqlNewResultCursor(SqlRowSource* source, int32_t hiddenCount) {
   ResultCursor* c = new ResultCursor;
@@ -211,18 +193,21 @@ void* SqlNewResultCursor(SqlRowSource* source, int32_t hiddenCount) {
   return c;
 }
 
-CursorCallbackTable* SqlResultCursorTable() { return &gResultTable; }
+CursorCallbackTable* SqlResultCursorTable() { return &gSqlResultTable; }
 
 int32_t SqlResultCursorStandsOnRow(CursorCallbackTable* table, void* handle) {
-  if (table != &gResultTable || !handle) return -1;
+  if (table != &gSqlResultTable || !handle) return -1;
   return OnRow(Cursor(handle)) ? 1 : 0;
 }
 
-namespace {
-
-// Any value of a result, by the source's way or the table cursor's.
-__attribute__((noinline)) int32_t ResultValueSlowly(ResultCursor* c, int32_t i, const void** data,
-                                                    uint8_t* type, int32_t* length) {
+int32_t SqlResultValueSlowly(SqlResultCursor* c, int32_t i, const void** data, uint8_t* type,
+                             int32_t* length) {
+  // The first value of a row, read in place as SqlResultValue reads the
+  // others once the row is known.
+  if (OnRow(c) && !c->release && (uint32_t)i < (uint32_t)Visible(c)) {
+    if (!c->known) Know(c);
+    if (SqlResultKeptValue(c, i, data, type, length)) return 0;
+  }
   *data = nullptr;
   *type = 0;
   *length = 0;
@@ -234,31 +219,8 @@ __attribute__((noinline)) int32_t ResultValueSlowly(ResultCursor* c, int32_t i, 
   return c->release || c->releaseDirect || !c->held.IsNull() || !c->held.bytes.empty();
 }
 
-}  // namespace
-
-int32_t SqlResultValue(CursorCallbackTable* table, void* handle, int32_t i, const void** data,
-                       uint8_t* type, int32_t* length) {
-  if (table != &gResultTable || !handle) return -1;
-  ResultCursor* c = Cursor(handle);
-  // Mostly a value of the row the one table's cursor kept, read in place.
-  if (OnRow(c) && !c->release && (uint32_t)i < (uint32_t)Visible(c)) {
-    if (!c->known) Know(c);
-    const void* d;
-    uint8_t t;
-    int32_t n;
-    if (c->direct && c->columns[i] >= 0 && QndbCursorKeptValue(c->direct, c->columns[i], &d, &t, &n)) {
-      SqlValueRef v = SqlRefFromBytes(t, d, n);
-      *data = v.size ? v.data : nullptr;
-      *type = v.type;
-      *length = (int32_t)v.size;
-      return 0;
-    }
-  }
-  return ResultValueSlowly(c, i, data, type, length);
-}
-
 int32_t SqlResultCursorChanges(CursorCallbackTable* table, void* handle, bool update) {
-  if (table != &gResultTable || !handle) return -1;
+  if (table != &gSqlResultTable || !handle) return -1;
   SqlRowSource* source = Cursor(handle)->source;
   return (update ? source->Updates() : source->Deletes()) ? 1 : 0;
 }
