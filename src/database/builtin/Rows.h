@@ -57,7 +57,8 @@ bool GetColumnOfCurrent(qndbTree* tree, uint32_t column, uint32_t* type, const v
 void ReleaseColumn(qndbTree* tree);
 // The value of a stored entry as GetColumnOfCurrent hands it out: a number
 // converted into the 8 bytes of buffer, any other value where it lies.
-inline const void* ColumnEntryValue(const qndb::ColumnEntry& e, uint8_t* buffer) {
+// Kept inline: a result's field getters read every value through it.
+inline __attribute__((always_inline)) const void* ColumnEntryValue(const qndb::ColumnEntry& e, uint8_t* buffer) {
   switch (e.type) {
     case QN_DB_TYPE_SMALLINT: {
       int16_t v = (int16_t)qndb::Load16(e.value);
