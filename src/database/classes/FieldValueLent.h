@@ -77,6 +77,11 @@ inline R ReadLent(DatabaseCursorObject* cursor, int32_t column, Edit edit, Read 
 
 inline double EditTextNumber(const string& text) { return ValCore(text); }
 
+// NumberOfBytes, a double column's own number read inline.
+inline double DoubleOfBytes(const ValueBytes& v) {
+  return v.type == kDbTypeDouble ? LoadBytes<double>(v) : NumberOfBytes(v);
+}
+
 // RuntimeFloatToInt of the number, which for an integer type is the
 // integer itself: read without the double in between.
 inline int32_t IntegerOfBytes(const ValueBytes& v) {
@@ -88,7 +93,7 @@ inline int32_t EditTextInteger(const string& text) { return RuntimeFloatToInt(Va
 
 // ReadFieldDouble and ReadFieldInteger.
 inline double ReadLentDouble(DatabaseCursorObject* cursor, int32_t column) {
-  return ReadLent<double>(cursor, column, EditTextNumber, NumberOfBytes);
+  return ReadLent<double>(cursor, column, EditTextNumber, DoubleOfBytes);
 }
 inline int32_t ReadLentInteger(DatabaseCursorObject* cursor, int32_t column) {
   return ReadLent<int32_t>(cursor, column, EditTextInteger, IntegerOfBytes);
