@@ -1,7 +1,6 @@
 #include "database/sql/SqlTokenizer.h"
 
 #include <glib.h>
-#include <strings.h>
 
 #include "support/strings/String.h"
 
@@ -12,6 +11,7 @@ namespace {
 bool IsSeparator(unsigned char c) { return (signed char)c <= 32; }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 bool EndsBareToken(unsigned char c) {
   switch (c) {
     case '(': case ')': case ',': case '<': case '>': case '=': case '.': return true;
@@ -154,15 +154,25 @@ bool SqlIsNumberLiteral(const std::string& token) {
   return digits;
 }
 
+// Every statement asks this of most of its tokens, against several terms:
+// the terms' ASCII letters are folded here, without the locale's tables.
 bool SqlIsTerm(const std::string& token, const char* term) {
-  return strcasecmp(token.c_str(), term) == 0 && token.find('\0') == std::string::npos;
+  size_t i = 0;
+  for (; i < token.size(); i++)
+    if (!term[i] || FoldAscii((unsigned char)token[i]) != FoldAscii((unsigned char)term[i]))
+      return false;
+  return !term[i];
 }
 
 bool SqlSameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
-  if (strncasecmp(a.data(), b.data(), a.size()) == 0) return true;
-  // ASCII names fold as strncasecmp folds them: only others need the
-  // runtime's comparison (a join binds its tables by name for each row).
+  bool same = true;
+  for (size_t i = 0; i < a.size() && same; i++)
+    same = FoldAscii((unsigned char)a[i]) == FoldAscii((unsigned char)b[i]);
+  if (same) return true;
+  // ASCII names differ once their letters are folded: only others need
+  // the runtime's comparison (a join binds its tables by name for each
+  // row).
   bool ascii = true;
   for (size_t i = 0; i < a.size() && ascii; i++) ascii = (unsigned char)(a[i] | b[i]) < 0x80;
   if (ascii) return false;
