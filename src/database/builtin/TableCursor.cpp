@@ -1,6 +1,5 @@
 #include "database/builtin/TableCursor.h"
 
-#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
@@ -523,6 +522,19 @@ bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node
   return result;
 }
 
+// The name of a table's tree: its id in decimal (written here, not by
+// snprintf: each statement opens a cursor).
+static string TreeNameOf(int32_t id) {
+  char text[12];
+  char* p = text + sizeof text;
+  uint32_t n = id < 0 ? 0u - (uint32_t)id : (uint32_t)id;
+  *--p = 0;
+  do *--p = (char)('0' + n % 10);
+  while (n /= 10);
+  if (id < 0) *--p = '-';
+  return string(p);
+}
+
 qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
                                      const ColumnNameNode* names,
                                      const SqlBoundCondition* condition) {
@@ -559,10 +571,8 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
   ok = ok && CopyCondition(cursor->info, condition, &cursor->condition);
   if (ok) {
     // From here on a failure is the file's.
-    char tree[16];
-    snprintf(tree, sizeof tree, "%d", id);
     const qndbTableInfo* info = cursor->info;
-    cursor->tree = FindTableTree(engine->file, string(tree), nullptr, info->keyColumn,
+    cursor->tree = FindTableTree(engine->file, TreeNameOf(id), nullptr, info->keyColumn,
                                  info->keyCount);
     ok = cursor->tree != nullptr;
     if (ok) PlanWalk(cursor);
@@ -824,10 +834,8 @@ bool ReopenTree(qndbTableCursor* cursor) {
     return true;
   }
   const qndbTableInfo* info = cursor->info;
-  char tree[16];
-  snprintf(tree, sizeof tree, "%d", info->id);
-  cursor->tree = FindTableTree(cursor->engine->file, string(tree), nullptr, info->keyColumn,
-                               info->keyCount);
+  cursor->tree = FindTableTree(cursor->engine->file, TreeNameOf(info->id), nullptr,
+                               info->keyColumn, info->keyCount);
   return cursor->tree != nullptr;
 }
 
