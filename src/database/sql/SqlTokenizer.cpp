@@ -73,14 +73,11 @@ std::string SqlNextToken(SqlRest& rest) {
   switch (c) {
     case '<':
       if (end < text.size() && (text[end] == '=' || text[end] == '>')) end++;
-      token = text.substr(start, end - start);
       break;
     case '>':
       if (end < text.size() && text[end] == '=') end++;
-      token = text.substr(start, end - start);
       break;
     case '(': case ')': case ',': case '.': case '=':
-      token = text.substr(start, 1);
       break;
     case '[': {
       size_t close = text.find(']', start + 1);
@@ -88,7 +85,8 @@ std::string SqlNextToken(SqlRest& rest) {
                                                                 : close - start - 1);
       end = close == std::string::npos ? text.size() : close + 1;
       if (close == std::string::npos && rest.unclosed == std::string::npos) rest.unclosed = start;
-      break;
+      rest.at = rest.lastEnd = end;
+      return token;
     }
     case '\'': case '"':
       token = Quoted(text, start, (char)c, &end);
@@ -96,17 +94,18 @@ std::string SqlNextToken(SqlRest& rest) {
         end = text.size();
         if (rest.unclosed == std::string::npos) rest.unclosed = start;
       }
-      break;
+      rest.at = rest.lastEnd = end;
+      return token;
     default:
       if (IsDigit(c) || c == '-') {
         while (end < text.size() && (IsDigit((unsigned char)text[end]) || text[end] == '.')) end++;
       } else {
         while (end < text.size() && !EndsBareToken((unsigned char)text[end])) end++;
       }
-      token = text.substr(start, end - start);
   }
+  // Every other token is the text as written, made once.
   rest.at = rest.lastEnd = end;
-  return token;
+  return std::string(text.data() + start, end - start);
 }
 
 void SqlGiveBack(SqlRest& rest) { rest.at = rest.last; }
