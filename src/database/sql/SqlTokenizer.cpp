@@ -156,24 +156,36 @@ bool SqlIsNumberLiteral(const std::string& token) {
 // Every statement asks this of most of its tokens, against several terms:
 // the terms' ASCII letters are folded here, without the locale's tables.
 bool SqlIsTerm(const std::string& token, const char* term) {
-  size_t i = 0;
-  for (; i < token.size(); i++)
-    if (!term[i] || FoldAscii((unsigned char)token[i]) != FoldAscii((unsigned char)term[i]))
+  const char* t = token.data();
+  size_t n = token.size();
+  for (size_t i = 0; i < n; i++)
+    if (!term[i] || FoldAscii((unsigned char)t[i]) != FoldAscii((unsigned char)term[i]))
       return false;
-  return !term[i];
+  return !term[n];
 }
 
-bool SqlSameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  bool same = true;
-  for (size_t i = 0; i < a.size() && same; i++)
-    same = FoldAscii((unsigned char)a[i]) == FoldAscii((unsigned char)b[i]);
-  if (same) return true;
-  // ASCII names differ once their letters are folded: only others need
-  // the runtime's comparison (a join binds its tables by name for each
-  // row).
+namespace {
+
+// Names of the same length that differ once their ASCII letters are
+// folded: only those with other bytes need the runtime's comparison (a
+// join binds its tables by name for each row). Apart, so that the usual
+// answer is reached without this one's frame.
+__attribute__((noinline)) bool SameNameBeyondAscii(const std::string& a, const std::string& b) {
   bool ascii = true;
   for (size_t i = 0; i < a.size() && ascii; i++) ascii = (unsigned char)(a[i] | b[i]) < 0x80;
   if (ascii) return false;
   return string(a.data(), (int32_t)a.size()).Compare(string(b.data(), (int32_t)b.size())) == 0;
+}
+
+}  // namespace
+
+bool SqlSameName(const std::string& a, const std::string& b) {
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  for (size_t i = 0; i < n; i++)
+    if (FoldAscii((unsigned char)x[i]) != FoldAscii((unsigned char)y[i]))
+      return SameNameBeyondAscii(a, b);
+  return true;
 }
