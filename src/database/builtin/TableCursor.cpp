@@ -1,6 +1,5 @@
 #include "database/builtin/TableCursor.h"
 
-#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
@@ -290,6 +289,8 @@ void KeyRange(const qndbTableInfo* info, const qndbCondition* node, qndbTableCur
   cursor->rangeStart.clear();
   cursor->rangeEnd.clear();
   cursor->rangeEmpty = false;
+  cursor->rangeType = 0;
+  cursor->rangeRest.clear();
   if (info->keyCount == 0) return;
   uint32_t type = 0;
   for (const qndbColumnInfo* c = info->columns; c; c = c->next)
@@ -301,10 +302,11 @@ void KeyRange(const qndbTableInfo* info, const qndbCondition* node, qndbTableCur
   bool bounded = false;
   for (; node; node = node->right) {
     const qndbCondition* c = node->op == kSqlAnd ? node->left : node;
+    bool ordering = false;
     if (c && c->columnIndex == info->keyColumn[0] && c->op != kSqlAnd && c->op != kSqlOr) {
       double v = c->literal.number;
-      bool ordering = c->op == kSqlGreater || c->op == kSqlNotLess || c->op == kSqlLess ||
-                      c->op == kSqlNotGreater;
+      ordering = c->op == kSqlGreater || c->op == kSqlNotLess || c->op == kSqlLess ||
+                 c->op == kSqlNotGreater;
       bounded |= ordering;
       // No number orders against NaN.
       if (ordering && std::isnan(v)) cursor->rangeEmpty = true;
@@ -313,6 +315,10 @@ void KeyRange(const qndbTableInfo* info, const qndbCondition* node, qndbTableCur
       else if (c->op == kSqlLess) high = std::min(high, std::ceil(v) - 1);
       else if (c->op == kSqlNotGreater) high = std::min(high, std::floor(v));
     }
+    // A comparison the range stands for holds on every whole number of
+    // the column inside it (an integer column's value is compared as a
+    // number with the literal's, whatever function the comparison names).
+    if (c && !ordering) cursor->rangeRest.push_back(c);
     if (node->op != kSqlAnd) break;
   }
   if (!bounded) return;
@@ -323,6 +329,9 @@ void KeyRange(const qndbTableInfo* info, const qndbCondition* node, qndbTableCur
   // From the first value (after the rows without one) to the last.
   cursor->rangeStart = low > lowest ? IntegerKeyField(type, (int64_t)low) : std::string(1, '\1');
   if (high < highest) cursor->rangeEnd = IntegerKeyField(type, (int64_t)high);
+  cursor->rangeType = type;
+  cursor->rangeLow = (int32_t)low;
+  cursor->rangeHigh = (int32_t)high;
 }
 
 // How the walk over the rows is bounded: by a key prefix, else by a range
@@ -335,6 +344,7 @@ void PlanWalk(qndbTableCursor* cursor) {
     cursor->rangeStart.clear();
     cursor->rangeEnd.clear();
     cursor->rangeEmpty = false;
+    cursor->rangeType = 0;
   }
 }
 
@@ -476,6 +486,30 @@ bool RowPastRange(qndbTableCursor* cursor, const uint8_t* row, uint32_t length, 
   return qndb::CompareKeys(key, cursor->rangeEnd) > 0;
 }
 
+// Where the row stands against the cursor's range, read from its first
+// key column as a number (which orders as its key field does) when the row
+// holds a value of the column's type there: 0 inside, 1 past the end; -1
+// for any other row, which its key fields and the whole condition judge.
+int RangePlace(const qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
+  if (!cursor->rangeType) return -1;
+  qndb::ColumnEntry e;
+  if (!qndb::FindColumn(row, length, cursor->info->keyColumn[0], &e) ||
+      e.type != cursor->rangeType)
+    return -1;
+  int32_t v = e.type == QN_DB_TYPE_SMALLINT ? (int16_t)qndb::Load16(e.value)
+                                            : (int32_t)qndb::Load32(e.value);
+  if (v > cursor->rangeHigh) return 1;
+  return v >= cursor->rangeLow ? 0 : -1;
+}
+
+// The condition on a row inside the range: the comparisons it does not
+// stand for.
+bool EvaluateRestOnRow(const qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
+  for (const qndbCondition* c : cursor->rangeRest)
+    if (!EvaluateOnRow(cursor->engine->file, row, length, c)) return false;
+  return true;
+}
+
 }  // namespace
 
 bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node) {
@@ -486,6 +520,19 @@ bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node
   bool result = EvaluateOnRow(file, row, length, node);
   if (row) tree->ReleaseCurrent();
   return result;
+}
+
+// The name of a table's tree: its id in decimal (written here, not by
+// snprintf: each statement opens a cursor).
+static string TreeNameOf(int32_t id) {
+  char text[12];
+  char* p = text + sizeof text;
+  uint32_t n = id < 0 ? 0u - (uint32_t)id : (uint32_t)id;
+  *--p = 0;
+  do *--p = (char)('0' + n % 10);
+  while (n /= 10);
+  if (id < 0) *--p = '-';
+  return string(p);
 }
 
 qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
@@ -524,10 +571,8 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
   ok = ok && CopyCondition(cursor->info, condition, &cursor->condition);
   if (ok) {
     // From here on a failure is the file's.
-    char tree[16];
-    snprintf(tree, sizeof tree, "%d", id);
     const qndbTableInfo* info = cursor->info;
-    cursor->tree = FindTableTree(engine->file, string(tree), nullptr, info->keyColumn,
+    cursor->tree = FindTableTree(engine->file, TreeNameOf(id), nullptr, info->keyColumn,
                                  info->keyCount);
     ok = cursor->tree != nullptr;
     if (ok) PlanWalk(cursor);
@@ -600,16 +645,19 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
     uint32_t length;
     while (const uint8_t* row = cursor->tree->StepMatchingRecord(&length)) {
       bool damaged = false;
-      if (ends && RowPastRange(cursor, row, length, &damaged)) {
+      int place = RangePlace(cursor, row, length);
+      if (place > 0 || (place < 0 && ends && RowPastRange(cursor, row, length, &damaged))) {
         cursor->tree->ReleaseCurrent();
         // The tree reports a key it cannot read.
         std::string key;
         if (damaged) cursor->tree->CurrentKey(&key);
         break;
       }
-      // Without a condition every row is kept.
-      bool keep = !cursor->condition ||
-                  EvaluateOnRow(cursor->engine->file, row, length, cursor->condition);
+      // In the range only what it does not stand for is tested; without a
+      // condition every row is kept.
+      bool keep = place == 0 ? EvaluateRestOnRow(cursor, row, length)
+                             : !cursor->condition || EvaluateOnRow(cursor->engine->file, row,
+                                                                   length, cursor->condition);
       bool fits = !keep || HoldRow(cursor, row, length);
       cursor->tree->ReleaseCurrent();
       if (!fits) break;
@@ -795,10 +843,8 @@ bool ReopenTree(qndbTableCursor* cursor) {
     return true;
   }
   const qndbTableInfo* info = cursor->info;
-  char tree[16];
-  snprintf(tree, sizeof tree, "%d", info->id);
-  cursor->tree = FindTableTree(cursor->engine->file, string(tree), nullptr, info->keyColumn,
-                               info->keyCount);
+  cursor->tree = FindTableTree(cursor->engine->file, TreeNameOf(info->id), nullptr,
+                               info->keyColumn, info->keyCount);
   return cursor->tree != nullptr;
 }
 
@@ -825,6 +871,7 @@ bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* conditi
     cursor->rangeStart.clear();
     cursor->rangeEnd.clear();
     cursor->rangeEmpty = false;
+    cursor->rangeType = 0;
   }
   // A walk seeks the start of its rows even without a key prefix: a tree
   // kept from an earlier walk stands somewhere in the table.

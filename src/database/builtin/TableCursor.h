@@ -60,6 +60,16 @@ struct qndbTableCursor {
   std::string rangeStart;
   std::string rangeEnd;
   bool rangeEmpty = false;
+  // The same range as numbers, rangeLow to rangeHigh, for the rows whose
+  // first key column holds a value of the column's own type (rangeType; 0:
+  // no range): such a row inside it satisfies every comparison the range
+  // came from, and only the rest of the chain of ANDs (rangeRest, in its
+  // order) is tested on it; one past rangeHigh ends the walk. Any other row
+  // is placed by its key fields and tested on the whole condition.
+  uint32_t rangeType = 0;
+  int32_t rangeLow = 0;
+  int32_t rangeHigh = 0;
+  std::vector<const qndbCondition*> rangeRest;
   std::string keyScratch;  // a row's key fields, read against the prefix
   // With a one-column key, that prefix is a whole key and the walk meets
   // one row at most (no two live rows share a key): once the seek found

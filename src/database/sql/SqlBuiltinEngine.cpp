@@ -30,9 +30,12 @@ class BuiltinEngine : public SqlEngine {
       if (engine_->failed) return error->Set(ErrorCode(), ErrorMessage());
       return error->Set(202, "Invalid table " + table);
     }
+    // Each statement asks: the list is grown once, not column by column.
+    size_t count = 0;
+    for (const qndbColumnInfo* c = info->columns; c; c = c->next) count++;
+    names->reserve(count);
     for (const qndbColumnInfo* c = info->columns; c; c = c->next)
-      names->push_back(std::string(c->name.IsEmpty() ? "" : c->name.CString(),
-                                   (size_t)c->name.Length()));
+      names->emplace_back(c->name.IsEmpty() ? "" : c->name.CString(), (size_t)c->name.Length());
     ReleaseTableInfo(info);
     return true;
   }

@@ -1,7 +1,6 @@
 #include "database/sql/SqlTokenizer.h"
 
 #include <glib.h>
-#include <strings.h>
 
 #include "support/strings/String.h"
 
@@ -12,6 +11,7 @@ namespace {
 bool IsSeparator(unsigned char c) { return (signed char)c <= 32; }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 bool EndsBareToken(unsigned char c) {
   switch (c) {
     case '(': case ')': case ',': case '<': case '>': case '=': case '.': return true;
@@ -73,14 +73,11 @@ std::string SqlNextToken(SqlRest& rest) {
   switch (c) {
     case '<':
       if (end < text.size() && (text[end] == '=' || text[end] == '>')) end++;
-      token = text.substr(start, end - start);
       break;
     case '>':
       if (end < text.size() && text[end] == '=') end++;
-      token = text.substr(start, end - start);
       break;
     case '(': case ')': case ',': case '.': case '=':
-      token = text.substr(start, 1);
       break;
     case '[': {
       size_t close = text.find(']', start + 1);
@@ -88,7 +85,8 @@ std::string SqlNextToken(SqlRest& rest) {
                                                                 : close - start - 1);
       end = close == std::string::npos ? text.size() : close + 1;
       if (close == std::string::npos && rest.unclosed == std::string::npos) rest.unclosed = start;
-      break;
+      rest.at = rest.lastEnd = end;
+      return token;
     }
     case '\'': case '"':
       token = Quoted(text, start, (char)c, &end);
@@ -96,17 +94,18 @@ std::string SqlNextToken(SqlRest& rest) {
         end = text.size();
         if (rest.unclosed == std::string::npos) rest.unclosed = start;
       }
-      break;
+      rest.at = rest.lastEnd = end;
+      return token;
     default:
       if (IsDigit(c) || c == '-') {
         while (end < text.size() && (IsDigit((unsigned char)text[end]) || text[end] == '.')) end++;
       } else {
         while (end < text.size() && !EndsBareToken((unsigned char)text[end])) end++;
       }
-      token = text.substr(start, end - start);
   }
+  // Every other token is the text as written, made once.
   rest.at = rest.lastEnd = end;
-  return token;
+  return std::string(text.data() + start, end - start);
 }
 
 void SqlGiveBack(SqlRest& rest) { rest.at = rest.last; }
@@ -154,17 +153,39 @@ bool SqlIsNumberLiteral(const std::string& token) {
   return digits;
 }
 
+// Every statement asks this of most of its tokens, against several terms:
+// the terms' ASCII letters are folded here, without the locale's tables.
 bool SqlIsTerm(const std::string& token, const char* term) {
-  return strcasecmp(token.c_str(), term) == 0 && token.find('\0') == std::string::npos;
+  const char* t = token.data();
+  size_t n = token.size();
+  for (size_t i = 0; i < n; i++)
+    if (!term[i] || FoldAscii((unsigned char)t[i]) != FoldAscii((unsigned char)term[i]))
+      return false;
+  return !term[n];
 }
 
-bool SqlSameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  if (strncasecmp(a.data(), b.data(), a.size()) == 0) return true;
-  // ASCII names fold as strncasecmp folds them: only others need the
-  // runtime's comparison (a join binds its tables by name for each row).
+namespace {
+
+// Names of the same length that differ once their ASCII letters are
+// folded: only those with other bytes need the runtime's comparison (a
+// join binds its tables by name for each row). Apart, so that the usual
+// answer is reached without this one's frame.
+__attribute__((noinline)) bool SameNameBeyondAscii(const std::string& a, const std::string& b) {
   bool ascii = true;
   for (size_t i = 0; i < a.size() && ascii; i++) ascii = (unsigned char)(a[i] | b[i]) < 0x80;
   if (ascii) return false;
   return string(a.data(), (int32_t)a.size()).Compare(string(b.data(), (int32_t)b.size())) == 0;
+}
+
+}  // namespace
+
+bool SqlSameName(const std::string& a, const std::string& b) {
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  for (size_t i = 0; i < n; i++)
+    if (FoldAscii((unsigned char)x[i]) != FoldAscii((unsigned char)y[i]))
+      return SameNameBeyondAscii(a, b);
+  return true;
 }

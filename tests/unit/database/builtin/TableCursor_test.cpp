@@ -514,6 +514,9 @@ TEST_F(TableCursorTest, UnreadableValuesAreDamageNotNullsOrEmptyBlobs) {
       index[col->name.CString()] = (uint8_t)col->index;
     QndbCursorClose(c);
   }
+  auto InRange = [this] {
+    return Join(kSqlAnd, Compare(kSqlNotLess, "id", "2"), Compare(kSqlNotGreater, "id", "5"));
+  };
   struct Case {
     const char* what;
     std::string row;  // replaces row 4
@@ -540,6 +543,15 @@ TEST_F(TableCursorTest, UnreadableValuesAreDamageNotNullsOrEmptyBlobs) {
        Row({Int(index["id"], 4), Text(200, "n")}), nullptr, true},
       {"a value of another type in a column not read",
        Row({Int(index["id"], 4), Int(index["born"], 7)}), nullptr, true},
+      // A walk over a range of the key reads each row's key column as a
+      // number only when it holds one of the column's type (this text's
+      // key field sorts after every number's: the row stays in its place).
+      {"a key of another type, inside a range without end",
+       Row({Text(index["id"], "\xff")}), Compare(kSqlNotLess, "id", "2")},
+      {"an entry of an unknown type after the key, inside a range",
+       Row({Int(index["id"], 4), {index["born"], 0x63, "xx"}}), InRange(), true},
+      {"a value of another type in a column not read, inside a range",
+       Row({Int(index["id"], 4), Int(index["born"], 7)}), InRange(), true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
