@@ -355,6 +355,30 @@ class JoinSource : public SqlRowSource {
     *v = c->Value(column);
     return true;
   }
+  // Read for a slot's value, a whole number's without a copy of its bytes
+  // (*whole, *n); any other in *v. False for none or NULL.
+  bool ReadSlot(int32_t t, int32_t column, int32_t* n, bool* whole, SqlValue* v) {
+    SqlTableSource* c = Record(t);
+    *whole = false;
+    if (!c || open_[t].atEnd || column < 0) return false;
+    SqlValue scratch;
+    SqlValueRef r = c->ValueRef(column, &scratch);
+    if (r.type == kDbTypeSmallInt) {
+      int16_t small;
+      memcpy(&small, r.data, 2);
+      *n = small;
+      *whole = true;
+    } else if (r.type == kDbTypeInteger) {
+      memcpy(n, r.data, 4);
+      *whole = true;
+    } else {
+      v->type = r.type;
+      v->bytes.assign(r.data ? r.data : "", r.size);
+    }
+    bool has = r.type != kDbTypeNull;
+    if (r.held) c->ReleaseValueRef();
+    return has;
+  }
   static bool ReadCurrent(void* self, int32_t t, int32_t column, SqlValue* v) {
     return ((JoinSource*)self)->Read(t, column, v);
   }
@@ -487,10 +511,9 @@ const SqlBoundCondition* JoinSource::RebindFor(int32_t t) {
   char text[16];
   for (size_t i = 0; refreshed && i < o.slots.size(); i++) {
     const BoundSlot& slot = o.slots[i];
-    refreshed = Read(slot.table, slot.column, &v) && !v.IsNull();
-    if (!refreshed) break;
     int32_t n;
-    o.slots[i].whole = WholeNumber(v, &n);
+    refreshed = ReadSlot(slot.table, slot.column, &n, &o.slots[i].whole, &v);
+    if (!refreshed) break;
     if (o.slots[i].whole) {
       SqlBoundSetValue(slot.node, text, std::to_chars(text, text + sizeof text, n).ptr - text);
     } else {
