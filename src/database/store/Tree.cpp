@@ -488,10 +488,18 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
       atHigh = last;
     }
   }
+  // The kept heads read straight in the loop; the rest through compare.
+  const uint64_t* keptHeads = heads ? entry->seekKeyHeads.data() : nullptr;
+  const uint8_t* keptLengths = heads ? entry->seekKeyLengths.data() : nullptr;
   while (low < high) {
     uint32_t middle = low + (high - low) / 2;
     int c;
-    if (!compare(middle, &c)) return false;
+    uint8_t kept = keptLengths ? keptLengths[middle] : (uint8_t)qndbRecordTracking::kSeekKeyUnread;
+    if (kept != qndbRecordTracking::kSeekKeyUnread && head != keptHeads[middle]) {
+      c = head < keptHeads[middle] ? -1 : 1;
+    } else if (!compare(middle, &c)) {
+      return false;
+    }
     if (c > 0) {
       low = middle + 1;
     } else {
@@ -585,10 +593,15 @@ bool qndbTree::Seek(const std::string& key, bool* duplicate) {
   mNeedsReseat = false;
   mFresh = true;
   bool stopped = false, equal = false;
-  if (kept && !SeekInKeptLeaf(key, &stopped, &equal)) {
+  // Keys that keep falling outside the kept leaf (a join whose outer rows
+  // jump about the inner table) are sought from the root, but for a try
+  // now and then.
+  bool tryLeaf = kept && (mKeptLeafMisses < 4 || (++mKeptLeafSkips & 15) == 0);
+  if (tryLeaf && !SeekInKeptLeaf(key, &stopped, &equal)) {
     mStack.clear();
     return false;
   }
+  if (tryLeaf) mKeptLeafMisses = stopped ? 0 : std::min(mKeptLeafMisses + 1, 4);
   // Otherwise from the root: the kept path's root is still the tree's.
   if (!stopped &&
       !SeekStack(&mStack, &mWalk, key, false, &stopped, &equal,

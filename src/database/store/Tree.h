@@ -248,6 +248,8 @@ class qndbTree {
   // A join seeks its inner table once for each outer row, mostly near the
   // last key: the next seek looks in the same leaf first.
   bool mPathKept = false;
+  int mKeptLeafMisses = 0;  // seeks in a row the kept leaf did not serve
+  uint32_t mKeptLeafSkips = 0;
   bool mFresh = true;
   bool mAtSeekPoint = false;  // the stack is where the last Seek left it
   std::string mSeekKey;
