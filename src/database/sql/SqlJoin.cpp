@@ -596,7 +596,8 @@ bool JoinSource::Advance(int32_t t) {
     while (!moved && index->next < index->candidates.size())
       moved = c->SeekRow(index->keys[index->candidates[index->next++]]);
   } else {
-    moved = c->Next();
+    // An inner table's one row of a key: parked at once.
+    moved = !(t > 0 && c->RowsOver()) && c->Next();
   }
   return moved;
 }
