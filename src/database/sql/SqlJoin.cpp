@@ -261,7 +261,8 @@ struct OpenTable {
 class JoinSource : public SqlRowSource {
  public:
   JoinSource(std::shared_ptr<SqlEngine> engine, std::unique_ptr<SqlSelect> select)
-      : engine_(std::move(engine)), select_(std::move(select)), open_(select_->tables.size()) {}
+      : engine_(std::move(engine)), select_(std::move(select)), open_(select_->tables.size()),
+        frontEndsFilter_(engine_->FilterIsTheFrontEnds()) {}
   ~JoinSource() override { CloseAll(); }
 
   bool First() override {
@@ -422,6 +423,9 @@ class JoinSource : public SqlRowSource {
   // The one table's engine keeps exactly the rows the whole condition
   // keeps: each row is not judged a second time.
   bool engineDecides_ = false;
+  // The engine filters as the front end judges (asked once: a join asks
+  // for each of its rows).
+  bool frontEndsFilter_;
 };
 
 void JoinSource::MapColumns(int32_t t, SqlCondition* node, const std::string& column,
@@ -659,12 +663,12 @@ bool JoinSource::EvaluateRow() {
 // keeps, through a comparison, only values of the column's type: once a
 // row so kept held a whole number, all of them do.
 bool JoinSource::Decided(const SqlCondition* node) {
-  if (!node || node->IsConnective() || !engine_->FilterIsTheFrontEnds()) return false;
+  if (!node || node->IsConnective() || !frontEndsFilter_) return false;
   for (const OpenTable& o : open_)
     if (o.changed) return false;
   for (size_t t = 1; t < open_.size(); t++) {
     OpenTable& o = open_[t];
-    if (!o.boundKept || !o.source || o.parked || o.atEnd || o.changed ||
+    if (!o.boundKept || !o.source || o.parked || o.atEnd || o.slots.empty() ||
         o.boundMark != o.source->ChangeMark())
       continue;
     for (BoundSlot& slot : o.slots) {
