@@ -917,6 +917,14 @@ bool QndbCursorSeekRow(qndbTableCursor* cursor, const std::string& key) {
   return cursor->onRow;
 }
 
+bool QndbCursorWalkIsOver(qndbTableCursor* cursor) {
+  const qndbFile* file = cursor->engine->file;
+  return cursor->tree && cursor->keyWalkOver && !cursor->pinned && !cursor->blob && file &&
+         cursor->keyWalkMark == QndbCursorChangeMark(cursor) && !cursor->tree->Failed() &&
+         !file->error.code && file->error.message.empty() && !file->mustRollBack &&
+         !file->rollBackReason.code && file->cachedBlocks <= file->cacheLimit;
+}
+
 uint64_t QndbCursorChangeMark(qndbTableCursor* cursor) {
   const qndbFile* file = cursor->engine->file;
   return file ? (uint64_t)file->currentTransaction << 32 | file->nextRecordId : 0;

@@ -163,6 +163,11 @@ bool QndbCursorRowKey(qndbTableCursor* cursor, std::string* key);
 // condition; false otherwise (no row). For a table whose keys are unique:
 // one without key columns.
 bool QndbCursorSeekRow(qndbTableCursor* cursor, const std::string& key);
+// Whether QndbCursorMoveNext would now only find that the walk is over,
+// with nothing to let go, to trim or to report: a walk of one whole key
+// that met its row, no row of the file added or replaced since, no error
+// waiting. A join's inner table is then parked without that call.
+bool QndbCursorWalkIsOver(qndbTableCursor* cursor);
 // A number that changes whenever the engine adds or replaces a row or a
 // transaction ends: what was read of a table stays true while it is the
 // same (deleted rows aside).

@@ -61,6 +61,7 @@ class BuiltinTable : public SqlTableSource {
   bool HasRowKeys() override { return c_->info && c_->info->keyCount == 0; }
   bool RowKey(std::string* key) override { return QndbCursorRowKey(c_, key); }
   bool SeekRow(const std::string& key) override { return QndbCursorSeekRow(c_, key); }
+  bool RowsOver() override { return QndbCursorWalkIsOver(c_); }
   uint64_t ChangeMark() override { return QndbCursorChangeMark(c_); }
 
  private:

@@ -261,7 +261,8 @@ struct OpenTable {
 class JoinSource : public SqlRowSource {
  public:
   JoinSource(std::shared_ptr<SqlEngine> engine, std::unique_ptr<SqlSelect> select)
-      : engine_(std::move(engine)), select_(std::move(select)), open_(select_->tables.size()) {}
+      : engine_(std::move(engine)), select_(std::move(select)), open_(select_->tables.size()),
+        frontEndsFilter_(engine_->FilterIsTheFrontEnds()) {}
   ~JoinSource() override { CloseAll(); }
 
   bool First() override {
@@ -355,6 +356,30 @@ class JoinSource : public SqlRowSource {
     *v = c->Value(column);
     return true;
   }
+  // Read for a slot's value, a whole number's without a copy of its bytes
+  // (*whole, *n); any other in *v. False for none or NULL.
+  bool ReadSlot(int32_t t, int32_t column, int32_t* n, bool* whole, SqlValue* v) {
+    SqlTableSource* c = Record(t);
+    *whole = false;
+    if (!c || open_[t].atEnd || column < 0) return false;
+    SqlValue scratch;
+    SqlValueRef r = c->ValueRef(column, &scratch);
+    if (r.type == kDbTypeSmallInt) {
+      int16_t small;
+      memcpy(&small, r.data, 2);
+      *n = small;
+      *whole = true;
+    } else if (r.type == kDbTypeInteger) {
+      memcpy(n, r.data, 4);
+      *whole = true;
+    } else {
+      v->type = r.type;
+      v->bytes.assign(r.data ? r.data : "", r.size);
+    }
+    bool has = r.type != kDbTypeNull;
+    if (r.held) c->ReleaseValueRef();
+    return has;
+  }
   static bool ReadCurrent(void* self, int32_t t, int32_t column, SqlValue* v) {
     return ((JoinSource*)self)->Read(t, column, v);
   }
@@ -398,6 +423,9 @@ class JoinSource : public SqlRowSource {
   // The one table's engine keeps exactly the rows the whole condition
   // keeps: each row is not judged a second time.
   bool engineDecides_ = false;
+  // The engine filters as the front end judges (asked once: a join asks
+  // for each of its rows).
+  bool frontEndsFilter_;
 };
 
 void JoinSource::MapColumns(int32_t t, SqlCondition* node, const std::string& column,
@@ -487,10 +515,9 @@ const SqlBoundCondition* JoinSource::RebindFor(int32_t t) {
   char text[16];
   for (size_t i = 0; refreshed && i < o.slots.size(); i++) {
     const BoundSlot& slot = o.slots[i];
-    refreshed = Read(slot.table, slot.column, &v) && !v.IsNull();
-    if (!refreshed) break;
     int32_t n;
-    o.slots[i].whole = WholeNumber(v, &n);
+    refreshed = ReadSlot(slot.table, slot.column, &n, &o.slots[i].whole, &v);
+    if (!refreshed) break;
     if (o.slots[i].whole) {
       SqlBoundSetValue(slot.node, text, std::to_chars(text, text + sizeof text, n).ptr - text);
     } else {
@@ -573,7 +600,8 @@ bool JoinSource::Advance(int32_t t) {
     while (!moved && index->next < index->candidates.size())
       moved = c->SeekRow(index->keys[index->candidates[index->next++]]);
   } else {
-    moved = c->Next();
+    // An inner table's one row of a key: parked at once.
+    moved = !(t > 0 && c->RowsOver()) && c->Next();
   }
   return moved;
 }
@@ -635,12 +663,12 @@ bool JoinSource::EvaluateRow() {
 // keeps, through a comparison, only values of the column's type: once a
 // row so kept held a whole number, all of them do.
 bool JoinSource::Decided(const SqlCondition* node) {
-  if (!node || node->IsConnective() || !engine_->FilterIsTheFrontEnds()) return false;
+  if (!node || node->IsConnective() || !frontEndsFilter_) return false;
   for (const OpenTable& o : open_)
     if (o.changed) return false;
   for (size_t t = 1; t < open_.size(); t++) {
     OpenTable& o = open_[t];
-    if (!o.boundKept || !o.source || o.parked || o.atEnd || o.changed ||
+    if (!o.boundKept || !o.source || o.parked || o.atEnd || o.slots.empty() ||
         o.boundMark != o.source->ChangeMark())
       continue;
     for (BoundSlot& slot : o.slots) {

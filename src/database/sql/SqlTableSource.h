@@ -66,6 +66,8 @@ class SqlTableSource {
   // Stands on the live row of the key when the condition of the last
   // restart keeps it; false otherwise (no row).
   virtual bool SeekRow(const std::string&) { return false; }
+  // Whether Next would only find the rows over, with nothing else to do.
+  virtual bool RowsOver() { return false; }
   // Changes whenever the table's rows may have been added to or replaced.
   virtual uint64_t ChangeMark() { return 0; }
 };

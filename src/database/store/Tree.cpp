@@ -68,6 +68,7 @@ qndbTree::~qndbTree() {
 
 void qndbTree::Detach() {
   ReleaseCurrent();
+  mPathKept = false;
   mPlace++;
   mFile = nullptr;
   mStack.clear();
@@ -171,10 +172,9 @@ bool qndbTree::PinnedBelongs(uint32_t root, const uint8_t* b, uint32_t depth) {
   return Fail();
 }
 
-bool qndbTree::Reset(Stack* stack, Walk* walk) {
+bool qndbTree::Reset(Stack* stack, Walk* walk, uint32_t root) {
   stack->clear();
-  uint32_t root;
-  if (!RootBlock(&root)) return false;
+  if (root == kOwnerUnknown && !RootBlock(&root)) return false;
   stack->push_back({root, 0});
   walk->Clear();
   walk->Enter(root);
@@ -296,9 +296,9 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance,
 }
 
 bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus,
-                         bool* stopped, bool* equal) {
+                         bool* stopped, bool* equal, uint32_t root) {
   *stopped = *equal = false;
-  if (!Reset(stack, walk)) return false;
+  if (!Reset(stack, walk, root)) return false;
   for (;;) {
     uint32_t child;
     {
@@ -408,7 +408,7 @@ uint64_t KeyHead(const uint8_t* key, uint32_t n) {
 // seek (a join seeks the same few blocks once for each outer row).
 bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liveOnly,
                            const std::string& key, uint32_t* place, int64_t* before,
-                           bool* equal) {
+                           bool* equal, bool endsFirst) {
   const uint8_t* data = BlockData(block);
   qndbRecordTracking* entry = EntryOf(block);
   uint16_t gathered[QN_DB_BLOCK_DATA_LENGTH / QN_DB_INDEX_RECORD_LENGTH + 1];
@@ -445,29 +445,60 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
   // leave the lengths to decide, of longer ones the whole keys.
   bool heads = counted != gathered && entry->seekKeyColumns == mKeyColumns;
   uint64_t head = KeyHead(k, n);
-  uint32_t low = 0, high = count;
-  int atHigh = 1;
-  while (low < high) {
-    uint32_t middle = low + (high - low) / 2;
-    const uint8_t* record = data + counted[middle];
-    int c;
-    uint8_t* length = heads ? &entry->seekKeyLengths[middle] : nullptr;
+  // The key against the counted record i: false when its key cannot be read.
+  auto compare = [&](uint32_t i, int* c) {
+    const uint8_t* record = data + counted[i];
+    uint8_t* length = heads ? &entry->seekKeyLengths[i] : nullptr;
     if (length && *length == qndbRecordTracking::kSeekKeyUnread) {
       if (!KeyOf(tag, record, RecordLength(record), &mKeyScratch)) return false;
       uint32_t m = (uint32_t)mKeyScratch.size();
       *length = m <= 8 ? (uint8_t)m : (uint8_t)qndbRecordTracking::kSeekKeyLong;
-      entry->seekKeyHeads[middle] = KeyHead((const uint8_t*)mKeyScratch.data(), m);
+      entry->seekKeyHeads[i] = KeyHead((const uint8_t*)mKeyScratch.data(), m);
     }
-    uint64_t other = length ? entry->seekKeyHeads[middle] : 0;
+    uint64_t other = length ? entry->seekKeyHeads[i] : 0;
     if (length && head != other) {
-      c = head < other ? -1 : 1;
+      *c = head < other ? -1 : 1;
     } else if (length && n <= 8 && *length != qndbRecordTracking::kSeekKeyLong) {
-      c = n == *length ? 0 : n < *length ? -1 : 1;
+      *c = n == *length ? 0 : n < *length ? -1 : 1;
     } else if (!CompareKeyWithRecord(k, n, tag, record, RecordLength(record),
                                      (const uint8_t*)mKeyColumns.data(),
-                                     (uint32_t)mKeyColumns.size(), &c)) {
+                                     (uint32_t)mKeyColumns.size(), c)) {
       Damaged(mFile, "a record's key cannot be read");
       return Fail();
+    }
+    return true;
+  };
+  uint32_t low = 0, high = count;
+  int atHigh = 1;
+  // The ends first, for a block the key mostly lies outside of: the
+  // search goes on between them (the same place as the search of all).
+  if (endsFirst && count > 0) {
+    int first, last;
+    if (!compare(0, &first)) return false;
+    if (first <= 0) {
+      high = 0;
+      atHigh = first;
+    } else if (!compare(count - 1, &last)) {
+      return false;
+    } else if (last > 0) {
+      low = count;
+    } else {
+      low = 1;
+      high = count - 1;
+      atHigh = last;
+    }
+  }
+  // The kept heads read straight in the loop; the rest through compare.
+  const uint64_t* keptHeads = heads ? entry->seekKeyHeads.data() : nullptr;
+  const uint8_t* keptLengths = heads ? entry->seekKeyLengths.data() : nullptr;
+  while (low < high) {
+    uint32_t middle = low + (high - low) / 2;
+    int c;
+    uint8_t kept = keptLengths ? keptLengths[middle] : (uint8_t)qndbRecordTracking::kSeekKeyUnread;
+    if (kept != qndbRecordTracking::kSeekKeyUnread && head != keptHeads[middle]) {
+      c = head < keptHeads[middle] ? -1 : 1;
+    } else if (!compare(middle, &c)) {
+      return false;
     }
     if (c > 0) {
       low = middle + 1;
@@ -521,18 +552,64 @@ bool qndbTree::HasLiveKey(const std::string& key, bool* found) {
   return stopped || NextLiveKeyEquals(probe, walk, key, found);
 }
 
+// Live records stand in key order from leaf to leaf, and a seek from the
+// root goes down to the leaf whose records may hold the key. So when the
+// kept path's leaf holds a live record below the key and one not below it,
+// the first live record not below the key is in this leaf, and a seek from
+// the root would come down this same path: only the leaf is searched, its
+// ends first. The walk is left as that seek leaves it (the path entered,
+// the root checked).
+bool qndbTree::SeekInKeptLeaf(const std::string& key, bool* found, bool* equal) {
+  *found = false;
+  BlockPin pin(mFile, mStack.back().block);
+  if (!pin) return Fail();
+  uint32_t depth = (uint32_t)mStack.size() - 1;
+  if (!PinnedBelongs(mStack.front().block, pin.block, depth)) return false;
+  // A table without key columns has its leaves compared record by record.
+  if (pin.tag != mLeafTag || (mKeyColumns.empty() && mLeafTag != QN_DB_TAG_DIRECTORY)) return true;
+  uint32_t place;
+  int64_t before;
+  bool same;
+  if (!SeekInBlock(pin.block, pin.used, pin.tag, true, key, &place, &before, &same, true))
+    return false;
+  if (before < 0 || place >= pin.used) return true;
+  mWalk.Clear();
+  for (const qndbBlockCursor& level : mStack) mWalk.Enter(level.block);
+  mWalk.root = mStack.front().block;
+  mWalk.rootChecked = true;
+  mStack.back().offset = place;
+  *found = true;
+  *equal = same;
+  return true;
+}
+
 bool qndbTree::Seek(const std::string& key, bool* duplicate) {
   if (duplicate) *duplicate = false;
   if (!Usable()) return false;
   ReleaseCurrent();
   mPlace++;
+  bool kept = mPathKept && !mNeedsReseat && !mStack.empty();
+  mPathKept = false;
   mNeedsReseat = false;
   mFresh = true;
-  bool stopped, equal;
-  if (!SeekStack(&mStack, &mWalk, key, false, &stopped, &equal)) {
+  bool stopped = false, equal = false;
+  // Keys that keep falling outside the kept leaf (a join whose outer rows
+  // jump about the inner table) are sought from the root, but for a try
+  // now and then.
+  bool tryLeaf = kept && (mKeptLeafMisses < 4 || (++mKeptLeafSkips & 15) == 0);
+  if (tryLeaf && !SeekInKeptLeaf(key, &stopped, &equal)) {
     mStack.clear();
     return false;
   }
+  if (tryLeaf) mKeptLeafMisses = stopped ? 0 : std::min(mKeptLeafMisses + 1, 4);
+  // Otherwise from the root: the kept path's root is still the tree's.
+  if (!stopped &&
+      !SeekStack(&mStack, &mWalk, key, false, &stopped, &equal,
+                 kept ? mStack.front().block : (uint32_t)kOwnerUnknown)) {
+    mStack.clear();
+    return false;
+  }
+  mPathKept = true;
   // Records of the key may start the next leaf.
   if (duplicate && !stopped && !NextLiveKeyEquals(mStack, mWalk, key, &equal)) return false;
   mAtSeekPoint = true;
@@ -693,6 +770,7 @@ bool qndbTree::CurrentKey(std::string* key) {
 
 void qndbTree::SavePosition() {
   mPlace++;
+  mPathKept = false;
   if (!mFile || mNeedsReseat) return;
   mNeedsReseat = true;
   if (mAtSeekPoint) {

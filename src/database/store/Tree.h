@@ -163,7 +163,9 @@ class qndbTree {
   bool EnsurePositioned();
   bool Reseat();
   bool RootBlock(uint32_t* root);
-  bool Reset(Stack* stack, Walk* walk);
+  // root: the tree's root when known already (kOwnerUnknown: read it from
+  // the table's directory record).
+  bool Reset(Stack* stack, Walk* walk, uint32_t root = kOwnerUnknown);
   // owner: check the block's owner here (a seek checks it as it pins it).
   bool Push(Stack* stack, Walk* walk, uint32_t block, bool owner = true);
   // Whether the block entered at the depth (0: the root) under the root
@@ -181,12 +183,17 @@ class qndbTree {
   // Remembers the last live key of the leaf the walk leaves.
   bool NoteLeafEnd(Walk* walk, const uint8_t* data, uint32_t used);
   bool SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus, bool* stopped,
-                 bool* equal);
+                 bool* equal, uint32_t root = kOwnerUnknown);
+  // Seek's place found in the leaf the kept path ends in, when that leaf
+  // holds a live record below the key and one not below it: the place a
+  // seek from the root finds then (*found false: seek from the root).
+  bool SeekInKeptLeaf(const std::string& key, bool* found, bool* equal);
   // The first record of the pinned block that counts (every one, or the
   // live ones) whose key is not smaller than the key, searched by halves
-  // (Tree.cpp).
+  // (Tree.cpp). endsFirst: the first and last of them are compared first.
   bool SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liveOnly,
-                   const std::string& key, uint32_t* place, int64_t* before, bool* equal);
+                   const std::string& key, uint32_t* place, int64_t* before, bool* equal,
+                   bool endsFirst = false);
   // bound: a walk looking for the live records of that key; an index
   // record of a greater key ends it (Tree.cpp, NextLiveKeyEquals).
   Move StepStack(Stack* stack, Walk* walk, bool advance, const std::string* bound = nullptr);
@@ -234,6 +241,15 @@ class qndbTree {
 
   Stack mStack;  // [0] the root, back() the current level
   Walk mWalk;
+  // mStack is a path a seek found from the root, or a walk on from it,
+  // and nothing of the tree moved since (no records moved, no rollback:
+  // those make it find its place again; no change through this tree): its
+  // root is the tree's root, and its blocks were checked on the way down.
+  // A join seeks its inner table once for each outer row, mostly near the
+  // last key: the next seek looks in the same leaf first.
+  bool mPathKept = false;
+  int mKeptLeafMisses = 0;  // seeks in a row the kept leaf did not serve
+  uint32_t mKeptLeafSkips = 0;
   bool mFresh = true;
   bool mAtSeekPoint = false;  // the stack is where the last Seek left it
   std::string mSeekKey;

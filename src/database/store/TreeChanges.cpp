@@ -12,6 +12,7 @@
 using namespace qndb;
 
 bool qndbTree::DeleteCurrent() {
+  mPathKept = false;
   if (!Usable() || !EnsurePositioned() || mStack.empty()) return false;
   mPlace++;
   BlockPin pin(mFile, mStack.back().block, mLeafTag);
@@ -90,6 +91,7 @@ bool qndbTree::ReplaceKeepingKey(const uint8_t* record, uint32_t n, bool* replac
 }
 
 bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique, bool keyKept) {
+  mPathKept = false;
   if (!Usable() || !EnsurePositioned()) return false;
   ReleaseCurrent();
   mPlace++;

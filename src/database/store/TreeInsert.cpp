@@ -139,6 +139,7 @@ bool qndbTree::RecordFits(const uint8_t* record, uint32_t n, std::string* record
 }
 
 bool qndbTree::InsertAtCursor(const uint8_t* record, uint32_t n) {
+  mPathKept = false;
   if (!Usable() || !EnsurePositioned()) return false;
   ReleaseCurrent();
   mPlace++;

@@ -334,3 +334,61 @@ TEST_F(SqlSelectTest, AnEngineReachedThroughItsCallbacksGivesTheSameRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A join seeks its keyed inner table once for each outer row, from the
+// leaf where its last seek stood, and parks the table once the key's row
+// was met: rows another statement adds while the join is read (splitting
+// the inner table's blocks) are met when their outer row comes, as a new
+// join meets them.
+TEST_F(SqlSelectTest, AJoinOnAKeyMeetsRowsAddedWhileItIsRead) {
+  databaseSQLExecute(db, string("create table k (id integer, v integer, primary key (id))").Storage());
+  databaseSQLExecute(db, string("create table o (n integer)").Storage());
+  ASSERT_EQ(ErrorCode(), 0) << Error();
+  auto insert = [&](const char* table, const std::vector<std::string>& values) {
+    std::string sql = std::string("insert into ") + table + " values ";
+    for (size_t i = 0; i < values.size(); i++) sql += (i ? ", (" : "(") + values[i] + ")";
+    databaseSQLExecute(db, string(sql.c_str()).Storage());
+    ASSERT_EQ(ErrorCode(), 0) << Error();
+  };
+  std::vector<std::string> even, odd, outer;
+  for (int id = 0; id < 6000; id += 2) even.push_back(std::to_string(id) + ", " + std::to_string(id * 10));
+  for (int id = 1; id < 6000; id += 2) odd.push_back(std::to_string(id) + ", " + std::to_string(id * 10));
+  // Outer values rising, falling and jumping about the inner table.
+  for (int i = 0; i < 400; i++) outer.push_back(std::to_string(i * 37 % 6000));
+  for (int i = 0; i < 100; i++) outer.push_back(std::to_string(5990 - i * 3));
+  insert("k (id, v)", even);
+  insert("o (n)", outer);
+  const char* sql = "select o.n, k.v from o, k where o.n = k.id";
+  RuntimeObject* rs = Select(sql);
+  ASSERT_NE(rs, nullptr);
+  // Standing on the 60th row when the rows come.
+  Lines before;
+  for (; !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) {
+    before.push_back(CurrentRow(rs));
+    if (before.size() == 60) break;
+  }
+  ASSERT_EQ(before.size(), 60u);
+  insert("k (id, v)", odd);
+  Lines after;
+  for (cursorMoveNext(rs); !cursorEOFGetter(rs, 0) && after.size() < 1000; cursorMoveNext(rs))
+    after.push_back(CurrentRow(rs));
+  RuntimeUnlockObject(rs);
+
+  Lines fresh = Rows(sql);
+  ASSERT_EQ(fresh.size(), outer.size());
+  auto last = std::find(fresh.begin(), fresh.end(), before.back());
+  ASSERT_NE(last, fresh.end());
+  EXPECT_EQ(Lines(last + 1, fresh.end()), after);
+  EXPECT_GT(after.size(), 300u);
+  for (const Lines* rows : {&before, &fresh}) {
+    for (const std::string& row : *rows) {
+      size_t bar = row.find('|');
+      EXPECT_EQ(atoi(row.c_str() + bar + 1), atoi(row.c_str()) * 10) << row;
+      if (rows == &before) EXPECT_EQ(atoi(row.c_str()) % 2, 0) << row;
+    }
+  }
+}
+
+}  // namespace

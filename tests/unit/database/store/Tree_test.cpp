@@ -816,3 +816,81 @@ TEST_F(TreeTest, SeeksOrderKeysOfEveryLengthAsWholeKeysDo) {
     }
   delete tree;
 }
+
+// A tree seeks again from the leaf its last seek found when the key lies
+// within it: each seek of one kept tree must find what a new tree's seek
+// from the root finds, for keys rising, equal, falling, between and past
+// leaves and past both ends, and after the blocks changed under it:
+// another tree splitting them (the root too), deleting the row it stands
+// on, a rollback, a commit.
+TEST_F(TreeTest, SeeksOfAKeptTreeFindWhatSeeksFromTheRootFind) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  auto row = [](int32_t k) { return Row({Int(1, k), Text(2, std::string(60, 'k'))}); };
+  // One leaf, the root itself.
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(AddRow(file, "t", keyColumns, row(i * 10), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  qndbTree* kept = Table("t", keyColumns);
+  ASSERT_NE(kept, nullptr);
+  // What a seek found: whether the key is there, and the key of the row it
+  // stands before (INT32_MIN: none).
+  auto seek = [&](qndbTree* tree, int32_t k) {
+    bool duplicate = false;
+    EXPECT_TRUE(tree->Seek(KeyOf(row(k)), &duplicate)) << k;
+    int32_t at = INT32_MIN;
+    if (tree->StepMatching()) {
+      uint32_t n;
+      const uint8_t* r = tree->CurrentRecord(&n);
+      at = IntColumn(std::string((const char*)r, n), 1);
+      tree->ReleaseCurrent();
+    }
+    return std::make_pair(duplicate, at);
+  };
+  auto agree = [&](const char* when, const std::vector<int32_t>& keys) {
+    for (int32_t k : keys) {
+      qndbTree* fresh = Table("t", keyColumns);
+      ASSERT_NE(fresh, nullptr);
+      std::pair<bool, int32_t> expected = seek(fresh, k);
+      delete fresh;
+      EXPECT_EQ(seek(kept, k), expected) << when << ": key " << k;
+    }
+  };
+  std::vector<int32_t> walk = {0,  5,   10,  10, 11,   390, 391,  -5,
+                               25, 200, 150, 0,  -100, 395, 9999, 20};
+  agree("one leaf", walk);
+
+  // Another tree fills the table: its root splits (twice over), the kept
+  // tree's leaf with it.
+  qndbTree* other = Table("t", keyColumns);
+  for (int i = 0; i < 6000; ++i) ASSERT_TRUE(Insert(other, row(400 + i * 3)));
+  std::vector<int32_t> wide = walk;
+  for (int32_t k = 380; k < 19000; k += 97) wide.push_back(k);   // rising, across leaves
+  for (int32_t k = 18500; k > 300; k -= 211) wide.push_back(k);  // falling
+  for (int32_t k : {403, 403, 404, 406, 18396, 18397, 18399, 18400, 40000})
+    wide.push_back(k);
+  agree("after splits", wide);
+
+  // The row the kept tree stands on is deleted by the other tree in place.
+  bool duplicate;
+  ASSERT_TRUE(seek(kept, 1000).first);
+  ASSERT_TRUE(other->Seek(KeyOf(row(1000)), &duplicate) && duplicate);
+  ASSERT_TRUE(other->StepMatching() && other->DeleteCurrent());
+  agree("after a delete", {1000, 999, 1001, 997, 1003, 1000});
+  delete other;
+
+  // A rollback takes back the splits: the kept tree stood in a leaf that
+  // no longer belongs to the table.
+  ASSERT_TRUE(seek(kept, 12001).first);
+  ASSERT_TRUE(RollbackTransaction(file));
+  agree("after a rollback", wide);
+
+  // Again, committed this time, with the kept tree seeking between inserts.
+  other = Table("t", keyColumns);
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_TRUE(Insert(other, row(1 + i * 7)));
+    if (i % 250 == 0) agree("between inserts", {i * 7, i * 7 + 1, i * 7 + 2, 5});
+  }
+  delete other;
+  ASSERT_TRUE(CommitTransaction(file));
+  agree("after a commit", wide);
+  delete kept;
+}
