@@ -864,6 +864,12 @@ bool qndbTree::Reseat() {
       mFresh = mSavedFresh;  // deleted since, perhaps: a step passes it
       return true;
     }
+    // Live keys of a tree with key columns are unique: a live record of the
+    // saved key is the saved one replaced (an UPDATE gives it a new id).
+    if (live && key == mSavedKey && !mKeyColumns.empty()) {
+      mFresh = mSavedFresh;
+      return true;
+    }
     if (live && key != mSavedKey) {
       mFresh = true;  // the record is gone: its successor comes next
       return true;

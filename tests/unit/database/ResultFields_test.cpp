@@ -88,10 +88,19 @@ TEST_F(ResultFieldsTest, AValueReadAfterAnotherStatementReplacedItsRowIsNotTheKe
   EXPECT_EQ("apple", text(2));
   EXPECT_DOUBLE_EQ(1.5, number(3));
   // The values are then read from the table's tree as it stands after the
-  // change (which moved the walk), never from the copy.
+  // change, never from the copy: the row of that key, as it is now (the
+  // update gave it a new record), not the row after it, which the walk
+  // still gives once, next.
   execute("update k set name = 'plum', price = 7 where id = 1");
-  EXPECT_NE("apple", text(2));
-  EXPECT_NE(1.5, number(3));
+  EXPECT_EQ("plum", text(2));
+  EXPECT_DOUBLE_EQ(7, number(3));
+  EXPECT_EQ("1", text(1));
+  cursorMoveNext(rs);
+  ASSERT_FALSE(cursorEOFGetter(rs, 0));
+  EXPECT_EQ("2", text(1));
+  EXPECT_EQ("pear", text(2));
+  cursorMoveNext(rs);
+  EXPECT_TRUE(cursorEOFGetter(rs, 0));
   RuntimeUnlockObject(rs);
 }
 
