@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "builtins/text/NumberText.h"
+#include "database/builtin/TableCursorKeptValue.h"
 #include "database/sql/SqlEngine.h"
 #include "database/sql/SqlTableSource.h"
 #include "database/sql/SqlTokenizer.h"
@@ -362,8 +363,15 @@ class JoinSource : public SqlRowSource {
     SqlTableSource* c = Record(t);
     *whole = false;
     if (!c || open_[t].atEnd || column < 0) return false;
+    // Mostly the built-in cursor's kept row holds it: read in place.
+    const void* data;
+    uint8_t type;
+    int32_t length;
+    qndbTableCursor* cursor = c->BuiltinCursor();
     SqlValue scratch;
-    SqlValueRef r = c->ValueRef(column, &scratch);
+    SqlValueRef r;
+    bool kept = cursor && QndbCursorKeptValue(cursor, column, &data, &type, &length);
+    r = kept ? SqlRefFromBytes(type, data, length) : c->ValueRef(column, &scratch);
     if (r.type == kDbTypeSmallInt) {
       int16_t small;
       memcpy(&small, r.data, 2);
