@@ -240,8 +240,9 @@ void KeyPrefix(qndbTableCursor* cursor, bool* whole) {
   std::string& key = cursor->keyScratch;
   prefix.clear();
   *whole = false;
+  cursor->prefixNode = nullptr;
   if (info->keyCount == 0) return;
-  bool like = false;
+  bool like = false, first = true;
   for (const qndbCondition* node = cursor->condition; node; node = node->right) {
     const qndbCondition* c = node->op == kSqlAnd ? node->left : node;
     if (c && c->columnIndex == info->keyColumn[0]) {
@@ -249,8 +250,10 @@ void KeyPrefix(qndbTableCursor* cursor, bool* whole) {
       if (c->op == kSqlEqual && EqualityKeyField(c, &key)) {
         prefix.swap(key);
         *whole = true;
+        if (first) cursor->prefixNode = c;
         return;
       }
+      first = false;
       key.clear();
       if (c->op == kSqlLike && !like && LikeKeyPrefix(c, &key)) {
         prefix.swap(key);
@@ -850,23 +853,20 @@ bool ReopenTree(qndbTableCursor* cursor) {
 
 }  // namespace
 
-bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* condition, bool walk) {
+// What every restart does first: no row, no value held, no error left.
+static void StopForRestart(qndbTableCursor* cursor) {
   cursor->restarts = true;
   QndbClearError(cursor->engine);
   QndbCursorReleaseValue(cursor);
   cursor->onRow = false;
-  // A join restarts its inner table with the same condition but for the
-  // values of the tables before it: the copy takes them in place.
-  bool ok = cursor->condition && RefreshCondition(cursor->condition, condition);
+}
+
+// The walk of a restart after its plan (planned: the condition could be
+// taken), or no tree when it cannot start.
+static bool StartRestartedWalk(qndbTableCursor* cursor, bool planned, bool walk) {
+  bool ok = planned;
   if (!ok) {
-    qndbCondition* copy = nullptr;
-    ok = CopyCondition(cursor->info, condition, &copy);
-    QndbFreeCondition(cursor->condition);
-    cursor->condition = copy;
-  }
-  if (ok) {
-    PlanWalk(cursor);
-  } else {
+    cursor->prefixNode = nullptr;
     cursor->keyPrefix.clear();
     cursor->rangeStart.clear();
     cursor->rangeEnd.clear();
@@ -885,6 +885,102 @@ bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* conditi
   delete cursor->tree;
   cursor->tree = nullptr;
   return false;
+}
+
+bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* condition, bool walk) {
+  StopForRestart(cursor);
+  // A join restarts its inner table with the same condition but for the
+  // values of the tables before it: the copy takes them in place.
+  bool ok = cursor->condition && RefreshCondition(cursor->condition, condition);
+  if (!ok) {
+    qndbCondition* copy = nullptr;
+    ok = CopyCondition(cursor->info, condition, &copy);
+    QndbFreeCondition(cursor->condition);
+    cursor->condition = copy;
+  }
+  if (ok) PlanWalk(cursor);
+  return StartRestartedWalk(cursor, ok, walk);
+}
+
+namespace {
+
+bool NumericType(uint32_t type) {
+  return type == QN_DB_TYPE_SMALLINT || type == QN_DB_TYPE_INTEGER || type == QN_DB_TYPE_FLOAT ||
+         type == QN_DB_TYPE_DOUBLE;
+}
+
+// Finds the copy's comparison of each of the nodes (found), when the copy
+// was made from this very tree (its columns' texts are the tree's own) and
+// every other comparison's value is the one the copy took: each found one
+// an ordering comparison with a number column, whose literal then needs
+// only its number. False otherwise.
+bool FindWholeNodes(qndbCondition* copy, const SqlBoundCondition* node,
+                    const SqlBoundCondition* const* nodes, size_t count, qndbCondition** found,
+                    size_t* matched) {
+  for (;;) {
+    if (!copy || !node) return !copy && !node;
+    if (copy->op != node->op || copy->function != node->function) return false;
+    if (node->op != kSqlAnd && node->op != kSqlOr) {
+      if (copy->column.Storage() != node->column) return false;
+      size_t i = 0;
+      while (i < count && nodes[i] != node) i++;
+      if (i == count) return copy->value.Storage() == node->value;
+      if (!NumericType(copy->type) || node->op < kSqlEqual || node->op > kSqlNotEqual)
+        return false;
+      found[i] = copy;
+      ++*matched;
+      return true;
+    }
+    if (!FindWholeNodes(copy->left, node->left, nodes, count, found, matched)) return false;
+    copy = copy->right;
+    node = node->right;
+  }
+}
+
+// The literal ReadLiteral makes of the number's digits, for a number
+// column: a number's comparisons read its number alone (no text, no date).
+void SetWholeLiteral(qndbCondition* node, int32_t n) {
+  SqlLiteral& l = node->literal;
+  l.text.clear();
+  l.number = n;
+  l.truth = n != 0;
+  l.hasDate = l.hasTime = false;
+}
+
+// The prefix of the comparison it came from, with its new value, in place
+// (a whole number of the column's range keeps the field's width); false
+// when the plan is to be made again.
+bool SetIntegerPrefix(qndbTableCursor* cursor, const qndbCondition* p) {
+  uint32_t width = p->type == QN_DB_TYPE_SMALLINT ? 2 : p->type == QN_DB_TYPE_INTEGER ? 4 : 0;
+  double v = p->literal.number;
+  if (!width || cursor->keyPrefix.size() != 1 + width ||
+      (width == 2 && (v < INT16_MIN || v > INT16_MAX)))
+    return false;
+  qndb::SetIntegerKeyField(&cursor->keyPrefix[0], (int32_t)v, width);
+  return true;
+}
+
+}  // namespace
+
+int QndbCursorRestartWhole(qndbTableCursor* cursor, const SqlBoundCondition* condition,
+                           const SqlBoundCondition* const* nodes, const int32_t* values,
+                           size_t count, bool walk) {
+  qndbCondition* found[kQndbMaxWholeValues];
+  size_t matched = 0;
+  if (!cursor->condition || count == 0 || count > kQndbMaxWholeValues ||
+      !FindWholeNodes(cursor->condition, condition, nodes, count, found, &matched) ||
+      matched != count)
+    return 0;
+  StopForRestart(cursor);
+  // The prefix came from the first comparison of the first key column: the
+  // plan would take it again, with the new value if it is a key field.
+  bool kept = false;
+  for (size_t i = 0; i < count; i++) {
+    SetWholeLiteral(found[i], values[i]);
+    kept |= found[i] == cursor->prefixNode;
+  }
+  if (!kept || !SetIntegerPrefix(cursor, cursor->prefixNode)) PlanWalk(cursor);
+  return StartRestartedWalk(cursor, true, walk) ? 1 : -1;
 }
 
 bool QndbCursorRowKey(qndbTableCursor* cursor, std::string* key) {

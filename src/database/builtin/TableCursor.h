@@ -23,6 +23,8 @@ struct qndbCondition {
   int32_t op = 0;
   int32_t function = 0;
   string column;  // as the condition named it
+  // As the condition named it; after QndbCursorRestartWhole the literal
+  // alone holds the comparison's value.
   string value;
   SqlLiteral literal;  // the value read once for the column's type
   int32_t columnIndex = -1;
@@ -52,6 +54,10 @@ struct qndbTableCursor {
   // prefix too (keyPrefixWhole false: it is no whole key field).
   std::string keyPrefix;
   bool keyPrefixWhole = false;
+  // The comparison a whole-key prefix came from, when it is the first of
+  // the chain on the first key column (a restart by numbers then makes the
+  // prefix of its new value alone); null otherwise.
+  const qndbCondition* prefixNode = nullptr;
   // Without a prefix, the range the condition's comparisons (<, <=, >, >=
   // with AND) give the first key column of an integer type: the walk
   // starts at rangeStart (the lowest first key field it keeps; empty: at
@@ -156,6 +162,18 @@ bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node
 // no row, for a column of the condition the table lacks or a tree that
 // cannot be read.
 bool QndbCursorRestart(qndbTableCursor* cursor, const SqlBoundCondition* condition, bool walk);
+// QndbCursorRestart for the condition the cursor last took (the same
+// tree, its other values unchanged) with only the values of the given
+// comparisons changed, each to a whole number (values, in their order),
+// without their texts: for comparisons of number columns (SmallInt,
+// Integer, Float, Double) by =, <, >, <=, >=, <>, which compare the
+// number alone. 1 restarted; -1 as QndbCursorRestart's false; 0 when the
+// condition is not such (the cursor unchanged: restart it the usual way,
+// the texts filled in).
+enum { kQndbMaxWholeValues = 8 };
+int QndbCursorRestartWhole(qndbTableCursor* cursor, const SqlBoundCondition* condition,
+                           const SqlBoundCondition* const* nodes, const int32_t* values,
+                           size_t count, bool walk);
 // The current row's key in its tree: for a table without key columns its
 // record id, which names the row while it lives.
 bool QndbCursorRowKey(qndbTableCursor* cursor, std::string* key);

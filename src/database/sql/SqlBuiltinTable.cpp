@@ -58,6 +58,10 @@ class BuiltinTable : public SqlTableSource {
   bool Restart(const SqlBoundCondition* condition, bool walk) override {
     return QndbCursorRestart(c_, condition, walk);
   }
+  int RestartWhole(const SqlBoundCondition* condition, const SqlBoundCondition* const* nodes,
+                   const int32_t* values, size_t count, bool walk) override {
+    return QndbCursorRestartWhole(c_, condition, nodes, values, count, walk);
+  }
   bool HasRowKeys() override { return c_->info && c_->info->keyCount == 0; }
   bool RowKey(std::string* key) override { return QndbCursorRowKey(c_, key); }
   bool SeekRow(const std::string& key) override { return QndbCursorSeekRow(c_, key); }

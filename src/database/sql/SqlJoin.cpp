@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "builtins/text/NumberText.h"
+#include "database/builtin/TableCursorKeptValue.h"
 #include "database/sql/SqlEngine.h"
 #include "database/sql/SqlTableSource.h"
 #include "database/sql/SqlTokenizer.h"
@@ -362,8 +363,15 @@ class JoinSource : public SqlRowSource {
     SqlTableSource* c = Record(t);
     *whole = false;
     if (!c || open_[t].atEnd || column < 0) return false;
+    // Mostly the built-in cursor's kept row holds it: read in place.
+    const void* data;
+    uint8_t type;
+    int32_t length;
+    qndbTableCursor* cursor = c->BuiltinCursor();
     SqlValue scratch;
-    SqlValueRef r = c->ValueRef(column, &scratch);
+    SqlValueRef r;
+    bool kept = cursor && QndbCursorKeptValue(cursor, column, &data, &type, &length);
+    r = kept ? SqlRefFromBytes(type, data, length) : c->ValueRef(column, &scratch);
     if (r.type == kDbTypeSmallInt) {
       int16_t small;
       memcpy(&small, r.data, 2);
@@ -415,6 +423,8 @@ class JoinSource : public SqlRowSource {
     return SqlBindCondition(*select_, t, engine_->LastFunction(), current, context);
   }
   const SqlBoundCondition* RebindFor(int32_t t);
+  static const size_t kMaxWholeSlots = 8;
+  int RestartByNumbers(int32_t t, bool walk);
 
   std::shared_ptr<SqlEngine> engine_;  // holds the database
   int32_t refTable_ = -1;              // the table of the last ValueRef
@@ -492,7 +502,8 @@ bool JoinSource::Restart(int32_t t) {
       index = nullptr;
     }
   }
-  if (!c->Restart(RebindFor(t), !index)) return false;
+  int byNumbers = RestartByNumbers(t, !index);
+  if (byNumbers < 0 || (byNumbers == 0 && !c->Restart(RebindFor(t), !index))) return false;
   if (index) {
     SqlValue v;
     index->candidates.clear();
@@ -503,6 +514,33 @@ bool JoinSource::Restart(int32_t t) {
   }
   o.atEnd = !Advance(t);
   return true;
+}
+
+// Restarts table t with the kept condition when every value it takes from
+// the tables before it is a whole number: the source sets them as numbers,
+// without the texts (the kept tree's texts then lag behind; RebindFor
+// fills them in again before the tree is handed over otherwise). The
+// result of SqlTableSource::RestartWhole.
+int JoinSource::RestartByNumbers(int32_t t, bool walk) {
+  OpenTable& o = open_[t];
+  size_t count = o.slots.size();
+  if (!o.boundKept || count == 0 || count > kMaxWholeSlots) return 0;
+  const SqlBoundCondition* nodes[kMaxWholeSlots];
+  int32_t numbers[kMaxWholeSlots];
+  SqlValue v;
+  for (size_t i = 0; i < count; i++) {
+    const BoundSlot& slot = o.slots[i];
+    bool whole;
+    if (!ReadSlot(slot.table, slot.column, &numbers[i], &whole, &v) || !whole) return 0;
+    nodes[i] = slot.node;
+  }
+  SqlTableSource* c = Source(t);
+  int done = c->RestartWhole(o.bound.get(), nodes, numbers, count, walk);
+  if (done > 0) {
+    for (BoundSlot& slot : o.slots) slot.whole = true;
+    o.boundMark = c->ChangeMark();
+  }
+  return done;
 }
 
 // Table t's condition for the current rows of the tables before it: the

@@ -58,6 +58,14 @@ class SqlTableSource {
   // SeekRow. False when it cannot (the source is then to be closed).
   virtual bool Restart(const SqlBoundCondition*, bool /*walk*/) { return false; }
   virtual bool Restarts() { return false; }
+  // Restart with the condition last taken, only the values of the given
+  // comparisons (nodes) changed, each to a whole number (values), their
+  // texts not filled in: 1 done; -1 failed as Restart; 0 not so (nothing
+  // changed: fill in the texts and Restart).
+  virtual int RestartWhole(const SqlBoundCondition*, const SqlBoundCondition* const* /*nodes*/,
+                           const int32_t* /*values*/, size_t /*count*/, bool /*walk*/) {
+    return 0;
+  }
   // Whether the rows are named by unique keys (a built-in table without
   // key columns): then RowKey and SeekRow serve.
   virtual bool HasRowKeys() { return false; }

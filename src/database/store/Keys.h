@@ -35,6 +35,15 @@ bool KeyHasPrefix(const uint8_t* key, uint32_t keyLength, const uint8_t* prefix,
 // Appends one key field for a column entry as it is stored in a row (null:
 // the column has no entry). False for a type that has no key form.
 bool AppendKeyField(std::string* key, const ColumnEntry* entry);
+// The key field AppendKeyField makes of a SmallInt (width 2) or Integer
+// (width 4) value, written over 1 + width bytes (a field of the same
+// width): a restarted walk takes another number's prefix in place.
+inline void SetIntegerKeyField(char* field, int32_t v, uint32_t width) {
+  uint32_t u = (uint32_t)v;
+  field[0] = 1;
+  for (uint32_t i = 0; i < width; i++) field[1 + i] = (char)(u >> (8 * (width - 1 - i)));
+  field[1] ^= (char)0x80;
+}
 
 // The key of a record held in a block of the given tag. keyColumns lists
 // the column ids of a row tree's key (none: the record id). False when the
