@@ -306,6 +306,15 @@ uint64_t KeyHead(const uint8_t* key, uint32_t n) {
   return head;
 }
 
+// a == b for the few bytes of a tree's key columns, compared in place: a
+// call to the library's memcmp costs more than they do, once a block.
+bool SameShortText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 qndbTree::SeekKey qndbTree::SeekKeyOf(const std::string& key) {
@@ -450,7 +459,7 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
   // 8 bytes, zeros after a shorter key) as one number: heads that differ
   // order the keys as their bytes do; equal heads of keys of up to 8 bytes
   // leave the lengths to decide, of longer ones the whole keys.
-  bool heads = counted != gathered && entry->seekKeyColumns == mKeyColumns;
+  bool heads = counted != gathered && SameShortText(entry->seekKeyColumns, mKeyColumns);
   uint64_t head = key.head;
   // The key against the counted record i: false when its key cannot be read.
   auto compare = [&](uint32_t i, int* c) {
