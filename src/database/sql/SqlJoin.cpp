@@ -295,17 +295,18 @@ class JoinSource : public SqlRowSource {
     refTable_ = t;
     return c->ValueRef(column, scratch);
   }
-  bool DirectColumns(std::vector<int32_t>* columns) override {
-    if (open_.size() != 1) return false;
+  bool DirectColumns(std::vector<SqlDirectColumn>* columns) override {
     columns->clear();
     for (const SqlSelectColumn& col : select_->columns) {
-      if (col.table != 0) return false;
-      columns->push_back(col.index);
+      if (col.table < 0 || col.table >= (int32_t)open_.size()) return false;
+      columns->push_back({col.table, col.index});
     }
     return true;
   }
-  qndbTableCursor* DirectCursor() override {
-    SqlTableSource* c = open_[0].atEnd ? nullptr : Record(0);
+  // Every table stands on its part of the current row; none on a row (at
+  // its end, parked) serves.
+  qndbTableCursor* DirectCursor(int32_t t) override {
+    SqlTableSource* c = t >= 0 && t < (int32_t)open_.size() && !open_[t].atEnd ? Record(t) : nullptr;
     return c ? c->BuiltinCursor() : nullptr;
   }
   // By the table's place: a move may have closed the table since.

@@ -1,6 +1,8 @@
 #include "database/sql/SqlRowSource.h"
 #include "database/sql/SqlFrontEnd.h"
 
+#include <algorithm>
+
 #include "database/builtin/TableCursor.h"
 #include "database/sql/SqlResultValue.h"
 #include "support/strings/String.h"
@@ -22,44 +24,72 @@ bool OnRow(ResultCursor* c) { return c->position >= 0 && !c->atEnd; }
 
 int32_t Visible(ResultCursor* c) { return c->visible; }
 
-// Before the source moves or changes: what direct holds is let go while
-// it is still there, and the source is asked again for the next row.
+// Before the source moves or changes: what a table cursor holds is let go
+// while it is still there, and the source is asked again for the next row.
 void Forget(ResultCursor* c) {
-  if (c->releaseDirect) QndbCursorReleaseValue(c->direct);
-  c->releaseDirect = false;
+  if (c->releaseDirect) QndbCursorReleaseValue(c->releaseDirect);
+  c->releaseDirect = nullptr;
   c->known = false;
-  c->direct = nullptr;
 }
 
 // As the source's ValueRef gives it, read from the table cursor.
-SqlValueRef DirectRef(ResultCursor* c, int32_t i) {
-  int32_t column = c->columns[i];
-  if (column < 0) return SqlValueRef();
+SqlValueRef DirectRef(ResultCursor* c, qndbTableCursor* cursor, int32_t column) {
   const void* data;
   uint8_t type;
   int32_t length;
-  QndbCursorColumnValue(c->direct, column, &data, &type, &length);
+  QndbCursorColumnValue(cursor, column, &data, &type, &length);
   if (type != kDbTypeStringRecord) {
-    c->releaseDirect = c->direct->pinned || c->direct->blob;
+    if (cursor->pinned || cursor->blob) c->releaseDirect = cursor;
     return SqlRefFromBytes(type, data, length);
   }
   c->held = SqlValueFromBytes(type, data, length);
-  QndbCursorReleaseValue(c->direct);
+  QndbCursorReleaseValue(cursor);
   return SqlRefOf(c->held);
 }
 
-// The table cursor of the current row, asked of the source once a row.
-void Know(ResultCursor* c) {
+// The source's DirectColumns, and room for its tables' cursors.
+__attribute__((noinline)) void KnowColumns(ResultCursor* c) {
+  c->directColumns = c->source->DirectColumns(&c->columns);
+  if (!c->directColumns) c->columns.clear();
+  size_t tables = 0;
+  for (const SqlDirectColumn& at : c->columns) tables = std::max(tables, (size_t)at.table + 1);
+  c->directs.assign(tables, nullptr);
+  size_t count = (size_t)std::max(c->source->ColumnCount(), c->visible);
+  c->reads.assign(std::max(count, c->columns.size()), {nullptr, -1});
+}
+
+// Each column's read from the table cursors now in directs.
+__attribute__((noinline)) void MapReads(ResultCursor* c) {
+  for (size_t i = 0; i < c->columns.size(); i++) {
+    SqlDirectColumn at = c->columns[i];
+    c->reads[i] = {at.column >= 0 ? c->directs[at.table] : nullptr, at.column};
+  }
+}
+
+// The table cursors of the current row, asked of the source once a row;
+// the columns' reads made again when one of them is another.
+inline __attribute__((always_inline)) void Know(ResultCursor* c) {
   c->known = true;
-  if (c->directColumns < 0) c->directColumns = c->source->DirectColumns(&c->columns);
-  c->direct = c->directColumns ? c->source->DirectCursor() : nullptr;
+  if (c->directColumns < 0) KnowColumns(c);
+  qndbTableCursor** directs = c->directs.data();
+  bool changed = false;
+  for (size_t t = 0, n = c->directs.size(); t < n; t++) {
+    qndbTableCursor* cursor = c->source->DirectCursor((int32_t)t);
+    changed |= cursor != directs[t];
+    directs[t] = cursor;
+  }
+  if (changed) MapReads(c);
 }
 
 SqlValueRef ValueRefOf(ResultCursor* c, int32_t i) {
   if (c->release) c->source->ReleaseValueRef();
   c->release = false;
+  // A value held by another table's cursor is let go as a value of the
+  // same one would be by the read.
+  if (c->releaseDirect) QndbCursorReleaseValue(c->releaseDirect);
+  c->releaseDirect = nullptr;
   if (!c->known) Know(c);
-  if (c->direct) return DirectRef(c, i);
+  if (qndbTableCursor* cursor = c->reads[i].cursor) return DirectRef(c, cursor, c->reads[i].column);
   SqlValueRef v = c->source->ValueRef(i, &c->held);
   c->release = v.held;
   return v;
@@ -101,8 +131,8 @@ void ResultReleaseValue(void* handle) {
   ResultCursor* c = Cursor(handle);
   if (c->release) c->source->ReleaseValueRef();
   c->release = false;
-  if (c->releaseDirect) QndbCursorReleaseValue(c->direct);
-  c->releaseDirect = false;
+  if (c->releaseDirect) QndbCursorReleaseValue(c->releaseDirect);
+  c->releaseDirect = nullptr;
   if (!c->held.IsNull() || !c->held.bytes.empty()) c->held = SqlValue();
 }
 
@@ -216,7 +246,7 @@ int32_t SqlResultValueSlowly(SqlResultCursor* c, int32_t i, const void** data, u
   *data = v.size ? v.data : nullptr;
   *type = v.type;
   *length = (int32_t)v.size;
-  return c->release || c->releaseDirect || !c->held.IsNull() || !c->held.bytes.empty();
+  return c->release || c->releaseDirect != nullptr || !c->held.IsNull() || !c->held.bytes.empty();
 }
 
 int32_t SqlResultCursorChanges(CursorCallbackTable* table, void* handle, bool update) {

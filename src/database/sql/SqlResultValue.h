@@ -1,6 +1,6 @@
 // The values of a result of the SQL front end as the field getters read
 // them, one call each for every value of every row compiled code reads:
-// the common case (a value of the row the one table's cursor kept, while
+// the common case (a value of the row its table's cursor kept, while
 // the row stands) inline, everything else by SqlResultValueSlowly.
 #pragma once
 #include <stdint.h>
@@ -9,9 +9,8 @@
 
 #include "database/builtin/TableCursorKeptValue.h"
 #include "database/engine/EngineRecords.h"
+#include "database/sql/SqlRowSource.h"
 #include "database/sql/SqlValue.h"
-
-class SqlRowSource;
 
 // A result cursor's state (the handle of a result's CursorCallbackTable).
 struct SqlResultCursor {
@@ -22,21 +21,30 @@ struct SqlResultCursor {
   int32_t visible = 0;    // the source's columns but the hidden ones
   SqlValue held;          // a copy of the value handed out last, if one was made
   bool release = false;   // the source holds the value handed out last
-  // The table cursor that holds the current row as it is, asked of the
-  // source once a row (known), and the table's column of each column:
-  // values are read from it with no row source in between.
+  // The table cursors that hold the current row as it is, one for each of
+  // the source's tables (null: none), asked of the source once a row
+  // (known), and each column's table and column: values are read from
+  // them with no row source in between.
   bool known = false;
-  qndbTableCursor* direct = nullptr;
-  bool releaseDirect = false;  // direct holds the value handed out last
+  std::vector<qndbTableCursor*> directs;
+  qndbTableCursor* releaseDirect = nullptr;  // holds the value handed out last
   // The source's DirectColumns, asked on the first row read (its columns
   // are placed in their tables once the tables are open): -1 not yet.
   int8_t directColumns = -1;
-  std::vector<int32_t> columns;
+  std::vector<SqlDirectColumn> columns;
+  // For each of the source's columns, the cursor of its table in directs
+  // (null: none) and its column there: made again only when directs
+  // changes, and read only while the row is known.
+  struct Read {
+    qndbTableCursor* cursor;
+    int32_t column;
+  };
+  std::vector<Read> reads;
 };
 
 extern CursorCallbackTable gSqlResultTable;
 
-// Column i of a known row read from direct's kept row, as SqlRefFromBytes
+// Column i of a known row read from its table cursor's kept row, as SqlRefFromBytes
 // gives it (no bytes for a value too short for its type); false when it
 // cannot be (no such row, or not the common case).
 inline bool SqlResultKeptValue(SqlResultCursor* c, int32_t i, const void** data, uint8_t* type,
@@ -44,8 +52,8 @@ inline bool SqlResultKeptValue(SqlResultCursor* c, int32_t i, const void** data,
   const void* d;
   uint8_t t;
   int32_t n;
-  if (!c->direct || c->columns[i] < 0 || !QndbCursorKeptValue(c->direct, c->columns[i], &d, &t, &n))
-    return false;
+  SqlResultCursor::Read r = c->reads[i];
+  if (!r.cursor || !QndbCursorKeptValue(r.cursor, r.column, &d, &t, &n)) return false;
   SqlValueRef v = SqlRefFromBytes(t, d, n);
   *data = v.size ? v.data : nullptr;
   *type = v.type;
@@ -54,13 +62,13 @@ inline bool SqlResultKeptValue(SqlResultCursor* c, int32_t i, const void** data,
 }
 
 // SqlResultValue for any value: the first of a row, one of a row that no
-// longer stands, of a result of several tables, of a source that holds it.
+// longer stands, of a result not read from tables, of a source that holds it.
 int32_t SqlResultValueSlowly(SqlResultCursor* c, int32_t i, const void** data, uint8_t* type,
                              int32_t* length);
 
 // Column i of the current row of a SQL result, as its ColumnValue hands it
 // out (a null value off a row; no bytes for a value too short for its
-// type), read straight from the one table's kept row when the result has
+// type), read straight from its table's kept row when the result has
 // one: 1 when ReleaseValue must follow, 0 when nothing is held, -1 (and
 // nothing read) when the table is not a SQL result's.
 inline int32_t SqlResultValue(CursorCallbackTable* table, void* handle, int32_t i,

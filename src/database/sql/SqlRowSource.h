@@ -15,6 +15,13 @@
 
 struct qndbTableCursor;
 
+// Where a result's column is read: a table's place in the source and the
+// column's place in that table's cursor.
+struct SqlDirectColumn {
+  int32_t table;
+  int32_t column;
+};
+
 class SqlRowSource {
  public:
   virtual ~SqlRowSource() {}
@@ -39,14 +46,16 @@ class SqlRowSource {
   }
   // Done with what the last ValueRef handed out, when it was held.
   virtual void ReleaseValueRef() {}
-  // Whether every column is a plain column of one table, read as it is:
-  // then *columns holds the table's column of each column i (-1: none),
-  // for values read through DirectCursor. Asked once.
-  virtual bool DirectColumns(std::vector<int32_t>* /*columns*/) { return false; }
-  // The built-in table cursor whose kept row holds the current row, if
-  // DirectColumns said so and the table is a built-in one; null otherwise.
-  // Valid until the source is moved or changed.
-  virtual qndbTableCursor* DirectCursor() { return nullptr; }
+  // Whether every column is a plain column of one of the source's tables,
+  // read as it is: then *columns holds each column i's table and that
+  // table's column (-1: none), for values read through DirectCursor.
+  // Asked once.
+  virtual bool DirectColumns(std::vector<SqlDirectColumn>* /*columns*/) { return false; }
+  // The built-in table cursor whose kept row holds table t's part of the
+  // current row, if DirectColumns said so and the table is a built-in one
+  // standing on a row; null otherwise. Valid until the source is moved or
+  // changed.
+  virtual qndbTableCursor* DirectCursor(int32_t /*t*/) { return nullptr; }
 
   // What a result over one table passes on to that table's cursor.
   virtual int32_t RowCount() { return -1; }

@@ -127,11 +127,6 @@ qndbRecordTracking* FindEntry(qndbFile* file, uint32_t n) {
   return nullptr;
 }
 
-qndbRecordTracking* EntryOf(uint8_t* data) {
-  // The image is the first member of a standard-layout base.
-  return static_cast<qndbRecordTracking*>(reinterpret_cast<qndbRecordBlock*>(data));
-}
-
 namespace {
 
 // A walk over a table reads its leaves one after another, and a table

@@ -278,7 +278,12 @@ void ReadOnly(qndbFile* file);
 void ReadFailed(qndbFile* file, const std::string& what);
 // The block's cache entry, or null when it is not cached.
 qndbRecordTracking* FindEntry(qndbFile* file, uint32_t n);
-qndbRecordTracking* EntryOf(uint8_t* data);
+// The entry whose image the block's bytes are (inline: a seek asks it for
+// each block on its way down).
+inline qndbRecordTracking* EntryOf(uint8_t* data) {
+  // The image is the first member of a standard-layout base.
+  return static_cast<qndbRecordTracking*>(reinterpret_cast<qndbRecordBlock*>(data));
+}
 void UnlinkEntry(qndbRecordTracking* entry);
 // Takes the entry out of the cache for good: deleted, or, while a caller
 // still holds its bytes, zeroed and left to go at its last unpin.

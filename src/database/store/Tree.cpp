@@ -295,10 +295,39 @@ qndbTree::Move qndbTree::StepStack(Stack* stack, Walk* walk, bool advance,
   }
 }
 
+namespace {
+
+// A key's first 8 bytes as a big-endian number, zeros after a shorter key:
+// keys compare as their heads do, or when those are equal and both are no
+// longer than 8 bytes, as their lengths do.
+uint64_t KeyHead(const uint8_t* key, uint32_t n) {
+  uint64_t head = 0;
+  for (uint32_t i = 0; i < 8; i++) head = head << 8 | (i < n ? key[i] : 0);
+  return head;
+}
+
+// a == b for the few bytes of a tree's key columns, compared in place: a
+// call to the library's memcmp costs more than they do, once a block.
+bool SameShortText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+qndbTree::SeekKey qndbTree::SeekKeyOf(const std::string& key) {
+  return {(const uint8_t*)key.data(), (uint32_t)key.size(),
+          KeyHead((const uint8_t*)key.data(), (uint32_t)key.size())};
+}
+
 bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool anyStatus,
                          bool* stopped, bool* equal, uint32_t root) {
   *stopped = *equal = false;
   if (!Reset(stack, walk, root)) return false;
+  // What a search of each block on the way down compares, made once.
+  const SeekKey sought = SeekKeyOf(key);
   for (;;) {
     uint32_t child;
     {
@@ -330,7 +359,7 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
         uint32_t place;
         int64_t before;
         bool same;
-        if (!SeekInBlock(pin.block, pin.used, pin.tag, !index, key, &place, &before, &same))
+        if (!SeekInBlock(pin.block, pin.used, pin.tag, !index, sought, &place, &before, &same))
           return false;
         if (!index) {
           stack->back().offset = place;
@@ -384,19 +413,6 @@ bool qndbTree::SeekStack(Stack* stack, Walk* walk, const std::string& key, bool 
   }
 }
 
-namespace {
-
-// A key's first 8 bytes as a big-endian number, zeros after a shorter key:
-// keys compare as their heads do, or when those are equal and both are no
-// longer than 8 bytes, as their lengths do.
-uint64_t KeyHead(const uint8_t* key, uint32_t n) {
-  uint64_t head = 0;
-  for (uint32_t i = 0; i < 8; i++) head = head << 8 | (i < n ? key[i] : 0);
-  return head;
-}
-
-}  // namespace
-
 // A leaf's live records stand in key order (every insertion goes before
 // the first live record of a key not smaller than its own), while deleted
 // ones keep the place they had; an index's records stand in the order of
@@ -407,7 +423,7 @@ uint64_t KeyHead(const uint8_t* key, uint32_t n) {
 // its key is equal. A clean block keeps what was gathered for the next
 // seek (a join seeks the same few blocks once for each outer row).
 bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liveOnly,
-                           const std::string& key, uint32_t* place, int64_t* before,
+                           const SeekKey& key, uint32_t* place, int64_t* before,
                            bool* equal, bool endsFirst) {
   const uint8_t* data = BlockData(block);
   qndbRecordTracking* entry = EntryOf(block);
@@ -437,14 +453,14 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
       counted = entry->seekOffsets.data();
     }
   }
-  const uint8_t* k = (const uint8_t*)key.data();
-  uint32_t n = (uint32_t)key.size();
+  const uint8_t* k = key.bytes;
+  uint32_t n = key.size;
   // A key compares with the kept heads of the records' keys (their first
   // 8 bytes, zeros after a shorter key) as one number: heads that differ
   // order the keys as their bytes do; equal heads of keys of up to 8 bytes
   // leave the lengths to decide, of longer ones the whole keys.
-  bool heads = counted != gathered && entry->seekKeyColumns == mKeyColumns;
-  uint64_t head = KeyHead(k, n);
+  bool heads = counted != gathered && SameShortText(entry->seekKeyColumns, mKeyColumns);
+  uint64_t head = key.head;
   // The key against the counted record i: false when its key cannot be read.
   auto compare = [&](uint32_t i, int* c) {
     const uint8_t* record = data + counted[i];
@@ -570,7 +586,8 @@ bool qndbTree::SeekInKeptLeaf(const std::string& key, bool* found, bool* equal) 
   uint32_t place;
   int64_t before;
   bool same;
-  if (!SeekInBlock(pin.block, pin.used, pin.tag, true, key, &place, &before, &same, true))
+  if (!SeekInBlock(pin.block, pin.used, pin.tag, true, SeekKeyOf(key), &place, &before, &same,
+                   true))
     return false;
   if (before < 0 || place >= pin.used) return true;
   mWalk.Clear();

@@ -191,8 +191,16 @@ class qndbTree {
   // The first record of the pinned block that counts (every one, or the
   // live ones) whose key is not smaller than the key, searched by halves
   // (Tree.cpp). endsFirst: the first and last of them are compared first.
+  // The key a seek searches each block for, with its head (Tree.cpp,
+  // KeyHead) made once a seek.
+  struct SeekKey {
+    const uint8_t* bytes;
+    uint32_t size;
+    uint64_t head;
+  };
+  static SeekKey SeekKeyOf(const std::string& key);
   bool SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liveOnly,
-                   const std::string& key, uint32_t* place, int64_t* before, bool* equal,
+                   const SeekKey& key, uint32_t* place, int64_t* before, bool* equal,
                    bool endsFirst = false);
   // bound: a walk looking for the live records of that key; an index
   // record of a greater key ends it (Tree.cpp, NextLiveKeyEquals).

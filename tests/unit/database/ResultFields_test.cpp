@@ -105,3 +105,130 @@ TEST_F(ResultFieldsTest, AValueReadAfterAnotherStatementReplacedItsRowIsNotTheKe
 }
 
 }  // namespace
+
+namespace {
+
+// A join's values are read from the rows its tables' cursors kept, each
+// column from its own table's: whatever the order of the columns, with a
+// table named twice, three tables, NULLs, and a result moved back to its
+// first row (its tables opened anew), every getter gives what a result
+// over the rows as they stand gives.
+class JoinFieldsTest : public ResultFieldsTest {
+ protected:
+  void SetUp() override {
+    ResultFieldsTest::SetUp();
+    Execute("create table a (id integer, name varchar(20), price double, primary key (id))");
+    Execute("create table b (id integer, aid integer, qty smallint, note varchar(20), "
+            "primary key (id))");
+    Execute("create table c (bid integer, tag varchar(10))");
+    Execute("insert into a (id, name, price) values (1, 'apple', 1.5), (2, 'pear', 2), "
+            "(3, 'plum', null), (4, null, 4.25)");
+    Execute("insert into b (id, aid, qty, note) values (10, 1, 5, 'one'), (11, 3, null, 'three'), "
+            "(12, 1, -7, null), (13, 4, 9, 'four'), (14, 9, 1, 'none')");
+    Execute("insert into c (bid, tag) values (12, 'x'), (10, 'y'), (13, null), (12, 'z')");
+  }
+  void Execute(const char* sql) {
+    databaseSQLExecute(db, string(sql).Storage());
+    ASSERT_EQ(0, ErrorCode()) << Error() << " on " << sql;
+  }
+  static std::string Text(RuntimeObject* rs, int32_t i) {
+    RuntimeObject* field = cursorGetFieldByIndex(rs, i);
+    string value = string::Adopt(cursorFieldStringValueGetter(field, 0));
+    RuntimeUnlockObject(field);
+    return value.IsEmpty() ? "" : value.CString();
+  }
+  static double Number(RuntimeObject* rs, int32_t i) {
+    RuntimeObject* field = cursorGetFieldByIndex(rs, i);
+    double value = cursorFieldDoubleValueGetter(field, 0);
+    RuntimeUnlockObject(field);
+    return value;
+  }
+  static int32_t Integer(RuntimeObject* rs, int32_t i) {
+    RuntimeObject* field = cursorGetFieldByIndex(rs, i);
+    int32_t value = cursorFieldIntegerValueGetter(field, 0);
+    RuntimeUnlockObject(field);
+    return value;
+  }
+  // Every row as "text/number/integer" of each value, read by the getters
+  // alone, columns last to first (the first value of a row read through
+  // the getters, not ColumnValue).
+  static std::vector<std::string> Typed(RuntimeObject* rs) {
+    std::vector<std::string> rows;
+    for (; !cursorEOFGetter(rs, 0) && rows.size() < 100; cursorMoveNext(rs)) {
+      std::string row;
+      for (int32_t i = cursorFieldCount(rs, 0); i >= 1; i--)
+        row += Text(rs, i) + "/" + std::to_string(Number(rs, i)) + "/" +
+               std::to_string(Integer(rs, i)) + (i > 1 ? "|" : "");
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+TEST_F(JoinFieldsTest, EachColumnIsReadFromItsOwnTablesRow) {
+  struct Case {
+    const char* sql;
+    std::vector<std::string> rows;  // as CurrentRow gives them
+  } cases[] = {
+      {"select b.note, a.name, b.qty, a.price, a.id, b.id from a, b where a.id = b.aid",
+       {"one|apple|5|1.5|1|10", "NULL|apple|-7|1.5|1|12", "three|plum|NULL|NULL|3|11",
+        "four|NULL|9|4.25|4|13"}},
+      // The inner table walked whole for each outer row.
+      {"select a.name, b.note from a, b where b.qty > a.id",
+       {"apple|one", "apple|four", "pear|one", "pear|four", "plum|one", "plum|four",
+        "NULL|one", "NULL|four"}},
+      {"select y.name, x.name, y.price from a x, a y where x.id < y.id and y.id < 4",
+       {"pear|apple|2", "plum|apple|NULL", "plum|pear|NULL"}},
+      {"select c.tag, a.name, b.qty from a, b, c where a.id = b.aid and b.id = c.bid",
+       {"y|apple|5", "x|apple|-7", "z|apple|-7", "NULL|NULL|9"}},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(k.rows, Rows(k.sql)) << k.sql;
+    // The getters alone give the values a one-table result of the same
+    // values gives, read the same way.
+    RuntimeObject* rs = Select(k.sql);
+    ASSERT_NE(rs, nullptr) << k.sql << " " << Error();
+    std::vector<std::string> first = Typed(rs);
+    ASSERT_EQ(k.rows.size(), first.size()) << k.sql;
+    CursorMoveFirst(rs);
+    EXPECT_EQ(first, Typed(rs)) << k.sql;
+    RuntimeUnlockObject(rs);
+    for (size_t r = 0; r < first.size(); r++) {
+      std::string row = k.rows[r], expected;
+      // Each value as a one-column result of its text gives it.
+      std::vector<std::string> values;
+      for (size_t at = 0;;) {
+        size_t bar = row.find('|', at);
+        values.push_back(row.substr(at, bar == std::string::npos ? bar : bar - at));
+        if (bar == std::string::npos) break;
+        at = bar + 1;
+      }
+      for (size_t i = values.size(); i-- > 0;) {
+        const std::string& v = values[i];
+        double n = v == "NULL" ? 0 : atof(v.c_str());
+        expected += (v == "NULL" ? "" : v) + "/" + std::to_string(n) + "/" +
+                    std::to_string(RuntimeFloatToInt(n)) + (i > 0 ? "|" : "");
+      }
+      EXPECT_EQ(expected, first[r]) << k.sql << " row " << r;
+    }
+  }
+}
+
+// A join's row read after another statement changed the row of either
+// table, between two values of it: the values read after the change are
+// not the kept copies.
+TEST_F(JoinFieldsTest, AValueReadAfterAnotherStatementChangedEitherRowIsNotTheKeptCopy) {
+  RuntimeObject* rs = Select("select a.name, b.note, a.price, b.qty from a, b where a.id = b.aid");
+  ASSERT_NE(rs, nullptr);
+  EXPECT_EQ("apple", Text(rs, 1));
+  EXPECT_EQ("one", Text(rs, 2));
+  Execute("update b set note = 'uno', qty = 50 where id = 10");
+  EXPECT_NE(5, Integer(rs, 4));
+  EXPECT_NE("one", Text(rs, 2));
+  Execute("update a set name = 'quince', price = 8 where id = 1");
+  EXPECT_NE(1.5, Number(rs, 3));
+  EXPECT_NE("apple", Text(rs, 1));
+  RuntimeUnlockObject(rs);
+}
+
+}  // namespace
