@@ -148,6 +148,16 @@ inline void FreeObject(RuntimeObject* o) {
   ReleaseMemory(o, cls);
 }
 
+// Frees the objects that waited for the outermost destruction to end.
+inline void FreePendingObjects() {
+  if (!gPendingFree) return;
+  while (!gPendingFree->empty()) {
+    RuntimeObject* next = gPendingFree->back();
+    gPendingFree->pop_back();
+    FreeObject(next);
+  }
+}
+
 // Runs the destructors, then frees the object, unless an outer destruction
 // is at work: then the object waits for it in the pending list. Kept apart
 // from the common release (RuntimeDestroyObject), which it would otherwise
@@ -169,13 +179,7 @@ __attribute__((noinline)) void DestroyWithRoutines(RuntimeObject* o) {
     return;
   }
   FreeObject(o);
-  if (gPendingFree) {
-    while (!gPendingFree->empty()) {
-      RuntimeObject* next = gPendingFree->back();
-      gPendingFree->pop_back();
-      FreeObject(next);
-    }
-  }
+  FreePendingObjects();
   gDestroyInProgress = false;
 }
 
@@ -192,13 +196,7 @@ inline __attribute__((always_inline)) void DestroyWithOneRoutine(RuntimeObject* 
   }
   if (gDestroyedHook) gDestroyedHook(o);
   ReleaseMemory(o, cls);
-  if (gPendingFree) {
-    while (!gPendingFree->empty()) {
-      RuntimeObject* next = gPendingFree->back();
-      gPendingFree->pop_back();
-      FreeObject(next);
-    }
-  }
+  FreePendingObjects();
   gDestroyInProgress = false;
 }
 
