@@ -721,8 +721,13 @@ namespace {
 // The value of result column i from the row MoveNext kept, while the tree
 // still stands on it unchanged; false otherwise (the tree is asked).
 bool HeldValue(qndbTableCursor* cursor, int32_t i, uint32_t* t, const void** v, uint32_t* n) {
-  if (!cursor->rowHeld || cursor->tree->Place() != cursor->rowPlace ||
-      QndbCursorChangeMark(cursor) != cursor->rowMark)
+  if (!cursor->rowHeld) return false;
+  // A row another statement took away (deleted, or moved to another key)
+  // leaves the tree before the next row, whose values are not this row's:
+  // the copy is what is left of it.
+  if ((cursor->tree->Place() != cursor->rowPlace ||
+       QndbCursorChangeMark(cursor) != cursor->rowMark) &&
+      !cursor->tree->CurrentGone())
     return false;
   uint32_t column = (uint32_t)cursor->columns[i].index;
   if (cursor->rowSeen[column] != cursor->rowStamp) {

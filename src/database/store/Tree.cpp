@@ -787,6 +787,7 @@ bool qndbTree::CurrentKey(std::string* key) {
 
 void qndbTree::SavePosition() {
   mPlace++;
+  mSavedGone = false;
   mPathKept = false;
   if (!mFile || mNeedsReseat) return;
   mNeedsReseat = true;
@@ -821,19 +822,31 @@ void qndbTree::SavePosition() {
   // the same place.
   bool advance = false;
   if (!has || tag != mLeafTag) fresh = true;
+  // A tree on a record that is no longer live stood on a record gone
+  // (or stands there still, since an earlier change).
+  bool gone = mGonePlace + 1 == mPlace;
+  bool onRecord = !fresh;
   for (;;) {
     Move m = StepStack(&copy, &walk, advance);
     bool live = false;
     if (m != Move::kOn || !LeafRecordKey(copy, &mSavedKey, &mSavedId, &live)) {
       mSavedKind = Saved::kExhausted;
+      mSavedGone = gone || onRecord;
       return;
     }
     if (live) break;
+    gone = gone || (onRecord && !advance);
     fresh = true;
     advance = true;
   }
   mSavedKind = Saved::kOnRecord;
   mSavedFresh = fresh;
+  mSavedGone = gone;
+}
+
+bool qndbTree::CurrentGone() {
+  if (!Usable() || !EnsurePositioned()) return false;
+  return mGonePlace == mPlace;
 }
 
 bool qndbTree::EnsurePositioned() {
@@ -850,7 +863,10 @@ bool qndbTree::Reseat() {
       if (Reset(&mStack, &mWalk)) return true;
       mStack.clear();
       return false;
-    case Saved::kExhausted: mStack.clear(); return true;
+    case Saved::kExhausted:
+      mStack.clear();
+      if (mSavedGone) mGonePlace = mPlace;
+      return true;
     case Saved::kAtSeek: {
       std::string key = mSavedKey;
       bool failedBefore = mFailed;
@@ -872,23 +888,29 @@ bool qndbTree::Reseat() {
   uint32_t id;
   bool live;
   for (Move m = StepStack(&mStack, &mWalk, false);; m = StepStack(&mStack, &mWalk, true)) {
-    if (m == Move::kEnd) return true;
+    if (m == Move::kEnd) {
+      if (mSavedGone || !mSavedFresh) mGonePlace = mPlace;
+      return true;
+    }
     if (m == Move::kError || !LeafRecordKey(mStack, &key, &id, &live)) {
       mStack.clear();
       return false;
     }
     if (id == mSavedId && key == mSavedKey) {
       mFresh = mSavedFresh;  // deleted since, perhaps: a step passes it
+      if (mSavedGone) mGonePlace = mPlace;
       return true;
     }
     // Live keys of a tree with key columns are unique: a live record of the
     // saved key is the saved one replaced (an UPDATE gives it a new id).
     if (live && key == mSavedKey && !mKeyColumns.empty()) {
       mFresh = mSavedFresh;
+      if (mSavedGone) mGonePlace = mPlace;
       return true;
     }
     if (live && key != mSavedKey) {
       mFresh = true;  // the record is gone: its successor comes next
+      if (mSavedGone || !mSavedFresh) mGonePlace = mPlace;
       return true;
     }
   }

@@ -114,6 +114,12 @@ class qndbTree {
   // the current record stays true while it is the same. Trees never share
   // one (the high half names the tree).
   uint64_t Place() const { return mPlace; }
+  // Whether the record the tree stood on went since, while the tree was
+  // not moved (deleted with records moving, or replaced by a record of
+  // another key): it stands just before the record after it, which the
+  // next step gives. That record is not the one that went: what its reader
+  // kept of that one is all there is of it.
+  bool CurrentGone();
 
   bool Failed() const { return mFailed; }
   qndbFile* File() const { return mFile; }
@@ -272,6 +278,8 @@ class qndbTree {
   std::string mSavedKey;
   uint32_t mSavedId = 0;
   bool mSavedFresh = false;
+  bool mSavedGone = false;  // the saved place is the one after a record gone
+  uint64_t mGonePlace = 0;  // mPlace while CurrentGone holds
 
   // Rows this tree's updates moved ahead of its place: their record ids,
   // each with its key (a file whose ids were handed out twice may hold

@@ -104,6 +104,106 @@ TEST_F(ResultFieldsTest, AValueReadAfterAnotherStatementReplacedItsRowIsNotTheKe
   RuntimeUnlockObject(rs);
 }
 
+
+// A row edited through its result, its key or another value, reads as it
+// was edited, not as the row the walk goes to next; the walk then goes on
+// with the rows after it, once each.
+TEST_F(ResultFieldsTest, ARowEditedThroughTheResultReadsAsEdited) {
+  for (bool keyed : {true, false}) {
+    std::string table = keyed ? "e1" : "e2";
+    auto execute = [&](const std::string& sql) {
+      databaseSQLExecute(db, string(sql.c_str()).Storage());
+      ASSERT_EQ(0, ErrorCode()) << Error() << " on " << sql;
+    };
+    execute("create table " + table + " (id integer, name varchar(20)" +
+            (keyed ? ", primary key (id))" : ")"));
+    for (const char* row : {"1, 'apple'", "2, 'pear'", "3, 'fig'"})
+      execute("insert into " + table + " (id, name) values (" + row + ")");
+    RuntimeObject* rs = Select(("select id, name from " + table).c_str());
+    ASSERT_NE(rs, nullptr);
+    auto row = [&]() {
+      std::string seen;
+      for (int32_t i = 1; i <= 2; i++) {
+        RuntimeObject* field = cursorGetFieldByIndex(rs, i);
+        string value = string::Adopt(cursorFieldStringValueGetter(field, 0));
+        RuntimeUnlockObject(field);
+        seen += (i == 2 ? "/" : "") + std::string(value.IsEmpty() ? "" : value.CString());
+      }
+      return seen;
+    };
+    auto edit = [&](int32_t column, const char* value) {
+      cursorEdit(rs);
+      RuntimeObject* field = cursorGetFieldByIndex(rs, column);
+      cursorFieldStringValueSetter(field, 0, string(value).Storage());
+      RuntimeUnlockObject(field);
+      cursorUpdate(rs);
+      EXPECT_EQ(0, ErrorCode()) << Error();
+    };
+    std::string seen = row();
+    edit(2, "zed");
+    seen += " " + row();
+    cursorMoveNext(rs);
+    seen += " | " + row();
+    edit(1, "9");
+    seen += " " + row() + " |";
+    for (cursorMoveNext(rs); !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) seen += " " + row();
+    EXPECT_EQ("1/apple 1/zed | 2/pear 9/pear | 3/fig", seen) << table;
+    RuntimeUnlockObject(rs);
+  }
+}
+
+// Another statement changes the row a result stands on, between two reads
+// of it. The row is then read as it is now when it kept its key, or as it
+// was when it went (deleted, moved to another key, or given a new record id
+// in a table without a key), and never as the row after it, which the walk
+// gives next, once.
+TEST_F(ResultFieldsTest, TheCurrentRowChangedByAnotherStatementIsNeverReadAsTheNextOne) {
+  struct Case {
+    bool keyed;
+    const char* change;
+    const char* expected;  // before | after the change | the rest of the walk
+  } cases[] = {
+      {true, "update %s set name = 'plum' where id = 1", "1/apple | 1/plum | 2/pear 3/fig"},
+      {true, "delete from %s where id = 1", "1/apple | 1/apple | 2/pear 3/fig"},
+      {true, "update %s set id = 5 where id = 1", "1/apple | 1/apple | 2/pear 3/fig 5/apple"},
+      {false, "update %s set name = 'plum' where id = 1", "1/apple | 1/apple | 2/pear 3/fig 1/plum"},
+      {false, "delete from %s where id = 1", "1/apple | 1/apple | 2/pear 3/fig"},
+      {false, "update %s set id = 5 where id = 1", "1/apple | 1/apple | 2/pear 3/fig 5/apple"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string table = "c" + std::to_string(++n);
+    auto execute = [&](const std::string& format) {
+      char sql[200];
+      snprintf(sql, sizeof sql, format.c_str(), table.c_str());
+      databaseSQLExecute(db, string(sql).Storage());
+      ASSERT_EQ(0, ErrorCode()) << Error() << " on " << sql;
+    };
+    execute(std::string("create table %s (id integer, name varchar(20)") +
+            (c.keyed ? ", primary key (id))" : ")"));
+    for (const char* row : {"1, 'apple'", "2, 'pear'", "3, 'fig'"})
+      execute(std::string("insert into %s (id, name) values (") + row + ")");
+    RuntimeObject* rs = Select(("select id, name from " + table).c_str());
+    ASSERT_NE(rs, nullptr);
+    auto row = [&]() {
+      std::string seen;
+      for (int32_t i = 1; i <= 2; i++) {
+        RuntimeObject* field = cursorGetFieldByIndex(rs, i);
+        string value = string::Adopt(cursorFieldStringValueGetter(field, 0));
+        RuntimeUnlockObject(field);
+        seen += (i == 2 ? "/" : "") + std::string(value.IsEmpty() ? "" : value.CString());
+      }
+      return seen;
+    };
+    std::string seen = row() + " | ";
+    execute(c.change);
+    seen += row() + " |";
+    for (cursorMoveNext(rs); !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) seen += " " + row();
+    EXPECT_EQ(c.expected, seen) << c.change << (c.keyed ? " (keyed)" : "");
+    RuntimeUnlockObject(rs);
+  }
+}
+
 }  // namespace
 
 namespace {
