@@ -507,6 +507,33 @@ bool qndbTree::SeekInBlock(uint8_t* block, uint32_t used, uint32_t tag, bool liv
   // The kept heads read straight in the loop; the rest through compare.
   const uint64_t* keptHeads = heads ? entry->seekKeyHeads.data() : nullptr;
   const uint8_t* keptLengths = heads ? entry->seekKeyLengths.data() : nullptr;
+  // While the kept heads decide, the search runs on them alone, a head
+  // compared as two 32-bit halves: on i386 a 64-bit compare with the loop's
+  // state spills to the stack at every step. A head not yet read or equal
+  // to the key's leaves the step to the search below, from the same place.
+  if (keptLengths) {
+    const uint32_t headHigh = (uint32_t)(head >> 32), headLow = (uint32_t)head;
+    while (low < high) {
+      uint32_t middle = (low + high) / 2;  // counts stay far below 2^31
+      if (keptLengths[middle] == qndbRecordTracking::kSeekKeyUnread) break;
+      uint64_t other = keptHeads[middle];
+      uint32_t otherHigh = (uint32_t)(other >> 32), otherLow = (uint32_t)other;
+      bool below;
+      if (headHigh != otherHigh) {
+        below = headHigh < otherHigh;
+      } else if (headLow != otherLow) {
+        below = headLow < otherLow;
+      } else {
+        break;
+      }
+      if (below) {
+        high = middle;
+        atHigh = -1;
+      } else {
+        low = middle + 1;
+      }
+    }
+  }
   while (low < high) {
     uint32_t middle = low + (high - low) / 2;
     int c;
