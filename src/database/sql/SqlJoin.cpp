@@ -243,6 +243,7 @@ struct OpenTable {
   // of the tables before it; it stands on no row meanwhile.
   bool parked = false;
   bool changed = false;  // a row was changed through it: it is opened anew
+  qndbTableCursor* builtin = nullptr;  // source's BuiltinCursor, asked once
   bool indexTried = false;
   std::unique_ptr<RowIndex> index;
   // The condition last handed to the source, when its shape does not
@@ -263,7 +264,7 @@ class JoinSource : public SqlRowSource {
  public:
   JoinSource(std::shared_ptr<SqlEngine> engine, std::unique_ptr<SqlSelect> select)
       : engine_(std::move(engine)), select_(std::move(select)), open_(select_->tables.size()),
-        frontEndsFilter_(engine_->FilterIsTheFrontEnds()) {}
+        directs_(open_.size(), nullptr), frontEndsFilter_(engine_->FilterIsTheFrontEnds()) {}
   ~JoinSource() override { CloseAll(); }
 
   bool First() override {
@@ -306,9 +307,9 @@ class JoinSource : public SqlRowSource {
   // Every table stands on its part of the current row; none on a row (at
   // its end, parked) serves.
   qndbTableCursor* DirectCursor(int32_t t) override {
-    SqlTableSource* c = t >= 0 && t < (int32_t)open_.size() && !open_[t].atEnd ? Record(t) : nullptr;
-    return c ? c->BuiltinCursor() : nullptr;
+    return t >= 0 && t < (int32_t)directs_.size() ? directs_[t] : nullptr;
   }
+  qndbTableCursor* const* DirectCursors() override { return directs_.data(); }
   // By the table's place: a move may have closed the table since.
   void ReleaseValueRef() override {
     if (SqlTableSource* c = Record(refTable_)) c->ReleaseValueRef();
@@ -361,18 +362,29 @@ class JoinSource : public SqlRowSource {
   // Read for a slot's value, a whole number's without a copy of its bytes
   // (*whole, *n); any other in *v. False for none or NULL.
   bool ReadSlot(int32_t t, int32_t column, int32_t* n, bool* whole, SqlValue* v) {
-    SqlTableSource* c = Record(t);
-    *whole = false;
-    if (!c || open_[t].atEnd || column < 0) return false;
-    // Mostly the built-in cursor's kept row holds it: read in place.
+    // Mostly the built-in cursor's kept row holds it: read in place, with
+    // the cursor kept in directs_ (the table stands on a row).
     const void* data;
     uint8_t type;
     int32_t length;
-    qndbTableCursor* cursor = c->BuiltinCursor();
+    qndbTableCursor* cursor = t >= 0 && t < (int32_t)directs_.size() ? directs_[t] : nullptr;
+    if (cursor && column >= 0 && QndbCursorKeptValue(cursor, column, &data, &type, &length))
+      return SlotValue(SqlRefFromBytes(type, data, length), n, whole, v);
+    return ReadSlotSlowly(t, column, n, whole, v);
+  }
+  __attribute__((noinline)) bool ReadSlotSlowly(int32_t t, int32_t column, int32_t* n,
+                                                bool* whole, SqlValue* v) {
+    SqlTableSource* c = Record(t);
+    *whole = false;
+    if (!c || open_[t].atEnd || column < 0) return false;
     SqlValue scratch;
-    SqlValueRef r;
-    bool kept = cursor && QndbCursorKeptValue(cursor, column, &data, &type, &length);
-    r = kept ? SqlRefFromBytes(type, data, length) : c->ValueRef(column, &scratch);
+    SqlValueRef r = c->ValueRef(column, &scratch);
+    bool has = SlotValue(r, n, whole, v);
+    if (r.held) c->ReleaseValueRef();
+    return has;
+  }
+  static bool SlotValue(const SqlValueRef& r, int32_t* n, bool* whole, SqlValue* v) {
+    *whole = false;
     if (r.type == kDbTypeSmallInt) {
       int16_t small;
       memcpy(&small, r.data, 2);
@@ -385,22 +397,30 @@ class JoinSource : public SqlRowSource {
       v->type = r.type;
       v->bytes.assign(r.data ? r.data : "", r.size);
     }
-    bool has = r.type != kDbTypeNull;
-    if (r.held) c->ReleaseValueRef();
-    return has;
+    return r.type != kDbTypeNull;
   }
   static bool ReadCurrent(void* self, int32_t t, int32_t column, SqlValue* v) {
     return ((JoinSource*)self)->Read(t, column, v);
   }
   static bool NoCurrent(void*, int32_t, int32_t, SqlValue*) { return false; }
   SqlTableSource* Source(int32_t t) { return open_[t].source.get(); }
-  void Close(size_t t) { open_[t] = OpenTable(); }
+  void Close(size_t t) {
+    open_[t] = OpenTable();
+    Moved(t);
+  }
+  // Table t's DirectCursor made again after its state changed (opened,
+  // closed, parked, at its end or not).
+  void Moved(size_t t) {
+    const OpenTable& o = open_[t];
+    directs_[t] = o.source && !o.parked && !o.atEnd ? o.builtin : nullptr;
+  }
   // The table's rows ran out for the current rows of the tables before it.
   void Park(int32_t t) {
     OpenTable& o = open_[t];
     if (t > 0 && o.source && !o.changed && o.source->Restarts()) {
       o.parked = true;
       o.atEnd = true;
+      Moved(t);
     } else {
       Close(t);
     }
@@ -431,6 +451,8 @@ class JoinSource : public SqlRowSource {
   int32_t refTable_ = -1;              // the table of the last ValueRef
   std::unique_ptr<SqlSelect> select_;
   std::vector<OpenTable> open_;
+  // Each table's DirectCursor, made again by Moved whenever open_[t] changes.
+  std::vector<qndbTableCursor*> directs_;
   // The one table's engine keeps exactly the rows the whole condition
   // keeps: each row is not judged a second time.
   bool engineDecides_ = false;
@@ -463,6 +485,7 @@ void JoinSource::MapColumns(int32_t t, SqlCondition* node, const std::string& co
 bool JoinSource::Open(int32_t t) {
   if (open_[t].parked) {
     open_[t].parked = false;
+    Moved(t);
     if (Restart(t)) return true;
     Close(t);
   }
@@ -473,6 +496,7 @@ bool JoinSource::Open(int32_t t) {
     Close(t);
     return false;
   }
+  open_[t].builtin = c->BuiltinCursor();
   int32_t count = c->ColumnCount();
   for (int32_t f = 0; f < count; f++) {
     std::string field = c->ColumnName(f);
@@ -486,6 +510,7 @@ bool JoinSource::Open(int32_t t) {
   engineDecides_ = engine_->FilterIsTheFrontEnds() && open_.size() == 1 &&
                    EngineDecides(select_->condition);
   open_[t].atEnd = !c->Next();
+  Moved(t);
   return true;
 }
 
@@ -514,6 +539,7 @@ bool JoinSource::Restart(int32_t t) {
       index->Find(ValueText(v));
   }
   o.atEnd = !Advance(t);
+  Moved(t);
   return true;
 }
 
@@ -656,6 +682,7 @@ bool JoinSource::NextRow(int32_t t) {
     } else {
       if (t < last && NextRow(t + 1)) return true;
       open_[t].atEnd = !Advance(t);
+      Moved(t);
     }
     if (open_[t].atEnd) {
       Park(t);

@@ -54,6 +54,7 @@ __attribute__((noinline)) void KnowColumns(ResultCursor* c) {
   size_t tables = 0;
   for (const SqlDirectColumn& at : c->columns) tables = std::max(tables, (size_t)at.table + 1);
   c->directs.assign(tables, nullptr);
+  c->sourceDirects = c->source->DirectCursors();
   size_t count = (size_t)std::max(c->source->ColumnCount(), c->visible);
   c->reads.assign(std::max(count, c->columns.size()), {nullptr, -1});
 }
@@ -66,15 +67,17 @@ __attribute__((noinline)) void MapReads(ResultCursor* c) {
   }
 }
 
-// The table cursors of the current row, asked of the source once a row;
+// The table cursors of the current row, asked of the source once a row
+// (read from the source's own array when it keeps one);
 // the columns' reads made again when one of them is another.
 inline __attribute__((always_inline)) void Know(ResultCursor* c) {
   c->known = true;
   if (c->directColumns < 0) KnowColumns(c);
   qndbTableCursor** directs = c->directs.data();
+  qndbTableCursor* const* kept = c->sourceDirects;
   bool changed = false;
   for (size_t t = 0, n = c->directs.size(); t < n; t++) {
-    qndbTableCursor* cursor = c->source->DirectCursor((int32_t)t);
+    qndbTableCursor* cursor = kept ? kept[t] : c->source->DirectCursor((int32_t)t);
     changed |= cursor != directs[t];
     directs[t] = cursor;
   }

@@ -28,6 +28,7 @@ struct SqlResultCursor {
   bool known = false;
   std::vector<qndbTableCursor*> directs;
   qndbTableCursor* releaseDirect = nullptr;  // holds the value handed out last
+  qndbTableCursor* const* sourceDirects = nullptr;  // the source's DirectCursors
   // The source's DirectColumns, asked on the first row read (its columns
   // are placed in their tables once the tables are open): -1 not yet.
   int8_t directColumns = -1;

@@ -56,6 +56,10 @@ class SqlRowSource {
   // standing on a row; null otherwise. Valid until the source is moved or
   // changed.
   virtual qndbTableCursor* DirectCursor(int32_t /*t*/) { return nullptr; }
+  // DirectCursor(t) of every table, kept current by the source as it moves
+  // (an array that lives as long as the source), so a reader compares
+  // instead of asking each row; null when the source keeps none.
+  virtual qndbTableCursor* const* DirectCursors() { return nullptr; }
 
   // What a result over one table passes on to that table's cursor.
   virtual int32_t RowCount() { return -1; }
