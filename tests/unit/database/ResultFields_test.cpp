@@ -14,6 +14,17 @@ class ResultFieldsTest : public SqlDatabase {
     Table("t", {{"id", kDbTypeInteger}, {"name", kDbTypeText}, {"price", kDbTypeDouble}},
           {{"1", "apple", "1.5"}, {"2", "pear", "2"}});
   }
+  // The current row's first two columns as text, as "1/apple".
+  static std::string IdAndName(RuntimeObject* rs) {
+    std::string seen;
+    for (int32_t i = 1; i <= 2; i++) {
+      RuntimeObject* field = cursorGetFieldByIndex(rs, i);
+      string value = string::Adopt(cursorFieldStringValueGetter(field, 0));
+      RuntimeUnlockObject(field);
+      seen += (i == 2 ? "/" : "") + std::string(value.IsEmpty() ? "" : value.CString());
+    }
+    return seen;
+  }
   // Which of IdxField(0) to IdxField(4) give a field, as "01110".
   static std::string Reachable(RuntimeObject* rs) {
     std::string seen;
@@ -104,7 +115,6 @@ TEST_F(ResultFieldsTest, AValueReadAfterAnotherStatementReplacedItsRowIsNotTheKe
   RuntimeUnlockObject(rs);
 }
 
-
 // A row edited through its result, its key or another value, reads as it
 // was edited, not as the row the walk goes to next; the walk then goes on
 // with the rows after it, once each.
@@ -121,16 +131,7 @@ TEST_F(ResultFieldsTest, ARowEditedThroughTheResultReadsAsEdited) {
       execute("insert into " + table + " (id, name) values (" + row + ")");
     RuntimeObject* rs = Select(("select id, name from " + table).c_str());
     ASSERT_NE(rs, nullptr);
-    auto row = [&]() {
-      std::string seen;
-      for (int32_t i = 1; i <= 2; i++) {
-        RuntimeObject* field = cursorGetFieldByIndex(rs, i);
-        string value = string::Adopt(cursorFieldStringValueGetter(field, 0));
-        RuntimeUnlockObject(field);
-        seen += (i == 2 ? "/" : "") + std::string(value.IsEmpty() ? "" : value.CString());
-      }
-      return seen;
-    };
+    auto row = [&]() { return IdAndName(rs); };
     auto edit = [&](int32_t column, const char* value) {
       cursorEdit(rs);
       RuntimeObject* field = cursorGetFieldByIndex(rs, column);
@@ -185,16 +186,7 @@ TEST_F(ResultFieldsTest, TheCurrentRowChangedByAnotherStatementIsNeverReadAsTheN
       execute(std::string("insert into %s (id, name) values (") + row + ")");
     RuntimeObject* rs = Select(("select id, name from " + table).c_str());
     ASSERT_NE(rs, nullptr);
-    auto row = [&]() {
-      std::string seen;
-      for (int32_t i = 1; i <= 2; i++) {
-        RuntimeObject* field = cursorGetFieldByIndex(rs, i);
-        string value = string::Adopt(cursorFieldStringValueGetter(field, 0));
-        RuntimeUnlockObject(field);
-        seen += (i == 2 ? "/" : "") + std::string(value.IsEmpty() ? "" : value.CString());
-      }
-      return seen;
-    };
+    auto row = [&]() { return IdAndName(rs); };
     std::string seen = row() + " | ";
     execute(c.change);
     seen += row() + " |";
