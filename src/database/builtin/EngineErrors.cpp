@@ -11,7 +11,8 @@ void QndbBeginCall(qndbEngine* engine) {
   if (!engine) return;
   engine->failed = false;
   engine->errorCode = 0;
-  engine->errorMessage = string();
+  // Asked before every restart of a join's inner table: mostly nothing to let go.
+  if (!engine->errorMessage.IsEmpty()) engine->errorMessage = string();
   ClearStoreError(engine->file);
   // Between calls no tree is in the middle of an operation: the cache may
   // be brought back under its bound (a large transaction writes blocks out).
@@ -27,7 +28,8 @@ void QndbBeginCall(qndbEngine* engine) {
 void QndbClearError(qndbEngine* engine) {
   if (!engine || engine->failed) return;
   engine->errorCode = 0;
-  engine->errorMessage = string();
+  // Asked before every restart of a join's inner table: mostly nothing to let go.
+  if (!engine->errorMessage.IsEmpty()) engine->errorMessage = string();
   ClearStoreError(engine->file);
 }
 

@@ -11,6 +11,7 @@
 #include "database/builtin/Records.h"
 #include "database/builtin/Rows.h"
 #include "database/builtin/Schema.h"
+#include "database/builtin/TableCursorKeptValue.h"
 #include "database/engine/TextMatch.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
@@ -460,6 +461,20 @@ bool HoldRow(qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
 bool RowHasKeyPrefix(qndbTableCursor* cursor, const uint8_t* row, uint32_t length,
                      bool* damaged) {
   const std::string& prefix = cursor->keyPrefix;
+  // A prefix of one SmallInt or Integer field (a join's inner table sought
+  // by a number) against such a value: the field is its bytes with the
+  // sign bit turned, compared where they lie.
+  qndb::ColumnEntry first;
+  if (length >= QN_DB_ROW_RECORD_LENGTH && (prefix.size() == 3 || prefix.size() == 5) &&
+      qndb::FindColumn(row, length, cursor->info->keyColumn[0], &first) &&
+      ((first.type == QN_DB_TYPE_SMALLINT && first.length == 2) ||
+       (first.type == QN_DB_TYPE_INTEGER && first.length == 4)) &&
+      first.length + 1 == prefix.size()) {
+    const uint8_t* p = (const uint8_t*)prefix.data();
+    bool same = p[0] == 1 && p[1] == (uint8_t)(first.value[0] ^ 0x80);
+    for (uint32_t i = 1; same && i < first.length; i++) same = p[1 + i] == first.value[i];
+    return same;
+  }
   std::string& key = cursor->keyScratch;
   key.clear();
   const qndbTableInfo* info = cursor->info;
@@ -1026,7 +1041,4 @@ bool QndbCursorWalkIsOver(qndbTableCursor* cursor) {
          !file->rollBackReason.code && file->cachedBlocks <= file->cacheLimit;
 }
 
-uint64_t QndbCursorChangeMark(qndbTableCursor* cursor) {
-  const qndbFile* file = cursor->engine->file;
-  return file ? (uint64_t)file->currentTransaction << 32 | file->nextRecordId : 0;
-}
+uint64_t QndbCursorChangeMark(qndbTableCursor* cursor) { return QndbCursorKeptChangeMark(cursor); }

@@ -406,6 +406,7 @@ class JoinSource : public SqlRowSource {
   SqlTableSource* Source(int32_t t) { return open_[t].source.get(); }
   void Close(size_t t) {
     open_[t] = OpenTable();
+    decided_ = DecidedSlot();
     Moved(t);
   }
   // Table t's DirectCursor made again after its state changed (opened,
@@ -436,7 +437,14 @@ class JoinSource : public SqlRowSource {
   bool NextRow(int32_t t);
   bool Evaluate(const SqlCondition* node);
   bool EvaluateRow();
-  bool Decided(const SqlCondition* node);
+  bool Decided(const SqlCondition* node) {
+    return node && node == decided_.node ? StillDecided(node) : DecidedSlowly(node);
+  }
+  bool StillDecided(const SqlCondition* node);
+  __attribute__((noinline)) bool DecidedSlowly(const SqlCondition* node);
+  uint64_t ChangeMark(const OpenTable& o) {
+    return o.builtin ? QndbCursorKeptChangeMark(o.builtin) : o.source->ChangeMark();
+  }
   bool EngineDecides(const SqlCondition* node) const;
   void MapColumns(int32_t t, SqlCondition* node, const std::string& column, int32_t index);
 
@@ -459,6 +467,17 @@ class JoinSource : public SqlRowSource {
   // The engine filters as the front end judges (asked once: a join asks
   // for each of its rows).
   bool frontEndsFilter_;
+  // The comparison Decided last found decided, the table and slot that
+  // decided it, and that no table before held a slot of it: the next row
+  // asks again only what changes from row to row. Forgotten whenever a
+  // table's slots are made again or a table closes (a table opened anew
+  // may place its columns elsewhere).
+  struct DecidedSlot {
+    const SqlCondition* node = nullptr;
+    size_t table = 0;
+    size_t slot = 0;
+  };
+  DecidedSlot decided_;
 };
 
 void JoinSource::MapColumns(int32_t t, SqlCondition* node, const std::string& column,
@@ -565,7 +584,7 @@ int JoinSource::RestartByNumbers(int32_t t, bool walk) {
   int done = c->RestartWhole(o.bound.get(), nodes, numbers, count, walk);
   if (done > 0) {
     for (BoundSlot& slot : o.slots) slot.whole = true;
-    o.boundMark = c->ChangeMark();
+    o.boundMark = ChangeMark(o);
   }
   return done;
 }
@@ -593,6 +612,7 @@ const SqlBoundCondition* JoinSource::RebindFor(int32_t t) {
   o.boundMark = o.source ? o.source->ChangeMark() : 0;
   if (refreshed) return o.bound.get();
   o.slots.clear();
+  decided_ = DecidedSlot();
   Binding b{*select_, t, engine_->LastFunction(), ReadCurrent, this, &o.slots};
   o.bound.reset(Bind(b, select_->condition));
   o.boundKept = !b.shapeByValues;
@@ -728,17 +748,21 @@ bool JoinSource::EvaluateRow() {
 // compared by value, which read alike either way round. Such an engine
 // keeps, through a comparison, only values of the column's type: once a
 // row so kept held a whole number, all of them do.
-bool JoinSource::Decided(const SqlCondition* node) {
+bool JoinSource::DecidedSlowly(const SqlCondition* node) {
   if (!node || node->IsConnective() || !frontEndsFilter_) return false;
   for (const OpenTable& o : open_)
     if (o.changed) return false;
+  bool slotBefore = false;
   for (size_t t = 1; t < open_.size(); t++) {
     OpenTable& o = open_[t];
-    if (!o.boundKept || !o.source || o.parked || o.atEnd || o.slots.empty() ||
-        o.boundMark != o.source->ChangeMark())
-      continue;
+    bool serves = o.boundKept && o.source && !o.parked && !o.atEnd && !o.slots.empty() &&
+                  o.boundMark == ChangeMark(o);
     for (BoundSlot& slot : o.slots) {
       if (slot.source != node || !slot.top) continue;
+      if (!serves) {
+        slotBefore = true;
+        break;
+      }
       // The front end reads the columns the engine was given.
       int32_t mine = slot.mirrored ? node->valueTableIndex : node->columnTableIndex;
       int32_t index = slot.mirrored ? node->valueIndex : node->columnIndex;
@@ -746,9 +770,12 @@ bool JoinSource::Decided(const SqlCondition* node) {
       int32_t otherIndex = slot.mirrored ? node->columnIndex : node->valueIndex;
       if (mine != (int32_t)t || index < 0 || other != slot.table || otherIndex != slot.column)
         return false;
-      if (!slot.mirrored) return true;
-      if (!slot.whole || node->op < kSqlEqual || node->op > kSqlNotEqual) return false;
-      if (slot.innerWhole) return true;
+      bool whole = !slot.mirrored || (slot.whole && node->op >= kSqlEqual &&
+                                       node->op <= kSqlNotEqual && slot.innerWhole);
+      if (whole && !slotBefore) decided_ = {node, t, (size_t)(&slot - o.slots.data())};
+      if (whole || !slot.mirrored || !slot.whole || node->op < kSqlEqual ||
+          node->op > kSqlNotEqual)
+        return whole;
       SqlValue v;
       int32_t n;
       slot.innerWhole = Read((int32_t)t, index, &v) && WholeNumber(v, &n);
@@ -756,6 +783,20 @@ bool JoinSource::Decided(const SqlCondition* node) {
     }
   }
   return false;
+}
+
+// Decided for the comparison it decided last, from the same slot: the
+// slot's table and columns stand as they were placed then, and the
+// innerWhole it met stays.
+inline bool JoinSource::StillDecided(const SqlCondition* node) {
+  for (const OpenTable& o : open_)
+    if (o.changed) return false;
+  const OpenTable& o = open_[decided_.table];
+  if (!o.boundKept || !o.source || o.parked || o.atEnd || decided_.slot >= o.slots.size() ||
+      o.boundMark != ChangeMark(o))
+    return false;
+  const BoundSlot& slot = o.slots[decided_.slot];
+  return slot.source == node && (!slot.mirrored || slot.whole);
 }
 
 bool JoinSource::Evaluate(const SqlCondition* node) {
