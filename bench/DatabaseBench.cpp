@@ -45,9 +45,10 @@
 // (1,024 blocks of 8 KB, or QN_BENCH_DB_CACHE_BLOCKS) and sqlite3's page
 // cache (PRAGMA cache_size of as many KB). Durability is alike: the
 // engine's commit writes a rollback journal, syncs it and its folder,
-// writes the file and syncs it (five syncs a commit in all); sqlite3 runs
-// with journal_mode=DELETE and synchronous=FULL (its defaults), which does
-// the same with four. The engine holds its file
+// writes the file and syncs it (five syncs a commit in all, a file's by
+// fdatasync); sqlite3 runs with journal_mode=DELETE and synchronous=FULL
+// (its defaults), which does the same with four fdatasyncs. The engine
+// holds its file
 // alone, so sqlite3 runs with locking_mode=exclusive (no lock taken and
 // dropped per statement).
 //

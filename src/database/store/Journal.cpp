@@ -132,6 +132,11 @@ bool AppendJournal(JournalAppender* journal, const std::vector<JournalImage>& im
     Append32(&bytes, crc);
   }
   size_t batch = bytes.size();
+  // A large commit journals megabytes of images: grown once, not by
+  // doubling copies.
+  size_t total = batch + 8;
+  for (const JournalImage& image : images) total += 4 + image.bytes.size();
+  bytes.reserve(total);
   Append32(&bytes, (uint32_t)images.size());
   for (const JournalImage& image : images) {
     Append32(&bytes, image.block);

@@ -121,8 +121,11 @@ bool SyncFile(DataFile* stream) {
   if (Injected(kFaultSync, stream)) return false;
   stream->Flush();
   if (stream->errorCode) return Failed(stream);
+  // The bytes and the length that reads need, without the times of the
+  // file: a commit's syncs then cost the disk no journal entry for an
+  // mtime alone. A file that grew still has its new length put down.
   int fd = stream->Descriptor();
-  if (fd >= 0 && fsync(fd) != 0) {
+  if (fd >= 0 && fdatasync(fd) != 0) {
     gLastErrno = errno;
     return false;
   }

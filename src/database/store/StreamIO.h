@@ -30,7 +30,7 @@ bool WriteAt(DataFile* stream, uint32_t position, const void* bytes, int32_t n);
 // Cuts or lengthens the file (a write).
 bool SetLengthOf(DataFile* stream, uint32_t length);
 // Hands the stream's buffered bytes to the system and has it put the
-// file on the disk.
+// file's bytes and length on the disk (its times may follow later).
 bool SyncFile(DataFile* stream);
 // The same for the folder that holds path (for a file just made or
 // removed there).
