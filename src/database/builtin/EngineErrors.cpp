@@ -11,7 +11,6 @@ void QndbBeginCall(qndbEngine* engine) {
   if (!engine) return;
   engine->failed = false;
   engine->errorCode = 0;
-  // Asked before every restart of a join's inner table: mostly nothing to let go.
   if (!engine->errorMessage.IsEmpty()) engine->errorMessage = string();
   ClearStoreError(engine->file);
   // Between calls no tree is in the middle of an operation: the cache may

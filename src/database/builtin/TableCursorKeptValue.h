@@ -9,6 +9,12 @@
 #include "database/store/DatabaseFile.h"
 #include "database/store/Tree.h"
 
+// QndbCursorChangeMark, inline (a join asks it for every row).
+inline uint64_t QndbCursorKeptChangeMark(const qndbTableCursor* cursor) {
+  const qndbFile* file = cursor->engine->file;
+  return file ? (uint64_t)file->currentTransaction << 32 | file->nextRecordId : 0;
+}
+
 // What QndbCursorColumnValue hands out for result column i, when the kept
 // row still stands (the tree where it was, no row of the file added or
 // replaced since), the file has no error or rollback to deal with, nothing
@@ -16,12 +22,6 @@
 // own type (or is missing: type 0). The row's check thus costs a few loads
 // per value. False for everything else, which QndbCursorColumnValue then
 // deals with: reading the tree, BLOBs, damage, the file's errors.
-// QndbCursorChangeMark, inline (a join asks it for every row).
-inline uint64_t QndbCursorKeptChangeMark(const qndbTableCursor* cursor) {
-  const qndbFile* file = cursor->engine->file;
-  return file ? (uint64_t)file->currentTransaction << 32 | file->nextRecordId : 0;
-}
-
 inline bool QndbCursorKeptValue(qndbTableCursor* cursor, int32_t i, const void** value,
                                 uint8_t* type, int32_t* length) {
   if (!cursor->rowHeld || cursor->pinned || cursor->blob || !cursor->tree ||
