@@ -102,7 +102,7 @@ bool ReadPrimaryKey(SqlRest& rest, const Definitions& defs, std::vector<uint8_t>
     if (!SqlIsIdentifier(name)) return error->Set(201, "Invalid column name");
     size_t at = 0;
     while (at < defs.written.size() && !SqlSameName(defs.written[at], name)) at++;
-    if (at == defs.names.size()) return error->Set(201, "Invalid column");
+    if (at == defs.written.size()) return error->Set(201, "Invalid column");
     if (at > 255 || key->size() >= 256) return error->Set(201, "Too many columns");
     key->push_back((uint8_t)at);
     std::string t = SqlNextToken(rest);

@@ -139,7 +139,6 @@ bool OpenForCreation(qndbFile* file) {
     struct stat opened;
     if (fstat(stream->Descriptor(), &opened) != 0 || opened.st_dev != made.st_dev ||
         opened.st_ino != made.st_ino) {
-      CloseStream(stream);
       stream->errorCode = ESTALE;
       return false;
     }

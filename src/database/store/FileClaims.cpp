@@ -1,7 +1,6 @@
 #include "database/store/FileClaims.h"
 
 #include <errno.h>
-#include <limits.h>
 #include <pthread.h>
 #include <stdlib.h>
 #include <sys/file.h>
