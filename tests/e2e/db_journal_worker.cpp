@@ -14,6 +14,15 @@
 //       the one before: a write-out every few rows), bringing the cache
 //       under its bound between rows as the engine does; prints "pending"
 //       and waits for the end of its input (the driver kills it first)
+//   db_journal_worker growing PATH CACHE ROWS
+//       opens PATH with a cache of CACHE blocks and, in one transaction,
+//       adds ROWS rows after the last, so that the file grows (its new
+//       blocks, and changed ones, written out before the commit); prints
+//       "pending" and waits as pending does
+//   db_journal_worker lower JOURNAL COUNT
+//       rewrites the journal as naming COUNT blocks before its transaction,
+//       its images past them left out and its checks made again (a journal
+//       that reads well and names too few blocks); prints "lowered"
 //   db_journal_worker check PATH ROWS
 //       opens PATH and prints "rows N, M as committed" (M rows with the
 //       text make gave them), or "refused CODE MESSAGE"
@@ -25,6 +34,8 @@
 #include <vector>
 
 #include "database/StoreSamples.h"
+#include "database/store/Journal.h"
+#include "database/store/JournalReader.h"
 
 using namespace dbtest;
 
@@ -93,6 +104,15 @@ bool UpdateScattered(qndbFile* file, int rows, int walk) {
   return ok;
 }
 
+// Says the transaction is under way and waits to be killed.
+void WaitForTheEnd() {
+  printf("pending\n");
+  fflush(stdout);
+  char c;
+  while (read(0, &c, 1) > 0) {
+  }
+}
+
 int Pending(const std::string& path, int cache, int walks, bool scattered) {
   qndbStoreError error;
   qndbFile* file = OpenDatabaseFile(string(path.c_str()), &error);
@@ -113,11 +133,54 @@ int Pending(const std::string& path, int cache, int walks, bool scattered) {
     fprintf(stderr, "no block of the transaction went out before its commit\n");
     return 1;
   }
-  printf("pending\n");
-  fflush(stdout);
-  char c;
-  while (read(0, &c, 1) > 0) {
+  WaitForTheEnd();
+  return 0;
+}
+
+int Growing(const std::string& path, int cache, int rows) {
+  qndbStoreError error;
+  qndbFile* file = OpenDatabaseFile(string(path.c_str()), &error);
+  if (!file) {
+    fprintf(stderr, "open: %s\n", error.message.c_str());
+    return 1;
   }
+  SetBlockCacheLimit(file, (uint32_t)cache);
+  for (int i = 0; i < rows; i++)
+    if (!AddRow(file, "t", kKey, Row({Int(1, 1000000 + i), Text(2, "added " + CommittedText(i))}),
+                true) ||
+        !TrimBlockCache(file)) {
+      fprintf(stderr, "add: %s\n", StoreError(file).message.c_str());
+      return 1;
+    }
+  if (!file->spilled || file->blockCount <= file->committedBlockCount) {
+    fprintf(stderr, "the file did not grow before the commit\n");
+    return 1;
+  }
+  WaitForTheEnd();
+  return 0;
+}
+
+int Lower(const std::string& path, uint32_t count) {
+  qndb::JournalReader reader;
+  if (reader.Read(path) != qndb::JournalState::kWhole) {
+    fprintf(stderr, "%s is no whole journal\n", path.c_str());
+    return 1;
+  }
+  qndb::Journal journal;
+  static_cast<qndb::JournalBinding&>(journal) = reader.Binding();
+  journal.blockCount = count;
+  for (size_t i = 0; i < reader.ImageCount(); i++) {
+    if (reader.ImageBlock(i) >= count) continue;
+    std::string bytes(QN_DB_BLOCK_SIZE, '\0');
+    if (!reader.ReadImage(i, (uint8_t*)&bytes[0])) return 1;
+    journal.images.push_back({reader.ImageBlock(i), bytes});
+  }
+  int error = 0;
+  if (!qndb::WriteJournal(path, journal, &error)) {
+    fprintf(stderr, "%s cannot be written: %d\n", path.c_str(), error);
+    return 1;
+  }
+  printf("lowered\n");
   return 0;
 }
 
@@ -151,7 +214,9 @@ int main(int argc, char** argv) {
   if (mode == "pending" && argc > 4)
     return Pending(argv[2], atoi(argv[3]), atoi(argv[4]),
                    argc > 5 && std::string(argv[5]) == "scattered");
+  if (mode == "growing" && argc > 4) return Growing(argv[2], atoi(argv[3]), atoi(argv[4]));
+  if (mode == "lower") return Lower(argv[2], (uint32_t)strtoul(argv[3], nullptr, 10));
   if (mode == "check") return Check(argv[2], atoi(argv[3]));
-  fprintf(stderr, "usage: db_journal_worker make|pending|check PATH ...\n");
+  fprintf(stderr, "usage: db_journal_worker make|pending|growing|lower|check PATH ...\n");
   return 2;
 }

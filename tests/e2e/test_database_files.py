@@ -26,6 +26,13 @@
                 with an error and the link's target is left as it was; the
                 user's own link there, and another user's link in a folder
                 only its owner writes, are followed as ever
+  planted_files (as root, who can give a file to another user) a file that
+                another user left in a folder everyone may write (sticky,
+                as /tmp) at the database's name: CreateDatabaseFile answers
+                False with an error and the file is left as it was, theirs;
+                so for a program of a third user (setpriv, where it runs);
+                a name nothing holds there gets a database of the program's
+                own user
   record_ids    a database of rows with BLOBs whose header's next record id
                 was damaged (ids in use, 0, the last id): a row added and
                 committed takes an id of its own, and every row reads its
@@ -42,6 +49,7 @@
 """
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -191,6 +199,69 @@ def planted_links(runner, args, folder):
         assert content(target).startswith(b"\xfe\xed\xdb\xdb"), target + " is no database"
 
 
+def planted_files(runner, args, folder):
+    if os.geteuid() != 0:
+        raise Skipped("only root can make a file that belongs to another user")
+    other, third = 65534, 65533
+    shared = os.path.join(folder, "shared")
+    os.mkdir(shared)
+    os.chmod(shared, 0o1777)
+    refused = ("error 1, 2014 The database file's name is held by a file of another user in a "
+               "folder everyone may write (sticky and world-writable); it is not written over\n")
+    made = "CreateDatabaseFile: 1\ncreated: error 0, 0 \ncommitted: error 0, 0 \n"
+
+    def leave(name):
+        path = os.path.join(shared, name)
+        with open(path, "wb") as f:
+            f.write(b"their bytes\n")
+        os.chown(path, other, other)
+        os.chmod(path, 0o666)
+        return path
+
+    def untouched(path):
+        with open(path, "rb") as f:
+            assert f.read() == b"their bytes\n", "the other user's file was written"
+        assert os.stat(path).st_uid == other
+
+    def create(name, prefix=()):
+        command, executable, environment = runner.command(writer(args), args=("create", name))
+        return subprocess.run(list(prefix) + command, executable=None if prefix else executable,
+                              cwd=folder, env=environment, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+
+    theirs = leave("x.db")
+    created = create("shared/x.db")
+    assert created.returncode == 0, created
+    assert created.stdout.decode() == ("CreateDatabaseFile: 0\ncreated: " + refused +
+                                       "committed: error 1, 2 The database is not connected\n"), \
+        created.stdout.decode()
+    untouched(theirs)
+    created = create("shared/new.db")
+    assert created.stdout.decode() == made, created.stdout.decode()
+    assert os.stat(os.path.join(shared, "new.db")).st_uid == 0
+
+    # A program of a third user: the system's own rule (fs.protected_regular)
+    # does not apply to a file opened without being created.
+    setpriv = shutil.which("setpriv")
+    if not setpriv:
+        raise Skipped("setpriv is missing: no program of another user")
+    os.chmod(folder, 0o755)
+    prefix = (setpriv, "--reuid=%d" % third, "--regid=%d" % third, "--clear-groups", "--")
+    probe = subprocess.run(list(prefix) + ["true"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if probe.returncode != 0:
+        raise Skipped("setpriv cannot run a program as another user here: %s" %
+                      probe.stderr.decode().strip())
+    theirs = leave("y.db")
+    created = create("shared/y.db", prefix)
+    assert created.stdout.decode() == ("CreateDatabaseFile: 0\ncreated: " + refused +
+                                       "committed: error 1, 2 The database is not connected\n"), \
+        created.stdout.decode() + created.stderr.decode()
+    untouched(theirs)
+    created = create("shared/third.db", prefix)
+    assert created.stdout.decode() == made, created.stdout.decode() + created.stderr.decode()
+    assert os.stat(os.path.join(shared, "third.db")).st_uid == third
+
+
 def header_next_id(path, value=None):
     """The next record id of a database file's header (offset 16), or
     writes another there."""
@@ -292,6 +363,7 @@ if __name__ == "__main__":
         ("record_ids", lambda folder: record_ids(Runner(args.emulator), args, folder)),
         ("shared_tree", lambda folder: shared_tree(Runner(args.emulator), args, folder)),
         ("planted_links", lambda folder: planted_links(Runner(args.emulator), args, folder)),
+        ("planted_files", lambda folder: planted_files(Runner(args.emulator), args, folder)),
         ("full_disk_in_transaction",
          lambda folder: full_disk_in_transaction(Runner(args.emulator), args, folder)),
     ]))

@@ -16,6 +16,14 @@ through apprunner with the engine's own.
                      left as it is; the original with its journal recovers
   many_write_outs    one transaction that writes the same blocks out many
                      times: its journal is read and every row is back
+  grown              killed in a transaction that grew the file (its new
+                     blocks written before the commit): the file's own
+                     journal cuts them off, the file is as long as before
+                     and every committed row is back; the same journal
+                     rewritten to name fewer blocks than the file had (its
+                     checks made again) is refused with error 2015 saying
+                     which committed block it would cut, and the file is
+                     left as it is
   through_apprunner  hard_link and alone as an application meets them
                      (Connect's answer, ErrorCode and ErrorMessage)
   planted_link       a symbolic link at the journal's name, to a file and to
@@ -121,6 +129,31 @@ def many_write_outs(runner, args, folder):
             shutil.rmtree(folder, ignore_errors=True)
 
 
+def grown(runner, args, folder):
+    os.mkdir(os.path.join(folder, "low"))
+    worker(runner, args, folder, "make", "x.db", "3000")
+    before = os.path.getsize(os.path.join(folder, "x.db"))
+    killed_while(runner, args.worker, folder, ("growing", "x.db", "16", "1500"), "pending")
+    assert os.path.getsize(os.path.join(folder, "x.db")) > before, "the file did not grow"
+    for name in ("x.db", "x.db-journal"):
+        shutil.copyfile(os.path.join(folder, name), os.path.join(folder, "low", name))
+    blocks = (before - 64) // 8192
+    assert worker(runner, args, folder, "lower", "low/x.db-journal", str(blocks // 2)) == "lowered"
+    killed = read(os.path.join(folder, "low", "x.db"))
+    found = worker(runner, args, folder, "check", "low/x.db", "3000")
+    journal = os.path.realpath(os.path.join(folder, "low", "x.db")) + "-journal"
+    expected = UNRECOVERABLE + "its journal %s names %d blocks before the transaction, but block " % (
+        journal, blocks // 2)
+    assert found.startswith("refused " + expected), found
+    assert found.endswith(" holds data committed before it"), found
+    assert read(os.path.join(folder, "low", "x.db")) == killed, "the refused open changed the file"
+
+    found = worker(runner, args, folder, "check", "x.db", "3000")
+    assert found == "rows 3000, 3000 as committed", found
+    assert os.path.getsize(os.path.join(folder, "x.db")) == before, "the added blocks are still there"
+    assert not os.path.exists(os.path.join(folder, "x.db-journal"))
+
+
 def through_apprunner(runner, args, folder):
     rows = "9000"
     os.mkdir(os.path.join(folder, "copy"))
@@ -181,6 +214,6 @@ if __name__ == "__main__":
     sys.exit(driver_main(lambda args: [
         (name, (lambda case: lambda folder: case(Runner(args.emulator), args, folder))(case))
         for name, case in (("hard_link", hard_link), ("alone", alone),
-                           ("many_write_outs", many_write_outs),
+                           ("many_write_outs", many_write_outs), ("grown", grown),
                            ("through_apprunner", through_apprunner),
                            ("planted_link", planted_link))], parser))

@@ -59,6 +59,10 @@ enum : int32_t { kQndbMostColumns = 255 };
 // The error codes the engine reports to the Database object (the store's,
 // from 2009, come through as they are: database/store/StoreError.h).
 enum : int32_t {
+  // A column name the table (or the list that makes it) has already,
+  // compared without regard to case: the SQL front end's code for a name
+  // given twice, so that the refusal reads alike whoever makes it.
+  kQndbDuplicateColumn = 201,
   kQndbTableExists = 2000,
   kQndbTableInternal = 2001,
   kQndbUnsupportedType = 2002,

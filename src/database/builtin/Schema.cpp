@@ -361,10 +361,11 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
       return;
     }
     string name(c->name);
+    // Names are found without regard to case: two that differ only in it
+    // would be one column to every statement.
     for (const string& other : names)
       if (other.Compare(name) == 0) {
-        // The code a second row of one name in the column table would give.
-        QndbSetError(engine, kQndbPrimaryKeyViolation, "Insert failed: primary key violation");
+        QndbSetError(engine, kQndbDuplicateColumn, string("Duplicate column ") + name);
         return;
       }
     names.push_back(name);
@@ -422,9 +423,16 @@ void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefiniti
         break;
       }
   }
+  // The column table tells names apart by their bytes, statements do not:
+  // a name differing from one the table has only in case would be read as
+  // that column.
+  const qndbColumnInfo* same = info->columns;
+  while (same && same->name.Compare(name) != 0) same = same->next;
   if (name.Length() == 0) {
     QndbSetError(engine, kQndbTableInternal,
                  string("Unable to add ") + name + string(" due to an internal error"));
+  } else if (same) {
+    QndbSetError(engine, kQndbDuplicateColumn, string("Duplicate column ") + name);
   } else if (index >= kQndbMostColumns) {
     QndbSetError(engine, kQndbTableInternal,
                  string("Unable to add ") + name + string(" because a table has at most ") +

@@ -13,9 +13,11 @@ namespace {
 // Column definitions and the texts they refer to, alive for the engine
 // call.
 struct Definitions {
+  std::vector<std::string> written;
   std::vector<string> names;
   std::vector<ColumnDefinition> columns;
   void Add(const std::string& name, int32_t type, bool allowsNull) {
+    written.push_back(name);
     names.push_back(string(name.data(), (int32_t)name.size(), kEncodingUTF8));
     columns.push_back(ColumnDefinition{nullptr, nullptr, type, (uint8_t)(allowsNull ? 1 : 0)});
   }
@@ -71,6 +73,13 @@ bool ReadType(SqlRest& rest, int32_t* type, SqlError* error) {
 // A column's name, type and optional NOT NULL.
 bool ReadColumn(SqlRest& rest, const std::string& name, Definitions* defs, SqlError* error) {
   if (!SqlIsIdentifier(name)) return error->Set(201, "Invalid column name");
+  // Two columns of one name (without regard to case, as statements find
+  // them) would be one to every statement. Past the widest table an
+  // engine makes, the list is the engine's to refuse: it is not compared
+  // name by name.
+  if (defs->written.size() < (size_t)kSqlMostColumns)
+    for (const std::string& other : defs->written)
+      if (SqlSameName(other, name)) return error->Set(201, "Duplicate column " + name);
   int32_t type = 0;
   if (!ReadType(rest, &type, error)) return false;
   bool allowsNull = true;
@@ -92,11 +101,8 @@ bool ReadPrimaryKey(SqlRest& rest, const Definitions& defs, std::vector<uint8_t>
     std::string name = SqlNextToken(rest);
     if (!SqlIsIdentifier(name)) return error->Set(201, "Invalid column name");
     size_t at = 0;
-    while (at < defs.names.size() &&
-           !SqlSameName(std::string(defs.names[at].CString(), (size_t)defs.names[at].Length()),
-                        name))
-      at++;
-    if (at == defs.names.size()) return error->Set(201, "Invalid column");
+    while (at < defs.written.size() && !SqlSameName(defs.written[at], name)) at++;
+    if (at == defs.written.size()) return error->Set(201, "Invalid column");
     if (at > 255 || key->size() >= 256) return error->Set(201, "Too many columns");
     key->push_back((uint8_t)at);
     std::string t = SqlNextToken(rest);

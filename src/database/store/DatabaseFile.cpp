@@ -2,6 +2,7 @@
 #include "database/store/DatabaseFile.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio_ext.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -79,6 +80,70 @@ bool NoPlantedLink(qndbFile* file) {
            "The database file's path goes through a symbolic link that another user may have "
            "put in a folder everyone may write (sticky and world-writable); it is not followed");
   return false;
+}
+
+// A file that another user put in a shared folder (FileClaims.h) is
+// not made into a database: it would stay theirs.
+bool NotPlanted(qndbFile* file) {
+  if (!PlantedByAnotherUser(file->stream->Descriptor(), file->path.c_str())) return true;
+  SetError(file, kStoreCannotOpen,
+           "The database file's name is held by a file of another user in a folder everyone may "
+           "write (sticky and world-writable); it is not written over");
+  return false;
+}
+
+enum class Made { kMade, kThere, kFailed };
+
+// Makes the file where nothing is (O_CREAT | O_EXCL): a file that someone
+// put at the name since it was looked at is never taken for a new one.
+// kThere when something is at the name now; kFailed with errno.
+Made MakeNewFile(const std::string& path, struct stat* made) {
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? Made::kThere : Made::kFailed;
+  bool ok = fstat(fd, made) == 0;
+  int e = errno;
+  close(fd);
+  errno = e;
+  return ok ? Made::kMade : Made::kFailed;
+}
+
+// Opens the stream on the file of the path for reading and writing: one
+// made anew where nothing was, else the one there, never emptied here.
+// A link at the name to nothing (the user's own: planted ones are refused
+// before) makes its target as ever.
+bool OpenForCreation(qndbFile* file) {
+  DataFile* stream = file->stream;
+  struct stat seen;
+  bool there = stat(file->path.c_str(), &seen) == 0;
+  bool link = lstat(file->path.c_str(), &seen) == 0 && S_ISLNK(seen.st_mode);
+  if (!there && link) return CreateStream(stream, file->path);
+  struct stat made;
+  Made m = there ? Made::kThere : MakeNewFile(file->path, &made);
+  if (m == Made::kFailed) {
+    stream->errorCode = errno;
+    return false;
+  }
+  if (!OpenStream(stream, file->path, kDataFileReadWritePermission)) {
+    // The file made for it goes with the failed creation.
+    struct stat now;
+    int e = StreamErrno(stream);
+    if (m == Made::kMade && lstat(file->path.c_str(), &now) == 0 && now.st_dev == made.st_dev &&
+        now.st_ino == made.st_ino)
+      unlink(file->path.c_str());
+    stream->errorCode = e;
+    return false;
+  }
+  if (m == Made::kMade) {
+    // Still the file made: only its owner, or the folder's, could have put
+    // another at the name since.
+    struct stat opened;
+    if (fstat(stream->Descriptor(), &opened) != 0 || opened.st_dev != made.st_dev ||
+        opened.st_ino != made.st_ino) {
+      stream->errorCode = ESTALE;
+      return false;
+    }
+  }
+  return true;
 }
 
 bool Claimed(qndbFile* file) {
@@ -237,20 +302,19 @@ qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error) {
     return Fail(file, error);
   }
   if (!NoPlantedLink(file) || !PathIsAFile(file, true)) return Fail(file, error);
-  // A file that is there is emptied only once it is claimed: another
-  // opener's file is left as it is.
-  bool exists = access(file->path.c_str(), F_OK) == 0;
-  if (exists && FileIsClaimedHere(file->path.c_str())) {
+  // A file that is there is emptied only once it is claimed, and found to
+  // be this user's to replace: another opener's file, or one another user
+  // put in a shared folder, is left as it is.
+  if (FileIsClaimedHere(file->path.c_str())) {
     SetError(file, kStoreInUse, "The database file is already open in this program");
     return Fail(file, error);
   }
-  if (!(exists ? OpenStream(stream, file->path, kDataFileReadWritePermission)
-               : CreateStream(stream, file->path))) {
+  if (!OpenForCreation(file)) {
     SetErrnoError(file, kStoreCannotOpen, "Unable to create the database file",
                   StreamErrno(stream));
     return Fail(file, error);
   }
-  if (!Claimed(file)) return Fail(file, error);
+  if (!NotPlanted(file) || !Claimed(file)) return Fail(file, error);
   file->journalPath = JournalPathOfFile(file->path);
   // A journal left by the file this one replaces must not be taken for
   // one of its own (its transaction numbers start again).

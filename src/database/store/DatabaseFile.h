@@ -209,8 +209,10 @@ class qndbFile {
 // *error says which.
 qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error = nullptr);
 // Creates (or empties) the file: the header and the empty directory block,
-// on the disk when this returns. Null on failure, and a file another
-// opener has is left as it is (kStoreInUse).
+// on the disk when this returns. A name nothing holds gets a file made
+// anew (O_CREAT | O_EXCL). Null on failure; a file another opener has is
+// left as it is (kStoreInUse), and so is one another user put in a folder
+// everyone may write (kStoreCannotOpen; FileClaims.h).
 qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error = nullptr);
 // Closes a file that could not be made whole, rolling back what it holds,
 // and removes it with its journal: a failed creation leaves no file behind.

@@ -30,14 +30,45 @@ bool WriteFailed(qndbFile* file) {
   return Refuse(file, "writing the file failed", StreamErrno(file->stream));
 }
 
-// The blocks stamped with the transaction, in order; false when the file
-// cannot be read.
-bool StampedBlocks(qndbFile* file, uint32_t transaction, std::vector<uint32_t>* stamped) {
+// What the heads of the file's blocks say of the transaction.
+struct BlockHeads {
+  // Stamped with it, in order.
+  std::vector<uint32_t> stamped;
+  // Neither stamped with it nor blank, in order: blocks as a commit before
+  // it left them, which no rollback may cut off. (A blank head, all zeros,
+  // is a block never written: the file grew past it when a later block of
+  // the transaction went out first. Every block the store writes carries
+  // its tag.) The end of a file cut short inside a block counts as that
+  // block, unless what there is of its head is blank or names the
+  // transaction.
+  std::vector<uint32_t> committed;
+};
+
+bool Blank(const uint8_t* bytes, size_t n) {
+  for (size_t i = 0; i < n; i++)
+    if (bytes[i]) return false;
+  return true;
+}
+
+// False when the file cannot be read.
+bool ReadBlockHeads(qndbFile* file, uint32_t transaction, BlockHeads* heads) {
   uint8_t head[QN_DB_BLOCK_HEAD_LENGTH];
   for (uint32_t n = 0; n < file->blockCount; ++n) {
     if (!ReadAt(file->stream, BlockPosition(n), head, sizeof head)) return false;
-    if (BlockStamp(head) == transaction) stamped->push_back(n);
+    if (BlockStamp(head) == transaction) heads->stamped.push_back(n);
+    else if (!Blank(head, sizeof head)) heads->committed.push_back(n);
   }
+  if (!file->partialBlock) return true;
+  // A block being added when the program stopped: its stamp tells only
+  // once it is there.
+  int64_t length = file->stream->GetLength();
+  if (length < 0) return false;
+  int64_t there = length - (int64_t)BlockPosition(file->blockCount);
+  int32_t n = (int32_t)std::min<int64_t>(there, (int64_t)sizeof head);
+  if (n <= 0 || !ReadAt(file->stream, BlockPosition(file->blockCount), head, n)) return false;
+  bool stampThere = n >= (int32_t)(offsetof(DatabaseBlockHead, stamp) + 4);
+  if (stampThere && BlockStamp(head) != transaction && !Blank(head, (size_t)n))
+    heads->committed.push_back(file->blockCount);
   return true;
 }
 
@@ -47,7 +78,7 @@ bool StampedBlocks(qndbFile* file, uint32_t transaction, std::vector<uint32_t>* 
 // transaction wrote, and it holds every block of the file the transaction
 // wrote.
 std::string Mismatch(qndbFile* file, JournalReader* reader, uint32_t transaction,
-                     const std::vector<uint32_t>& stamped, bool* unreadable) {
+                     const BlockHeads& heads, bool* unreadable) {
   const JournalBinding& b = reader->Binding();
   if (b.Identified() && (!HasIdentity(file->databaseId) ||
                          memcmp(b.identity, file->databaseId, QN_DB_IDENTITY_LENGTH) != 0))
@@ -55,6 +86,14 @@ std::string Mismatch(qndbFile* file, JournalReader* reader, uint32_t transaction
   if (b.transaction != transaction || (b.Identified() && b.tag != file->transactionTag) ||
       b.blockCount > file->blockCount)
     return "was written for another state of the file";
+  // The blocks from its count on are cut off: each must be the
+  // transaction's. One a commit before it left there says the file had
+  // more blocks than the journal names.
+  auto kept = std::lower_bound(heads.committed.begin(), heads.committed.end(), b.blockCount);
+  if (kept != heads.committed.end())
+    return "names " + std::to_string(b.blockCount) +
+           " blocks before the transaction, but block " + std::to_string(*kept) +
+           " holds data committed before it";
   std::vector<uint8_t> image(QN_DB_BLOCK_SIZE), block(QN_DB_BLOCK_SIZE);
   std::vector<uint32_t> covered;
   for (size_t i = 0; i < reader->ImageCount(); i++) {
@@ -72,7 +111,7 @@ std::string Mismatch(qndbFile* file, JournalReader* reader, uint32_t transaction
     covered.push_back(n);
   }
   std::sort(covered.begin(), covered.end());
-  for (uint32_t n : stamped)
+  for (uint32_t n : heads.stamped)
     if (n < b.blockCount && !std::binary_search(covered.begin(), covered.end(), n))
       return "was written for another state of the file";
   return "";
@@ -117,13 +156,13 @@ bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
   // of the transaction.
   if (file->readOnly) return Refuse(file, "the file is open for reading only");
 
-  std::vector<uint32_t> stamped;
-  if (!StampedBlocks(file, transaction, &stamped))
+  BlockHeads heads;
+  if (!ReadBlockHeads(file, transaction, &heads))
     return Refuse(file, "reading the file failed", StreamErrno(file->stream));
   std::string exact = file->journalPath;
   // Nothing of the transaction reached the blocks: the file is its last
   // commit, and whatever journal is beside it is of no use.
-  if (stamped.empty() && !file->partialBlock) {
+  if (heads.stamped.empty() && !file->partialBlock) {
     if (!ClearFlag(file)) return false;
     RemoveJournal(exact);
     return true;
@@ -143,7 +182,7 @@ bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
       case JournalState::kNotUnderstood: wanting = "is not one this program can read"; break;
       case JournalState::kCutShort: wanting = "is incomplete"; break;
       case JournalState::kWhole:
-        wanting = Mismatch(file, &reader, transaction, stamped, &unreadable);
+        wanting = Mismatch(file, &reader, transaction, heads, &unreadable);
         break;
     }
     if (wanting.empty()) {

@@ -6,8 +6,12 @@
 // disk before it: its journal is needed. It must be the file's (the same
 // identity, the transaction's number and tag, the file's size before it),
 // each of its images must be what the file holds or a block the
-// transaction wrote, and it must hold every block of the file the
-// transaction wrote. Then its images are written back and the blocks the
+// transaction wrote, it must hold every block of the file the
+// transaction wrote, and every block from the count it names to the file's
+// end must be one the transaction added (stamped with it, or never written:
+// all zeros in its head); a block a commit before it left there says the
+// file had more blocks than the journal names, which would cut committed
+// rows off. Then its images are written back and the blocks the
 // transaction added cut off. Without such a journal (lost, left beside
 // another name of the file that cannot be found, of another file or
 // another state of this one, damaged) the open is refused and the file

@@ -65,6 +65,8 @@ void AppMain(void) {
   Execute(db, "INSERT INTO stock (a, qty) VALUES ('lime')");
   Execute(db, "DROP TABLE stock");
   Execute(db, "ALTER TABLE stock DROP note");
+  Execute(db, "ALTER TABLE stock ADD COLUMN Price integer");
+  Execute(db, "CREATE TABLE twice (a integer, b integer, A char(3))");
   Execute(db, "BEGIN TRANSACTION");
   Execute(db, "insert into stock (a) values ('pear')");
   Query(db, "select count(*) from stock");

@@ -130,6 +130,19 @@ TEST_F(SchemaTest, AddedColumnTakesTheNextIndexAndNeverJoinsTheKey) {
   EXPECT_STREQ(engine->errorMessage.CString(),
                "Unable to add v because an unsupported  type was used");
   EXPECT_EQ(Describe("t").size(), 4u);
+
+  // A name the table has, in any case: the column table tells the two
+  // apart by their bytes, statements would not.
+  size_t fields = FieldRows();
+  for (const char* name : {"X", "w", "Z"}) {
+    QndbAddColumn(engine, string("t"), Columns({{name, QN_DB_TYPE_INTEGER, true}}));
+    EXPECT_EQ(engine->errorCode, 201) << name;
+    EXPECT_EQ(std::string(engine->errorMessage.CString()), std::string("Duplicate column ") + name);
+  }
+  EXPECT_EQ(FieldRows(), fields);
+  Reopen();
+  EXPECT_EQ(Describe("t"),
+            (std::vector<std::string>{"w:3:12:notnull", "x:0:3:null", "y:1:7:null", "z:2:8:null"}));
 }
 
 TEST_F(SchemaTest, RefusedTablesLeaveNothingBehind) {
@@ -146,8 +159,10 @@ TEST_F(SchemaTest, RefusedTablesLeaveNothingBehind) {
        "Unable to create T because it already exists"},
       {"u", Columns({{"y", QN_DB_TYPE_TEXT, true}, {"stamp", 10, true}}), 2002,
        "Unable to create u because an unsupported column type was used"},
-      {"v", Columns({{"y", QN_DB_TYPE_TEXT, true}, {"Y", QN_DB_TYPE_INTEGER, true}}), 2005,
-       "Insert failed: primary key violation"},
+      // Names are found without regard to case: two that differ in it
+      // alone would be one column.
+      {"v", Columns({{"y", QN_DB_TYPE_TEXT, true}, {"Y", QN_DB_TYPE_INTEGER, true}}), 201,
+       "Duplicate column Y"},
       // Nameless columns and tables could never be found again; a row
       // names its columns in one byte.
       {"w", Columns({{"y", QN_DB_TYPE_TEXT, true}, {"", QN_DB_TYPE_INTEGER, true}}), 2001,

@@ -88,4 +88,38 @@ TEST_F(SqlEngineRouteTest, FunctionsTheEngineDoesNotKnowAreJudgedOnEachRow) {
   EXPECT_EQ(PluginRows("select id from t where name = 'y'"), Lines{"4"});
 }
 
+// A column name the table has, or the statement's list has, in any case,
+// is refused whichever way the engine is reached: the engine itself
+// refuses it (its callback table is what a plug-in's route calls), and the
+// front end refuses a list that names a column twice. Nothing of a refused
+// statement is left, after a reopen either.
+TEST_F(SqlEngineRouteTest, ColumnNamesDifferingOnlyInCaseAreRefusedOnBothRoutes) {
+  for (bool throughTable : {false, true}) {
+    SCOPED_TRACE(throughTable ? "through the callback table" : "the built-in route");
+    auto run = [&](const std::string& sql) { return throughTable ? AsPlugin(sql) : Execute(sql); };
+    EXPECT_EQ(run("alter table t add NAME integer"), "201 Duplicate column NAME");
+    EXPECT_EQ(run("ALTER TABLE t ADD COLUMN Id varchar(3)"), "201 Duplicate column Id");
+    EXPECT_EQ(run("create table g (a integer, b integer, A integer)"), "201 Duplicate column A");
+  }
+  EXPECT_EQ(Execute("alter table t add column qty integer"), "0 ");
+  EXPECT_EQ(AsPlugin("alter table t add column QTY integer"), "201 Duplicate column QTY");
+  EXPECT_EQ(AsPlugin("alter table t add column note char(4)"), "0 ");
+  EXPECT_EQ(Execute("alter table t add column Note char(4)"), "201 Duplicate column Note");
+
+  // The table's columns as its rows show them, and no table g.
+  auto columns = [&] {
+    RuntimeObject* rs = Select("select * from t");
+    Lines names = rs ? Names(rs) : Lines{"error " + Error()};
+    RuntimeUnlockObject(rs);
+    return names;
+  };
+  Lines expected{"id", "name", "note", "qty"};
+  EXPECT_EQ(columns(), expected);
+  EXPECT_EQ(Rows("select * from g"), Lines{"error 202 Invalid table g"});
+  ASSERT_TRUE(QUILDatabaseConnect(db));
+  EXPECT_EQ(columns(), expected);
+  EXPECT_EQ(Rows("select id, qty from t where QTY is null and Note is null"),
+            (Lines{"1|NULL", "2|NULL", "3|NULL", "4|NULL"}));
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include "database/store/DatabaseFile.h"
 #include "database/store/StreamIO.h"
 #include "database/builtin/BuiltinEngine.h"
+#include "database/builtin/Records.h"
+#include "database/builtin/Schema.h"
 
 #include <dirent.h>
 #include <stdint.h>
@@ -140,6 +142,13 @@ TEST_F(SqlExecuteTest, ErrorsStopTheStatementBeforeAnyChange) {
       {"insert into t (id, name) values (4, 'kiwi'),", "200 Expecting '('"},
       {"update t set price = 5 where price = nosuch", "206 Unknown column: nosuch"},
       {"insert into t (id, 5) values (9, 9)", "201 Invalid column name"},
+      // Columns are found without regard to case: a name the table (or the
+      // list) has already, in any case, would be one column to statements.
+      {"create table e (a integer, b integer, A char(5))", "201 Duplicate column A"},
+      {"create table e (a integer, primary key (a), a integer)", "201 Duplicate column a"},
+      {"alter table t add column PRICE integer", "201 Duplicate column PRICE"},
+      {"alter table t add Name varchar(5)", "201 Duplicate column Name"},
+      {"alter table t add id integer", "201 Duplicate column id"},
       // The statement is read to its end: what the reader does not
       // understand is an error with its position, not a value of 0, a row
       // left out or a clause dropped.
@@ -404,6 +413,45 @@ TEST_F(SqlExecuteTest, WhatTheDialectReadsStaysAsItWas) {
   EXPECT_EQ(Execute("commit transaction"), "0 ");
   EXPECT_EQ(Execute("ROLLBACK WORK;"), "0 ");
   EXPECT_EQ(Rows("select id, name, price from t where id >= 4"), (Lines{"4|x|-0.5", "5|lime|7"}));
+}
+
+// A file made before such names were refused: a column added under the
+// name of one the table has, in another case (a second row of the column
+// table). It opens and is read without harm: both names read the one value
+// a statement finds by either (and writes by either), a condition on either
+// is refused as ambiguous, and no third such name can be added.
+TEST_F(SqlExecuteTest, AFileHoldingColumnsOfOneNameStillOpensAndReads) {
+  ASSERT_EQ(Execute("create table f2 (k integer, v integer, primary key (k))"), "0 ");
+  ASSERT_EQ(Execute("insert into f2 (k, v) values (1, 7)"), "0 ");
+  qndbEngine* engine = (qndbEngine*)Db()->engineHandle;
+  int32_t id = DatabaseFindIndexByName(engine, string("f2"));
+  ASSERT_GE(id, 0);
+  using dbtest::Int;
+  ASSERT_TRUE(dbtest::AddRow(
+      engine->file, "sys$fields", dbtest::Columns({0, 2}),
+      dbtest::Row({Int(0, id), Int(1, 2), dbtest::Text(2, "V"), dbtest::Small(3, 1),
+                   dbtest::Small(4, QN_DB_TYPE_INTEGER)}),
+      true));
+  ASSERT_EQ(Execute("commit"), "0 ");
+  ASSERT_TRUE(QUILDatabaseConnect(db));
+
+  EXPECT_EQ(Rows("select * from f2"), Lines{"1|7|7"});
+  EXPECT_EQ(Rows("select V from f2"), Lines{"7"});
+  EXPECT_EQ(Rows("select k from f2 where V = 7"),
+            Lines{"error 205 Ambiguous column reference: V"});
+  EXPECT_EQ(Execute("insert into f2 (k, V) values (2, 3)"), "0 ");
+  EXPECT_EQ(Execute("update f2 set V = 5 where k = 1"), "0 ");
+  EXPECT_EQ(Execute("alter table f2 add V integer"), "201 Duplicate column V");
+  EXPECT_EQ(Execute("alter table f2 add w integer"), "0 ");
+  EXPECT_EQ(Rows("select * from f2"), (Lines{"1|5|5|NULL", "2|3|3|NULL"}));
+  RuntimeObject* fields = databaseFieldSchema(db, string("f2").Storage());
+  ASSERT_NE(fields, nullptr);
+  Lines described;
+  for (; !cursorEOFGetter(fields, 0); cursorMoveNext(fields))
+    described.push_back(CurrentRow(fields));
+  RuntimeUnlockObject(fields);
+  EXPECT_EQ(described, (Lines{"k|3|true|false|0", "V|3|false|false|0", "v|3|false|false|0",
+                              "w|3|false|false|0"}));
 }
 
 }  // namespace

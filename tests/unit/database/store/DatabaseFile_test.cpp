@@ -138,6 +138,67 @@ TEST(DatabaseFile, WhatIsNotADatabaseFileIsRefusedWithAnError) {
   }
 }
 
+// Making a database over a file another user left in a folder everyone
+// may write (sticky, as /tmp) would write it into their file, which stays
+// theirs: it is refused and the file left as it is. A file of this user's,
+// or of the folder's owner, there, and any file in a folder only its owner
+// writes, is replaced as ever; a name nothing holds gets a file made anew.
+// (Only root can give a file to another user.)
+TEST(DatabaseFile, ANewDatabaseIsNotWrittenIntoAnotherUsersFileInASharedFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a file that belongs to another user";
+  const uid_t other = 65534, owner = 65533;
+  TempFolder folder;
+  std::string shared = folder.File("shared"), owned = folder.File("owned");
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(owned.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(owned.c_str(), 01777), 0);
+  ASSERT_EQ(chown(owned.c_str(), owner, owner), 0);
+  auto leave = [](const std::string& path, uid_t uid) {
+    return WriteFileBytes(path, "their bytes\n") && chown(path.c_str(), uid, uid) == 0 &&
+           chmod(path.c_str(), 0666) == 0;
+  };
+  struct Case {
+    const char* what;
+    std::string path;
+    uid_t uid;  // of the file left there; 0 for none
+    bool refused;
+  };
+  Case cases[] = {
+      {"another user's, in a shared folder", shared + "/theirs.db", other, true},
+      {"another user's, in a shared folder another user owns", owned + "/theirs.db", other, true},
+      {"the folder owner's, in a shared folder", owned + "/owners.db", owner, false},
+      {"this user's, in a shared folder", shared + "/mine.db", geteuid(), false},
+      {"another user's, in a folder only its owner writes", folder.File("private.db"), other,
+       false},
+      {"nothing there", shared + "/new.db", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.uid) ASSERT_TRUE(leave(c.path, c.uid));
+    qndbStoreError error;
+    qndbFile* file = CreateDatabaseFileImage(string(c.path.c_str()), &error);
+    struct stat after;
+    ASSERT_EQ(stat(c.path.c_str(), &after), 0);
+    if (c.refused) {
+      EXPECT_EQ(file, nullptr);
+      EXPECT_EQ(error.code, kStoreCannotOpen);
+      EXPECT_NE(error.message.find("held by a file of another user"), std::string::npos)
+          << error.message;
+      EXPECT_EQ(ReadFileBytes(c.path), "their bytes\n");
+      EXPECT_EQ(after.st_uid, c.uid);
+    } else {
+      ASSERT_NE(file, nullptr) << error.message;
+      EXPECT_TRUE(CloseDatabaseFile(file));
+      EXPECT_EQ(ReadFileBytes(c.path).size(), 64u + 8192u);
+      EXPECT_EQ(after.st_uid, c.uid ? c.uid : geteuid());
+    }
+    unlink(c.path.c_str());
+  }
+  rmdir(shared.c_str());
+  rmdir(owned.c_str());
+}
+
 // One opener at a time: a second open of the file, in this program or
 // another, is refused while the first has it; so is making it anew, which
 // would empty it under the first.

@@ -288,6 +288,118 @@ TEST(Recovery, WrittenBlocksWithoutTheirJournalAreRefusedAndLeftAsTheyAre) {
   EXPECT_TRUE(SamePastHeader(ReadFileBytes(path), t.before));
 }
 
+// A journal is applied by cutting the file to the count of blocks it names
+// and writing its images back. One that names fewer blocks than the file
+// had (its checks made again to fit) would cut committed blocks off: every
+// block past its count must be the transaction's, stamped with it or never
+// written. Such a journal is refused, whatever its layout, and the file and
+// the journal are left as they are.
+TEST(Recovery, AJournalNamingFewerBlocksThanTheFileHadIsRefused) {
+  TempFolder folder;
+  Transaction t;
+  ASSERT_NO_FATAL_FAILURE(t.Make(folder));
+  std::mt19937 random(5);
+  std::string state = t.Killed(t.newCount, &random);
+  std::string path = folder.File("f.db"), journalPath = qndb::JournalPath(path);
+  uint32_t lastImage = 0;
+  for (const qndb::JournalImage& image : t.journal.images) lastImage = std::max(lastImage, image.block);
+  ASSERT_LT(lastImage + 1, t.oldCount) << "no count between the last image and the file's";
+
+  std::vector<uint32_t> counts{t.oldCount - 1, (lastImage + t.oldCount) / 2, lastImage + 1,
+                               lastImage, t.oldCount / 2, 1};
+  for (uint32_t count : counts) {
+    // As the file's own journal, its images kept (those past the count, if
+    // any, make it one this program cannot read) or those past the count
+    // left out; in this build's layout and in an earlier one's.
+    for (int variant = 0; variant < 3; variant++) {
+      SCOPED_TRACE("count " + std::to_string(count) + ", variant " + std::to_string(variant));
+      qndb::Journal lowered = t.journal;
+      lowered.blockCount = count;
+      if (variant > 0)
+        lowered.images.erase(std::remove_if(lowered.images.begin(), lowered.images.end(),
+                                            [&](const qndb::JournalImage& image) {
+                                              return image.block >= count;
+                                            }),
+                             lowered.images.end());
+      ASSERT_TRUE(WriteFileBytes(path, state));
+      unlink(journalPath.c_str());
+      int error;
+      if (variant == 2) ASSERT_TRUE(WriteFileBytes(journalPath, OldJournal(3, lowered)));
+      else ASSERT_TRUE(qndb::WriteJournal(journalPath, lowered, &error));
+      std::string planted = ReadFileBytes(journalPath);
+      qndbStoreError failure;
+      EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &failure), nullptr);
+      EXPECT_EQ(failure.code, kStoreUnrecoverable);
+      if (count > lastImage || variant > 0)
+        EXPECT_NE(failure.message.find("names " + std::to_string(count) +
+                                       " blocks before the transaction, but block "),
+                  std::string::npos)
+            << failure.message;
+      EXPECT_TRUE(ReadFileBytes(path) == state);
+      EXPECT_TRUE(ReadFileBytes(journalPath) == planted);
+    }
+  }
+  // The journal as written repairs the file.
+  unlink(journalPath.c_str());
+  int error;
+  ASSERT_TRUE(qndb::WriteJournal(journalPath, t.journal, &error));
+  EXPECT_EQ(PeopleIn(path), t.committed);
+  EXPECT_TRUE(SamePastHeader(ReadFileBytes(path), t.before));
+}
+
+// The blocks a transaction added are cut off whatever reached the disk of
+// them: written, never written (a later one went out first, and the file
+// grew past it), or the last one cut short. An end cut short whose head
+// names another transaction is no block of this one: the file is refused.
+TEST(Recovery, TheBlocksATransactionAddedAreCutOffWrittenOrNot) {
+  TempFolder folder;
+  Transaction t;
+  ASSERT_NO_FATAL_FAILURE(t.Make(folder));
+  ASSERT_GE(t.newCount - t.oldCount, 2u);
+  std::string path = folder.File("g.db"), journalPath = qndb::JournalPath(path);
+  std::mt19937 random(3);
+  const std::string blank(kBlock, '\0');
+  for (uint32_t hole = t.oldCount; hole < t.newCount; hole++) {
+    SCOPED_TRACE("block " + std::to_string(hole) + " never written");
+    std::string state = t.Killed(t.newCount, &random);
+    state.replace(64 + hole * kBlock, kBlock, blank);
+    // And the block after the last cut short, its head there.
+    state += t.done.substr(64 + (t.newCount - 1) * kBlock, 100);
+    ASSERT_TRUE(WriteFileBytes(path, state));
+    int error;
+    ASSERT_TRUE(qndb::WriteJournal(journalPath, t.journal, &error));
+    EXPECT_EQ(PeopleIn(path), t.committed);
+    EXPECT_TRUE(SamePastHeader(ReadFileBytes(path), t.before));
+    EXPECT_FALSE(FileExists(journalPath));
+  }
+
+  // A file cut short inside a block whose head names an earlier
+  // transaction (the file's last committed block, cut): no journal of this
+  // transaction may cut it off.
+  std::string state = t.Killed(t.oldCount, &random);
+  std::string cut = t.before.substr(64 + (t.oldCount - 1) * kBlock, 2000);
+  state.resize(state.size() - kBlock);
+  state += cut;
+  ASSERT_TRUE(WriteFileBytes(path, state));
+  qndb::Journal journal = t.journal;
+  journal.blockCount = t.oldCount - 1;
+  journal.images.erase(std::remove_if(journal.images.begin(), journal.images.end(),
+                                      [&](const qndb::JournalImage& image) {
+                                        return image.block >= journal.blockCount;
+                                      }),
+                       journal.images.end());
+  int error;
+  ASSERT_TRUE(qndb::WriteJournal(journalPath, journal, &error));
+  qndbStoreError failure;
+  EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &failure), nullptr);
+  EXPECT_EQ(failure.code, kStoreUnrecoverable);
+  EXPECT_NE(failure.message.find("but block " + std::to_string(t.oldCount - 1) +
+                                 " holds data committed before it"),
+            std::string::npos)
+      << failure.message;
+  EXPECT_TRUE(ReadFileBytes(path) == state);
+}
+
 // A file reached by another name finds the journal written beside the name
 // it was opened by then: another name in the same folder (a hard link), or
 // the file a symbolic link leads to. One whose journal cannot be found is
