@@ -40,7 +40,9 @@ bool FolderItemImpUnix::IsAlias() {
 bool FolderItemImpUnix::IsDirectory() {
   struct stat info;
   if (stat(Path(), &info) != 0) {
-    lastError = errno;
+    // As for Exists: a file that is not there yet is no folder, and no
+    // failure of the CreateTextFile whose lock test asked.
+    if (errno != ENOENT && errno != ENOTDIR) lastError = errno;
     return false;
   }
   return S_ISDIR(info.st_mode);
@@ -149,8 +151,12 @@ double FolderItemImpUnix::GetModificationDate() {
 bool FolderItemImpUnix::SetCreationDate(double date) {
   // The system keeps no creation date to set: the one read is the time of
   // the last status change. Setting the date it already has is no failure.
-  double now = GetCreationDate();
-  if (now == 0.0) return false;  // no such file: lastError says why
+  PlantedLinkFreePlace place;
+  if (!ReachPlace(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
+  struct stat info;
+  if (fstatat(place.folder, place.Name(), &info, place.NoFollowAt()) != 0)
+    return Failed(&lastError);
+  double now = DateFromFileTime(info.st_ctime);
   if (now - date < 1.0 && date - now < 1.0) return true;
   lastError = EOPNOTSUPP;
   return false;
