@@ -113,7 +113,9 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
     return Walked::kFailed;
   }
   std::string whole = path;
-  if (whole.back() == '/') followLast = true;
+  // A name that ends in "/" must be a folder, a link to one followed.
+  bool folderWanted = whole.back() == '/';
+  if (folderWanted) followLast = true;
   std::deque<std::string> names;
   QueueNames(whole, &names);
   Descriptor folder(OpenFolderAt(AT_FDCWD, whole[0] == '/' ? "/" : "."));
@@ -121,7 +123,8 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
   int links = 0;
   auto reach = [&](const std::string& name, bool systemFollows) {
     place->folder = folder.Release();
-    place->name = name;
+    // The "/" kept on the last name lets the system call insist on a folder.
+    place->name = folderWanted && name != "." && name != ".." ? name + "/" : name;
     place->systemFollowsLast = systemFollows;
     return Walked::kReached;
   };
@@ -174,6 +177,7 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
       errno = ENOENT;
       return Walked::kFailed;
     }
+    if (last && text.back() == '/') folderWanted = true;
     if (text[0] == '/') {
       folder.Reset(OpenFolderAt(AT_FDCWD, "/"));
       if (folder.get() < 0) return Walked::kFailed;
