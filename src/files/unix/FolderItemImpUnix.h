@@ -89,6 +89,9 @@ class FolderItemImpUnix : public FolderItemImp {
   RuntimeObject* OpenAsPicture(int32_t format) override;
   RuntimeObject* OpenAsSound() override;
   bool SaveAsPicture(RuntimeObject* picture, int32_t format) override;
+  // No JPEG writer here: nothing is written, and lastError says so
+  // (EOPNOTSUPP) rather than leaving the save looking done.
+  bool SaveAsJPEG(RuntimeObject* picture) override;
 
   // A text field's whole text from this file, or into it (made anew, type
   // "text"): false when the field has no edit pane, the file cannot be
