@@ -162,7 +162,9 @@ static void LinksThatAreFollowed(void* base) {
   FolderItemSetPermissionsInteger(item, 0600);
   Report("own link permissions", item);
   RuntimeUnlockObject(item);
-  void* source = Child(Child(base, QN_STRING("mine")), QN_STRING("source.txt"));
+  void* mine = Child(base, QN_STRING("mine"));
+  void* source = Child(mine, QN_STRING("source.txt"));
+  RuntimeUnlockObject(mine);
   void* privateFolder = Child(base, QN_STRING("private"));
   item = Child(privateFolder, QN_STRING("link"));
   FolderItemCopyFileTo(source, item);
@@ -234,11 +236,17 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
     const QNString* group = get(args, 4);
     void* base = RuntimeGetFolderItem(what, 0);
     PlantedLinks(base, user, group);
-    void* dump = Child(Child(base, QN_STRING("shared")), QN_STRING("dump"));
-    debugDumpObjects(fileAbsolutePathGetter(dump, 0));
+    void* shared = Child(base, QN_STRING("shared"));
+    void* dump = Child(shared, QN_STRING("dump"));
+    const QNString* dumpPath = fileAbsolutePathGetter(dump, 0);
+    debugDumpObjects(dumpPath);
     lib_printf("dumped\n");
+    RuntimeUnlockString(dumpPath);
+    RuntimeUnlockObject(dump);
+    RuntimeUnlockObject(shared);
     LinksThatAreFollowed(base);
     RefusedSetters(base, user, group);
+    RuntimeUnlockObject(base);
     RuntimeUnlockString(user);
     RuntimeUnlockString(group);
   } else {
