@@ -51,10 +51,11 @@ RuntimeObject* getTemporaryItemsFolder() { return ItemOfPath("/tmp/"); }
 RuntimeObject* getTemporaryFolderItem() {
   // A name that nobody else can take before the application makes its
   // file: in /tmp itself anyone could put a link there in the meantime,
-  // and the application would write through it. In the process's own
-  // folder (mode 0700, removed at quit) the name stays free; mkstemp
-  // makes it unique, and the file itself is not wanted yet.
-  std::string folder = PrivateTemporaryFolder();
+  // and the application would write through it. In the user's own folder
+  // (mode 0700) the name stays free; mkstemp makes it unique, and the file
+  // itself is not wanted yet. What the application writes there is its
+  // own and stays after it quits.
+  std::string folder = ApplicationTemporaryFolder();
   if (folder.empty()) return nullptr;
   std::string name = folder + "/XXXXXXX";
   int fd = mkstemp(&name[0]);

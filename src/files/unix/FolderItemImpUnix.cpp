@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "files/imp/FileURL.h"
 #include "files/unix/ApplicationPath.h"
 #include "files/unix/UnixPaths.h"
+#include "files/unix/UnixPlaces.h"
 #include "support/report/FailureReport.h"
 
 namespace {
@@ -88,18 +90,26 @@ bool FolderItemImpUnix::SetName(const string& name) {
   std::string oldPath = LinkPath();
   std::string newPath = ParentPart(path) + PathBytes(name);
   bool folder = EndsWithSlash(path) || NamesFolder(oldPath);
+  // Neither name is followed: a link is renamed itself.
+  PlantedLinkFreePlace from, to;
+  if (!ReachPlace(oldPath, LastLink::kKeep, &from, &lastError) ||
+      !ReachPlace(newPath, LastLink::kKeep, &to, &lastError))
+    return false;
   // rename would silently replace another file of that name.
   struct stat existing, self;
-  if (lstat(newPath.c_str(), &existing) == 0 &&
-      !(lstat(oldPath.c_str(), &self) == 0 && self.st_dev == existing.st_dev &&
-        self.st_ino == existing.st_ino)) {
+  bool taken = fstatat(to.folder, to.Name(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (taken && !(fstatat(from.folder, from.Name(), &self, AT_SYMLINK_NOFOLLOW) == 0 &&
+                  self.st_dev == existing.st_dev && self.st_ino == existing.st_ino)) {
     lastError = EEXIST;
     return false;
   }
-  if (rename(oldPath.c_str(), newPath.c_str()) != 0) {
-    lastError = errno;
-    return false;
-  }
+  // Nor one that appears there meanwhile, where the file system can refuse
+  // it. (Taken here means by the item itself, under another spelling.)
+  int renamed = taken ? -1 : renameat2(from.folder, from.Name(), to.folder, to.Name(),
+                                       RENAME_NOREPLACE);
+  if (renamed != 0 && (taken || errno == EINVAL || errno == ENOSYS))
+    renamed = renameat(from.folder, from.Name(), to.folder, to.Name());
+  if (renamed != 0) return Failed(&lastError);
   nativePath = PathString(folder ? newPath + "/" : newPath);
   return true;
 }
@@ -126,6 +136,9 @@ FolderItemImp* FolderItemImpUnix::GetItem(int32_t index, bool resolveAlias) {
 }
 
 bool FolderItemImpUnix::DeleteTree() {
+  // Through a planted link the tree would be someone else's.
+  PlantedLinkFreePlace place;
+  if (!ReachPlace(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
   if (!IsDirectory()) return false;
   Children children;
   for (const std::string& entry : ListFolder(PathBytes(nativePath), &lastError))

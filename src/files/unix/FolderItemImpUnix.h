@@ -5,6 +5,9 @@
 //
 // No file name ever reaches a shell: copying, moving, changing modes and
 // launching are system calls or programs started with an argument vector.
+// No operation that writes, creates, deletes, renames or changes metadata
+// follows a link another user planted in a sticky world-writable folder
+// (UnixPlaces.h); it fails with EACCES in lastError instead.
 #pragma once
 #include <string>
 
@@ -42,6 +45,8 @@ class FolderItemImpUnix : public FolderItemImp {
   bool IsVisible() override;
   bool SetVisible(bool visible) override;
   bool IsLocked() override;
+  // No lock to set: true when the item already is as asked, else false
+  // with EOPNOTSUPP.
   bool SetLocked(bool locked) override;
   string GetOwner() override;
   string GetGroup() override;
@@ -50,6 +55,9 @@ class FolderItemImpUnix : public FolderItemImp {
   int32_t GetPermissions() override;
   bool SetPermissions(int32_t mode) override;
   double GetCreationDate() override;
+  // The system keeps no creation date to set: true when the date is the
+  // one the item has, else false with EOPNOTSUPP.
+  bool SetCreationDate(double date) override;
   double GetModificationDate() override;
   bool SetModificationDate(double date) override;
   int32_t GetLength() override;
@@ -58,7 +66,8 @@ class FolderItemImpUnix : public FolderItemImp {
   bool IsWriteable() override;
   string GetType() override;
 
-  // File operations (FolderItemImpUnixOperations.cpp).
+  // File operations (FolderItemImpUnixOperations.cpp; copy and move in
+  // FolderItemImpUnixCopy.cpp).
   RandomAccessMechanism* OpenStream(bool dataFork, bool writable) override;
   RandomAccessMechanism* CreateFile(const string& typeName) override;
   bool CreateAsFolder() override;
@@ -80,6 +89,9 @@ class FolderItemImpUnix : public FolderItemImp {
   RuntimeObject* OpenAsPicture(int32_t format) override;
   RuntimeObject* OpenAsSound() override;
   bool SaveAsPicture(RuntimeObject* picture, int32_t format) override;
+  // No JPEG writer here: nothing is written, and lastError says so
+  // (EOPNOTSUPP) rather than leaving the save looking done.
+  bool SaveAsJPEG(RuntimeObject* picture) override;
 
   // A text field's whole text from this file, or into it (made anew, type
   // "text"): false when the field has no edit pane, the file cannot be

@@ -1,5 +1,7 @@
 // Unix files as pictures and sounds. Only format 0 (pixels: bitmaps, PNG,
 // JPEG, GIF, TIFF, XPM, XBM; bitmaps when saving) exists on this platform.
+#include <errno.h>
+
 #include <memory>
 #include <string>
 
@@ -43,4 +45,9 @@ bool FolderItemImpUnix::SaveAsPicture(RuntimeObject* picture, int32_t format) {
   if (!stream->Close()) written = false;
   if (!written) lastError = stream->errorCode;
   return written;
+}
+
+bool FolderItemImpUnix::SaveAsJPEG(RuntimeObject*) {
+  lastError = EOPNOTSUPP;
+  return false;
 }

@@ -1,6 +1,7 @@
-// What a Unix item does to its file: streams, create, delete, copy, move,
-// launch, make executable, the well-known folders and links. No path is
-// handed to a shell.
+// What a Unix item does to its file: streams, create, delete, launch, make
+// executable, the well-known folders and links (copy and move:
+// FolderItemImpUnixCopy.cpp). No path is handed to a shell, and no
+// operation follows a link another user planted (UnixPlaces.h).
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -11,60 +12,12 @@
 #include <vector>
 
 #include "files/unix/FolderItemImpUnix.h"
-#include "support/platform/ProgramStart.h"
 #include "files/unix/UnixPaths.h"
-#include "support/streams/DataFile.h"
-#include "support/streams/PlantedLinks.h"
+#include "files/unix/UnixPlaces.h"
+#include "support/platform/ProgramStart.h"
 #include "support/report/FailureReport.h"
-
-namespace {
-
-constexpr size_t kCopyBuffer = 65536;
-
-// Copies the bytes of the file source into target (created with the
-// source's permission bits, or truncated), as cp does for one file. A
-// folder is not copied, and neither is a file onto itself, which would
-// truncate it.
-bool CopyFileBytes(const std::string& source, const std::string& target, int32_t* error) {
-  FILE* in = fopen(source.c_str(), "rbe");
-  if (!in) {
-    *error = errno;
-    return false;
-  }
-  struct stat from, to;
-  int32_t problem = 0;
-  if (fstat(fileno(in), &from) != 0)
-    problem = errno;
-  else if (S_ISDIR(from.st_mode))
-    problem = EISDIR;
-  else if (stat(target.c_str(), &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino)
-    problem = EINVAL;
-  if (problem) {
-    *error = problem;
-    fclose(in);
-    return false;
-  }
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, from.st_mode & 0777);
-  FILE* out = fd < 0 ? nullptr : fdopen(fd, "wb");
-  if (!out) {
-    *error = errno;
-    if (fd >= 0) close(fd);
-    fclose(in);
-    return false;
-  }
-  std::vector<char> buffer(kCopyBuffer);
-  errno = 0;
-  size_t got;
-  while ((got = fread(buffer.data(), 1, buffer.size(), in)) > 0)
-    if (fwrite(buffer.data(), 1, got, out) != got) break;
-  bool ok = !ferror(in) && !ferror(out);
-  if (fclose(out) != 0) ok = false;
-  fclose(in);
-  if (!ok) *error = errno ? errno : EIO;
-  return ok;
-}
-
-}  // namespace
+#include "support/streams/DataFile.h"
+#include "support/streams/TemporaryItems.h"
 
 RandomAccessMechanism* FolderItemImpUnix::OpenStream(bool dataFork, bool writable) {
   DataFile* file = NewDataFile();
@@ -93,6 +46,7 @@ RandomAccessMechanism* FolderItemImpUnix::CreateFile(const string&) {
     path.pop_back();
     nativePath = PathString(path);
   }
+  KeepApplicationTemporaryFolderFor(path);
   if (!file->Create(Path())) {
     lastError = file->errorCode;
     delete file;
@@ -102,69 +56,29 @@ RandomAccessMechanism* FolderItemImpUnix::CreateFile(const string&) {
 }
 
 bool FolderItemImpUnix::CreateAsFolder() {
-  bool made = mkdir(Path(), 0777) == 0;
-  if (!made) lastError = errno;
-  std::string path = PathBytes(nativePath);
+  std::string path = LinkPath();
+  KeepApplicationTemporaryFolderFor(path);
+  // mkdir never follows the last name; the folder it is made in is the one
+  // the walk reached.
+  PlantedLinkFreePlace place;
+  bool made = ReachPlace(path, LastLink::kKeep, &place, &lastError) &&
+              (mkdirat(place.folder, place.Name(), 0777) == 0 || Failed(&lastError));
+  path = PathBytes(nativePath);
   if (!EndsWithSlash(path)) nativePath = PathString(path + "/");
   return made;
 }
 
 bool FolderItemImpUnix::Delete() {
-  // A link goes itself, whatever it points to.
-  std::string link = LinkPath();
+  // A link goes itself, whatever it points to; the folder it goes from is
+  // the one the walk reached.
+  PlantedLinkFreePlace place;
+  if (!ReachPlace(LinkPath(), LastLink::kKeep, &place, &lastError)) return false;
   struct stat info;
-  int result;
-  if (lstat(link.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
-    result = unlink(link.c_str());
-  else if (stat(Path(), &info) == 0 && S_ISDIR(info.st_mode))
-    result = rmdir(Path());
-  else
-    result = remove(Path());
-  if (result == 0) return true;
-  lastError = errno;
-  return false;
-}
-
-namespace {
-
-// Where a copy or move of item to destination lands: into the destination
-// when it is a folder, else the destination itself.
-std::string TargetPath(FolderItemImpUnix* item, FolderItemImp* destination) {
-  std::string target = PathBytes(destination->GetPath());
-  if (!destination->IsDirectory()) return target;
-  return (EndsWithSlash(target) ? target : target + "/") + LastComponent(item->LinkPath());
-}
-
-}  // namespace
-
-bool FolderItemImpUnix::CopyFileTo(FolderItemImp* destination) {
-  if (!destination) {
-    QNReportAssertion(__FILE__, __LINE__, "destination");
-    return false;
-  }
-  // Into a virtual volume the bytes go through its streams.
-  if (destination->IsVirtual()) return FolderItemImp::CopyFileTo(destination);
-  return CopyFileBytes(PathBytes(nativePath), TargetPath(this, destination), &lastError);
-}
-
-bool FolderItemImpUnix::MoveFileTo(FolderItemImp* destination) {
-  if (!destination) {
-    QNReportAssertion(__FILE__, __LINE__, "destination");
-    return false;
-  }
-  if (destination->IsVirtual()) return FolderItemImp::MoveFileTo(destination);
-  std::string source = LinkPath();
-  std::string target = TargetPath(this, destination);
-  if (rename(source.c_str(), target.c_str()) == 0) return true;
-  if (errno != EXDEV) {
-    lastError = errno;
-    return false;
-  }
-  // Across file systems mv copies and deletes, whole folders included.
-  int32_t error = 0;
-  if (RunAndWait({"mv", "-f", "--", source, target}, &error) == 0) return true;
-  lastError = error ? error : EXDEV;
-  return false;
+  if (fstatat(place.folder, place.Name(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return Failed(&lastError);
+  if (unlinkat(place.folder, place.Name(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) == 0)
+    return true;
+  return Failed(&lastError);
 }
 
 bool FolderItemImpUnix::Launch(const string& parameters, bool) {
@@ -178,12 +92,19 @@ bool FolderItemImpUnix::Launch(const string& parameters, bool) {
 }
 
 void FolderItemImpUnix::MakeExecutable() {
+  PlantedLinkFreePlace place;
+  if (!ReachPlace(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return;
   struct stat info;
-  if (stat(Path(), &info) != 0) return;
+  if (fstatat(place.folder, place.Name(), &info, place.NoFollowAt()) != 0) {
+    Failed(&lastError);
+    return;
+  }
   // As "chmod +x": execute for everyone the file-creation mask allows.
   mode_t mask = umask(0);
   umask(mask);
-  chmod(Path(), (info.st_mode & 07777) | (0111 & ~mask));
+  if (fchmodat(place.folder, place.Name(), (info.st_mode & 07777) | (0111 & ~mask),
+               place.NoFollowAt()) != 0)
+    Failed(&lastError);
 }
 
 FolderItemImp* FolderItemImpUnix::FindFolder(int32_t folderCode) {

@@ -4,7 +4,9 @@
 // styles go beside it, in an extended attribute of the file (the style
 // data, after the byte length of the text they were saved with), and come
 // back where the file still holds a text of that length. Where the file
-// system keeps no such attributes, the text is saved all the same.
+// system keeps no such attributes, the text is saved all the same. The
+// attribute is read and written on the open file, so it belongs to the file
+// the text went to, never to the target of a link planted meanwhile.
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -15,6 +17,7 @@
 #include "controls/editcontrol/EditControl.h"
 #include "files/unix/FolderItemImpUnix.h"
 #include "support/records/ByteOrder.h"
+#include "support/streams/DataFile.h"
 
 namespace {
 
@@ -26,33 +29,41 @@ EditControl* EditPaneOf(RuntimeObject* field) {
   return IsControl(field) ? dynamic_cast<EditControl*>(ControlPane(field)) : nullptr;
 }
 
-void SaveStyles(const char* path, EditControl* pane) {
+// The styles go on the file just written, by its descriptor: not on
+// whatever its name leads to by now.
+void SaveStyles(int fd, EditControl* pane) {
   string styles = pane->GetTextStyleData();
   if (styles.IsEmpty()) {
-    removexattr(path, kStylesAttribute);
+    fremovexattr(fd, kStylesAttribute);
     return;
   }
   std::string value(4, '\0');
   StoreLittle32(&value[0], (uint32_t)pane->GetText(kEncodingUTF8).Length());
   value.append(styles.CString(), styles.Length());
-  if (setxattr(path, kStylesAttribute, value.data(), value.size(), 0) != 0)
-    removexattr(path, kStylesAttribute);  // no styles rather than old ones
+  if (fsetxattr(fd, kStylesAttribute, value.data(), value.size(), 0) != 0)
+    fremovexattr(fd, kStylesAttribute);  // no styles rather than old ones
 }
 
-void LoadStyles(const char* path, EditControl* pane) {
-  ssize_t size = getxattr(path, kStylesAttribute, nullptr, 0);
+void LoadStyles(int fd, EditControl* pane) {
+  ssize_t size = fgetxattr(fd, kStylesAttribute, nullptr, 0);
   if (size < 4 || size > kLargestStyles) return;
   std::string value((size_t)size, '\0');
-  size = getxattr(path, kStylesAttribute, &value[0], value.size());
+  size = fgetxattr(fd, kStylesAttribute, &value[0], value.size());
   if (size < 4) return;
   value.resize((size_t)size);
   string text = pane->GetText(kEncodingUTF8);
   struct stat file;
   // Styles saved with another text would land on the wrong characters.
-  if (stat(path, &file) != 0 || LoadLittle32(value.data()) != (uint32_t)text.Length() ||
+  if (fstat(fd, &file) != 0 || LoadLittle32(value.data()) != (uint32_t)text.Length() ||
       file.st_size != (off_t)text.Length())
     return;
   pane->SetTextAndStyle(text, string(value.data() + 4, (int32_t)value.size() - 4));
+}
+
+// The descriptor of a stream this item opened or made (a data file).
+int DescriptorOf(RandomAccessMechanism* stream) {
+  DataFile* file = dynamic_cast<DataFile*>(stream);
+  return file ? file->Descriptor() : -1;
 }
 
 }  // namespace
@@ -64,8 +75,9 @@ bool FolderItemImpUnix::OpenStyledEditField(RuntimeObject* editField) {
   if (!stream) return false;
   bool loaded = pane->LoadText(stream.get());
   if (!loaded && stream->errorCode) lastError = stream->errorCode;
+  int fd = DescriptorOf(stream.get());
+  if (loaded && fd >= 0) LoadStyles(fd, pane);
   stream->Close();
-  if (loaded) LoadStyles(Path(), pane);
   return loaded;
 }
 
@@ -75,9 +87,10 @@ bool FolderItemImpUnix::SaveStyledEditField(RuntimeObject* editField) {
   std::unique_ptr<RandomAccessMechanism> stream(CreateFile(string("text")));
   if (!stream) return false;
   bool written = pane->SaveText(stream.get());
+  int fd = DescriptorOf(stream.get());
+  if (written && fd >= 0) SaveStyles(fd, pane);
   // Where the disk is full the close is what fails.
   if (!stream->Close()) written = false;
   if (!written && stream->errorCode) lastError = stream->errorCode;
-  if (written) SaveStyles(Path(), pane);
   return written;
 }

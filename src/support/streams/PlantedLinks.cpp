@@ -2,60 +2,239 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
-#include <string>
+#include <deque>
+#include <vector>
 
 namespace {
 
-// Whether the link at path (its folder the text before the last slash)
-// may not be followed.
-bool Planted(const std::string& path, const struct stat& link) {
-  size_t slash = path.find_last_not_of('/') == std::string::npos
-                     ? std::string::npos
-                     : path.rfind('/', path.find_last_not_of('/'));
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+// As many links as the kernel follows in one path.
+constexpr int kMostLinks = 40;
+// Longest link text read (PATH_MAX).
+constexpr size_t kLongestLinkText = 4096;
+// How often an open starts the walk again when a link appeared at the last
+// name after the walk.
+constexpr int kOpenAttempts = 8;
+constexpr long kProcMagic = 0x9fa0;  // PROC_SUPER_MAGIC
+
+enum class Walked { kReached, kPlanted, kFailed };
+
+// An owned descriptor.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { Reset(-1); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void Reset(int fd) {
+    if (fd_ >= 0) {
+      int saved = errno;
+      close(fd_);
+      errno = saved;
+    }
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+int OpenFolderAt(int at, const char* name) {
+  return openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Whether the link, an entry of the folder, may not be followed.
+bool Planted(int folder, const struct stat& link) {
   struct stat in;
-  if (stat(folder.c_str(), &in) != 0) return false;
+  if (fstat(folder, &in) != 0) return true;  // a folder that cannot be judged is not trusted
   bool shared = (in.st_mode & S_ISVTX) && (in.st_mode & S_IWOTH);
   return shared && link.st_uid != geteuid() && link.st_uid != in.st_uid;
 }
 
-}  // namespace
-
-bool PathCrossesPlantedLink(const char* path) {
-  if (!path || !*path) return false;
-  std::string whole = path;
-  // Each leading part of the path, up to a slash or the end, the whole
-  // path last (a trailing slash follows a link as well).
-  for (size_t at = 0; at < whole.size(); at++) {
-    bool last = at + 1 == whole.size();
-    if (whole[at] == '/' || last) {
-      std::string part = whole.substr(0, whole[at] == '/' ? at : at + 1);
-      if (part.empty() || part.back() == '/') continue;
-      struct stat s;
-      if (lstat(part.c_str(), &s) != 0) break;  // nothing further exists to be a link
-      if (S_ISLNK(s.st_mode) && Planted(part, s)) return true;
-    }
-  }
-  return false;
+bool InProc(int folder) {
+  struct statfs fs;
+  return fstatfs(folder, &fs) == 0 && (long)fs.f_type == kProcMagic;
 }
 
-int OpenWithoutPlantedLinks(const char* path, int flags) {
-  if (PathCrossesPlantedLink(path)) {
-    errno = EACCES;
-    return -1;
+// The text of the link open as fd (O_PATH | O_NOFOLLOW): the link judged,
+// not whatever has taken its name since.
+bool LinkText(int fd, std::string* text) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    ssize_t n = readlinkat(fd, "", buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if ((size_t)n < buffer.size()) {
+      text->assign(buffer.data(), (size_t)n);
+      return true;
+    }
+    if (buffer.size() >= kLongestLinkText) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    buffer.resize(buffer.size() * 2);
   }
-  // A link put at the last name since the check is met by the open itself.
-  int fd = open(path, flags | O_NOFOLLOW, 0666);
-  if (fd >= 0 || errno != ELOOP) return fd;
-  if (PathCrossesPlantedLink(path)) {
-    errno = EACCES;
-    return -1;
+}
+
+// The names of a path, in order, before what is already queued.
+void QueueNames(const std::string& path, std::deque<std::string>* names) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > at) parts.push_back(path.substr(at, slash - at));
+    at = slash + 1;
   }
-  // A link that may be followed: in a shared folder it belongs to this
-  // user or the folder's owner, and nobody else can put another there.
-  return open(path, flags, 0666);
+  names->insert(names->begin(), parts.begin(), parts.end());
+}
+
+void Refused(const char* path) {
+  fprintf(stderr,
+          "%s: not followed: a symbolic link on the way was put there by another user in a "
+          "folder everyone may write (sticky and world-writable)\n",
+          path);
+  fflush(stderr);
+}
+
+Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
+  if (!path || !*path) {
+    errno = ENOENT;
+    return Walked::kFailed;
+  }
+  std::string whole = path;
+  // A name that ends in "/" must be a folder, a link to one followed.
+  bool folderWanted = whole.back() == '/';
+  if (folderWanted) followLast = true;
+  std::deque<std::string> names;
+  QueueNames(whole, &names);
+  Descriptor folder(OpenFolderAt(AT_FDCWD, whole[0] == '/' ? "/" : "."));
+  if (folder.get() < 0) return Walked::kFailed;
+  int links = 0;
+  auto reach = [&](const std::string& name, bool systemFollows) {
+    place->folder = folder.Release();
+    // The "/" kept on the last name lets the system call insist on a folder.
+    place->name = folderWanted && name != "." && name != ".." ? name + "/" : name;
+    place->systemFollowsLast = systemFollows;
+    return Walked::kReached;
+  };
+  while (!names.empty()) {
+    std::string name = names.front();
+    names.pop_front();
+    bool last = names.empty();
+    if (name == "." && !last) continue;
+    if (last && (!followLast || name == "." || name == "..")) return reach(name, false);
+    if (name == "..") {
+      folder.Reset(OpenFolderAt(folder.get(), ".."));
+      if (folder.get() < 0) return Walked::kFailed;
+      continue;
+    }
+    Descriptor entry(openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (entry.get() < 0) {
+      // A last name that does not exist yet is where a new file goes.
+      if (last && errno == ENOENT) return reach(name, false);
+      return Walked::kFailed;
+    }
+    struct stat info;
+    if (fstat(entry.get(), &info) != 0) return Walked::kFailed;
+    if (!S_ISLNK(info.st_mode)) {
+      if (last) return reach(name, false);
+      if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return Walked::kFailed;
+      }
+      folder.Reset(entry.Release());
+      continue;
+    }
+    if (++links > kMostLinks) {
+      errno = ELOOP;
+      return Walked::kFailed;
+    }
+    if (Planted(folder.get(), info)) {
+      errno = EACCES;
+      return Walked::kPlanted;
+    }
+    if (InProc(folder.get())) {
+      // The links of /proc lead to what a descriptor holds, not to a text.
+      if (last) return reach(name, true);
+      folder.Reset(OpenFolderAt(folder.get(), name.c_str()));
+      if (folder.get() < 0) return Walked::kFailed;
+      continue;
+    }
+    std::string text;
+    if (!LinkText(entry.get(), &text)) return Walked::kFailed;
+    if (text.empty()) {
+      errno = ENOENT;
+      return Walked::kFailed;
+    }
+    if (last && text.back() == '/') folderWanted = true;
+    if (text[0] == '/') {
+      folder.Reset(OpenFolderAt(AT_FDCWD, "/"));
+      if (folder.get() < 0) return Walked::kFailed;
+    }
+    QueueNames(text, &names);
+  }
+  // The path, or the last link's text, ended at a folder ("/", "a/..").
+  return reach(".", false);
+}
+
+}  // namespace
+
+PlantedLinkFreePlace::~PlantedLinkFreePlace() {
+  if (folder >= 0) close(folder);
+}
+
+int PlantedLinkFreePlace::NoFollowAt() const {
+  return systemFollowsLast ? 0 : AT_SYMLINK_NOFOLLOW;
+}
+
+int PlantedLinkFreePlace::NoFollowOpen() const { return systemFollowsLast ? 0 : O_NOFOLLOW; }
+
+std::string PlantedLinkFreePlace::PhysicalPath(const char* given) const {
+  char link[32];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", folder);
+  std::vector<char> buffer(kLongestLinkText + 1);
+  ssize_t n = readlink(link, buffer.data(), buffer.size() - 1);
+  if (n <= 0 || buffer[0] != '/') return given;
+  std::string path(buffer.data(), (size_t)n);
+  if (name == ".") return path;
+  return (path == "/" ? path : path + "/") + name;
+}
+
+bool ReachWithoutPlantedLinks(const char* path, LastLink last, PlantedLinkFreePlace* place) {
+  if (place->folder >= 0) close(place->folder);
+  place->folder = -1;
+  Walked walked = Walk(path, last == LastLink::kFollow, place);
+  if (walked == Walked::kPlanted) Refused(path);
+  return walked == Walked::kReached;
+}
+
+bool PathCrossesPlantedLink(const char* path) {
+  PlantedLinkFreePlace place;
+  int saved = errno;
+  bool planted = Walk(path, true, &place) == Walked::kPlanted;
+  errno = saved;
+  return planted;
+}
+
+int OpenWithoutPlantedLinks(const char* path, int flags, mode_t mode) {
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    PlantedLinkFreePlace place;
+    if (!ReachWithoutPlantedLinks(path, LastLink::kFollow, &place)) return -1;
+    int fd = openat(place.folder, place.Name(), flags | place.NoFollowOpen(), mode);
+    // A link put at the last name since the walk: walk again, judging it.
+    if (fd >= 0 || errno != ELOOP || place.systemFollowsLast) return fd;
+  }
+  errno = ELOOP;
+  return -1;
 }

@@ -1,7 +1,16 @@
-// Temporary files and folders that must be gone when the application has
-// finished. Removal runs as a shutdown task (when the runtime has filled
-// the shutdown registrar) and again at exit, so that a process that ends
-// through exit() leaves nothing behind either.
+// Temporary files and folders. Two kinds, with different lifetimes:
+//
+// - The runtime's own (a resource written to a file for a player, the lock
+//   file of an unnamed Mutex, named data-file temporaries): they live in the
+//   process's private folder and must be gone when the application has
+//   finished. Removal runs as a shutdown task (when the runtime has filled
+//   the shutdown registrar) and again at exit, so that a process that ends
+//   through exit() leaves nothing behind either.
+// - The application's temporary items (GetTemporaryFolderItem): files the
+//   application owns until it deletes them, like the files of any other
+//   program. They are named inside a folder only the user can write, so
+//   nobody can put a link at a name before the application writes it, and
+//   nothing the application wrote there is deleted for it.
 #pragma once
 #include <string>
 
@@ -13,8 +22,27 @@ void AddTemporaryItem(const std::string& path);
 // everything in it are removed at quit. Empty when it cannot be made.
 std::string PrivateTemporaryFolder();
 
-// Removes every item now (the work of the shutdown task). Items added later
-// are removed by a later call.
+// The folder the application's temporary items are named in: one per user,
+// "qn-<uid>" in the temporary folder, a folder of this user's with mode
+// 0700. It is checked before every use and made again when missing; a
+// folder of the user's with other modes is closed to others first. When
+// the name holds anything else (another user's folder, a file, a link), a
+// folder of this process's own ("qn-<uid>-XXXXXX", mkdtemp) serves
+// instead, and nothing at the name is touched. Made only when asked for; a
+// folder this process made goes at quit when it is empty, so a run that
+// writes nothing leaves nothing behind. Empty when no folder can be made
+// (errno says why).
+std::string ApplicationTemporaryFolder();
+
+// When path names an entry right inside the user's folder of temporary
+// items and that folder has gone (another run of the user's removed it,
+// empty, at its quit), makes it again, so that a name handed out before
+// can still be written. Nothing for any other path.
+void KeepApplicationTemporaryFolderFor(const std::string& path);
+
+// Removes every runtime temporary item now (the work of the shutdown
+// task), and the application's folder of temporary items when this process
+// made it and it is empty. Items added later are removed by a later call.
 void RemoveTemporaryItems();
 
 // Deletes a file, or the contents of a folder and, when alsoFolder, the

@@ -151,6 +151,36 @@ TEST_F(EditFieldFiles, AStyledFieldKeepsItsStylesBesideItsText) {
   EXPECT_GT(0, getxattr(tree.Path("styled.txt").c_str(), "user.textstyledata", nullptr, 0));
 }
 
+// A styled save to a link another user planted in a folder everyone may
+// write changes neither the text nor the style attribute of the link's
+// target: the save is refused with EACCES. Only root can make another
+// user's link.
+TEST_F(EditFieldFiles, AStyledSaveThroughAPlantedLinkTouchesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
+  mkdir(tree.Path("shared").c_str(), 0755);
+  chmod(tree.Path("shared").c_str(), 01777);
+  WriteFile(tree.Path("victim.txt"), "victim");
+  const char kOld[] = "old styles";
+  bool attributes =
+      setxattr(tree.Path("victim.txt").c_str(), "user.textstyledata", kOld, sizeof kOld, 0) == 0;
+  ASSERT_EQ(symlink("../victim.txt", tree.Path("shared/planted").c_str()), 0);
+  ASSERT_EQ(lchown(tree.Path("shared/planted").c_str(), 65534, 65534), 0);
+
+  RuntimeObject* field = NewField(kStyled);
+  Pane(field)->SetText(string("abc"));
+  Pane(field)->SetRangeBold(0, 1, true);
+  RuntimeObject* item = Item(tree.Path("shared/planted"));
+  EXPECT_FALSE(Save(item, field));
+  EXPECT_EQ(EACCES, FolderItemGetImp(item)->lastError);
+  EXPECT_EQ("victim", ReadFile(tree.Path("victim.txt")));
+  if (attributes) {
+    char value[64] = {0};
+    EXPECT_EQ((ssize_t)sizeof kOld,
+              getxattr(tree.Path("victim.txt").c_str(), "user.textstyledata", value, sizeof value));
+    EXPECT_STREQ(kOld, value);
+  }
+}
+
 TEST_F(EditFieldFiles, WithoutAnEditPaneNothingIsReadOrWritten) {
   WriteFile(tree.Path("text.txt"), "text");
   RuntimeObject* item = Item(tree.Path("text.txt"));

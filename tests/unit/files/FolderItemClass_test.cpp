@@ -139,8 +139,8 @@ TEST_F(FolderItemTest, SpecialFoldersFollowHome) {
   std::string first = PathOf(getTemporaryFolderItem()), second = PathOf(getTemporaryFolderItem());
   EXPECT_NE(first, second);
   EXPECT_FALSE(PathExists(first));
-  // In a folder of this process alone, where nobody else can put a link at
-  // the name before the application makes its file.
+  // In the user's own folder, where nobody else can put a link at the name
+  // before the application makes its file.
   std::string folder = first.substr(0, first.rfind('/'));
   EXPECT_EQ(folder, second.substr(0, second.rfind('/')));
   struct stat info;

@@ -67,8 +67,18 @@ TEST(UnixItemMetadata, OwnerAndGroupByName) {
   EXPECT_EQ(Text(item->GetGroup()), group->gr_name);
   EXPECT_TRUE(item->SetOwner(Str(user->pw_name)));
   EXPECT_TRUE(item->SetGroup(Str(group->gr_name)));
+  // Failures are results the property setters can only report through
+  // LastErrorCode: no such name, or the system's refusal.
   EXPECT_FALSE(item->SetOwner(Str("no such user here")));
+  EXPECT_EQ(item->lastError, EINVAL);
+  item->lastError = 0;
   EXPECT_FALSE(item->SetGroup(Str("no such group here")));
+  EXPECT_EQ(item->lastError, EINVAL);
+  if (geteuid() != 0) {
+    item->lastError = 0;
+    EXPECT_FALSE(item->SetOwner(Str("root")));
+    EXPECT_EQ(item->lastError, EPERM);
+  }
   auto missing = Item(tree.Path("missing"));
   EXPECT_EQ(missing->GetOwner().Length(), 0);
   EXPECT_EQ(missing->GetGroup().Length(), 0);
@@ -139,12 +149,39 @@ TEST(UnixItemMetadata, KindsAndTypes) {
   EXPECT_FALSE(file->IsAlias());
   EXPECT_TRUE(dir->IsDirectory());
   EXPECT_FALSE(missing->Exists());
-  // "No such file" is Exists's answer, not a failure left for LastErrorCode.
+  EXPECT_FALSE(missing->IsDirectory());
+  // "No such file" is their answer, not a failure left for LastErrorCode.
   EXPECT_EQ(0, missing->lastError);
   EXPECT_TRUE(file->IsReadable());
   EXPECT_TRUE(file->IsWriteable());
   EXPECT_FALSE(file->IsLocked());
+  // What this system cannot set is no success; asking for what holds is.
+  EXPECT_TRUE(file->SetLocked(false));
+  EXPECT_EQ(0, file->lastError);
   EXPECT_FALSE(file->SetLocked(true));
+  EXPECT_EQ(EOPNOTSUPP, file->lastError);
+  file->lastError = 0;
+  EXPECT_TRUE(file->SetCreationDate(file->GetCreationDate()));
+  EXPECT_EQ(0, file->lastError);
+  EXPECT_FALSE(file->SetCreationDate(file->GetCreationDate() - 86400.0));
+  EXPECT_EQ(EOPNOTSUPP, file->lastError);
+  file->lastError = 0;
+  EXPECT_FALSE(file->SaveAsJPEG(nullptr));
+  EXPECT_EQ(EOPNOTSUPP, file->lastError);
+  EXPECT_EQ(ReadFile(tree.Path("notes.txt")), "x");
+  EXPECT_FALSE(missing->SetCreationDate(0.0));
+  EXPECT_EQ(ENOENT, missing->lastError);
+  missing->lastError = 0;
+  // Length: cut and grown in place; a missing file is not made.
+  WriteFile(tree.Path("cut"), "abcdef");
+  auto cut = Item(tree.Path("cut"));
+  EXPECT_TRUE(cut->SetLength(2));
+  EXPECT_EQ(ReadFile(tree.Path("cut")), "ab");
+  EXPECT_TRUE(cut->SetLength(4));
+  EXPECT_EQ(ReadFile(tree.Path("cut")), std::string("ab\0\0", 4));
+  EXPECT_FALSE(missing->SetLength(1));
+  EXPECT_EQ(ENOENT, missing->lastError);
+  EXPECT_FALSE(PathExists(tree.Path("missing")));
   EXPECT_TRUE(Item(tree.Path(".hidden"))->IsVisible() == false);
 
   FileTypeList().clear();

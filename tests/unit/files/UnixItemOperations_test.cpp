@@ -2,6 +2,7 @@
 // stay names, copies and moves keep their contents, launched programs run
 // on their own, links resolve beside themselves.
 #include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -101,12 +102,20 @@ TEST(UnixItemOperations, MovesAcrossFileSystems) {
   mkdir(tree.Path("dir 'q'").c_str(), 0755);
   WriteFile(tree.Path("dir 'q'/inner $(touch x)"), "inner");
   WriteFile(tree.Path("a b;c"), "file");
+  // A file moved by copying keeps its permission bits and times.
+  chmod(tree.Path("a b;c").c_str(), 0640);
+  struct timespec times[2] = {{1000000000, 0}, {1100000000, 0}};
+  utimensat(AT_FDCWD, tree.Path("a b;c").c_str(), times, 0);
   auto destination = Item(other.root());
   auto dir = Item(tree.Path("dir 'q'"));
   auto file = Item(tree.Path("a b;c"));
   EXPECT_TRUE(file->MoveFileTo(destination.get()));
   EXPECT_TRUE(dir->MoveFileTo(destination.get()));
   EXPECT_EQ(ReadFile(other.Path("a b;c")), "file");
+  struct stat moved;
+  ASSERT_EQ(stat(other.Path("a b;c").c_str(), &moved), 0);
+  EXPECT_EQ(moved.st_mode & 07777, 0640u);
+  EXPECT_EQ(moved.st_mtime, 1100000000);
   EXPECT_EQ(ReadFile(other.Path("dir 'q'/inner $(touch x)")), "inner");
   EXPECT_FALSE(PathExists(tree.Path("a b;c")));
   EXPECT_FALSE(PathExists(tree.Path("dir 'q'")));
