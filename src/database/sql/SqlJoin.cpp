@@ -70,6 +70,14 @@ bool SatisfiesNumber(const SqlValue& v, int32_t op, const SqlValue& other, bool*
   return SqlCompareOp(op, n, (double)whole);
 }
 
+// Whether the column's value v satisfies "column op other" with the other
+// column's value read as a literal, as an engine's filter judges it.
+bool SatisfiesColumns(const SqlValue& v, int32_t op, int32_t function, const SqlValue& other) {
+  bool decided;
+  bool result = SatisfiesNumber(v, op, other, &decided);
+  return decided ? result : SqlValueSatisfies(v, op, function, ValueText(other));
+}
+
 // What a copy for a table is made with: the statement, the table's place,
 // the engine's last function, the current rows of the tables before it.
 struct Binding {
@@ -811,9 +819,16 @@ bool JoinSource::Evaluate(const SqlCondition* node) {
   if (!node->valueIsColumn) return SqlValueSatisfies(v, node->op, node->function, node->value);
   SqlValue other;
   if (!Read(node->valueTableIndex, node->valueIndex, &other) || other.IsNull()) return false;
-  bool decided;
-  bool result = SatisfiesNumber(v, node->op, other, &decided);
-  return decided ? result : SqlValueSatisfies(v, node->op, node->function, ValueText(other));
+  if (!SatisfiesColumns(v, node->op, node->function, other)) return false;
+  // The later table's engine receives a comparison whose right column is
+  // its own the other way round (BindComparison): its column against the
+  // left value's text. A row must satisfy it so read too, or an engine
+  // that filters would leave out rows that one which does not keeps (a
+  // text column against a number column: 'x' reads as 0 against a number,
+  // while 0 is no 'x' against a text).
+  if (node->function != kSqlNoFunction || node->valueTableIndex <= node->columnTableIndex)
+    return true;
+  return !v.IsNull() && SatisfiesColumns(other, SqlMirrorOperator(node->op), kSqlNoFunction, v);
 }
 
 // Each table's row takes the edits of its columns, through its cursor,
