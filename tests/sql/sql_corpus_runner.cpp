@@ -152,14 +152,19 @@ class Runner {
     for (int rows = 0; !cursorEOFGetter(rs, 0) && rows < 100000; rows++, cursorMoveNext(rs)) {
       line = "row";
       for (int32_t i = 0; i < n; i++) {
+        // The value as the result's ColumnValue hands it to any caller.
         void* data;
         uint8_t type;
         int32_t length;
         c->table->ColumnValue(c->engineCursor, i, &data, &type, &length);
+        FieldValue lent;
+        lent.type = type;
+        if (type == kDbTypeStringRecord) lent.text = string((stringStorage*)data);
+        else if (data && length > 0) lent.bytes.assign((const char*)data, (size_t)length);
         if (c->table->ReleaseValue) c->table->ReleaseValue(c->engineCursor);
         RuntimeObject* field = cursorGetFieldByIndex(rs, i + 1);
         std::string text = Text(string::Adopt(cursorFieldStringValueGetter(field, 0)));
-        CheckGetters(field, c, i, text);
+        CheckGetters(field, c, i, lent, text);
         line += "\t" + (type == 0 ? std::string("\\N") : Escape(text));
         RuntimeUnlockObject(field);
       }
@@ -171,14 +176,18 @@ class Runner {
 
  private:
   // The getters read the value where the engine lends it (the row a table
-  // cursor kept, mostly); a copy of the value, converted by type, is the
-  // general path they must agree with.
+  // cursor kept, mostly, read inline); the value as the cursor's
+  // ColumnValue hands it out, copied and converted by type, is the general
+  // path they must agree with.
   static void CheckGetters(RuntimeObject* field, DEZEvaCursorStruct* c, int32_t i,
-                           const std::string& text) {
+                           const FieldValue& lent, const std::string& text) {
     FieldValue copy = ReadFieldValue(c, i);
     double number = EngineValueDouble(copy);
     const char* what = nullptr;
-    if (text != Text(EngineValueText(copy))) what = "StringValue";
+    if (copy.type != lent.type || copy.bytes != lent.bytes ||
+        Text(copy.text) != Text(lent.text))
+      what = "ColumnValue";
+    else if (text != Text(EngineValueText(copy))) what = "StringValue";
     else if (!SameNumber(cursorFieldDoubleValueGetter(field, 0), number)) what = "DoubleValue";
     else if (cursorFieldIntegerValueGetter(field, 0) != RuntimeFloatToInt(number))
       what = "IntegerValue";
