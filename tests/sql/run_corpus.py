@@ -25,10 +25,20 @@ sides (PRAGMA case_sensitive_like). The files, the statements sent and the
 results read back are UTF-8.
 
   run_corpus.py --runner PATH [--emulator=QEMU] [--sqlite3 PATH] [--complete]
-                [--sort-budget N] FILES
+                [--sort-budget N] [--routes ROUTE,...] FILES
 
 --sort-budget N makes the engine's sorts hold N bytes of values in memory,
 so that small tables already go through its run files on disk.
+
+--routes runs every file on the engine once for each route (one runner
+process a file and route, all fed each record at once): "builtin" (the
+default) with every fast path of the front end and of the engine's walk,
+"plain" through the engine's callback table as a plug-in engine is
+reached, "noplan" through it with no condition handed to the engine, so
+that every row is walked and judged by the whole condition
+(sql_corpus_runner.cpp says what each leaves out). Each route's rows must
+equal sqlite3's and the recorded ones, in their order, as the builtin
+route's must.
 
 --complete writes sqlite3's results into the files as the recorded ones.
 Exit status 0 when everything matches, 1 otherwise, 77 without sqlite3.
@@ -120,46 +130,58 @@ def unescape(text):
 
 
 class Engine:
-    def __init__(self, runner, emulator, path, sort_budget=None):
+    """One runner process. A command is posted, then its answer read, so
+    that the runners of several routes work on one record at once."""
+
+    def __init__(self, runner, emulator, path, sort_budget=None, route="builtin"):
         command = ([emulator] if emulator else []) + [runner, path]
         if sort_budget:
             command += ["--sort-budget", str(sort_budget)]
+        if route != "builtin":
+            command += ["--route", route]
+        self.route = route
+        self.name = "engine" if route == "builtin" else "engine/" + route
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True, encoding="utf-8",
                                         errors="surrogateescape")
 
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
+    def line(self):
         answer = self.process.stdout.readline()
         if not answer:
-            raise RuntimeError("the runner ended")
+            raise RuntimeError(f"the runner of route {self.route} ended")
         return answer.rstrip("\n")
 
-    def query(self, sql):
-        """("rows", columns, rows) or ("error", code, message)."""
-        first = self.send("query\t" + escape(sql))
+    def post(self, sql):
+        """Sends a SELECT as a query, anything else as a statement."""
+        verb = "query" if re.match(r"(?is)\s*select\b", sql) else "execute"
+        self.process.stdin.write(verb + "\t" + escape(sql) + "\n")
+        self.process.stdin.flush()
+        return verb
+
+    def answer(self, verb):
+        """A query's ("rows", columns, rows, mismatches) or ("error", code,
+        message); a statement's ("ok",) or ("error", code, message).
+        mismatches: the runner's "mismatch" lines (getters that disagree
+        with the conversions of a copy of the value)."""
+        first = self.line()
         if first.startswith("error "):
             code, _, message = first[6:].partition(" ")
             return ("error", int(code), unescape(message))
+        if verb == "execute":
+            return ("ok",) if first == "ok" else ("error", 0, first)
         columns = [unescape(c) for c in first.split("\t")[1:]]
-        rows = []
+        rows, mismatches = [], []
         while True:
-            line = self.process.stdout.readline().rstrip("\n")
+            line = self.line()
             if line == "end":
-                return ("rows", columns, rows)
+                return ("rows", columns, rows, mismatches)
+            if line.startswith("mismatch "):
+                mismatches.append(f"row {len(rows) + 1}: column {line[9:]}")
+                continue
             rows.append([unescape(v) for v in line.split("\t")[1:]])
 
     def run(self, sql):
-        """A SELECT's query(), or a statement's ("ok",) or ("error", code,
-        message)."""
-        if re.match(r"(?is)\s*select\b", sql):
-            return self.query(sql)
-        answer = self.send("execute\t" + escape(sql))
-        if answer.startswith("error "):
-            code, _, message = answer[6:].partition(" ")
-            return ("error", int(code), unescape(message))
-        return ("ok",)
+        return self.answer(self.post(sql))
 
     def close(self):
         self.process.stdin.close()
@@ -238,13 +260,19 @@ def arrange(rows, types, sort):
 def run_file(path, args, failures, counts):
     records, lines = parse(path)
     work = tempfile.mkdtemp(prefix="qn_corpus_")
-    engine = Engine(args.runner, args.emulator, os.path.join(work, "engine.db"), args.sort_budget)
+    engines = [Engine(args.runner, args.emulator, os.path.join(work, f"engine_{route}.db"),
+                      args.sort_budget, route) for route in args.routes]
     sqlite = Sqlite(args.sqlite3, os.path.join(work, "sqlite.db"))
     schemas, completions = {}, {}
     name = os.path.basename(path)
 
     def fail(record, text):
         failures.append(f"{name}:{record.line}: {record.sql}\n    {text}")
+
+    def on_engines(sql):
+        """Each route's answer, the runners working on it at once."""
+        verbs = [engine.post(sql) for engine in engines]
+        return [(engine, engine.answer(verb)) for engine, verb in zip(engines, verbs)]
 
     try:
         for record in records:
@@ -256,40 +284,49 @@ def run_file(path, args, failures, counts):
                         fail(record, "sqlite3: " + r.stderr.strip())
                 if on_engine:
                     for statement in engine_commands(record.sql, schemas):
-                        answer = engine.send("execute\t" + escape(statement))
-                        if answer != "ok":
-                            fail(record, "engine: " + answer)
+                        for engine, answer in on_engines(statement):
+                            if answer[0] != "ok":
+                                fail(record, f"{engine.name}: {answer}")
                 continue
             counts["queries"] += 1
             if record.kind == "statement error":
                 want = record.header.split(None, 3)[2:]
                 if on_engine:
-                    got = engine.run(record.sql)
-                    if got[0] != "error" or [str(got[1]), got[2]] != [want[0], " ".join(want[1:])]:
-                        fail(record, f"engine: {got[:3]} instead of error {' '.join(want)}")
+                    for engine, got in on_engines(record.sql):
+                        if got[0] != "error" or \
+                                [str(got[1]), got[2]] != [want[0], " ".join(want[1:])]:
+                            fail(record, f"{engine.name}: {got[:3]} instead of error "
+                                         f"{' '.join(want)}")
                 if on_sqlite and sqlite.query(record.sql)[0] != "error":
                     fail(record, "sqlite3 accepts it")
                 continue
             _, types, sort = (record.header.split() + ["nosort"])[:3]
             results = {}
             if on_engine:
-                got = engine.query(record.sql)
-                if got[0] == "error":
-                    fail(record, f"engine: error {got[1]} {got[2]}")
+                answers = on_engines(record.sql)
+                for engine, got in answers:
+                    if got[0] == "error":
+                        fail(record, f"{engine.name}: error {got[1]} {got[2]}")
+                        continue
+                    if len(got[1]) != len(types):
+                        fail(record, f"{engine.name}: {len(got[1])} columns for {types}")
+                    for mismatch in got[3]:
+                        fail(record, f"{engine.name}: the getters disagree with a copy's "
+                                     f"conversions at {mismatch}")
+                    results[engine.name] = arrange(got[2], types, sort)
+                if len(results) < len(answers):
                     continue
-                if len(got[1]) != len(types):
-                    fail(record, f"engine: {len(got[1])} columns for {types}")
-                results["engine"] = arrange(got[2], types, sort)
             if on_sqlite:
                 got = sqlite.query(record.sql)
                 if got[0] == "error":
                     fail(record, "sqlite3: " + got[2])
                     continue
                 results["sqlite3"] = arrange(got[2], types, sort)
-            if "engine" in results and "sqlite3" in results and \
-                    results["engine"] != results["sqlite3"]:
-                fail(record, f"engine {results['engine']}\n    sqlite3 {results['sqlite3']}")
-            reference = results.get("sqlite3", results.get("engine"))
+            for side, rows in results.items():
+                if side != "sqlite3" and "sqlite3" in results and rows != results["sqlite3"]:
+                    fail(record, f"{side} {rows}\n    sqlite3 {results['sqlite3']}")
+            reference = results["sqlite3"] if "sqlite3" in results else \
+                next(iter(results.values()))
             if args.complete:
                 completions[record.line] = reference
             elif record.expected is None:
@@ -299,7 +336,8 @@ def run_file(path, args, failures, counts):
                     if rows != record.expected:
                         fail(record, f"{side} {rows}\n    recorded {record.expected}")
     finally:
-        engine.close()
+        for engine in engines:
+            engine.close()
         shutil.rmtree(work, ignore_errors=True)
     if args.complete:
         write_completed(path, lines, records, completions)
@@ -335,8 +373,14 @@ def main():
     parser.add_argument("--sort-budget", type=int, default=0,
                         help="bytes of values the engine's sorts hold in memory before they "
                              "spill to run files on disk (its own budget when 0)")
+    parser.add_argument("--routes", default="builtin",
+                        help="the engine's routes, separated by commas: builtin, plain, noplan")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
+    args.routes = [r for r in args.routes.split(",") if r]
+    unknown = [r for r in args.routes if r not in ("builtin", "plain", "noplan")]
+    if unknown or not args.routes:
+        parser.error(f"unknown routes {unknown}" if unknown else "no route")
     if not shutil.which(args.sqlite3):
         print("sqlite3 is not installed (scripts/setup.sh installs it)")
         return 77

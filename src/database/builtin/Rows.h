@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "database/builtin/KeptRow.h"
 #include "database/builtin/RowValues.h"
 #include "database/store/RowRecord.h"
 
@@ -56,30 +57,9 @@ bool GetColumnOfCurrent(qndbTree* tree, uint32_t column, uint32_t* type, const v
                         uint32_t* length);
 void ReleaseColumn(qndbTree* tree);
 // The value of a stored entry as GetColumnOfCurrent hands it out: a number
-// converted into the 8 bytes of buffer, any other value where it lies.
-// Kept inline: a result's field getters read every value through it.
+// converted into the 8 bytes of buffer, any other value where it lies (as a
+// kept row's values are read: KeptRow.h).
 inline __attribute__((always_inline)) const void* ColumnEntryValue(const qndb::ColumnEntry& e, uint8_t* buffer) {
-  switch (e.type) {
-    case QN_DB_TYPE_SMALLINT: {
-      int16_t v = (int16_t)qndb::Load16(e.value);
-      memcpy(buffer, &v, 2);
-      return buffer;
-    }
-    case QN_DB_TYPE_INTEGER:
-    case QN_DB_TYPE_FLOAT:
-    case QN_DB_TYPE_BLOB:
-    case QN_DB_TYPE_LONG_BINARY: {
-      uint32_t v = qndb::Load32(e.value);
-      memcpy(buffer, &v, 4);
-      return buffer;
-    }
-    case QN_DB_TYPE_DOUBLE: {
-      uint64_t v = ((uint64_t)qndb::Load32(e.value) << 32) | qndb::Load32(e.value + 4);
-      memcpy(buffer, &v, 8);
-      return buffer;
-    }
-    default:
-      return e.value;
-  }
+  return QndbKeptEntryValue(e.type, e.value, buffer);
 }
 

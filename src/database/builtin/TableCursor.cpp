@@ -11,7 +11,7 @@
 #include "database/builtin/Records.h"
 #include "database/builtin/Rows.h"
 #include "database/builtin/Schema.h"
-#include "database/builtin/TableCursorKeptValue.h"
+#include "database/builtin/KeptRow.h"
 #include "database/engine/TextMatch.h"
 #include "database/store/BlockLayout.h"
 #include "database/store/DatabaseFile.h"
@@ -365,7 +365,7 @@ const std::string& WalkStart(const qndbTableCursor* cursor) {
 static void NoteKeyWalk(qndbTableCursor* cursor, bool ahead) {
   cursor->keyWalkOver = cursor->info->keyCount == 1 && !cursor->keyPrefix.empty() &&
                         cursor->keyPrefixWhole && !ahead;
-  cursor->keyWalkMark = QndbCursorChangeMark(cursor);
+  cursor->keyWalkMark = QndbKeptRowChangeMark(&cursor->kept);
 }
 
 namespace {
@@ -421,12 +421,13 @@ bool RowFitsTable(qndbFile* file, const qndbTableInfo* info, const uint8_t* row,
 // each column's first entry lies, and the row is copied (it is pinned now,
 // and will not be between rows).
 bool HoldRow(qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
-  cursor->rowHeld = false;
-  if (++cursor->rowStamp == 0) {
-    memset(cursor->rowSeen, 0, sizeof cursor->rowSeen);
-    cursor->rowStamp = 1;
+  qndbKeptRow& kept = cursor->kept;
+  QndbKeptRowDropped(&kept);
+  if (++kept.stamp == 0) {
+    memset(kept.seen, 0, sizeof kept.seen);
+    kept.stamp = 1;
   }
-  uint32_t stamp = cursor->rowStamp;
+  uint32_t stamp = kept.stamp;
   const uint8_t* columnType = cursor->info->columnType;
   qndb::RowReader reader(row, length);
   qndb::ColumnEntry e;
@@ -437,21 +438,19 @@ bool HoldRow(qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
                     type ? kWrongType : "a row holds a value for a column its table lacks");
       return false;
     }
-    if (cursor->rowSeen[e.column] == stamp) continue;
-    cursor->rowSeen[e.column] = stamp;
-    cursor->rowAt[e.column] = (uint32_t)(e.value - row);
-    cursor->rowLength[e.column] = e.length;
-    cursor->rowType[e.column] = e.type;
+    if (kept.seen[e.column] == stamp) continue;
+    kept.seen[e.column] = stamp;
+    kept.at[e.column] = (uint32_t)(e.value - row);
+    kept.length[e.column] = e.length;
+    kept.type[e.column] = e.type;
   }
   if (reader.Damaged()) {
     qndb::Damaged(cursor->engine->file, "a row's values are not well formed");
     return false;
   }
-  if (cursor->row.size() < length) cursor->row.resize(length);
-  memcpy(cursor->row.data(), row, length);
-  cursor->rowHeld = true;
-  cursor->rowPlace = cursor->tree->Place();
-  cursor->rowMark = QndbCursorChangeMark(cursor);
+  if (kept.bytes.size() < length) kept.bytes.resize(length);
+  memcpy(kept.bytes.data(), row, length);
+  QndbKeptRowTaken(&kept, cursor->tree->PlaceWord());
   return true;
 }
 
@@ -593,6 +592,7 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
     cursor->tree = FindTableTree(engine->file, TreeNameOf(id), nullptr, info->keyColumn,
                                  info->keyCount);
     ok = cursor->tree != nullptr;
+    if (ok) QndbKeptRowOpened(cursor);
     if (ok) PlanWalk(cursor);
     bool duplicate;
     if (ok && !WalkStart(cursor).empty() && !cursor->rangeEmpty) {
@@ -620,9 +620,7 @@ bool StepFailed(qndbTableCursor* cursor, const char* what) {
 // reason to be dealt with (without either, clearing changes nothing).
 void WatchFileQuickly(qndbTableCursor* cursor) {
   const qndbFile* file = cursor->engine->file;
-  if (file && (file->error.code || !file->error.message.empty() || file->mustRollBack ||
-               file->rollBackReason.code))
-    WatchFile(cursor);
+  if (file && QndbKeptRowFileNeedsWatching(&cursor->kept)) WatchFile(cursor);
 }
 
 // StepFailed after a row was found, mostly with nothing failed: the same
@@ -650,7 +648,7 @@ bool TrimBetweenRows(qndbTableCursor* cursor) {
 
 bool QndbCursorMoveNext(qndbTableCursor* cursor) {
   cursor->onRow = false;
-  cursor->rowHeld = false;
+  QndbKeptRowDropped(&cursor->kept);
   if (!cursor->tree) return false;
   WatchFileQuickly(cursor);
   QndbCursorReleaseValue(cursor);
@@ -686,7 +684,8 @@ bool QndbCursorMoveNext(qndbTableCursor* cursor) {
       if (!(trimmed = TrimBetweenRows(cursor))) break;
     }
   }
-  bool over = cursor->keyWalkOver && cursor->keyWalkMark == QndbCursorChangeMark(cursor);
+  bool over = cursor->keyWalkOver &&
+              cursor->keyWalkMark == QndbKeptRowChangeMark(&cursor->kept);
   // Each row of the prefix is pinned once, to be stepped to, matched
   // against the prefix and tested.
   uint32_t length;
@@ -733,42 +732,26 @@ string QndbCursorColumnName(qndbTableCursor* cursor, int32_t i) {
 
 namespace {
 
-// The value of result column i from the row MoveNext kept, while the tree
-// still stands on it unchanged; false otherwise (the tree is asked).
+// The value of result column i from the row MoveNext kept, while it stands
+// (KeptRow.h); false otherwise (the tree is asked). A row another
+// statement took away (deleted, or moved to another key) leaves the tree
+// before the next row, whose values are not this row's: the copy is what
+// is left of it.
 bool HeldValue(qndbTableCursor* cursor, int32_t i, uint32_t* t, const void** v, uint32_t* n) {
-  if (!cursor->rowHeld) return false;
-  // A row another statement took away (deleted, or moved to another key)
-  // leaves the tree before the next row, whose values are not this row's:
-  // the copy is what is left of it.
-  if ((cursor->tree->Place() != cursor->rowPlace ||
-       QndbCursorChangeMark(cursor) != cursor->rowMark) &&
-      !cursor->tree->CurrentGone())
-    return false;
-  uint32_t column = (uint32_t)cursor->columns[i].index;
-  if (cursor->rowSeen[column] != cursor->rowStamp) {
-    *t = 0;
-    *v = nullptr;
-    *n = 0;
-    return true;
-  }
-  qndb::ColumnEntry e;
-  e.type = cursor->rowType[column];
-  e.value = cursor->row.data() + cursor->rowAt[column];
-  e.length = cursor->rowLength[column];
-  *t = e.type;
-  *n = e.length;
-  *v = ColumnEntryValue(e, cursor->number);
+  qndbKeptRow* kept = &cursor->kept;
+  if (!QndbKeptRowStands(kept) && !(kept->place && cursor->tree->CurrentGone())) return false;
+  QndbReadKeptRow(kept, (uint32_t)cursor->columns[i].index, t, v, n);
   return true;
 }
 
 }  // namespace
 
-void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** value, uint8_t* type,
+bool QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** value, uint8_t* type,
                            int32_t* length) {
   *value = nullptr;
   *type = 0;
   *length = 0;
-  if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return;
+  if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return false;
   uint32_t t, n;
   const void* v;
   bool held = HeldValue(cursor, i, &t, &v, &n);
@@ -779,14 +762,14 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
     // A value that cannot be read is no NULL.
     if (!GetColumnOfCurrent(cursor->tree, (uint32_t)cursor->columns[i].index, &t, &v, &n)) {
       StepFailed(cursor, kQndbRowsUnreadable);
-      return;
+      return false;
     }
-    cursor->pinned = true;
+    cursor->kept.pinned = true;
   }
   if (t != 0 && !TypeFits(t, cursor->columns[i].type)) {
     qndb::Damaged(cursor->engine->file, kWrongType);
     StepFailed(cursor, kQndbRowsUnreadable);
-    return;
+    return cursor->kept.pinned;
   }
   *type = (uint8_t)t;
   if (t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY) {
@@ -796,27 +779,29 @@ void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** valu
       qndb::Damaged(cursor->engine->file, "a BLOB value is not well formed");
       StepFailed(cursor, kQndbRowsUnreadable);
       *type = 0;
-      return;
+      return cursor->kept.pinned;
     }
     uint32_t id;
     memcpy(&id, v, 4);
-    cursor->blob = QndbReadBlob(cursor->engine->file, id);
-    if (!cursor->blob) StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
-    *value = cursor->blob ? *cursor->blob : nullptr;
-    *length = cursor->blob ? QN::GetHandleSize(cursor->blob) : 0;
-    return;
+    QN::Handle blob = cursor->kept.blob = QndbReadBlob(cursor->engine->file, id);
+    if (!blob) StepFailed(cursor, "The database file is damaged: a BLOB value is missing");
+    *value = blob ? *blob : nullptr;
+    *length = blob ? QN::GetHandleSize(blob) : 0;
+    return cursor->kept.pinned || blob;
   }
   *value = v;
   *length = (int32_t)n;
+  return cursor->kept.pinned;
 }
 
 void QndbCursorReleaseValue(qndbTableCursor* cursor) {
   // Mostly a value of the kept row: nothing to let go.
-  if (!cursor->pinned && !cursor->blob) return;
-  if (cursor->pinned && cursor->tree) ReleaseColumn(cursor->tree);
-  cursor->pinned = false;
-  QN::DisposeHandle(cursor->blob);
-  cursor->blob = nullptr;
+  qndbKeptRow& kept = cursor->kept;
+  if (!kept.pinned && !kept.blob) return;
+  if (kept.pinned && cursor->tree) ReleaseColumn(cursor->tree);
+  kept.pinned = false;
+  QN::DisposeHandle(kept.blob);
+  kept.blob = nullptr;
 }
 
 int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i) {
@@ -840,7 +825,7 @@ bool QndbCursorDeleteRecord(qndbTableCursor* cursor) {
   WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
   cursor->onRow = false;
-  cursor->rowHeld = false;
+  QndbKeptRowDropped(&cursor->kept);
   if (cursor->tree->DeleteCurrent()) return true;
   return QndbStoreFailed(cursor->engine, kStoreDamaged, kQndbRowsUnreadable);
 }
@@ -879,6 +864,7 @@ static void StopForRestart(qndbTableCursor* cursor) {
   QndbClearError(cursor->engine);
   QndbCursorReleaseValue(cursor);
   cursor->onRow = false;
+  QndbKeptRowDropped(&cursor->kept);
 }
 
 // The walk of a restart after its plan (planned: the condition could be
@@ -1011,6 +997,7 @@ bool QndbCursorSeekRow(qndbTableCursor* cursor, const std::string& key) {
   WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
   cursor->onRow = false;
+  QndbKeptRowDropped(&cursor->kept);
   bool duplicate;
   std::string at;
   if (!ReopenTree(cursor) || !cursor->tree->Seek(key, &duplicate) || !duplicate ||
@@ -1035,10 +1022,12 @@ bool QndbCursorSeekRow(qndbTableCursor* cursor, const std::string& key) {
 
 bool QndbCursorWalkIsOver(qndbTableCursor* cursor) {
   const qndbFile* file = cursor->engine->file;
-  return cursor->tree && cursor->keyWalkOver && !cursor->pinned && !cursor->blob && file &&
-         cursor->keyWalkMark == QndbCursorChangeMark(cursor) && !cursor->tree->Failed() &&
-         !file->error.code && file->error.message.empty() && !file->mustRollBack &&
-         !file->rollBackReason.code && file->cachedBlocks <= file->cacheLimit;
+  const qndbKeptRow* kept = &cursor->kept;
+  return cursor->tree && cursor->keyWalkOver && !kept->pinned && !kept->blob && file &&
+         cursor->keyWalkMark == QndbKeptRowChangeMark(kept) && !cursor->tree->Failed() &&
+         !QndbKeptRowFileNeedsWatching(kept) && file->cachedBlocks <= file->cacheLimit;
 }
 
-uint64_t QndbCursorChangeMark(qndbTableCursor* cursor) { return QndbCursorKeptChangeMark(cursor); }
+uint64_t QndbCursorChangeMark(qndbTableCursor* cursor) {
+  return QndbKeptRowChangeMark(&cursor->kept);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/builtin/BuiltinEngine.h"
+#include "database/builtin/KeptRow.h"
 #include "database/engine/BoundCondition.h"
 #include "database/engine/EngineRecords.h"
 #include "database/engine/ValueCompare.h"
@@ -32,18 +33,11 @@ struct qndbCondition {
 };
 void QndbFreeCondition(qndbCondition* node);
 
-struct qndbResultColumn {
-  string name;  // empty for a column asked for by its name
-  int32_t index;
-  uint32_t type;
-};
-
 struct qndbTableCursor {
   uint32_t mark = 0;  // never the schema cursor's mark
   qndbEngine* engine = nullptr;
   string table;
   qndbTableInfo* info = nullptr;  // one use held
-  QN::Handle blob = nullptr;      // of the last BLOB value handed out
   qndbTree* tree = nullptr;       // null once the rows are exhausted
   std::vector<qndbResultColumn> columns;
   qndbCondition* condition = nullptr;  // the cursor's copy
@@ -83,24 +77,13 @@ struct qndbTableCursor {
   // (QndbCursorChangeMark) stays as it was then.
   bool keyWalkOver = false;
   uint64_t keyWalkMark = 0;
-  bool pinned = false;
   // The row MoveNext kept, copied while it was pinned, with where each
-  // column's first entry lies in the copy (rowSeen equal to rowStamp: the
-  // row has one): its values are read from here, without the tree, while
-  // the tree stands where it stood then and no row of the file was added
-  // or replaced (rowPlace, rowMark); else from the tree. No block stays
-  // pinned between values or rows for it, and a change of the tree leaves
-  // the copy unused, never dangling.
-  std::vector<uint8_t> row;
-  bool rowHeld = false;
-  uint64_t rowPlace = 0;
-  uint64_t rowMark = 0;
-  uint32_t rowStamp = 0;
-  uint32_t rowSeen[256] = {};
-  uint32_t rowAt[256];
-  uint32_t rowLength[256];
-  uint8_t rowType[256];
-  uint8_t number[8];  // a number handed out, in the machine's order
+  // column's first entry lies in the copy: its values are read from there,
+  // without the tree, while it stands (KeptRow.h); else from the tree. No
+  // block stays pinned between values or rows for it, and a change of the
+  // tree leaves the copy unused, never dangling. Also what a value read
+  // from the tree holds until ReleaseValue (a pinned block, a BLOB).
+  qndbKeptRow kept;
   bool onRow = false;  // MoveNext found a row that has not been deleted
   // A cursor that QndbCursorRestart started again keeps the tree of a walk
   // that ran out for its next start.
@@ -124,8 +107,9 @@ int32_t QndbCursorColumnCount(qndbTableCursor* cursor);
 // The column's name for a column of "*"; empty otherwise.
 string QndbCursorColumnName(qndbTableCursor* cursor, int32_t i);
 // The value of result column i in the current row: type 0 when the row has
-// none; BLOB types give the BLOB's bytes. Valid until ReleaseValue.
-void QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** value, uint8_t* type,
+// none; BLOB types give the BLOB's bytes. Valid until ReleaseValue, which
+// must follow when the answer is true (a block pinned, a BLOB read).
+bool QndbCursorColumnValue(qndbTableCursor* cursor, int32_t i, const void** value, uint8_t* type,
                            int32_t* length);
 void QndbCursorReleaseValue(qndbTableCursor* cursor);
 // The type of the current row's entry for result column i (0: none).
@@ -150,6 +134,11 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits);
 bool QndbCursorColumnUpdateInfo(qndbTableCursor* cursor, int32_t i, std::string* tableColumn,
                                 std::string* condition);
 void QndbCursorClose(qndbTableCursor* cursor);
+// The row the cursor stands on, as readers outside the engine read it.
+inline qndbKeptRow* QndbCursorKeptRow(qndbTableCursor* cursor) { return &cursor->kept; }
+// The cursor's columns are made and its file known: its kept row watches
+// the file's words (KeptRow.cpp).
+void QndbKeptRowOpened(qndbTableCursor* cursor);
 
 // Whether the current row of the tree satisfies the (resolved) condition.
 bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node);

@@ -1,4 +1,5 @@
 // A table of the built-in engine, read through its table cursor.
+#include "database/builtin/KeptRow.h"
 #include "database/builtin/TableCursor.h"
 #include "database/sql/SqlTableSource.h"
 
@@ -29,10 +30,10 @@ class BuiltinTable : public SqlTableSource {
     const void* data;
     uint8_t type;
     int32_t length;
-    QndbCursorColumnValue(c_, i, &data, &type, &length);
+    bool held = QndbCursorColumnValue(c_, i, &data, &type, &length);
     if (type != kDbTypeStringRecord) {
       SqlValueRef v = SqlRefFromBytes(type, data, length);
-      v.held = c_->pinned || c_->blob;
+      v.held = held;
       return v;
     }
     *scratch = SqlValueFromBytes(type, data, length);
@@ -40,7 +41,7 @@ class BuiltinTable : public SqlTableSource {
     return SqlRefOf(*scratch);
   }
   void ReleaseValueRef() override { QndbCursorReleaseValue(c_); }
-  qndbTableCursor* BuiltinCursor() override { return c_; }
+  qndbKeptRow* KeptRow() override { return QndbCursorKeptRow(c_); }
   int32_t ColumnType(int32_t i) override { return QndbCursorColumnType(c_, i); }
   void DeleteRecord() override { QndbCursorDeleteRecord(c_); }
   void UpdateRow(PendingEdit* edits) override { QndbCursorUpdateRow(c_, edits); }

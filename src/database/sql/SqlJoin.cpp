@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "builtins/text/NumberText.h"
-#include "database/builtin/TableCursorKeptValue.h"
+#include "database/builtin/KeptRow.h"
 #include "database/sql/SqlEngine.h"
 #include "database/sql/SqlTableSource.h"
 #include "database/sql/SqlTokenizer.h"
@@ -68,6 +68,14 @@ bool SatisfiesNumber(const SqlValue& v, int32_t op, const SqlValue& other, bool*
              v.type != kDbTypeFloat && SqlValueNumber(v, &n);
   if (!*decided) return false;
   return SqlCompareOp(op, n, (double)whole);
+}
+
+// Whether the column's value v satisfies "column op other" with the other
+// column's value read as a literal, as an engine's filter judges it.
+bool SatisfiesColumns(const SqlValue& v, int32_t op, int32_t function, const SqlValue& other) {
+  bool decided;
+  bool result = SatisfiesNumber(v, op, other, &decided);
+  return decided ? result : SqlValueSatisfies(v, op, function, ValueText(other));
 }
 
 // What a copy for a table is made with: the statement, the table's place,
@@ -243,7 +251,7 @@ struct OpenTable {
   // of the tables before it; it stands on no row meanwhile.
   bool parked = false;
   bool changed = false;  // a row was changed through it: it is opened anew
-  qndbTableCursor* builtin = nullptr;  // source's BuiltinCursor, asked once
+  qndbKeptRow* kept = nullptr;  // source's KeptRow, asked once
   bool indexTried = false;
   std::unique_ptr<RowIndex> index;
   // The condition last handed to the source, when its shape does not
@@ -306,10 +314,10 @@ class JoinSource : public SqlRowSource {
   }
   // Every table stands on its part of the current row; none on a row (at
   // its end, parked) serves.
-  qndbTableCursor* DirectCursor(int32_t t) override {
+  qndbKeptRow* KeptRow(int32_t t) override {
     return t >= 0 && t < (int32_t)directs_.size() ? directs_[t] : nullptr;
   }
-  qndbTableCursor* const* DirectCursors() override { return directs_.data(); }
+  qndbKeptRow* const* KeptRows() override { return directs_.data(); }
   // By the table's place: a move may have closed the table since.
   void ReleaseValueRef() override {
     if (SqlTableSource* c = Record(refTable_)) c->ReleaseValueRef();
@@ -363,12 +371,12 @@ class JoinSource : public SqlRowSource {
   // (*whole, *n); any other in *v. False for none or NULL.
   bool ReadSlot(int32_t t, int32_t column, int32_t* n, bool* whole, SqlValue* v) {
     // Mostly the built-in cursor's kept row holds it: read in place, with
-    // the cursor kept in directs_ (the table stands on a row).
+    // the row kept in directs_ (the table stands on a row).
     const void* data;
     uint8_t type;
     int32_t length;
-    qndbTableCursor* cursor = t >= 0 && t < (int32_t)directs_.size() ? directs_[t] : nullptr;
-    if (cursor && column >= 0 && QndbCursorKeptValue(cursor, column, &data, &type, &length))
+    qndbKeptRow* row = t >= 0 && t < (int32_t)directs_.size() ? directs_[t] : nullptr;
+    if (row && column >= 0 && QndbKeptRowValue(row, column, &data, &type, &length))
       return SlotValue(SqlRefFromBytes(type, data, length), n, whole, v);
     return ReadSlotSlowly(t, column, n, whole, v);
   }
@@ -409,11 +417,11 @@ class JoinSource : public SqlRowSource {
     decided_ = DecidedSlot();
     Moved(t);
   }
-  // Table t's DirectCursor made again after its state changed (opened,
-  // closed, parked, at its end or not).
+  // Table t's KeptRow made again after its state changed (opened, closed,
+  // parked, at its end or not).
   void Moved(size_t t) {
     const OpenTable& o = open_[t];
-    directs_[t] = o.source && !o.parked && !o.atEnd ? o.builtin : nullptr;
+    directs_[t] = o.source && !o.parked && !o.atEnd ? o.kept : nullptr;
   }
   // The table's rows ran out for the current rows of the tables before it.
   void Park(int32_t t) {
@@ -443,7 +451,7 @@ class JoinSource : public SqlRowSource {
   bool StillDecided(const SqlCondition* node);
   __attribute__((noinline)) bool DecidedSlowly(const SqlCondition* node);
   uint64_t ChangeMark(const OpenTable& o) {
-    return o.builtin ? QndbCursorKeptChangeMark(o.builtin) : o.source->ChangeMark();
+    return o.kept ? QndbKeptRowChangeMark(o.kept) : o.source->ChangeMark();
   }
   bool EngineDecides(const SqlCondition* node) const;
   void MapColumns(int32_t t, SqlCondition* node, const std::string& column, int32_t index);
@@ -459,8 +467,8 @@ class JoinSource : public SqlRowSource {
   int32_t refTable_ = -1;              // the table of the last ValueRef
   std::unique_ptr<SqlSelect> select_;
   std::vector<OpenTable> open_;
-  // Each table's DirectCursor, made again by Moved whenever open_[t] changes.
-  std::vector<qndbTableCursor*> directs_;
+  // Each table's KeptRow, made again by Moved whenever open_[t] changes.
+  std::vector<qndbKeptRow*> directs_;
   // The one table's engine keeps exactly the rows the whole condition
   // keeps: each row is not judged a second time.
   bool engineDecides_ = false;
@@ -515,7 +523,7 @@ bool JoinSource::Open(int32_t t) {
     Close(t);
     return false;
   }
-  open_[t].builtin = c->BuiltinCursor();
+  open_[t].kept = c->KeptRow();
   int32_t count = c->ColumnCount();
   for (int32_t f = 0; f < count; f++) {
     std::string field = c->ColumnName(f);
@@ -811,9 +819,16 @@ bool JoinSource::Evaluate(const SqlCondition* node) {
   if (!node->valueIsColumn) return SqlValueSatisfies(v, node->op, node->function, node->value);
   SqlValue other;
   if (!Read(node->valueTableIndex, node->valueIndex, &other) || other.IsNull()) return false;
-  bool decided;
-  bool result = SatisfiesNumber(v, node->op, other, &decided);
-  return decided ? result : SqlValueSatisfies(v, node->op, node->function, ValueText(other));
+  if (!SatisfiesColumns(v, node->op, node->function, other)) return false;
+  // The later table's engine receives a comparison whose right column is
+  // its own the other way round (BindComparison): its column against the
+  // left value's text. A row must satisfy it so read too, or an engine
+  // that filters would leave out rows that one which does not keeps (a
+  // text column against a number column: 'x' reads as 0 against a number,
+  // while 0 is no 'x' against a text).
+  if (node->function != kSqlNoFunction || node->valueTableIndex <= node->columnTableIndex)
+    return true;
+  return !v.IsNull() && SatisfiesColumns(other, SqlMirrorOperator(node->op), kSqlNoFunction, v);
 }
 
 // Each table's row takes the edits of its columns, through its cursor,

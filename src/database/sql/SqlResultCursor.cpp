@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "database/builtin/TableCursor.h"
+#include "database/builtin/KeptRow.h"
 #include "database/sql/SqlResultValue.h"
 #include "support/strings/String.h"
 
@@ -27,23 +27,23 @@ int32_t Visible(ResultCursor* c) { return c->visible; }
 // Before the source moves or changes: what a table cursor holds is let go
 // while it is still there, and the source is asked again for the next row.
 void Forget(ResultCursor* c) {
-  if (c->releaseDirect) QndbCursorReleaseValue(c->releaseDirect);
+  if (c->releaseDirect) QndbKeptRowRelease(c->releaseDirect);
   c->releaseDirect = nullptr;
   c->known = false;
 }
 
-// As the source's ValueRef gives it, read from the table cursor.
-SqlValueRef DirectRef(ResultCursor* c, qndbTableCursor* cursor, int32_t column) {
+// As the source's ValueRef gives it, read through the table's cursor.
+SqlValueRef DirectRef(ResultCursor* c, qndbKeptRow* row, int32_t column) {
   const void* data;
   uint8_t type;
   int32_t length;
-  QndbCursorColumnValue(cursor, column, &data, &type, &length);
+  bool held = QndbKeptRowRead(row, column, &data, &type, &length);
   if (type != kDbTypeStringRecord) {
-    if (cursor->pinned || cursor->blob) c->releaseDirect = cursor;
+    if (held) c->releaseDirect = row;
     return SqlRefFromBytes(type, data, length);
   }
   c->held = SqlValueFromBytes(type, data, length);
-  QndbCursorReleaseValue(cursor);
+  QndbKeptRowRelease(row);
   return SqlRefOf(c->held);
 }
 
@@ -54,7 +54,7 @@ __attribute__((noinline)) void KnowColumns(ResultCursor* c) {
   size_t tables = 0;
   for (const SqlDirectColumn& at : c->columns) tables = std::max(tables, (size_t)at.table + 1);
   c->directs.assign(tables, nullptr);
-  c->sourceDirects = c->source->DirectCursors();
+  c->sourceDirects = c->source->KeptRows();
   size_t count = (size_t)std::max(c->source->ColumnCount(), c->visible);
   c->reads.assign(std::max(count, c->columns.size()), {nullptr, -1});
 }
@@ -67,19 +67,19 @@ __attribute__((noinline)) void MapReads(ResultCursor* c) {
   }
 }
 
-// The table cursors of the current row, asked of the source once a row
-// (read from the source's own array when it keeps one);
-// the columns' reads made again when one of them is another.
+// The kept rows of the current row, asked of the source once a row (read
+// from the source's own array when it keeps one); the columns' reads made
+// again when one of them is another.
 inline __attribute__((always_inline)) void Know(ResultCursor* c) {
   c->known = true;
   if (c->directColumns < 0) KnowColumns(c);
-  qndbTableCursor** directs = c->directs.data();
-  qndbTableCursor* const* kept = c->sourceDirects;
+  qndbKeptRow** directs = c->directs.data();
+  qndbKeptRow* const* kept = c->sourceDirects;
   bool changed = false;
   for (size_t t = 0, n = c->directs.size(); t < n; t++) {
-    qndbTableCursor* cursor = kept ? kept[t] : c->source->DirectCursor((int32_t)t);
-    changed |= cursor != directs[t];
-    directs[t] = cursor;
+    qndbKeptRow* row = kept ? kept[t] : c->source->KeptRow((int32_t)t);
+    changed |= row != directs[t];
+    directs[t] = row;
   }
   if (changed) MapReads(c);
 }
@@ -89,10 +89,10 @@ SqlValueRef ValueRefOf(ResultCursor* c, int32_t i) {
   c->release = false;
   // A value held by another table's cursor is let go as a value of the
   // same one would be by the read.
-  if (c->releaseDirect) QndbCursorReleaseValue(c->releaseDirect);
+  if (c->releaseDirect) QndbKeptRowRelease(c->releaseDirect);
   c->releaseDirect = nullptr;
   if (!c->known) Know(c);
-  if (qndbTableCursor* cursor = c->reads[i].cursor) return DirectRef(c, cursor, c->reads[i].column);
+  if (qndbKeptRow* row = c->reads[i].row) return DirectRef(c, row, c->reads[i].column);
   SqlValueRef v = c->source->ValueRef(i, &c->held);
   c->release = v.held;
   return v;
@@ -134,7 +134,7 @@ void ResultReleaseValue(void* handle) {
   ResultCursor* c = Cursor(handle);
   if (c->release) c->source->ReleaseValueRef();
   c->release = false;
-  if (c->releaseDirect) QndbCursorReleaseValue(c->releaseDirect);
+  if (c->releaseDirect) QndbKeptRowRelease(c->releaseDirect);
   c->releaseDirect = nullptr;
   if (!c->held.IsNull() || !c->held.bytes.empty()) c->held = SqlValue();
 }

@@ -1,13 +1,14 @@
 // The values of a result of the SQL front end as the field getters read
-// them, one call each for every value of every row compiled code reads:
-// the common case (a value of the row its table's cursor kept, while
-// the row stands) inline, everything else by SqlResultValueSlowly.
+// them, for every value of every row compiled code reads: the common case
+// (a value of the row its table's cursor kept, while the engine says the
+// row stands) with one call into the engine, everything else by
+// SqlResultValueSlowly.
 #pragma once
 #include <stdint.h>
 
 #include <vector>
 
-#include "database/builtin/TableCursorKeptValue.h"
+#include "database/builtin/KeptRow.h"
 #include "database/engine/EngineRecords.h"
 #include "database/sql/SqlRowSource.h"
 #include "database/sql/SqlValue.h"
@@ -21,23 +22,23 @@ struct SqlResultCursor {
   int32_t visible = 0;    // the source's columns but the hidden ones
   SqlValue held;          // a copy of the value handed out last, if one was made
   bool release = false;   // the source holds the value handed out last
-  // The table cursors that hold the current row as it is, one for each of
+  // The rows the tables' cursors kept of the current row, one for each of
   // the source's tables (null: none), asked of the source once a row
   // (known), and each column's table and column: values are read from
   // them with no row source in between.
   bool known = false;
-  std::vector<qndbTableCursor*> directs;
-  qndbTableCursor* releaseDirect = nullptr;  // holds the value handed out last
-  qndbTableCursor* const* sourceDirects = nullptr;  // the source's DirectCursors
+  std::vector<qndbKeptRow*> directs;
+  qndbKeptRow* releaseDirect = nullptr;  // holds the value handed out last
+  qndbKeptRow* const* sourceDirects = nullptr;  // the source's KeptRows
   // The source's DirectColumns, asked on the first row read (its columns
   // are placed in their tables once the tables are open): -1 not yet.
   int8_t directColumns = -1;
   std::vector<SqlDirectColumn> columns;
-  // For each of the source's columns, the cursor of its table in directs
-  // (null: none) and its column there: made again only when directs
-  // changes, and read only while the row is known.
+  // For each of the source's columns, the kept row of its table in
+  // directs (null: none) and its column there: made again only when
+  // directs changes, and read only while the row is known.
   struct Read {
-    qndbTableCursor* cursor;
+    qndbKeptRow* row;
     int32_t column;
   };
   std::vector<Read> reads;
@@ -45,16 +46,16 @@ struct SqlResultCursor {
 
 extern CursorCallbackTable gSqlResultTable;
 
-// Column i of a known row read from its table cursor's kept row, as SqlRefFromBytes
-// gives it (no bytes for a value too short for its type); false when it
-// cannot be (no such row, or not the common case).
+// Column i of a known row read from its table cursor's kept row, as
+// SqlRefFromBytes gives it (no bytes for a value too short for its type);
+// false when it cannot be (no such row, or not the common case).
 inline bool SqlResultKeptValue(SqlResultCursor* c, int32_t i, const void** data, uint8_t* type,
                                int32_t* length) {
   const void* d;
   uint8_t t;
   int32_t n;
   SqlResultCursor::Read r = c->reads[i];
-  if (!r.cursor || !QndbCursorKeptValue(r.cursor, r.column, &d, &t, &n)) return false;
+  if (!r.row || !QndbKeptRowValue(r.row, r.column, &d, &t, &n)) return false;
   SqlValueRef v = SqlRefFromBytes(t, d, n);
   *data = v.size ? v.data : nullptr;
   *type = v.type;

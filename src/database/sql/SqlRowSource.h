@@ -13,7 +13,7 @@
 #include "database/engine/EngineRecords.h"
 #include "database/sql/SqlValue.h"
 
-struct qndbTableCursor;
+struct qndbKeptRow;
 
 // Where a result's column is read: a table's place in the source and the
 // column's place in that table's cursor.
@@ -48,18 +48,18 @@ class SqlRowSource {
   virtual void ReleaseValueRef() {}
   // Whether every column is a plain column of one of the source's tables,
   // read as it is: then *columns holds each column i's table and that
-  // table's column (-1: none), for values read through DirectCursor.
+  // table's column (-1: none), for values read through KeptRow.
   // Asked once.
   virtual bool DirectColumns(std::vector<SqlDirectColumn>* /*columns*/) { return false; }
-  // The built-in table cursor whose kept row holds table t's part of the
-  // current row, if DirectColumns said so and the table is a built-in one
-  // standing on a row; null otherwise. Valid until the source is moved or
-  // changed.
-  virtual qndbTableCursor* DirectCursor(int32_t /*t*/) { return nullptr; }
-  // DirectCursor(t) of every table, kept current by the source as it moves
-  // (an array that lives as long as the source), so a reader compares
-  // instead of asking each row; null when the source keeps none.
-  virtual qndbTableCursor* const* DirectCursors() { return nullptr; }
+  // The row the built-in engine kept of table t's part of the current row
+  // (database/builtin/KeptRow.h), if DirectColumns said so and the table
+  // is a built-in one standing on a row; null otherwise. Valid until the
+  // source is moved or changed.
+  virtual qndbKeptRow* KeptRow(int32_t /*t*/) { return nullptr; }
+  // KeptRow(t) of every table, kept current by the source as it moves (an
+  // array that lives as long as the source), so a reader compares instead
+  // of asking each row; null when the source keeps none.
+  virtual qndbKeptRow* const* KeptRows() { return nullptr; }
 
   // What a result over one table passes on to that table's cursor.
   virtual int32_t RowCount() { return -1; }

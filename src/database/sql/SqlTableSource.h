@@ -15,7 +15,7 @@
 #include "database/sql/SqlValue.h"
 
 struct qndbEngine;
-struct qndbTableCursor;
+struct qndbKeptRow;
 
 class SqlTableSource {
  public:
@@ -38,8 +38,10 @@ class SqlTableSource {
   }
   // Done with what the last ValueRef handed out, when it was held.
   virtual void ReleaseValueRef() {}
-  // The built-in engine's cursor this source reads through, if it is one.
-  virtual qndbTableCursor* BuiltinCursor() { return nullptr; }
+  // The row the built-in engine's cursor kept of the current row, when the
+  // source reads through one (database/builtin/KeptRow.h): values are read
+  // there without this source in between, while the engine says it stands.
+  virtual qndbKeptRow* KeptRow() { return nullptr; }
   // The type of the current row's value of column i (-1: not known).
   virtual int32_t ColumnType(int32_t i) = 0;
   // The table's row count, when the engine knows it (-1 otherwise).

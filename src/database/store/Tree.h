@@ -114,6 +114,9 @@ class qndbTree {
   // the current record stays true while it is the same. Trees never share
   // one (the high half names the tree).
   uint64_t Place() const { return mPlace; }
+  // Where the place is kept, for a reader that compares it while the tree
+  // lives (a table cursor's kept row).
+  const uint64_t* PlaceWord() const { return &mPlace; }
   // Whether the record the tree stood on went since, while the tree was
   // not moved (deleted with records moving, or replaced by a record of
   // another key): it stands just before the record after it, which the

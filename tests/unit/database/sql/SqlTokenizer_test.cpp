@@ -1,11 +1,13 @@
 // The SQL tokenizer: each text cut into its tokens, and the two token
 // classes.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
 
 #include "database/sql/SqlTokenizer.h"
+#include "support/strings/String.h"
 
 namespace {
 
@@ -116,3 +118,20 @@ TEST(SqlTokenizer, WhatIsLeftIsNamedWithItsPosition) {
 }
 
 }  // namespace
+
+// Names are compared by their ASCII letters folded, and only names that
+// differ otherwise by the runtime's comparison without case: both must
+// agree with that comparison itself.
+TEST(SqlTokenizer, SameNamesAsTheRuntimesComparisonFindsThem) {
+  const char* names[] = {"name",     "NAME",         "Name",      "nam",        "names",
+                         "na_me",    "NA_ME",        "t1",        "T1",         "t 1",
+                         "\xc3\xa9t\xc3\xa9",  "\xc3\x89T\xc3\x89",  "\xc3\xa9te",
+                         "stra\xc3\x9f" "e", "STRASSE",      "\xe2\x84\xaa", "k",
+                         "[x]",      "",             "a\xff",     "A\xff",      "a\xfe"};
+  for (const char* a : names) {
+    for (const char* b : names) {
+      bool same = string(a, (int32_t)strlen(a)).Compare(string(b, (int32_t)strlen(b))) == 0;
+      EXPECT_EQ(SqlSameName(a, b), same) << "'" << a << "' and '" << b << "'";
+    }
+  }
+}
