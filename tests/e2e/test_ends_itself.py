@@ -31,7 +31,8 @@ A case is CLASS.EVENT.ACTION (ACTION: control, window, quit) or
 CLASS.quit-menu.mouse / CLASS.quit-menu.keys. An event the user raises in
 more than one way is named EVENT@HOW for the other ways (a popup's Change:
 its list's row taken by Return, @click by a click, @keys by Down in the
-closed entry); EVENT@made is raised while the control is made.
+closed entry; Timer@list acts while the list is down); EVENT@made is raised
+while the control is made.
 
 The long list (ListboxScrolled: 20 rows, both scroll bars, its first column
 sorted) and the text area with its scroll bars are there because their
@@ -273,6 +274,11 @@ def open_list(run):
     return tuple(int(v) for v in run.line(r"list down (-?\d+) (-?\d+)").groups())
 
 
+def list_down(run):
+    """The list down (a timer of the program acts then)."""
+    open_list(run)
+
+
 def list_keys(run):
     """The list down, the next row highlighted and taken by Return."""
     open_list(run)
@@ -372,11 +378,11 @@ EVENTS = {
     "PopupMenu": dict(COMMON, Change=list_keys, MouseDown=click_target, MouseUp=click_target,
                       GotFocus=tab_in, LostFocus=tab_out(tab_in),
                       **{"Change@click": list_click, "Change@keys": popup_keys,
-                         "Change@made": nothing}),
+                         "Change@made": nothing, "Timer@list": list_down}),
     "ComboBox": dict(COMMON, Change=list_keys, TextChanged=keys_after(tab_in, text="x"),
                      MouseDown=click_target, GotFocus=tab_in, LostFocus=tab_out(tab_in),
                      **{"Change@click": list_click, "Change@keys": combo_keys,
-                         "Change@made": nothing}),
+                         "Change@made": nothing, "Timer@list": list_down}),
     "Listbox": dict(COMMON, Change=click_at(*LIST_ROW[1]), CellClick=click_at(*LIST_ROW[1]),
                     DoubleClick=double_click_at(*LIST_ROW[1]),
                     KeyDown=keys_after(click_at(*LIST_ROW[0]), text="x"),

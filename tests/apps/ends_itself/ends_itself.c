@@ -25,6 +25,8 @@
  *               receiver of its unchecked action, acts; and its Open
  *               follows); or one from outside the control:
  *                 Timer         a Timer's Action, once the window is ready
+ *                               (Timer@list: once a popup's or combo box's
+ *                               drop-down list is down)
  *                 Thread        a Thread's Run, once the window is ready
  *                 OtherAction   the Action of a push button "Closer" at 240,20
  *                 OpenResizing, OpenResized  the window's first Resizing,
@@ -212,11 +214,21 @@ static void OutsideTimer(void* timer) {
   EndTarget(0);
 }
 
+/* Once the list is down and said so ("list down"), while it still is. */
+static void* ListDown(void);
+static void ListTimer(void* timer) {
+  if (!gListShown || !ListDown()) return;
+  QNSetIntProperty(timer, "Mode", 0);
+  EndTarget(0);
+}
+
 static void OutsideRun(void* thread) { EndTarget(0); }
 
 /* What acts from outside once the window is ready. */
 static void StartOutside(void) {
-  if (Is("Timer")) {
+  if (Is("Timer") && Same(gHow, "@list")) {
+    gOutside = QNStartTimer(QN_STRING("ListTimer"), ListTimer, 20, 2);
+  } else if (Is("Timer")) {
     gOutside = QNStartTimer(QN_STRING("OutsideTimer"), OutsideTimer, 100, 1);
   } else if (Is("Thread")) {
     RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Thread")), QN_STRING("EndThread"));
