@@ -92,6 +92,7 @@ class PopupMenuGTK : public PopupMenuPane {
     ~Quiet();
 
    private:
+    void BlockCombo(bool block);
     PopupMenuGTK* mPane;
   };
 

@@ -21,12 +21,30 @@ GList* OneItem(GtkWidget* item) { return g_list_prepend(nullptr, item); }
 
 }  // namespace
 
+// The combo's own handler of the list's selection puts the selected row's
+// text in the entry whenever the list is up: a selection the pane makes
+// (the list in browse mode may select a row where it was asked to select
+// none) must not rewrite the entry behind its back.
+void PopupMenuGTK::Quiet::BlockCombo(bool block) {
+  GtkCombo* combo = GTK_COMBO(mPane->GetWidget());
+  auto match = static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA);
+  guint id = g_signal_lookup("selection-changed", GTK_TYPE_LIST);
+  if (block)
+    g_signal_handlers_block_matched(combo->list, match, id, 0, nullptr, nullptr, combo);
+  else
+    g_signal_handlers_unblock_matched(combo->list, match, id, 0, nullptr, nullptr, combo);
+}
+
 PopupMenuGTK::Quiet::Quiet(PopupMenuGTK* pane) : mPane(pane) {
-  if (mPane->mQuiet++ == 0) g_signal_handler_block(mPane->Entry(), mPane->mChangedId);
+  if (mPane->mQuiet++ > 0) return;
+  g_signal_handler_block(mPane->Entry(), mPane->mChangedId);
+  BlockCombo(true);
 }
 
 PopupMenuGTK::Quiet::~Quiet() {
-  if (--mPane->mQuiet == 0) g_signal_handler_unblock(mPane->Entry(), mPane->mChangedId);
+  if (--mPane->mQuiet > 0) return;
+  g_signal_handler_unblock(mPane->Entry(), mPane->mChangedId);
+  BlockCombo(false);
 }
 
 string PopupMenuGTK::RowText(const string& text) const {
