@@ -7,7 +7,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
-#include "controls/popupmenu/PopupMenuFocus.h"
+#include "controls/popupmenu/PopupMenuFocusX11.h"
 #include "controls/popupmenu/PopupMenuGTK.h"
 #include "ui/subpane/PaneCall.h"
 

@@ -22,7 +22,7 @@ GList* OneItem(GtkWidget* item) { return g_list_prepend(nullptr, item); }
 }  // namespace
 
 // The combo's own handler of the list's selection puts the selected row's
-// text in the entry whenever the list is up: a selection the pane makes
+// text in the entry whenever the list is not down: a selection the pane makes
 // (the list in browse mode may select a row where it was asked to select
 // none) must not rewrite the entry behind its back.
 void PopupMenuGTK::Quiet::BlockCombo(bool block) {
