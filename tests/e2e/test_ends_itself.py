@@ -28,7 +28,11 @@ and how. One CTest entry runs one class's cases on one display:
 cases runs as N entries side by side.)
 
 A case is CLASS.EVENT.ACTION (ACTION: control, window, quit) or
-CLASS.quit-menu.mouse / CLASS.quit-menu.keys.
+CLASS.quit-menu.mouse / CLASS.quit-menu.keys. An event the user raises in
+more than one way is named EVENT@HOW for the other ways (a popup's Change:
+its list's row taken by Return, @click by a click, @keys by Down in the
+closed entry; Timer@list acts while the list is down); EVENT@made is raised
+while the control is made.
 
 The long list (ListboxScrolled: 20 rows, both scroll bars, its first column
 sorted) and the text area with its scroll bars are there because their
@@ -262,20 +266,43 @@ def sequence(*steps):
     return run_all
 
 
-def popup_choice(run):
-    """Opens the list with a click and chooses the next row with keys."""
+def open_list(run):
+    """Opens the drop-down list with the control's arrow (its right end);
+    answers the middle of its second row once it is down."""
+    left, top, width, height = run.place
+    run.click(left + width - 10, top + height // 2)
+    return tuple(int(v) for v in run.line(r"list down (-?\d+) (-?\d+)").groups())
+
+
+def list_down(run):
+    """The list down (a timer of the program acts then)."""
+    open_list(run)
+
+
+def list_keys(run):
+    """The list down, the next row highlighted and taken by Return."""
+    open_list(run)
+    run.key("Down")
+    run.key("Return")
+
+
+def list_click(run):
+    """The list down, its second row clicked."""
+    run.click(*open_list(run), content=False)
+
+
+def popup_keys(run):
+    """The closed popup's entry focused by a click; Down chooses the next row."""
     run.click(*run.centre())
     run.line("got focus")
     run.key("Down")
-    run.key("Return")
 
 
-def combo_choice(run):
-    """The combo box's arrow (its right end), then the next row by keys."""
-    left, top, width, height = run.place
-    run.click(left + width - 10, top + height // 2)
+def combo_keys(run):
+    """The combo box's entry focused by a click; Down chooses the next row."""
+    run.click(*run.at(0.3, 0.5))
+    run.line("got focus")
     run.key("Down")
-    run.key("Return")
 
 
 def nothing(run):
@@ -348,11 +375,14 @@ EVENTS = {
                         **{"Deselected@made": nothing}),
     "EditField": dict(FIELD, **{"TextChange@made": nothing}),
     "TextArea": dict(FIELD, **{"TextChange@made": nothing}),
-    "PopupMenu": dict(COMMON, Change=popup_choice, MouseDown=click_target, MouseUp=click_target,
-                      GotFocus=tab_in, LostFocus=tab_out(tab_in), **{"Change@made": nothing}),
-    "ComboBox": dict(COMMON, Change=combo_choice, TextChanged=keys_after(tab_in, text="x"),
+    "PopupMenu": dict(COMMON, Change=list_keys, MouseDown=click_target, MouseUp=click_target,
+                      GotFocus=tab_in, LostFocus=tab_out(tab_in),
+                      **{"Change@click": list_click, "Change@keys": popup_keys,
+                         "Change@made": nothing, "Timer@list": list_down}),
+    "ComboBox": dict(COMMON, Change=list_keys, TextChanged=keys_after(tab_in, text="x"),
                      MouseDown=click_target, GotFocus=tab_in, LostFocus=tab_out(tab_in),
-                     **{"Change@made": nothing}),
+                     **{"Change@click": list_click, "Change@keys": combo_keys,
+                         "Change@made": nothing, "Timer@list": list_down}),
     "Listbox": dict(COMMON, Change=click_at(*LIST_ROW[1]), CellClick=click_at(*LIST_ROW[1]),
                     DoubleClick=double_click_at(*LIST_ROW[1]),
                     KeyDown=keys_after(click_at(*LIST_ROW[0]), text="x"),

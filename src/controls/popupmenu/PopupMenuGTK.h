@@ -1,24 +1,32 @@
 // The popup menu pane on GTK: a GtkCombo whose drop-down list holds one
 // GtkListItem per row. Each change of the rows changes the one item it
 // concerns, never the others. The chosen row is kept by its index: the
-// item the list selects when the user picks a row (or steps to one with
-// the arrow keys) or code chooses one, never the first row whose text the
+// item the user chose from the list, stepped to with the arrow keys in the
+// closed popup's entry, or code chose; never the first row whose text the
 // entry happens to show, so that rows of one text are told apart. The
 // entry and the items show what their width can show of a long row (the
 // pane keeps the whole text).
 //
+// A choice is made when the user makes it. While the list is down the
+// keys and the pointer move its highlight only; a click on a row or
+// Return chooses the highlighted row as the list goes up, anything else
+// that takes the list away (Escape, a click outside it, the window losing
+// the focus) leaves the choice, the entry and the list as they were. A
+// choice from the list is reported once GTK's handling of the list has
+// returned (a handler may close the window, and the combo with it).
+//
 // The pane's handlers ignore the changes the pane makes itself (rows added,
 // removed or set, a choice made by code); a choice made by code reports
-// explicitly. A row picked from the list is reported once GTK's handling
-// of the list has returned. The combo's own mapping of the entry's text
-// back to the first item with that text (after each change of the entry,
-// and before its list drops down) and its arrow keys (which step from that
-// item) are kept out: the list selects the chosen row, the pane steps from
-// it, and the editable pane maps typed text to a row itself (the first
-// whose text equals it without regard to case).
+// explicitly. The combo's own mapping of the entry's text back to the
+// first item with that text (after each change of the entry, and before
+// its list drops down) and its arrow keys (which step from that item) are
+// kept out: the list selects the chosen row, the pane steps from it, and
+// the editable pane maps typed text to a row itself (the first whose text
+// equals it without regard to case).
 //
 // PopupMenuPane.cpp: the widget, its signals, mouse, focus and drawing;
-// PopupMenuRows.cpp: the rows and the choice on the combo's list.
+// PopupMenuRows.cpp: the rows and the choice on the combo's list;
+// PopupMenuDropDown.cpp: the list down, and the choice it ends with.
 #pragma once
 #include <stdint.h>
 
@@ -61,10 +69,14 @@ class PopupMenuGTK : public PopupMenuPane {
   void DrawChildren(Graphics* port) override;
 
   // The signals' side (PopupMenuPane.cpp connects them).
-  // The list selected another item: the user picked a row.
+  // The list selected another item: while it is down, the highlight moved.
   void ListSelectionChanged();
   // The list's window was shown: the list drops down.
   void ListShown();
+  // The list's window was hidden: the list went up, chosen from or left.
+  void ListHidden();
+  // The window's X focus went elsewhere while the list held the keyboard.
+  void WindowLostFocus();
   // The entry's text changed, not by the pane itself.
   void EntryChanged();
   // An arrow key in the entry: the row before or after the chosen one is
@@ -80,6 +92,7 @@ class PopupMenuGTK : public PopupMenuPane {
     ~Quiet();
 
    private:
+    void BlockCombo(bool block);
     PopupMenuGTK* mPane;
   };
 
@@ -106,8 +119,6 @@ class PopupMenuGTK : public PopupMenuPane {
   GtkWidget* Item(int32_t index) const;
   // The row the list holds selected, or -1.
   int32_t SelectedRow() const;
-  // Whether the list is dropped down.
-  bool ListOnScreen() const;
   // The row the list should select: the chosen one, or none (in the
   // editable pane also when the entry holds another text than the row's).
   int32_t ListTarget();
@@ -126,11 +137,22 @@ class PopupMenuGTK : public PopupMenuPane {
   int32_t RowNamedBy(const string& text) const;
   // Reports Change; false when the report closed the pane.
   bool SelectionChanged();
-  // A row picked from the list is reported once GTK's handling of the
-  // list has returned (a handler may close the window, and the list with
-  // it), unless reported meanwhile.
-  void ReportPickLater();
+  // Whether the event that took the list away chose its highlighted row:
+  // Return, or a button released over one of its rows.
+  bool ChoosesFromList() const;
+  // The list went up with nothing chosen: the entry shows what it showed
+  // as the list dropped down and the list selects the chosen row.
+  void KeepChoice();
+  // The list went up choosing the row: chosen quietly now, reported once
+  // GTK's handling of the list has returned (ReportPick), unless reported
+  // meanwhile.
+  void ChooseFromList(int32_t row);
   static int ReportPick(void* pane);
+  // Watching the window's focus while the list is down; the list taken
+  // away as Escape does.
+  void WatchFocus(bool watch);
+  void TakeListAway();
+  static int TakeListAwayLater(void* pane);
 
   std::vector<string> mTexts;         // UTF-8, whole
   std::vector<RuntimeObject*> mTags;  // locked, nil allowed
@@ -141,5 +163,12 @@ class PopupMenuGTK : public PopupMenuPane {
   unsigned long mChangedId = 0;       // the entry's "changed" handler
   int32_t mLastReported = -1;
   int32_t mShownWidth = 0;            // the width the items' texts were cut for
-  unsigned int mReportSource = 0;     // the idle call that reports a pick, or 0
+  unsigned int mReportSource = 0;     // the idle call that reports a choice, or 0
+  bool mReportText = false;           // it reports a TextChanged
+  bool mReportChange = false;         // it reports a Change
+  bool mDown = false;                 // the list is down
+  bool mTextByCode = false;           // SetText is changing the entry
+  string mEntryAtDrop;                // what the entry showed as the list dropped
+  void* mWatchedWindow = nullptr;     // the GdkWindow whose focus is watched
+  unsigned int mTakeAwaySource = 0;   // the idle call that takes the list away, or 0
 };

@@ -33,6 +33,10 @@ void ListWindowShownSignal(GtkWidget*, gpointer pane) {
   static_cast<PopupMenuGTK*>(pane)->ListShown();
 }
 
+void ListWindowHiddenSignal(GtkWidget*, gpointer pane) {
+  static_cast<PopupMenuGTK*>(pane)->ListHidden();
+}
+
 // Up and Down step from the chosen row (the combo's own arrows step from
 // the first row whose text the entry shows).
 gboolean EntryKeySignal(GtkWidget*, GdkEventKey* event, gpointer pane) {
@@ -70,6 +74,8 @@ PopupMenuGTK::PopupMenuGTK(PopupMenuDelegate* delegate, const FontSpec& font, Su
                    this);
   g_signal_connect_after(gtk_widget_get_toplevel(combo->list), "show",
                          G_CALLBACK(ListWindowShownSignal), this);
+  g_signal_connect_after(gtk_widget_get_toplevel(combo->list), "hide",
+                         G_CALLBACK(ListWindowHiddenSignal), this);
   g_signal_connect(entry, "key-press-event", G_CALLBACK(EntryKeySignal), this);
   SubPane* pane = this;
   g_signal_connect(entry, "grab-focus", G_CALLBACK(PaneGrabFocusSignal), pane);
@@ -88,6 +94,8 @@ PopupMenuGTK::~PopupMenuGTK() {
     }
   }
   if (mReportSource) g_source_remove(mReportSource);
+  if (mTakeAwaySource) g_source_remove(mTakeAwaySource);
+  WatchFocus(false);
   for (RuntimeObject* tag : mTags)
     if (tag) RuntimeUnlockObject(tag);
   if (RuntimeGetTrackingView() == static_cast<LoopView*>(this)) RuntimeClearTrackingView();
@@ -106,6 +114,7 @@ void PopupMenuGTK::SetEntryText(const string& text) {
 }
 
 bool PopupMenuGTK::SelectionChanged() {
+  mReportChange = false;  // a choice from the list not reported yet is reported now
   PopupMenuDelegate* delegate = Reporting();
   if (!delegate) return true;
   if (PaneCallApplication(this, [&] { delegate->Change(this); }) == PaneCallResult::kDied)

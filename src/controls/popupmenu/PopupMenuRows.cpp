@@ -21,12 +21,30 @@ GList* OneItem(GtkWidget* item) { return g_list_prepend(nullptr, item); }
 
 }  // namespace
 
+// The combo's own handler of the list's selection puts the selected row's
+// text in the entry whenever the list is not down: a selection the pane makes
+// (the list in browse mode may select a row where it was asked to select
+// none) must not rewrite the entry behind its back.
+void PopupMenuGTK::Quiet::BlockCombo(bool block) {
+  GtkCombo* combo = GTK_COMBO(mPane->GetWidget());
+  auto match = static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA);
+  guint id = g_signal_lookup("selection-changed", GTK_TYPE_LIST);
+  if (block)
+    g_signal_handlers_block_matched(combo->list, match, id, 0, nullptr, nullptr, combo);
+  else
+    g_signal_handlers_unblock_matched(combo->list, match, id, 0, nullptr, nullptr, combo);
+}
+
 PopupMenuGTK::Quiet::Quiet(PopupMenuGTK* pane) : mPane(pane) {
-  if (mPane->mQuiet++ == 0) g_signal_handler_block(mPane->Entry(), mPane->mChangedId);
+  if (mPane->mQuiet++ > 0) return;
+  g_signal_handler_block(mPane->Entry(), mPane->mChangedId);
+  BlockCombo(true);
 }
 
 PopupMenuGTK::Quiet::~Quiet() {
-  if (--mPane->mQuiet == 0) g_signal_handler_unblock(mPane->Entry(), mPane->mChangedId);
+  if (--mPane->mQuiet > 0) return;
+  g_signal_handler_unblock(mPane->Entry(), mPane->mChangedId);
+  BlockCombo(false);
 }
 
 string PopupMenuGTK::RowText(const string& text) const {
@@ -100,6 +118,9 @@ void PopupMenuGTK::Choose(int32_t index) {
   // either way.
   string shown = EntryTextFor(index);
   if (EntryText().CompareWithCase(shown) != 0) SetEntryText(shown);
+  // Chosen by code while the list is down: the entry keeps it when the
+  // list goes up.
+  if (mDown) mEntryAtDrop = EntryText();
 }
 
 void PopupMenuGTK::ChooseNothing() {
@@ -282,7 +303,10 @@ string PopupMenuGTK::GetText() const {
 }
 
 void PopupMenuGTK::SetText(const string& text) {
-  if (mEditable) SetEntryText(text);
+  if (!mEditable) return;
+  mTextByCode = true;
+  SetEntryText(text);
+  mTextByCode = false;
 }
 
 // A new width or font shows another part of the long rows.
@@ -313,68 +337,22 @@ void PopupMenuGTK::SetFont(const FontSpec& font) {
   if (mChosen >= 0 && !mEditable) SetEntryText(EntryTextFor(mChosen));
 }
 
-// Reported once GTK is out of the list's handling (a handler may close the
-// window, and the list with it), unless reported meanwhile.
-gboolean PopupMenuGTK::ReportPick(gpointer data) {
-  PopupMenuGTK* pane = static_cast<PopupMenuGTK*>(data);
-  pane->mReportSource = 0;
-  if (pane->mChosen != pane->mLastReported) pane->SelectionChanged();
-  return FALSE;
-}
-
-// The list selected another item. While its list is not on the screen,
-// the combo matched the entry's text to the first item with that text, as
-// it does before the list drops down: the list selects the chosen row
-// again once it shows (ListShown). On the screen, the user picked a row
-// (or stepped to one with the keys of the list): it is chosen, and
-// reported when it is another row than the one chosen before.
-void PopupMenuGTK::ListSelectionChanged() {
-  if (mQuiet || !ListOnScreen()) return;
-  int32_t picked = SelectedRow();
-  mListSelection = picked;
-  if (picked < 0 || picked == mChosen) return;
-  mChosen = picked;
-  ReportPickLater();
-}
-
-void PopupMenuGTK::ReportPickLater() {
-  if (!mReportSource)
-    mReportSource = g_idle_add_full(G_PRIORITY_HIGH_IDLE, ReportPick, this, nullptr);
-}
-
-bool PopupMenuGTK::ListOnScreen() const {
-  // The list's top level is the window it drops down in.
-  return GTK_WIDGET_VISIBLE(gtk_widget_get_toplevel(GTK_COMBO(GetWidget())->list));
-}
-
-// The list drops down selecting the chosen row, which takes the list's
-// keyboard focus (the combo gave it to the row it matched).
-void PopupMenuGTK::ListShown() {
-  SelectTarget(true);
-  if (mListSelection >= 0) gtk_widget_grab_focus(Item(mListSelection));
-}
-
 // The entry's text changed, not by the pane: in the editable pane the
 // user typed (or code set Text), which is a TextChanged, and chooses the
 // first row whose text equals the entry's without regard to case (a Change
-// when there is one). A row picked from the list changes the entry before
-// the list reports it: the row is chosen here (ListIndex names it in
-// TextChanged), and reported as the list would.
+// when there is one). While the list is down, the combo shows the
+// highlighted row in the entry (at a click's release, at the space bar):
+// nothing is chosen until the list goes up (ListHidden).
 void PopupMenuGTK::EntryChanged() {
-  if (!mEditable) return;
-  int32_t selected = SelectedRow();
-  bool picked = selected >= 0 && selected != mListSelection;
-  if (picked) {
-    mChosen = mListSelection = selected;
-    ReportPickLater();
-  } else {
-    mChosen = RowNamedBy(EntryText());
-  }
+  if (!mEditable || (mDown && !mTextByCode)) return;
+  mChosen = RowNamedBy(EntryText());
+  // What code sets while the list is down stays when it goes up.
+  if (mDown) mEntryAtDrop = EntryText();
   PopupMenuDelegate* delegate = Reporting();
   if (delegate && PaneCallApplication(this, [&] { delegate->TextChanged(this); }) ==
                       PaneCallResult::kDied)
     return;
-  if (picked || Closing()) return;
+  if (Closing()) return;
   SelectTarget(true);
   if (mChosen >= 0) SelectionChanged();
 }

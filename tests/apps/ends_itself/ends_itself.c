@@ -13,7 +13,9 @@
  *               TabPanel, PagePanel, or a control of libQNControlKit
  *               (BevelButton, DisclosureTriangle, LittleArrows, ImageWell,
  *               Placard: the image carries the plug-in)
- *   END_EVENT   the event whose handler acts: one of the control's own, and
+ *   END_EVENT   the event whose handler acts: one of the control's own (with
+ *               "@" and a word after it when the user raises it in more than
+ *               one way: the driver tells them apart), and
  *               with "@made" one that the control raises while it is being
  *               made (its design values poured in: a list's sorted heading
  *               raises HeaderPressed; its binding to a DataControl "Data",
@@ -23,6 +25,8 @@
  *               receiver of its unchecked action, acts; and its Open
  *               follows); or one from outside the control:
  *                 Timer         a Timer's Action, once the window is ready
+ *                               (Timer@list: once a popup's or combo box's
+ *                               drop-down list is down)
  *                 Thread        a Thread's Run, once the window is ready
  *                 OtherAction   the Action of a push button "Closer" at 240,20
  *                 OpenResizing, OpenResized  the window's first Resizing,
@@ -46,6 +50,8 @@
  *   ready DY TX TY      the content area's top in the window (below the bar)
  *                       and the File title's middle
  *   menu open X Y       each time the File menu opens: the Quit item's middle
+ *   list down X Y       each time a popup's or combo box's drop-down list
+ *                       drops down: its second row's middle
  *   editing             for a list's cell events: cell 0, 0 is being edited
  *                       (EditCell, once ready)
  *
@@ -67,12 +73,14 @@ void* canvasGraphicsGetter(void* canvas, int32_t parameter);
 void* controlWindowGetter(void* control, int32_t parameter);
 int32_t graphicsWidthGetter(void* g, int32_t parameter);
 QN_LIBC(int, dprintf, (int, const char*, ...));
+QN_QUOTED_LIBRARY_FUNCTION(GTK, unsigned long, gtk_container_get_type, (void));
 
 static const char *gClass, *gAction;
 static char gEvent[64];
 static void *gWindow, *gTarget, *gOther, *gCloser, *gData, *gDb, *gApp, *gThread;
 static void *gReady, *gWatch, *gAfter, *gOutside, *gGraphics, *gReceiver;
-static int gOpen, gMenuShown, gMade, gArmed, gActed;
+static char gHow[16];
+static int gOpen, gMenuShown, gListShown, gMade, gArmed, gActed;
 
 static int Same(const char* a, const char* b) { return QNTextEquals(a, b); }
 static int Is(const char* event) { return Same(gEvent, event); }
@@ -104,7 +112,7 @@ static void AfterClose(void* timer) {
 static void Act(void* control) {
   if (!gArmed || gActed) return;
   gActed = 1;
-  lib_printf("ending %s%s\n", gEvent, gMade ? "@made" : "");
+  lib_printf("ending %s%s\n", gEvent, gHow);
   lib_fflush(0);
   if (Same(gAction, "control")) {
     ControlClose(control);
@@ -159,6 +167,24 @@ static int SwitchesOff(void) { return gMade && Is("Deselected"); }
 
 static void* FileTitle(void) { return QNFirstChild(QNMenuBarOf(gWindow)); }
 
+/* The drop-down list of a PopupMenu or ComboBox, when it is down: the
+ * GtkList in a shown top level other than the window's (GTK's popup window
+ * of the combo, down through its frame, scrolled window and viewport), or 0. */
+static void* ListDown(void) {
+  void* found = 0;
+  QNList* tops = lib_gtk_window_list_toplevels();
+  for (QNList* t = tops; t && !found; t = t->next) {
+    void* widget = t->data;
+    if (widget == QNTopLevelOf(gWindow) || !lib_gtk_widget_get_mapped(widget)) continue;
+    while (widget && lib_g_type_check_instance_is_a(widget, lib_gtk_container_get_type()) &&
+           !QNTextEquals(lib_g_type_name_from_instance(widget), "GtkList"))
+      widget = QNFirstChild(widget);
+    if (widget && QNTextEquals(lib_g_type_name_from_instance(widget), "GtkList")) found = widget;
+  }
+  lib_g_list_free(tops);
+  return found;
+}
+
 static void WatchMenu(void* timer) {
   if (!gOpen) return;
   void* title = FileTitle();
@@ -169,9 +195,29 @@ static void WatchMenu(void* timer) {
     lib_fflush(0);
   }
   gMenuShown = shown;
+  if (!Same(gClass, "PopupMenu") && !Same(gClass, "ComboBox")) return;
+  void* list = ListDown();
+  QNList* rows = list ? lib_gtk_container_get_children(list) : 0;
+  if (rows && rows->next && !gListShown) {
+    /* The row's label: it has no window of its own, so its place is its
+       allocation in the row's window. */
+    QNAllocation a = QNPlaceIn(lib_gtk_bin_get_child(rows->next->data), gWindow);
+    lib_printf("list down %d %d\n", a.x + a.width / 2, a.y + a.height / 2);
+    lib_fflush(0);
+  }
+  gListShown = rows != 0;
+  lib_g_list_free(rows);
 }
 
 static void OutsideTimer(void* timer) {
+  QNSetIntProperty(timer, "Mode", 0);
+  EndTarget(0);
+}
+
+/* Once the list is down and said so ("list down"), while it still is. */
+static void* ListDown(void);
+static void ListTimer(void* timer) {
+  if (!gListShown || !ListDown()) return;
   QNSetIntProperty(timer, "Mode", 0);
   EndTarget(0);
 }
@@ -180,7 +226,9 @@ static void OutsideRun(void* thread) { EndTarget(0); }
 
 /* What acts from outside once the window is ready. */
 static void StartOutside(void) {
-  if (Is("Timer")) {
+  if (Is("Timer") && Same(gHow, "@list")) {
+    gOutside = QNStartTimer(QN_STRING("ListTimer"), ListTimer, 20, 2);
+  } else if (Is("Timer")) {
     gOutside = QNStartTimer(QN_STRING("OutsideTimer"), OutsideTimer, 100, 1);
   } else if (Is("Thread")) {
     RuntimeClass* c = QNSubclass(RuntimeLookupClass(QN_STRING("Thread")), QN_STRING("EndThread"));
@@ -497,13 +545,15 @@ static const char* Env(const char* name) {
   return value ? value : "";
 }
 
-/* END_EVENT without its "@made", which sets gMade. */
+/* END_EVENT without its "@..." (kept in gHow); "@made" sets gMade. */
 static void ReadEvent(void) {
   const char* event = Env("END_EVENT");
-  unsigned n = 0;
+  unsigned n = 0, k = 0;
   for (; event[n] && event[n] != '@' && n < sizeof gEvent - 1; ++n) gEvent[n] = event[n];
   gEvent[n] = 0;
-  gMade = event[n] == '@';
+  for (; event[n] && k < sizeof gHow - 1; ++n) gHow[k++] = event[n];
+  gHow[k] = 0;
+  gMade = Same(gHow, "@made");
 }
 
 void AppMain(void) {

@@ -361,6 +361,82 @@ TEST_F(PopupMenuPaneTest, RowsOfOneTextAreChosenByTheirIndex) {
   RuntimeUnlockObject(provider);
 }
 
+// The combo's drop-down list as the user sees it: its window shown and
+// hidden (without the combo's grabs, and without an event that chooses),
+// the row it highlights, and the entry GTK shows that row in.
+GtkCombo* Combo(PopupMenuPane* pane) { return GTK_COMBO(pane->GetWidget()); }
+void Highlight(PopupMenuPane* pane, int32_t row) {
+  gtk_list_select_item(GTK_LIST(Combo(pane)->list), row);
+}
+std::string Entry(PopupMenuPane* pane) {
+  return gtk_entry_get_text(GTK_ENTRY(Combo(pane)->entry));
+}
+
+// While the list is down, its highlight and GTK's preview of it in the
+// entry (the space bar) choose nothing; the list going up without a
+// choosing event (Return, a release over a row) leaves the choice, the
+// entry and the list's selection as they were. A choice code makes while
+// it is down is reported, and stays.
+TEST_F(PopupMenuPaneTest, TheListGoingUpWithoutAChoiceLeavesTheChoiceAsItWas) {
+  Make(false);
+  for (const char* text : {"One", "Two", "Three"}) Add(text);
+  RuntimeComboBoxSelectionSetter(popup, 0, 0);
+  Log().clear();
+  GtkList* list = GTK_LIST(Combo(pane)->list);
+  gtk_widget_show(Combo(pane)->popwin);
+  Highlight(pane, 2);
+  gtk_entry_set_text(GTK_ENTRY(Combo(pane)->entry), "Three");
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(0, RuntimeComboBoxSelectionGetter(popup, 0));
+  EXPECT_EQ("One", Read(RuntimeComboBoxTextGetter(popup, 0)));
+  gtk_widget_hide(Combo(pane)->popwin);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(0, RuntimeComboBoxSelectionGetter(popup, 0));
+  EXPECT_EQ("One", Entry(pane));
+  EXPECT_EQ(0, gtk_list_child_position(list, GTK_WIDGET(list->selection->data)));
+
+  gtk_widget_show(Combo(pane)->popwin);
+  EXPECT_EQ(0, gtk_list_child_position(list, GTK_WIDGET(list->selection->data)));
+  RuntimeComboBoxSelectionSetter(popup, 0, 1);
+  EXPECT_EQ(std::vector<std::string>({"Change 1"}), Log());
+  Highlight(pane, 2);
+  gtk_widget_hide(Combo(pane)->popwin);
+  EXPECT_EQ(std::vector<std::string>({"Change 1"}), Log());
+  EXPECT_EQ(1, RuntimeComboBoxSelectionGetter(popup, 0));
+  EXPECT_EQ("Two", Entry(pane));
+  EXPECT_EQ(1, gtk_list_child_position(list, GTK_WIDGET(list->selection->data)));
+}
+
+// In the combo box the entry keeps what the user typed when the list goes
+// up with nothing chosen; text code sets while the list is down is reported
+// (TextChanged, and Change for a row's text) and stays.
+TEST_F(PopupMenuPaneTest, TheComboBoxsListGoingUpWithoutAChoiceKeepsTheTypedText) {
+  Make(true);
+  RuntimeInstallInstanceEventHandler(popup, string("TextChanged").Storage(), (void*)+[](
+                                                                                 RuntimeObject* p) {
+    Log().push_back("TextChanged " + Read(RuntimeComboBoxTextGetter(p, 0)));
+  });
+  for (const char* text : {"One", "Two", "Three"}) Add(text);
+  gtk_entry_set_text(GTK_ENTRY(Combo(pane)->entry), "tw");  // typed
+  Log().clear();
+  gtk_widget_show(Combo(pane)->popwin);
+  Highlight(pane, 1);
+  gtk_entry_set_text(GTK_ENTRY(Combo(pane)->entry), "Two");  // GTK's preview
+  gtk_widget_hide(Combo(pane)->popwin);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ("tw", Entry(pane));
+  EXPECT_EQ(-1, RuntimeComboBoxSelectionGetter(popup, 0));
+
+  gtk_widget_show(Combo(pane)->popwin);
+  RuntimeComboBoxTextSetter(popup, 0, string("three").Storage());
+  EXPECT_EQ(std::vector<std::string>({"TextChanged three", "Change 2"}), Log());
+  Highlight(pane, 0);
+  gtk_widget_hide(Combo(pane)->popwin);
+  EXPECT_EQ(std::vector<std::string>({"TextChanged three", "Change 2"}), Log());
+  EXPECT_EQ("three", Entry(pane));
+  EXPECT_EQ(2, RuntimeComboBoxSelectionGetter(popup, 0));
+}
+
 // The list's items, in order.
 std::vector<GtkWidget*> Items(PopupMenuPane* pane) {
   GtkList* list = GTK_LIST(GTK_COMBO(pane->GetWidget())->list);
