@@ -822,6 +822,11 @@ void QndbCursorReleaseValue(qndbTableCursor* cursor) {
 int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i) {
   if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return 0;
   WatchFile(cursor);
+  // The row kept, as the values are read: the tree may stand before the
+  // next row where this one went.
+  uint32_t t, n;
+  const void* v;
+  if (HeldValue(cursor, i, &t, &v, &n)) return (int32_t)t;
   uint32_t length;
   const uint8_t* row = cursor->tree->CurrentRecord(&length);
   if (!row) {
@@ -834,11 +839,19 @@ int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i) {
   return type;
 }
 
+bool QndbCursorRowGone(qndbTableCursor* cursor) {
+  if (cursor->tree->OnLiveRecord()) return false;
+  if (!StepFailed(cursor, kQndbRowsUnreadable))
+    QndbSetError(cursor->engine, kQndbNoSuchTable, "The current row is no longer in the table");
+  return true;
+}
+
 bool QndbCursorDeleteRecord(qndbTableCursor* cursor) {
   if (!cursor->tree || !cursor->onRow) return false;
   if (QndbRefusesChanges(cursor->engine)) return false;
   WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
+  if (QndbCursorRowGone(cursor)) return false;
   cursor->onRow = false;
   cursor->rowHeld = false;
   if (cursor->tree->DeleteCurrent()) return true;

@@ -131,6 +131,12 @@ void QndbCursorReleaseValue(qndbTableCursor* cursor);
 // The type of the current row's entry for result column i (0: none).
 int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i);
 bool QndbCursorDeleteRecord(qndbTableCursor* cursor);
+// Whether the row MoveNext met is gone from where the cursor stands:
+// another statement deleted it, or moved it to another key, since (the
+// cursor then stands before the next row, whose values are not its own).
+// A change of the row is refused then, the engine's error set (2003), or
+// the file's when it cannot be read.
+bool QndbCursorRowGone(qndbTableCursor* cursor);
 // Replaces the current row: the columns the edits name (by result column,
 // the newest edit of a column first in the list; a null value clears it)
 // take their texts converted as AddRecord converts them, every other

@@ -883,6 +883,13 @@ bool qndbTree::CurrentGone() {
   return mGonePlace == mPlace;
 }
 
+bool qndbTree::OnLiveRecord() {
+  if (!Usable() || !EnsurePositioned() || mFresh || mStack.empty()) return false;
+  BlockPin pin(mFile, mStack.back().block, mLeafTag);
+  if (!pin) return Fail();
+  return pin.LiveRecordAt(mLeafTag, mStack.back().offset);
+}
+
 bool qndbTree::EnsurePositioned() {
   if (!mFile) return false;
   return !mNeedsReseat || Reseat();

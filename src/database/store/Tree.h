@@ -121,6 +121,10 @@ class qndbTree {
   // next step gives. That record is not the one that went: what its reader
   // kept of that one is all there is of it.
   bool CurrentGone();
+  // Whether the tree stands on a live record: not before one (after a
+  // seek, or where the record it stood on went), nor on one deleted since.
+  // A change of the current record is made only then.
+  bool OnLiveRecord();
 
   bool Failed() const { return mFailed; }
   qndbFile* File() const { return mFile; }
