@@ -738,11 +738,12 @@ namespace {
 bool HeldValue(qndbTableCursor* cursor, int32_t i, uint32_t* t, const void** v, uint32_t* n) {
   if (!cursor->rowHeld) return false;
   // A row another statement took away (deleted, or moved to another key)
-  // leaves the tree before the next row, whose values are not this row's:
-  // the copy is what is left of it.
+  // leaves the tree on its deleted record or, once the tree found its
+  // place again, before the next row, whose values are not this row's:
+  // the copy is what is left of it, whichever it is.
   if ((cursor->tree->Place() != cursor->rowPlace ||
        QndbCursorChangeMark(cursor) != cursor->rowMark) &&
-      !cursor->tree->CurrentGone())
+      (cursor->tree->OnLiveRecord() || cursor->tree->Failed()))
     return false;
   uint32_t column = (uint32_t)cursor->columns[i].index;
   if (cursor->rowSeen[column] != cursor->rowStamp) {
@@ -852,8 +853,9 @@ bool QndbCursorDeleteRecord(qndbTableCursor* cursor) {
   WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
   if (QndbCursorRowGone(cursor)) return false;
-  cursor->onRow = false;
-  cursor->rowHeld = false;
+  // The cursor stays on the row: its kept values are what is left of it,
+  // and a change of it from now on is refused as it is for a row another
+  // statement deleted.
   if (cursor->tree->DeleteCurrent()) return true;
   return QndbStoreFailed(cursor->engine, kStoreDamaged, kQndbRowsUnreadable);
 }
