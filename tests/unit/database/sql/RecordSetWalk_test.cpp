@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <stdint.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <map>
@@ -108,12 +109,15 @@ class RecordSetWalkTest : public SqlDatabase {
 // goes on with the first of them.
 TEST_F(RecordSetWalkTest, RowsARollbackPutsBackAheadOfTheWalkAreReturned) {
   Fill(900);
-  RuntimeObject* rs = WalkTo("select * from t", 129);
+  RuntimeObject* rs = WalkTo("select * from t", 120);
   ASSERT_NE(rs, nullptr);
-  ASSERT_EQ(Key(rs), "129");
   for (int k = 500; k < 560; k++)
     if (k % 3) ASSERT_EQ(Execute("insert into t (k, v, s) values (" + std::to_string(k) +
                                  ", 1, '" + std::string(200, 'b') + "')"), "0 ");
+  cursorMoveNext(rs);
+  cursorMoveNext(rs);
+  cursorMoveNext(rs);
+  ASSERT_EQ(Key(rs), "129");
   ASSERT_EQ(Execute("delete from t where k > 123 and k < 146"), "0 ");
   ASSERT_EQ(Execute("rollback"), "0 ");
   EXPECT_EQ(Key(rs), "129");
@@ -355,7 +359,12 @@ class Walker {
     }
     // The model goes on from where the RecordSet stands, so that one
     // difference is reported once.
-    if (eof != r.atEnd) r.atEnd = eof;
+    r.atEnd = eof;
+    std::string got = eof ? "" : RecordSetWalkTest::Current(r.rs);
+    if (!eof && got != r.reached && r.kind != kOrdered) {
+      r.key = atoi(got.c_str());
+      r.reached = got;
+    }
   }
   void Reread(Reader& r) {
     if (r.atEnd || r.kind == kJoinKeyed || r.kind == kJoinIds) return;
