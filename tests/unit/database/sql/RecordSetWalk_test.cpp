@@ -201,6 +201,8 @@ enum Kind {
   kFilter,     // v < c
   kJoinKeyed,  // t joined with u on the key
   kJoinIds,    // t joined with x, whose rows are ordered by record id
+  kJoinRange,  // t joined with u, t's keys between a and b
+  kJoinOuterU, // u joined with t: u walked, t sought for each of its rows
   kOrdered,    // ORDER BY v, read from the sorted copy
   kKinds
 };
@@ -210,6 +212,7 @@ struct Reader {
   int a = 0, b = 0, c = 0;
   RuntimeObject* rs = nullptr;
   bool atEnd = false;
+  int position = 0;      // as the RecordSet counts its rows: its moves go back by it
   int key = 0;           // of the current row
   std::string reached;   // the current row as the walk reached it
   std::vector<std::string> sorted;  // kOrdered: the rows, sorted when made
@@ -251,6 +254,10 @@ class Walker {
       case kFilter: return "select k, v from t where v < " + std::to_string(r.c);
       case kJoinKeyed: return "select t.k, t.v, u.w from t, u where t.k = u.k";
       case kJoinIds: return "select t.k, t.s, x.w from t, x where x.k = t.k";
+      case kJoinRange:
+        return "select t.k, t.v, u.w from t, u where t.k > " + std::to_string(r.a) +
+               " and u.k = t.k and t.k < " + std::to_string(r.b);
+      case kJoinOuterU: return "select u.k, u.w, t.v from u, t where t.k = u.k";
       case kOrdered: return "select k, v from t order by v";
       default: return "";
     }
@@ -267,9 +274,15 @@ class Walker {
       case kRange: return k > r.a && k < r.b ? ks + "|" + v.s + "|" + vs : "";
       case kBetween: return k >= r.a && k <= r.b ? ks + "|" + vs : "";
       case kFilter: return v.v < r.c ? ks + "|" + vs : "";
-      case kJoinKeyed: {
+      case kJoinKeyed:
+      case kJoinRange: {
         auto u = model_.u.find(k);
+        if (r.kind == kJoinRange && (k <= r.a || k >= r.b)) return "";
         return u == model_.u.end() ? "" : ks + "|" + vs + "|" + std::to_string(u->second);
+      }
+      case kJoinOuterU: {
+        auto u = model_.u.find(k);
+        return u == model_.u.end() ? "" : ks + "|" + std::to_string(u->second) + "|" + vs;
       }
       case kJoinIds: {
         auto x = model_.x.find(k);
@@ -278,25 +291,57 @@ class Walker {
       default: return "";
     }
   }
+  // The keys of the table reader r walks, in order.
+  std::vector<int> WalkedKeys(const Reader& r, bool first, int after) const {
+    std::vector<int> keys;
+    auto add = [&](const auto& table) {
+      for (auto it = first ? table.begin() : table.upper_bound(after); it != table.end(); ++it)
+        keys.push_back(it->first);
+    };
+    if (r.kind == kJoinOuterU) add(model_.u);
+    else add(model_.t);
+    return keys;
+  }
   // Reader r moved to its next row (the first when opened) in the model.
   void Advance(Reader& r, bool first) {
     r.edits.clear();
+    r.position = first ? 0 : r.position + 1;
     if (r.kind == kOrdered) {
       if (!first) r.at++;
       r.atEnd = r.at >= r.sorted.size();
       if (!r.atEnd) r.reached = r.sorted[r.at];
       return;
     }
-    auto it = first ? model_.t.begin() : model_.t.upper_bound(r.key);
-    for (; it != model_.t.end(); ++it) {
-      std::string shown = Shown(r, it->first);
+    for (int k : WalkedKeys(r, first, r.key)) {
+      std::string shown = Shown(r, k);
       if (shown.empty()) continue;
-      r.key = it->first;
+      r.key = k;
       r.reached = shown;
       r.atEnd = false;
       return;
     }
     r.atEnd = true;
+  }
+  // Reader r moved to its row n (from 0) as the table stands, or past its
+  // end (n -1: its last row): the result is read again from its first row.
+  void MoveTo(Reader& r, int n) {
+    r.edits.clear();
+    std::vector<std::pair<int, std::string>> rows;
+    if (r.kind == kOrdered) {
+      for (const std::string& row : r.sorted) rows.push_back({0, row});
+    } else {
+      for (int k : WalkedKeys(r, true, 0)) {
+        std::string shown = Shown(r, k);
+        if (!shown.empty()) rows.push_back({k, shown});
+      }
+    }
+    if (n < 0) n = rows.empty() ? 0 : (int)rows.size() - 1;
+    r.position = n;
+    r.at = (size_t)n;
+    r.atEnd = (size_t)n >= rows.size();
+    if (r.atEnd) return;
+    r.key = rows[n].first;
+    r.reached = rows[n].second;
   }
   // The current row's values now: its row as the table holds it, or as it
   // was reached once it is gone (the join's and the sorted result's rows
@@ -341,6 +386,25 @@ class Walker {
     RuntimeUnlockObject(readers_[i].rs);
     readers_.erase(readers_.begin() + i);
   }
+  // MovePrevious, MoveFirst and MoveLast: the result read again from its
+  // first row.
+  void MoveBack(Reader& r) {
+    int how = Pick(3);
+    Log(std::string(how == 0 ? "MovePrevious" : how == 1 ? "MoveFirst" : "MoveLast") + " #" +
+        std::to_string(&r - readers_.data()));
+    if (how == 0) {
+      CursorMovePrev(r.rs);
+      if (r.position > 0) MoveTo(r, r.position - 1);
+      else r.edits.clear();
+    } else if (how == 1) {
+      CursorMoveFirst(r.rs);
+      MoveTo(r, 0);
+    } else {
+      CursorMoveLast(r.rs);
+      MoveTo(r, -1);
+    }
+    CheckRow(r, "moved back");
+  }
   void MoveNext(Reader& r) {
     if (r.atEnd) return;
     Log("MoveNext #" + std::to_string(&r - readers_.data()));
@@ -367,7 +431,9 @@ class Walker {
     }
   }
   void Reread(Reader& r) {
-    if (r.atEnd || r.kind == kJoinKeyed || r.kind == kJoinIds) return;
+    if (r.atEnd || r.kind == kJoinKeyed || r.kind == kJoinIds || r.kind == kJoinRange ||
+        r.kind == kJoinOuterU)
+      return;
     std::string got = RecordSetWalkTest::Current(r.rs), expected = Now(r);
     Check(got == expected, "the current row read again: " + got + ", expected " + expected);
   }
@@ -510,6 +576,10 @@ class Walker {
         Check(error == "0 " || error.substr(0, 5) == "2013 ", sql + ": " + error);
         if (error == "0 ") model_ = after;
         statements_++;
+        // Where the failed read kept blocks of the transaction from being
+        // written out, the transaction must be rolled back (every change is
+        // refused until then, with that reason).
+        if (BuiltinEngineOf(test_->Db())->file->mustRollBack) Rollback();
         return;
       }
     }
@@ -569,7 +639,8 @@ class Walker {
       if (readers_.empty()) continue;
       Reader& r = readers_[i];
       int what = Pick(100);
-      if (what < 45) MoveNext(r);
+      if (what < 43) MoveNext(r);
+      else if (what < 45) MoveBack(r);
       else if (what < 50) Reread(r);
       else if (what < 54) OwnUpdate(r);
       else if (what < 56) OwnDelete(r);
@@ -629,10 +700,10 @@ TEST_P(RecordSetWalkSeeds, EveryRowStandingIsReturnedOnceInKeyOrder) {
   Walker walker(this, GetParam());
   walker.Setup();
   if (HasFatalFailure()) return;
-  walker.Run(1500);
+  walker.Run(2000);
   EXPECT_GT(walker.statements(), 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RecordSetWalkSeeds, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RecordSetWalkSeeds, ::testing::Range(1u, 11u));
 
 }  // namespace
