@@ -30,6 +30,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "database/builtin/BuiltinEngine.h"
@@ -394,8 +395,12 @@ class Walker {
         std::to_string(&r - readers_.data()));
     if (how == 0) {
       CursorMovePrev(r.rs);
-      if (r.position > 0) MoveTo(r, r.position - 1);
-      else r.edits.clear();
+      if (r.position == 0) {
+        // On its first row it stays there: only its edits go.
+        r.edits.clear();
+        return Reread(r);
+      }
+      MoveTo(r, r.position - 1);
     } else if (how == 1) {
       CursorMoveFirst(r.rs);
       MoveTo(r, 0);
@@ -455,8 +460,6 @@ class Walker {
     if (texts && Pick(2)) {
       test_->Set(r.rs, 2, s);
       r.edits[1] = s;
-    } else {
-      texts = false;
     }
     cursorUpdate(r.rs);
     auto row = model_.t.find(r.key);
@@ -464,8 +467,13 @@ class Walker {
     Check(test_->EngineError() == expected,
           "Update of " + std::to_string(r.key) + ": " + std::to_string(test_->EngineError()));
     if (row == model_.t.end()) return;
-    row->second.v = v;
-    if (texts) row->second.s = s;
+    // Every edit since the RecordSet moved is written, those an Update
+    // before wrote too (the edits stay until it moves).
+    bool withText = r.kind == kWhole || r.kind == kRange;
+    for (const auto& e : r.edits) {
+      if (withText && e.first == 1) row->second.s = e.second;
+      else row->second.v = atoi(e.second.c_str());
+    }
   }
   void OwnDelete(Reader& r) {
     if (!OwnChanges(r)) return;
@@ -500,7 +508,7 @@ class Walker {
         bool ok = !model_.t.count(k);
         after.t[k] = {std::stoi(v), s};
         std::string sql = "insert into t (k, v, s) values (" + ks + ", " + v + ", '" + s + "')";
-        if (Pick(3) == 0) {
+        if (Pick(3) == 0 && !partialFailures_) {
           ok = ok && !after.t.count(k2);
           after.t[k2] = {7, "second"};
           sql += ", (" + std::to_string(k2) + ", 7, 'second')";
@@ -525,6 +533,7 @@ class Walker {
           moved.push_back(it->first);
         bool ok = moved.empty() ||
                   (moved.size() == 1 && (k2 == moved[0] || !after.t.count(k2)));
+        if (partialFailures_ && moved.size() > 1) return;
         if (moved.size() == 1) {
           TRow row = after.t[moved[0]];
           after.t.erase(moved[0]);
@@ -563,6 +572,7 @@ class Walker {
         return Statement("delete from x" + range, true, after);
       }
       case 12: {  // a statement a failed read stops half way: undone whole
+        if (partialFailures_) return;
         after.t.erase(after.t.upper_bound(k), after.t.lower_bound(k + 3 * width));
         qndb::FaultPlan plan;
         plan.kinds = qndb::kFaultRead;
@@ -579,7 +589,7 @@ class Walker {
         // Where the failed read kept blocks of the transaction from being
         // written out, the transaction must be rolled back (every change is
         // refused until then, with that reason).
-        if (BuiltinEngineOf(test_->Db())->file->mustRollBack) Rollback();
+        if (engine_->file->mustRollBack) Rollback();
         return;
       }
     }
@@ -628,12 +638,18 @@ class Walker {
     ASSERT_EQ(test_->Execute("commit"), "0 ");
     committed_ = model_;
     test_->BoundCache();
+    engine_ = BuiltinEngineOf(test_->Db());
   }
 
   // Runs the commands; the first differences are reported with the steps
   // that led to them.
   void Run(int commands) {
     for (step_ = 0; step_ < commands && failures_ < 5; step_++) {
+      // An engine reached through its callback table alone clears its own
+      // errors, and trims its cache, as each call of the application
+      // begins (the Database class does so for the built-in engine).
+      if (test_->Db()->engine != BuiltinEngineTable())
+        BuiltinEngineBeginCall(test_->Db()->engineHandle);
       if (readers_.size() < 2 || (readers_.size() < 4 && Pick(20) == 0)) Open();
       size_t i = Pick((int)readers_.size());
       if (readers_.empty()) continue;
@@ -660,6 +676,9 @@ class Walker {
     }
   }
   int statements() const { return statements_; }
+  // The engine cannot undo a statement that fails half way (one reached
+  // through its callback table): no statement does.
+  void NoPartialFailures() { partialFailures_ = true; }
 
  private:
   static const int kKeys = 600;
@@ -672,7 +691,7 @@ class Walker {
   void Check(bool ok, const std::string& what) {
     if (ok) return;
     std::string steps;
-    if (failures_++ == 0)
+    if (failures_++ < 3)
       for (size_t i = log_.size() > 25 ? log_.size() - 25 : 0; i < log_.size(); i++)
         steps += "\n  " + log_[i];
     ADD_FAILURE() << "step " << step_ << ": " << what << steps;
@@ -683,6 +702,7 @@ class Walker {
   }
 
   RecordSetWalkTest* test_;
+  qndbEngine* engine_ = nullptr;
   std::mt19937 random_;
   Tables model_, committed_;
   std::set<int> xKeys_;
@@ -691,19 +711,38 @@ class Walker {
   int step_ = 0;
   int failures_ = 0;
   int statements_ = 0;
+  bool partialFailures_ = false;
 };
 
+// A seed, and whether the front end reaches the engine through its
+// callback table alone, as a plug-in engine's (its own table cursors then
+// serve joins without their kept plans, inline reads or in-place restarts).
 class RecordSetWalkSeeds : public RecordSetWalkTest,
-                           public ::testing::WithParamInterface<uint32_t> {};
+                           public ::testing::WithParamInterface<std::tuple<uint32_t, bool>> {
+ protected:
+  void TearDown() override {
+    if (builtin) Db()->engine = builtin;
+    RecordSetWalkTest::TearDown();
+  }
+  DatabaseCallbackTable* builtin = nullptr;
+  DatabaseCallbackTable plugin;
+};
 
 TEST_P(RecordSetWalkSeeds, EveryRowStandingIsReturnedOnceInKeyOrder) {
-  Walker walker(this, GetParam());
+  Walker walker(this, std::get<0>(GetParam()));
   walker.Setup();
   if (HasFatalFailure()) return;
+  if (std::get<1>(GetParam())) {
+    builtin = Db()->engine;
+    plugin = *builtin;
+    Db()->engine = &plugin;
+    walker.NoPartialFailures();
+  }
   walker.Run(2000);
   EXPECT_GT(walker.statements(), 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RecordSetWalkSeeds, ::testing::Range(1u, 11u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RecordSetWalkSeeds,
+                         ::testing::Combine(::testing::Range(1u, 9u), ::testing::Bool()));
 
 }  // namespace
