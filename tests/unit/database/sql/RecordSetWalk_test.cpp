@@ -445,6 +445,7 @@ class Walker {
 
   // Update and DeleteRecord of the current row through the RecordSet.
   bool OwnChanges(const Reader& r) const {
+    // (kWhole and kRange show k, s, v; kBetween and kFilter k, v.)
     return !r.atEnd && (r.kind == kWhole || r.kind == kRange || r.kind == kBetween ||
                         r.kind == kFilter);
   }
@@ -461,19 +462,34 @@ class Walker {
       test_->Set(r.rs, 2, s);
       r.edits[1] = s;
     }
+    // Now and then the row goes to a key behind the walk (one ahead, the
+    // walk would pass over: a cursor does not meet a row it moved again).
+    if (Pick(5) == 0 && r.key > 0) {
+      std::string k = std::to_string(r.key - 1 - Pick(std::min(r.key, 40)));
+      Log("  and k=" + k);
+      test_->Set(r.rs, 1, k);
+      r.edits[0] = k;
+    }
     cursorUpdate(r.rs);
-    auto row = model_.t.find(r.key);
-    int32_t expected = row == model_.t.end() ? kQndbNoSuchTable : 0;
-    Check(test_->EngineError() == expected,
-          "Update of " + std::to_string(r.key) + ": " + std::to_string(test_->EngineError()));
-    if (row == model_.t.end()) return;
     // Every edit since the RecordSet moved is written, those an Update
     // before wrote too (the edits stay until it moves).
-    bool withText = r.kind == kWhole || r.kind == kRange;
+    auto row = model_.t.find(r.key);
+    auto key = r.edits.find(0);
+    int to = key == r.edits.end() ? r.key : atoi(key->second.c_str());
+    int32_t expected = row == model_.t.end() ? kQndbNoSuchTable
+                       : to != r.key && model_.t.count(to) ? kQndbPrimaryKeyViolation
+                                                            : 0;
+    Check(test_->EngineError() == expected,
+          "Update of " + std::to_string(r.key) + ": " + std::to_string(test_->EngineError()));
+    if (expected) return;
+    TRow changed = row->second;
     for (const auto& e : r.edits) {
-      if (withText && e.first == 1) row->second.s = e.second;
-      else row->second.v = atoi(e.second.c_str());
+      if (e.first == 0) continue;
+      if (texts && e.first == 1) changed.s = e.second;
+      else changed.v = atoi(e.second.c_str());
     }
+    model_.t.erase(row);
+    model_.t[to] = changed;
   }
   void OwnDelete(Reader& r) {
     if (!OwnChanges(r)) return;
@@ -502,7 +518,7 @@ class Walker {
     int k = Pick(kKeys), k2 = Pick(kKeys), width = 1 + Pick(30);
     std::string ks = std::to_string(k), v = std::to_string(Pick(100)), s = Text();
     std::string range = " where k > " + ks + " and k < " + std::to_string(k + width);
-    switch (Pick(13)) {
+    switch (Pick(14)) {
       case 0:
       case 1: {  // one row, or two of which the second may fail
         bool ok = !model_.t.count(k);
@@ -570,6 +586,11 @@ class Walker {
       case 11: {
         after.x.erase(after.x.upper_bound(k), after.x.lower_bound(k + width));
         return Statement("delete from x" + range, true, after);
+      }
+      case 13: {
+        for (auto it = after.u.upper_bound(k); it != after.u.end() && it->first < k + width; ++it)
+          it->second = std::stoi(v);
+        return Statement("update u set w = " + v + range, true, after);
       }
       case 12: {  // a statement a failed read stops half way: undone whole
         if (partialFailures_) return;
