@@ -101,7 +101,9 @@ struct qndbTableCursor {
   uint32_t rowLength[256];
   uint8_t rowType[256];
   uint8_t number[8];  // a number handed out, in the machine's order
-  bool onRow = false;  // MoveNext found a row that has not been deleted
+  // MoveNext found a row: the cursor stands on it until it moves, whatever
+  // became of it since (QndbCursorRowGone).
+  bool onRow = false;
   // A cursor that QndbCursorRestart started again keeps the tree of a walk
   // that ran out for its next start.
   bool restarts = false;
