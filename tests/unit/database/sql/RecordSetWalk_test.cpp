@@ -17,9 +17,20 @@
 // matching rows of the second as they stand when it is reached. An ORDER BY
 // result is the rows as they stood when it was made, sorted.
 //
+// MovePrevious, MoveFirst and MoveLast read the result again from its
+// first row: they land on the row of that place as the tables stand then.
+//
 // The current row's values: the row of the key as the table holds it now,
-// or, once that row is gone, the values it had when the walk reached it.
-// Changing a row that is gone is refused (2003), and no other row changes.
+// or, once that row is gone (deleted, or moved to another key, by another
+// statement or by the RecordSet itself), the values it had when the walk
+// reached it; a field set since the RecordSet moved reads as set until it
+// moves on, and every such edit is written by each Update. Changing a row
+// that is gone is refused (2003), and no other row changes.
+//
+// A row of a table without key columns is known by its record id, which
+// an UPDATE replaces: such a row updated is another row, and may be met
+// again. The model leaves those rows as they are (rows of x are added with
+// keys x never held, and deleted).
 #include <gtest/gtest.h>
 
 #include <stdint.h>
