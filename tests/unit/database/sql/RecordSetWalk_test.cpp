@@ -774,7 +774,21 @@ TEST_P(RecordSetWalkSeeds, EveryRowStandingIsReturnedOnceInKeyOrder) {
   EXPECT_GT(walker.statements(), 300);
 }
 
+// Seeds 1 to 8, or those QN_WALK_SEEDS names ("FIRST-LAST", for a longer
+// run by hand).
+std::vector<uint32_t> WalkSeeds() {
+  uint32_t first = 1, last = 8;
+  if (const char* range = getenv("QN_WALK_SEEDS")) {
+    char* end;
+    first = (uint32_t)strtoul(range, &end, 10);
+    last = *end == '-' ? (uint32_t)strtoul(end + 1, nullptr, 10) : first;
+  }
+  std::vector<uint32_t> seeds;
+  for (uint32_t seed = first; seed <= last && seeds.size() < 100000; seed++) seeds.push_back(seed);
+  return seeds;
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RecordSetWalkSeeds,
-                         ::testing::Combine(::testing::Range(1u, 9u), ::testing::Bool()));
+                         ::testing::Combine(::testing::ValuesIn(WalkSeeds()), ::testing::Bool()));
 
 }  // namespace
