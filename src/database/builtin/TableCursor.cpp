@@ -739,7 +739,11 @@ namespace {
 // is left of it.
 bool HeldValue(qndbTableCursor* cursor, int32_t i, uint32_t* t, const void** v, uint32_t* n) {
   qndbKeptRow* kept = &cursor->kept;
-  if (!QndbKeptRowStands(kept) && !(kept->place && cursor->tree->CurrentGone())) return false;
+  if (!kept->place) return false;
+  // Gone, the row leaves the tree on its deleted record or, once the tree
+  // found its place again, before the next row: the copy serves then too.
+  if (!QndbKeptRowStands(kept) && (cursor->tree->OnLiveRecord() || cursor->tree->Failed()))
+    return false;
   QndbReadKeptRow(kept, (uint32_t)cursor->columns[i].index, t, v, n);
   return true;
 }
@@ -807,6 +811,11 @@ void QndbCursorReleaseValue(qndbTableCursor* cursor) {
 int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i) {
   if (!cursor->tree || i < 0 || i >= (int32_t)cursor->columns.size()) return 0;
   WatchFile(cursor);
+  // The row kept, as the values are read: the tree may stand before the
+  // next row where this one went.
+  uint32_t t, n;
+  const void* v;
+  if (HeldValue(cursor, i, &t, &v, &n)) return (int32_t)t;
   uint32_t length;
   const uint8_t* row = cursor->tree->CurrentRecord(&length);
   if (!row) {
@@ -819,13 +828,22 @@ int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i) {
   return type;
 }
 
+bool QndbCursorRowGone(qndbTableCursor* cursor) {
+  if (cursor->tree->OnLiveRecord()) return false;
+  if (!StepFailed(cursor, kQndbRowsUnreadable))
+    QndbSetError(cursor->engine, kQndbNoSuchTable, "The current row is no longer in the table");
+  return true;
+}
+
 bool QndbCursorDeleteRecord(qndbTableCursor* cursor) {
   if (!cursor->tree || !cursor->onRow) return false;
   if (QndbRefusesChanges(cursor->engine)) return false;
   WatchFile(cursor);
   QndbCursorReleaseValue(cursor);
-  cursor->onRow = false;
-  QndbKeptRowDropped(&cursor->kept);
+  if (QndbCursorRowGone(cursor)) return false;
+  // The cursor stays on the row: its kept values are what is left of it,
+  // and a change of it from now on is refused as it is for a row another
+  // statement deleted.
   if (cursor->tree->DeleteCurrent()) return true;
   return QndbStoreFailed(cursor->engine, kStoreDamaged, kQndbRowsUnreadable);
 }

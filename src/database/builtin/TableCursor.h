@@ -84,7 +84,9 @@ struct qndbTableCursor {
   // tree leaves the copy unused, never dangling. Also what a value read
   // from the tree holds until ReleaseValue (a pinned block, a BLOB).
   qndbKeptRow kept;
-  bool onRow = false;  // MoveNext found a row that has not been deleted
+  // MoveNext found a row: the cursor stands on it until it moves, whatever
+  // became of it since (QndbCursorRowGone).
+  bool onRow = false;
   // A cursor that QndbCursorRestart started again keeps the tree of a walk
   // that ran out for its next start.
   bool restarts = false;
@@ -115,6 +117,12 @@ void QndbCursorReleaseValue(qndbTableCursor* cursor);
 // The type of the current row's entry for result column i (0: none).
 int32_t QndbCursorColumnType(qndbTableCursor* cursor, int32_t i);
 bool QndbCursorDeleteRecord(qndbTableCursor* cursor);
+// Whether the row MoveNext met is gone from where the cursor stands:
+// another statement deleted it, or moved it to another key, since (the
+// cursor then stands before the next row, whose values are not its own).
+// A change of the row is refused then, the engine's error set (2003), or
+// the file's when it cannot be read.
+bool QndbCursorRowGone(qndbTableCursor* cursor);
 // Replaces the current row: the columns the edits name (by result column,
 // the newest edit of a column first in the list; a null value clears it)
 // take their texts converted as AddRecord converts them, every other

@@ -120,6 +120,7 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
   if (QndbRefusesChanges(engine)) return false;
   QndbWatchFile(engine);
   QndbCursorReleaseValue(cursor);
+  if (QndbCursorRowGone(cursor)) return false;
   const qndbTableInfo* info = cursor->info;
   for (const qndbColumnInfo* c = info->columns; c; c = c->next) {
     const PendingEdit* e = EditOf(cursor, edits, c->index);
@@ -214,8 +215,8 @@ bool QndbCursorColumnUpdateInfo(qndbTableCursor* cursor, int32_t i, std::string*
     return false;
   const qndbTableInfo* info = cursor->info;
   const qndbColumnInfo* column = ColumnByIndex(info, cursor->columns[i].index);
-  // Without a key nothing names this row alone.
-  if (!column || info->keyCount == 0) return false;
+  // Without a key nothing names this row alone; a row gone names none.
+  if (!column || info->keyCount == 0 || QndbCursorRowGone(cursor)) return false;
   uint32_t length;
   const uint8_t* row = cursor->tree->CurrentRecord(&length);
   if (!row) return QndbStoreFailed(engine, kStoreDamaged, kQndbRowsUnreadable);

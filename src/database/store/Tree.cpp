@@ -654,10 +654,13 @@ bool qndbTree::Seek(const std::string& key, bool* duplicate) {
     return false;
   }
   mPathKept = true;
+  mOnReached = false;
   // Records of the key may start the next leaf.
   if (duplicate && !stopped && !NextLiveKeyEquals(mStack, mWalk, key, &equal)) return false;
-  mAtSeekPoint = true;
-  mSeekKey = key;
+  // Until the tree moves on, the sought key is its place.
+  mPlaceSaved = true;
+  mSavedKind = Saved::kAtSeek;
+  mSavedKey = key;
   if (duplicate) *duplicate = equal;
   return true;
 }
@@ -688,7 +691,8 @@ bool qndbTree::Step() {
   if (!Usable() || !EnsurePositioned()) return false;
   ReleaseCurrent();
   mPlace++;
-  mAtSeekPoint = false;
+  mPlaceSaved = false;
+  mOnReached = false;
   Move m = StepStack(&mStack, &mWalk, !mFresh);
   mFresh = false;
   if (m == Move::kOn) return true;
@@ -722,7 +726,7 @@ bool qndbTree::Matches() {
 
 bool qndbTree::StepMatching() {
   while (Step()) {
-    if (Matches()) return true;
+    if (Matches()) return mOnReached = true;
     if (mFailed) return false;
   }
   return false;
@@ -736,7 +740,8 @@ const uint8_t* qndbTree::StepMatchingRecord(uint32_t* length) {
     mFailed = false;
     ReleaseCurrent();
     mPlace++;
-    mAtSeekPoint = false;
+    mPlaceSaved = false;
+    mOnReached = false;
     qndbBlockCursor& top = mStack.back();
     uint8_t* block = GetBlock(mFile, top.block);
     if (!block) {
@@ -753,6 +758,7 @@ const uint8_t* qndbTree::StepMatchingRecord(uint32_t* length) {
       mFresh = false;
       if (offset < used) {
         top.offset = offset;
+        mOnReached = true;
         mPinned = block;
         *length = RecordLength(data + offset);
         return data + offset;
@@ -812,17 +818,20 @@ bool qndbTree::CurrentKey(std::string* key) {
   return LeafRecordKey(mStack, key, nullptr, nullptr);
 }
 
+// A walk's place is kept by key, never as the record it would meet next:
+// rows may come and go ahead of it before it moves on (rows added, rows
+// removed, rows a rollback or a statement's undo puts back), and the next
+// step must meet the rows that stand ahead of it then. A tree on a record
+// it stopped at has passed that record's key, whatever became of the
+// record since; one before a record (a seek's place) has passed nothing
+// from its key on.
 void qndbTree::SavePosition() {
   mPlace++;
-  mSavedGone = false;
   mPathKept = false;
   if (!mFile || mNeedsReseat) return;
   mNeedsReseat = true;
-  if (mAtSeekPoint) {
-    mSavedKind = Saved::kAtSeek;
-    mSavedKey = mSeekKey;
-    return;
-  }
+  // Where the last seek or reseat put it, and it has not moved since.
+  if (mPlaceSaved) return;
   if (mStack.empty()) {
     mSavedKind = Saved::kExhausted;
     return;
@@ -831,49 +840,54 @@ void qndbTree::SavePosition() {
     mSavedKind = Saved::kInitial;
     return;
   }
-  // On a record, or at the end of a leaf: just before the next record.
-  Stack copy = mStack;
-  Walk walk = mWalk;
-  bool fresh = mFresh;
   bool has;
   uint32_t tag = 0;
-  if (!TopRecord(copy, &has, &tag)) {
+  if (!TopRecord(mStack, &has, &tag)) {
     mSavedKind = Saved::kExhausted;
     return;
   }
-  // The place is kept as a live record: live records stand in key order,
-  // so a seek finds one again, while a deleted one may stand anywhere
-  // before larger live keys (an insertion goes before the first live key
-  // not smaller than its own, after any deleted ones). A deleted record
-  // is never met by a scan, so standing just before the next live one is
-  // the same place.
+  if (!mFresh && mOnReached && has && tag == mLeafTag) {
+    // Its key is read whatever the record's status: one deleted since
+    // keeps its bytes where it stood.
+    if (!LeafRecordKey(mStack, &mSavedKey, nullptr, nullptr)) {
+      mSavedKind = Saved::kExhausted;
+      return;
+    }
+    mSavedKind = Saved::kOnRecord;
+    mSavedFresh = false;
+    return;
+  }
+  // Before the record at its place, or on one a bare Step gave (a deleted
+  // record may stand before live ones of smaller keys: an insertion goes
+  // before the first live key not smaller than its own, after any deleted
+  // ones): just before the next live record, which a step would meet next.
+  Stack copy = mStack;
+  Walk walk = mWalk;
   bool advance = false;
-  if (!has || tag != mLeafTag) fresh = true;
-  // A tree on a record that is no longer live stood on a record gone
-  // (or stands there still, since an earlier change).
-  bool gone = mGonePlace + 1 == mPlace;
-  bool onRecord = !fresh;
   for (;;) {
     Move m = StepStack(&copy, &walk, advance);
     bool live = false;
-    if (m != Move::kOn || !LeafRecordKey(copy, &mSavedKey, &mSavedId, &live)) {
+    if (m != Move::kOn || !LeafRecordKey(copy, &mSavedKey, nullptr, &live)) {
       mSavedKind = Saved::kExhausted;
-      mSavedGone = gone || onRecord;
       return;
     }
     if (live) break;
-    gone = gone || (onRecord && !advance);
-    fresh = true;
     advance = true;
   }
   mSavedKind = Saved::kOnRecord;
-  mSavedFresh = fresh;
-  mSavedGone = gone;
+  mSavedFresh = true;
 }
 
 bool qndbTree::CurrentGone() {
   if (!Usable() || !EnsurePositioned()) return false;
   return mGonePlace == mPlace;
+}
+
+bool qndbTree::OnLiveRecord() {
+  if (!Usable() || !EnsurePositioned() || mFresh || mStack.empty()) return false;
+  BlockPin pin(mFile, mStack.back().block, mLeafTag);
+  if (!pin) return Fail();
+  return pin.LiveRecordAt(mLeafTag, mStack.back().offset);
 }
 
 bool qndbTree::EnsurePositioned() {
@@ -883,7 +897,8 @@ bool qndbTree::EnsurePositioned() {
 
 bool qndbTree::Reseat() {
   mNeedsReseat = false;
-  mAtSeekPoint = false;
+  mPlaceSaved = false;
+  mOnReached = false;
   switch (mSavedKind) {
     case Saved::kInitial:
       mFresh = true;
@@ -892,7 +907,6 @@ bool qndbTree::Reseat() {
       return false;
     case Saved::kExhausted:
       mStack.clear();
-      if (mSavedGone) mGonePlace = mPlace;
       return true;
     case Saved::kAtSeek: {
       std::string key = mSavedKey;
@@ -903,42 +917,43 @@ bool qndbTree::Reseat() {
     }
     case Saved::kOnRecord: break;
   }
-  // The saved record was live: a seek among the live records finds it, or
-  // the first live one after its key when it has gone. Deleted records
-  // met on the way are passed over (their keys need not be in order).
+  // Live records stand in key order: a seek among them finds the first
+  // at or above the saved key. A live record of that key is the one the
+  // tree stood on (live keys are unique: one an update replaced, or one a
+  // rollback put back, is the same row); without one, the tree that stood
+  // on it stands before the next, and its record is gone.
   bool stopped, equal;
   if (!SeekStack(&mStack, &mWalk, mSavedKey, false, &stopped, &equal)) {
     mStack.clear();
     return false;
   }
-  std::string key;
-  uint32_t id;
-  bool live;
-  for (Move m = StepStack(&mStack, &mWalk, false);; m = StepStack(&mStack, &mWalk, true)) {
-    if (m == Move::kEnd) {
-      if (mSavedGone || !mSavedFresh) mGonePlace = mPlace;
-      return true;
-    }
-    if (m == Move::kError || !LeafRecordKey(mStack, &key, &id, &live)) {
-      mStack.clear();
-      return false;
-    }
-    if (id == mSavedId && key == mSavedKey) {
-      mFresh = mSavedFresh;  // deleted since, perhaps: a step passes it
-      if (mSavedGone) mGonePlace = mPlace;
-      return true;
-    }
-    // Live keys of a tree with key columns are unique: a live record of the
-    // saved key is the saved one replaced (an UPDATE gives it a new id).
-    if (live && key == mSavedKey && !mKeyColumns.empty()) {
-      mFresh = mSavedFresh;
-      if (mSavedGone) mGonePlace = mPlace;
-      return true;
-    }
-    if (live && key != mSavedKey) {
-      mFresh = true;  // the record is gone: its successor comes next
-      if (mSavedGone || !mSavedFresh) mGonePlace = mPlace;
-      return true;
+  // Past the leaf's live records: the first live record after them, which
+  // may be of the key. Past the last of the tree, the tree stays at the
+  // end of its last leaf, where rows added later are met.
+  if (!stopped) {
+    Stack end = mStack;
+    Walk walk = mWalk;
+    for (bool advance = false;; advance = true) {
+      Move m = StepStack(&mStack, &mWalk, advance);
+      bool live = false;
+      if (m == Move::kEnd) {
+        mStack = end;
+        mWalk = walk;
+        break;
+      }
+      if (m == Move::kError || !LeafRecordKey(mStack, &mKeyScratch, nullptr, &live)) {
+        mStack.clear();
+        return false;
+      }
+      if (live) {
+        equal = mKeyScratch == mSavedKey;
+        break;
+      }
     }
   }
+  mFresh = !equal || mSavedFresh;
+  if (!equal && !mSavedFresh) mGonePlace = mPlace;
+  mOnReached = equal && !mSavedFresh;
+  mPlaceSaved = true;
+  return true;
 }

@@ -13,8 +13,9 @@
 //
 // Several trees may be open on one file at once. When one of them moves
 // records (an insert, a split) or a rollback restores blocks, every other
-// remembers its current record by key and record id and finds it again
-// when next used, so a scan goes on where it stood.
+// remembers where it stands by key and finds its place again when next
+// used: a scan goes on with the first live record past the key it stood
+// on, whatever rows came, went or came back ahead of it meanwhile.
 //
 // Every block a tree enters is checked: a walk from the root enters no
 // block twice (an index record leading back up, or two sharing a child,
@@ -123,6 +124,10 @@ class qndbTree {
   // next step gives. That record is not the one that went: what its reader
   // kept of that one is all there is of it.
   bool CurrentGone();
+  // Whether the tree stands on a live record: not before one (after a
+  // seek, or where the record it stood on went), nor on one deleted since.
+  // A change of the current record is made only then.
+  bool OnLiveRecord();
 
   bool Failed() const { return mFailed; }
   qndbFile* File() const { return mFile; }
@@ -268,20 +273,25 @@ class qndbTree {
   int mKeptLeafMisses = 0;  // seeks in a row the kept leaf did not serve
   uint32_t mKeptLeafSkips = 0;
   bool mFresh = true;
-  bool mAtSeekPoint = false;  // the stack is where the last Seek left it
-  std::string mSeekKey;
+  // The saved place (mSaved*) is where the stack stands: a seek or a reseat
+  // put it there and it has not moved since.
+  bool mPlaceSaved = false;
+  // The tree stands on a record it stopped at as live (StepMatching, a
+  // reseat onto its record), not one a bare Step gave.
+  bool mOnReached = false;
   std::string mKeyScratch;  // a record's key, read for SeekInBlock
   uint8_t* mPinned = nullptr;
   bool mFailed = false;
   uint64_t mPlace;
   bool mChanged = false;  // the insert under way has changed a block
 
+  // Where the tree stands, kept by key while records move (SavePosition):
+  // kOnRecord is just past mSavedKey, or with mSavedFresh at it (the first
+  // live record not below it comes next); kAtSeek at a sought key.
   bool mNeedsReseat = false;
   Saved mSavedKind = Saved::kInitial;
   std::string mSavedKey;
-  uint32_t mSavedId = 0;
   bool mSavedFresh = false;
-  bool mSavedGone = false;  // the saved place is the one after a record gone
   uint64_t mGonePlace = 0;  // mPlace while CurrentGone holds
 
   // Rows this tree's updates moved ahead of its place: their record ids,

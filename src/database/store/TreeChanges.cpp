@@ -58,7 +58,7 @@ bool qndbTree::ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced)
   // one stays on the row, which keeps its offset.
   if (n != old) NoteLayoutChange(mFile, this);
   PutOver(pin, offset, old, record, n);
-  mAtSeekPoint = false;
+  mPlaceSaved = false;
   *replaced = true;
   return true;
 }
@@ -85,7 +85,7 @@ bool qndbTree::ReplaceKeepingKey(const uint8_t* record, uint32_t n, bool* replac
   uint8_t* r = PutOver(pin, offset, old, record, n);
   StampRecord(r, QN_DB_LIVE, CurrentTransaction(mFile));
   Store32(r + offsetof(DatabaseRowRecord, recordId), newId);
-  mAtSeekPoint = false;
+  mPlaceSaved = false;
   *replaced = true;
   return true;
 }

@@ -158,21 +158,18 @@ bool qndbTree::InsertAtCursor(const uint8_t* record, uint32_t n) {
   // Afterwards the tree stands where it stood: on the record that was at
   // the place, or just past the new one.
   std::string key;
-  uint32_t id;
   if (has) {
-    if (!LeafRecordKey(mStack, &key, &id, nullptr)) return false;
+    if (!LeafRecordKey(mStack, &key, nullptr, nullptr)) return false;
   } else {
     KeyOf(mLeafTag, record, n, &key);
-    id = RecordId(record);
   }
   bool fresh = has ? mFresh : false;
   NoteLayoutChange(mFile, this);
   bool ok = InsertRecord(&mStack, record, n);
-  mAtSeekPoint = false;
+  mPlaceSaved = false;
   mNeedsReseat = true;
   mSavedKind = Saved::kOnRecord;
   mSavedKey = key;
-  mSavedId = id;
   mSavedFresh = fresh;
   return ok;
 }

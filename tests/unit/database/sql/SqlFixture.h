@@ -27,6 +27,9 @@ typedef std::vector<const char*> Row;
 
 class SqlDatabase : public ::testing::Test {
  protected:
+  // The database in a new folder under base (a memory file system makes
+  // the syncs of commits cheap for tests that commit many times).
+  explicit SqlDatabase(const char* base = "/tmp") : folder(base) {}
   void SetUp() override {
     RegisterBuiltinsLayer();
     path = folder.File("sql.db");
