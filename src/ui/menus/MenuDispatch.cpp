@@ -95,7 +95,7 @@ bool MenuDispatchItem(RuntimeObject* item, WindowPane* window) {
   if (!handled) handled = MenuItemActionEvent.Raise(item);
   if (!handled && focusPane && focusPane.Get() == RuntimeGetFocusView()) {
     SubPane* pane = focusPane.Get();
-    PaneCallApplication(pane, [&] { handled = pane->HandleMenuCommand(item); });
+    PaneCallEvent(pane, [&] { handled = pane->HandleMenuCommand(item); });
   }
   if (handled) enableMenuItems();
   return handled;

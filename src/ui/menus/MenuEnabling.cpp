@@ -1,5 +1,7 @@
 #include "ui/menus/MenuEnabling.h"
 
+#include <gtk/gtk.h>
+
 #include <vector>
 
 #include "objects/core/ObjectRef.h"
@@ -7,6 +9,7 @@
 #include "runtime/app/ApplicationEvents.h"
 #include "runtime/core/ApplicationObject.h"
 #include "runtime/loop/MainLoopViews.h"
+#include "support/platform/GLibOwners.h"
 #include "ui/controlbase/Control.h"
 #include "ui/controlbase/ControlForWindow.h"
 #include "ui/controlbase/HigherControls.h"
@@ -33,7 +36,43 @@ void ForEachItem(Menu* menu, F f) {
   }
 }
 
+// The input event a pass before opening ran for: its window, time and
+// type. GTK stamps each event with the server's time; events without one
+// (GDK_CURRENT_TIME) are never taken for the same.
+struct PassMark {
+  WindowPane* window = nullptr;
+  guint32 time = GDK_CURRENT_TIME;
+  GdkEventType type = GDK_NOTHING;
+};
+PassMark gLastPass;
+
+// The mark of the event being handled now (time GDK_CURRENT_TIME: none).
+PassMark CurrentEventMark(WindowPane* window) {
+  PassMark mark;
+  mark.window = window;
+  if (GdkEventPtr event{gtk_get_current_event()}) {
+    mark.time = gdk_event_get_time(event.get());
+    mark.type = event->type;
+  }
+  return mark;
+}
+
 }  // namespace
+
+bool MenuEnableBeforeOpening(WindowPane* window) {
+  PassMark now = CurrentEventMark(window);
+  if (now.time != GDK_CURRENT_TIME && now.window == gLastPass.window &&
+      now.time == gLastPass.time && now.type == gLastPass.type)
+    return !window || !window->EventsHeld();
+  gLastPass = now;
+  if (!window) {
+    RuntimeUpdateMenuItems(false, nullptr);
+    return true;
+  }
+  bool modal = window->IsModal();
+  return PaneCallEvent(window, [&] { RuntimeUpdateMenuItems(modal, window); }) ==
+         PaneCallResult::kAlive;
+}
 
 // Auto-enabled items are disabled; then, unless skipDefault, those with
 // children, a menu handler or an Action handler are enabled, and each
@@ -69,14 +108,15 @@ extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
   ObjectRef holdBar(menuBar);
   if (menuBar) EnableMenuBar(menuBar, object, skipDefault);
   // The focused pane takes part only while it lives in the window served (a
-  // closing pane, or one of another window, has no say in this menu bar).
+  // pane of another window has no say in this menu bar, a closing one hears
+  // nothing).
   // Each handler may close its control or the window: the window is known
   // through a PaneRef, and the pass over its controls ends when it goes.
   PaneRef windowAlive(window);
-  auto gone = [&] { return window && (!windowAlive || windowAlive->Closing()); };
+  auto gone = [&] { return window && (!windowAlive || windowAlive->EventsHeld()); };
   SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
-  if (focus && !focus->Closing() && (!window || SubPane::GetOwnerWindow(focus) == window))
-    PaneCallApplication(focus, [&] { focus->EnableMenuItems(); });
+  if (focus && (!window || SubPane::GetOwnerWindow(focus) == window))
+    PaneCallEvent(focus, [&] { focus->EnableMenuItems(); });
   if (object && !gone() && WindowFields(object)->controls) {
     std::vector<ObjectRef> controls;
     for (auto& entry : *WindowFields(object)->controls)
@@ -84,13 +124,13 @@ extern "C" void RuntimeUpdateMenuItems(bool skipDefault, WindowPane* window) {
     for (auto it = controls.rbegin(); it != controls.rend() && !gone(); ++it) {
       SubPane* pane = ControlPane(it->Get());
       if (pane && pane->Enabled() && pane->Shown())
-        PaneCallApplication(pane, [&] { pane->EnableMenuItems(); });
+        PaneCallEvent(pane, [&] { pane->EnableMenuItems(); });
     }
   }
   // Then the window and the embedded windows it serves, innermost first
   // (an embedded window that hears keys of its own is served by its
   // control's EnableMenuItems, among the controls above).
-  if (window && !gone()) PaneCallApplication(window, [&] { window->EnableWindowMenuItems(); });
+  if (window && !gone()) PaneCallEvent(window, [&] { window->EnableWindowMenuItems(); });
   if (!skipDefault && app) AppEnableMenuItemsEvent.Raise(app);
 }
 

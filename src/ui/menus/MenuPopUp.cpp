@@ -15,6 +15,7 @@ namespace {
 
 bool gPopUpActive = false;
 RuntimeObject* gPopUpResult = nullptr;
+uint32_t gPopUpsShown = 0;
 
 struct Point {
   int32_t x, y;
@@ -39,6 +40,7 @@ RuntimeObject* PopUpChosen(XMenuGTK* activated) {
 }  // namespace
 
 bool MenuPopUpActive() { return gPopUpActive; }
+uint32_t MenuPopUpsShown() { return gPopUpsShown; }
 void MenuSetPopUpActive(bool active) { gPopUpActive = active; }
 
 void MenuPopUpAndWait(GtkWidget* menu, bool placed, int32_t x, int32_t y) {
@@ -52,6 +54,7 @@ void MenuPopUpAndWait(GtkWidget* menu, bool placed, int32_t x, int32_t y) {
   Point point = {x, y};
   // The menu outlives whatever the application does while it is up.
   auto held = GObjectRef<GtkWidget>::Share(menu);
+  gPopUpsShown++;
   gtk_menu_popup(GTK_MENU(menu), nullptr, nullptr, placed ? PlaceAt : nullptr,
                  placed ? &point : nullptr, button, gtk_get_current_event_time());
   while (GTK_WIDGET_VISIBLE(menu)) gtk_main_iteration_do(TRUE);

@@ -10,3 +10,6 @@ void MenuSetPopUpActive(bool active);
 // Pops the menu up (at x, y on the screen when placed, else at the
 // pointer) and runs GTK iterations while it is shown.
 void MenuPopUpAndWait(GtkWidget* menu, bool placed, int32_t x, int32_t y);
+// How many menus MenuPopUpAndWait has shown so far: whoever asks before
+// and after a call learns whether it showed one.
+uint32_t MenuPopUpsShown();

@@ -15,8 +15,11 @@ bool MenuHandleShortcut(const char* text, int32_t modifiers, WindowPane* window,
   if (modifiers & kModifierShift) mask |= kMenuMaskShift;
   if (modifiers & kModifierControl) mask |= kMenuMaskControl;
   if (modifiers & kModifierOption) mask |= kMenuMaskMod1;
-  if (mask) RuntimeUpdateMenuItems(window && window->IsModal(), window);
   if (matched) *matched = false;
+  // The enabled states are made current before a shortcut is matched (a
+  // shortcut always has a modifier); a window that the pass closed, or
+  // that is closing, serves none.
+  if (mask && !MenuEnableBeforeOpening(window)) return false;
   if (!text || !text[0] || !window) return false;
   // One typed character; keys compare without case: Shift makes the typed
   // letter a capital.

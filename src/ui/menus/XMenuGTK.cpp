@@ -8,6 +8,7 @@
 #include "objects/exceptions/ExceptionRaise.h"
 #include "support/platform/GLibOwners.h"
 #include "ui/gtk/GTKLabels.h"
+#include "ui/menus/MenuBarOpening.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/MenuShortcuts.h"
 #include "ui/subpane/WindowList.h"
@@ -50,6 +51,7 @@ XMenuGTK::XMenuGTK(bool isMenuBar) : mPrimary(this), mIsMenuBar(isMenuBar) {
   mSubmenu = GObjectRef<GtkWidget>::Sink(gtk_menu_new());
   gtk_menu_set_accel_group(GTK_MENU(mSubmenu.Get()), MenuAccelGroup());
   NewItemWidget(false);
+  MenuWatchOpening(this);
 }
 
 XMenuGTK::~XMenuGTK() {

@@ -11,6 +11,9 @@
 //     case PaneCallResult::kDied: return true;      // gone: touch nothing
 //     case PaneCallResult::kAlive: break;
 //   }
+//
+// Events of the pane go through PaneCallEvent (below), which holds them
+// once the pane or its window is closing.
 #pragma once
 
 #include "ui/subpane/SubPane.h"
@@ -27,4 +30,17 @@ PaneCallResult PaneCallApplication(SubPane* pane, Call&& call) {
   if (!pane->LockChain()) return PaneCallResult::kRefused;
   call();
   return pane->UnlockChain() ? PaneCallResult::kDied : PaneCallResult::kAlive;
+}
+
+// An event of the pane for the application (what the user or GTK did to
+// it): refused, with nothing called, once the pane's events are held
+// (SubPane::EventsHeld: its close, its destruction or its window's close
+// has begun); else made as PaneCallApplication makes it. The application's
+// own calls into a pane (a method it calls, a property it sets, whatever
+// they raise in turn) go through PaneCallApplication: a closing window's
+// Close handler may still save through its controls.
+template <typename Call>
+PaneCallResult PaneCallEvent(SubPane* pane, Call&& call) {
+  if (pane->EventsHeld()) return PaneCallResult::kRefused;
+  return PaneCallApplication(pane, static_cast<Call&&>(call));
 }

@@ -46,7 +46,7 @@ gboolean PaneButtonPressSignal(GtkWidget*, GdkEventButton* event, SubPane* pane)
   WindowPane* window = SubPane::GetOwnerWindow(pane);
   if (!window) return FALSE;
   bool handled = false, passOn = false;
-  PaneCallResult call = PaneCallApplication(window, [&] {
+  PaneCallResult call = PaneCallEvent(window, [&] {
     // Where the button went down, not where the pointer is by the time the
     // press is handled (on a loaded machine it may have moved on): the
     // window finds the pane under that point.
@@ -69,7 +69,7 @@ gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton* event, SubPane* pan
   SubPane* tracker = tracking ? FindInSubtree(pane, tracking) : nullptr;
   if (!tracker) return FALSE;
   RuntimeClearTrackingView();
-  PaneCallApplication(tracker, [&] {
+  PaneCallEvent(tracker, [&] {
     // Where the button went up, not where the pointer is by the time the
     // release is handled: a release outside a button that is handled late,
     // with the pointer back over the button, is no click.
@@ -82,11 +82,13 @@ gboolean PaneButtonReleaseSignal(GtkWidget*, GdkEventButton* event, SubPane* pan
 // The focus change tells the old focus view that it lost the focus and the
 // pane that it gained it: the application hears of both.
 void PaneGrabFocusSignal(GtkWidget* widget, SubPane* pane) {
-  if (GTK_WIDGET_CAN_FOCUS(widget)) PaneCallApplication(pane, [&] { RuntimeSetFocusView(pane); });
+  if (GTK_WIDGET_CAN_FOCUS(widget)) PaneCallEvent(pane, [&] { PaneSetFocusView(pane); });
 }
 
 // A pane whose drawing closed it is gone: GTK must not go on drawing its
-// widget.
+// widget. Drawing is no event that a closing window holds: one whose Close
+// handler shows a dialog still paints until it is hidden (a closing pane
+// itself draws nothing, DrawOnExpose).
 gboolean PaneExposeSignal(GtkWidget*, GdkEventExpose*, SubPane* pane) {
   return PaneCallApplication(pane, [&] { pane->DrawOnExpose(); }) == PaneCallResult::kDied;
 }

@@ -41,6 +41,7 @@ SubPane::SubPane(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds, bo
 }
 
 SubPane::~SubPane() {
+  BeginDestroying();
   PaneRef::ClearAll(this);
   if (RuntimeGetFocusView() == this) WindowClearKeyboardFocus();
   if (PaneGetCurrent() == this) {
@@ -266,14 +267,38 @@ bool SubPane::Unlock() {
 void SubPane::Close() {
   mClosing = true;
   PaneDeathNotify(this);
-  if (RuntimeGetTrackingView() == this) RuntimeClearTrackingView();
-  if (RuntimeGetFocusView() == this) WindowClearKeyboardFocus();
+  ForgetViews();
   if (PaneGetCurrent() == this) PaneClearCurrent();
   WindowPane* window = GetOwnerWindow(this);
   if (window && window->FocusPane() == this) window->SetFocusPane(nullptr);
   if (window && window->MouseDownPane() == this) window->SetMouseDownPane(nullptr);
   if (PaneDelegate* delegate = Delegate()) delegate->Detach(this);
   Unlock();
+}
+
+bool SubPane::EventsHeld() {
+  for (SubPane* pane = this; pane; pane = pane->GetParent())
+    if (pane->CloseBegun()) return true;
+  return false;
+}
+
+namespace {
+
+void ForgetSubtree(SubPane* pane) {
+  RuntimeForgetView(pane);
+  for (SubPane* child : pane->Children()) ForgetSubtree(child);
+}
+
+}  // namespace
+
+// Forgetting is no focus change: nothing is told. The GTK focus widget
+// goes too, so that no key reaches a widget of the closing pane.
+void SubPane::ForgetViews() {
+  LoopView* focus = RuntimeGetFocusView();
+  ForgetSubtree(this);
+  if (!focus || RuntimeGetFocusView() == focus) return;
+  WindowPane* window = GetOwnerWindow(this);
+  if (window && window->TopLevel()) gtk_window_set_focus(GTK_WINDOW(window->TopLevel()), nullptr);
 }
 
 // Current pane and delegate reports

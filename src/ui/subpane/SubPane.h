@@ -87,6 +87,14 @@ class SubPane : public Pane {
   // True when the pane was destroyed (the count fell below 0).
   virtual bool Unlock();
   virtual void Close();
+  // Whether the pane's events are held: its close has begun, it is being
+  // destroyed, or the same holds for a pane above it (its window's close
+  // included). A held pane raises nothing for the application: the event
+  // guard (PaneCallEvent, ui/subpane/PaneCall.h) refuses it, it never
+  // becomes the focus view, and from the moment its close begins the
+  // runtime's focus, tracking and mouse-down views forget it. This is the
+  // one place that decides it; every event path asks here.
+  bool EventsHeld();
 
   // Tree
   virtual SubPane* GetOwner() { return this; }
@@ -226,6 +234,17 @@ class SubPane : public Pane {
   void SetWidget(GtkWidget* widget);
   // Moves the whole subtree's bounds (not the widgets) for DrawAt.
   void OffsetSubtree(int32_t dh, int32_t dv);
+  // Whether this pane's own close has begun: its Close ran, or it is being
+  // destroyed. A window whose close begins before its pane's (the view of a
+  // dialect window) answers true from then on.
+  virtual bool CloseBegun() const { return mClosing || mDestroying; }
+  // Called first thing by the destructors (a derived pane's runs before
+  // SubPane's, and may reach GTK): the pane's events are held from here on.
+  void BeginDestroying() { mDestroying = true; }
+  // The pane's close begins: the runtime's focus, tracking and mouse-down
+  // views forget it and every pane below it, without an event; a GTK focus
+  // widget among them is unset.
+  void ForgetViews();
 
  private:
   bool ShownChildHolds(SubPane* child, int32_t x, int32_t y);
@@ -238,6 +257,7 @@ class SubPane : public Pane {
   bool mEnabled = true;
   bool mActive = true;
   bool mClosing = false;
+  bool mDestroying = false;
   bool mPartOfParent = false;
   GTKCursor* mCursor = nullptr;
   std::vector<string> mDropTypes;      // newest first
@@ -262,6 +282,12 @@ class ContainerPane : public SubPane {
 // Clears the runtime focus view and unsets the GTK focus widget of the
 // frontmost window.
 void WindowClearKeyboardFocus();
+// Makes the pane (null: none) the runtime focus view: the old view hears
+// FocusLost and the new one FocusGained, as RuntimeSetFocusView tells them,
+// but a pane whose events are held hears neither: it does not take the
+// focus, and as the old view it leaves without a FocusLost. The window
+// layer moves the focus only through here.
+void PaneSetFocusView(SubPane* pane);
 
 // Invalidation of an area of the pane's window (window-content coordinates).
 void PaneInvalidateRect(SubPane* pane, const QN::Rect& rect);

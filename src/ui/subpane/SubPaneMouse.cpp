@@ -99,8 +99,9 @@ void SubPane::SetCursor(SubPane* pane, GTKCursor* cursor) {
   pane->mCursor = cursor;
 }
 
+// A tracking pane whose events are held hears no drag.
 bool SubPane::MouseButtonHeld(int32_t* horizontal, int32_t* vertical) {
-  if (!PaneIsMouseDown(this)) return false;
+  if (EventsHeld() || !PaneIsMouseDown(this)) return false;
   QN::Point where;
   PaneMouseLocation(this, &where);
   *horizontal = where.h;

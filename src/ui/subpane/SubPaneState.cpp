@@ -96,22 +96,31 @@ bool SubPane::HasFocusableExcept(SubPane* pane) {
 
 void SubPane::SetFocus(SubPane* pane) {
   WindowPane* window = GetOwnerWindow(pane);
-  if (!window || !pane->CanTakeFocus()) return;
+  if (!window || pane->EventsHeld() || !pane->CanTakeFocus()) return;
   window->SetFocusPane(pane);
   // An inactive window gives the pane the focus when it is activated.
   if (!window->Active()) return;
-  // The old focus's LostFocus may close the pane: held for the move, it
-  // goes only once the move has ended.
+  // The old focus's LostFocus may close the pane, or its window: held for
+  // the move, it goes only once the move has ended, and takes no focus
+  // (the GTK grab above may already have given it: a closing pane is
+  // refused either way).
   PaneCallApplication(pane, [&] {
     if (pane->mWidget) gtk_widget_grab_focus(pane->mWidget.Get());
-    if (!pane->Closing()) RuntimeSetFocusView(pane);
+    PaneSetFocusView(pane);
   });
 }
 
 void WindowClearKeyboardFocus() {
-  RuntimeSetFocusView(nullptr);
+  PaneSetFocusView(nullptr);
   WindowPane* front = WindowListFront();
   if (front && front->TopLevel()) gtk_window_set_focus(GTK_WINDOW(front->TopLevel()), nullptr);
+}
+
+void PaneSetFocusView(SubPane* pane) {
+  if (pane && pane->EventsHeld()) return;
+  SubPane* old = dynamic_cast<SubPane*>(RuntimeGetFocusView());
+  if (old && old->EventsHeld()) RuntimeForgetView(old);
+  RuntimeSetFocusView(pane);
 }
 
 void SubPane::SetBounds(const QN::Rect& rect, bool redraw) {

@@ -126,6 +126,7 @@ void WindowPane::BuildWidgets(const QN::Rect& bounds, int32_t kind, int32_t proc
 }
 
 WindowPane::~WindowPane() {
+  BeginDestroying();
   // A closed window must not stay listed, however it went.
   for (int32_t n = WindowListCount(); n > 0; n = WindowListCount()) {
     WindowListUpdate(this, kWindowListRemove);
@@ -377,8 +378,8 @@ void WindowPane::PassActivation(bool active) {
   CollectTree(this, &panes);
   if (!active) std::reverse(panes.begin(), panes.end());
   for (SubPane* pane : panes) {
-    if (Closing()) return;
-    if (!HasDescendant(pane, true) || pane->Closing()) continue;
+    if (EventsHeld()) return;
+    if (!HasDescendant(pane, true) || pane->EventsHeld()) continue;
     if (active)
       pane->Activate();
     else
@@ -389,8 +390,8 @@ void WindowPane::PassActivation(bool active) {
 void WindowPane::Activate() {
   ContainerPane::Activate();
   PassActivation(true);
-  if (Closing() || mKind == 1 || mKind == 7) return;
-  if (SubPane* focus = GetFocusPane()) RuntimeSetFocusView(focus);
+  if (EventsHeld() || mKind == 1 || mKind == 7) return;
+  if (SubPane* focus = GetFocusPane()) PaneSetFocusView(focus);
 }
 
 void WindowPane::Deactivate() {
@@ -407,16 +408,12 @@ bool WindowPane::KeyDownToParent(int32_t character, int32_t modifiers, int32_t k
 }
 
 void WindowPane::Close() {
-  // The keyboard focus leaves with the window, whichever of its panes held
-  // it: a closed window's pane may live on until its last event returns,
-  // and nothing may reach it through the focus meanwhile.
   // Hiding an active window takes the focus away as deactivation always
-  // has (its LostFocus included); a pane that still holds it afterwards
-  // (the window was not active) is forgotten without an event, since the
-  // window is going.
+  // has (its LostFocus included, unless the window's close had begun
+  // before: a view's does); a pane that still holds it afterwards (the
+  // window was not active) is forgotten without an event when the pane's
+  // close begins, since the window is going.
   Hide();
-  SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
-  if (focus && focus != this && GetOwnerWindow(focus) == this) RuntimeForgetView(focus);
   ContainerPane::Close();
 }
 

@@ -313,17 +313,26 @@ bool RuntimeViewWindow::CloseRequest() {
 
 void RuntimeViewWindow::Close() {
   if (mViewClosing) return;
-  mViewClosing = true;
   Lock();
+  // The keyboard focus leaves the window before its close begins: the
+  // control that held it hears LostFocus (and a field writes its bound
+  // source then) while the window still stands, before any Close. Its
+  // handler may close the window itself, which is then closed.
+  SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
+  if (focus && GetOwnerWindow(focus) == this) WindowClearKeyboardFocus();
+  if (mViewClosing) {
+    Unlock();
+    return;
+  }
+  // From here on the window's panes raise no event (their Close excepted),
+  // and a focus the LostFocus handler gave one of them is forgotten.
+  mViewClosing = true;
+  ForgetViews();
   RuntimeObject* window = mObject;
   {
     ObjectRef hold(window);
     std::vector<ObjectRef> controls = CollectControls(window);
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-      SubPane* pane = ControlPane(it->Get());
-      if (pane && RuntimeGetFocusView() == static_cast<LoopView*>(pane)) WindowClearKeyboardFocus();
-      ControlSendClose(it->Get());
-    }
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) ControlSendClose(it->Get());
     WindowCloseEvent.Raise(window);
   }
   if (Unlock()) return;

@@ -66,6 +66,11 @@ class RuntimeViewWindow : public WindowPane {
   bool CloseRequest() override;
   void Close() override;
 
+ protected:
+  // The view's close begins before its pane's: from then on the window's
+  // events are held.
+  bool CloseBegun() const override { return mViewClosing || WindowPane::CloseBegun(); }
+
  private:
   RuntimeObject* mObject;
   RuntimeViewWindow* mNextView = nullptr;

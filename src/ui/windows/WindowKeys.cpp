@@ -6,6 +6,7 @@
 
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKKeys.h"
+#include "ui/menus/MenuPopUp.h"
 #include "ui/menus/MenuShortcutKeys.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/WindowPane.h"
@@ -18,6 +19,7 @@ enum : uint32_t {
   kKeyAltLeft = 0xFFE9,
   kKeyAltRight = 0xFFEA,
   kKeyF10 = 0xFFC7,
+  kKeyMenu = 0xFF67,
 };
 
 // The Tab order: the window itself stands before the first pane, and only
@@ -73,9 +75,17 @@ bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
     return false;
   }
   SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
-  if (keyval == kKeyF10 && modifiers == kModifierShift) {
+  // The contextual menu's keys: Shift+F10, and the keyboard's Menu key,
+  // which is no character (its low byte would read as "g"). A contextual
+  // menu that showed took the key, chosen from or not; when none showed,
+  // Shift+F10 goes on as a key, and GTK has the Menu key for the focused
+  // widget's own menu.
+  bool menuKey = keyval == kKeyMenu && modifiers == 0;
+  if ((keyval == kKeyF10 && modifiers == kModifierShift) || menuKey) {
     int32_t x = focus ? focus->Left() : 0, y = focus ? focus->Top() : 0;
-    if (window->ContextualMenuKey(x, y)) return true;
+    uint32_t shown = MenuPopUpsShown();
+    if (window->ContextualMenuKey(x, y) || MenuPopUpsShown() != shown) return true;
+    if (menuKey) return false;
   }
   int32_t character = GTKKeyvalToChar(keyval);
   char text[2] = {(char)character, 0};
@@ -83,14 +93,14 @@ bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
   if (MenuHandleShortcut(text, modifiers, window, &matched)) return true;
   // The caller holds the window; a menu handler may still have closed it,
   // or moved the focus.
-  if (window->Closing()) return true;
+  if (window->EventsHeld()) return true;
   focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
   int32_t keyCode = keyval & 0xFF;
   if (focus && focus != window) {
     bool handled = false;
-    PaneCallResult call = PaneCallApplication(
+    PaneCallResult call = PaneCallEvent(
         focus, [&] { handled = focus->KeyDownWide(character, modifiers, keyCode); });
-    if (call == PaneCallResult::kDied || handled || window->Closing()) return true;
+    if (call == PaneCallResult::kDied || handled || window->EventsHeld()) return true;
     GtkWidget* widget = call == PaneCallResult::kAlive ? focus->GetWidget() : nullptr;
     // An editable text field handles its own keys (Escape and Return
     // included), one line or several alike; Tab moves the focus.
@@ -100,7 +110,7 @@ bool WindowHandleKey(WindowPane* window, uint32_t keyval, uint32_t state) {
       return true;
     }
   }
-  if (window->KeyDownWide(character, modifiers, keyCode) || window->Closing()) return true;
+  if (window->KeyDownWide(character, modifiers, keyCode) || window->EventsHeld()) return true;
   if (MovesFocus(character, modifiers)) {
     // The window's KeyDown may have moved the focus, or closed its pane.
     focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());

@@ -5,7 +5,6 @@
 
 #include "objects/core/ObjectRef.h"
 #include "ui/subpane/GTKWidgets.h"
-#include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/XMenuGTK.h"
@@ -21,14 +20,13 @@ constexpr int32_t kMenuBarSpace = 26;
 
 // The bar can outlive its window (GTK may hold it while it handles the
 // click that chose Quit): the handler knows the window through a PaneRef,
-// which becomes null when the window goes, and runs the enabling pass (the
-// application's EnableMenuItems handlers) under the window's guard.
+// which becomes null when the window goes. A press on the bar runs the
+// enabling pass (the menu it opens finds it done); a window that the pass
+// closed, or that is closing, opens no menu.
 gboolean OnBarPress(GtkWidget*, GdkEventButton*, gpointer data) {
   WindowPane* window = static_cast<WindowPane*>(static_cast<PaneRef*>(data)->Get());
-  if (!window || window->Closing()) return FALSE;
-  bool modal = window->IsModal();
-  PaneCallApplication(window, [&] { RuntimeUpdateMenuItems(modal, window); });
-  return FALSE;
+  if (!window) return FALSE;
+  return MenuEnableBeforeOpening(window) ? FALSE : TRUE;
 }
 
 void ForgetBarWindow(gpointer data, GClosure*) { delete static_cast<PaneRef*>(data); }

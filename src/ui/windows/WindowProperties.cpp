@@ -390,7 +390,7 @@ void formSetFocus(RuntimeObject* window) {
   }
   RuntimeViewWindow* view = View(window);
   if (!view) return;
-  RuntimeSetFocusView(view);
+  PaneSetFocusView(view);
   if (view->TopLevel()) gtk_window_set_focus(GTK_WINDOW(view->TopLevel()), nullptr);
 }
 

@@ -1,8 +1,9 @@
 // The GtkWindow's signals turned into the window pane's operations:
 // drawing, pointer motion and cursor choice, first show, size limits,
 // close requests, keys, presses and releases, crossing, focus, wheel and
-// window state. Every call that may reach the application goes through
-// PaneCallApplication, so a window its own handler closed is not touched.
+// window state. Each is an event of the window: it goes through the event
+// guard (PaneCallEvent), so a window whose close has begun hears none, and
+// a window its own handler closed is not touched afterwards.
 #include <gtk/gtk.h>
 
 #include "pane/PaneDelegate.h"
@@ -61,7 +62,7 @@ gboolean MotionSignal(GtkWidget*, GdkEventMotion*, WindowPane* window) {
   QN::Point where = WindowGetMouseLocation(window);
   ApplyCursor(window, where.h, where.v);
   if (!RuntimeGetTrackingView())
-    PaneCallApplication(window, [&] { window->MouseMove(where.h, where.v); });
+    PaneCallEvent(window, [&] { window->MouseMove(where.h, where.v); });
   return FALSE;
 }
 
@@ -78,28 +79,29 @@ void MapSignal(GtkWidget* top, WindowPane* window) {
 
 void ShowSignal(GtkWidget*, WindowPane* window) {
   if (GtkWidget* fixed = window->Fixed()) gtk_container_unset_focus_chain(GTK_CONTAINER(fixed));
-  PaneCallApplication(window, [&] { window->FirstShow(); });
+  PaneCallEvent(window, [&] { window->FirstShow(); });
 }
 
 gboolean ConfigureSignal(GtkWidget*, GdkEventConfigure* event, WindowPane* window) {
   if (event->type == GDK_CONFIGURE)
-    PaneCallApplication(window, [&] {
+    PaneCallEvent(window, [&] {
       window->ApplySizeLimits();
-      if (!window->Closing()) window->UserResizeStep(event->width, event->height);
+      if (!window->EventsHeld()) window->UserResizeStep(event->width, event->height);
     });
   return FALSE;
 }
 
+// A closing window destroys its GtkWindow itself: GTK must not.
 gboolean DeleteSignal(GtkWidget*, GdkEvent*, WindowPane* window) {
   bool stop = false;
-  if (PaneCallApplication(window, [&] { stop = window->CloseRequest(); }) == PaneCallResult::kDied)
+  if (PaneCallEvent(window, [&] { stop = window->CloseRequest(); }) != PaneCallResult::kAlive)
     return TRUE;
   return stop ? TRUE : FALSE;
 }
 
 gboolean KeyPressSignal(GtkWidget*, GdkEventKey* event, WindowPane* window) {
   bool handled = false;
-  PaneCallResult call = PaneCallApplication(
+  PaneCallResult call = PaneCallEvent(
       window, [&] { handled = WindowHandleKey(window, event->keyval, event->state); });
   if (call == PaneCallResult::kDied) return TRUE;
   return handled ? TRUE : FALSE;
@@ -113,24 +115,24 @@ gboolean ButtonReleaseSignal(GtkWidget* widget, GdkEventButton* event, WindowPan
 
 gboolean EnterSignal(GtkWidget*, GdkEventCrossing* event, WindowPane* window) {
   if (event->detail != GDK_NOTIFY_INFERIOR)
-    PaneCallApplication(window, [&] { window->MouseEnter(); });
+    PaneCallEvent(window, [&] { window->MouseEnter(); });
   return FALSE;
 }
 
 gboolean LeaveSignal(GtkWidget*, GdkEventCrossing* event, WindowPane* window) {
   if (event->detail != GDK_NOTIFY_INFERIOR)
-    PaneCallApplication(window, [&] { window->MouseExit(); });
+    PaneCallEvent(window, [&] { window->MouseExit(); });
   return FALSE;
 }
 
 gboolean FocusInSignal(GtkWidget*, GdkEventFocus*, WindowPane* window) {
   WindowListUpdate(window, kWindowListToFront);
-  PaneCallApplication(window, [&] { window->Activate(); });
+  PaneCallEvent(window, [&] { window->Activate(); });
   return FALSE;
 }
 
 gboolean FocusOutSignal(GtkWidget*, GdkEventFocus*, WindowPane* window) {
-  PaneCallApplication(window, [&] { window->Deactivate(); });
+  PaneCallEvent(window, [&] { window->Deactivate(); });
   return FALSE;
 }
 
@@ -138,13 +140,13 @@ gboolean ScrollSignal(GtkWidget*, GdkEventScroll* event, WindowPane* window) {
   if (event->type != GDK_SCROLL) return FALSE;
   QN::Point where = WindowGetMouseLocation(window);
   int32_t delta = event->direction == GDK_SCROLL_UP ? -3 : 3;
-  PaneCallApplication(window, [&] { window->MouseWheel(where.h, where.v, delta); });
+  PaneCallEvent(window, [&] { window->MouseWheel(where.h, where.v, delta); });
   return FALSE;
 }
 
 gboolean WindowStateSignal(GtkWidget*, GdkEventWindowState* event, WindowPane* window) {
   GdkWindowState state = event->new_window_state;
-  PaneCallApplication(window, [&] {
+  PaneCallEvent(window, [&] {
     bool minimized = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
     bool maximized = (state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     bool wasMinimized = window->IsMinimized(), wasMaximized = window->IsMaximized();

@@ -8,12 +8,14 @@
 #include <string.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "GtkWindowPane.h"
 #include "PoisonedBlocks.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "pane/PaneDeath.h"
+#include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/PaneCall.h"
@@ -93,9 +95,16 @@ class Box : public ContainerPane {
   void DrawOnExpose() override {
     if (closeOnExpose) Close();
   }
+  void FocusGained() override { ++gained; }
+  void FocusLost() override {
+    ++lost;
+    if (onFocusLost) onFocusLost();
+  }
   using SubPane::SetWidget;
   GtkWidget* label;
   bool closeOnExpose = false;
+  int gained = 0, lost = 0;
+  std::function<void()> onFocusLost;
 };
 
 class PaneLifetime : public ::testing::Test {
@@ -210,6 +219,57 @@ TEST_F(PaneLifetime, SignalHandlersWhoseCallClosedThePaneTouchNothingOfIt) {
   EXPECT_TRUE(PaneButtonPressSignal(window->TopLevel(), &press, window));
   EXPECT_EQ(2, gDeleted);
   EXPECT_EQ(2, deaths.Of(window));
+}
+
+// Once a pane's close has begun (or a pane's above it), its events are
+// held while the pane lives on, held by a call: the event guard refuses
+// it, it takes no focus, it was forgotten as the focus without a
+// FocusLost, and a focus move to it that was under way when the close
+// began ends with no focus. The application's own calls still reach it.
+TEST_F(PaneLifetime, APaneWhoseCloseBeganHearsNoEventAndTakesNoFocus) {
+  Window* window = new Window;
+  Box* group = new Box(window, Rect(10, 10, 100, 60));
+  Box* inside = new Box(group, Rect(20, 20, 60, 40));
+  Box* outside = new Box(window, Rect(120, 10, 180, 40));
+  ASSERT_EQ(group, inside->GetParent());
+  PaneSetFocusView(inside);
+  ASSERT_EQ(1, inside->gained);
+
+  PaneCallResult result = PaneCallApplication(group, [&] {
+    group->Close();
+    EXPECT_TRUE(inside->EventsHeld());
+    EXPECT_FALSE(window->EventsHeld());
+    EXPECT_EQ(nullptr, RuntimeGetFocusView());
+    EXPECT_EQ(0, inside->lost);
+    bool called = false;
+    EXPECT_EQ(PaneCallResult::kRefused, PaneCallEvent(inside, [&] { called = true; }));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(PaneCallResult::kAlive, PaneCallApplication(inside, [&] { called = true; }));
+    EXPECT_TRUE(called);
+    PaneSetFocusView(inside);
+    EXPECT_EQ(nullptr, RuntimeGetFocusView());
+    EXPECT_EQ(1, inside->gained);
+  });
+  EXPECT_EQ(PaneCallResult::kDied, result);
+
+  // The old focus's FocusLost begins the close of the pane the focus moves
+  // to (here its window's): the move ends with no focus and no FocusGained.
+  Box* first = new Box(window, Rect(10, 70, 60, 90));
+  PaneSetFocusView(first);
+  int firstLost = 0;
+  first->onFocusLost = [&] {
+    ++firstLost;
+    window->Close();
+  };
+  int outsideGained = outside->gained;
+  result = PaneCallApplication(outside, [&] {
+    PaneSetFocusView(outside);
+    EXPECT_EQ(outsideGained, outside->gained);
+  });
+  EXPECT_EQ(PaneCallResult::kDied, result);
+  EXPECT_EQ(1, firstLost);
+  EXPECT_EQ(nullptr, RuntimeGetFocusView());
+  EXPECT_EQ(5, gDeleted);
 }
 
 }  // namespace
