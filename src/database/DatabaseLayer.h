@@ -64,6 +64,16 @@
 //           NextLiveKeyEquals ending at an index key above the sought one
 //           <> the walk to the next live record:
 //           TreeRefillTest.ADuplicateIsFoundWhereverDeletedRowsLie.
+//           A tree that finds its place again after records moved or a
+//           rollback (SavePosition and Reseat: the key the walk passed,
+//           whatever became of its record; CurrentGone, OnLiveRecord) <>
+//           an uninterrupted walk of the table as it stands: the
+//           generator RecordSetWalkSeeds.* (RecordSets, ranges, joins and
+//           ORDER BY held open across inserts, updates, deletes, failed
+//           statements and rollbacks, with a bounded cache, on the
+//           built-in route and through the callback table, against a
+//           model of the tables), RecordSetWalkTest.*,
+//           apps.recordset_changes.
 //           FindTableTree's remembered directory keys (each checked
 //           against the name it finds) <> the walk of the directory:
 //           TableLookupTest.RememberedKeysFindTheTablesAWalkFinds.
