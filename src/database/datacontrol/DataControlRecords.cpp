@@ -221,8 +221,17 @@ void DataControlPane::DeleteCurrent() {
   cursorDeleteRecord(cursor.Get());
   if (AsDataControl(mControl)->commit && database && !databaseErrorGetter(database, 0))
     databaseCommit(database);
-  recordCount = count - 1;
-  if (currentRow >= recordCount && currentRow > 0) --currentRow;
+  // A delete the database refused (or whose commit failed and was rolled
+  // back) leaves the row where it was: the count is taken again rather
+  // than lowered, or the last row could no longer be reached. (Counting
+  // runs the query again: it comes before the seek.)
+  if (database && databaseErrorGetter(database, 0)) {
+    recordCount = 0;
+    CountRows();
+  } else {
+    recordCount = count - 1;
+    if (currentRow >= recordCount && currentRow > 0) --currentRow;
+  }
   SeekRow(currentRow);
   ShowRow(currentRow);
   if (delegate && mControl) delegate->DeleteNotice(mControl);
