@@ -75,6 +75,45 @@ void DatabaseBeginCall(DatabaseObject* db) {
     BuiltinEngineBeginCall(db->engineHandle);
 }
 
+void DatabaseForgetError(RuntimeObject* object) {
+  DatabaseObject* db = AsDatabase(object);
+  if (!db) return;
+  db->errorCode = 0;
+  DatabaseBeginCall(db);
+}
+
+DatabaseErrorKeeper::DatabaseErrorKeeper(RuntimeObject* object) {
+  DatabaseObject* db = AsDatabase(object);
+  if (!db) return;
+  mDatabase = ObjectRef(object);
+  mCode = db->errorCode;
+  if (mCode) mMessage = string(db->errorMessage);
+  DatabaseCallbackTable* engine = AttachedEngine(db);
+  if (!engine || !engine->GetErrorCode) return;
+  mEngineCode = engine->GetErrorCode(db->engineHandle);
+  if (mEngineCode && engine->GetErrorMessage)
+    mEngineMessage = string::Adopt(engine->GetErrorMessage(db->engineHandle));
+}
+
+DatabaseErrorKeeper::~DatabaseErrorKeeper() {
+  DatabaseObject* db = AsDatabase(mDatabase.Get());
+  if (!db || (!mCode && !mEngineCode)) return;
+  // The class layer's error as it was: none lets the engine's show.
+  db->errorCode = mCode;
+  StoreStringField(&db->errorMessage, mMessage.Storage());
+  if (!mEngineCode) return;
+  DatabaseCallbackTable* engine = AttachedEngine(db);
+  if (engine && engine == BuiltinEngineTable()) {
+    BuiltinEngineKeepError(db->engineHandle, mEngineCode, mEngineMessage);
+    return;
+  }
+  if (mCode || (engine && engine->GetErrorCode &&
+                engine->GetErrorCode(db->engineHandle) == mEngineCode))
+    return;
+  db->errorCode = mEngineCode;
+  StoreStringField(&db->errorMessage, mEngineMessage.Storage());
+}
+
 void DatabaseAttachEngine(DatabaseObject* db, void* handle, DatabaseCallbackTable* engine) {
   db->engineHandle = handle;
   db->engine = engine;

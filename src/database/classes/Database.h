@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "database/engine/EngineRecords.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/strings/String.h"
@@ -34,6 +35,38 @@ enum : int32_t { kDatabaseNotConnected = 2 };
 // the failures of a call through its later steps (the built-in engine)
 // forgets those of earlier calls.
 void DatabaseBeginCall(DatabaseObject* db);
+
+// A call of the application that the class layer carries out in several
+// steps begins (a DataControl's Delete, Update, Insert, a move, its query):
+// the errors of earlier calls go, the class layer's and the engine's, so
+// that afterwards the database's error is this call's, and whether a step
+// failed can be read from it.
+void DatabaseForgetError(RuntimeObject* db);
+
+// The database's error, kept while the class layer makes calls of its own
+// that follow a call of the application (a DataControl running its query
+// again after a delete the database refused): each of those begins
+// afresh and would forget it. When the keeper goes, the error the
+// database held when it was made is its error again (first in the class
+// layer, else in the engine); when it held none, an error of the calls
+// made meanwhile stays. A kept error of the built-in engine stays until
+// the next call of the application begins, as it would have; one that an
+// engine of a plug-in forgot is held by the class layer (until the next
+// SQLExecute or SQLSelect).
+class DatabaseErrorKeeper {
+ public:
+  explicit DatabaseErrorKeeper(RuntimeObject* db);
+  ~DatabaseErrorKeeper();
+  DatabaseErrorKeeper(const DatabaseErrorKeeper&) = delete;
+  DatabaseErrorKeeper& operator=(const DatabaseErrorKeeper&) = delete;
+
+ private:
+  ObjectRef mDatabase;
+  int32_t mCode = 0;  // the class layer's
+  string mMessage;
+  int32_t mEngineCode = 0;  // the engine's (GetErrorCode, GetErrorMessage)
+  string mEngineMessage;
+};
 
 // Records an engine handle and table in the database and puts it on the
 // shutdown list.

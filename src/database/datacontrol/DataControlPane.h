@@ -127,6 +127,11 @@ class DataControlPane : public SubPane {
   bool ControlReadOnly() const;
   void EnterEditMode();
   void ApplyPendingEdit();
+  // An operation of the application begins: the database forgets the
+  // errors of earlier calls (DatabaseForgetError).
+  void BeginCall();
+  // The database reports an error (of the operation under way).
+  bool DatabaseFailed() const;
   void SetCanGoBack(bool on);
   void SetCanGoForward(bool on);
   void ClearHover();
