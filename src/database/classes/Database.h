@@ -36,36 +36,75 @@ enum : int32_t { kDatabaseNotConnected = 2 };
 // forgets those of earlier calls.
 void DatabaseBeginCall(DatabaseObject* db);
 
-// A call of the application that the class layer carries out in several
-// steps begins (a DataControl's Delete, Update, Insert, a move, its query):
-// the errors of earlier calls go, the class layer's and the engine's, so
-// that afterwards the database's error is this call's, and whether a step
-// failed can be read from it.
+// The errors of earlier calls go, the class layer's and the engine's, as
+// when a call of the application begins (SQLExecute's start).
 void DatabaseForgetError(RuntimeObject* db);
 
-// The database's error, kept while the class layer makes calls of its own
-// that follow a call of the application (a DataControl running its query
-// again after a delete the database refused): each of those begins
-// afresh and would forget it. When the keeper goes, the error the
-// database held when it was made is its error again (first in the class
-// layer, else in the engine); when it held none, an error of the calls
-// made meanwhile stays. A kept error of the built-in engine stays until
-// the next call of the application begins, as it would have; one that an
-// engine of a plug-in forgot is held by the class layer (until the next
-// SQLExecute or SQLSelect).
+// The error a database reports (Error, ErrorCode, ErrorMessage) as it stood
+// when taken, in its two places: the class layer's and the engine's. The
+// class layer's own calls that follow a call of the application (a
+// DataControl running its query again after a delete the database
+// refused) each begin afresh and forget it; GiveBack makes it the
+// database's error again.
+class DatabaseError {
+ public:
+  DatabaseError() = default;
+  static DatabaseError Of(RuntimeObject* db);
+  bool Any() const { return mCode || mEngineCode; }
+  bool Same(const DatabaseError& other) const;
+  // Nothing when it holds no error. Else the class layer's error is put
+  // back as it was, and the engine's: the built-in engine holds it until
+  // the next call of the application begins, as it would have; one that
+  // an engine of a plug-in has forgotten since is held by the class layer
+  // (until the next SQLExecute or SQLSelect).
+  void GiveBack(RuntimeObject* db) const;
+
+ private:
+  int32_t mCode = 0;  // the class layer's
+  string mMessage;
+  int32_t mEngineCode = 0;  // the engine's (GetErrorCode, GetErrorMessage)
+  string mEngineMessage;
+};
+
+// Keeps the database's error through the calls made while it lives: the
+// error the database held when it was made is its error again when it
+// goes; when it held none, an error of the calls made meanwhile stays.
 class DatabaseErrorKeeper {
  public:
-  explicit DatabaseErrorKeeper(RuntimeObject* db);
-  ~DatabaseErrorKeeper();
+  explicit DatabaseErrorKeeper(RuntimeObject* db) : mDatabase(db), mError(DatabaseError::Of(db)) {}
+  ~DatabaseErrorKeeper() { mError.GiveBack(mDatabase.Get()); }
   DatabaseErrorKeeper(const DatabaseErrorKeeper&) = delete;
   DatabaseErrorKeeper& operator=(const DatabaseErrorKeeper&) = delete;
 
  private:
   ObjectRef mDatabase;
-  int32_t mCode = 0;  // the class layer's
-  string mMessage;
-  int32_t mEngineCode = 0;  // the engine's (GetErrorCode, GetErrorMessage)
-  string mEngineMessage;
+  DatabaseError mError;
+};
+
+// A call of the application that the class layer carries out in several
+// steps on a database (a DataControl's Delete: the delete, a commit,
+// running the query again, counting the rows). It begins with no error;
+// after each step (Step) its first error is the database's error, whatever
+// the later steps forgot, so that it is what Error, ErrorCode and
+// ErrorMessage read during the rest of the call and after it. An error an
+// engine of a plug-in held from before the call (which the class layer
+// cannot take from it) is not the call's while the engine still reports
+// it unchanged.
+class DatabaseCall {
+ public:
+  explicit DatabaseCall(RuntimeObject* db);
+  DatabaseCall(const DatabaseCall&) = delete;
+  DatabaseCall& operator=(const DatabaseCall&) = delete;
+  // A step has run (or one is to begin): the first error of the call is
+  // the database's again, or the database's error becomes the first.
+  void Step();
+  // The call has met an error so far (a step is counted first).
+  bool Failed();
+
+ private:
+  ObjectRef mDatabase;
+  DatabaseError mBefore;  // what the engine still reported as the call began
+  DatabaseError mFirst;
 };
 
 // Records an engine handle and table in the database and puts it on the

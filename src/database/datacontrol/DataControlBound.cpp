@@ -180,7 +180,7 @@ void DataControlPane::SaveRecord() {
   if (!cursor.Get() || !mControl || ControlReadOnly() || !IsModified()) return;
   if (delegate && delegate->ValidateRequest(mControl, kDataActionUpdate)) return;
   if (!cursor.Get() || Closing()) return;
-  BeginCall();
+  Operation operation(this);
   uint32_t encoding = EncodingOf(mControl);
   cursorEdit(cursor.Get());
   for (DataBoundNode* n = AsDataControl(mControl)->boundList; n; n = n->next) {
@@ -221,6 +221,7 @@ void DataControlPane::InsertRecord() {
   if (!mControl) return;
   if (delegate && delegate->ValidateRequest(mControl, kDataActionInsert)) return;
   if (Closing() || !mControl) return;
+  Operation operation(this);
   if (cursor.Get()) {
     ApplyPendingEdit();
     cursorClose(cursor.Get());
@@ -237,7 +238,6 @@ void DataControlPane::InsertRecord() {
   }
   bool inserted = false;
   if (database) {
-    BeginCall();
     databaseInsertRecord(database, tableName.Storage(), record.Get());
     if (AsDataControl(mControl)->commit && !DatabaseFailed()) databaseCommit(database);
     inserted = !DatabaseFailed();

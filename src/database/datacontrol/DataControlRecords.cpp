@@ -8,11 +8,11 @@
 // first.
 //
 // Each operation the application asks for (a delete, an update, an insert,
-// a move, running the query) is one call on the database: it begins with
-// no error (BeginCall), and what it met first is what Database.Error reads
+// a move, running the query) is one call on the database (Operation): it
+// begins with no error, and what it met first is what Database.Error reads
 // in its events and after it. The pane's own calls that follow (running
-// the query again, counting, seeking the row, probing a row's lock) would
-// each begin afresh: they keep the error they found (DatabaseErrorKeeper).
+// the query again, counting, seeking the row, probing a row's lock) each
+// begin afresh; they are its steps, and leave its first error (OwnCall).
 #include "builtins/encodings/TextEncoding.h"
 #include "database/classes/Database.h"
 #include "database/classes/DatabaseCursor.h"
@@ -32,11 +32,8 @@ void DataControlPane::ApplyPendingEdit() {
   if (cursor.Get() && !ControlReadOnly()) cursorUpdate(cursor.Get());
 }
 
-void DataControlPane::BeginCall() {
-  if (database) DatabaseForgetError(database);
-}
-
-bool DataControlPane::DatabaseFailed() const {
+bool DataControlPane::DatabaseFailed() {
+  if (mCall) return mCall->Failed();
   return database && databaseErrorGetter(database, 0);
 }
 
@@ -58,6 +55,7 @@ void DataControlPane::LoadColumnNames() {
   columnNames.clear();
   if (!database || tableName.IsEmpty() || sqlQuery.IsEmpty()) return;
   columnNamesLoaded = true;
+  OwnCall own(this);
   ObjectRef schema = ObjectRef::Adopt(databaseFieldSchema(database, tableName.Storage()));
   if (!schema.Get()) return;
   while (!cursorEOFGetter(schema.Get(), 0)) {
@@ -69,7 +67,7 @@ void DataControlPane::LoadColumnNames() {
 }
 
 void DataControlPane::OpenQuery() {
-  DatabaseErrorKeeper ownCall(database);
+  OwnCall own(this);
   if (cursor.Get()) {
     ApplyPendingEdit();
     cursorClose(cursor.Get());
@@ -83,7 +81,7 @@ void DataControlPane::OpenQuery() {
 void DataControlPane::RestartQuery() {
   currentRow = 0;
   recordCount = 0;
-  BeginCall();
+  Operation operation(this);
   OpenQuery();
 }
 
@@ -105,7 +103,7 @@ void DataControlPane::CloseQuery() {
 int32_t DataControlPane::CountRows() {
   if (!cursor.Get()) return 0;
   if (recordCount > 0) return recordCount;
-  DatabaseErrorKeeper ownCall(database);
+  OwnCall own(this);
   ApplyPendingEdit();
   int32_t count = 0;
   while (!cursorEOFGetter(cursor.Get(), 0)) {
@@ -119,7 +117,7 @@ int32_t DataControlPane::CountRows() {
 
 void DataControlPane::SeekRow(int32_t row) {
   if (!cursor.Get()) return;
-  DatabaseErrorKeeper ownCall(database);
+  OwnCall own(this);
   OpenQuery();
   if (!cursor.Get()) return;
   ApplyPendingEdit();
@@ -162,7 +160,7 @@ void DataControlPane::ResetNavigation() {
 // error is the database's again afterwards.
 bool DataControlPane::RecordLocked() {
   if (!cursor.Get() || recordCount < 1 || !database) return false;
-  DatabaseErrorKeeper ownCall(database);
+  OwnCall own(this);
   DatabaseForgetError(database);
   EnterEditMode();
   return databaseErrorCodeGetter(database, 0) != 0;
@@ -186,7 +184,7 @@ string DataControlPane::FieldText(const string& column, bool* missing) {
 
 void DataControlPane::MoveNext() {
   if (!cursor.Get()) return;
-  BeginCall();
+  Operation operation(this);
   int32_t count = CountRows();
   SaveRecord();
   if (!cursor.Get() || Closing() || currentRow >= count - 1) return;
@@ -198,7 +196,7 @@ void DataControlPane::MoveNext() {
 
 void DataControlPane::MovePrevious() {
   if (!cursor.Get() || currentRow <= 0) return;
-  BeginCall();
+  Operation operation(this);
   SaveRecord();
   if (!cursor.Get() || Closing()) return;
   --currentRow;
@@ -210,7 +208,7 @@ void DataControlPane::MovePrevious() {
 
 void DataControlPane::MoveFirst() {
   if (!cursor.Get() || currentRow <= 0) return;
-  BeginCall();
+  Operation operation(this);
   SaveRecord();
   if (!cursor.Get() || Closing()) return;
   currentRow = 0;
@@ -220,7 +218,7 @@ void DataControlPane::MoveFirst() {
 
 void DataControlPane::MoveLast() {
   if (!cursor.Get()) return;
-  BeginCall();
+  Operation operation(this);
   int32_t count = CountRows();
   if (currentRow >= count - 1) return;
   SaveRecord();
@@ -233,7 +231,7 @@ void DataControlPane::MoveLast() {
 
 void DataControlPane::MoveTo(int32_t oneBased) {
   if (!cursor.Get() || oneBased < 1 || oneBased - 1 == currentRow) return;
-  BeginCall();
+  Operation operation(this);
   CountRows();
   SaveRecord();
   if (!cursor.Get() || Closing()) return;
@@ -245,7 +243,7 @@ void DataControlPane::DeleteCurrent() {
   if (!cursor.Get() || !mControl) return;
   if (delegate && delegate->ValidateRequest(mControl, kDataActionDelete)) return;
   if (!cursor.Get() || Closing()) return;
-  BeginCall();
+  Operation operation(this);
   int32_t count = CountRows();
   if (count < 1) return;
   cursorDeleteRecord(cursor.Get());
@@ -262,7 +260,7 @@ void DataControlPane::DeleteCurrent() {
   } else {
     recordCount = count - 1;
   }
-  if (currentRow >= recordCount && currentRow > 0) currentRow = recordCount > 0 ? recordCount - 1 : 0;
+  if (currentRow >= recordCount) currentRow = recordCount > 0 ? recordCount - 1 : 0;
   SeekRow(currentRow);
   ShowRow(currentRow);
   if (delegate && mControl) delegate->DeleteNotice(mControl);
