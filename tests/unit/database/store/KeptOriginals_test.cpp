@@ -39,6 +39,7 @@ class KeptOriginalsTest : public ::testing::Test {
     ASSERT_LT(file->cachedBlocks, 64u);
   }
   void TearDown() override {
+    qndb::ClearFaultPlan();
     if (file) EXPECT_TRUE(CloseDatabaseFile(file));
   }
   // Every row of t with its text's first letter.
@@ -57,8 +58,8 @@ class KeptOriginalsTest : public ::testing::Test {
     return contents;
   }
   // Row 0 changed, then a statement that changes every row, its memory
-  // looked at after each.
-  void ChangeEveryRowInAStatement() {
+  // looked at after each; the plan's faults come in the statement.
+  void ChangeEveryRowInAStatement(const qndb::FaultPlan* plan = nullptr) {
     qndbTree* tree = FindTableTree(file, string("t"), nullptr, (const uint8_t*)kKey.data(), 1);
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(tree->StepMatching());
@@ -67,6 +68,7 @@ class KeptOriginalsTest : public ::testing::Test {
     delete tree;
 
     ASSERT_TRUE(BeginSavepoint(file));
+    if (plan) qndb::SetFaultPlan(*plan);
     tree = FindTableTree(file, string("t"), nullptr, (const uint8_t*)kKey.data(), 1);
     ASSERT_NE(tree, nullptr);
     size_t mostOriginals = 0;
@@ -89,12 +91,12 @@ class KeptOriginalsTest : public ::testing::Test {
     EXPECT_TRUE(FileExists(qndb::JournalPath(path)));
     EXPECT_FALSE(file->spilled);
   }
-  // Commits, reading nothing, and checks the contents there and after an
-  // open.
-  void CommitAndCheck(const std::string& expected) {
+  // Commits, reading the originals not kept (none unless said), and checks
+  // the contents there and after an open.
+  void CommitAndCheck(const std::string& expected, uint64_t originalsRead = 0) {
     uint64_t reads = qndb::StoreIo().reads;
     ASSERT_TRUE(CommitTransaction(file));
-    EXPECT_EQ(qndb::StoreIo().reads - reads, 0u);
+    EXPECT_EQ(qndb::StoreIo().reads - reads, originalsRead);
     EXPECT_FALSE(FileExists(qndb::JournalPath(path)));
     EXPECT_EQ(Contents(), expected);
     EXPECT_TRUE(CloseDatabaseFile(file));
@@ -122,6 +124,38 @@ TEST_F(KeptOriginalsTest, AStatementUndoneLeavesTheTransactionsEarlierChange) {
   EXPECT_TRUE(undone);
   EXPECT_EQ(Contents(), Expected(1, 'f'));
   CommitAndCheck(Expected(1, 'f'));
+}
+
+// A batch of originals that cannot be written is given up: those blocks'
+// originals are read from the file at the commit, which still holds them.
+TEST_F(KeptOriginalsTest, ABatchThatCannotBeWrittenIsReadAgainAtTheCommit) {
+  qndb::FaultPlan plan;
+  plan.kinds = qndb::kFaultWrite;
+  plan.failAt = 1;  // the first batch's
+  ChangeEveryRowInAStatement(&plan);
+  EXPECT_EQ(qndb::FaultsInjected(), 1u);
+  qndb::ClearFaultPlan();
+  ReleaseSavepoint(file);
+  CommitAndCheck(Expected(kRows, 's'), qndb::OriginalsBatch(file));
+}
+
+// When the journal cannot be written at all, the commit says so, and the
+// file keeps its last commit.
+TEST_F(KeptOriginalsTest, AJournalThatCannotBeWrittenFailsTheCommit) {
+  qndb::FaultPlan plan;
+  plan.kinds = qndb::kFaultWrite;
+  plan.failAt = 1;
+  plan.persistent = true;
+  ChangeEveryRowInAStatement(&plan);
+  ReleaseSavepoint(file);
+  EXPECT_FALSE(CommitTransaction(file));
+  EXPECT_EQ(StoreError(file).code, kStoreWriteFailed);
+  qndb::ClearFaultPlan();
+  EXPECT_EQ(Contents(), Expected(0, 'o'));
+  EXPECT_TRUE(CloseDatabaseFile(file));
+  file = OpenDatabaseFile(string(path.c_str()));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(Contents(), Expected(0, 'o'));
 }
 
 }  // namespace
