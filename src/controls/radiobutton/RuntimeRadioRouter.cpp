@@ -14,6 +14,10 @@ struct BusyScope {
 
 }  // namespace
 
+void RuntimeRadioRouter::ValueShown(RadioButton* pane) {
+  RadioButtonFields(mButton)->value = pane->GetValue();
+}
+
 void RuntimeRadioRouter::Action(RadioButton* pane) {
   RadioButtonObject* fields = RadioButtonFields(mButton);
   fields->value = pane->GetValue();

@@ -14,7 +14,6 @@
 #include "listbox/pane/RuntimeListbox.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/core/ObjectRef.h"
-#include "runtime/loop/MainLoopViews.h"
 #include "support/strings/TextEncoding.h"
 
 namespace {
@@ -259,7 +258,9 @@ bool RuntimeListbox::EditFieldKey(const string& key) {
   if (first != kKeyEscape && first != kKeyReturn) return false;
   EndEdit(first == kKeyReturn);
   if (Closing()) return true;
-  RuntimeSetFocusView(this);
+  // The focus goes back to the list as every focus move goes: a list
+  // whose window began to close meanwhile takes none.
+  PaneSetFocusView(this);
   if (Closing()) return true;
   NuListboxSelectOnlyRow(this, row, true);
   return true;
