@@ -235,7 +235,7 @@ bool RuntimeCanvas::RaiseKey(const char* bytes, int32_t length, uint32_t encodin
     case PaneCallResult::kDied: return true;
     case PaneCallResult::kAlive: break;
   }
-  return handled || Closing();
+  return handled || EventsHeld();
 }
 
 bool RuntimeCanvas::KeyDown(int32_t character, int32_t, int32_t) {

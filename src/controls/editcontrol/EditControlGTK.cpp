@@ -203,7 +203,7 @@ void EditControlGTK::CheckSelectionChanged() {
   if (!delegate) return;
   if (GetSelStart() == mLastSelStart && GetSelLength() == mLastSelLength) return;
   delegate->EnableMenuItems(this);
-  if (Closing()) return;
+  if (!Reporting()) return;
   delegate->SelectionChanged(this);
   if (Closing()) return;
   mLastSelStart = GetSelStart();

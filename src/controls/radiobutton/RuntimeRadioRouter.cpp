@@ -1,6 +1,7 @@
 #include "controls/radiobutton/RuntimeRadioRouter.h"
 
 #include "controls/radiobutton/RadioButton.h"
+#include "controls/reports/PaneReports.h"
 #include "objects/core/ObjectRef.h"
 
 namespace {
@@ -25,6 +26,9 @@ void RuntimeRadioRouter::Action(RadioButton* pane) {
   ObjectRef hold(mButton);
   BusyScope busy(fields);
   RadioActionEvent.Raise(mButton);
+  // A handler that began the close of the button's window ends the
+  // notifications.
+  if (!PaneReports(pane)) return;
   ReceiverListPerformAction(&fields->checkedReceivers);
 }
 

@@ -291,7 +291,7 @@ void DataControlPane::MouseUp(int32_t x, int32_t y) {
           case kDataButtonLast: handled = delegate->MoveLastRequest(control); break;
         }
       }
-      if (handled || Closing()) return;
+      if (handled || !PaneReports(this)) return;
       switch (button) {
         case kDataButtonFirst: DataControlMoveFirst(control); break;
         case kDataButtonPrevious: DataControlMovePrev(control); break;
