@@ -1,8 +1,9 @@
 // The check box pane on GTK: a GtkCheckButton whose label child shows the
 // caption. A press MouseDown did not claim is left to GTK, which toggles
 // the box on the click; its "toggled" is the Action, whatever changed the
-// value: SetValue is the application's change. A claimed press makes the pane the tracking view, so that the
-// release comes to its MouseUp and GTK never sees the click.
+// value (SetValue is the application's change). A claimed press makes the
+// pane the tracking view, so that the release comes to its MouseUp and GTK
+// never sees the click.
 #include <gtk/gtk.h>
 
 #include "controls/checkbox/CheckBoxPane.h"
