@@ -14,9 +14,11 @@
 //
 // A pane operation that the application's calls reach and that makes GTK
 // report (a toggle set, a text replaced, a range moved) or reports itself
-// opens an ApplicationChange for its work. The change is the application's
-// for as long as it is open, whatever pane reports it (a radio button set
-// on switches another one off).
+// opens an ApplicationChange for its work. What GTK reports while the
+// change is open is the change's, whatever pane reports it (a radio button
+// set on switches another one off), except what a loop run meanwhile
+// dispatches (a handler of the change that runs DoEvents or shows a
+// dialog): the user's input then is no part of the change.
 #pragma once
 
 class SubPane;
@@ -28,7 +30,8 @@ class ApplicationChange {
   ApplicationChange(const ApplicationChange&) = delete;
   ApplicationChange& operator=(const ApplicationChange&) = delete;
 
-  // Whether an application's change is being made.
+  // Whether an application's change is being made here: one is open, and
+  // no loop run inside it is dispatching now.
   static bool Open();
 };
 

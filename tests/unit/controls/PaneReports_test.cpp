@@ -186,7 +186,7 @@ TEST_F(ClosingWindowPanes, OnceTheWindowsCloseBeganOnlyTheApplicationsChangesAre
 
 // The rule itself: an event is held once the pane's close, or one above
 // it, has begun; an application's change is held only by the reporting
-// pane's own close.
+// pane's own close, and does not reach into a loop run inside it.
 TEST_F(ClosingWindowPanes, AnApplicationsChangeIsHeldOnlyByTheReportingPanesOwnClose) {
   EXPECT_TRUE(PaneReports(box));
   EXPECT_FALSE(PaneReports(nullptr));
@@ -201,6 +201,24 @@ TEST_F(ClosingWindowPanes, AnApplicationsChangeIsHeldOnlyByTheReportingPanesOwnC
         EXPECT_TRUE(PaneReports(box));
       }
       EXPECT_TRUE(ApplicationChange::Open());
+      EXPECT_TRUE(PaneReports(box));
+      // What a loop run inside the change dispatches (the user's input
+      // while a handler of the change runs DoEvents) is no part of it.
+      struct Asked {
+        SubPane* pane;
+        int answers = 0;
+        bool reports = true;
+      } asked{box};
+      g_idle_add(
+          [](gpointer data) -> gboolean {
+            Asked* a = static_cast<Asked*>(data);
+            a->answers++;
+            a->reports = PaneReports(a->pane);
+            return FALSE;
+          },
+          &asked);
+      while (asked.answers == 0) g_main_context_iteration(nullptr, TRUE);
+      EXPECT_FALSE(asked.reports);
       EXPECT_TRUE(PaneReports(box));
       PaneCallApplication(box, [&] {
         box->Close();
