@@ -18,9 +18,9 @@
  * raises their events, then says "window Close waits" and runs the loop
  * (DoEvents) until Done is clicked: the user meanwhile clicks, types and
  * scrolls in the closing window, and no event of its controls may come.
- * The window that is closing still shows and takes the pointer and keys
- * (GTK toggles the box, the field takes the text): what its controls
- * show then is no event for the application. */
+ * The window that is closing still shows, but takes no pointer or keys:
+ * its widgets keep what the code set (the box stays on, the field holds
+ * "set", Two stays chosen, the tab stays Two). */
 #include "QNControls.h"
 #include "QNGtk.h"
 
