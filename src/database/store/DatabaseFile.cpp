@@ -82,8 +82,10 @@ bool NoPlantedLink(qndbFile* file) {
   return false;
 }
 
-// A file that another user put in a shared folder (FileClaims.h) is
-// not made into a database: it would stay theirs.
+// A file that another user put in a shared folder (PlantedLinks.h) is
+// not made into a database: it would stay theirs, and they would read
+// every row. It is opened without O_CREAT, which the rule of the opens
+// that create does not see, so it is judged here.
 bool NotPlanted(qndbFile* file) {
   if (!PlantedByAnotherUser(file->stream->Descriptor(), file->path.c_str())) return true;
   SetError(file, kStoreCannotOpen,
@@ -92,13 +94,25 @@ bool NotPlanted(qndbFile* file) {
   return false;
 }
 
+// Removes the file that the path leads to (through links that nobody
+// planted), and only while it is the file made (its device and inode): a
+// file put at the name since is not this one's to remove.
+void RemoveMadeFile(const std::string& path, const struct stat& made) {
+  PlantedLinkFreePlace place;
+  struct stat there;
+  if (ReachWithoutPlantedLinks(path.c_str(), LastLink::kFollow, &place) &&
+      fstatat(place.folder, place.Name(), &there, place.NoFollowAt()) == 0 &&
+      there.st_dev == made.st_dev && there.st_ino == made.st_ino)
+    unlinkat(place.folder, place.Name(), 0);
+}
+
 enum class Made { kMade, kThere, kFailed };
 
 // Makes the file where nothing is (O_CREAT | O_EXCL): a file that someone
 // put at the name since it was looked at is never taken for a new one.
 // kThere when something is at the name now; kFailed with errno.
 Made MakeNewFile(const std::string& path, struct stat* made) {
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = OpenWithoutPlantedLinks(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? Made::kThere : Made::kFailed;
   bool ok = fstat(fd, made) == 0;
   int e = errno;
@@ -125,11 +139,8 @@ bool OpenForCreation(qndbFile* file) {
   }
   if (!OpenStream(stream, file->path, kDataFileReadWritePermission)) {
     // The file made for it goes with the failed creation.
-    struct stat now;
     int e = StreamErrno(stream);
-    if (m == Made::kMade && lstat(file->path.c_str(), &now) == 0 && now.st_dev == made.st_dev &&
-        now.st_ino == made.st_ino)
-      unlink(file->path.c_str());
+    if (m == Made::kMade) RemoveMadeFile(file->path, made);
     stream->errorCode = e;
     return false;
   }
@@ -361,9 +372,12 @@ void DiscardDatabaseFile(qndbFile* file) {
   // Nothing of the transaction reaches the file: it goes whole.
   file->broken = true;
   bool claimed = file->identity.claimed;
+  struct stat made = {};
+  made.st_dev = file->identity.device;
+  made.st_ino = file->identity.inode;
   CloseDatabaseFile(file);
   if (!claimed || path.empty()) return;
-  unlink(path.c_str());
+  RemoveMadeFile(path, made);
   if (!journalPath.empty()) RemoveJournal(journalPath);
 }
 

@@ -2,13 +2,11 @@
 
 #include <errno.h>
 #include <pthread.h>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
-#include <string>
 #include <utility>
 
 #include "support/streams/DataFile.h"
@@ -75,33 +73,6 @@ void ReleaseFile(DataFile* stream, FileIdentity* identity) {
 bool FileIsClaimedHere(const char* path) {
   struct stat s;
   return stat(path, &s) == 0 && ClaimedHere({s.st_dev, s.st_ino});
-}
-
-namespace {
-
-// The folder that holds the file's entry: that of the path with its links
-// resolved (the path crosses none that another user put in a shared
-// folder: PlantedLinks.h), else of the path as given.
-std::string FolderHolding(const char* path) {
-  std::string where = path;
-  if (char* real = realpath(path, nullptr)) {
-    where = real;
-    free(real);
-  }
-  size_t slash = where.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : where.substr(0, slash);
-}
-
-}  // namespace
-
-bool PlantedByAnotherUser(int fd, const char* path) {
-  struct stat file, folder;
-  if (fd < 0 || !path || fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return false;
-  if (file.st_uid == geteuid()) return false;
-  if (stat(FolderHolding(path).c_str(), &folder) != 0) return false;
-  bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-  return shared && file.st_uid != folder.st_uid;
 }
 
 }  // namespace qndb

@@ -49,14 +49,4 @@ inline bool ClaimedInThisProcess(const FileIdentity& identity) {
 // Whether this program has the file of the path open (through a claim).
 bool FileIsClaimedHere(const char* path);
 
-// Whether the open file (reached by path) is a regular file that another
-// user put in a folder everyone may write and whose entries only their
-// owners may remove (sticky and world-writable, as /tmp): one owned by
-// neither this process's user nor the folder's owner. A database written
-// into it stays that user's file, and they read every row. The system
-// refuses to create over such a file (open with O_CREAT) where
-// fs.protected_regular is set; a file that is there and is opened without
-// O_CREAT meets no such rule, so this one holds whatever the setting.
-bool PlantedByAnotherUser(int fd, const char* path);
-
 }  // namespace qndb

@@ -54,12 +54,24 @@ int OpenFolderAt(int at, const char* name) {
   return openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+// Sticky and world-writable: anyone may add a name, only its owner (or the
+// folder's) may take it away.
+bool Shared(const struct stat& folder) {
+  return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
+
+// The one rule under both: an entry of a shared folder that belongs to
+// neither this process's user nor the folder's owner was put there by
+// somebody else.
+bool HeldByAnotherUser(const struct stat& folder, const struct stat& entry) {
+  return Shared(folder) && entry.st_uid != geteuid() && entry.st_uid != folder.st_uid;
+}
+
 // Whether the link, an entry of the folder, may not be followed.
 bool Planted(int folder, const struct stat& link) {
   struct stat in;
   if (fstat(folder, &in) != 0) return true;  // a folder that cannot be judged is not trusted
-  bool shared = (in.st_mode & S_ISVTX) && (in.st_mode & S_IWOTH);
-  return shared && link.st_uid != geteuid() && link.st_uid != in.st_uid;
+  return HeldByAnotherUser(in, link);
 }
 
 bool InProc(int folder) {
@@ -103,6 +115,14 @@ void Refused(const char* path) {
   fprintf(stderr,
           "%s: not followed: a symbolic link on the way was put there by another user in a "
           "folder everyone may write (sticky and world-writable)\n",
+          path);
+  fflush(stderr);
+}
+
+void RefusedFile(const char* path) {
+  fprintf(stderr,
+          "%s: not opened to be written: the file there belongs to another user, who left it "
+          "in a folder everyone may write (sticky and world-writable)\n",
           path);
   fflush(stderr);
 }
@@ -227,14 +247,99 @@ bool PathCrossesPlantedLink(const char* path) {
   return planted;
 }
 
+namespace {
+
+// An open that must start again from the walk: the name changed under it.
+constexpr int kWalkAgain = -2;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The open of a file to be created (O_CREAT without O_EXCL) at a name of a
+// shared folder. Nothing there: made anew, and only where nothing is
+// (O_EXCL), so that a file left at the name in the meantime is never taken
+// for the new one. Something there: judged first, and then opened without
+// O_CREAT only if the name still holds what was judged; what is the user's
+// own, or the folder's owner's, nobody else can take away or replace.
+int OpenToCreateInShared(const PlantedLinkFreePlace& place, const char* path, int flags,
+                         mode_t mode, const struct stat& folder) {
+  struct stat entry;
+  if (fstatat(place.folder, place.Name(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return -1;
+    int fd = openat(place.folder, place.Name(), flags | O_EXCL | O_NOFOLLOW, mode);
+    return fd < 0 && errno == EEXIST ? kWalkAgain : fd;
+  }
+  if (S_ISLNK(entry.st_mode)) return kWalkAgain;  // put there since the walk: judged by it
+  if (S_ISDIR(entry.st_mode)) {
+    errno = EISDIR;  // as an open that may create answers for a folder
+    return -1;
+  }
+  if (LeftByAnotherUser(folder, entry)) {
+    RefusedFile(path);
+    errno = EACCES;
+    return -1;
+  }
+  int fd = openat(place.folder, place.Name(), (flags & ~O_CREAT) | O_NOFOLLOW);
+  if (fd < 0) return errno == ENOENT || errno == ELOOP ? kWalkAgain : -1;
+  struct stat opened;
+  if (fstat(fd, &opened) != 0 || !SameFile(opened, entry)) {
+    close(fd);
+    return kWalkAgain;
+  }
+  return fd;
+}
+
+int OpenInPlace(const PlantedLinkFreePlace& place, const char* path, int flags, mode_t mode,
+                LastLink last) {
+  bool creates = (flags & O_CREAT) && !(flags & O_EXCL);
+  struct stat folder;
+  if (creates && !place.systemFollowsLast) {
+    if (fstat(place.folder, &folder) != 0) return -1;
+    if (Shared(folder)) return OpenToCreateInShared(place, path, flags, mode, folder);
+  }
+  int fd = openat(place.folder, place.Name(), flags | place.NoFollowOpen(), mode);
+  // A link put at the last name since the walk: walk again, judging it.
+  if (fd < 0 && errno == ELOOP && last == LastLink::kFollow && !place.systemFollowsLast)
+    return kWalkAgain;
+  return fd;
+}
+
+}  // namespace
+
 int OpenWithoutPlantedLinks(const char* path, int flags, mode_t mode) {
+  // As open does, a link at the last name is not followed with O_NOFOLLOW
+  // (ELOOP) nor by an open that creates only where nothing is (EEXIST).
+  LastLink last = (flags & O_NOFOLLOW) || ((flags & O_CREAT) && (flags & O_EXCL))
+                      ? LastLink::kKeep
+                      : LastLink::kFollow;
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     PlantedLinkFreePlace place;
-    if (!ReachWithoutPlantedLinks(path, LastLink::kFollow, &place)) return -1;
-    int fd = openat(place.folder, place.Name(), flags | place.NoFollowOpen(), mode);
-    // A link put at the last name since the walk: walk again, judging it.
-    if (fd >= 0 || errno != ELOOP || place.systemFollowsLast) return fd;
+    if (!ReachWithoutPlantedLinks(path, last, &place)) return -1;
+    int fd = OpenInPlace(place, path, flags, mode, last);
+    if (fd != kWalkAgain) return fd;
   }
   errno = ELOOP;
   return -1;
+}
+
+bool LeftByAnotherUser(const struct stat& folder, const struct stat& entry) {
+  return (S_ISREG(entry.st_mode) || S_ISFIFO(entry.st_mode)) && HeldByAnotherUser(folder, entry);
+}
+
+bool PlantedByAnotherUser(int fd, const char* path) {
+  struct stat file;
+  if (fd < 0 || fstat(fd, &file) != 0) return false;
+  if (!(S_ISREG(file.st_mode) || S_ISFIFO(file.st_mode)) || file.st_uid == geteuid()) return false;
+  int saved = errno;
+  PlantedLinkFreePlace place;
+  bool reached = path && Walk(path, true, &place) == Walked::kReached;
+  struct stat folder, entry;
+  bool judged = reached && !place.systemFollowsLast && fstat(place.folder, &folder) == 0 &&
+                fstatat(place.folder, place.Name(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+                SameFile(entry, file);
+  errno = saved;
+  // The links of /proc lead to what a descriptor holds, in no folder.
+  if (reached && place.systemFollowsLast) return false;
+  return !judged || LeftByAnotherUser(folder, entry);
 }

@@ -4,6 +4,8 @@
 // names) reaches the file open(2) reaches, or fails with the same errno. A
 // planted link is refused wherever it is met, also inside the text of the
 // user's own link, which a check of the path's own names alone would miss.
+// An open that creates opens no file another user left in a shared folder,
+// and opens and creates the user's own names there as open(2) does.
 #include "support/streams/PlantedLinks.h"
 
 #include <errno.h>
@@ -15,6 +17,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/streams/TemporaryItems.h"
 
@@ -155,6 +158,164 @@ TEST_F(PlantedLinksTest, APlantedLinkIsRefusedWhereverTheWalkMeetsIt) {
   std::ifstream in(Path("victim/file"));
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "precious");
+}
+
+std::string Text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What an open did: its errno, or the kind, length, permission bits and
+// owner of what it opened.
+std::string Opened(int fd) {
+  if (fd < 0) return "errno " + std::to_string(errno);
+  struct stat info;
+  std::string what = fstat(fd, &info) != 0
+                         ? "no status"
+                         : std::to_string(info.st_mode & S_IFMT) + " " +
+                               std::to_string(info.st_size) + " " +
+                               std::to_string(info.st_mode & 07777) + " " +
+                               std::to_string(info.st_uid);
+  close(fd);
+  return what;
+}
+
+// The names of a folder with their kinds, lengths and link texts.
+std::string Listing(const std::string& folder) {
+  std::vector<std::string> seen;
+  for (const char* name : {"file", "dangling", "target", "sub", "new"}) {
+    std::string path = folder + "/" + name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) continue;
+    seen.push_back(std::string(name) + ":" + std::to_string(info.st_mode & S_IFMT) + ":" +
+                   std::to_string(S_ISDIR(info.st_mode) ? 0 : info.st_size));
+  }
+  std::string all;
+  for (const std::string& entry : seen) all += entry + " ";
+  return all;
+}
+
+// In a shared folder the rule against files of other users takes its own
+// way to open (a look at the name, then a new file made only where nothing
+// is, or the one judged opened without O_CREAT): on the user's own names it
+// must do what open(2) does, for every kind of creating open.
+TEST_F(PlantedLinksTest, CreatingOpensOfTheUsersOwnNamesInASharedFolderDoWhatOpenDoes) {
+  const int kFlags[] = {O_RDWR | O_CREAT | O_TRUNC, O_WRONLY | O_CREAT | O_APPEND,
+                        O_RDWR | O_CREAT, O_WRONLY | O_CREAT | O_NONBLOCK,
+                        O_WRONLY | O_CREAT | O_EXCL, O_RDONLY | O_CREAT};
+  const char* kNames[] = {"file", "dangling", "sub", "sub/", "new", "new/", "sub/new", "missing/x"};
+  int n = 0;
+  for (int flags : kFlags) {
+    for (const char* name : kNames) {
+      std::string folders[2];
+      for (std::string& folder : folders) {
+        folder = Path("shared" + std::to_string(n++));
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+        std::ofstream(folder + "/file", std::ios::binary) << "the user's bytes";
+        ASSERT_EQ(symlink("target", (folder + "/dangling").c_str()), 0);
+        ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0755), 0);
+      }
+      SCOPED_TRACE(std::string(name) + " flags " + std::to_string(flags));
+      std::string byOpen = Opened(open((folders[0] + "/" + name).c_str(), flags | O_CLOEXEC, 0640));
+      std::string byRule =
+          Opened(OpenWithoutPlantedLinks((folders[1] + "/" + name).c_str(), flags | O_CLOEXEC, 0640));
+      EXPECT_EQ(byRule, byOpen);
+      EXPECT_EQ(Listing(folders[1]), Listing(folders[0]));
+      EXPECT_EQ(Text(folders[1] + "/file"), Text(folders[0] + "/file"));
+    }
+  }
+}
+
+// A file (or pipe) another user left in a sticky world-writable folder is
+// not opened by an open that creates: the file would stay theirs, and they
+// would read what was written. Their file is left exactly as it was. The
+// user's own file there, the folder owner's, and files of folders that are
+// not shared are opened as ever; so is their file by an open that only
+// opens, which asked for that very file.
+TEST_F(PlantedLinksTest, AFileAnotherUserLeftInASharedFolderIsNotOpenedToCreate) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
+  const uid_t kNobody = 65534;
+  struct Case {
+    mode_t folderMode;
+    uid_t folderOwner, fileOwner;
+    bool refused;
+  };
+  const Case kCases[] = {
+      {01777, 0, kNobody, true},         // /tmp and a stranger's file
+      {01777, 0, 0, false},              // the user's own
+      {01777, kNobody, kNobody, false},  // the folder owner's
+      {00777, 0, kNobody, false},        // not sticky: the owner cleans it
+      {01755, 0, kNobody, false},        // only its owner writes it
+  };
+  const int kCreatingOpens[] = {O_RDWR | O_CREAT | O_TRUNC, O_WRONLY | O_CREAT | O_NONBLOCK,
+                                O_WRONLY | O_CREAT | O_APPEND, O_RDONLY | O_CREAT};
+  int n = 0;
+  for (const Case& c : kCases) {
+    for (int flags : kCreatingOpens) {
+      std::string folder = Path("shared" + std::to_string(n++));
+      ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+      ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+      ASSERT_EQ(chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+      std::string file = folder + "/file";
+      std::ofstream(file, std::ios::binary) << "their bytes";
+      ASSERT_EQ(chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+      ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+      // The user's own link from elsewhere leads there: judged where the
+      // file lies.
+      std::string link = Path("link" + std::to_string(n));
+      ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+      SCOPED_TRACE("case " + std::to_string(&c - kCases) + " flags " + std::to_string(flags));
+
+      for (const std::string& path : {file, link}) {
+        testing::internal::CaptureStderr();
+        errno = 0;
+        int fd = OpenWithoutPlantedLinks(path.c_str(), flags | O_CLOEXEC);
+        int error = errno;
+        std::string said = testing::internal::GetCapturedStderr();
+        if (fd >= 0) close(fd);
+        EXPECT_EQ(fd < 0, c.refused);
+        if (c.refused) {
+          EXPECT_EQ(error, EACCES);
+          EXPECT_NE(said.find(path + ": not opened to be written"), std::string::npos) << said;
+        }
+      }
+      struct stat info;
+      ASSERT_EQ(stat(file.c_str(), &info), 0);
+      EXPECT_EQ(info.st_uid, c.fileOwner);
+      EXPECT_EQ(info.st_mode & 07777, 0666u);
+      if (c.refused || !(flags & O_TRUNC)) EXPECT_EQ(Text(file), "their bytes");
+      else EXPECT_EQ(Text(file), "");
+
+      // Judged once open, as a database judges the file it is to replace.
+      int fd = open(link.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(PlantedByAnotherUser(fd, link.c_str()), c.refused);
+      EXPECT_EQ(PlantedByAnotherUser(fd, file.c_str()), c.refused);
+      close(fd);
+      // An open that does not create opens what it names; one that creates
+      // only where nothing is finds it there.
+      EXPECT_NE(Reached(OpenWithoutPlantedLinks(file.c_str(), O_RDWR | O_CLOEXEC)), "errno 13");
+      errno = 0;
+      EXPECT_EQ(OpenWithoutPlantedLinks(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC), -1);
+      EXPECT_EQ(errno, EEXIST);
+    }
+  }
+
+  // A stranger's pipe: refused too (opened for reading as well, so that
+  // an open that let it through would not wait for a reader).
+  std::string shared = Path("pipes");
+  ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  std::string fifo = shared + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(chown(fifo.c_str(), kNobody, kNobody), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Opened(OpenWithoutPlantedLinks(fifo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC)), "errno 13");
+  testing::internal::GetCapturedStderr();
+  // A new name there is the user's own new file.
+  int fd = OpenWithoutPlantedLinks((shared + "/new").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  EXPECT_EQ(Opened(fd), std::to_string(S_IFREG) + " 0 384 0");
 }
 
 }  // namespace
