@@ -14,6 +14,7 @@
 #include "database/store/Crc32c.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
+#include "support/streams/PlantedLinks.h"
 
 namespace qndb {
 
@@ -70,19 +71,38 @@ bool OpenSameFile(DataFile* stream, int fd, const std::string& path, bool write,
   return true;
 }
 
+// Where the journal's name is: its folder reached without following a
+// link another user planted on the way (PlantedLinks.h), the name itself
+// not followed. Every operation on the journal acts relative to it.
+bool ReachJournal(const std::string& path, PlantedLinkFreePlace* place) {
+  return ReachWithoutPlantedLinks(path.c_str(), LastLink::kKeep, place);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Makes the journal's file where nothing is (a file or link left there is
 // removed first): never through a link, never into a file someone else
 // made. Keeps its device and inode in the appender.
 bool MakeJournalFile(DataFile* stream, JournalAppender* journal) {
-  if (!RemoveJournal(journal->path)) return false;
-  int fd = open(journal->path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  PlantedLinkFreePlace place;
+  if (!ReachJournal(journal->path, &place)) return false;
+  if (unlinkat(place.folder, place.Name(), 0) != 0 && errno != ENOENT) return false;
+  int fd = openat(place.folder, place.Name(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0666);
   if (fd < 0) return false;
-  struct stat made;
-  bool ok = OpenSameFile(stream, fd, journal->path, true, 0, 0, &made);
+  struct stat made, opened;
+  bool ok = fstat(fd, &made) == 0 &&
+            OpenSameFile(stream, fd, journal->path, true, 0, 0, &opened);
   int e = errno;
   close(fd);
   if (!ok) {
-    unlink(journal->path.c_str());
+    // Only the file made here goes with the failure.
+    struct stat there;
+    if (fstatat(place.folder, place.Name(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(there, made))
+      unlinkat(place.folder, place.Name(), 0);
     errno = e;
     return false;
   }
@@ -110,8 +130,11 @@ std::string JournalPath(const std::string& databasePath) { return databasePath +
 
 bool OpenJournalFile(DataFile* stream, const std::string& path, bool write, uint64_t device,
                      uint64_t inode) {
+  PlantedLinkFreePlace place;
+  if (!ReachJournal(path, &place)) return false;
   // Not blocking: a pipe put at the name must not hold the open up.
-  int fd = open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int fd = openat(place.folder, place.Name(),
+                  (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat found;
   bool ok = OpenSameFile(stream, fd, path, write, device, inode, &found);
@@ -216,8 +239,10 @@ bool WriteJournal(const std::string& path, const Journal& journal, int* error) {
 }
 
 bool RemoveJournal(const std::string& path) {
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
-  return true;
+  PlantedLinkFreePlace place;
+  // A folder on the way that is missing holds no journal either.
+  if (!ReachJournal(path, &place)) return errno == ENOENT;
+  return unlinkat(place.folder, place.Name(), 0) == 0 || errno == ENOENT;
 }
 
 }  // namespace qndb

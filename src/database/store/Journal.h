@@ -145,14 +145,17 @@ bool AppendJournal(JournalAppender* journal, const std::vector<JournalImage>& im
 bool WriteJournal(const std::string& path, const Journal& journal, int* error);
 
 // Removes what is at the journal's name (a link itself, never what it
-// names); true when nothing is there any more.
+// names); true when nothing is there any more. Like every operation on the
+// journal, it reaches the name's folder without following a link another
+// user planted on the way (support/streams/PlantedLinks.h).
 bool RemoveJournal(const std::string& path);
 
 // Opens the journal's file for reading (write false) or reading and
 // writing, never through a link and only when it is an ordinary file; with
 // device and inode not 0, only when it is that file. On failure errno says
 // why (ELOOP for a link, EINVAL for a file of another kind, ENOENT when
-// nothing is there, ESTALE when another file is).
+// nothing is there, ESTALE when another file is, EACCES for a planted link
+// on the way).
 bool OpenJournalFile(DataFile* stream, const std::string& path, bool write,
                      uint64_t device = 0, uint64_t inode = 0);
 
