@@ -1,16 +1,40 @@
 #include "database/classes/DatabasePictures.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "files/folderitem/FolderItem.h"
-#include "files/special/SpecialFolders.h"
 #include "files/streams/BinaryStream.h"
+#include "support/streams/TemporaryItems.h"
+
+namespace {
+
+// An item of a new, empty scratch file of the runtime's own: in this
+// process's private temporary folder (mode 0700, where nobody else can put
+// anything at a name), which goes whole at quit with whatever a failed
+// conversion left in it. Not the application's temporary items, which are
+// the application's to keep. Nil when no file can be made.
+RuntimeObject* ScratchItem() {
+  std::string folder = PrivateTemporaryFolder();
+  if (folder.empty()) return nullptr;
+  std::string name = folder + "/picture_XXXXXX";
+  int fd = mkstemp(&name[0]);
+  if (fd < 0) return nullptr;
+  close(fd);
+  RuntimeObject* item = FolderItemFromPath(name.c_str());
+  if (!item) unlink(name.c_str());
+  return item;
+}
+
+}  // namespace
 
 RuntimeObject* PictureFromJPEGBytes(const string& bytes) {
   if (bytes.IsEmpty()) return nullptr;
-  RuntimeObject* item = getTemporaryFolderItem();
+  RuntimeObject* item = ScratchItem();
   if (!item) return nullptr;
   RuntimeObject* picture = nullptr;
-  // The temporary name names no file yet: the stream creates it. It lies
-  // in the process's own folder, where nobody else can put a link first.
   if (RuntimeObject* stream = FolderItemCreateBinaryFile(item, nullptr)) {
     BinaryStreamWrite(stream, bytes.Storage());
     BinaryStreamClose(stream);
@@ -24,7 +48,7 @@ RuntimeObject* PictureFromJPEGBytes(const string& bytes) {
 
 string JPEGBytesOfPicture(RuntimeObject* picture) {
   if (!picture) return string();
-  RuntimeObject* item = getTemporaryFolderItem();
+  RuntimeObject* item = ScratchItem();
   if (!item) return string();
   string bytes;
   FolderItemSaveAsJPEG(item, picture);
