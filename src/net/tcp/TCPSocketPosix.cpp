@@ -11,6 +11,7 @@
 #include "net/core/SocketPollList.h"
 #include "net/interfaces/NetworkInterfaces.h"
 #include "objects/core/ObjectRef.h"
+#include "support/streams/PlantedLinks.h"
 #include "support/strings/StringRecordBuffer.h"
 
 TCPSocketPosix::TCPSocketPosix(RuntimeObject* owner, SocketOwner* ownerInterface,
@@ -85,13 +86,22 @@ void TCPSocketPosix::CloseForReuse() {
   path = keep;
 }
 
-int TCPSocketPosix::AtLocalAddress(int (*call)(int, const struct sockaddr*, socklen_t)) {
+int TCPSocketPosix::AtLocalAddress(int (*call)(int, const struct sockaddr*, socklen_t),
+                                   bool followsLast) {
   struct sockaddr_un at;
   socklen_t length;
   if (!SocketLocalAddress(path, &at, &length)) {
     errno = ENAMETOOLONG;
     return -1;
   }
+  // Not through a planted link: the socket file would be made, or the
+  // bytes sent, where another user chose. (A missing folder is left to the
+  // call, which says so itself.)
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path.CString(), followsLast ? LastLink::kFollow : LastLink::kKeep,
+                                &place) &&
+      errno == EACCES)
+    return -1;
   return call(descriptor, (struct sockaddr*)&at, length);
 }
 
@@ -104,7 +114,7 @@ void TCPSocketPosix::Connect(const string& address, int32_t port) {
   SocketLibrary& lib = SocketFunctions();
   int rc;
   if (local) {
-    rc = AtLocalAddress(lib.connect);
+    rc = AtLocalAddress(lib.connect, true);
   } else {
     uint32_t remote;
     if (!SocketPortInRange(port) || !SocketHostAddress(address, &remote)) {
@@ -148,7 +158,7 @@ void TCPSocketPosix::Listen(int32_t port) {
   }
   int rc;
   if (local) {
-    rc = AtLocalAddress(lib.bind);
+    rc = AtLocalAddress(lib.bind, false);
   } else {
     if (!SocketPortInRange(port)) {
       SetError(kSocketErrorCannotConnect);

@@ -80,8 +80,11 @@ class TCPSocketPosix : public TCPSocket {
   // be gone.
   bool CreateSocket();
   // connect or bind at the socket file's path; a path too long for the
-  // address fails with ENAMETOOLONG.
-  int AtLocalAddress(int (*call)(int, const struct sockaddr*, socklen_t));
+  // address fails with ENAMETOOLONG, one through a link another user
+  // planted in a shared folder (support/streams/PlantedLinks.h) with
+  // EACCES. connect follows a link at the last name (that link is judged
+  // too), bind does not.
+  int AtLocalAddress(int (*call)(int, const struct sockaddr*, socklen_t), bool followsLast);
   bool ReceiveToQueue();
   bool SendFromQueue();
   // Counts n bytes handed to the system for the next SendProgress.
