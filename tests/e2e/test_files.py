@@ -4,9 +4,11 @@ plug-ins reach it (tests/apps/folder_items/folder_items.c): names that a shell w
 stay names, a tree is deleted, permissions round-trip, a relative path lands
 beside the application (also when it was started through PATH), save
 information has its stored layout, URLs and Launch. Links another user
-planted in a shared folder are followed by no operation, as a victim user
-and as root (tests/apps/file_links/file_links.c), and temporary items outlive
-the application.
+planted in a shared folder are followed by no operation, and files another
+user left there, open to everyone, are written by no creation
+(CreateBinaryFile, CreateTextFile, CopyFileTo), as a victim user and as root
+(tests/apps/file_links/file_links.c); and temporary items outlive the
+application.
 
     test_files.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER [CASE...]
 """
@@ -191,7 +193,12 @@ VICTIM_FILES = ["copy-onto.txt", "permissions.txt", "modified.txt", "created.txt
                 "tree/a.txt"]
 REFUSED = ["copy onto", "copy into", "move into", "permissions", "modification date",
            "creation date", "owner", "group", "make executable", "length", "create text file",
-           "name", "visible", "delete", "create folder", "delete tree"]
+           "name", "visible", "delete", "create folder", "delete tree",
+           "create binary file theirs", "create text file theirs", "copy onto theirs"]
+# Files another user left in the shared folder, open to everyone, which no
+# creation may write into.
+THEIRS = ["theirs-binary", "theirs-text", "theirs-copy"]
+WRITTEN = "written by the app\n"
 
 
 def can_switch_user():
@@ -245,8 +252,9 @@ def snapshot(root):
 
 def plant(folder, victim):
     """The victim's files, the links another user planted in a shared folder
-    leading to them, the victim's own link there, and another user's link in
-    a folder only its owner writes."""
+    leading to them, the victim's own link there, another user's link in
+    a folder only its owner writes, and files of another user's and the
+    victim's own, open to everyone, in the shared folder and beside it."""
     def own(path, uid=victim):
         os.lchown(path, uid, uid)
 
@@ -282,13 +290,33 @@ def plant(folder, victim):
     os.mkdir(private, 0o755)
     os.symlink("../victim/private-target.txt", os.path.join(private, "link"))
     own(os.path.join(private, "link"), NOBODY)
+    # Another user's files open to everyone: in the shared folder, and in a
+    # folder everyone may write that is not sticky; and the user's own file
+    # in the shared folder.
+    opened = os.path.join(folder, "open")
+    os.mkdir(opened)
+    os.chmod(opened, 0o777)
+    for path, owner in ([(os.path.join(shared, name), NOBODY) for name in THEIRS] +
+                        [(os.path.join(opened, "theirs.txt"), NOBODY),
+                         (os.path.join(shared, "mine-text"), victim)]):
+        with open(path, "w") as f:
+            f.write("their bytes\n")
+        os.chown(path, owner, owner)
+        os.chmod(path, 0o666)
     return victim_folder
+
+
+def file_state(path):
+    info = os.lstat(path)
+    with open(path, "rb") as f:
+        return f.read(), info.st_uid, stat.S_IMODE(info.st_mode)
 
 
 def planted_links_as(runner, apps, folder, victim):
     app = install_links_app(apps, folder)
     victim_folder = plant(folder, victim)
     before = snapshot(victim_folder)
+    theirs = {name: file_state(os.path.join(folder, "shared", name)) for name in THEIRS}
     user = pwd.getpwuid(NOBODY).pw_name
     group = grp.getgrgid(NOBODY).gr_name
     result = run_as(runner, victim, app, folder, args=("links", folder, user, group),
@@ -300,14 +328,26 @@ def planted_links_as(runner, apps, folder, victim):
         expect_line(result, "%s %d" % (name, eacces))
     for line in ("create text file nil 1", "delete tree 0", "own link permissions 0",
                  "private link copy 0", "unknown owner 22", "plain creation date 95",
-                 "unlocked as it is 0", "plain locked 95"):
+                 "unlocked as it is 0", "plain locked 95", "create binary file theirs nil 1",
+                 "create text file theirs nil 1", "own file in shared nil 0",
+                 "own file in shared 0", "theirs outside shared nil 0",
+                 "theirs outside shared 0"):
         expect_line(result, line)
     # Root may give its file away; another user may not, and is told so.
     refused_chown = "0" if victim == 0 else "1"
     expect_line(result, "plain owner " + refused_chown)
     expect_line(result, "plain group " + refused_chown)
-    if "not followed" not in result.stderr:
+    if "not followed" not in result.stderr or "not opened to be written" not in result.stderr:
         raise AssertionError("no refusal said why\n" + result.describe())
+    # Their files as they were (bytes, owner, mode); the others written.
+    for name, state in theirs.items():
+        if file_state(os.path.join(folder, "shared", name)) != state:
+            raise AssertionError("shared/%s changed: %r" % (
+                name, file_state(os.path.join(folder, "shared", name))))
+    for path, owner in (("shared/mine-text", victim), ("open/theirs.txt", NOBODY)):
+        if file_state(os.path.join(folder, path)) != (WRITTEN.encode(), owner, 0o666):
+            raise AssertionError("%s was not written: %r" % (
+                path, file_state(os.path.join(folder, path))))
 
     after = snapshot(victim_folder)
     # What the followed links changed, and nothing else.
@@ -325,7 +365,7 @@ def planted_links_as(runner, apps, folder, victim):
         if not os.path.exists(os.path.join(folder, "mine", name)):
             raise AssertionError("mine/%s is gone" % name)
     if sorted(os.listdir(os.path.join(folder, "shared"))) != sorted(
-            [name for name, _ in PLANTED] + ["own"]):
+            [name for name, _ in PLANTED] + ["own", "mine-text"] + THEIRS):
         raise AssertionError("the shared folder changed: %r" % os.listdir(
             os.path.join(folder, "shared")))
 

@@ -8,7 +8,10 @@
  *                             FOLDER/shared, one line "name error" each;
  *                             then the user's own link and another user's
  *                             link outside a shared folder, which are
- *                             followed; then setters the system refuses
+ *                             followed; then files another user left in
+ *                             FOLDER/shared, which no creation writes into,
+ *                             beside files that are written; then setters
+ *                             the system refuses
  *   temporary write           a report written at a temporary item
  *   temporary name            a temporary item asked for, nothing written
  */
@@ -37,6 +40,7 @@ void FolderItemDelete(void* item);
 void FolderItemCreateAsFolder(void* item);
 void FolderItemImpMakeFileExecutable(void* item);
 void* FolderItemCreateTextFile(void* item);
+void* FolderItemCreateBinaryFile(void* item, const QNString* type);
 void TextOutputStreamWriteLine(void* stream, const QNString* line);
 void TextOutputStreamClose(void* stream);
 FolderItemImpRecord* FolderItemGetImp(void* item);
@@ -175,6 +179,51 @@ static void LinksThatAreFollowed(void* base) {
   RuntimeUnlockObject(shared);
 }
 
+/* Files another user left in the shared folder, open to everyone: no
+ * creation writes into them (the file would stay theirs, and they would read
+ * it). The user's own file there, and another user's file in a folder that
+ * is not sticky, are written as ever. */
+static void Written(const char* name, void* folder, const QNString* child) {
+  void* item = Child(folder, child);
+  void* out = FolderItemCreateTextFile(item);
+  TextOutputStreamWriteLine(out, QN_STRING("written by the app"));
+  TextOutputStreamClose(out);
+  lib_printf("%s nil %d\n", name, out == 0);
+  Report(name, item);
+  RuntimeUnlockObject(out);
+  RuntimeUnlockObject(item);
+}
+
+static void PlantedFiles(void* base) {
+  void* shared = Child(base, QN_STRING("shared"));
+  void* item = Child(shared, QN_STRING("theirs-binary"));
+  void* stream = FolderItemCreateBinaryFile(item, QN_STRING("????"));
+  lib_printf("create binary file theirs nil %d\n", stream == 0);
+  Report("create binary file theirs", item);
+  RuntimeUnlockObject(stream);
+  RuntimeUnlockObject(item);
+  item = Child(shared, QN_STRING("theirs-text"));
+  stream = FolderItemCreateTextFile(item);
+  lib_printf("create text file theirs nil %d\n", stream == 0);
+  Report("create text file theirs", item);
+  RuntimeUnlockObject(stream);
+  RuntimeUnlockObject(item);
+  void* mine = Child(base, QN_STRING("mine"));
+  void* source = Child(mine, QN_STRING("source.txt"));
+  item = Child(shared, QN_STRING("theirs-copy"));
+  FolderItemCopyFileTo(source, item);
+  Report("copy onto theirs", source);
+  RuntimeUnlockObject(item);
+  RuntimeUnlockObject(source);
+  RuntimeUnlockObject(mine);
+
+  Written("own file in shared", shared, QN_STRING("mine-text"));
+  void* open = Child(base, QN_STRING("open"));
+  Written("theirs outside shared", open, QN_STRING("theirs.txt"));
+  RuntimeUnlockObject(open);
+  RuntimeUnlockObject(shared);
+}
+
 /* Setters the system refuses report it: LastErrorCode is not 0. */
 static void RefusedSetters(void* base, const QNString* user, const QNString* group) {
   void* mine = Child(base, QN_STRING("mine"));
@@ -245,6 +294,7 @@ static int32_t OnRun(void* app, RuntimeArray* args) {
     RuntimeUnlockObject(dump);
     RuntimeUnlockObject(shared);
     LinksThatAreFollowed(base);
+    PlantedFiles(base);
     RefusedSetters(base, user, group);
     RuntimeUnlockObject(base);
     RuntimeUnlockString(user);
