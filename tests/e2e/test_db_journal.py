@@ -29,17 +29,25 @@ through apprunner with the engine's own.
   planted_link       a symbolic link at the journal's name, to a file and to
                      nowhere: the commit neither writes into the file nor
                      makes the other, succeeds, and leaves no link
+  planted_folder     (as root, who can make another user's link) the
+                     database's folder, another user's in a shared folder,
+                     swapped by that user for a link to a folder of the
+                     user's while the database is open: the commit follows
+                     it neither to make the journal nor to remove what is
+                     at the journal's name there, and fails; the file opens
+                     again with its committed rows
 
     test_db_journal.py --emulator QEMU_OR_EMPTY --apprunner PATH --apps FOLDER
                        --worker PATH [CASES]
 """
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
 
-from e2e import Lines, Runner, driver_main, driver_parser, expect_end, stop_if_running
+from e2e import Lines, Runner, Skipped, driver_main, driver_parser, expect_end, stop_if_running
 
 UNRECOVERABLE = "2015 The database file holds an unfinished transaction that cannot be rolled back: "
 
@@ -208,6 +216,53 @@ def planted_link(runner, args, folder):
         expect_end(made, 0, stdout="made\n")
 
 
+def planted_folder(runner, args, folder):
+    if os.geteuid() != 0:
+        raise Skipped("only root can make a link that belongs to another user")
+    nobody = 65534
+    shared = os.path.join(folder, "shared")
+    os.mkdir(shared)
+    os.chmod(shared, 0o1777)
+    theirs = os.path.join(shared, "dir")
+    os.mkdir(theirs)
+    os.chmod(theirs, 0o777)
+    os.chown(theirs, nobody, nobody)
+    made = runner.run(app(args), cwd=folder, args=("make", "shared/dir/x.db", "10"))
+    expect_end(made, 0, stdout="made\n")
+    # A folder of the user's where a journal of another database of theirs
+    # waits to be applied.
+    mine = os.path.join(folder, "mine")
+    os.mkdir(mine)
+    kept = os.path.join(mine, "x.db-journal")
+    with open(kept, "wb") as f:
+        f.write(b"the journal of another database")
+    command, executable, environment = runner.command(app(args), args=("commit", "shared/dir/x.db"))
+    process = subprocess.Popen(command, executable=executable, cwd=folder, env=environment,
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    try:
+        lines = Lines(process)
+        lines.wait_for("connected")
+        # The other user swaps their folder for a link to the user's.
+        os.rename(theirs, os.path.join(shared, "dir-away"))
+        os.symlink(mine, theirs)
+        os.lchown(theirs, nobody, nobody)
+        process.stdin.write(b"go on\n")
+        process.stdin.close()
+        lines.wait_for(r"committed: error 1, 2012 Unable to write the database journal: "
+                       r"Permission denied; the transaction was rolled back")
+        lines.wait_for(r"closed: error 0, 0 ")
+        assert process.wait(timeout=60) == 0, "ended with %s" % process.returncode
+    finally:
+        stop_if_running(process)
+    assert read(kept) == b"the journal of another database", "the journal there was touched"
+    assert os.listdir(mine) == ["x.db-journal"], "the commit made %r" % os.listdir(mine)
+    assert stat.S_ISLNK(os.lstat(theirs).st_mode), "the link was removed"
+    counted = runner.run(app(args), cwd=folder, args=("count", "shared/dir-away/x.db"),
+                         timeout=600)
+    expect_end(counted, 0, stdout=["Connect: 1\n", "rows: 10, 10 as committed\n"])
+
+
 if __name__ == "__main__":
     parser = driver_parser()
     parser.add_argument("--worker", required=True)
@@ -216,4 +271,5 @@ if __name__ == "__main__":
         for name, case in (("hard_link", hard_link), ("alone", alone),
                            ("many_write_outs", many_write_outs), ("grown", grown),
                            ("through_apprunner", through_apprunner),
-                           ("planted_link", planted_link))], parser))
+                           ("planted_link", planted_link),
+                           ("planted_folder", planted_folder))], parser))
