@@ -1,9 +1,11 @@
 // The runtime's inter-process socket: text both ways through a socket
 // file, the file's removal, a second Listen or Connect that closes the
-// first, and paths that do not fit a socket address.
+// first, paths that do not fit a socket address, and links another user
+// planted in a shared folder, which no socket follows.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "NetTestSupport.h"
 #include "net/core/SocketPollList.h"
@@ -134,6 +136,46 @@ TEST(IPCSocket, ConnectWithoutAListenerIsError103) {
   EXPECT_EQ(log.log.back(), "Error 103");
   EXPECT_EQ(socket.LastError(), 103);
   EXPECT_FALSE(socket.IsConnected());
+  EXPECT_EQ(SocketPollListCount(), 0);
+}
+
+// A link another user planted in a sticky world-writable folder, leading to
+// a folder of the user's where another program of theirs listens: no
+// Listen makes a socket file there, no Connect reaches that program, and no
+// Close removes its socket file. Only root can make another user's link.
+TEST(IPCSocket, ALinkAnotherUserPlantedInASharedFolderLeadsNoSocketAnywhere) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
+  ScratchFolder folder;
+  ASSERT_EQ(mkdir(folder.Path("shared").c_str(), 01777), 0);
+  ASSERT_EQ(chmod(folder.Path("shared").c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(folder.Path("theirs").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("../theirs", folder.Path("shared/link").c_str()), 0);
+  ASSERT_EQ(lchown(folder.Path("shared/link").c_str(), 65534, 65534), 0);
+  LoggingClient otherLog;
+  IPCSocket other(&otherLog);
+  other.SetPath(string(folder.Path("theirs/sock").c_str()));
+  other.Listen();
+  ASSERT_TRUE(Exists(folder.Path("theirs/sock")));
+
+  LoggingClient listenerLog, clientLog;
+  IPCSocket listener(&listenerLog), client(&clientLog);
+  listener.SetPath(string(folder.Path("shared/link/new").c_str()));
+  listener.Listen();
+  client.SetPath(string(folder.Path("shared/link/sock").c_str()));
+  client.Connect();
+  ASSERT_TRUE(PollUntil([&] { return !listenerLog.log.empty() && !clientLog.log.empty(); }));
+  EXPECT_EQ(listenerLog.log.back(), "Error 107");
+  EXPECT_EQ(clientLog.log.back(), "Error 107");
+  EXPECT_FALSE(client.IsConnected());
+  listener.Close();
+  client.Close();
+  EXPECT_EQ(Entries(folder.Path("theirs")), 1);
+  EXPECT_TRUE(Exists(folder.Path("theirs/sock")));
+  EXPECT_TRUE(otherLog.log.empty());
+  other.Close();
+  unlink(folder.Path("shared/link").c_str());
+  rmdir(folder.Path("shared").c_str());
+  rmdir(folder.Path("theirs").c_str());
   EXPECT_EQ(SocketPollListCount(), 0);
 }
 
