@@ -177,6 +177,9 @@ TEST(DragGui, ADragBetweenTwoPanesTellsEachAndDropsOnTheOneUnderThePointer) {
 
   // Press at (50, 60) in A, move in steps onto (300, 100) in B, release;
   // each step waits until the panes were told of the one before.
+  // The window found under the pointer where it asked first: the window
+  // manager has placed it, and the points below are where they stay.
+  ASSERT_TRUE(PointerTo(w.window, 50, 60));
   PointerScript script;
   script.Command(w.MoveTo(50, 60), [] { return true; });
   script.Command("xdotool mousedown 1", [] { return DragInProgress(); });
@@ -223,6 +226,7 @@ TEST(DragGui, ADragBetweenTwoPanesTellsEachAndDropsOnTheOneUnderThePointer) {
 TEST(DragGui, ThePressReadLateStillStartsTheDragWhereTheButtonWentDown) {
   InitDragDisplay();
   TwoPanes w;
+  ASSERT_TRUE(PointerTo(w.window, 20, 150));  // placed, as above; outside both panes
   std::pair<int32_t, int32_t> press = w.At(50, 60), moved = w.At(80, 70);
   // Nothing is read from the display meanwhile: the press and the move
   // wait in the queue together.
@@ -313,6 +317,7 @@ TEST(DragGui, AURIListDroppedFromAGtkDragSourceGivesOneItemAFile) {
   window->Show();
 
   int32_t x, y;
+  ASSERT_TRUE(PointerTo(window, 200, 150));  // placed, as above; beside the source
   PointerScript script;
   window->ScreenPoint(70, 80, &x, &y);
   script.Command(MoveTo(x, y), [] { return true; });

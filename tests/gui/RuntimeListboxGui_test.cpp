@@ -34,12 +34,15 @@ class PointerSteps {
  public:
   using Condition = std::function<bool()>;
   // The command is made when its turn comes (a window the window manager
-  // moved meanwhile is found where it is then).
+  // moved meanwhile is found where it is then), and made and run again
+  // while its condition does not come: a move to a point of a window that
+  // the window manager was still placing went to where the window was.
   void Command(std::function<std::string()> command, Condition until) {
-    mSteps.push_back({command, until, {}});
+    mSteps.push_back({command, until, {}, true});
   }
+  // Run once: a press or a release is not repeated.
   void Command(const std::string& command, Condition until) {
-    mSteps.push_back({[command] { return command; }, until, {}});
+    mSteps.push_back({[command] { return command; }, until, {}, false});
   }
   void Start() { g_timeout_add(5, Tick, this); }
   bool Done() const { return mNext == mSteps.size() && !mFailed; }
@@ -54,13 +57,19 @@ class PointerSteps {
     std::function<std::string()> command;
     Condition until;
     std::string ran;
+    bool repeated;
   };
+  static constexpr gint64 kRepeatAfter = G_USEC_PER_SEC / 2;
   static gboolean Tick(gpointer data) {
     PointerSteps* self = static_cast<PointerSteps*>(data);
     if (self->mFailed || self->mNext == self->mSteps.size()) return FALSE;
     Step& step = self->mSteps[self->mNext];
+    gint64 now = g_get_monotonic_time();
+    if (self->mActed && step.repeated && now - self->mActedAt > kRepeatAfter)
+      self->mActed = false;
     if (!self->mActed) {
       self->mActed = true;
+      self->mActedAt = now;
       step.ran = step.command();
       if (!RunCommand(step.ran)) {
         self->mFailed = true;
@@ -76,6 +85,7 @@ class PointerSteps {
   std::vector<Step> mSteps;
   size_t mNext = 0;
   bool mActed = false;
+  gint64 mActedAt = 0;
   bool mFailed = false;
 };
 
