@@ -32,9 +32,9 @@ CLASS.quit-menu.mouse / CLASS.quit-menu.keys. An event the user raises in
 more than one way is named EVENT@HOW for the other ways (a popup's Change:
 its list's row taken by Return, @click by a click, @keys by Down in the
 closed entry; Timer@list acts while the list is down; a list's
-DragReorderRows@late comes from a drag whose press the program takes only
-once the button is up again); EVENT@made is raised while the control is
-made.
+DragReorderRows@late and Change@late come from a drag and a click whose
+press the program takes only once the button is up again); EVENT@made is
+raised while the control is made.
 
 The long list (ListboxScrolled: 20 rows, both scroll bars, its first column
 sorted) and the text area with its scroll bars are there because their
@@ -360,6 +360,16 @@ def drag_rows(run):
                                  % dropped)
 
 
+def late_click(run):
+    """Clicks the second row of a list whose rows can be reordered, and the
+    program takes the press once the button is up again (@late): the
+    release queued behind the press makes it a click (Change), no drag."""
+    run.click(*run.at(*LIST_ROW[1]))
+    run.line("ending %s" % run.event, anywhere=True)
+    if re.search(r"^reorder ", run.out.data.decode("latin-1"), re.M):
+        raise AssertionError("the click taken late dragged its row")
+
+
 # Rows of the list (its heading first; rows of 20 below it).
 LIST_HEADER = (0.25, 0.08)
 LIST_ROW = [(0.25, (24 + 10 + 20 * row) / 120) for row in range(3)]
@@ -414,7 +424,8 @@ EVENTS = {
                     CellLostFocus=in_editor(then=lambda run: run.click_other()),
                     DragRow=drag_rows, DragReorderRows=drag_rows,
                     **{"HeaderPressed@made": nothing, "SortColumn@made": nothing,
-                       "Change@made": nothing, "DragReorderRows@late": drag_rows}),
+                       "Change@made": nothing, "DragReorderRows@late": drag_rows,
+                       "Change@late": late_click}),
     "ScrollBar": SCROLLER,
     "Slider": dict(SCROLLER, GotFocus=tab_in, LostFocus=tab_out(tab_in)),
     "Canvas": dict(COMMON, MouseDown=click_target, MouseUp=click_target, MouseDrag=drag_target,
