@@ -74,8 +74,8 @@ bool BevelButton::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
   // with the list.
   SubPane::SetFocus(this);
   Draw();
-  if (mDelegate) {
-    switch (PaneCallApplication(this, [&] { mDelegate->Pressed(this); })) {
+  if (BevelButtonDelegate* delegate = Reporting()) {
+    switch (PaneCallApplication(this, [&] { delegate->Pressed(this); })) {
       case PaneCallResult::kRefused:
       case PaneCallResult::kDied: return true;
       case PaneCallResult::kAlive: break;
@@ -94,7 +94,8 @@ int32_t BevelButton::MouseDrag(int32_t x, int32_t y) {
     mPressed = inside;
     Draw();
   }
-  if (mDelegate) PaneCallApplication(this, [&] { mDelegate->Dragged(this, x, y); });
+  if (BevelButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->Dragged(this, x, y); });
   return y;
 }
 
@@ -104,16 +105,18 @@ void BevelButton::MouseUp(int32_t x, int32_t y) {
   if (!mPressed) return;
   mPressed = false;
   Draw();
-  if (mDelegate && Contains(x, y)) PaneCallApplication(this, [&] { mDelegate->Clicked(this); });
+  BevelButtonDelegate* delegate = Reporting();
+  if (delegate && Contains(x, y)) PaneCallApplication(this, [&] { delegate->Clicked(this); });
 }
 
 void BevelButton::MouseMove(int32_t x, int32_t y) {
-  if (!Enabled() || !mDelegate) return;
+  BevelButtonDelegate* delegate = Reporting();
+  if (!Enabled() || !delegate) return;
   x += Left();
   y += Top();
-  auto moved = [&] { mDelegate->MouseMoved(this, x, y); };
+  auto moved = [&] { delegate->MouseMoved(this, x, y); };
   if (PaneCallApplication(this, moved) != PaneCallResult::kAlive) return;
-  PaneCallApplication(this, [&] { mDelegate->MouseMovedAfter(this, x, y); });
+  PaneCallApplication(this, [&] { delegate->MouseMovedAfter(this, x, y); });
 }
 
 void BevelButton::MouseEnter() {
@@ -150,7 +153,9 @@ void BevelButton::SetBounds(const QN::Rect& rect, bool redraw) {
 
 int32_t BevelButton::ChangeState(int32_t code) {
   if (code != kBevelStateClick || !mDelegate) return SubPane::ChangeState(code);
-  PaneCallApplication(this, [&] { mDelegate->Clicked(this); });
+  ApplicationChange change;
+  if (BevelButtonDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->Clicked(this); });
   return 1;
 }
 

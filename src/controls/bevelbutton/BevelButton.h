@@ -3,13 +3,16 @@
 // headings: a GTK button box, a caption shortened with an ellipsis to fit,
 // and, while its value is on (the heading of the sorted column), a triangle
 // pointing the way of its sort direction. It reports mouse activity to a
-// BevelButtonDelegate that its owner supplies (one per button, not owned).
+// BevelButtonDelegate that its owner supplies (one per button, not owned),
+// while the button's reports reach the application (PaneReports); state
+// change 2000 is the application's click.
 //
 // Coordinates are window-content coordinates, except MouseMove, which gets
 // the point relative to the button (and hands it on in window coordinates).
 #pragma once
 #include <stdint.h>
 
+#include "controls/reports/PaneReports.h"
 #include "support/strings/String.h"
 #include "support/memory/Toolbox.h"
 #include "ui/subpane/SubPane.h"
@@ -94,6 +97,7 @@ class BevelButton : public SubPane {
 
  private:
   bool Contains(int32_t x, int32_t y) const;
+  BevelButtonDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
   void InvalidateIfShown();
   void PaintCaption(Graphics* port);
   void PaintSortTriangle(Graphics* port);

@@ -7,7 +7,8 @@
 // pane the tracking view, so that the release comes to MouseUp even
 // outside it, and GTK never sees the click; an unclaimed one is left to
 // GTK. The release and the focus changes reach the delegate through the
-// guard too, and a closing pane or one without a delegate reports nothing.
+// guard too, and a pane without a delegate, or one whose events are held
+// (controls/reports/PaneReports.h), reports nothing.
 //
 // A derived pane says how its delegate hears these (Reports,
 // AskMouseDown, TellMouseUp, TellFocus), sets its GTK button
@@ -38,8 +39,9 @@ class CaptionedButtonPane : public ContainerPane {
   void FocusGained() override;
 
  protected:
-  // Whether the delegate hears the pane: it has one and is not closing.
-  virtual bool Reports() const = 0;
+  // Whether the delegate hears the pane: it has one, and the pane's
+  // reports reach the application (PaneReports).
+  virtual bool Reports() = 0;
   // The delegate's MouseDown (true claims the press), MouseUp, GotFocus
   // and LostFocus; x and y relative to the pane's top left. Called only
   // while the pane reports, inside the pane guard.

@@ -74,7 +74,7 @@ void RuntimeCanvas::Paint(Graphics* port) {
   GraphicsSetClipRect(port, &area);
   PaintBackground(port, area);
   PaintBackdrop(port);
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = Painting();
   if (!control || !CanvasPaintEvent.IsHandled(control)) return;
   // Each Paint gets a Graphics object of its own, on a port of its own.
   RuntimeObject* g = GraphicsObjectNew(GraphicsNewForPane(this));
@@ -96,7 +96,7 @@ void RuntimeCanvas::DrawChildren(Graphics* port) {
   PaneSavedClip saved;
   PaneSaveClip(&saved, port);
   PaintBackdrop(port);
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = Painting();
   if (control && CanvasPaintEvent.IsHandled(control)) {
     GraphicsClipRecord clip;
     SaveGraphicsClip(&clip, port);
@@ -134,8 +134,9 @@ int32_t RuntimeCanvas::ChangeState(int32_t code) {
   return result;
 }
 
+// A drop is an event of the pane.
 void RuntimeCanvas::NotifyDelegate(int32_t what, int32_t value) {
-  if (!Closing()) ContainerPane::NotifyDelegate(what, value);
+  if (PaneReports(this)) ContainerPane::NotifyDelegate(what, value);
 }
 
 void RuntimeCanvas::ScrollBy(const QN::Rect& rect, int32_t dx, int32_t dy, bool moveControls) {
@@ -234,7 +235,7 @@ bool RuntimeCanvas::RaiseKey(const char* bytes, int32_t length, uint32_t encodin
     case PaneCallResult::kDied: return true;
     case PaneCallResult::kAlive: break;
   }
-  return handled || Closing();
+  return handled || EventsHeld();
 }
 
 bool RuntimeCanvas::KeyDown(int32_t character, int32_t, int32_t) {

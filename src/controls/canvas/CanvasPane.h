@@ -17,6 +17,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "controls/reports/PaneReports.h"
 #include "objects/core/RuntimeObject.h"
 #include "ui/subpane/SubPane.h"
 
@@ -75,9 +76,13 @@ class RuntimeCanvas : public ContainerPane {
   // What lies under the backdrop, painted into the clipped area: nothing
   // for a plain canvas.
   virtual void PaintBackground(Graphics* port, const QN::Rect& area) {}
-  // The control while it may hear events: null once it is gone or while
-  // the pane closes.
-  RuntimeObject* Reporting() const { return Closing() ? nullptr : mControl; }
+  // The control while it may hear events: null once it is gone, or once
+  // the pane's reports no longer reach the application (PaneReports).
+  RuntimeObject* Reporting() { return PaneReportsTo(this, mControl); }
+  // The control while the pane paints for it: null once it is gone or
+  // while the pane closes (a window whose close has begun still paints
+  // until it is hidden).
+  RuntimeObject* Painting() const { return Closing() ? nullptr : mControl; }
 
  private:
   void PaintBackdrop(Graphics* port);

@@ -1,8 +1,9 @@
 // The check box pane on GTK: a GtkCheckButton whose label child shows the
 // caption. A press MouseDown did not claim is left to GTK, which toggles
 // the box on the click; its "toggled" is the Action, whatever changed the
-// value. A claimed press makes the pane the tracking view, so that the
-// release comes to its MouseUp and GTK never sees the click.
+// value (SetValue is the application's change). A claimed press makes the
+// pane the tracking view, so that the release comes to its MouseUp and GTK
+// never sees the click.
 #include <gtk/gtk.h>
 
 #include "controls/checkbox/CheckBoxPane.h"
@@ -44,6 +45,7 @@ CheckBoxGTK::~CheckBoxGTK() {
 }
 
 void CheckBoxGTK::SetValue(bool flag) {
+  ApplicationChange change;
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(GetWidget()), flag);
 }
 
@@ -60,6 +62,7 @@ void CheckBoxGTK::DrawChildren(Graphics* port) {
 
 void CheckBoxGTK::ToggledSignal(GtkToggleButton*, gpointer data) {
   CheckBoxGTK* pane = static_cast<CheckBoxGTK*>(data);
+  if (pane->mDelegate && !pane->Closing()) pane->mDelegate->ValueShown(pane);
   if (CheckBoxDelegate* delegate = pane->Reporting())
     PaneCallApplication(pane, [&] { delegate->Action(pane); });
 }

@@ -6,12 +6,16 @@
 // A press asks the delegate's MouseDown (the point relative to the box's
 // top left); when that claims the click, the release goes to MouseUp and
 // the box keeps its value; otherwise GTK toggles the box on its click.
-// Every change of the value, by the user or by SetValue, is an Action;
-// setting the value the box already has is nothing.
+// Every change of the value, by the user or by SetValue, is an Action
+// (unless the pane's events are held then: see
+// controls/reports/PaneReports.h); setting the value the box already has
+// is nothing. The delegate learns every value the box shows, reported or
+// not (ValueShown).
 #pragma once
 #include <stdint.h>
 
 #include "controls/buttonpane/CaptionedButtonPane.h"
+#include "controls/reports/PaneReports.h"
 #include "ui/controlbase/DataSourceBinding.h"
 
 class CheckBox;
@@ -19,6 +23,10 @@ class CheckBox;
 class CheckBoxDelegate {
  public:
   virtual ~CheckBoxDelegate() = default;
+  // The box shows another value: told first, whether or not the change
+  // is reported (a box clicked while its window closes keeps the value
+  // the user gave it).
+  virtual void ValueShown(CheckBox* pane) {}
   // The value changed.
   virtual void Action(CheckBox* pane) {}
   // True claims the click.
@@ -41,9 +49,10 @@ class CheckBox : public CaptionedButtonPane, public DataAwarePane {
   void ForgetDelegate() { mDelegate = nullptr; }
 
  protected:
-  // The delegate, unless there is none or the pane is closing.
-  CheckBoxDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
-  bool Reports() const override { return Reporting() != nullptr; }
+  // The delegate, when there is one and the pane's reports reach the
+  // application (PaneReports).
+  CheckBoxDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
+  bool Reports() override { return Reporting() != nullptr; }
   bool AskMouseDown(int32_t x, int32_t y) override { return mDelegate->MouseDown(this, x, y); }
   void TellMouseUp(int32_t x, int32_t y) override { mDelegate->MouseUp(this, x, y); }
   void TellFocus(bool gained) override {

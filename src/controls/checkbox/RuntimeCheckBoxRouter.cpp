@@ -2,16 +2,18 @@
 
 #include "ui/controlbase/Control.h"
 #include "controls/checkbox/CheckBox.h"
+#include "controls/reports/PaneReports.h"
 #include "objects/core/ObjectRef.h"
 
 namespace {
 
-// Whether the notifications may go on: the control still has its window
-// and the pane's parent is not closing.
+// Whether the notifications may go on: the control still has its window,
+// the pane's parent is not closing, and the pane's reports still reach
+// the application.
 bool StillShown(RuntimeObject* box, CheckBox* pane) {
   if (!ControlFieldsOf(box)->view) return false;
   SubPane* parent = pane->GetParent();
-  return !(parent && parent->Closing()) && !pane->Closing();
+  return !(parent && parent->Closing()) && PaneReports(pane);
 }
 
 // Clears the busy flag on every way out of the notifications.
@@ -23,9 +25,13 @@ struct BusyScope {
 
 }  // namespace
 
+void RuntimeCheckBoxRouter::ValueShown(CheckBox* pane) {
+  CheckBoxFields(mBox)->value = pane->GetValue();
+}
+
 void RuntimeCheckBoxRouter::Action(CheckBox* pane) {
   CheckBoxObject* fields = CheckBoxFields(mBox);
-  fields->value = pane->GetValue();
+  ValueShown(pane);
   if (fields->busy || !StillShown(mBox, pane)) return;
   // The pane is held by its caller (PaneCallApplication) meanwhile.
   ObjectRef hold(mBox);

@@ -1,5 +1,6 @@
 // The check box's router: the delegate of a CheckBox control's pane. A
-// change of the box's value is first copied into the control's Value; then,
+// change of the box's value is first copied into the control's Value
+// (ValueShown, also for a change the application does not hear of); then,
 // unless the control is already inside its own notifications (a handler
 // that sets Value again), the data-notification receivers are told, Action
 // is raised and the receivers of the checked or unchecked action are told.
@@ -13,6 +14,7 @@ class RuntimeCheckBoxRouter : public CheckBoxDelegate {
  public:
   explicit RuntimeCheckBoxRouter(RuntimeObject* box) : mBox(box) {}
 
+  void ValueShown(CheckBox* pane) override;
   void Action(CheckBox* pane) override;
   bool MouseDown(CheckBox* pane, int32_t x, int32_t y) override;
   bool MouseUp(CheckBox* pane, int32_t x, int32_t y) override;

@@ -14,8 +14,8 @@
 namespace {
 
 void TextChangedSignal(gpointer, EditControlGTK* pane) {
-  EditControlDelegate* delegate = pane->GetEditDelegate();
-  if (delegate) PaneCallApplication(pane, [&] { delegate->TextChanged(pane); });
+  if (EditControlDelegate* delegate = pane->Reporting())
+    PaneCallApplication(pane, [&] { delegate->TextChanged(pane); });
 }
 
 gboolean ButtonReleaseSignal(GtkWidget* widget, GdkEventButton* event, EditControlGTK* pane) {
@@ -148,10 +148,11 @@ GtkWidget* EditControlGTK::FocusWidget() const {
 // Mouse, focus and menus
 
 bool EditControlGTK::MouseDown(int32_t x, int32_t y, int32_t) {
-  if (!mDelegate) return false;
+  EditControlDelegate* delegate = Reporting();
+  if (!delegate) return false;
   bool claimed = false;
   PaneCallResult call = PaneCallApplication(
-      this, [&] { claimed = mDelegate->MouseDown(this, x - Left(), y - Top()); });
+      this, [&] { claimed = delegate->MouseDown(this, x - Left(), y - Top()); });
   // A pane its handler closed is gone: GTK must not go on with the press.
   if (call == PaneCallResult::kDied) return true;
   if (!claimed) return false;
@@ -160,14 +161,15 @@ bool EditControlGTK::MouseDown(int32_t x, int32_t y, int32_t) {
 }
 
 void EditControlGTK::MouseUp(int32_t x, int32_t y) {
-  if (mDelegate) mDelegate->MouseUp(this, x - Left(), y - Top());
+  if (EditControlDelegate* delegate = Reporting()) delegate->MouseUp(this, x - Left(), y - Top());
 }
 
 void EditControlGTK::FocusGained() {
   if (mTextViewKind && !GTK_WIDGET_HAS_FOCUS(mTextView.Get()))
     gtk_widget_grab_focus(mTextView.Get());
-  if (mDelegate && !Closing() &&
-      PaneCallApplication(this, [&] { mDelegate->GotFocus(this); }) != PaneCallResult::kAlive)
+  EditControlDelegate* delegate = Reporting();
+  if (delegate &&
+      PaneCallApplication(this, [&] { delegate->GotFocus(this); }) != PaneCallResult::kAlive)
     return;
   if (Closing()) return;
   mLastSelStart = GetSelStart();
@@ -175,30 +177,34 @@ void EditControlGTK::FocusGained() {
 }
 
 void EditControlGTK::FocusLost() {
-  if (mDelegate && !Closing()) PaneCallApplication(this, [&] { mDelegate->LostFocus(this); });
+  if (EditControlDelegate* delegate = Reporting())
+    PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
 bool EditControlGTK::EnableMenuItems() {
-  if (mDelegate) mDelegate->EnableMenuItems(this);
+  if (EditControlDelegate* delegate = Reporting()) delegate->EnableMenuItems(this);
   return EditControl::EnableMenuItems();
 }
 
 bool EditControlGTK::HandleMenuCommand(RuntimeObject* menuItem) {
-  if (mDelegate) {
+  if (EditControlDelegate* delegate = Reporting()) {
     bool handled = false;
     PaneCallResult call =
-        PaneCallApplication(this, [&] { handled = mDelegate->MenuCommand(this, menuItem, 0); });
+        PaneCallApplication(this, [&] { handled = delegate->MenuCommand(this, menuItem, 0); });
     if (call == PaneCallResult::kDied || handled) return true;
   }
   return EditControl::HandleMenuCommand(menuItem);
 }
 
+// A release or key that GTK handled in a window whose close has begun
+// tells nothing.
 void EditControlGTK::CheckSelectionChanged() {
-  if (!mDelegate) return;
+  EditControlDelegate* delegate = Reporting();
+  if (!delegate) return;
   if (GetSelStart() == mLastSelStart && GetSelLength() == mLastSelLength) return;
-  mDelegate->EnableMenuItems(this);
-  if (Closing()) return;
-  mDelegate->SelectionChanged(this);
+  delegate->EnableMenuItems(this);
+  if (!Reporting()) return;
+  delegate->SelectionChanged(this);
   if (Closing()) return;
   mLastSelStart = GetSelStart();
   mLastSelLength = GetSelLength();

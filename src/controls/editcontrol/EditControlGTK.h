@@ -8,7 +8,10 @@
 // press, release and focus go through the pane signals of every pane; a
 // key or button release looks whether the selection changed. The window's
 // key handling hands the focused pane each key first (KeyDown below),
-// before GTK's own.
+// before GTK's own. The delegate hears the pane only while the pane's
+// reports reach the application (PaneReports): the text operations below
+// are the application's changes, and what the user types into a window
+// whose close has begun changes the text and reports nothing.
 #pragma once
 #include <stdint.h>
 
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "controls/editcontrol/EditControl.h"
+#include "controls/reports/PaneReports.h"
 #include "support/memory/GObjectRef.h"
 
 // What a new pane is: one-line or multi-line, styled or not, and (for a
@@ -147,6 +151,9 @@ class EditControlGTK : public EditControl {
   // Tells the delegate (EnableMenuItems, then SelectionChanged) when the
   // selection's start or length differs from the last seen.
   virtual void CheckSelectionChanged();
+  // The delegate, when there is one and the pane's reports reach the
+  // application (PaneReports).
+  EditControlDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
 
   // The widgets (for the pane's own signal handlers and for tests).
   GtkWidget* Entry() const { return mTextViewKind ? nullptr : GetWidget(); }

@@ -26,10 +26,11 @@ bool EditControlGTK::KeyDown(int32_t character, int32_t modifiers, int32_t keyCo
       consumed = mDelegate->KeyDown(this, (uint8_t)character, (uint8_t)(modifiers >> 8), 0);
     });
     if (result != PaneCallResult::kAlive || consumed) return true;
-    if (window && window->Closing()) return true;
+    if (window && window->EventsHeld()) return true;
     if (call([&] { CheckSelectionChanged(); }) != PaneCallResult::kAlive) return true;
   }
-  if (window && window->Closing()) return true;
+  // A handler that began the window's close has taken the key.
+  if (window && window->EventsHeld()) return true;
   // A read-only field takes no edit from a key: not the tab or line feed
   // inserted here, nor what its delegate (a Mask) would make of a typed
   // key. Such keys go on to the window (the default and cancel buttons),

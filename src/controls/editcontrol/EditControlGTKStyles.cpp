@@ -415,6 +415,7 @@ void EditControlGTK::InsertRunAt(RuntimeObject* run, int32_t position) {
   GtkTextIter at;
   gtk_text_buffer_get_iter_at_offset(mBuffer.Get(), &at, position);
   mStyleRunsStale = true;
+  ApplicationChange change;
   gtk_text_buffer_insert(mBuffer.Get(), &at, text.data(), (gint)text.size());
   SetRangeBold(position, length, values.bold);
   SetRangeItalic(position, length, values.italic);
@@ -451,6 +452,7 @@ void EditControlGTK::RemoveStyleRun(int32_t index) {
   gtk_text_buffer_get_iter_at_offset(mBuffer.Get(), &from, position);
   gtk_text_buffer_get_iter_at_offset(mBuffer.Get(), &to, position + length);
   mStyleRunsStale = true;
+  ApplicationChange change;
   gtk_text_buffer_delete(mBuffer.Get(), &from, &to);
 }
 

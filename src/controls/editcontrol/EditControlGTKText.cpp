@@ -91,6 +91,7 @@ void EditControlGTK::SetText(const string& text) {
 }
 
 void EditControlGTK::ReplaceAllText(const char* utf8, int32_t length) {
+  ApplicationChange change;
   mStyleRunsStale = true;
   if (mTextViewKind) {
     gtk_text_buffer_set_text(mBuffer.Get(), utf8, length);
@@ -111,6 +112,7 @@ void EditControlGTK::ReplaceAllText(const char* utf8, int32_t length) {
 }
 
 void EditControlGTK::InsertAtCursor(const char* utf8, int32_t length) {
+  ApplicationChange change;
   if (mTextViewKind) {
     gtk_text_buffer_insert_at_cursor(mBuffer.Get(), utf8, length);
     return;
@@ -148,6 +150,7 @@ bool EditControlGTK::HasSelection() {
 }
 
 void EditControlGTK::Cut() {
+  ApplicationChange change;
   mStyleRunsStale = true;
   if (!mTextViewKind)
     gtk_editable_cut_clipboard(AsEditable(GetWidget()));
@@ -162,7 +165,10 @@ void EditControlGTK::Copy() {
     gtk_text_buffer_copy_clipboard(mBuffer.Get(), GTKGetClipboard());
 }
 
+// The clipboard's text may come only once its owner answers: what it
+// changes then is reported as anything GTK changes.
 void EditControlGTK::Paste() {
+  ApplicationChange change;
   mStyleRunsStale = true;
   if (!mTextViewKind)
     gtk_editable_paste_clipboard(AsEditable(GetWidget()));
@@ -171,6 +177,7 @@ void EditControlGTK::Paste() {
 }
 
 void EditControlGTK::Clear() {
+  ApplicationChange change;
   mStyleRunsStale = true;
   if (!mTextViewKind)
     gtk_editable_delete_selection(AsEditable(GetWidget()));
@@ -259,7 +266,9 @@ void EditControlGTK::SetPassword(bool password) {
   if (!mTextViewKind) gtk_entry_set_visibility(AsEntry(GetWidget()), !password);
 }
 
+// A limit below the text's length cuts it.
 void EditControlGTK::SetLimitText(int32_t limit) {
+  ApplicationChange change;
   if (!mTextViewKind) gtk_entry_set_max_length(AsEntry(GetWidget()), MAX(limit, 0));
 }
 

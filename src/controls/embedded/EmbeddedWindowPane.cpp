@@ -67,17 +67,19 @@ void EmbeddedWindowPane::SetBoundsAndLayout(const QN::Rect& rect, bool layout) {
   UnlockChain();
 }
 
+// Activation is an event of the pane: none once its reports no longer
+// reach the application.
 void EmbeddedWindowPane::Activate() {
   RuntimeCanvas::Activate();
   RuntimeObject* window = Window(__LINE__);
-  if (!window || Closing()) return;
+  if (!window || !PaneReports(this)) return;
   ObjectRef hold(window);
   PaneCallApplication(this, [&] { WindowActivateEvent.Raise(window); });
 }
 
 void EmbeddedWindowPane::Deactivate() {
   RuntimeObject* window = Window(__LINE__);
-  if (window && !Closing()) {
+  if (window && PaneReports(this)) {
     ObjectRef hold(window);
     if (PaneCallApplication(this, [&] { WindowDeactivateEvent.Raise(window); }) ==
         PaneCallResult::kDied)

@@ -7,6 +7,7 @@
 #include "builtins/text/CaptionAccelerators.h"
 #include "controls/groupbox/GroupBox.h"
 #include "controls/groupbox/GroupBoxPane.h"
+#include "controls/reports/PaneReports.h"
 #include "graphics/port/GraphicsGTK.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKLabels.h"
@@ -34,7 +35,9 @@ class GroupBoxGTK : public GroupBox {
 
  private:
   void ShowCaption();
-  RuntimeObject* Reporting() const { return Closing() ? nullptr : mControl; }
+  // The control, when the pane's reports reach the application
+  // (PaneReports).
+  RuntimeObject* Reporting() { return PaneReportsTo(this, mControl); }
   GtkWidget* Label() const { return gtk_frame_get_label_widget(GTK_FRAME(GetWidget())); }
 };
 

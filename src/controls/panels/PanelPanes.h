@@ -13,6 +13,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "controls/reports/PaneReports.h"
 #include "graphics/fonts/FontSpec.h"
 #include "objects/core/RuntimeObject.h"
 #include "support/strings/String.h"
@@ -109,7 +110,9 @@ class TabPanel : public PanelPane {
   void ForgetDelegate() { mDelegate = nullptr; }
 
  protected:
-  TabPanelDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
+  // The delegate, when there is one and the pane's reports reach the
+  // application (PaneReports).
+  TabPanelDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
 
   FontSpec mFont;
   TabPanelDelegate* mDelegate;  // not owned

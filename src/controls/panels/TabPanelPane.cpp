@@ -7,7 +7,9 @@
 // ("switch-page", connected after GTK's own handler); the pane then shows
 // the new tab's controls and reports the change once. Switches that the
 // pane makes itself (Value, adding and removing tabs) are not taken for
-// the user's: it reports those itself, or not at all.
+// the user's: it reports those itself, as the application's change, or
+// not at all. A tab the user chooses once the pane's events are held
+// (PaneReports) shows its controls and reports nothing.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -233,6 +235,7 @@ string TabPanelGTK::ShownCaption(Graphics* port, int32_t index) {
 }
 
 void TabPanelGTK::SetCurrentTab(int32_t n) {
+  ApplicationChange change;
   {
     SwitchingGuard guard;
     gtk_notebook_set_current_page(Notebook(), n - 1);

@@ -17,7 +17,9 @@
 //
 // The pane's handlers ignore the changes the pane makes itself (rows added,
 // removed or set, a choice made by code); a choice made by code reports
-// explicitly. The combo's own mapping of the entry's text back to the
+// explicitly, as the application's change. What the user does once the
+// pane's events are held (PaneReports) changes the popup and reports
+// nothing. The combo's own mapping of the entry's text back to the
 // first item with that text (after each change of the entry, and before
 // its list drops down) and its arrow keys (which step from that item) are
 // kept out: the list selects the chosen row, the pane steps from it, and
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "controls/popupmenu/PopupMenuPane.h"
+#include "controls/reports/PaneReports.h"
 #include "support/platform/GLibOwners.h"
 #include "support/platform/GtkForward.h"
 
@@ -96,7 +99,9 @@ class PopupMenuGTK : public PopupMenuPane {
     PopupMenuGTK* mPane;
   };
 
-  PopupMenuDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
+  // The delegate, when there is one and the pane's reports reach the
+  // application (PaneReports).
+  PopupMenuDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
   GtkWidget* Entry() const;
   string EntryText() const;
   void SetEntryText(const string& text);

@@ -132,6 +132,7 @@ void PopupMenuGTK::Close() {
 // The control's action notice: a choice not reported yet is reported.
 int32_t PopupMenuGTK::ChangeState(int32_t code) {
   if (code != kPaneStateAction) return PopupMenuPane::ChangeState(code);
+  ApplicationChange change;
   if (GetListIndex() != mLastReported) SelectionChanged();
   return 1;
 }

@@ -195,6 +195,7 @@ void PopupMenuGTK::AddRows(const std::vector<string>& texts) {
 // The same number as before is chosen again, and reported: a row inserted
 // above the chosen one moves the choice to the row before it.
 void PopupMenuGTK::InsertRow(int32_t index, const string& text, RuntimeObject* tag) {
+  ApplicationChange change;
   int32_t chosen = mChosen;
   if (index < 0 || index > RowCount()) index = RowCount();
   if (tag) RuntimeLockObject(tag);
@@ -215,6 +216,7 @@ void PopupMenuGTK::InsertRow(int32_t index, const string& text, RuntimeObject* t
 // chosen row gone from the end leaves nothing chosen.
 void PopupMenuGTK::RemoveRow(int32_t index) {
   if (index < 0 || index >= RowCount()) return;
+  ApplicationChange change;
   int32_t chosen = mChosen;
   RuntimeObject* tag = mTags[index];
   if (RowCount() == 1) {
@@ -287,6 +289,7 @@ void PopupMenuGTK::SetRowTag(int32_t index, RuntimeObject* tag) {
 
 // An index of no row leaves the choice and the entry as they are.
 void PopupMenuGTK::SetListIndex(int32_t index, bool notify) {
+  ApplicationChange change;
   if (index >= 0 && index < RowCount()) Choose(index);
   if (notify) SelectionChanged();
 }
@@ -304,6 +307,7 @@ string PopupMenuGTK::GetText() const {
 
 void PopupMenuGTK::SetText(const string& text) {
   if (!mEditable) return;
+  ApplicationChange change;
   mTextByCode = true;
   SetEntryText(text);
   mTextByCode = false;

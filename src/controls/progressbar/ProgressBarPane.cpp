@@ -7,6 +7,7 @@
 
 #include "ui/controlbase/Control.h"
 #include "controls/progressbar/ProgressBar.h"
+#include "controls/reports/PaneReports.h"
 #include "graphics/port/GraphicsGTK.h"
 #include "objects/core/ObjectRef.h"
 #include "runtime/tasks/BackgroundTask.h"
@@ -101,9 +102,9 @@ void ProgressBarPane::SetMaximum(int32_t maximum) {
 }
 
 bool ProgressBarPane::MouseDown(int32_t x, int32_t y, int32_t) {
-  if (!mOwner || Closing()) return false;
+  RuntimeObject* owner = PaneReportsTo(this, mOwner);
+  if (!owner) return false;
   bool claimed = false;
-  RuntimeObject* owner = mOwner;
   PaneCallResult call = PaneCallApplication(this, [&] {
     ObjectRef hold(owner);
     claimed = ProgressBarMouseDownEvent.Raise(owner, x - Left(), y - Top());
@@ -116,8 +117,8 @@ bool ProgressBarPane::MouseDown(int32_t x, int32_t y, int32_t) {
 }
 
 int32_t ProgressBarPane::MouseDrag(int32_t x, int32_t y) {
-  if (mOwner && mMouseClaimed && !Closing()) {
-    RuntimeObject* owner = mOwner;
+  RuntimeObject* owner = PaneReportsTo(this, mOwner);
+  if (owner && mMouseClaimed) {
     PaneCallApplication(this, [&] {
       ObjectRef hold(owner);
       ProgressBarMouseDragEvent.Raise(owner, x - Left(), y - Top());
@@ -129,8 +130,8 @@ int32_t ProgressBarPane::MouseDrag(int32_t x, int32_t y) {
 void ProgressBarPane::MouseUp(int32_t x, int32_t y) {
   bool claimed = mMouseClaimed;
   mMouseClaimed = false;
-  if (!mOwner || !claimed || Closing()) return;
-  RuntimeObject* owner = mOwner;
+  RuntimeObject* owner = PaneReportsTo(this, mOwner);
+  if (!owner || !claimed) return;
   PaneCallApplication(this, [&] {
     ObjectRef hold(owner);
     ProgressBarMouseUpEvent.Raise(owner, x - Left(), y - Top());

@@ -28,11 +28,14 @@ class PushButtonGTK : public PushButton {
   void SetDefault(bool flag) override;
   void SetCancel(bool flag) override { mCancel = flag; }
   void Push() override;
+  // Pressed by the user: a key (the focused button's activation, a
+  // mnemonic, Return or Escape for the default or cancel button).
+  void Activated();
 
   void MouseUp(int32_t x, int32_t y) override;
   SubPane* FindDefaultButton() override { return mDefault && Pressable() ? this : nullptr; }
   SubPane* FindCancelButton() override { return mCancel && Pressable() ? this : nullptr; }
-  void PressButton() override { Push(); }
+  void PressButton() override { Activated(); }
   void DrawChildren(Graphics* port) override;
 
  private:
@@ -74,6 +77,11 @@ void PushButtonGTK::SetDefault(bool flag) {
 }
 
 void PushButtonGTK::Push() {
+  ApplicationChange change;
+  Activated();
+}
+
+void PushButtonGTK::Activated() {
   if (PushButtonDelegate* delegate = Reporting())
     PaneCallApplication(this, [&] { delegate->Action(this); });
 }
@@ -126,7 +134,7 @@ void PushButtonGTK::DrawChildren(Graphics* port) {
 }
 
 void PushButtonGTK::ActivateSignal(GtkWidget*, gpointer pane) {
-  static_cast<PushButtonGTK*>(pane)->Push();
+  static_cast<PushButtonGTK*>(pane)->Activated();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <stdint.h>
 
 #include "controls/buttonpane/CaptionedButtonPane.h"
+#include "controls/reports/PaneReports.h"
 
 class PushButton;
 
@@ -41,7 +42,8 @@ class PushButton : public CaptionedButtonPane {
   virtual void SetDefault(bool flag) = 0;
   // Escape presses the first enabled, shown button that is the cancel one.
   virtual void SetCancel(bool flag) = 0;
-  // An Action, whatever the button's state.
+  // An Action, whatever the button's state: the application's own (its
+  // Push), raised while the button is not closing.
   virtual void Push() = 0;
 
   PushButtonDelegate* ButtonDelegate() const { return mDelegate; }
@@ -49,10 +51,11 @@ class PushButton : public CaptionedButtonPane {
   void ForgetDelegate() { mDelegate = nullptr; }
 
  protected:
-  // The delegate, unless there is none or the pane is closing (its
-  // control, and with it the delegate, may be gone).
-  PushButtonDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
-  bool Reports() const override { return Reporting() != nullptr; }
+  // The delegate, when there is one and the pane's reports reach the
+  // application (a closing pane's control, and with it the delegate, may
+  // be gone).
+  PushButtonDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
+  bool Reports() override { return Reporting() != nullptr; }
   bool AskMouseDown(int32_t x, int32_t y) override { return mDelegate->MouseDown(this, x, y); }
   void TellMouseUp(int32_t x, int32_t y) override { mDelegate->MouseUp(this, x, y); }
   void TellFocus(bool gained) override {

@@ -126,7 +126,10 @@ void RadioButtonGTK::SetParent(SubPane* pane) {
   if (parent != mGroupParent) Regroup(parent);
 }
 
+// The application's change, the others of the group it switches off
+// included.
 void RadioButtonGTK::SetValue(bool flag) {
+  ApplicationChange change;
   GtkToggleButton* button = GTK_TOGGLE_BUTTON(GetWidget());
   if (flag || !gtk_toggle_button_get_active(button)) {
     gtk_toggle_button_set_active(button, flag);
@@ -150,6 +153,7 @@ void RadioButtonGTK::DrawChildren(Graphics* port) {
 // GTK reports both the button switched on and the one switched off.
 void RadioButtonGTK::ToggledSignal(GtkToggleButton*, gpointer data) {
   RadioButtonGTK* pane = static_cast<RadioButtonGTK*>(data);
+  if (pane->mDelegate && !pane->Closing()) pane->mDelegate->ValueShown(pane);
   RadioButtonDelegate* delegate = pane->Reporting();
   if (!delegate || RadioButtonGroupLocked()) return;
   bool on = pane->GetValue();

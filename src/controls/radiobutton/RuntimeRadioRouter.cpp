@@ -1,6 +1,7 @@
 #include "controls/radiobutton/RuntimeRadioRouter.h"
 
 #include "controls/radiobutton/RadioButton.h"
+#include "controls/reports/PaneReports.h"
 #include "objects/core/ObjectRef.h"
 
 namespace {
@@ -14,6 +15,10 @@ struct BusyScope {
 
 }  // namespace
 
+void RuntimeRadioRouter::ValueShown(RadioButton* pane) {
+  RadioButtonFields(mButton)->value = pane->GetValue();
+}
+
 void RuntimeRadioRouter::Action(RadioButton* pane) {
   RadioButtonObject* fields = RadioButtonFields(mButton);
   fields->value = pane->GetValue();
@@ -21,6 +26,9 @@ void RuntimeRadioRouter::Action(RadioButton* pane) {
   ObjectRef hold(mButton);
   BusyScope busy(fields);
   RadioActionEvent.Raise(mButton);
+  // A handler that began the close of the button's window ends the
+  // notifications.
+  if (!PaneReports(pane)) return;
   ReceiverListPerformAction(&fields->checkedReceivers);
 }
 

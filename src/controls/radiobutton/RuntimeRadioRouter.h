@@ -1,8 +1,9 @@
 // The radio button's router: the delegate of a RadioButton control's
-// pane. Switched on, the button copies its value into the control, raises
+// pane. The button's value is copied into the control whenever it shows
+// another (ValueShown), reported or not. Switched on, the button raises
 // Action and tells the receivers of its checked action; switched off, it
-// copies the value and tells the receivers of its unchecked action. A
-// change made inside those notifications fires none again.
+// tells the receivers of its unchecked action. A change made inside those
+// notifications fires none again.
 #pragma once
 #include "controls/radiobutton/RadioButtonPane.h"
 #include "objects/core/RuntimeObject.h"
@@ -11,6 +12,7 @@ class RuntimeRadioRouter : public RadioButtonDelegate {
  public:
   explicit RuntimeRadioRouter(RuntimeObject* button) : mButton(button) {}
 
+  void ValueShown(RadioButton* pane) override;
   void Action(RadioButton* pane) override;
   void Deselected(RadioButton* pane) override;
   bool MouseDown(RadioButton* pane, int32_t x, int32_t y) override;

@@ -1,6 +1,7 @@
 #include "controls/scrollbar/RuntimeScrollerRouter.h"
 
 #include "ui/controlbase/Control.h"
+#include "controls/reports/PaneReports.h"
 #include "controls/scrollbar/ScrollBar.h"
 #include "objects/core/ObjectRef.h"
 
@@ -19,8 +20,11 @@ void RaiseFocus(E& event, RuntimeObject* control, Scroller* pane) {
 
 }  // namespace
 
-void RuntimeScrollerRouter::ValueChanged(Scroller*, int32_t, int32_t) {
-  if (mBusy != 0) return;
+// A control that closes lets go of its pane before the pane is hidden and
+// closed: a range hidden in the middle of a drag reports the value it was
+// dragged to then, after the control's Close.
+void RuntimeScrollerRouter::ValueChanged(Scroller* pane, int32_t, int32_t) {
+  if (mBusy != 0 || !PaneReports(pane) || ControlPane(mControl) != pane) return;
   ObjectRef hold(mControl);
   mBusy = 1;
   if (mSlider)

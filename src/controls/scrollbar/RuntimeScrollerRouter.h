@@ -3,7 +3,9 @@
 // ValueChanged, GotFocus and LostFocus, and the wheel into a ScrollBar's
 // MouseWheel. A ValueChanged handler that changes the value itself gets
 // no second ValueChanged: the router is busy while it runs (and while
-// CreatePane hands the pane its values).
+// CreatePane hands the pane its values). A change the application is not
+// to hear (PaneReports), or one its closing control's pane still makes,
+// raises nothing.
 // The control owns its router; the router holds the control while a
 // handler runs.
 #pragma once

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "controls/reports/PaneReports.h"
 #include "controls/scrollbar/ScrollerPane.h"
 #include "graphics/port/GraphicsGTK.h"
 #include "runtime/loop/MainLoopViews.h"
@@ -21,7 +22,10 @@ class ScrollerGTK : public Scroller {
 
   int32_t GetValue() override { return (int32_t)gtk_range_get_value(Range()); }
   // GTK clamps the value into the range and reports a change itself.
-  void SetValue(int32_t value) override { gtk_range_set_value(Range(), value); }
+  void SetValue(int32_t value) override {
+    ApplicationChange change;
+    gtk_range_set_value(Range(), value);
+  }
   void SetMinimum(int32_t minimum) override;
   void SetMaximum(int32_t maximum) override;
   int32_t GetMinimum() override;
@@ -42,7 +46,9 @@ class ScrollerGTK : public Scroller {
  private:
   GtkRange* Range() const { return GTK_RANGE(GetWidget()); }
   GtkAdjustment* Adjustment() const;
-  ScrollerDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
+  ScrollerDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
+  // The owner whose mouse events the pane raises, when they reach it.
+  RuntimeObject* ReportingOwner() { return PaneReportsTo(this, mOwner); }
   void ApplyRange(int32_t minimum, int32_t maximum);
   void PaintScrollBar(GtkWidget* widget, GdkDrawable* drawable, GdkRectangle area,
                       GtkStateType state, double fraction);
@@ -96,7 +102,9 @@ int32_t ScrollerGTK::GetMaximum() {
   return mMaximumStored ? mStoredMaximum : (int32_t)Adjustment()->upper;
 }
 
+// A value the new range moves is the application's change too.
 void ScrollerGTK::ApplyRange(int32_t minimum, int32_t maximum) {
+  ApplicationChange change;
   gtk_range_set_range(Range(), minimum, maximum);
   SetEnabled(true, true);
   mMinimumStored = mMaximumStored = false;
@@ -128,9 +136,9 @@ void ScrollerGTK::SetMaximum(int32_t maximum) {
 // A press the owner's MouseDown claims is the pane's own: the range does
 // not act on it, and the drags and the release come here.
 bool ScrollerGTK::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
-  if (mOwner && Enabled() && !Closing() && ScrollerHandlesMouseDown(mOwner, mSlider)) {
+  RuntimeObject* owner = ReportingOwner();
+  if (owner && Enabled() && ScrollerHandlesMouseDown(owner, mSlider)) {
     bool claimed = false;
-    RuntimeObject* owner = mOwner;
     PaneCallResult call = PaneCallApplication(
         this, [&] { claimed = ScrollerRaiseMouseDown(owner, mSlider, x - Left(), y - Top()); });
     // A pane its handler closed is gone: GTK must not go on with the press.
@@ -145,8 +153,8 @@ bool ScrollerGTK::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
 }
 
 int32_t ScrollerGTK::MouseDrag(int32_t x, int32_t y) {
-  if (mOwner && mMouseClaimed) {
-    RuntimeObject* owner = mOwner;
+  RuntimeObject* owner = ReportingOwner();
+  if (owner && mMouseClaimed) {
     PaneCallApplication(
         this, [&] { ScrollerRaiseMouseDrag(owner, mSlider, x - Left(), y - Top()); });
   }
@@ -156,14 +164,16 @@ int32_t ScrollerGTK::MouseDrag(int32_t x, int32_t y) {
 void ScrollerGTK::MouseUp(int32_t x, int32_t y) {
   bool claimed = mMouseClaimed;
   mMouseClaimed = false;
-  if (!mOwner || !claimed) return;
-  RuntimeObject* owner = mOwner;
+  RuntimeObject* owner = ReportingOwner();
+  if (!owner || !claimed) return;
   PaneCallApplication(this,
                       [&] { ScrollerRaiseMouseUp(owner, mSlider, x - Left(), y - Top()); });
 }
 
+// The user's wheel moves the range (GTK reports the change): no change of
+// the application's.
 bool ScrollerGTK::MouseWheel(int32_t, int32_t, int32_t delta) {
-  SetValue(GetValue() + delta * mWheelStep);
+  gtk_range_set_value(Range(), GetValue() + delta * mWheelStep);
   return true;
 }
 
@@ -180,14 +190,15 @@ void ScrollerGTK::FocusLost() {
 // Changes that leave the integer value as it was are not reported, nor
 // are those the delegate makes itself: GTK holds back an adjustment change
 // made inside its own notice and reports it after the notice returns, so
-// the value is taken as reported once the delegate is done.
+// the value is taken as reported once the delegate is done. The delegate
+// follows the value whenever the pane is not closing (see ScrollerPane.h).
 void ScrollerGTK::ValueChangedSignal(GtkRange*, gpointer data) {
   ScrollerGTK* pane = static_cast<ScrollerGTK*>(data);
   int32_t value = pane->GetValue();
   if (value == pane->mLastValue) return;
   int32_t old = pane->mLastValue;
   pane->mLastValue = value;
-  ScrollerDelegate* delegate = pane->Reporting();
+  ScrollerDelegate* delegate = pane->Closing() ? nullptr : pane->mDelegate;
   if (!delegate) return;
   PaneCallResult call =
       PaneCallApplication(pane, [&] { delegate->ValueChanged(pane, old, value); });

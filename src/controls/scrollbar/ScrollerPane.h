@@ -3,7 +3,12 @@
 // scroll bar or a scale) over the range's adjustment, and speaks integers:
 // every value read from GTK is truncated toward zero, and a change is
 // reported to the delegate only when the integer value changes, whether
-// the user or the code moved it.
+// the user or the code moved it. The delegate follows every value (a list
+// box scrolls by it): whether the application hears of it is the router's
+// question (PaneReports, controls/reports/PaneReports.h). The focus, the
+// wheel's offer and the owner's mouse events reach the delegate and the
+// owner only while the pane's reports reach the application. SetValue and
+// the bounds are the application's changes.
 //
 // GTK cannot hold a range whose maximum is not above its minimum. Such a
 // bound is kept in the pane instead, and the pane is disabled until a later
@@ -18,6 +23,7 @@ class Scroller;
 class ScrollerDelegate {
  public:
   virtual ~ScrollerDelegate() = default;
+  // The value changed (told unless the pane is closing).
   virtual void ValueChanged(Scroller* pane, int32_t oldValue, int32_t newValue) {}
   virtual void GotFocus(Scroller* pane) {}
   virtual void LostFocus(Scroller* pane) {}

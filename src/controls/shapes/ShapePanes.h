@@ -7,6 +7,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "controls/reports/PaneReports.h"
 #include "controls/shapes/Shapes.h"
 #include "objects/core/RuntimeObject.h"
 #include "ui/subpane/SubPane.h"
@@ -33,7 +34,9 @@ class ShapePane : public SubPane {
   virtual bool Takes(int32_t x, int32_t y) { return Enabled(); }
 
  private:
-  RuntimeObject* Reporting() const { return Closing() ? nullptr : mControl; }
+  // The control, when the pane's reports reach the application
+  // (PaneReports).
+  RuntimeObject* Reporting() { return PaneReportsTo(this, mControl); }
 
   RuntimeObject* mControl;  // not locked
   ShapeEvents mEvents;

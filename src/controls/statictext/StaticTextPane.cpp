@@ -2,6 +2,7 @@
 // own; presses reach the pane through the window, which asks MouseDown.
 #include <gtk/gtk.h>
 
+#include "controls/reports/PaneReports.h"
 #include "controls/statictext/StaticTextPane.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKLabels.h"
@@ -39,7 +40,9 @@ class StaticTextGTK : public StaticText {
   void ShowText() {
     GTKSetLabelShownText(GetWidget(), mText, &mFont, Width(), Height(), mMultiline);
   }
-  StaticTextDelegate* Reporting() const { return Closing() ? nullptr : mDelegate; }
+  // The delegate, when there is one and the pane's reports reach the
+  // application (PaneReports).
+  StaticTextDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
   GtkLabel* Label() const { return GTK_LABEL(GetWidget()); }
 };
 

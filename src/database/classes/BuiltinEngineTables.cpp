@@ -139,6 +139,14 @@ DatabaseCallbackTable* BuiltinEngineTable() { return &gEngine; }
 
 void BuiltinEngineBeginCall(void* handle) { QndbBeginCall(Engine(handle)); }
 
+void BuiltinEngineKeepError(void* handle, int32_t code, const string& message) {
+  qndbEngine* engine = Engine(handle);
+  if (!engine) return;
+  engine->errorCode = code;
+  engine->errorMessage = message;
+  engine->failed = true;
+}
+
 bool BuiltinEngineClose(void* handle, int32_t* code, string* message) {
   qndbStoreError error;
   if (CloseBuiltinEngine(Engine(handle), &error)) return true;

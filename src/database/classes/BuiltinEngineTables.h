@@ -18,6 +18,9 @@ qndbEngine* BuiltinEngineOf(const DEZEvaDatabaseStruct* db);
 // A call of the application begins: the engine forgets the failures of
 // earlier calls.
 void BuiltinEngineBeginCall(void* handle);
+// The engine's error becomes code and message again, a failure that stays
+// until the next call of the application begins (DatabaseErrorKeeper).
+void BuiltinEngineKeepError(void* handle, int32_t code, const string& message);
 // Closes the engine (which commits); false, with the code and message of
 // the failure, when the commit or the close failed.
 bool BuiltinEngineClose(void* handle, int32_t* code, string* message);

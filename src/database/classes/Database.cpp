@@ -75,6 +75,73 @@ void DatabaseBeginCall(DatabaseObject* db) {
     BuiltinEngineBeginCall(db->engineHandle);
 }
 
+void DatabaseForgetError(RuntimeObject* object) {
+  DatabaseObject* db = AsDatabase(object);
+  if (!db) return;
+  db->errorCode = 0;
+  DatabaseBeginCall(db);
+}
+
+DatabaseError DatabaseError::Of(RuntimeObject* object) {
+  DatabaseError error;
+  DatabaseObject* db = AsDatabase(object);
+  if (!db) return error;
+  error.mCode = db->errorCode;
+  if (error.mCode) error.mMessage = string(db->errorMessage);
+  DatabaseCallbackTable* engine = AttachedEngine(db);
+  if (!engine || !engine->GetErrorCode) return error;
+  error.mEngineCode = engine->GetErrorCode(db->engineHandle);
+  if (error.mEngineCode && engine->GetErrorMessage)
+    error.mEngineMessage = string::Adopt(engine->GetErrorMessage(db->engineHandle));
+  return error;
+}
+
+bool DatabaseError::Same(const DatabaseError& other) const {
+  return mCode == other.mCode && mEngineCode == other.mEngineCode &&
+         mMessage.CompareWithCase(other.mMessage) == 0 &&
+         mEngineMessage.CompareWithCase(other.mEngineMessage) == 0;
+}
+
+void DatabaseError::GiveBack(RuntimeObject* object) const {
+  DatabaseObject* db = AsDatabase(object);
+  if (!db || !Any()) return;
+  // The class layer's error as it was: none lets the engine's show.
+  db->errorCode = mCode;
+  StoreStringField(&db->errorMessage, mMessage.Storage());
+  if (!mEngineCode) return;
+  DatabaseCallbackTable* engine = AttachedEngine(db);
+  if (engine && engine == BuiltinEngineTable()) {
+    BuiltinEngineKeepError(db->engineHandle, mEngineCode, mEngineMessage);
+    return;
+  }
+  if (mCode || (engine && engine->GetErrorCode &&
+                engine->GetErrorCode(db->engineHandle) == mEngineCode))
+    return;
+  db->errorCode = mEngineCode;
+  StoreStringField(&db->errorMessage, mEngineMessage.Storage());
+}
+
+DatabaseCall::DatabaseCall(RuntimeObject* db) : mDatabase(db) {
+  DatabaseForgetError(db);
+  mBefore = DatabaseError::Of(db);
+}
+
+void DatabaseCall::Step() {
+  if (mFirst.Any()) {
+    mFirst.GiveBack(mDatabase.Get());
+    return;
+  }
+  DatabaseError now = DatabaseError::Of(mDatabase.Get());
+  if (now.Same(mBefore)) return;
+  mBefore = DatabaseError();
+  mFirst = now;
+}
+
+bool DatabaseCall::Failed() {
+  Step();
+  return mFirst.Any();
+}
+
 void DatabaseAttachEngine(DatabaseObject* db, void* handle, DatabaseCallbackTable* engine) {
   db->engineHandle = handle;
   db->engine = engine;

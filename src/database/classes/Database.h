@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "database/engine/EngineRecords.h"
+#include "objects/core/ObjectRef.h"
 #include "objects/core/RuntimeObject.h"
 #include "objects/classes/ObjectDefinition.h"
 #include "support/strings/String.h"
@@ -34,6 +35,77 @@ enum : int32_t { kDatabaseNotConnected = 2 };
 // the failures of a call through its later steps (the built-in engine)
 // forgets those of earlier calls.
 void DatabaseBeginCall(DatabaseObject* db);
+
+// The errors of earlier calls go, the class layer's and the engine's, as
+// when a call of the application begins (SQLExecute's start).
+void DatabaseForgetError(RuntimeObject* db);
+
+// The error a database reports (Error, ErrorCode, ErrorMessage) as it stood
+// when taken, in its two places: the class layer's and the engine's. The
+// class layer's own calls that follow a call of the application (a
+// DataControl running its query again after a delete the database
+// refused) each begin afresh and forget it; GiveBack makes it the
+// database's error again.
+class DatabaseError {
+ public:
+  DatabaseError() = default;
+  static DatabaseError Of(RuntimeObject* db);
+  bool Any() const { return mCode || mEngineCode; }
+  bool Same(const DatabaseError& other) const;
+  // Nothing when it holds no error. Else the class layer's error is put
+  // back as it was, and the engine's: the built-in engine holds it until
+  // the next call of the application begins, as it would have; one that
+  // an engine of a plug-in has forgotten since is held by the class layer
+  // (until the next SQLExecute or SQLSelect).
+  void GiveBack(RuntimeObject* db) const;
+
+ private:
+  int32_t mCode = 0;  // the class layer's
+  string mMessage;
+  int32_t mEngineCode = 0;  // the engine's (GetErrorCode, GetErrorMessage)
+  string mEngineMessage;
+};
+
+// Keeps the database's error through the calls made while it lives: the
+// error the database held when it was made is its error again when it
+// goes; when it held none, an error of the calls made meanwhile stays.
+class DatabaseErrorKeeper {
+ public:
+  explicit DatabaseErrorKeeper(RuntimeObject* db) : mDatabase(db), mError(DatabaseError::Of(db)) {}
+  ~DatabaseErrorKeeper() { mError.GiveBack(mDatabase.Get()); }
+  DatabaseErrorKeeper(const DatabaseErrorKeeper&) = delete;
+  DatabaseErrorKeeper& operator=(const DatabaseErrorKeeper&) = delete;
+
+ private:
+  ObjectRef mDatabase;
+  DatabaseError mError;
+};
+
+// A call of the application that the class layer carries out in several
+// steps on a database (a DataControl's Delete: the delete, a commit,
+// running the query again, counting the rows). It begins with no error;
+// after each step (Step) its first error is the database's error, whatever
+// the later steps forgot, so that it is what Error, ErrorCode and
+// ErrorMessage read during the rest of the call and after it. An error an
+// engine of a plug-in held from before the call (which the class layer
+// cannot take from it) is not the call's while the engine still reports
+// it unchanged.
+class DatabaseCall {
+ public:
+  explicit DatabaseCall(RuntimeObject* db);
+  DatabaseCall(const DatabaseCall&) = delete;
+  DatabaseCall& operator=(const DatabaseCall&) = delete;
+  // A step has run (or one is to begin): the first error of the call is
+  // the database's again, or the database's error becomes the first.
+  void Step();
+  // The call has met an error so far (a step is counted first).
+  bool Failed();
+
+ private:
+  ObjectRef mDatabase;
+  DatabaseError mBefore;  // what the engine still reported as the call began
+  DatabaseError mFirst;
+};
 
 // Records an engine handle and table in the database and puts it on the
 // shutdown list.

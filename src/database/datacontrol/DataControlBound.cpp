@@ -180,6 +180,7 @@ void DataControlPane::SaveRecord() {
   if (!cursor.Get() || !mControl || ControlReadOnly() || !IsModified()) return;
   if (delegate && delegate->ValidateRequest(mControl, kDataActionUpdate)) return;
   if (!cursor.Get() || Closing()) return;
+  Operation operation(this);
   uint32_t encoding = EncodingOf(mControl);
   cursorEdit(cursor.Get());
   for (DataBoundNode* n = AsDataControl(mControl)->boundList; n; n = n->next) {
@@ -205,19 +206,22 @@ void DataControlPane::SaveRecord() {
   }
   cursorUpdate(cursor.Get());
   // A change the database refused is not committed: its error stays for
-  // the application (a commit would clear it).
-  if (AsDataControl(mControl)->commit && database && !databaseErrorGetter(database, 0))
-    databaseCommit(database);
+  // the application (a commit would clear it). The row is read again
+  // whether or not it changed; the error stays through that too.
+  if (AsDataControl(mControl)->commit && !DatabaseFailed()) databaseCommit(database);
   SeekRow(currentRow);
   if (delegate && mControl) delegate->UpdateNotice(mControl);
 }
 
 // The new row is not shown: the cursor stays closed until the query runs
-// again.
+// again. The bound controls are emptied for the next row only when this one
+// went in: a row the database refused (or that had no database to go to)
+// stays in them, to be put right and inserted again.
 void DataControlPane::InsertRecord() {
   if (!mControl) return;
   if (delegate && delegate->ValidateRequest(mControl, kDataActionInsert)) return;
   if (Closing() || !mControl) return;
+  Operation operation(this);
   if (cursor.Get()) {
     ApplyPendingEdit();
     cursorClose(cursor.Get());
@@ -232,15 +236,16 @@ void DataControlPane::InsertRecord() {
     setDatabaseRecordColumn(record.Get(), column.Storage(),
                             Converted(TextOf(n), encoding).Storage());
   }
+  bool inserted = false;
   if (database) {
     databaseInsertRecord(database, tableName.Storage(), record.Get());
-    if (AsDataControl(mControl)->commit && !databaseErrorGetter(database, 0))
-      databaseCommit(database);
+    if (AsDataControl(mControl)->commit && !DatabaseFailed()) databaseCommit(database);
+    inserted = !DatabaseFailed();
   }
   SetCanGoBack(false);
   SetCanGoForward(false);
   bool handled = delegate && delegate->InsertNotice(mControl);
-  if (!handled && !Closing()) BlankBoundControls();
+  if (!handled && inserted && !Closing()) BlankBoundControls();
 }
 
 // The list in the control object.

@@ -13,8 +13,10 @@
 #pragma once
 #include <stdint.h>
 
+#include <optional>
 #include <vector>
 
+#include "database/classes/Database.h"
 #include "graphics/fonts/FontSpec.h"
 #include "objects/core/ObjectRef.h"
 #include "support/strings/String.h"
@@ -127,6 +129,48 @@ class DataControlPane : public SubPane {
   bool ControlReadOnly() const;
   void EnterEditMode();
   void ApplyPendingEdit();
+  // The operation under way has met an error so far (DatabaseCall).
+  bool DatabaseFailed();
+
+  // One operation of the application on the database (a move, a delete,
+  // an update, an insert, running the query), from where it begins to its
+  // end: it begins with no error, and its first error is the one
+  // Database.Error reads in its events and after it. Operations begun in
+  // its steps or events are their own.
+  class Operation {
+   public:
+    explicit Operation(DataControlPane* pane)
+        : mPane(pane), mOuter(pane->mCall), mCall(pane->database) {
+      pane->mCall = &mCall;
+    }
+    ~Operation() { mPane->mCall = mOuter; }
+
+   private:
+    DataControlPane* mPane;
+    DatabaseCall* mOuter;
+    DatabaseCall mCall;
+  };
+  // A call of the pane's own on the database (running the query again,
+  // counting, seeking a row, probing a row's lock, reading the columns),
+  // which begins afresh: a step of the operation under way, or, outside
+  // one, a call that leaves the database's error as it found it.
+  class OwnCall {
+   public:
+    explicit OwnCall(DataControlPane* pane) : mCall(pane->mCall) {
+      if (mCall)
+        mCall->Step();
+      else
+        mKeeper.emplace(pane->database);
+    }
+    ~OwnCall() {
+      if (mCall) mCall->Step();
+    }
+
+   private:
+    DatabaseCall* mCall;
+    std::optional<DatabaseErrorKeeper> mKeeper;
+  };
+
   void SetCanGoBack(bool on);
   void SetCanGoForward(bool on);
   void ClearHover();
@@ -149,4 +193,5 @@ class DataControlPane : public SubPane {
   int32_t currentRow = 0;
   int32_t textAlign = 0;
   uint32_t textColor = 0;
+  DatabaseCall* mCall = nullptr;  // the operation under way (Operation)
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "controls/reports/PaneReports.h"
 #include "database/classes/DatabaseCursor.h"
 #include "database/datacontrol/DataControl.h"
 #include "database/datacontrol/DataControlPane.h"
@@ -277,7 +278,7 @@ void DataControlPane::MouseUp(int32_t x, int32_t y) {
   int32_t button = pressedButton;
   if (button == kDataButtonNone) return;
   QN::Rect r = DataControlButtonRect(Bounds(), button);
-  if (QN::PtInRect(QN::Point{y, x}, &r) && mControl && !Closing()) {
+  if (QN::PtInRect(QN::Point{y, x}, &r) && mControl && PaneReports(this)) {
     RuntimeObject* control = mControl;
     PaneCallResult call = PaneCallApplication(this, [&] {
       ObjectRef hold(control);
@@ -290,7 +291,7 @@ void DataControlPane::MouseUp(int32_t x, int32_t y) {
           case kDataButtonLast: handled = delegate->MoveLastRequest(control); break;
         }
       }
-      if (handled || Closing()) return;
+      if (handled || !PaneReports(this)) return;
       switch (button) {
         case kDataButtonFirst: DataControlMoveFirst(control); break;
         case kDataButtonPrevious: DataControlMovePrev(control); break;

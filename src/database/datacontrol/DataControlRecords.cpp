@@ -6,6 +6,13 @@
 // While a cursor is open and the control is not ReadOnly the cursor stays
 // in edit mode, and every move, close or count applies its pending edit
 // first.
+//
+// Each operation the application asks for (a delete, an update, an insert,
+// a move, running the query) is one call on the database (Operation): it
+// begins with no error, and what it met first is what Database.Error reads
+// in its events and after it. The pane's own calls that follow (running
+// the query again, counting, seeking the row, probing a row's lock) each
+// begin afresh; they are its steps, and leave its first error (OwnCall).
 #include "builtins/encodings/TextEncoding.h"
 #include "database/classes/Database.h"
 #include "database/classes/DatabaseCursor.h"
@@ -23,6 +30,11 @@ void DataControlPane::EnterEditMode() {
 
 void DataControlPane::ApplyPendingEdit() {
   if (cursor.Get() && !ControlReadOnly()) cursorUpdate(cursor.Get());
+}
+
+bool DataControlPane::DatabaseFailed() {
+  if (mCall) return mCall->Failed();
+  return database && databaseErrorGetter(database, 0);
 }
 
 void DataControlPane::SetCanGoBack(bool on) {
@@ -43,6 +55,7 @@ void DataControlPane::LoadColumnNames() {
   columnNames.clear();
   if (!database || tableName.IsEmpty() || sqlQuery.IsEmpty()) return;
   columnNamesLoaded = true;
+  OwnCall own(this);
   ObjectRef schema = ObjectRef::Adopt(databaseFieldSchema(database, tableName.Storage()));
   if (!schema.Get()) return;
   while (!cursorEOFGetter(schema.Get(), 0)) {
@@ -54,6 +67,7 @@ void DataControlPane::LoadColumnNames() {
 }
 
 void DataControlPane::OpenQuery() {
+  OwnCall own(this);
   if (cursor.Get()) {
     ApplyPendingEdit();
     cursorClose(cursor.Get());
@@ -67,6 +81,7 @@ void DataControlPane::OpenQuery() {
 void DataControlPane::RestartQuery() {
   currentRow = 0;
   recordCount = 0;
+  Operation operation(this);
   OpenQuery();
 }
 
@@ -88,6 +103,7 @@ void DataControlPane::CloseQuery() {
 int32_t DataControlPane::CountRows() {
   if (!cursor.Get()) return 0;
   if (recordCount > 0) return recordCount;
+  OwnCall own(this);
   ApplyPendingEdit();
   int32_t count = 0;
   while (!cursorEOFGetter(cursor.Get(), 0)) {
@@ -101,6 +117,7 @@ int32_t DataControlPane::CountRows() {
 
 void DataControlPane::SeekRow(int32_t row) {
   if (!cursor.Get()) return;
+  OwnCall own(this);
   OpenQuery();
   if (!cursor.Get()) return;
   ApplyPendingEdit();
@@ -138,8 +155,13 @@ void DataControlPane::ResetNavigation() {
   InvalidateBounds();
 }
 
+// The probe's answer is the edit's own error, not one an earlier call left
+// (after a delete the database refused, the row is not locked); that
+// error is the database's again afterwards.
 bool DataControlPane::RecordLocked() {
   if (!cursor.Get() || recordCount < 1 || !database) return false;
+  OwnCall own(this);
+  DatabaseForgetError(database);
   EnterEditMode();
   return databaseErrorCodeGetter(database, 0) != 0;
 }
@@ -162,6 +184,7 @@ string DataControlPane::FieldText(const string& column, bool* missing) {
 
 void DataControlPane::MoveNext() {
   if (!cursor.Get()) return;
+  Operation operation(this);
   int32_t count = CountRows();
   SaveRecord();
   if (!cursor.Get() || Closing() || currentRow >= count - 1) return;
@@ -173,6 +196,7 @@ void DataControlPane::MoveNext() {
 
 void DataControlPane::MovePrevious() {
   if (!cursor.Get() || currentRow <= 0) return;
+  Operation operation(this);
   SaveRecord();
   if (!cursor.Get() || Closing()) return;
   --currentRow;
@@ -184,6 +208,7 @@ void DataControlPane::MovePrevious() {
 
 void DataControlPane::MoveFirst() {
   if (!cursor.Get() || currentRow <= 0) return;
+  Operation operation(this);
   SaveRecord();
   if (!cursor.Get() || Closing()) return;
   currentRow = 0;
@@ -193,6 +218,7 @@ void DataControlPane::MoveFirst() {
 
 void DataControlPane::MoveLast() {
   if (!cursor.Get()) return;
+  Operation operation(this);
   int32_t count = CountRows();
   if (currentRow >= count - 1) return;
   SaveRecord();
@@ -205,6 +231,7 @@ void DataControlPane::MoveLast() {
 
 void DataControlPane::MoveTo(int32_t oneBased) {
   if (!cursor.Get() || oneBased < 1 || oneBased - 1 == currentRow) return;
+  Operation operation(this);
   CountRows();
   SaveRecord();
   if (!cursor.Get() || Closing()) return;
@@ -216,22 +243,24 @@ void DataControlPane::DeleteCurrent() {
   if (!cursor.Get() || !mControl) return;
   if (delegate && delegate->ValidateRequest(mControl, kDataActionDelete)) return;
   if (!cursor.Get() || Closing()) return;
+  Operation operation(this);
   int32_t count = CountRows();
   if (count < 1) return;
   cursorDeleteRecord(cursor.Get());
-  if (AsDataControl(mControl)->commit && database && !databaseErrorGetter(database, 0))
-    databaseCommit(database);
+  if (AsDataControl(mControl)->commit && !DatabaseFailed()) databaseCommit(database);
   // A delete the database refused (or whose commit failed and was rolled
   // back) leaves the row where it was: the count is taken again rather
-  // than lowered, or the last row could no longer be reached. (Counting
-  // runs the query again: it comes before the seek.)
-  if (database && databaseErrorGetter(database, 0)) {
+  // than lowered, or the last row could no longer be reached (another
+  // statement may have deleted the row all the same). Rows are counted
+  // from the first: the query runs again before.
+  if (DatabaseFailed()) {
     recordCount = 0;
+    OpenQuery();
     CountRows();
   } else {
     recordCount = count - 1;
-    if (currentRow >= recordCount && currentRow > 0) --currentRow;
   }
+  if (currentRow >= recordCount) currentRow = recordCount > 0 ? recordCount - 1 : 0;
   SeekRow(currentRow);
   ShowRow(currentRow);
   if (delegate && mControl) delegate->DeleteNotice(mControl);

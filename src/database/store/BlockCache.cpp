@@ -8,6 +8,7 @@
 #include "database/store/DirectoryCheck.h"
 #include "database/store/Savepoint.h"
 #include "database/store/StreamIO.h"
+#include "database/store/TransactionJournal.h"
 #include "support/report/FailureReport.h"
 
 // The image is filled by whoever makes the entry: read from the file, or
@@ -178,6 +179,7 @@ void DropEntry(qndbRecordTracking* entry) {
   if (entry->pins > 0) {
     memset(entry->data, 0, sizeof entry->data);
     entry->dirty = 0;
+    entry->asInFile = false;
     entry->seekOffsetsKept = false;
     entry->orphan = true;
   } else {
@@ -210,8 +212,9 @@ bool LoadBlock(qndbFile* file, qndbRecordTracking* entry, uint32_t n) {
   entry->dirty = 0;
   entry->seekOffsetsKept = false;
   // Deleted rows of ended transactions go, in memory only: reading a block
-  // changes nothing in the file and begins no transaction.
-  CompactOnLoad(entry->data, file->currentTransaction);
+  // changes nothing in the file and begins no transaction. (The image is
+  // then no longer the file's: the journal reads the block's original.)
+  entry->asInFile = !CompactOnLoad(entry->data, file->currentTransaction);
   return true;
 }
 
@@ -337,6 +340,11 @@ bool MarkDirty(uint8_t* block, qndbFile* file) {
     return false;
   }
   if (!BeginTransaction(file)) return false;
+  // The block's original, before its first change, for the journal.
+  if (entry->asInFile) {
+    qndb::KeepOriginal(file, entry);
+    entry->asInFile = false;
+  }
   entry->dirty = 1;
   entry->seekOffsetsKept = false;
   if (qndb::BlockStamp(block) != file->currentTransaction) {

@@ -18,33 +18,27 @@ uint32_t gDefaultLimit = 1024;
 
 // Writes the changed blocks into the file before the commit. The
 // open-transaction flag reaches the disk first (saying that blocks of the
-// transaction may be in the file), then a batch of the journal with the
-// originals of the blocks the file holds that are not journaled yet (the
-// first time, the journal's beginning, even with none: it tells how long
-// the file was; after that, only when there are any), then the blocks.
+// transaction may be in the file), then the journal with the originals of
+// the blocks the file holds (the first time, the journal's beginning, even
+// with none: it tells how long the file was; after that, only the batches
+// not on the disk yet), then the blocks.
 bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
   std::sort(dirty->begin(), dirty->end(),
             [](qndbRecordTracking* a, qndbRecordTracking* b) { return a->number < b->number; });
-  std::vector<JournalImage> images;
-  for (qndbRecordTracking* e : *dirty) {
-    if (e->number >= file->committedBlockCount || file->journaled.count(e->number)) continue;
-    JournalImage image;
-    image.block = e->number;
-    image.bytes.resize(QN_DB_BLOCK_SIZE);
-    if (!ReadAt(file->stream, BlockPosition(e->number), &image.bytes[0], QN_DB_BLOCK_SIZE)) {
-      SetErrnoError(file, kStoreReadFailed, "Unable to read the database file",
-                    StreamErrno(file->stream));
-      return false;
-    }
-    images.push_back(std::move(image));
+  int e = 0;
+  if (int32_t failed = GatherOriginals(file, *dirty, &e)) {
+    SetErrnoError(file, failed,
+                  failed == kStoreReadFailed ? "Unable to read the database file"
+                                             : "Unable to write the database journal",
+                  e);
+    return false;
   }
   if (!file->spilled && (!NoteBlocksWritten(file) || !SyncFile(file->stream))) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
                   StreamErrno(file->stream));
     return false;
   }
-  int e = 0;
-  if ((!file->spilled || !images.empty()) && !AppendJournal(JournalOf(file), images, &e)) {
+  if (!SealJournal(file, &e)) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database journal", e);
     return false;
   }
@@ -53,7 +47,6 @@ bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
   // that could not be written leaves no block to put back, and no whole
   // batch to put it back from).
   file->spilled = true;
-  for (const JournalImage& image : images) file->journaled.insert(image.block);
   for (qndbRecordTracking* entry : *dirty) {
     if (!WriteAt(file->stream, BlockPosition(entry->number), entry->data, QN_DB_BLOCK_SIZE)) {
       SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
@@ -61,6 +54,7 @@ bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
       return false;
     }
     entry->dirty = 0;
+    entry->asInFile = true;
   }
   return true;
 }

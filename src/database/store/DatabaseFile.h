@@ -9,9 +9,12 @@
 // commit, or until the cache grows past its bound (TrimBlockCache): then
 // the oldest changed blocks are written out early, each block's original
 // image in the rollback journal (Journal.h) and on the disk before the
-// block is overwritten. The commit journals the originals of the other
-// blocks it will overwrite and puts them on the disk, then writes the
-// blocks, then clears the flag. A rollback drops the changed images, puts
+// block is overwritten. A block's original is kept as it is first changed
+// when the cache holds the file's bytes of it (else it is read from the
+// file before the block is written), and goes to the journal with others
+// (TransactionJournal.h). The commit puts the journal with the originals
+// of the blocks it will overwrite on the disk, then writes the blocks,
+// then clears the flag. A rollback drops the changed images, puts
 // back the journaled originals of blocks written early, and reads the
 // blocks again, so it restores the file exactly as it was: rows inserted in
 // the transaction are gone (even those deleted again in it), rows deleted
@@ -86,6 +89,10 @@ class qndbRecordTracking : public qndbRecordBlock, public purgableObject {
   // Left out of the cache by a rollback while pinned; deleted when the
   // last pin goes.
   bool orphan = false;
+  // The image is the block's bytes in the file (read and left as read, or
+  // written since): as it is first changed in a transaction, it is the
+  // original the journal needs, which then need not be read again.
+  bool asInFile = false;
   // Read by a walk over more blocks than the cache holds, and first to go
   // (linked at the oldest end): counts the uses since, until one more than
   // a walk gives its blocks (a tree finding its place again after a trim)
@@ -184,10 +191,13 @@ class qndbFile {
   qndbRecordTracking* lastWalked = nullptr;
   // Blocks of the open transaction written into the file before its
   // commit: the journal begun for them (where its next batch goes), and
-  // the blocks whose originals it holds.
+  // the blocks whose originals it holds or will hold: those in the journal,
+  // and those kept as the transaction first changed them (originals), which
+  // go to the journal a batch at a time (TransactionJournal.h).
   bool spilled = false;
   qndb::JournalAppender journal;
   std::unordered_set<uint32_t> journaled;
+  qndb::JournalBatch originals;
   // The database's identity and the tag of the open (or last) transaction,
   // as the header holds them: every journal of the file names both.
   uint8_t databaseId[QN_DB_IDENTITY_LENGTH] = {};

@@ -121,64 +121,90 @@ bool OpenJournalFile(DataFile* stream, const std::string& path, bool write, uint
   return ok;
 }
 
-bool AppendJournal(JournalAppender* journal, const std::vector<JournalImage>& images, int* error) {
+void JournalBatch::Add(uint32_t block, const uint8_t* image) {
+  if (mBytes.empty()) mBytes.assign(4, '\0');  // the count, set as the batch is written
+  Append32(&mBytes, block);
+  mBytes.append((const char*)image, QN_DB_BLOCK_SIZE);
+  mBlocks.push_back(block);
+}
+
+void JournalBatch::Reserve(size_t images) {
+  mBytes.reserve(4 + images * kJournalImageLength + 4);
+  mBlocks.reserve(images);
+}
+
+void JournalBatch::Clear() {
+  mBytes.clear();
+  mBlocks.clear();
+}
+
+bool AppendJournal(JournalAppender* journal, JournalBatch* batch, bool sync, int* error) {
   *error = 0;
-  std::string bytes;
   bool begin = journal->length == 0;
+  // Only the first batch may be empty: it begins the journal.
+  bool writes = begin || batch->Count() > 0;
+  if (!writes && (!sync || (!journal->unsynced && journal->folderSynced))) return true;
+  std::string head;
   uint32_t crc = journal->crc;
   if (begin) {
-    bytes = Head(journal->binding);
-    crc = Crc32c(0, bytes.data(), bytes.size());
+    head = Head(journal->binding);
+    crc = Crc32c(0, head.data(), head.size());
+    Append32(&head, crc);
+  }
+  std::string& bytes = batch->mBytes;
+  size_t batchLength = 0;
+  if (writes) {
+    if (bytes.empty()) bytes.assign(4, '\0');
+    batchLength = bytes.size();
+    Store32((uint8_t*)&bytes[0], (uint32_t)batch->Count());
+    crc = Crc32c(crc, bytes.data(), batchLength);
     Append32(&bytes, crc);
   }
-  size_t batch = bytes.size();
-  // A large commit journals megabytes of images: grown once, not by
-  // doubling copies.
-  size_t total = batch + 8;
-  for (const JournalImage& image : images) total += 4 + image.bytes.size();
-  bytes.reserve(total);
-  Append32(&bytes, (uint32_t)images.size());
-  for (const JournalImage& image : images) {
-    Append32(&bytes, image.block);
-    bytes += image.bytes;
-  }
-  crc = Crc32c(crc, bytes.data() + batch, bytes.size() - batch);
-  Append32(&bytes, crc);
-  if ((uint64_t)journal->length + bytes.size() > 0x7FFFFFFFu) {
-    *error = EFBIG;
+  // The batch as it was, for the next try.
+  auto failed = [&](int e) {
+    if (writes) bytes.resize(batchLength);
+    *error = e;
     return false;
-  }
+  };
+  uint64_t total = head.size() + (writes ? bytes.size() : 0);
+  if ((uint64_t)journal->length + total > 0x7FFFFFFFu) return failed(EFBIG);
   Stream stream(NewDataFile());
-  if (!stream) {
-    *error = ENOMEM;
-    return false;
-  }
+  if (!stream) return failed(ENOMEM);
   bool opened = begin ? MakeJournalFile(stream.get(), journal)
                       : OpenJournalFile(stream.get(), journal->path, true, journal->device,
                                         journal->inode);
-  if (!opened) {
-    *error = errno ? errno : EIO;
-    return false;
-  }
-  if (!WriteAt(stream.get(), journal->length, bytes.data(), (int32_t)bytes.size()) ||
-      !SyncFile(stream.get())) {
-    *error = StreamErrno(stream.get());
-    return false;
-  }
+  if (!opened) return failed(errno ? errno : EIO);
+  bool ok = (head.empty() || WriteAt(stream.get(), 0, head.data(), (int32_t)head.size())) &&
+            (!writes || WriteAt(stream.get(), journal->length + (uint32_t)head.size(),
+                                bytes.data(), (int32_t)bytes.size())) &&
+            (!sync || SyncFile(stream.get()));
+  if (!ok) return failed(StreamErrno(stream.get()));
   bool closed = CloseStream(stream.get());
   int closeError = StreamErrno(stream.get());
   stream.reset();
-  if (!closed) {
-    *error = closeError ? closeError : EIO;
-    return false;
+  if (!closed) return failed(closeError ? closeError : EIO);
+  if (sync && !journal->folderSynced) {
+    if (!SyncFolderOf(journal->path)) return failed(StreamErrno(nullptr));
+    journal->folderSynced = true;
   }
-  if (begin && !SyncFolderOf(journal->path)) {
-    *error = StreamErrno(nullptr);
-    return false;
-  }
-  journal->length += (uint32_t)bytes.size();
+  journal->length += (uint32_t)total;
   journal->crc = crc;
+  journal->unsynced = !sync;
+  batch->Clear();
   return true;
+}
+
+bool AppendJournal(JournalAppender* journal, const std::vector<JournalImage>& images, int* error) {
+  JournalBatch batch;
+  batch.Reserve(images.size());
+  for (const JournalImage& image : images) {
+    if (image.bytes.size() != QN_DB_BLOCK_SIZE) {
+      *error = EINVAL;
+      return false;
+    }
+    batch.Add(image.block, (const uint8_t*)image.bytes.data());
+  }
+  return AppendJournal(journal, &batch, true, error);
 }
 
 bool WriteJournal(const std::string& path, const Journal& journal, int* error) {

@@ -7,10 +7,11 @@
 // and the journal: opening the file writes the originals back and cuts off
 // the blocks the transaction added (DatabaseRecovery.h).
 //
-// The journal is written in batches while the transaction runs (blocks
-// written out of a full cache before the commit), each batch on the disk
-// before any of its blocks is overwritten; the commit adds the last batch.
-// A batch counts when its check matches; one cut short or torn by a crash
+// The journal is written in batches while the transaction runs (the
+// originals kept as blocks are first changed, and those of blocks written
+// out of a full cache before the commit), each batch on the disk before
+// any of its blocks is overwritten; the commit adds the last batch. A
+// batch counts when its check matches; one cut short or torn by a crash
 // (and any after it) had none of its blocks written yet.
 //
 // A journal is bound to its file: it names the database's identity, the
@@ -102,11 +103,40 @@ struct JournalAppender {
   // The file the first batch made: later batches go into it alone.
   uint64_t device = 0;
   uint64_t inode = 0;
+  // Batches written since the last sync, and whether the folder entry of
+  // the file the first batch made is on the disk.
+  bool unsynced = false;
+  bool folderSynced = false;
 };
 
-// Adds a batch of images (none, to begin the journal) and puts it, and a
-// new journal's folder entry, on the disk. On failure *error holds the
-// errno (0 when none).
+// A batch of images built where it is written from: each image is copied
+// in once, as it is kept, and the batch goes to the journal in one write.
+class JournalBatch {
+ public:
+  void Add(uint32_t block, const uint8_t* image);
+  // Room for that many images, made once.
+  void Reserve(size_t images);
+  size_t Count() const { return mBlocks.size(); }
+  const std::vector<uint32_t>& Blocks() const { return mBlocks; }
+  // Empties the batch; its room stays for the next.
+  void Clear();
+
+ private:
+  friend bool AppendJournal(JournalAppender*, JournalBatch*, bool, int*);
+  std::string mBytes;  // the batch as written: u32 count, (u32 block, image)...
+  std::vector<uint32_t> mBlocks;
+};
+
+// Adds the batch to the journal (an empty one only to begin it: a journal
+// begun already gets no empty batch) and empties it. With sync, everything
+// written to the journal, and a new journal's folder entry, then reaches
+// the disk; without, the batch waits for a later sync (a batch that no
+// sync has put down yet is only ever followed by the blocks it names after
+// one has). On failure *error holds the errno (0 when none), the batch is
+// left as it was, and the journal's length too (a batch cut short is
+// written over by the next).
+bool AppendJournal(JournalAppender* journal, JournalBatch* batch, bool sync, int* error);
+// The same for images held apart, synced.
 bool AppendJournal(JournalAppender* journal, const std::vector<JournalImage>& images, int* error);
 
 // Writes the journal as one batch, in its version's layout (versions 1 to

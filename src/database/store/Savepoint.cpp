@@ -50,6 +50,9 @@ bool Restore(qndbFile* file, uint32_t n, const uint8_t* image) {
   qndbRecordTracking* entry = EntryOf(block);
   memcpy(block, image, QN_DB_BLOCK_SIZE);
   entry->dirty = 0;
+  // Not the file's bytes (when it must be, its original was kept as the
+  // statement first changed it).
+  entry->asInFile = false;
   bool ok = MarkDirty(block, file);
   entry->seekOffsetsKept = false;
   ReleaseBlock(file, block);

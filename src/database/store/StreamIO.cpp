@@ -17,6 +17,8 @@ FaultPlan gPlan;
 uint64_t gOperations = 0;
 uint64_t gInjected = 0;
 
+StoreIoCounts gIo;
+
 // Whether this operation is the one the plan makes fail (errno then set as
 // the system would set it).
 bool Injected(uint32_t kind, DataFile* stream = nullptr) {
@@ -56,6 +58,8 @@ void ClearFaultPlan() { gPlan = FaultPlan(); }
 uint64_t FaultOperations() { return gOperations; }
 uint64_t FaultsInjected() { return gInjected; }
 
+const StoreIoCounts& StoreIo() { return gIo; }
+
 int StreamErrno(DataFile* stream) {
   int e = stream && stream->errorCode ? stream->errorCode : gLastErrno;
   return e;
@@ -87,6 +91,8 @@ bool ReadAt(DataFile* stream, uint32_t position, void* bytes, int32_t n) {
   if (Injected(kFaultRead, stream)) return false;
   if (position > 0x7FFFFFFFu) return false;
   if (!stream->SetPosition((int32_t)position)) return Failed(stream);
+  gIo.reads++;
+  gIo.bytesRead += (uint64_t)n;
   int32_t actual = 0;
   errno = 0;
   stream->Read(bytes, n, &actual);
@@ -103,6 +109,8 @@ bool WriteAt(DataFile* stream, uint32_t position, const void* bytes, int32_t n) 
     return false;
   }
   if (Injected(kFaultWrite, stream)) return false;
+  gIo.writes++;
+  gIo.bytesWritten += (uint64_t)n;
   return (stream->SetPosition((int32_t)position) && stream->Write(bytes, n)) || Failed(stream);
 }
 

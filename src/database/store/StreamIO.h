@@ -40,6 +40,16 @@ bool CloseStream(DataFile* stream);
 // The errno of the stream's last failure, or of the last call.
 int StreamErrno(DataFile* stream);
 
+// The reads and writes of the store's files so far, and their bytes: what
+// a change costs the disk, for tests and measurements.
+struct StoreIoCounts {
+  uint64_t reads = 0;
+  uint64_t bytesRead = 0;
+  uint64_t writes = 0;
+  uint64_t bytesWritten = 0;
+};
+const StoreIoCounts& StoreIo();
+
 enum : uint32_t {
   kFaultOpen = 1,
   kFaultRead = 2,

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "database/store/BlockLayout.h"
@@ -60,6 +61,65 @@ void ForgetJournal(qndbFile* file) {
   file->spilled = false;
   file->journal = JournalAppender();
   file->journaled.clear();
+  file->originals.Clear();
+}
+
+size_t OriginalsBatch(const qndbFile* file) {
+  return std::min<size_t>(64, std::max<size_t>(8, file->cacheLimit / 16));
+}
+
+namespace {
+
+// Writes the batch of kept originals into the journal, unsynced. When it
+// cannot be written, its blocks no longer count as kept: their originals
+// are read from the file when blocks are next written (the file still
+// holds them: no block goes into the file before its original is in the
+// journal and on the disk).
+bool FlushOriginals(qndbFile* file, int* error) {
+  if (AppendJournal(JournalOf(file), &file->originals, false, error)) return true;
+  for (uint32_t n : file->originals.Blocks()) file->journaled.erase(n);
+  file->originals.Clear();
+  return false;
+}
+
+void Keep(qndbFile* file, uint32_t n, const uint8_t* image) {
+  if (file->originals.Count() == 0) file->originals.Reserve(OriginalsBatch(file));
+  file->originals.Add(n, image);
+}
+
+}  // namespace
+
+void KeepOriginal(qndbFile* file, qndbRecordTracking* entry) {
+  if (!entry->asInFile || entry->number >= file->committedBlockCount ||
+      !file->journaled.insert(entry->number).second)
+    return;
+  Keep(file, entry->number, entry->data);
+  int e;
+  if (file->originals.Count() >= OriginalsBatch(file)) FlushOriginals(file, &e);
+}
+
+int32_t GatherOriginals(qndbFile* file, const std::vector<qndbRecordTracking*>& blocks,
+                        int* error) {
+  *error = 0;
+  std::vector<uint8_t> image;
+  for (qndbRecordTracking* entry : blocks) {
+    if (entry->number >= file->committedBlockCount || file->journaled.count(entry->number))
+      continue;
+    image.resize(QN_DB_BLOCK_SIZE);
+    if (!ReadAt(file->stream, BlockPosition(entry->number), image.data(), QN_DB_BLOCK_SIZE)) {
+      *error = StreamErrno(file->stream);
+      return kStoreReadFailed;
+    }
+    file->journaled.insert(entry->number);
+    Keep(file, entry->number, image.data());
+    if (file->originals.Count() >= OriginalsBatch(file) && !FlushOriginals(file, error))
+      return kStoreWriteFailed;
+  }
+  return 0;
+}
+
+bool SealJournal(qndbFile* file, int* error) {
+  return AppendJournal(JournalOf(file), &file->originals, true, error);
 }
 
 }  // namespace qndb

@@ -2,9 +2,13 @@
 // full cache use it (the scheme is described in DatabaseFile.h; the
 // journal's layout in Journal.h).
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
+#include <vector>
+
 class qndbFile;
+class qndbRecordTracking;
 
 namespace qndb {
 
@@ -22,5 +26,23 @@ bool NoteBlocksWritten(qndbFile* file);
 bool PutJournalBack(qndbFile* file);
 // The transaction has no journal any more.
 void ForgetJournal(qndbFile* file);
+
+// The originals. A block the file had before the transaction is kept as it
+// is first changed (MarkDirty's hook) when its image is still the file's
+// bytes; a batch of such originals goes to the journal, unsynced, as it
+// fills. Before blocks are written into the file, the originals of those
+// not kept are read from the file (GatherOriginals), and then everything
+// kept goes into the journal and onto the disk (SealJournal). The file is
+// then read only for blocks whose image was changed as it was read (its
+// deleted rows left out), and the memory the originals take is one batch.
+void KeepOriginal(qndbFile* file, qndbRecordTracking* entry);
+// The most originals kept in memory at once: a write of a few hundred KB,
+// a small part of what the cache holds.
+size_t OriginalsBatch(const qndbFile* file);
+// 0, or kStoreReadFailed or kStoreWriteFailed with *error the errno.
+int32_t GatherOriginals(qndbFile* file, const std::vector<qndbRecordTracking*>& blocks,
+                        int* error);
+// False, *error the errno, when the journal could not be written or synced.
+bool SealJournal(qndbFile* file, int* error);
 
 }  // namespace qndb

@@ -80,24 +80,14 @@ void RolledBack(qndbFile* file, int32_t code, const std::string& what, int e) {
   file->error.message += "; the transaction was rolled back";
 }
 
-// After a failed commit: puts the original images back, so that the file
-// holds the state before the transaction (from the journal when blocks
-// went out before the commit: it holds every original then). Every step is
-// tried even when one before it failed (a sync that fails may leave the
-// writes done): the more of the old state is back, the less the next open
-// has to repair. False when any step failed.
-bool PutBack(qndbFile* file, const std::vector<JournalImage>& images) {
-  bool ok = true;
-  if (file->spilled) {
-    ok = PutJournalBack(file);
-  } else {
-    for (const JournalImage& image : images)
-      ok = WriteAt(file->stream, BlockPosition(image.block), image.bytes.data(),
-                   QN_DB_BLOCK_SIZE) &&
-           ok;
-    ok = SyncFile(file->stream) && ok;
-    ok = SetLengthOf(file->stream, BlockPosition(file->committedBlockCount)) && ok;
-  }
+// After a failed commit: puts the original images back from the journal,
+// which holds every original by then, so that the file holds the state
+// before the transaction. Every step is tried even when one before it
+// failed (a sync that fails may leave the writes done): the more of the
+// old state is back, the less the next open has to repair. False when any
+// step failed.
+bool PutBack(qndbFile* file) {
+  bool ok = PutJournalBack(file);
   file->nextRecordId = std::max(file->nextRecordId, file->writtenNextRecordId);
   uint32_t root = file->directoryRoot;
   file->directoryRoot = file->committedDirectoryRoot;
@@ -182,30 +172,24 @@ bool CommitTransaction(qndbFile* file) {
   std::vector<qndbRecordTracking*> dirty = DirtyEntries(file);
 
   // The originals of the blocks about to be overwritten, on the disk first
-  // (after those of blocks written out early, which the file now holds
-  // changed).
-  std::vector<JournalImage> images;
-  for (qndbRecordTracking* e : dirty) {
-    if (e->number >= file->committedBlockCount || file->journaled.count(e->number)) continue;
-    JournalImage image;
-    image.block = e->number;
-    image.bytes.resize(QN_DB_BLOCK_SIZE);
-    if (!ReadAt(file->stream, BlockPosition(e->number), &image.bytes[0], QN_DB_BLOCK_SIZE)) {
-      RolledBack(file, kStoreReadFailed, "Unable to read the database file",
-                 StreamErrno(file->stream));
-      Abandon(file);
-      return false;
-    }
-    images.push_back(std::move(image));
-  }
-  JournalAppender* journal = JournalOf(file);
-  std::string journalPath = journal->path;
+  // (with those of blocks written out early, which the file now holds
+  // changed): most were kept as they were first changed, the others are
+  // read from the file now.
   int e = 0;
+  if (int32_t failed = GatherOriginals(file, dirty, &e)) {
+    if (failed == kStoreReadFailed)
+      RolledBack(file, kStoreReadFailed, "Unable to read the database file", e);
+    else
+      RolledBack(file, kStoreWriteFailed, "Unable to write the database journal", e);
+    Abandon(file);
+    return false;
+  }
+  std::string journalPath = JournalOf(file)->path;
   // The open-transaction flag must be on the disk before any block is,
   // saying that the file may hold blocks of the transaction.
-  if ((!file->spilled && !NoteBlocksWritten(file)) || !SyncFile(file->stream))
-    e = StreamErrno(file->stream);
-  if (e || !AppendJournal(journal, images, &e)) {
+  bool flagged = (file->spilled || NoteBlocksWritten(file)) && SyncFile(file->stream);
+  if (!flagged) e = StreamErrno(file->stream);
+  if (!flagged || !SealJournal(file, &e)) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database journal", e);
     Abandon(file);
     return false;
@@ -223,7 +207,7 @@ bool CommitTransaction(qndbFile* file) {
   if (!written) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database file",
                StreamErrno(file->stream));
-    if (PutBack(file, images)) RemoveJournal(journalPath);
+    if (PutBack(file)) RemoveJournal(journalPath);
     else file->broken = true;  // the journal stays for the next open
     DiscardTransaction(file);
     return false;
@@ -231,7 +215,10 @@ bool CommitTransaction(qndbFile* file) {
   RemoveJournal(journalPath);
   ForgetJournal(file);
 
-  for (qndbRecordTracking* entry : dirty) entry->dirty = 0;
+  for (qndbRecordTracking* entry : dirty) {
+    entry->dirty = 0;
+    entry->asInFile = true;
+  }
   file->committedBlockCount = file->blockCount;
   file->committedDirectoryRoot = file->directoryRoot;
   file->currentTransaction++;

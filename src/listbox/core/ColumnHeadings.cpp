@@ -2,6 +2,7 @@
 // and how they reach the heading buttons.
 #include <string>
 
+#include "controls/reports/PaneReports.h"
 #include "listbox/core/CommonListbox.h"
 #include "listbox/core/CommonListboxHeader.h"
 
@@ -69,6 +70,9 @@ void CommonListboxSetSortedColumn(CommonListbox* list, int32_t column) {
       ++n;
     }
   }
+  // The application's own press: it hears the sort even in a closing
+  // window's Close handler.
+  ApplicationChange change;
   if (column >= 0 && column < list->ColumnCount()) list->HeaderPressed(column);
 }
 

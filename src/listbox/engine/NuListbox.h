@@ -233,7 +233,9 @@ void NuListboxSetTopRow(NuListbox* list, int32_t oldTop, int32_t newTop);
 // Holds a list (and its ancestors) for the length of a function that may
 // call into the application: a handler that closes the list then leaves it
 // Closing() but in memory until the hold ends, so that the code between the
-// call and the end of the function can see that and stop. A list already
+// call and the end of the function can see that and stop (a handler that
+// closes the list's window leaves the list's events held, EventsHeld, until
+// the window's close takes the list down). A list already
 // closing is not held (nothing calls into the application for it). The
 // hold is the last thing of the list a function touches: after it ends the
 // list may be gone.

@@ -74,14 +74,15 @@ void NuListbox::CaretMoved(int32_t from) {
 
 bool NuListbox::Click(int32_t x, int32_t y, int32_t modifiers, bool contextual) {
   // The delegate's and the provider's reports reach the application, whose
-  // handlers may close the list: after each, a closed list is left alone.
+  // handlers may close the list or its window: after each, a list whose
+  // events are held (its close, or its window's, has begun) is left alone.
   ListboxHold hold(this);
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
   int32_t caret = m.mCaret;
   bool handled = ClickSelect(x, y, modifiers, contextual);
   // The focus ring follows the row the click made the caret: the row that
   // had it is drawn again without it.
-  if (!Closing()) CaretMoved(caret);
+  if (!EventsHeld()) CaretMoved(caret);
   return handled;
 }
 
@@ -100,24 +101,24 @@ bool NuListbox::ClickSelect(int32_t x, int32_t y, int32_t modifiers, bool contex
   if (SubPane* child = ShownChildAt(x, y))
     if (contextual ? child->ContextClick(x, y, modifiers) : child->MouseDown(x, y, modifiers))
       return true;
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
   if (CanTakeFocus() && TakesFocusOnClick()) SubPane::SetFocus(this);
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
 
   uint32_t now = ClickTime();
   int32_t r = -1, xInRow = 0, yInRow = 0;
   if (NuListboxRowAt(this, x, y, &r, &xInRow, &yInRow)) {
     if (f.mProvider && f.mProvider->RowClick(r, xInRow, yInRow, modifiers)) return true;
-    if (Closing()) return true;
+    if (EventsHeld()) return true;
     if (contextual == f.mLastClickContextual && now - f.mLastClickTime < DoubleClickTime() &&
         r == f.mLastClickedRow && !f.mMovedDuringClick && modifiers == f.mLastClickModifiers) {
       if (f.mDelegate) f.mDelegate->DoubleClick(this);
-      if (Closing()) return true;
+      if (EventsHeld()) return true;
       f.mLastClickTime = now;
       return true;
     }
     NuListboxBeginChange(this);
-    if (Closing()) return true;
+    if (EventsHeld()) return true;
     bool modifiable = f.mMultipleSelection && f.mSelection;
     bool shift = modifiable && (modifiers & kModShift);
     bool control = modifiable && (modifiers & kModControl);
@@ -140,17 +141,17 @@ bool NuListbox::ClickSelect(int32_t x, int32_t y, int32_t modifiers, bool contex
         f.mLastClickContextual = contextual;
         NuListboxSelectOnlyRow(this, r, false);
       }
-      if (Closing()) return true;
+      if (EventsHeld()) return true;
       f.mCaret = r;
     }
-    if (Closing()) return true;
+    if (EventsHeld()) return true;
     f.mLastClickedRow = r;
   } else if (!f.mRequiresSelection) {
     f.mLastClickedRow = -1;
     NuListboxBeginChange(this);
-    if (Closing()) return true;
+    if (EventsHeld()) return true;
     NuListboxSelectOnlyRow(this, -1, true);
-    if (Closing()) return true;
+    if (EventsHeld()) return true;
   }
   f.mLastClickModifiers = modifiers;
   if (!contextual && PaneIsMouseDown(this)) {
@@ -161,7 +162,7 @@ bool NuListbox::ClickSelect(int32_t x, int32_t y, int32_t modifiers, bool contex
   f.mLastClickTime = now;
   f.mLastClickContextual = contextual;
   EndOpenChange(this);
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
   if (contextual) {
     InvalidateBounds();
     bool taken = false;
@@ -283,10 +284,10 @@ bool NuListbox::KeyDown(int32_t character, int32_t modifiers, int32_t keyCode) {
   // A change of the selection reaches the application, whose handler may
   // close the list.
   ListboxHold hold(this);
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
   int32_t caret = m.mCaret;
   bool handled = KeySelect(character, modifiers, keyCode);
-  if (!Closing()) CaretMoved(caret);
+  if (!EventsHeld()) CaretMoved(caret);
   return handled;
 }
 

@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include "builtins/text/EndOfLine.h"
+#include "controls/reports/PaneReports.h"
 #include "ui/controlbase/Control.h"
 #include "graphics/port/Graphics.h"
 #include "listbox/core/CommonListboxHeader.h"
@@ -106,7 +107,9 @@ void RuntimeListbox::Close() {
 // Events. Each handler, receiver and bound part is called through
 // CallApplication: a list that one of them closed is not touched again
 // (the functions that go on after such a call hold the list and stop when
-// it is Closing()).
+// it is Closing(); those of the user's click, keys and menu commands stop
+// once its events are held, EventsHeld: a handler that began the close of
+// the list's window ends them too).
 
 bool RuntimeListbox::FireExpandRow(int32_t row) {
   auto handler = reinterpret_cast<ListboxRowHandler>(Handler(kListboxExpandRow));
@@ -209,11 +212,14 @@ void RuntimeListbox::RemoveSelectionReceiver(RuntimeObject* receiver) {
     }
 }
 
+// A handler that began the close of the list's window ends the press: the
+// sort, which reports, is no more the application's to hear (unless the
+// application pressed the heading itself, PaneReports).
 void RuntimeListbox::HeaderPressed(int32_t column) {
   auto handler = reinterpret_cast<ListboxBoolRowHandler>(Handler(kListboxHeaderPressed));
   bool taken = false;
   if (handler && !CallApplication([&] { taken = handler(mOwnerObject, column); })) return;
-  if (!taken) SortByColumn(column);
+  if (!taken && PaneReports(this)) SortByColumn(column);
 }
 
 // The engine's operations
@@ -322,7 +328,7 @@ void RuntimeListbox::RedrawSelection() {
 
 void RuntimeListbox::FocusGained() {
   ListboxHold hold(this);
-  if (Closing()) return;
+  if (EventsHeld()) return;
   RedrawSelection();
   ClearWidgetFocus();
   NuListbox::FocusGained();
@@ -348,7 +354,7 @@ bool RuntimeListbox::KeyDown(int32_t character, int32_t modifiers, int32_t keyCo
   // A list closed by a handler has taken the key: its window's key
   // handling goes no further with it.
   ListboxHold hold(this);
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
   if (auto handler = reinterpret_cast<ListboxKeyHandler>(Handler(kListboxKeyDown))) {
     char c = (char)character;
     string key(&c, 1, (character & 0xFF) < 128 ? kEncodingASCII : kEncodingUnknown);
@@ -365,7 +371,7 @@ bool RuntimeListbox::KeyDown(int32_t character, int32_t modifiers, int32_t keyCo
 
 bool RuntimeListbox::EnableMenuItems() {
   ListboxHold hold(this);
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
   if (MultipleSelection()) EnableItem("EditSelectAll");
   if (NuListboxSelectedCount(this) > 0) EnableItem("EditCopy");
   if (auto handler = reinterpret_cast<ListboxVoidHandler>(Handler(kListboxEnableMenuItems)))
@@ -375,7 +381,7 @@ bool RuntimeListbox::EnableMenuItems() {
 
 bool RuntimeListbox::HandleMenuCommand(RuntimeObject* menuItem) {
   ListboxHold hold(this);
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
   if (menuItem) {
     string name = string::Adopt(RuntimeMenuItemNameGetter(menuItem, 0));
     if (MultipleSelection() && name.Compare(string("EditSelectAll")) == 0) {

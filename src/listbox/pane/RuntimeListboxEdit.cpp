@@ -14,7 +14,6 @@
 #include "listbox/pane/RuntimeListbox.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "objects/core/ObjectRef.h"
-#include "runtime/loop/MainLoopViews.h"
 #include "support/strings/TextEncoding.h"
 
 namespace {
@@ -222,7 +221,7 @@ bool RuntimeListbox::EditFieldKey(const string& key) {
   // The key may end the edit, open the next one and move the focus: each
   // reaches the application, which may close the list.
   ListboxHold hold(this);
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
   if (!EditOpen()) return false;
   int32_t row = mEditRow, column = mEditColumn;
   NuListboxScrollRowIntoView(this, row);
@@ -251,16 +250,18 @@ bool RuntimeListbox::EditFieldKey(const string& key) {
     }
     if (r >= 0) {
       WindowClearKeyboardFocus();
-      if (!Closing()) OpenEdit(r, c);
+      if (!EventsHeld()) OpenEdit(r, c);
       return true;
     }
     first = kKeyReturn;
   }
   if (first != kKeyEscape && first != kKeyReturn) return false;
   EndEdit(first == kKeyReturn);
-  if (Closing()) return true;
-  RuntimeSetFocusView(this);
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
+  // The focus goes back to the list as every focus move goes: a list
+  // whose window began to close meanwhile takes none.
+  PaneSetFocusView(this);
+  if (EventsHeld()) return true;
   NuListboxSelectOnlyRow(this, row, true);
   return true;
 }

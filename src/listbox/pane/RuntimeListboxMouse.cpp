@@ -76,7 +76,7 @@ void RuntimeListbox::MouseUp(int32_t x, int32_t y) {
   // The release ends the click's selection change: Change may close the
   // list.
   ListboxHold hold(this);
-  if (Closing()) return;
+  if (EventsHeld()) return;
   bool claimed = mMouseDownClaimed, header = HeaderTracking();
   mMouseDownClaimed = false;
   if (claimed) {
@@ -88,7 +88,7 @@ void RuntimeListbox::MouseUp(int32_t x, int32_t y) {
     CommonListboxHeaderMouseUp(FirstHeader(), x, y);
   } else {
     NuListbox::MouseUp(x, y);
-    if (Closing()) return;
+    if (EventsHeld()) return;
   }
   SetHeaderTracking(false);
 }
@@ -147,8 +147,8 @@ bool RuntimeListbox::DisclosureClick(int32_t row, int32_t x, int32_t y) {
 bool RuntimeListbox::RowClick(int32_t row, int32_t x, int32_t y, int32_t modifiers) {
   // The edit ends as the focus leaves it (CellAction, CellLostFocus).
   if (mEditRow >= 0) WindowClearKeyboardFocus();
-  if (Closing()) return true;
-  if (CellClickRule(row, ColumnAtRowX(x), x, y) || Closing()) return true;
+  if (EventsHeld()) return true;
+  if (CellClickRule(row, ColumnAtRowX(x), x, y) || EventsHeld()) return true;
   if (Bound()) return false;
   if (mHierarchical && DisclosureClick(row, x, y)) return true;
   if ((EnableDrag() || EnableDragReorder()) && !(modifiers & (kModShift | kModControl)))
@@ -166,7 +166,7 @@ bool RuntimeListbox::StartDrag(int32_t row, int32_t) {
     SetSelectionChangeNesting(SelectionChangeNesting() - 1);
   }
   bool stillDown = StillDownAfterDelay();
-  if (Closing()) return true;
+  if (EventsHeld()) return true;
   if (!stillDown) {
     if (NuListboxRowIsSelected(this, row)) SetCaret(row);
     return false;
@@ -185,8 +185,8 @@ bool RuntimeListbox::StartDrag(int32_t row, int32_t) {
                                            visible.bottom - visible.top);
   if (drag) DragItemFields(drag)->dragReorder = EnableDragReorder() ? 1 : 0;
   bool drags = FireDragRow(drag, row);
-  if (!Closing() && (drags || EnableDragReorder()) && drag) DragItemDrag(drag);
-  if (Closing()) {
+  if (!EventsHeld() && (drags || EnableDragReorder()) && drag) DragItemDrag(drag);
+  if (EventsHeld()) {
     if (drag) RuntimeUnlockObject(drag);
     return true;
   }
@@ -292,7 +292,7 @@ void RuntimeListbox::NotifyDelegate(int32_t what, int32_t value) {
   }
   ListboxHold hold(this);
   bool taken = FireDragReorderRows(newPosition, parentRow);
-  if (Closing()) return;
+  if (EventsHeld()) return;
   if (!taken && !mHierarchical && mDropRow >= 0) MoveDraggedRows();
   NuListbox::NotifyDelegate(what, value);
 }

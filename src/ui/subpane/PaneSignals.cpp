@@ -57,8 +57,10 @@ gboolean PaneButtonPressSignal(GtkWidget*, GdkEventButton* event, SubPane* pane)
   });
   // A window closed by the application's handler is gone now: nothing of
   // it may be touched, and GTK must not go on with its widgets.
-  if (call == PaneCallResult::kDied) return TRUE;
-  if (call == PaneCallResult::kRefused || !handled) return FALSE;
+  // A window whose close has begun takes no input: GTK must not toggle,
+  // type into or press its widgets either.
+  if (call != PaneCallResult::kAlive) return TRUE;
+  if (!handled) return FALSE;
   return passOn ? FALSE : TRUE;
 }
 

@@ -103,7 +103,8 @@ gboolean KeyPressSignal(GtkWidget*, GdkEventKey* event, WindowPane* window) {
   bool handled = false;
   PaneCallResult call = PaneCallEvent(
       window, [&] { handled = WindowHandleKey(window, event->keyval, event->state); });
-  if (call == PaneCallResult::kDied) return TRUE;
+  // Gone, or closing: its focus widget takes no key either.
+  if (call != PaneCallResult::kAlive) return TRUE;
   return handled ? TRUE : FALSE;
 }
 
@@ -140,8 +141,11 @@ gboolean ScrollSignal(GtkWidget*, GdkEventScroll* event, WindowPane* window) {
   if (event->type != GDK_SCROLL) return FALSE;
   QN::Point where = WindowGetMouseLocation(window);
   int32_t delta = event->direction == GDK_SCROLL_UP ? -3 : 3;
-  PaneCallEvent(window, [&] { window->MouseWheel(where.h, where.v, delta); });
-  return FALSE;
+  // A closing window's scrolled widgets do not move either.
+  return PaneCallEvent(window, [&] { window->MouseWheel(where.h, where.v, delta); }) ==
+                 PaneCallResult::kAlive
+             ? FALSE
+             : TRUE;
 }
 
 gboolean WindowStateSignal(GtkWidget*, GdkEventWindowState* event, WindowPane* window) {

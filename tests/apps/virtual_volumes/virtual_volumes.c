@@ -7,8 +7,8 @@
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
-QN_LIBC(int, dup, (int));
-QN_LIBC(int, close, (int));
+QN_LIBC(int, snprintf, (char*, unsigned, const char*, ...));
+QN_LIBC(int, readlink, (const char*, char*, unsigned));
 
 void RuntimeInitExternalClasses(void);
 void RuntimeUnlockObject(void* object);
@@ -56,11 +56,24 @@ static void PrintText(const char* label, const QNString* s) {
   RuntimeUnlockString(s);
 }
 
-/* The lowest free descriptor: it moves when a file is held open. */
-static int FreeDescriptor(void) {
-  int fd = lib_dup(0);
-  lib_close(fd);
-  return fd;
+/* Whether a descriptor of the process is open on the host file, as
+ * /proc tells from outside. (The lowest free descriptor is no witness: the
+ * runtime opens a file from a folder descriptor it closes after, which
+ * leaves a lower one free whatever the file holds.) */
+static const char kHostName[] = "/virtual_volumes.vol";
+
+static int HostOpen(void) {
+  char path[32], target[1024];
+  for (int fd = 0; fd < 1024; ++fd) {
+    lib_snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    int n = lib_readlink(path, target, sizeof target);
+    int name = (int)sizeof kHostName - 1;
+    if (n < name || n >= (int)sizeof target) continue;
+    int same = 1;
+    for (int i = 0; i < name && same; ++i) same = target[n - name + i] == kHostName[i];
+    if (same) return 1;
+  }
+  return 0;
 }
 
 static int32_t Value(int32_t i) { return (int32_t)((uint32_t)i * 2654435761u); }
@@ -117,7 +130,7 @@ static void List(void* folder, int depth) {
   }
 }
 
-static void Fill(void* root, int fd) {
+static void Fill(void* root) {
   void* docs = Item(root, "docs", QN_STRING("docs"));
   lib_printf("docs exists before %d\n", (int)fileExistsGetter(docs, 0));
   FolderItemCreateAsFolder(docs);
@@ -137,12 +150,12 @@ static void Fill(void* root, int fd) {
   Release(big);
   Release(docs);
   Release(root);
-  lib_printf("host open while streams live %d\n", FreeDescriptor() != fd);
+  lib_printf("host open while streams live %d\n", HostOpen());
   BinaryStreamClose(out);
   Release(out);
-  lib_printf("host open while one stream lives %d\n", FreeDescriptor() != fd);
+  lib_printf("host open while one stream lives %d\n", HostOpen());
   Release(text); /* closed by its finalizer */
-  lib_printf("host closed %d\n", FreeDescriptor() == fd);
+  lib_printf("host closed %d\n", !HostOpen());
 }
 
 static void ReadBack(void* docs) {
@@ -202,12 +215,11 @@ void AppMain(void) {
   RuntimeInitExternalClasses();
   void* host = RuntimeGetFolderItem(QN_STRING("virtual_volumes.vol"), 0);
   FolderItemDelete(host); /* what an earlier run left */
-  int fd = FreeDescriptor();
 
   void* volume = FolderItemCreateVirtualVolume(host);
   lib_printf("created %d\n", volume != 0);
   Release(volume);
-  lib_printf("host closed %d\n", FreeDescriptor() == fd);
+  lib_printf("host closed %d\n", !HostOpen());
   CheckNewVolume(host);
 
   volume = FolderItemOpenAsVirtualVolume(host);
@@ -215,7 +227,7 @@ void AppMain(void) {
   Release(volume);
   PrintText("root path", fileAbsolutePathGetter(root, 0));
   lib_printf("root parent nil %d\n", folderParentGetter(root, 0) == 0);
-  Fill(root, fd);
+  Fill(root);
 
   volume = FolderItemOpenAsVirtualVolume(host);
   lib_printf("reopened %d\n", volume != 0);
@@ -232,7 +244,7 @@ void AppMain(void) {
   List(root, 0);
   Release(docs);
   Release(root);
-  lib_printf("host closed %d\n", FreeDescriptor() == fd);
+  lib_printf("host closed %d\n", !HostOpen());
 
   void* plain = RuntimeGetFolderItem(QN_STRING("virtual_volumes.txt"), 0);
   void* text = FolderItemCreateTextFile(plain);

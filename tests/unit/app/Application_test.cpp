@@ -1,4 +1,5 @@
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -139,15 +140,20 @@ TEST_F(ApplicationTest, ANewApplicationHasItsDefaults) {
 TEST_F(ApplicationTest, TheOpenEventsFollowTheCommandLine) {
   char cwd[1024];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  // An absolute path that names nothing: a folder at that name would be reported with
+  // its trailing separator, and a shared /tmp may hold anything.
+  char folder[] = "/tmp/qn-open-events-XXXXXX";
+  ASSERT_NE(g_mkdtemp(folder), nullptr);
+  const std::string absent = std::string(folder) + "/absent";
   struct Case {
     std::vector<const char*> argv;
     bool openDocumentHandler;
     std::vector<std::string> events;
   } cases[] = {
       {{"prog"}, true, {"Open", "NewDocument"}},
-      {{"prog", "/tmp/a", "b.txt"},
+      {{"prog", absent.c_str(), "b.txt"},
        true,
-       {"Open", "OpenDocument /tmp/a", std::string("OpenDocument ") + cwd + "/b.txt"}},
+       {"Open", "OpenDocument " + absent, std::string("OpenDocument ") + cwd + "/b.txt"}},
       {{"prog", "one", "two"}, false, {"Open"}},
   };
   for (const Case& c : cases) {
@@ -165,6 +171,7 @@ TEST_F(ApplicationTest, TheOpenEventsFollowTheCommandLine) {
   ASSERT_NE(gKeptItem, nullptr);
   EXPECT_EQ(gKeptItem->refCount, 1);
   RuntimeSetArguments(0, nullptr);
+  g_rmdir(folder);
 }
 
 TEST_F(ApplicationTest, CancelCloseStopsTheQuitAndANestedQuitIsRefused) {

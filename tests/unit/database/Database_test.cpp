@@ -266,6 +266,124 @@ TEST_F(DatabaseTest, ErrorsComeFromTheClassLayerFirstThenTheEngine) {
   EXPECT_EQ("", Take(databaseErrorStringGetter(db, 0)));
 }
 
+// The class layer's own calls after a call of the application (a
+// DataControl running its query again after a refused delete) keep the
+// error that call left, wherever it was: in the class layer, or in an
+// engine that forgets it on its next call.
+int32_t gEngineCode = 0;
+
+class DatabaseErrorTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    gEngineCode = 0;
+    engine.GetErrorCode = [](void*) { return gEngineCode; };
+    engine.GetErrorMessage = [](void*) {
+      return gEngineCode ? string("row locked").ExtractStringStorage() : nullptr;
+    };
+    db = Open(&shop);
+  }
+  // A call of the class layer's own that begins afresh.
+  void Select() { RuntimeUnlockObject(databaseSQLSelect(db, string("select").Storage())); }
+  RuntimeObject* db = nullptr;
+};
+
+TEST_F(DatabaseErrorTest, AKeeperGivesBackTheErrorItFound) {
+  // The class layer's error, which a SELECT clears.
+  QUILDatabaseSetError(db, 209, "The rows of this RecordSet cannot be deleted");
+  {
+    DatabaseErrorKeeper keep(db);
+    Select();
+    EXPECT_EQ(0, databaseErrorCodeGetter(db, 0));
+  }
+  EXPECT_EQ(209, databaseErrorCodeGetter(db, 0));
+  EXPECT_EQ("The rows of this RecordSet cannot be deleted", Take(databaseErrorStringGetter(db, 0)));
+
+  // The engine's, forgotten by the engine meanwhile: the class layer holds
+  // it until the next statement.
+  DatabaseForgetError(db);
+  EXPECT_EQ(0, databaseErrorCodeGetter(db, 0));
+  gEngineCode = 5;
+  {
+    DatabaseErrorKeeper keep(db);
+    gEngineCode = 0;
+    Select();
+  }
+  EXPECT_EQ(5, databaseErrorCodeGetter(db, 0));
+  EXPECT_EQ("row locked", Take(databaseErrorStringGetter(db, 0)));
+  databaseSQLExecute(db, string("anything").Storage());
+  EXPECT_EQ(0, databaseErrorCodeGetter(db, 0));
+
+  // The engine's, which it still holds: nothing is copied, and when the
+  // engine forgets it later it is gone.
+  gEngineCode = 5;
+  { DatabaseErrorKeeper keep(db); }
+  EXPECT_EQ(0, DbRecord(db)->errorCode);
+  gEngineCode = 0;
+  EXPECT_FALSE(databaseErrorGetter(db, 0));
+
+  // None before: the error of the calls made meanwhile stays; one before
+  // wins over a later one.
+  {
+    DatabaseErrorKeeper keep(db);
+    QUILDatabaseSetError(db, 208, "Mismatched INSERT columns");
+  }
+  EXPECT_EQ(208, databaseErrorCodeGetter(db, 0));
+  {
+    DatabaseErrorKeeper keep(db);
+    QUILDatabaseSetError(db, 200, "Expecting 'FROM'");
+  }
+  EXPECT_EQ("Mismatched INSERT columns", Take(databaseErrorStringGetter(db, 0)));
+
+  // Nil, or an object that is no Database, changes nothing.
+  { DatabaseErrorKeeper nothing(nullptr); }
+  DatabaseForgetError(nullptr);
+  DatabaseCall none(nullptr);
+  EXPECT_FALSE(none.Failed());
+}
+
+TEST_F(DatabaseErrorTest, ACallKeepsItsFirstErrorThroughTheStepsAfterIt) {
+  // It begins with no error of the class layer's.
+  QUILDatabaseSetError(db, 200, "Expecting 'FROM'");
+  DatabaseCall call(db);
+  EXPECT_EQ(0, databaseErrorCodeGetter(db, 0));
+  call.Step();
+  EXPECT_FALSE(call.Failed());
+
+  // A step the engine refused; the steps after it forget it, or fail too.
+  gEngineCode = 5;
+  EXPECT_TRUE(call.Failed());
+  gEngineCode = 0;
+  Select();
+  call.Step();
+  EXPECT_EQ(5, databaseErrorCodeGetter(db, 0));
+  EXPECT_EQ("row locked", Take(databaseErrorStringGetter(db, 0)));
+  QUILDatabaseSetError(db, 208, "Mismatched INSERT columns");
+  call.Step();
+  EXPECT_EQ(5, databaseErrorCodeGetter(db, 0));
+  EXPECT_TRUE(call.Failed());
+}
+
+// An engine of a plug-in keeps its error until its own next call: one left
+// from before the call is not the call's, and a step that succeeded is
+// not reported as failed when the engine forgets it.
+TEST_F(DatabaseErrorTest, AnEngineErrorFromBeforeTheCallIsNotItsFailure) {
+  gEngineCode = 5;
+  DatabaseCall call(db);
+  call.Step();
+  EXPECT_FALSE(call.Failed());
+  gEngineCode = 0;
+  Select();
+  call.Step();
+  EXPECT_FALSE(databaseErrorGetter(db, 0));
+  // Once the engine has forgotten it, the same error is a new one.
+  gEngineCode = 5;
+  EXPECT_TRUE(call.Failed());
+  gEngineCode = 0;
+  call.Step();
+  EXPECT_EQ(5, databaseErrorCodeGetter(db, 0));
+}
+
 // A cursor without UpdateRow writes its edits through its database: one
 // UPDATE per table and condition, columns the engine cannot locate left out.
 TEST_F(DatabaseTest, CursorUpdateThroughTheDatabase) {
