@@ -31,8 +31,10 @@ A case is CLASS.EVENT.ACTION (ACTION: control, window, quit) or
 CLASS.quit-menu.mouse / CLASS.quit-menu.keys. An event the user raises in
 more than one way is named EVENT@HOW for the other ways (a popup's Change:
 its list's row taken by Return, @click by a click, @keys by Down in the
-closed entry; Timer@list acts while the list is down); EVENT@made is raised
-while the control is made.
+closed entry; Timer@list acts while the list is down; a list's
+DragReorderRows@late and Change@late come from a drag and a click whose
+press the program takes only once the button is up again); EVENT@made is
+raised while the control is made.
 
 The long list (ListboxScrolled: 20 rows, both scroll bars, its first column
 sorted) and the text area with its scroll bars are there because their
@@ -336,13 +338,36 @@ def in_editor(*keys, text=None, then=None):
 
 def drag_rows(run):
     """Takes the first row and lets it go in the lower half of the third,
-    moving as a hand does; the button stays down until the row is taken."""
+    moving as a quick hand does: the button goes up at once, whether or not
+    the program has taken the press yet. One that takes it late (the
+    emulator on a busy machine; with @late, a MouseDown that keeps it busy
+    until the button is up) must still see the drag that its queued
+    motions and release show, and drop the row where the button went up:
+    after the third row, at position 2 among the others, under no parent."""
     x, y = run.at(*LIST_ROW[0])
     run.move(x, y)
     run.xdo("mousedown", 1)
     for step in range(1, 9):
         run.move(x + step, y + (2 * 20 + 6) * step // 8)
     run.xdo("mouseup", 1)
+    if run.event.startswith("DragReorderRows"):
+        # The event first (one that never came is played once more, as
+        # the others), then where the program said the rows go, before.
+        run.line("ending %s" % run.event, anywhere=True)
+        dropped = run.line(r"reorder (-?\d+) (-?\d+)", anywhere=True).groups()
+        if dropped != ("2", "-1"):
+            raise AssertionError("the row went to position %s under row %s, not 2 under -1"
+                                 % dropped)
+
+
+def late_click(run):
+    """Clicks the second row of a list whose rows can be reordered, and the
+    program takes the press once the button is up again (@late): the
+    release queued behind the press makes it a click (Change), no drag."""
+    run.click(*run.at(*LIST_ROW[1]))
+    run.line("ending %s" % run.event, anywhere=True)
+    if re.search(r"^reorder ", run.out.data.decode("latin-1"), re.M):
+        raise AssertionError("the click taken late dragged its row")
 
 
 # Rows of the list (its heading first; rows of 20 below it).
@@ -399,7 +424,8 @@ EVENTS = {
                     CellLostFocus=in_editor(then=lambda run: run.click_other()),
                     DragRow=drag_rows, DragReorderRows=drag_rows,
                     **{"HeaderPressed@made": nothing, "SortColumn@made": nothing,
-                       "Change@made": nothing}),
+                       "Change@made": nothing, "DragReorderRows@late": drag_rows,
+                       "Change@late": late_click}),
     "ScrollBar": SCROLLER,
     "Slider": dict(SCROLLER, GotFocus=tab_in, LostFocus=tab_out(tab_in)),
     "Canvas": dict(COMMON, MouseDown=click_target, MouseUp=click_target, MouseDrag=drag_target,
@@ -445,6 +471,10 @@ def endings(event):
         return ("control", "window") if event in WINDOW_EVENTS else ("control",)
     if event == "Open@made":
         return ("control", "window")
+    if event.endswith("@late"):
+        # What it checks is the press taken late; the event's own cases
+        # play every ending.
+        return ("control",)
     return ACTIONS
 
 # How the target takes the focus before File > Quit (None: it takes none).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pane/PaneDelegate.h"
+#include "support/platform/GLibOwners.h"
 #include "ui/gtk/GTKCursor.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/SubPane.h"
@@ -25,6 +26,86 @@ bool Holds(const QN::Rect& r, int32_t x, int32_t y) {
   QN::Point p = {y, x};
   return QN::PtInRect(p, &r);
 }
+
+// The drag-start test's view of the button and the pointer since the
+// press: the events it takes while it waits speak first, the pointer's
+// present state only when none is queued. A program slower than the hand
+// (a loaded machine, an emulator) takes the press when the pointer has
+// moved on and the button is up again, with the motions and the release
+// still queued: the present state alone would lose the drag they show.
+class PressWatch {
+ public:
+  explicit PressWatch(GdkDisplay* display) : mDisplay(display) {
+    GdkEventPtr press(gtk_get_current_event());
+    if (press && (press->type == GDK_BUTTON_PRESS || press->type == GDK_2BUTTON_PRESS ||
+                  press->type == GDK_3BUTTON_PRESS)) {
+      mStartX = (gint)press->button.x_root;
+      mStartY = (gint)press->button.y_root;
+    } else {
+      gdk_display_get_pointer(mDisplay, nullptr, &mStartX, &mStartY, nullptr);
+    }
+    mMotionHook = AddHook("motion-notify-event");
+    mReleaseHook = AddHook("button-release-event");
+  }
+  ~PressWatch() {
+    g_signal_remove_emission_hook(g_signal_lookup("motion-notify-event", GTK_TYPE_WIDGET),
+                                  mMotionHook);
+    g_signal_remove_emission_hook(g_signal_lookup("button-release-event", GTK_TYPE_WIDGET),
+                                  mReleaseHook);
+  }
+  PressWatch(const PressWatch&) = delete;
+  PressWatch& operator=(const PressWatch&) = delete;
+
+  bool Decided() const { return mMoved || mReleased; }
+  // With nothing queued: the pointer now. Asking is a round trip, so a
+  // release made before it is queued by the time the answer comes.
+  void LookAtPointer() {
+    gint x = 0, y = 0;
+    GdkModifierType state = (GdkModifierType)0;
+    gdk_display_get_pointer(mDisplay, nullptr, &x, &y, &state);
+    if (!(state & GDK_BUTTON1_MASK))
+      mReleased = !gtk_events_pending();  // else the release is taken next
+    else
+      Moved(x, y);
+  }
+  // At the end: held when it moved held; when the wait ran out, unless
+  // a release came, or the pointer says so with nothing queued.
+  bool StillDown() {
+    if (Decided()) return mMoved;
+    if (!gtk_events_pending()) LookAtPointer();
+    return !mReleased;
+  }
+
+ private:
+  gulong AddHook(const char* signal) {
+    return g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, Seen, this,
+                                      nullptr);
+  }
+  void Moved(gint x, gint y) {
+    if (x != mStartX || y != mStartY) mMoved = true;
+  }
+  // Every emission of the two signals, on any widget (a propagated event
+  // comes once for each widget it reaches: the same answer each time).
+  static gboolean Seen(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
+    auto* watch = static_cast<PressWatch*>(data);
+    GdkEvent* event = count > 1 ? static_cast<GdkEvent*>(g_value_get_boxed(&values[1])) : nullptr;
+    if (!event || watch->Decided()) return TRUE;
+    if (event->type == GDK_BUTTON_RELEASE && event->button.button == 1) {
+      watch->mReleased = true;
+    } else if (event->type == GDK_MOTION_NOTIFY) {
+      if (event->motion.state & GDK_BUTTON1_MASK)
+        watch->Moved((gint)event->motion.x_root, (gint)event->motion.y_root);
+      else
+        watch->mReleased = true;  // its release went elsewhere
+    }
+    return TRUE;
+  }
+
+  GdkDisplay* mDisplay;
+  gint mStartX = 0, mStartY = 0;
+  bool mMoved = false, mReleased = false;
+  gulong mMotionHook = 0, mReleaseHook = 0;
+};
 
 }  // namespace
 
@@ -110,16 +191,20 @@ bool SubPane::MouseButtonHeld(int32_t* horizontal, int32_t* vertical) {
 }
 
 bool SubPane::StillDownAfterDelay() {
+  WindowPane* window = GetOwnerWindow(this);
+  GtkWidget* top = window ? window->TopLevel() : nullptr;
+  if (!top || !top->window) return false;
+  PressWatch watch(gdk_drawable_get_display(top->window));
   uint32_t deadline = QN::TickCount() + 30;
-  QN::Point start;
-  PaneMouseLocation(this, &start);
-  while (QN::TickCount() < deadline && PaneIsMouseDown(this)) {
-    QN::Point now;
-    PaneMouseLocation(this, &now);
-    if (now.h != start.h || now.v != start.v) break;
+  while (!watch.Decided() && QN::TickCount() < deadline) {
+    if (!gtk_events_pending()) {
+      watch.LookAtPointer();
+      if (watch.Decided()) break;
+      if (!gtk_events_pending()) g_usleep(2000);
+    }
     gtk_main_iteration_do(FALSE);
   }
-  return PaneIsMouseDown(this);
+  return watch.StillDown();
 }
 
 // Drops

@@ -40,7 +40,10 @@
  * (the default of a handler that says nothing). Events of the user's and
  * from outside act only once the window is ready; those "@made" and the
  * window's first ones from the start. A MouseDown before the MouseUp or MouseDrag
- * under test claims the click; GotFocus prints "got focus". After a closed
+ * under test claims the click; with "@late" a list's MouseDown keeps the
+ * program busy until the button is up again, as a program slow to take a
+ * press is, and lets the list take the press then (Change@late: in a list
+ * whose rows can be reordered, its DragReorderRows only says "reorder"); GotFocus prints "got focus". After a closed
  * control a timer prints "control closed" from the loop, after asking the
  * Graphics that the program took from a Canvas once ready (it must have no
  * pane by then) and the control its window (it must have none): the
@@ -54,6 +57,8 @@
  *                       drops down: its second row's middle
  *   editing             for a list's cell events: cell 0, 0 is being edited
  *                       (EditCell, once ready)
+ *   reorder P R         a list's DragReorderRows, before it acts: the rows'
+ *                       new position and parent row
  *
  * all relative to the window's top-left corner. */
 #include "QNControls.h"
@@ -73,6 +78,8 @@ void* canvasGraphicsGetter(void* canvas, int32_t parameter);
 void* controlWindowGetter(void* control, int32_t parameter);
 int32_t graphicsWidthGetter(void* g, int32_t parameter);
 QN_LIBC(int, dprintf, (int, const char*, ...));
+QN_LIBC(int, usleep, (unsigned));
+void* getSystemObject(void);
 QN_QUOTED_LIBRARY_FUNCTION(GTK, unsigned long, gtk_container_get_type, (void));
 
 static const char *gClass, *gAction;
@@ -138,6 +145,7 @@ static int32_t EndTarget(void* self) {
 }
 
 static int32_t Claim(void* self) { return 1; }
+
 static void GotFocus(void* self) { QNSay("got focus"); }
 /* For MouseExit: the pointer is moved out only once the entry was seen. */
 static void Entered(void* self) { QNSay("entered"); }
@@ -156,6 +164,32 @@ static int EditsCell(void) {
          Is("CellLostFocus") || Is("CellAction");
 }
 static int DragsRows(void) { return Is("DragRow") || Is("DragReorderRows"); }
+
+/* A list's MouseDown of "@late": busy until the hand has let the button
+   go (at most about 20 s), then the list takes the press, with the
+   motions and the release queued behind it. */
+static int32_t Busy(void* self, int32_t x, int32_t y) {
+  void* system = getSystemObject();
+  for (int i = 0; i < 10000 && (QNGetIntProperty(system, "MouseDown") & 0xff); ++i)
+    lib_usleep(2000);
+  RuntimeUnlockObject(system);
+  return 0;
+}
+static int Late(void) { return Same(gHow, "@late"); }
+
+/* A list's DragReorderRows: where the rows go, then it acts when it is
+   the event under test (with Change@late it only says so). */
+static int32_t Reordered(void* self, int32_t newPosition, int32_t parentRow) {
+  if (gArmed && !gActed) {
+    lib_printf("reorder %d %d\n", newPosition, parentRow);
+    lib_fflush(0);
+  }
+  return Is("DragReorderRows") ? End(self) : 0;
+}
+/* Lists whose rows can be reordered: those of the drag events, and with
+   Change@late one whose click must stay a click. */
+static int ReordersRows(void) { return DragsRows() || (Late() && Is("Change")); }
+
 /* Events that a control's binding raises while it is made: the data
    control it names gives it its record then. */
 static int Bound(void) { return gMade && (Is("Action") || Is("TextChange") || Is("Change")); }
@@ -361,7 +395,7 @@ static void PourList(QNProperties* p) {
   QNPropertyInt(p, "DefaultRowHeight", 20);
   QNPropertyBool(p, "Hierarchical", Is("ExpandRow") || Is("CollapseRow"));
   QNPropertyBool(p, "EnableDrag", Is("DragRow"));
-  QNPropertyBool(p, "EnableDragReorder", DragsRows());
+  QNPropertyBool(p, "EnableDragReorder", ReordersRows());
 }
 
 /* The receiver of Sibling's unchecked action: it acts on the target. */
@@ -401,8 +435,12 @@ static void* MakeTarget(void* window) {
   if (IsKitClass()) return MakeKitControl(window, base);
 
   RuntimeClass* c = QNSubclass(base, QN_STRING("TargetClass"));
-  if (OwnEvent()) QNSetEventHandler(c, gEvent, (void*)End);
+  if (OwnEvent())
+    QNSetEventHandler(c, gEvent, Is("DragReorderRows") ? (void*)Reordered : (void*)End);
   if (Claims()) QNSetEventHandler(c, "MouseDown", (void*)Claim);
+  if (Late()) QNSetEventHandler(c, "MouseDown", (void*)Busy);
+  if (ReordersRows() && !Is("DragReorderRows"))
+    QNSetEventHandler(c, "DragReorderRows", (void*)Reordered);
   if (WatchesEntry()) QNSetEventHandler(c, "MouseEnter", (void*)Entered);
   if (!Is("GotFocus")) QNSetEventHandler(c, "GotFocus", (void*)GotFocus);
 
