@@ -6,9 +6,12 @@ namespace qndb {
 
 namespace {
 
-// Eight tables, for eight bytes a step ("slicing by 8").
+// Sixteen tables, for sixteen bytes a step ("slicing by 16"): without the
+// processor's instruction (an emulated or old processor) the checksum of a
+// commit's journal is most of its work, and a wider step spends fewer
+// instructions a byte on the loop and the CRC's own carry.
 struct Tables {
-  uint32_t t[8][256];
+  uint32_t t[16][256];
   Tables() {
     for (uint32_t i = 0; i < 256; i++) {
       uint32_t c = i;
@@ -16,13 +19,21 @@ struct Tables {
       t[0][i] = c;
     }
     for (uint32_t i = 0; i < 256; i++)
-      for (int s = 1; s < 8; s++) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+      for (int s = 1; s < 16; s++) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
   }
 };
 
+// A little-endian word, as the reflected CRC takes its bytes (one load
+// where the processor is little-endian).
+inline uint32_t Word(const uint8_t* p) {
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+// On the heap, so that a lookup is one register plus the index: a static
+// table of a position-independent program is reached through two.
 const Tables& Table() {
-  static const Tables tables;
-  return tables;
+  static const Tables* tables = new Tables;  // lives until exit
+  return *tables;
 }
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -72,13 +83,15 @@ uint32_t Crc32cTables(uint32_t crc, const void* bytes, size_t n) {
   const uint32_t(*t)[256] = Table().t;
   const uint8_t* p = (const uint8_t*)bytes;
   crc = ~crc;
+  for (; n >= 16; n -= 16, p += 16) {
+    uint32_t a = Word(p) ^ crc, b = Word(p + 4), c = Word(p + 8), d = Word(p + 12);
+    crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
+          t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
+          t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
+          t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
+  }
   for (; n >= 8; n -= 8, p += 8) {
-    // Little-endian words, as the reflected CRC takes its bytes.
-    uint32_t lo = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
-                  (uint32_t)p[3] << 24;
-    uint32_t hi = (uint32_t)p[4] | (uint32_t)p[5] << 8 | (uint32_t)p[6] << 16 |
-                  (uint32_t)p[7] << 24;
-    lo ^= crc;
+    uint32_t lo = Word(p) ^ crc, hi = Word(p + 4);
     crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
           t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
   }

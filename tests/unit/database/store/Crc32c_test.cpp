@@ -26,6 +26,27 @@ TEST(Crc32c, KnownValues) {
   }
 }
 
+// The CRC by its definition, a bit at a time.
+static uint32_t Crc32cBits(const char* p, size_t n) {
+  uint32_t crc = ~0u;
+  for (size_t i = 0; i < n; i++) {
+    crc ^= (uint8_t)p[i];
+    for (int k = 0; k < 8; k++) crc = crc & 1 ? (crc >> 1) ^ 0x82F63B78u : crc >> 1;
+  }
+  return ~crc;
+}
+
+// The tables' steps of sixteen, eight and one bytes against the definition,
+// at every alignment and at lengths that end in each of them.
+TEST(Crc32c, TheTablesAgreeWithTheDefinition) {
+  std::string bytes(200, '\0');
+  for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (char)(i * 151 + 7);
+  for (size_t start = 0; start < 16; start++)
+    for (size_t n = 0; start + n <= bytes.size(); n++)
+      ASSERT_EQ(Crc32cTables(0, bytes.data() + start, n), Crc32cBits(bytes.data() + start, n))
+          << start << " " << n;
+}
+
 TEST(Crc32c, EveryAlignmentLengthAndSplitAgrees) {
   std::string bytes(96, '\0');
   for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (char)(i * 37 + 11);
