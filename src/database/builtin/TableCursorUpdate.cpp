@@ -120,19 +120,24 @@ bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits) {
   if (QndbRefusesChanges(engine)) return false;
   QndbWatchFile(engine);
   QndbCursorReleaseValue(cursor);
-  if (QndbCursorRowGone(cursor)) return false;
+  // The row, pinned once, when it still stands; when it does not, the
+  // general test says why (gone, or the file's failure).
+  uint32_t length;
+  const uint8_t* row = cursor->tree->CurrentLiveRecord(&length);
+  if (!row) {
+    if (QndbCursorRowGone(cursor)) return false;
+    return QndbStoreFailed(engine, kStoreDamaged, kQndbRowsUnreadable);
+  }
   const qndbTableInfo* info = cursor->info;
   for (const qndbColumnInfo* c = info->columns; c; c = c->next) {
     const PendingEdit* e = EditOf(cursor, edits, c->index);
     if (e && !e->value && !c->allowNull) {
+      cursor->tree->ReleaseCurrent();
       QndbSetError(engine, kQndbNoSuchTable, "NotNull column violation");
       return false;
     }
   }
 
-  uint32_t length;
-  const uint8_t* row = cursor->tree->CurrentRecord(&length);
-  if (!row) return QndbStoreFailed(engine, kStoreDamaged, kQndbRowsUnreadable);
   // The new row, in the cursor's buffer (an UPDATE builds one a row): the
   // columns in the table's order, each with its edit or as stored.
   std::vector<uint8_t>& record = cursor->updateRecord;

@@ -890,6 +890,24 @@ bool qndbTree::OnLiveRecord() {
   return pin.LiveRecordAt(mLeafTag, mStack.back().offset);
 }
 
+const uint8_t* qndbTree::CurrentLiveRecord(uint32_t* length) {
+  // Found again first: a tree whose record went stands before the next.
+  if (!Usable() || !EnsurePositioned() || mFresh) {
+    ReleaseCurrent();
+    if (length) *length = 0;
+    return nullptr;
+  }
+  // A record CurrentRecord gives stands in a leaf of this tree, inside
+  // its used part: what is left of OnLiveRecord's test is its status.
+  const uint8_t* record = CurrentRecord(length);
+  if (record && !RecordIsLive(record)) {
+    ReleaseCurrent();
+    if (length) *length = 0;
+    return nullptr;
+  }
+  return record;
+}
+
 bool qndbTree::EnsurePositioned() {
   if (!mFile) return false;
   return !mNeedsReseat || Reseat();

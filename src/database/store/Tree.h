@@ -128,6 +128,10 @@ class qndbTree {
   // seek, or where the record it stood on went), nor on one deleted since.
   // A change of the current record is made only then.
   bool OnLiveRecord();
+  // CurrentRecord when the tree stands on a live record (OnLiveRecord),
+  // with the one pin a change of it needs; null otherwise, and then
+  // OnLiveRecord says which.
+  const uint8_t* CurrentLiveRecord(uint32_t* length);
 
   bool Failed() const { return mFailed; }
   qndbFile* File() const { return mFile; }
