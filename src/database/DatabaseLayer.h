@@ -74,6 +74,10 @@
 //           built-in route and through the callback table, against a
 //           model of the tables), RecordSetWalkTest.*,
 //           apps.recordset_changes.
+//           CurrentLiveRecord, the one pin an update reads its row
+//           with <> OnLiveRecord, the test whether the tree stands on a
+//           live record: TreeTest.TheLiveRecordReadAgreesWithTheLiveRecordTest,
+//           apps.recordset_changes.
 //           FindTableTree's remembered directory keys (each checked
 //           against the name it finds) <> the walk of the directory:
 //           TableLookupTest.RememberedKeysFindTheTablesAWalkFinds.

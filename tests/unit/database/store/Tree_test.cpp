@@ -894,3 +894,82 @@ TEST_F(TreeTest, SeeksOfAKeptTreeFindWhatSeeksFromTheRootFind) {
   agree("after a commit", wide);
   delete kept;
 }
+
+// CurrentLiveRecord, the one pin an update reads its row with, against
+// OnLiveRecord, the general test of whether the tree stands on a live
+// record: a scan whose rows are deleted (by itself and by another tree),
+// added around it, rolled back and committed, asked both ways in both
+// orders (the first question finds the place again after a change). Where
+// both say live, the record is the one the tree stands on.
+TEST_F(TreeTest, TheLiveRecordReadAgreesWithTheLiveRecordTest) {
+  ASSERT_TRUE(CreateTableTree(file, string("t"), nullptr));
+  for (int i = 0; i < 600; ++i)
+    ASSERT_TRUE(AddRow(file, "t", keyColumns, Row({Int(1, i * 2), Text(2, std::string(40, 's'))}),
+                       true));
+  ASSERT_TRUE(CommitTransaction(file));
+  std::mt19937 random(11);
+  qndbTree* scan = Table("t", keyColumns);
+  qndbTree* change = Table("t", keyColumns);
+  int agreedLive = 0, agreedGone = 0;
+  for (int step = 0; step < 3000; ++step) {
+    switch (random() % 8) {
+      case 0:
+      case 1:
+      case 2:
+        if (!scan->StepMatching()) {
+          delete scan;
+          scan = Table("t", keyColumns);
+        }
+        break;
+      case 3:
+        scan->DeleteCurrent();  // refused off a live record: then nothing changes
+        break;
+      case 4: {  // another tree deletes the row at or just after a random key
+        bool duplicate;
+        if (change->Seek(KeyOf(Row({Int(1, (int32_t)(random() % 1200))})), &duplicate) &&
+            change->StepMatching())
+          change->DeleteCurrent();
+        break;
+      }
+      case 5:
+        AddRow(file, "t", keyColumns,
+               Row({Int(1, (int32_t)(random() % 1200)), Text(2, std::string(40, 'n'))}), false);
+        break;
+      case 6:
+        ASSERT_TRUE(random() % 2 ? RollbackTransaction(file) : CommitTransaction(file));
+        break;
+      default:
+        break;
+    }
+    uint32_t n = 0;
+    bool live, read;
+    std::string record;
+    if (step % 2) {
+      live = scan->OnLiveRecord();
+      const uint8_t* r = scan->CurrentLiveRecord(&n);
+      read = r != nullptr;
+      if (r) record.assign((const char*)r, n);
+    } else {
+      const uint8_t* r = scan->CurrentLiveRecord(&n);
+      read = r != nullptr;
+      if (r) record.assign((const char*)r, n);
+      scan->ReleaseCurrent();
+      live = scan->OnLiveRecord();
+    }
+    scan->ReleaseCurrent();
+    ASSERT_EQ(read, live) << "step " << step;
+    if (read) {
+      std::string key;
+      ASSERT_TRUE(scan->CurrentKey(&key));
+      EXPECT_EQ(KeyOf(record), key) << "step " << step;
+      agreedLive++;
+    } else {
+      agreedGone++;
+    }
+  }
+  delete change;
+  delete scan;
+  // Both answers were met often.
+  EXPECT_GT(agreedLive, 300);
+  EXPECT_GT(agreedGone, 300);
+}
