@@ -146,25 +146,25 @@ bool FileChooserRun(const FileChooserRequest& request, std::string* path) {
   GtkWidget* dialog = chooser ? NewChooser(f, request) : NewFileSelection(request);
 #if defined(__SANITIZE_ADDRESS__)
   // GTK 2's file chooser leaks on its own: the completion of its name entry
-  // drops the strings it builds for the files it lists (in a function of
-  // GTK's without a symbol, so a suppression cannot name it, and GLib's
+  // drops the strings it builds for the files it lists, and its teardown
+  // drops a content type it guesses for a listed file (in functions of
+  // GTK's without a symbol, so a suppression cannot name them, and GLib's
   // allocations show no deeper stack than g_malloc to the leak checker).
-  // What is allocated while the dialog runs is left out of the leak check;
-  // the dialog itself and everything around it are checked.
+  // What is allocated while the dialog runs and is destroyed is left out of
+  // the leak check; everything around it is checked.
   __lsan_disable();
 #endif
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  GCharPtr chosen;
+  if (response == kResponseAccept) {
+    chosen.reset(chooser ? f.getFilename(GTK_FILE_CHOOSER(dialog))
+                         : g_strdup(gtk_file_selection_get_filename(GTK_FILE_SELECTION(dialog))));
+  }
+  gtk_widget_destroy(dialog);
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_enable();
 #endif
-  if (response == kResponseAccept) {
-    if (chooser) {
-      if (GCharPtr name{f.getFilename(GTK_FILE_CHOOSER(dialog))}) *path = name.get();
-    } else if (const gchar* name = gtk_file_selection_get_filename(GTK_FILE_SELECTION(dialog))) {
-      *path = name;
-    }
-  }
-  gtk_widget_destroy(dialog);
+  if (chosen) *path = chosen.get();
   // A folder where a file was asked for is no answer.
   if (request.kind != kDialogSelectFolder && !path->empty() &&
       (path->back() == '/' || g_file_test(path->c_str(), G_FILE_TEST_IS_DIR)))
