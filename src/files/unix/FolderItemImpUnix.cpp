@@ -180,9 +180,11 @@ bool FolderItemImpUnix::DeleteTree() {
 FolderItemImp* FolderItemImpUnix::GetChild(const string& name, int32_t) {
   if (HoldsZeroByte(name)) return nullptr;
   std::string path = PathBytes(nativePath);
+  // A folder reached through a link another user planted still has its
+  // children named: every operation on them refuses the link.
   PlantedLinkFreePlace place;
-  if (!ReachPlace(path, LastLink::kFollow, &place, &lastError, true) || !place.IsFolder())
-    return nullptr;
+  bool reached = ReachPlace(path, LastLink::kFollow, &place, &lastError, true);
+  if (!(reached ? place.IsFolder() : place.refusedLink)) return nullptr;
   std::string child = PathBytes(name);
   if (child == ".") return new FolderItemImpUnix(nativePath);
   if (child == "..") return GetParent();
