@@ -196,7 +196,7 @@ class qndbTree {
   bool RootBelongs(Walk* walk);
   // Whether the block about to be entered, when a leaf, starts its live
   // records at or above the last live key of the leaf the walk left; false
-  // with kStoreDamaged otherwise (Tree.cpp).
+  // with kStoreDamaged otherwise (TreeOwners.cpp).
   bool FollowsLastLeaf(const Walk& walk, uint32_t block);
   // Remembers the last live key of the leaf the walk leaves.
   bool NoteLeafEnd(Walk* walk, const uint8_t* data, uint32_t used);
@@ -208,8 +208,8 @@ class qndbTree {
   bool SeekInKeptLeaf(const std::string& key, bool* found, bool* equal);
   // The first record of the pinned block that counts (every one, or the
   // live ones) whose key is not smaller than the key, searched by halves
-  // (Tree.cpp). endsFirst: the first and last of them are compared first.
-  // The key a seek searches each block for, with its head (Tree.cpp,
+  // (TreeSeek.cpp). endsFirst: the first and last of them are compared first.
+  // The key a seek searches each block for, with its head (TreeSeek.cpp,
   // KeyHead) made once a seek.
   struct SeekKey {
     const uint8_t* bytes;
@@ -221,7 +221,7 @@ class qndbTree {
                    const SeekKey& key, uint32_t* place, int64_t* before, bool* equal,
                    bool endsFirst = false);
   // bound: a walk looking for the live records of that key; an index
-  // record of a greater key ends it (Tree.cpp, NextLiveKeyEquals).
+  // record of a greater key ends it (TreeSeek.cpp, NextLiveKeyEquals).
   Move StepStack(Stack* stack, Walk* walk, bool advance, const std::string* bound = nullptr);
   bool TopRecord(const Stack& stack, bool* has, uint32_t* tag = nullptr);
   bool LeafRecordKey(const Stack& stack, std::string* key, uint32_t* id, bool* live);
