@@ -95,15 +95,17 @@ class qndbTree {
   // Marks the current live record deleted in the current transaction.
   bool DeleteCurrent();
   // Replaces the current live row by a new one: the new record gets the
-  // current stamp and a new record id. One that keeps its key takes the old
-  // one's bytes where its leaf has room, else the old one is marked deleted
-  // and the new one inserted. A record too long for a block
+  // current stamp and, in a tree with key columns, a new record id; a row
+  // of a tree without them keeps its id, which is its key. One that keeps
+  // its key takes the old one's bytes where its leaf has room, else the old
+  // one is marked deleted and the new one inserted just before it: a row
+  // that keeps its key keeps its place, so a scan meets it once, as it
+  // stands when the scan gets there. A record too long for a block
   // (kStoreTooLong) or, with unique, a key that another live row has
-  // (kStoreDuplicateKey) is refused before anything changes. A row that
-  // keeps its key takes its place; one whose key changes goes to its new
-  // place at once, and this tree's scan does not meet it there. keyKept:
-  // the caller built the record with the current row's key entries as they
-  // are, so neither key is read or compared.
+  // (kStoreDuplicateKey) is refused before anything changes. One whose key
+  // changes goes to its new place at once, and this tree's scan does not
+  // meet it there. keyKept: the caller built the record with the current
+  // row's key entries as they are, so neither key is read or compared.
   bool UpdateCurrent(const uint8_t* record, uint32_t n, bool unique, bool keyKept = false);
 
   // The highest record id among the live records of the tree's last leaf
@@ -239,10 +241,18 @@ class qndbTree {
   // stands when its leaf has room for the new length (*replaced); the
   // deleted copy and the split of a delete and insert are spared.
   bool ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced);
-  // The same for a row the caller says keeps its key: stamped and given its
-  // new id in the leaf; not *replaced (nothing changed, no id taken) when
-  // the leaf lacks room or the record is for the checks of the full path.
+  // The same for a row the caller says keeps its key (and every row of a
+  // tree without key columns): stamped and given its id (ReplacementId) in
+  // the leaf; not *replaced (nothing changed, no id taken) when the leaf
+  // lacks room or the record is for the checks of the full path.
   bool ReplaceKeepingKey(const uint8_t* record, uint32_t n, bool* replaced);
+  // The id of a row that replaces the row of id oldId: a new one in a tree
+  // with key columns, as every row added, and oldId in one without, whose
+  // rows are keyed and placed by their ids. Either way one id is taken from
+  // the file's counter, which is half of the file's change mark (a reader
+  // that kept a copy of a row learns from it that rows were replaced).
+  // False, with the file's error, when no id is left.
+  bool ReplacementId(uint32_t oldId, uint32_t* id);
 
   // TreeInsert.cpp
   bool InsertRecord(Stack* stack, const uint8_t* record, uint32_t n);
