@@ -1,5 +1,6 @@
 // A table cursor's walk: opening it, stepping to the rows its condition
-// keeps, their values, deleting the current row, and closing.
+// keeps (each row placed against the walk's bounds and tested here, beside
+// the walk), their values, deleting the current row, and closing.
 #include "database/builtin/TableCursor.h"
 
 #include <string.h>
@@ -20,6 +21,200 @@
 #include "database/store/Tree.h"
 
 using namespace qndb::cursor;
+
+namespace {
+
+// Whether a stored value's type code is its column's: a byte-string or
+// BLOB column holds its BLOB's id under any of the three BLOB codes.
+bool TypeFits(uint32_t stored, uint32_t column) {
+  auto blob = [](uint32_t t) {
+    return t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY;
+  };
+  return stored == column || (blob(stored) && blob(column));
+}
+
+const char kWrongType[] = "a row holds a value of another type than its column's";
+
+uint64_t Load64(const uint8_t* p) {
+  return ((uint64_t)qndb::Load32(p) << 32) | qndb::Load32(p + 4);
+}
+
+// The stored entry decoded for the comparisons (a BLOB's bytes read into
+// *blob); false when its BLOB cannot be read.
+bool DecodeEntry(qndbFile* file, const qndb::ColumnEntry& e, SqlComparand* v, std::string* blob) {
+  v->type = e.type;
+  switch (e.type) {
+    case QN_DB_TYPE_SMALLINT: v->number = (int16_t)qndb::Load16(e.value); return true;
+    case QN_DB_TYPE_INTEGER: v->number = (int32_t)qndb::Load32(e.value); return true;
+    case QN_DB_TYPE_FLOAT: {
+      uint32_t bits = qndb::Load32(e.value);
+      float f;
+      memcpy(&f, &bits, 4);
+      v->number = f;
+      return true;
+    }
+    case QN_DB_TYPE_DOUBLE: {
+      uint64_t bits = Load64(e.value);
+      memcpy(&v->number, &bits, 8);
+      return true;
+    }
+    case QN_DB_TYPE_DATE:
+    case QN_DB_TYPE_TIME:
+      for (int i = 0; i < 3; i++) v->parts[i] = (int16_t)qndb::Load16(e.value + 2 * i);
+      return true;
+    case QN_DB_TYPE_BOOLEAN: v->truth = e.value[0] != 0; return true;
+    case QN_DB_TYPE_BINARY:
+    case QN_DB_TYPE_BLOB:
+    case QN_DB_TYPE_LONG_BINARY: {
+      // A row holds a BLOB by its 4-byte id, nothing else.
+      if (e.length != 4) {
+        qndb::Damaged(file, "a BLOB value is not well formed");
+        return false;
+      }
+      QN::Handle h = QndbReadBlob(file, qndb::Load32(e.value));
+      if (!h) return false;
+      blob->assign(*h, (size_t)QN::GetHandleSize(h));
+      QN::DisposeHandle(h);
+      v->text = blob->data();
+      v->length = blob->size();
+      return true;
+    }
+    default:
+      break;
+  }
+  v->text = (const char*)e.value;
+  v->length = e.length;
+  return true;
+}
+
+bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnEntry& e) {
+  // A value of another type is damage (a row of another table's shape,
+  // say), never a value to compare.
+  if (!TypeFits(e.type, node->type)) {
+    qndb::Damaged(file, kWrongType);
+    return false;
+  }
+  // Whole numbers against the literal's value (as SqlSatisfies compares
+  // them) without the general decoding: a scan's usual test.
+  if (node->op < kSqlLike) {
+    if (e.type == QN_DB_TYPE_INTEGER)
+      return SqlCompareOp(node->op, (double)(int32_t)qndb::Load32(e.value), node->literal.number);
+    if (e.type == QN_DB_TYPE_SMALLINT)
+      return SqlCompareOp(node->op, (double)(int16_t)qndb::Load16(e.value), node->literal.number);
+  }
+  SqlComparand v;
+  std::string blob;
+  if (!DecodeEntry(file, e, &v, &blob)) return false;
+  return SqlSatisfies(v, node->op, node->function, node->literal);
+}
+
+// The condition on a row record (null: no row, which no comparison keeps).
+bool EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
+                   const qndbCondition* node) {
+  while (node && (node->op == kSqlAnd || node->op == kSqlOr)) {
+    bool left = EvaluateOnRow(file, row, length, node->left);
+    if (left != (node->op == kSqlAnd)) return left;  // false for AND, true for OR
+    node = node->right;
+  }
+  if (!node) return true;
+  if (!row) return false;
+  qndb::ColumnEntry e;
+  bool damaged = false;
+  bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e, &damaged);
+  // Entries that cannot be read are no NULL, and satisfy nothing.
+  if (damaged) {
+    qndb::Damaged(file, "a row's values are not well formed");
+    return false;
+  }
+  if (node->op == kSqlIsNull) return !has;
+  if (node->op == kSqlIsNotNull) return has;
+  return has && CompareEntry(file, node, e);
+}
+
+// Whether the row's key starts with the cursor's key prefix: its key
+// fields are built only as far as the prefix reaches (mostly the first
+// alone). False with *damaged for entries that cannot be read.
+bool RowHasKeyPrefix(qndbTableCursor* cursor, const uint8_t* row, uint32_t length,
+                     bool* damaged) {
+  const std::string& prefix = cursor->keyPrefix;
+  // A prefix of one SmallInt or Integer field (a join's inner table sought
+  // by a number) against such a value: the field is its bytes with the
+  // sign bit turned, compared where they lie.
+  qndb::ColumnEntry first;
+  if (length >= QN_DB_ROW_RECORD_LENGTH && (prefix.size() == 3 || prefix.size() == 5) &&
+      qndb::FindColumn(row, length, cursor->info->keyColumn[0], &first) &&
+      ((first.type == QN_DB_TYPE_SMALLINT && first.length == 2) ||
+       (first.type == QN_DB_TYPE_INTEGER && first.length == 4)) &&
+      first.length + 1 == prefix.size()) {
+    const uint8_t* p = (const uint8_t*)prefix.data();
+    bool same = p[0] == 1 && p[1] == (uint8_t)(first.value[0] ^ 0x80);
+    for (uint32_t i = 1; same && i < first.length; i++) same = p[1 + i] == first.value[i];
+    return same;
+  }
+  std::string& key = cursor->keyScratch;
+  key.clear();
+  const qndbTableInfo* info = cursor->info;
+  for (uint32_t k = 0; k < info->keyCount && key.size() < prefix.size(); k++) {
+    qndb::ColumnEntry entry;
+    bool found = length >= QN_DB_ROW_RECORD_LENGTH &&
+                 qndb::FindColumn(row, length, info->keyColumn[k], &entry, damaged);
+    if (length < QN_DB_ROW_RECORD_LENGTH || *damaged ||
+        !qndb::AppendKeyField(&key, found ? &entry : nullptr))
+      return !(*damaged = true);
+  }
+  return qndb::KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
+                            (const uint8_t*)prefix.data(), (uint32_t)prefix.size());
+}
+
+// Whether the row's first key field is past the end of the cursor's
+// range. True with *damaged for entries that cannot be read.
+bool RowPastRange(qndbTableCursor* cursor, const uint8_t* row, uint32_t length, bool* damaged) {
+  std::string& key = cursor->keyScratch;
+  key.clear();
+  qndb::ColumnEntry entry;
+  bool found = length >= QN_DB_ROW_RECORD_LENGTH &&
+               qndb::FindColumn(row, length, cursor->info->keyColumn[0], &entry, damaged);
+  if (length < QN_DB_ROW_RECORD_LENGTH || *damaged ||
+      !qndb::AppendKeyField(&key, found ? &entry : nullptr))
+    return *damaged = true;
+  return qndb::CompareKeys(key, cursor->rangeEnd) > 0;
+}
+
+// Where the row stands against the cursor's range, read from its first
+// key column as a number (which orders as its key field does) when the row
+// holds a value of the column's type there: 0 inside, 1 past the end; -1
+// for any other row, which its key fields and the whole condition judge.
+int RangePlace(const qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
+  if (!cursor->rangeType) return -1;
+  qndb::ColumnEntry e;
+  if (!qndb::FindColumn(row, length, cursor->info->keyColumn[0], &e) ||
+      e.type != cursor->rangeType)
+    return -1;
+  int32_t v = e.type == QN_DB_TYPE_SMALLINT ? (int16_t)qndb::Load16(e.value)
+                                            : (int32_t)qndb::Load32(e.value);
+  if (v > cursor->rangeHigh) return 1;
+  return v >= cursor->rangeLow ? 0 : -1;
+}
+
+// The condition on a row inside the range: the comparisons it does not
+// stand for.
+bool EvaluateRestOnRow(const qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
+  for (const qndbCondition* c : cursor->rangeRest)
+    if (!EvaluateOnRow(cursor->engine->file, row, length, c)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node) {
+  if (!node) return true;
+  // The row is pinned once for the whole condition.
+  uint32_t length;
+  const uint8_t* row = tree->CurrentRecord(&length);
+  bool result = EvaluateOnRow(file, row, length, node);
+  if (row) tree->ReleaseCurrent();
+  return result;
+}
 
 // Every entry of a row answered from the table's tree names a column the
 // table has, with a value of that column's type: an entry for another is a

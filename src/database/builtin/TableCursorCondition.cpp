@@ -1,18 +1,10 @@
 // The condition of a table cursor: its copy, with each comparison's column
-// resolved against the table, and its test on a row.
+// resolved against the table and its literal read for the column's type.
 #include "database/builtin/TableCursor.h"
-
-#include <string.h>
 
 #include <string>
 
-#include "database/builtin/Blobs.h"
 #include "database/builtin/TableCursorParts.h"
-#include "database/store/BlockLayout.h"
-#include "database/store/DatabaseFile.h"
-#include "database/store/DatabaseFileFormat.h"
-#include "database/store/RowRecord.h"
-#include "database/store/Tree.h"
 
 using namespace qndb::cursor;
 
@@ -95,123 +87,4 @@ bool qndb::cursor::RefreshCondition(qndbCondition* copy, const SqlBoundCondition
     copy = copy->right;
     node = node->right;
   }
-}
-
-// Whether a stored value's type code is its column's: a byte-string or
-// BLOB column holds its BLOB's id under any of the three BLOB codes.
-bool qndb::cursor::TypeFits(uint32_t stored, uint32_t column) {
-  auto blob = [](uint32_t t) {
-    return t == QN_DB_TYPE_BINARY || t == QN_DB_TYPE_BLOB || t == QN_DB_TYPE_LONG_BINARY;
-  };
-  return stored == column || (blob(stored) && blob(column));
-}
-
-const char qndb::cursor::kWrongType[] = "a row holds a value of another type than its column's";
-
-namespace {
-
-uint64_t Load64(const uint8_t* p) { return ((uint64_t)qndb::Load32(p) << 32) | qndb::Load32(p + 4); }
-
-// The stored entry decoded for the comparisons (a BLOB's bytes read into
-// *blob); false when its BLOB cannot be read.
-bool DecodeEntry(qndbFile* file, const qndb::ColumnEntry& e, SqlComparand* v, std::string* blob) {
-  v->type = e.type;
-  switch (e.type) {
-    case QN_DB_TYPE_SMALLINT: v->number = (int16_t)qndb::Load16(e.value); return true;
-    case QN_DB_TYPE_INTEGER: v->number = (int32_t)qndb::Load32(e.value); return true;
-    case QN_DB_TYPE_FLOAT: {
-      uint32_t bits = qndb::Load32(e.value);
-      float f;
-      memcpy(&f, &bits, 4);
-      v->number = f;
-      return true;
-    }
-    case QN_DB_TYPE_DOUBLE: {
-      uint64_t bits = Load64(e.value);
-      memcpy(&v->number, &bits, 8);
-      return true;
-    }
-    case QN_DB_TYPE_DATE:
-    case QN_DB_TYPE_TIME:
-      for (int i = 0; i < 3; i++) v->parts[i] = (int16_t)qndb::Load16(e.value + 2 * i);
-      return true;
-    case QN_DB_TYPE_BOOLEAN: v->truth = e.value[0] != 0; return true;
-    case QN_DB_TYPE_BINARY:
-    case QN_DB_TYPE_BLOB:
-    case QN_DB_TYPE_LONG_BINARY: {
-      // A row holds a BLOB by its 4-byte id, nothing else.
-      if (e.length != 4) {
-        qndb::Damaged(file, "a BLOB value is not well formed");
-        return false;
-      }
-      QN::Handle h = QndbReadBlob(file, qndb::Load32(e.value));
-      if (!h) return false;
-      blob->assign(*h, (size_t)QN::GetHandleSize(h));
-      QN::DisposeHandle(h);
-      v->text = blob->data();
-      v->length = blob->size();
-      return true;
-    }
-    default:
-      break;
-  }
-  v->text = (const char*)e.value;
-  v->length = e.length;
-  return true;
-}
-
-bool CompareEntry(qndbFile* file, const qndbCondition* node, const qndb::ColumnEntry& e) {
-  // A value of another type is damage (a row of another table's shape,
-  // say), never a value to compare.
-  if (!TypeFits(e.type, node->type)) {
-    qndb::Damaged(file, kWrongType);
-    return false;
-  }
-  // Whole numbers against the literal's value (as SqlSatisfies compares
-  // them) without the general decoding: a scan's usual test.
-  if (node->op < kSqlLike) {
-    if (e.type == QN_DB_TYPE_INTEGER)
-      return SqlCompareOp(node->op, (double)(int32_t)qndb::Load32(e.value), node->literal.number);
-    if (e.type == QN_DB_TYPE_SMALLINT)
-      return SqlCompareOp(node->op, (double)(int16_t)qndb::Load16(e.value), node->literal.number);
-  }
-  SqlComparand v;
-  std::string blob;
-  if (!DecodeEntry(file, e, &v, &blob)) return false;
-  return SqlSatisfies(v, node->op, node->function, node->literal);
-}
-
-}  // namespace
-
-// The condition on a row record (null: no row, which no comparison keeps).
-bool qndb::cursor::EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
-                                 const qndbCondition* node) {
-  while (node && (node->op == kSqlAnd || node->op == kSqlOr)) {
-    bool left = EvaluateOnRow(file, row, length, node->left);
-    if (left != (node->op == kSqlAnd)) return left;  // false for AND, true for OR
-    node = node->right;
-  }
-  if (!node) return true;
-  if (!row) return false;
-  qndb::ColumnEntry e;
-  bool damaged = false;
-  bool has = qndb::FindColumn(row, length, (uint8_t)node->columnIndex, &e, &damaged);
-  // Entries that cannot be read are no NULL, and satisfy nothing.
-  if (damaged) {
-    qndb::Damaged(file, "a row's values are not well formed");
-    return false;
-  }
-  if (node->op == kSqlIsNull) return !has;
-  if (node->op == kSqlIsNotNull) return has;
-  return has && CompareEntry(file, node, e);
-}
-
-bool EvaluateCondition(qndbFile* file, qndbTree* tree, const qndbCondition* node) {
-  if (!node) return true;
-  // The row is pinned once for the whole condition.
-  uint32_t length;
-  const uint8_t* row = tree->CurrentRecord(&length);
-  bool result = EvaluateOnRow(file, row, length, node);
-  if (row) tree->ReleaseCurrent();
-  return result;
 }

@@ -1,7 +1,9 @@
-// What the files of the table cursor share among themselves: the
-// condition (TableCursorCondition.cpp), the plan of a walk
-// (TableCursorPlan.cpp), the walk and its values (TableCursor.cpp) and its
-// restarts (TableCursorRestart.cpp). Not for the engine's other parts.
+// What the files of the table cursor share among themselves: the copy of
+// its condition (TableCursorCondition.cpp), the plan of a walk
+// (TableCursorPlan.cpp), the walk with each row's tests and its values
+// (TableCursor.cpp: a row's tests stand beside the walk that makes them
+// for every row) and its restarts (TableCursorRestart.cpp). Not for the
+// engine's other parts.
 #pragma once
 #include <stdint.h>
 
@@ -22,13 +24,6 @@ bool CopyCondition(const qndbTableInfo* info, const SqlBoundCondition* node, qnd
 // before it: the copy's columns stay resolved. False for another shape;
 // the copy, perhaps partly changed, is then to be made anew.
 bool RefreshCondition(qndbCondition* copy, const SqlBoundCondition* node);
-// Whether a stored value's type code is its column's: a byte-string or
-// BLOB column holds its BLOB's id under any of the three BLOB codes.
-bool TypeFits(uint32_t stored, uint32_t column);
-extern const char kWrongType[];
-// The condition on a row record (null: no row, which no comparison keeps).
-bool EvaluateOnRow(qndbFile* file, const uint8_t* row, uint32_t length,
-                   const qndbCondition* node);
 
 // How the walk over the rows is bounded: by a key prefix, else by a range
 // of the first key column.
@@ -39,20 +34,6 @@ const std::string& WalkStart(const qndbTableCursor* cursor);
 // After a seek of the key prefix (ahead: a live row has it) or on a row of
 // it (nothing ahead).
 void NoteKeyWalk(qndbTableCursor* cursor, bool ahead);
-// Whether the row's key starts with the cursor's key prefix. False with
-// *damaged for entries that cannot be read.
-bool RowHasKeyPrefix(qndbTableCursor* cursor, const uint8_t* row, uint32_t length,
-                     bool* damaged);
-// Whether the row's first key field is past the end of the cursor's
-// range. True with *damaged for entries that cannot be read.
-bool RowPastRange(qndbTableCursor* cursor, const uint8_t* row, uint32_t length, bool* damaged);
-// Where the row stands against the cursor's range: 0 inside, 1 past the
-// end; -1 for any other row, which its key fields and the whole condition
-// judge.
-int RangePlace(const qndbTableCursor* cursor, const uint8_t* row, uint32_t length);
-// The condition on a row inside the range: the comparisons it does not
-// stand for.
-bool EvaluateRestOnRow(const qndbTableCursor* cursor, const uint8_t* row, uint32_t length);
 
 // Whether every entry of the row names a column the table has, with a
 // value of that column's type; false with the file's error set otherwise.

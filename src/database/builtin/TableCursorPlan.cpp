@@ -1,5 +1,5 @@
 // How a table cursor's walk is bounded: a key prefix, or a range of the
-// first key column, that the condition gives; and a row placed against it.
+// first key column, that the condition gives.
 #include "database/builtin/TableCursor.h"
 
 #include <string.h>
@@ -204,79 +204,4 @@ void qndb::cursor::NoteKeyWalk(qndbTableCursor* cursor, bool ahead) {
   cursor->keyWalkOver = cursor->info->keyCount == 1 && !cursor->keyPrefix.empty() &&
                         cursor->keyPrefixWhole && !ahead;
   cursor->keyWalkMark = QndbKeptRowChangeMark(&cursor->kept);
-}
-
-// Whether the row's key starts with the cursor's key prefix: its key
-// fields are built only as far as the prefix reaches (mostly the first
-// alone). False with *damaged for entries that cannot be read.
-bool qndb::cursor::RowHasKeyPrefix(qndbTableCursor* cursor, const uint8_t* row, uint32_t length,
-                                   bool* damaged) {
-  const std::string& prefix = cursor->keyPrefix;
-  // A prefix of one SmallInt or Integer field (a join's inner table sought
-  // by a number) against such a value: the field is its bytes with the
-  // sign bit turned, compared where they lie.
-  qndb::ColumnEntry first;
-  if (length >= QN_DB_ROW_RECORD_LENGTH && (prefix.size() == 3 || prefix.size() == 5) &&
-      qndb::FindColumn(row, length, cursor->info->keyColumn[0], &first) &&
-      ((first.type == QN_DB_TYPE_SMALLINT && first.length == 2) ||
-       (first.type == QN_DB_TYPE_INTEGER && first.length == 4)) &&
-      first.length + 1 == prefix.size()) {
-    const uint8_t* p = (const uint8_t*)prefix.data();
-    bool same = p[0] == 1 && p[1] == (uint8_t)(first.value[0] ^ 0x80);
-    for (uint32_t i = 1; same && i < first.length; i++) same = p[1 + i] == first.value[i];
-    return same;
-  }
-  std::string& key = cursor->keyScratch;
-  key.clear();
-  const qndbTableInfo* info = cursor->info;
-  for (uint32_t k = 0; k < info->keyCount && key.size() < prefix.size(); k++) {
-    qndb::ColumnEntry entry;
-    bool found = length >= QN_DB_ROW_RECORD_LENGTH &&
-                 qndb::FindColumn(row, length, info->keyColumn[k], &entry, damaged);
-    if (length < QN_DB_ROW_RECORD_LENGTH || *damaged ||
-        !qndb::AppendKeyField(&key, found ? &entry : nullptr))
-      return !(*damaged = true);
-  }
-  return qndb::KeyHasPrefix((const uint8_t*)key.data(), (uint32_t)key.size(),
-                            (const uint8_t*)prefix.data(), (uint32_t)prefix.size());
-}
-
-// Whether the row's first key field is past the end of the cursor's
-// range. True with *damaged for entries that cannot be read.
-bool qndb::cursor::RowPastRange(qndbTableCursor* cursor, const uint8_t* row, uint32_t length,
-                                bool* damaged) {
-  std::string& key = cursor->keyScratch;
-  key.clear();
-  qndb::ColumnEntry entry;
-  bool found = length >= QN_DB_ROW_RECORD_LENGTH &&
-               qndb::FindColumn(row, length, cursor->info->keyColumn[0], &entry, damaged);
-  if (length < QN_DB_ROW_RECORD_LENGTH || *damaged ||
-      !qndb::AppendKeyField(&key, found ? &entry : nullptr))
-    return *damaged = true;
-  return qndb::CompareKeys(key, cursor->rangeEnd) > 0;
-}
-
-// Where the row stands against the cursor's range, read from its first
-// key column as a number (which orders as its key field does) when the row
-// holds a value of the column's type there: 0 inside, 1 past the end; -1
-// for any other row, which its key fields and the whole condition judge.
-int qndb::cursor::RangePlace(const qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
-  if (!cursor->rangeType) return -1;
-  qndb::ColumnEntry e;
-  if (!qndb::FindColumn(row, length, cursor->info->keyColumn[0], &e) ||
-      e.type != cursor->rangeType)
-    return -1;
-  int32_t v = e.type == QN_DB_TYPE_SMALLINT ? (int16_t)qndb::Load16(e.value)
-                                            : (int32_t)qndb::Load32(e.value);
-  if (v > cursor->rangeHigh) return 1;
-  return v >= cursor->rangeLow ? 0 : -1;
-}
-
-// The condition on a row inside the range: the comparisons it does not
-// stand for.
-bool qndb::cursor::EvaluateRestOnRow(const qndbTableCursor* cursor, const uint8_t* row,
-                                     uint32_t length) {
-  for (const qndbCondition* c : cursor->rangeRest)
-    if (!EvaluateOnRow(cursor->engine->file, row, length, c)) return false;
-  return true;
 }

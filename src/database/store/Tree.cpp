@@ -1,5 +1,5 @@
-// Trees: the open trees of a file, making and letting go of a tree, and
-// the record the tree stands on.
+// Trees: the open trees of a file, making and letting go of a tree, a
+// record's key and the tree's root.
 #include "database/store/Tree.h"
 
 #include <algorithm>
@@ -75,18 +75,6 @@ void qndbTree::Detach() {
   mNeedsReseat = false;
 }
 
-bool qndbTree::Fail() {
-  mFailed = true;
-  return false;
-}
-
-bool qndbTree::Usable() {
-  mFailed = false;
-  if (mFile) return true;
-  mFailed = true;
-  return false;
-}
-
 bool qndbTree::KeyOf(uint32_t tag, const uint8_t* record, uint32_t length, std::string* key) {
   if (RecordKey(tag, record, length, (const uint8_t*)mKeyColumns.data(),
                 (uint32_t)mKeyColumns.size(), key))
@@ -113,51 +101,4 @@ bool qndbTree::RootBlock(uint32_t* root) {
     return Fail();
   }
   return true;
-}
-
-bool qndbTree::HasRecord() {
-  if (!Usable() || !EnsurePositioned()) return false;
-  bool has;
-  uint32_t tag = 0;
-  return TopRecord(mStack, &has, &tag) && has && tag == mLeafTag;
-}
-
-const uint8_t* qndbTree::CurrentRecord(uint32_t* length) {
-  if (length) *length = 0;
-  ReleaseCurrent();
-  // HasRecord's checks on the one pin that is kept (a scan asks for every
-  // row's record).
-  if (!Usable() || !EnsurePositioned() || mStack.empty()) return nullptr;
-  uint8_t* block = GetBlock(mFile, mStack.back().block);
-  if (!block) {
-    Fail();
-    return nullptr;
-  }
-  uint32_t tag = BlockTag(block);
-  if (tag != QN_DB_TAG_INDEX && tag != mLeafTag) {
-    Damaged(mFile, "a tree holds a block of another kind");
-    ReleaseBlock(mFile, block);
-    Fail();
-    return nullptr;
-  }
-  if (tag != mLeafTag || mStack.back().offset >= BlockUsed(block)) {
-    ReleaseBlock(mFile, block);
-    return nullptr;
-  }
-  mPinned = block;
-  const uint8_t* record = BlockData(block) + mStack.back().offset;
-  if (length) *length = RecordLength(record);
-  return record;
-}
-
-void qndbTree::ReleaseCurrent() {
-  if (mPinned && mFile) ReleaseBlock(mFile, mPinned);
-  mPinned = nullptr;
-}
-
-bool qndbTree::DirtyCurrent() { return mPinned && mFile && MarkDirty(mPinned, mFile); }
-
-bool qndbTree::CurrentKey(std::string* key) {
-  if (!Usable() || !EnsurePositioned()) return false;
-  return LeafRecordKey(mStack, key, nullptr, nullptr);
 }

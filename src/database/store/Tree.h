@@ -179,8 +179,14 @@ class qndbTree {
     }
   };
 
-  bool Usable();
-  bool EnsurePositioned();
+  // Clears the failure of the last operation; false (failed) once the file
+  // has closed.
+  bool Usable() {
+    mFailed = mFile == nullptr;
+    return !mFailed;
+  }
+  // The place found again when records moved since (Reseat).
+  bool EnsurePositioned() { return mFile && (!mNeedsReseat || Reseat()); }
   bool Reseat();
   bool RootBlock(uint32_t* root);
   // root: the tree's root when known already (kOwnerUnknown: read it from
@@ -235,7 +241,10 @@ class qndbTree {
   // the tree's place is left as it is.
   bool HasLiveKey(const std::string& key, bool* found);
   bool KeyOf(uint32_t tag, const uint8_t* record, uint32_t length, std::string* key);
-  bool Fail();
+  bool Fail() {
+    mFailed = true;
+    return false;
+  }
 
   // TreeChanges.cpp: a row that keeps its key is overwritten where it
   // stands when its leaf has room for the new length (*replaced); the

@@ -101,11 +101,6 @@ const uint8_t* qndbTree::CurrentLiveRecord(uint32_t* length) {
   return record;
 }
 
-bool qndbTree::EnsurePositioned() {
-  if (!mFile) return false;
-  return !mNeedsReseat || Reseat();
-}
-
 bool qndbTree::Reseat() {
   mNeedsReseat = false;
   mPlaceSaved = false;

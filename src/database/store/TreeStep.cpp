@@ -1,4 +1,5 @@
-// Stepping through a tree in key order, and which records a step stops at.
+// Stepping through a tree in key order, which records a step stops at, and
+// the record the tree stands on (a scan steps and reads each row here).
 #include "database/store/Tree.h"
 
 #include <algorithm>
@@ -151,4 +152,51 @@ const uint8_t* qndbTree::StepMatchingRecord(uint32_t* length) {
   }
   if (!StepMatching()) return nullptr;
   return CurrentRecord(length);
+}
+
+bool qndbTree::HasRecord() {
+  if (!Usable() || !EnsurePositioned()) return false;
+  bool has;
+  uint32_t tag = 0;
+  return TopRecord(mStack, &has, &tag) && has && tag == mLeafTag;
+}
+
+const uint8_t* qndbTree::CurrentRecord(uint32_t* length) {
+  if (length) *length = 0;
+  ReleaseCurrent();
+  // HasRecord's checks on the one pin that is kept (a scan asks for every
+  // row's record).
+  if (!Usable() || !EnsurePositioned() || mStack.empty()) return nullptr;
+  uint8_t* block = GetBlock(mFile, mStack.back().block);
+  if (!block) {
+    Fail();
+    return nullptr;
+  }
+  uint32_t tag = BlockTag(block);
+  if (tag != QN_DB_TAG_INDEX && tag != mLeafTag) {
+    Damaged(mFile, "a tree holds a block of another kind");
+    ReleaseBlock(mFile, block);
+    Fail();
+    return nullptr;
+  }
+  if (tag != mLeafTag || mStack.back().offset >= BlockUsed(block)) {
+    ReleaseBlock(mFile, block);
+    return nullptr;
+  }
+  mPinned = block;
+  const uint8_t* record = BlockData(block) + mStack.back().offset;
+  if (length) *length = RecordLength(record);
+  return record;
+}
+
+void qndbTree::ReleaseCurrent() {
+  if (mPinned && mFile) ReleaseBlock(mFile, mPinned);
+  mPinned = nullptr;
+}
+
+bool qndbTree::DirtyCurrent() { return mPinned && mFile && MarkDirty(mPinned, mFile); }
+
+bool qndbTree::CurrentKey(std::string* key) {
+  if (!Usable() || !EnsurePositioned()) return false;
+  return LeafRecordKey(mStack, key, nullptr, nullptr);
 }
