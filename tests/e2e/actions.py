@@ -106,6 +106,7 @@ class Player:
         self.screenshots, self.window_manager = screenshots, window_manager
         self.window = None
         self.read_to = 0  # where in stdout the next 'wait line' looks
+        self.input_sent = None  # when the last pointer or key action began
         self.owners = []  # the xclip processes that served a 'clipboard'
 
     @classmethod
@@ -150,6 +151,7 @@ class Player:
         on the same connection (the screen's size: about the root window,
         which no closing window takes away): once the answer comes the
         server has taken the input and queued its events to the program."""
+        self.input_sent = time.time()
         self.xdo(action, *(list(arguments) + ["getdisplaygeometry"]))
 
     def need_window(self, action):
@@ -195,11 +197,21 @@ class Player:
                         % self.process.returncode)
         self.window = found[0]
 
-    def do_wait_line(self, action, text=None):
+    def do_wait_line(self, action, text=None, seconds=None):
         if text is None:
             action.fail("which line?")
         wanted = text.encode("utf-8")
         deadline = time.time() + scaled(WAIT_SECONDS)
+        if seconds is not None:
+            # A bound on how soon the program answers the last input,
+            # counted from when that input began to be sent.
+            try:
+                limit = float(seconds)
+            except ValueError:
+                action.fail("expected a number of seconds")
+            if self.input_sent is None:
+                action.fail("no pointer or key action before it")
+            deadline = self.input_sent + scaled(limit)
         out = self.stdout
         with out.changed:
             while True:
@@ -217,7 +229,9 @@ class Player:
                     seen = out.data[self.read_to:].decode("utf-8", "backslashreplace")
                     action.fail("%s; printed since the last line waited for:\n%s" %
                                 ("the program ended" if out.ended else
-                                 "not printed (waited %g s)" % scaled(WAIT_SECONDS), seen))
+                                 "not printed within %.3g s" % (deadline - (
+                                     self.input_sent if seconds is not None else
+                                     deadline - scaled(WAIT_SECONDS))), seen))
                 out.changed.wait(min(left, 1))
 
     def read_clipboard(self):
@@ -263,6 +277,16 @@ class Player:
         # further apart than the double-click time.
         self.need_window(action)
         self.delivered(action, "click", "--repeat", 2, "--delay", 80, button)
+
+    def do_wheel(self, action, direction=None, count=None):
+        # Notches of the wheel are clicks of buttons 4 (up) and 5 (down),
+        # from one xdotool command, a millisecond apart.
+        if direction not in ("up", "down"):
+            action.fail("expected up or down")
+        notches = self.numbers(action, [count] if count is not None else [], 1)[0]
+        self.need_window(action)
+        self.delivered(action, "click", "--repeat", notches, "--delay", 1,
+                       4 if direction == "up" else 5)
 
     def do_press(self, action, button="1"):
         self.need_window(action)
