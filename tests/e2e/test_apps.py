@@ -46,6 +46,9 @@ the line and the action in its message; nothing waits for a fixed time.
     click [BUTTON]        press and release (button 1 unless named)
     press [BUTTON] / release [BUTTON]
     wheel up|down N       N notches of the wheel (buttons 4 and 5)
+    input WORDS...        clicks and keys sent at once, as one quick hand
+                          (well within a double click's time): xdotool's
+                          "click 1 key Escape click 1"
     drag X1 Y1 X2 Y2      press at X1,Y1, move in five steps, release at X2,Y2
     resize W H            the window's size becomes W by H, as a user's
                           drag of its border leaves it (through the window

@@ -15,9 +15,10 @@
 // click on a row or Return chooses the highlighted row as the list goes
 // up, anything else that takes the list away (Escape, a click outside it,
 // the window losing the focus) leaves the choice, the entry and the list
-// as they were. A choice from the list is reported once GTK's handling of
-// the list has returned (a handler may close the window, and the combo
-// with it).
+// as they were; the click that dropped it down does not take it away,
+// however soon after the click before it comes. A choice from the list is
+// reported once GTK's handling of the list has returned (a handler may
+// close the window, and the combo with it).
 //
 // The list is the control's own: the control keeps the focus while it is
 // down. Its window is deactivated and activated again around it (the
@@ -102,6 +103,7 @@ class PopupMenuGTK : public PopupMenuPane {
   // A key pressed while the list is down, before the combo and the list
   // see it: true when the pane took it (Home, End, a letter, Space).
   bool ListKey(unsigned int keyval, unsigned int state);
+  bool ListDown() const { return mDown; }
 
  private:
   // The pane's own changes of the entry and the list reach none of its

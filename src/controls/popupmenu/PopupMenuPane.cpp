@@ -37,11 +37,24 @@ void ListWindowHiddenSignal(GtkWidget*, gpointer pane) {
   static_cast<PopupMenuGTK*>(pane)->ListHidden();
 }
 
-// The list's window hears of every event before its "key-press-event"
-// handlers, the combo's among them.
-gboolean ListWindowEventSignal(GtkWidget*, GdkEvent* event, gpointer pane) {
-  return event->type == GDK_KEY_PRESS &&
-         static_cast<PopupMenuGTK*>(pane)->ListKey(event->key.keyval, event->key.state);
+// The list's window hears of every event before its "key-press-event" and
+// "button-press-event" handlers, the combo's among them.
+gboolean ListWindowEventSignal(GtkWidget*, GdkEvent* event, gpointer data) {
+  PopupMenuGTK* pane = static_cast<PopupMenuGTK*>(data);
+  switch (event->type) {
+    case GDK_KEY_PRESS:
+      return pane->ListKey(event->key.keyval, event->key.state);
+    // GDK follows a press that comes within the double-click time of the
+    // one before, at the same place, with a second event for the same
+    // press. The press itself was handled (a click on the combo's button
+    // that dropped the list down): the combo would take its repeat for a
+    // click outside the list and take the list away at once.
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+      return pane->ListDown();
+    default:
+      return FALSE;
+  }
 }
 
 // Whether the event being handled is the window's loss of the keyboard
