@@ -6,9 +6,11 @@
  *   Combo  a ComboBox at 200,20, 150 x 28, the same rows
  *   List   a ListBox at 20,70, 150 x 120, the same rows
  *
- * The window's KeyDown prints the key ("KeyDown a") and lets it go on;
- * Pop's and Combo's Change print their ListIndex. Closing the window ends
- * the program. */
+ * The window's KeyDown prints the key ("KeyDown a") and lets it go on; its
+ * MouseWheel counts the notches it hears (those over a closed popup) and
+ * prints every thousandth ("MouseWheel 1000 notches"). The Change of
+ * Pop, Combo and List prints their ListIndex. Closing the window ends the
+ * program. */
 #include "QNControls.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -20,8 +22,19 @@ void RuntimeListAddRow(void* list, const QNString* text);
 QNString* RuntimeAddString(const QNString* a, const QNString* b);
 QNString* StringStr(double value);
 
-static RuntimeClass *gPopClass, *gComboClass;
+static RuntimeClass *gPopClass, *gComboClass, *gListClass;
 static void *gWindow, *gPop, *gCombo, *gList;
+
+/* Every thousandth notch the window hears (over a closed popup, which
+ * takes none; the list box scrolls with those over it). */
+static int gNotches;
+static int MouseWheel(void* self, int32_t x, int32_t y, int32_t delta) {
+  if (++gNotches % 1000 == 0) {
+    lib_printf("MouseWheel %d notches\n", gNotches);
+    lib_fflush(0);
+  }
+  return 0;
+}
 
 static int KeyDown(void* self, const QNString* key) {
   char text[16];
@@ -31,7 +44,7 @@ static int KeyDown(void* self, const QNString* key) {
 }
 
 static void Change(void* self) {
-  lib_printf("%s Change ListIndex %d\n", self == gPop ? "Pop" : "Combo",
+  lib_printf("%s Change ListIndex %d\n", self == gPop ? "Pop" : self == gCombo ? "Combo" : "List",
              (int)QNGetIntProperty(self, "ListIndex"));
   lib_fflush(0);
 }
@@ -47,7 +60,7 @@ static void* Control(void* window, RuntimeClass* c, const QNString* name, int32_
 static void CreateControls(void* self) {
   gPop = Control(self, gPopClass, QN_STRING("Pop"), 20, 20, 28);
   gCombo = Control(self, gComboClass, QN_STRING("Combo"), 200, 20, 28);
-  gList = Control(self, RuntimeLookupClass(QN_STRING("ListBox")), QN_STRING("List"), 20, 70, 120);
+  gList = Control(self, gListClass, QN_STRING("List"), 20, 70, 120);
 }
 
 static void Layout(void* self) {
@@ -76,9 +89,12 @@ void AppMain(void) {
   QNSetEventHandler(gPopClass, "Change", (void*)Change);
   gComboClass = QNSubclass(RuntimeLookupClass(QN_STRING("ComboBox")), QN_STRING("MyCombo"));
   QNSetEventHandler(gComboClass, "Change", (void*)Change);
+  gListClass = QNSubclass(RuntimeLookupClass(QN_STRING("ListBox")), QN_STRING("MyList"));
+  QNSetEventHandler(gListClass, "Change", (void*)Change);
   RuntimeClass* c =
       QNWindowClass(QN_STRING("WheelWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
   QNSetEventHandler(c, "KeyDown", (void*)KeyDown);
+  QNSetEventHandler(c, "MouseWheel", (void*)MouseWheel);
   QNOpenWindow(c, &gWindow);
   RuntimeRun();
   RuntimeUnlockObject(gPop);
