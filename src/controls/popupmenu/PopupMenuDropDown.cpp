@@ -228,12 +228,10 @@ gboolean PopupMenuGTK::TakeListAwayLater(gpointer data) {
   return FALSE;
 }
 
-// The focus came (back) into the window: a window manager that focuses
-// the window the user clicked in once the click has reached it (and
-// opened the list) moves the focus within the window, out of GDK's focus
-// window and into it again. The list goes only where the focus ended in
-// another window: the move's last event is read before the list is taken
-// away.
+// The focus came (back) into the window in the same move: it went from
+// GDK's focus window inside the window to an ancestor and on to the window
+// again, say. The list goes only where the focus ended in another window:
+// the move's last event is read before the list is taken away.
 void PopupMenuGTK::WindowFocusReturned() {
   if (!mTakeAwaySource) return;
   g_source_remove(mTakeAwaySource);
