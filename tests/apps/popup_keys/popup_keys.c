@@ -14,8 +14,10 @@
  * their Text and ListIndex disagree: the popup's Text must be its row
  * ListIndex (empty for -1), the combo box's ListIndex the first row whose
  * text equals its Text without regard to case (-1 for none). Pop is the
- * window's first control: it has the focus when the window opens. Closing
- * the window ends the program. */
+ * window's first control: it has the focus when the window opens. The
+ * window's KeyDown opens a second window, "Other", at the key "#" (which
+ * it takes), for the actions to take the keyboard away. Closing the first
+ * window ends the program. */
 #include "QNControls.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -27,7 +29,7 @@ QN_LIBC(int, snprintf, (char*, unsigned, const char*, ...));
 const QNString* RuntimeComboBoxGetRow(void* popup, int32_t index);
 
 static RuntimeClass *gPopClass, *gComboClass, *gAskClass;
-static void *gWindow, *gPop, *gCombo, *gAsk, *gTimer;
+static void *gWindow, *gOther, *gPop, *gCombo, *gAsk, *gTimer;
 static int gActivated, gDeactivated;
 static char gLastDisagreement[2][300];
 
@@ -131,6 +133,23 @@ static void Open(void* self) {
   QNSay("ready");
 }
 
+static void LayoutOther(void* self) {
+  QNPlaceWindow(self, QN_STRING("Other"), 560, 100, 200, 120);
+  QNSetIntProperty(self, "Visible", 1);
+}
+
+static int KeyDown(void* self, const QNString* key) {
+  char text[8];
+  QNCopyText(key, text, sizeof text);
+  if (lib_strcmp(text, "#") || gOther) return 0;
+  QNOpenWindow(QNWindowClass(QN_STRING("OtherWindow"), (void*)LayoutOther, 0, 0), &gOther);
+  return 1;
+}
+
+static void CloseFirst(void* self) {
+  if (gOther) RuntimeCloseWindow(gOther);
+}
+
 void AppMain(void) {
   QNStartApp();
   RuntimeClass* popup = RuntimeLookupClass(QN_STRING("PopupMenu"));
@@ -147,6 +166,8 @@ void AppMain(void) {
   QNSetEventHandler(gAskClass, "Action", (void*)AskAction);
   RuntimeClass* c =
       QNWindowClass(QN_STRING("KeysWindow"), (void*)Layout, (void*)CreateControls, (void*)Open);
+  QNSetEventHandler(c, "KeyDown", (void*)KeyDown);
+  QNSetEventHandler(c, "Close", (void*)CloseFirst);
   QNSetEventHandler(c, "Activate", (void*)Activate);
   QNSetEventHandler(c, "Deactivate", (void*)Deactivate);
   QNOpenWindow(c, &gWindow);
@@ -156,6 +177,7 @@ void AppMain(void) {
   RuntimeUnlockObject(gCombo);
   RuntimeUnlockObject(gAsk);
   RuntimeUnlockObject(gWindow);
+  if (gOther) RuntimeUnlockObject(gOther);
   QNSay("ended");
   RuntimeExit();
 }
