@@ -44,8 +44,10 @@ bool JoinSource::Open(int32_t t) {
   }
   open_[t].kept = c->KeptRow();
   int32_t count = c->ColumnCount();
+  open_[t].names.clear();
   for (int32_t f = 0; f < count; f++) {
     std::string field = c->ColumnName(f);
+    open_[t].names.push_back(field);
     for (SqlSelectColumn& column : select_->columns)
       if (SqlSameName(column.name, field) && SqlSameName(column.resolvedTable, table.alias)) {
         column.table = t;

@@ -2,6 +2,9 @@
 // comparisons a table's engine decided already.
 #include "database/sql/SqlJoinSource.h"
 
+#include "database/sql/SqlTokenizer.h"
+#include "support/strings/String.h"
+
 namespace sqljoin {
 
 namespace {
@@ -113,6 +116,52 @@ inline bool JoinSource::StillDecided(const SqlCondition* node) {
     return false;
   const BoundSlot& slot = o.slots[decided_.slot];
   return slot.source == node && (!slot.mirrored || slot.whole);
+}
+
+// Whether each table after the first stands on a row that the copy of the
+// condition its engine was handed keeps, as an engine's filter judges it.
+// The whole condition is judged with the values the tables before it hold
+// now, the copy with those they held when the table was opened: an engine
+// whose filter is not known to be the front end's may have kept rows
+// without it (or not filter at all), and once a row before it changed its
+// values, the whole condition alone would pair that row with rows of the
+// new values too, a second visit of it. A row the result shows keeps both,
+// as on the engine's own route.
+bool JoinSource::CopiesKeep() {
+  for (int32_t t = 1; t < (int32_t)open_.size(); t++) {
+    const OpenTable& o = open_[t];
+    if (o.bound && Record(t) && !o.atEnd && !CopyKeeps(t, o.bound.get())) return false;
+  }
+  return true;
+}
+
+// The copy's judgment of table t's current row: a missing side of AND or
+// OR stands for a comparison the engine was not handed, which keeps every
+// row.
+bool JoinSource::CopyKeeps(int32_t t, const SqlBoundCondition* node) {
+  while (node && (node->op == kSqlAnd || node->op == kSqlOr)) {
+    if (!node->left || !node->right) {
+      if (node->op == kSqlOr) return true;
+      node = node->left ? node->left : node->right;
+      continue;
+    }
+    bool left = CopyKeeps(t, node->left);
+    if (left != (node->op == kSqlAnd)) return left;
+    node = node->right;
+  }
+  if (!node) return true;
+  string column(node->column), value(node->value);
+  const std::vector<std::string>& names = open_[t].names;
+  std::string name(column.IsEmpty() ? "" : column.CString(), (size_t)column.Length());
+  for (size_t i = 0; i < names.size(); i++) {
+    if (!SqlSameName(names[i], name)) continue;
+    SqlValue v;
+    Read(t, (int32_t)i, &v);
+    return SqlValueSatisfies(
+        v, node->op, node->function,
+        std::string(value.IsEmpty() ? "" : value.CString(), (size_t)value.Length()));
+  }
+  return true;
 }
 
 bool JoinSource::Evaluate(const SqlCondition* node) {

@@ -42,6 +42,8 @@ struct OpenTable {
   // since (through the join or elsewhere) may no longer hold them.
   uint64_t boundMark = 0;
   std::vector<BoundSlot> slots;
+  // The source's column names, by its places (for the copy's comparisons).
+  std::vector<std::string> names;
 };
 
 class JoinSource : public SqlRowSource {
@@ -57,7 +59,7 @@ class JoinSource : public SqlRowSource {
   }
   bool Next() override {
     while (NextRow(0))
-      if (engineDecides_ || EvaluateRow()) return true;
+      if ((engineDecides_ || EvaluateRow()) && (frontEndsFilter_ || CopiesKeep())) return true;
     CloseAll();
     return false;
   }
@@ -221,6 +223,8 @@ class JoinSource : public SqlRowSource {
   bool NextRow(int32_t t);
   bool Evaluate(const SqlCondition* node);
   bool EvaluateRow();
+  bool CopiesKeep();
+  bool CopyKeeps(int32_t t, const SqlBoundCondition* node);
   bool Decided(const SqlCondition* node) {
     return node && node == decided_.node ? StillDecided(node) : DecidedSlowly(node);
   }
