@@ -44,6 +44,7 @@
 
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <map>
@@ -271,6 +272,51 @@ TEST_P(RecordSetWalkRoutes, AnOuterRowWhoseJoinValueChangesIsNotMetAgain) {
     ASSERT_EQ(Execute("update t set v = 1 where k = 1"), "0 ");
     ASSERT_EQ(Execute("update u set w = 2 where k = 40"), "0 ");
   }
+}
+
+// A join's comparison of two columns keeps what the comparison of the one
+// column with the other's value written as a literal keeps, on every route
+// (the front end's whole numbers, SatisfiesNumber, against the engine's
+// judgment of the text): numbers of every type, among them whole numbers a
+// Float cannot hold and the two zeros.
+TEST_P(RecordSetWalkRoutes, AJoinKeepsWhatTheOtherValueAsALiteralKeeps) {
+  ASSERT_EQ(Execute("create table i (id integer, n integer, m smallint, primary key (id))"),
+            "0 ");
+  ASSERT_EQ(Execute("create table f (id integer, x float, d double, primary key (id))"), "0 ");
+  const char* whole[] = {"0", "3", "-3", "16777216", "16777217", "16777219", "2147483647"};
+  const char* numbers[] = {"0", "-0.0", "3", "3.5", "-3", "16777216", "16777217", "16777218",
+                           "0.1", "2147483647", "2147483648"};
+  int id = 0;
+  for (const char* n : whole)
+    ASSERT_EQ(Execute("insert into i (id, n, m) values (" + std::to_string(id++) + ", " + n +
+                      ", " + (strlen(n) < 5 ? n : "7") + ")"),
+              "0 ");
+  id = 0;
+  for (const char* x : numbers)
+    ASSERT_EQ(Execute("insert into f (id, x, d) values (" + std::to_string(id++) + ", " + x +
+                      ", " + x + ")"),
+              "0 ");
+  TakeRoute(GetParam());
+  const char* ops[] = {"=", "<", ">", "<=", ">=", "<>"};
+  size_t kept = 0;
+  for (const char* inner : {"x", "d"})
+    for (const char* outer : {"n", "m"})
+      for (const char* op : ops) {
+        std::string on = std::string("f.") + inner + " " + op + " i." + outer;
+        SCOPED_TRACE(on);
+        // The outer table first, then the inner: each way round.
+        std::vector<std::string> joined = Rows("select i.id, f.id from i, f where " + on);
+        std::vector<std::string> literal;
+        for (const std::string& row : Rows(std::string("select id, ") + outer + " from i")) {
+          std::string value = row.substr(row.find('|') + 1);
+          for (const std::string& f :
+               Rows(std::string("select id from f where ") + inner + " " + op + " " + value))
+            literal.push_back(row.substr(0, row.find('|')) + "|" + f);
+        }
+        EXPECT_EQ(joined, literal);
+        kept += joined.size();
+      }
+  EXPECT_GT(kept, 500u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RecordSetWalkRoutes,
