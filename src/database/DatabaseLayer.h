@@ -160,6 +160,7 @@
 //           filled in with, in both of Decided's paths; EngineDecides]:
 //           RecordSetWalkSeeds.* (joins on values that are no keys, whose
 //           outer rows' join columns change while the walk stands on them),
+//           RecordSetWalkRoutes.ARowAddedAheadOfAJoinOnAColumnOfAKeylessTableIsMet,
 //           RecordSetWalkRoutes.AnOuterRowWhoseJoinValueChangesIsNotMetAgain,
 //           SqlSelectTest.TheWholeConditionDecidesOnEachJoinedRow,
 //           sql.corpus.

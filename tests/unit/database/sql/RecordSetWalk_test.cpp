@@ -319,6 +319,27 @@ TEST_P(RecordSetWalkRoutes, AJoinKeepsWhatTheOtherValueAsALiteralKeeps) {
   EXPECT_GT(kept, 500u);
 }
 
+// A table without key columns joined on one of its columns is read for
+// each outer row through an index of its rows by value (on the engine's
+// own route): rows added since the index was made are met too.
+TEST_P(RecordSetWalkRoutes, ARowAddedAheadOfAJoinOnAColumnOfAKeylessTableIsMet) {
+  ASSERT_EQ(Execute("create table o (k integer, v integer, primary key (k))"), "0 ");
+  ASSERT_EQ(Execute("create table x (w integer, n integer)"), "0 ");
+  ASSERT_EQ(Execute("insert into o (k, v) values (1, 1), (2, 2), (3, 3), (4, 4)"), "0 ");
+  ASSERT_EQ(Execute("insert into x (w, n) values (1, 10), (2, 20), (3, 30), (4, 40)"), "0 ");
+  TakeRoute(GetParam());
+  RuntimeObject* rs = Select("select o.k, x.n from o, x where x.w = o.v");
+  ASSERT_NE(rs, nullptr);
+  std::vector<std::string> rows{Current(rs)};
+  cursorMoveNext(rs);
+  rows.push_back(Current(rs));  // the second outer row: x started again
+  ASSERT_EQ(Execute("insert into x (w, n) values (3, 31), (4, 41)"), "0 ");
+  for (cursorMoveNext(rs); !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) rows.push_back(Current(rs));
+  RuntimeUnlockObject(rs);
+  std::sort(rows.begin() + 2, rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"1|10", "2|20", "3|30", "3|31", "4|40", "4|41"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, RecordSetWalkRoutes,
                          ::testing::Values(kOwnRoute, kCallbackTable, kNoPlan));
 
