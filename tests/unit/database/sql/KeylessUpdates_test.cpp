@@ -129,9 +129,16 @@ TEST_P(KeylessUpdatesLoops, AWalkThatUpdatesRowsMeetsEachRowOnceAndEachIsUpdated
   ASSERT_EQ(Execute("commit"), "0 ");
 }
 
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  const char* how[] = {"OwnRow", "Ahead", "RecordSet"};
+  return std::string(info.param.keyed ? "Keyed" : "Keyless") + std::to_string(info.param.rows) +
+         how[info.param.how];
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, KeylessUpdatesLoops,
                          ::testing::Values(Case{1000, false, kOwnRow}, Case{1000, false, kAhead},
                                            Case{1000, false, kRecordSet}, Case{1000, true, kAhead},
-                                           Case{5000, false, kOwnRow}, Case{5000, false, kAhead}));
+                                           Case{5000, false, kOwnRow}, Case{5000, false, kAhead}),
+                         CaseName);
 
 }  // namespace
