@@ -94,8 +94,19 @@ struct Journal : JournalBinding {
 std::string JournalPath(const std::string& databasePath);
 
 // Where the next batch of a journal goes (length 0: the journal is not
-// begun yet; the first batch makes the file).
+// begun yet; the first batch makes the file). The file the first batch
+// made stays open, and the folder its name is in stays reached, until
+// Reset: later batches, their syncs and the journal's removal use them,
+// never the path again (which another user could have changed meanwhile,
+// and which costs a walk from the root each time).
 struct JournalAppender {
+  JournalAppender() = default;
+  ~JournalAppender() { Reset(); }
+  JournalAppender(const JournalAppender&) = delete;
+  JournalAppender& operator=(const JournalAppender&) = delete;
+  // Closes what is open and forgets everything (a journal not begun).
+  void Reset();
+
   std::string path;
   JournalBinding binding;
   uint32_t length = 0;
@@ -107,6 +118,10 @@ struct JournalAppender {
   // the file the first batch made is on the disk.
   bool unsynced = false;
   bool folderSynced = false;
+  // The journal's file (owned), and its folder (O_PATH) and name there.
+  DataFile* stream = nullptr;
+  int folder = -1;
+  std::string name;
 };
 
 // A batch of images built where it is written from: each image is copied
@@ -149,6 +164,10 @@ bool WriteJournal(const std::string& path, const Journal& journal, int* error);
 // journal, it reaches the name's folder without following a link another
 // user planted on the way (support/streams/PlantedLinks.h).
 bool RemoveJournal(const std::string& path);
+// The same for the journal the appender made, in the folder it reached
+// (by the path when it made none), and, with syncFolder, the removal put
+// on the disk. Then Reset. False when the removal (or its sync) failed.
+bool RemoveJournal(JournalAppender* journal, bool syncFolder);
 
 // Opens the journal's file for reading (write false) or reading and
 // writing, never through a link and only when it is an ordinary file; with

@@ -35,9 +35,10 @@ class JournalReader {
   JournalReader(const JournalReader&) = delete;
   JournalReader& operator=(const JournalReader&) = delete;
 
-  // Opens and checks the journal at path. Its binding is known from
-  // kCutShort on when HeadWhole().
-  JournalState Read(const std::string& path);
+  // Opens and checks the journal at path (with device and inode not 0,
+  // only when it is that file). Its binding is known from kCutShort on when
+  // HeadWhole().
+  JournalState Read(const std::string& path, uint64_t device = 0, uint64_t inode = 0);
 
   bool HeadWhole() const { return mHeadWhole; }
   const JournalBinding& Binding() const { return mBinding; }
@@ -47,6 +48,10 @@ class JournalReader {
   bool ReadImage(size_t i, uint8_t* bytes);
   // The errno of the last failure (0 when none was the system's).
   int Errno() const { return mErrno; }
+  // Whether the check of the journal's bytes up to the end of one of its
+  // whole batches (the CRC the writer carried on to the next) is crc: the
+  // journal is the one whose first batches were on the disk as that check.
+  bool HasBatchesChecked(uint32_t crc) const;
 
  private:
   struct Place {
@@ -63,6 +68,7 @@ class JournalReader {
   bool mHeadWhole = false;
   JournalBinding mBinding;
   std::vector<Place> mImages;
+  std::vector<uint32_t> mBatchChecks;  // at the end of each whole batch
   int mErrno = 0;
 };
 
