@@ -138,6 +138,14 @@ bool ReadDigest(qndbFile* file, std::string* digest, std::string* why) {
     }
   }
   delete tree;
+  // And every reader on every table and record, as the tests of damaged
+  // files walk them.
+  bool failed = false;
+  WalkDatabase(file, &failed, {{"t", kKey}});
+  if (failed) {
+    *why = "a walk of every record failed: " + StoreError(file).message;
+    return false;
+  }
   *digest = found.Digest();
   return true;
 }
