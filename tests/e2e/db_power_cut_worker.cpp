@@ -501,6 +501,37 @@ Figures Replay(const Options& o, const std::string& name, Disk disk,
   return f;
 }
 
+// Where a sync of the database file left both its header and a block
+// written but not synced (the header shares its sector with block 0, and a
+// cut could then keep the one write and not the other): the number of such
+// syncs, which must be none.
+int HeaderAndBlockTogether(const std::vector<Event>& events, qndb::StoreFileId database) {
+  bool header = false, block = false;
+  int together = 0;
+  for (const Event& e : events) {
+    if (e.file.device != database.device || e.file.inode != database.inode) continue;
+    if (e.kind == Event::kWrite) {
+      header = header || e.position < QN_DB_HEADER_LENGTH;
+      block = block || e.position + e.bytes.size() > QN_DB_HEADER_LENGTH;
+    }
+    if (e.kind == Event::kSync) {
+      together += header && block;
+      header = block = false;
+    }
+  }
+  return together + (header && block);
+}
+
+qndb::StoreFileId IdOf(const std::string& path) {
+  qndb::StoreFileId id;
+  struct stat s;
+  if (stat(path.c_str(), &s) == 0) {
+    id.device = (uint64_t)s.st_dev;
+    id.inode = (uint64_t)s.st_ino;
+  }
+  return id;
+}
+
 // The disk as the folder's files are now (all taken for synced).
 Disk DiskOf(const std::string& folder) {
   Disk disk;
@@ -553,6 +584,11 @@ bool RunPlan(const Options& o, const Plan& plan, Figures* total, std::vector<See
     printf("FAILED %s: the workload failed: %s\n", plan.name, w.failure.c_str());
     return false;
   }
+  if (int together = HeaderAndBlockTogether(recorder.events, IdOf(path))) {
+    printf("FAILED %s: %d syncs of the file put its header and a block down together\n",
+           plan.name, together);
+    return false;
+  }
   Checker checker(images.path);
   Figures f = Replay(o, plan.name, disk, recorder.events, marks, start.Digest(), &checker, seeds);
   Print(plan.name, f, recorder.events.size(), Now() - started);
@@ -581,6 +617,10 @@ bool RunRecoveries(const Options& o, const std::vector<Seed>& seeds, Figures* to
     qndb::SetStoreIoRecorder(nullptr);
     if (!read || !closed || !seeds[i].acceptable.count(digest)) {
       printf("FAILED recovery %zu: the seed does not recover as it did\n", i);
+      return false;
+    }
+    if (HeaderAndBlockTogether(recorder.events, IdOf(path))) {
+      printf("FAILED recovery %zu: a sync put the header and a block down together\n", i);
       return false;
     }
     Options each = o;

@@ -2,27 +2,31 @@
 // after the file itself: JournalNames.h). Before any block of a
 // transaction is written into the database file, the original image of
 // every block it overwrites, and the file's block count, are in the
-// journal and on the disk. A program killed while blocks of its
-// transaction were in the file leaves the file's open-transaction flag set
-// and the journal: opening the file writes the originals back and cuts off
-// the blocks the transaction added (DatabaseRecovery.h).
+// journal and on the disk. A program killed (or a power cut) while blocks
+// of its transaction were in the file leaves the file's open-transaction
+// flag set and the journal: opening the file writes the originals back and
+// cuts off the blocks the transaction added (DatabaseRecovery.h).
 //
 // The journal is written in batches while the transaction runs (the
 // originals kept as blocks are first changed, and those of blocks written
 // out of a full cache before the commit), each batch on the disk before
 // any of its blocks is overwritten; the commit adds the last batch. A
 // batch counts when its check matches; one cut short or torn by a crash
-// (and any after it) had none of its blocks written yet.
+// or a power cut (and any after it) had none of its blocks written yet.
 //
 // A journal is bound to its file: it names the database's identity, the
 // tag and number of the transaction it was written for (all three from the
-// file's header) and the file's block count before it. A journal that names
-// anything else is another file's, or another state's, and is never applied.
+// file's header) and the file's block count before it, and the header,
+// once blocks may be in the file, holds the check that ends the batches
+// then on the disk. A journal that names anything else is another file's,
+// or another state's, and is never applied.
 //
 // The journal is made anew for each transaction that needs one: a file or
 // a link left at its name is removed first, and the new one is made only
-// where nothing is (never through a link). Later batches go only into the
-// file that was made.
+// where nothing is (never through a link). It is reached once: the file
+// made stays open for its transaction, and its folder reached, so later
+// batches go only into that file (and only while its name holds it), and
+// its removal is made in that folder.
 //
 // Journal layout (big-endian): +0 "qndbjrnl" +8 u32 version 4
 //   +12 u32 transaction +16 u32 block count before the transaction

@@ -86,11 +86,12 @@ void RolledBack(qndbFile* file, int32_t code, const std::string& what, int e) {
 // failed (a sync that fails may leave the writes done): the more of the
 // old state is back, the less the next open has to repair. False when any
 // step failed.
-bool PutBack(qndbFile* file) {
+bool PutBack(qndbFile* file, bool headerWritten) {
   // While originals go back, the header's flag must say that blocks of the
-  // transaction are in the file (the commit may have cleared it, its sync
-  // failing), so that a cut leaves the journal to repair the file.
-  bool flagged = NoteBlocksWritten(file);
+  // transaction are in the file, so that a cut leaves the journal to repair
+  // the file: it does, unless the commit cleared it (its sync failing after
+  // the blocks' sync; the header is then set again alone).
+  bool flagged = !headerWritten || NoteBlocksWritten(file);
   bool ok = flagged && PutJournalBack(file);
   file->nextRecordId = std::max(file->nextRecordId, file->writtenNextRecordId);
   uint32_t root = file->directoryRoot;
@@ -210,12 +211,13 @@ bool CommitTransaction(qndbFile* file) {
       break;
     }
   }
-  written = written && SyncFile(file->stream) && WriteHeaderState(file, QN_DB_NO_TRANSACTION) &&
+  bool blocksSynced = written && SyncFile(file->stream);
+  written = blocksSynced && WriteHeaderState(file, QN_DB_NO_TRANSACTION) &&
             SyncFile(file->stream);
   if (!written) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database file",
                StreamErrno(file->stream));
-    if (PutBack(file)) RemoveJournal(&file->journal, false);
+    if (PutBack(file, blocksSynced)) RemoveJournal(&file->journal, false);
     else file->broken = true;  // the journal stays for the next open
     DiscardTransaction(file);
     return false;
