@@ -163,6 +163,16 @@ bool OpenJournalFile(DataFile* stream, const std::string& path, bool write, uint
   return ok;
 }
 
+bool OpenJournalAgain(DataFile* stream, const JournalAppender& journal) {
+  int fd = journal.stream ? journal.stream->Descriptor() : -1;
+  if (fd < 0) {
+    errno = ENOENT;
+    return false;
+  }
+  struct stat found;
+  return OpenSameFile(stream, fd, journal.path, false, journal.device, journal.inode, &found);
+}
+
 void JournalBatch::Add(uint32_t block, const uint8_t* image) {
   if (mBytes.empty()) mBytes.assign(4, '\0');  // the count, set as the batch is written
   Append32(&mBytes, block);

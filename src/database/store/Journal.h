@@ -181,5 +181,8 @@ bool RemoveJournal(JournalAppender* journal, bool syncFolder);
 // on the way).
 bool OpenJournalFile(DataFile* stream, const std::string& path, bool write,
                      uint64_t device = 0, uint64_t inode = 0);
+// Opens the journal file the appender keeps open again, for reading (by
+// the process's own name of its descriptor: no path looked up).
+bool OpenJournalAgain(DataFile* stream, const JournalAppender& journal);
 
 }  // namespace qndb

@@ -63,7 +63,7 @@ JournalState JournalReader::Unreadable() {
   return JournalState::kUnreadable;
 }
 
-JournalState JournalReader::Read(const std::string& path, uint64_t device, uint64_t inode) {
+void JournalReader::Reset() {
   if (mStream) {
     CloseStream(mStream);
     delete mStream;
@@ -74,13 +74,33 @@ JournalState JournalReader::Read(const std::string& path, uint64_t device, uint6
   mImages.clear();
   mBatchChecks.clear();
   mErrno = 0;
-  if (!OpenJournalFile(mStream, path, false, device, inode)) {
-    int e = errno;
-    if (e == ENOENT) return JournalState::kAbsent;
-    if (e == ELOOP || e == EINVAL || e == ESTALE) return JournalState::kNotUnderstood;
-    mErrno = e;
-    return JournalState::kUnreadable;
-  }
+}
+
+namespace {
+
+JournalState NotOpened(int* error) {
+  int e = errno;
+  if (e == ENOENT) return JournalState::kAbsent;
+  if (e == ELOOP || e == EINVAL || e == ESTALE) return JournalState::kNotUnderstood;
+  *error = e;
+  return JournalState::kUnreadable;
+}
+
+}  // namespace
+
+JournalState JournalReader::Read(const std::string& path, uint64_t device, uint64_t inode) {
+  Reset();
+  if (!OpenJournalFile(mStream, path, false, device, inode)) return NotOpened(&mErrno);
+  return ReadOpened();
+}
+
+JournalState JournalReader::Read(const JournalAppender& journal) {
+  Reset();
+  if (!OpenJournalAgain(mStream, journal)) return NotOpened(&mErrno);
+  return ReadOpened();
+}
+
+JournalState JournalReader::ReadOpened() {
   int64_t length = mStream->GetLength();
   if (length < 0) return Unreadable();
   // No journal this program writes is that long.

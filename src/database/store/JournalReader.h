@@ -39,6 +39,9 @@ class JournalReader {
   // only when it is that file). Its binding is known from kCutShort on when
   // HeadWhole().
   JournalState Read(const std::string& path, uint64_t device = 0, uint64_t inode = 0);
+  // Reads the journal the appender made, through the file it keeps open
+  // (whatever its name holds now).
+  JournalState Read(const JournalAppender& journal);
 
   bool HeadWhole() const { return mHeadWhole; }
   const JournalBinding& Binding() const { return mBinding; }
@@ -58,6 +61,10 @@ class JournalReader {
     uint32_t block;
     uint32_t position;  // of the image's bytes in the journal
   };
+  // Starts afresh on a new closed stream.
+  void Reset();
+  // Reads the journal the stream has open.
+  JournalState ReadOpened();
   JournalState ReadBatches(uint32_t at, uint32_t crc);
   JournalState ReadSingleBatch(uint32_t check);
   JournalState Unreadable();

@@ -61,13 +61,11 @@ bool NoteBlocksWritten(qndbFile* file) {
 }
 
 bool PutJournalBack(qndbFile* file) {
-  // Read from the journal made for this transaction, and only if it is
-  // still that one.
+  // Read from the journal made for this transaction, through the file kept
+  // open (should its name have been taken from it, the file still is).
   JournalReader reader;
   JournalAppender* journal = &file->journal;
-  if (!journal->stream ||
-      reader.Read(journal->path, journal->device, journal->inode) != JournalState::kWhole)
-    return false;
+  if (reader.Read(*journal) != JournalState::kWhole) return false;
   const JournalBinding& b = reader.Binding();
   if (!b.Identified() || b.transaction != journal->binding.transaction ||
       b.tag != journal->binding.tag || b.blockCount != file->committedBlockCount ||

@@ -140,10 +140,20 @@ TEST_F(JournalTest, ALinkAtTheJournalsNameIsRemovedNeverFollowed) {
   EXPECT_NE(StoreError(file).message.find("journal"), std::string::npos)
       << StoreError(file).message;
   EXPECT_EQ(ReadFileBytes(victim), "not the journal");
-  RollbackTransaction(file);
-  CloseDatabaseFile(file);
+  // The rollback puts the originals back from the journal the transaction
+  // made, which it keeps open whatever its name holds now.
+  EXPECT_TRUE(RollbackTransaction(file)) << StoreError(file).message;
+  EXPECT_TRUE(CloseDatabaseFile(file));
   file = nullptr;
   EXPECT_EQ(ReadFileBytes(victim), "not the journal");
+  unlink(journal.c_str());
+  file = OpenDatabaseFile(string(path.c_str()));
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(file->recovery.needed);
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadRows(file, "t", kKey, &rows));
+  EXPECT_EQ(rows.size(), 305u);
+  for (const std::string& row : rows) EXPECT_NE(TextColumn(row, 2)[0], 'a');
 }
 
 // Opened through a symbolic link, the file keeps its journal beside
