@@ -190,14 +190,13 @@ bool CommitTransaction(qndbFile* file) {
   // saying that the file may hold blocks of the transaction (with the
   // journal's check), and only then any block: whatever a cut leaves, a
   // flag that says so finds the journal that undoes the blocks. (Blocks
-  // written out early had both on the disk before them, and are synced
-  // now with the last batch's originals on the disk.)
+  // written out early had both on the disk before them.)
   if (!SealJournal(file, &e)) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database journal", e);
     Abandon(file);
     return false;
   }
-  if (file->spilled ? !SyncFile(file->stream) : !NoteBlocksWritten(file)) {
+  if (!file->spilled && !NoteBlocksWritten(file)) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database file",
                StreamErrno(file->stream));
     Abandon(file);
