@@ -16,6 +16,8 @@
 # SANITIZE_FULL_CORES (4) processors or more, else a share of each list in
 # proportion to the processors (CI_CORES, default nproc), taken evenly along
 # the list so that every layer keeps some; what is left out is printed.
+# With QN_FORCE_EMULATOR=1 the tests run beneath no-i386-exec, as
+# scripts/test.sh runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -100,6 +102,8 @@ SANITIZE_ENDS_ITSELF=(PushButton EditField PopupMenu Slider Canvas TabPanel Beve
 SANITIZE_ENDS_ITSELF_ALWAYS=(Listbox ListboxScrolled)
 
 source scripts/timed.sh
+beneath=()
+if [ "${QN_FORCE_EMULATOR:-0}" = 1 ]; then beneath=(./host/no-i386-exec); fi
 
 # The share of a list that --ci runs with CORES processors: every entry on
 # SANITIZE_FULL_CORES or more, else ceil(n * CORES / SANITIZE_FULL_CORES)
@@ -164,7 +168,7 @@ if [ "$ci" = 1 ]; then
   if [ "${#LEFT_OUT[@]}" -gt 0 ]; then
     echo "sanitize: left out on $CORES processors: ${LEFT_OUT[*]}"
   fi
-  targets=(apprunner imagelink fuzz_harnesses)
+  targets=(apprunner imagelink fuzz_harnesses no_i386_exec)
   for app in "${SANITIZE_APPS[@]}"; do targets+=("app_$app"); done
   targets+=(app_ends_itself QNControlKit)
   mapfile -t units < <(sed -n 's/^build tests\/\(unit_[a-z]*\): .*/\1/p' "$BUILD_DIR/build.ninja" | sort -u)
@@ -175,7 +179,7 @@ if [ "$ci" = 1 ]; then
   all_ends=("${SANITIZE_ENDS_ITSELF[@]}" "${SANITIZE_ENDS_ITSELF_ALWAYS[@]}")
   ends=$(IFS='|'; echo "${all_ends[*]}")
   cd "$BUILD_DIR"
-  timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  timed "sanitize tests" "${beneath[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --output-on-failure --parallel "$CORES" --timeout 600 \
       -R "^((${suites})\.|apps\.(${apps})\$|e2e\.ends_itself\.(${ends})(\.[0-9]+)?\$|fuzz\.)" "$@"
   exit 0
@@ -183,5 +187,5 @@ fi
 timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$CORES"
 
 cd "$BUILD_DIR"
-timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
+timed "sanitize tests" "${beneath[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure --parallel "$CORES" --timeout 600 "$@"
