@@ -110,8 +110,10 @@ int LocalSocketFile::Bind(int socket, const string& path, LocalSocketCall bind) 
   return 0;
 }
 
-int LocalSocketFile::Connect(int socket, const string& path, LocalSocketCall connect) {
+int LocalSocketFile::Connect(int socket, const string& path, LocalSocketCall connect,
+                             uid_t owner) {
   Forget();
+  mForeignOwner = (uid_t)-1;
   if (!FitsAnAddress(path)) {
     errno = ENAMETOOLONG;
     return -1;
@@ -129,6 +131,12 @@ int LocalSocketFile::Connect(int socket, const string& path, LocalSocketCall con
     if (fstat(file, &reached) != 0 || !S_ISSOCK(reached.st_mode)) {
       close(file);
       errno = ECONNREFUSED;  // as connect answers for a file that is no socket
+      return -1;
+    }
+    if (owner != (uid_t)-1 && reached.st_uid != owner) {
+      close(file);
+      mForeignOwner = reached.st_uid;
+      errno = EPERM;
       return -1;
     }
     struct sockaddr_un at;

@@ -40,7 +40,11 @@ class LocalSocketFile {
   // or -1 with errno as connect answers (EAGAIN, a connection not made
   // yet, holds the file too): ENAMETOOLONG and EACCES as Bind, ENOENT
   // when nothing is there, ECONNREFUSED for a file that is no socket.
-  int Connect(int socket, const string& path, LocalSocketCall connect);
+  // With an owner given, a socket file of another user is not connected
+  // to (EPERM; ForeignOwner says whose it is).
+  int Connect(int socket, const string& path, LocalSocketCall connect,
+              uid_t owner = (uid_t)-1);
+  uid_t ForeignOwner() const { return mForeignOwner; }
   // Removes the file held when its name still holds it, then forgets it.
   // Answers whether a file was held.
   bool Remove();
@@ -51,4 +55,5 @@ class LocalSocketFile {
   std::string mName;
   dev_t mDevice = 0;
   ino_t mInode = 0;
+  uid_t mForeignOwner = (uid_t)-1;
 };
