@@ -1,6 +1,7 @@
 #include "files/unix/ApplicationPath.h"
 
 #include <elf.h>
+#include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 
 #include "files/unix/UnixPaths.h"
 #include "runtime/core/RuntimeMain.h"
+#include "support/streams/PlantedLinks.h"
 
 namespace {
 
@@ -91,11 +93,11 @@ const Identity& OwnIdentity() {
 // Without the mappings: at least an executable of our own machine type,
 // which an emulator of another machine is not.
 bool IsExecutableOfThisMachine(const std::string& path) {
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return false;
+  int fd = OpenWithoutPlantedLinks(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
   unsigned char header[EI_NIDENT + 4] = {};
-  bool read = fread(header, 1, sizeof header, file) == sizeof header;
-  fclose(file);
+  bool read = pread(fd, header, sizeof header, 0) == (ssize_t)sizeof header;
+  close(fd);
   if (!read || memcmp(header, ELFMAG, SELFMAG) != 0) return false;
 #if defined(__i386__)
   const unsigned kClass = ELFCLASS32, kMachine = EM_386;
@@ -114,8 +116,11 @@ bool IsOurExecutable(const std::string& path) {
   if (path.empty()) return false;
   const Identity& own = OwnIdentity();
   if (!own.known) return IsExecutableOfThisMachine(path);
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path.c_str(), LastLink::kFollow, &place, true) ||
+      !place.Exists() || !S_ISREG(place.status.st_mode))
+    return false;
+  const struct stat& info = place.status;
   return (unsigned long long)info.st_ino == own.inode && major(info.st_dev) == own.major &&
          minor(info.st_dev) == own.minor;
 }

@@ -5,9 +5,9 @@
 //
 // No file name ever reaches a shell: copying, moving, changing modes and
 // launching are system calls or programs started with an argument vector.
-// No operation that writes, creates, deletes, renames or changes metadata
-// follows a link another user planted in a sticky world-writable folder
-// (UnixPlaces.h); it fails with EACCES in lastError instead.
+// Every operation looks the item's path up once and acts on what it found
+// (UnixPlaces.h); none follows a link another user may have planted in a
+// folder others may write: it fails with EACCES in lastError instead.
 #pragma once
 #include <string>
 
@@ -104,6 +104,12 @@ class FolderItemImpUnix : public FolderItemImp {
   // components and "..\" for each step up.
   virtual string GetRelativePath(FolderItemImp* base);
 
+  // AppendToTextFile's stream: the file opened for reading and writing at
+  // its end, made when missing, in one open judged as a creation (a file
+  // another user left in a shared folder is not written); null with
+  // lastError.
+  RandomAccessMechanism* OpenToAppend();
+
   // The path as the system calls take it.
   const char* Path() const { return nativePath.CString(); }
   // The path without a trailing "/" (the root keeps it): the link itself,
@@ -112,6 +118,15 @@ class FolderItemImpUnix : public FolderItemImp {
 
   string nativePath;
 };
+
+class PlantedLinkFreePlace;
+// The item the link at place names (the place holds the link itself, looked
+// up once: its text is read from that look), resolved against the folder of
+// linkPath when the text is relative; null with the reason in *error when
+// the link belongs to another user who may have planted it (EACCES) or
+// cannot be read.
+FolderItemImp* ItemOfLink(const PlantedLinkFreePlace& place, const std::string& linkPath,
+                          int32_t* error);
 
 // The executable's own item (its path as found, nothing added).
 FolderItemImp* FolderItemImpUnixNewForApplication();

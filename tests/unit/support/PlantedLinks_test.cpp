@@ -227,12 +227,12 @@ TEST_F(PlantedLinksTest, CreatingOpensOfTheUsersOwnNamesInASharedFolderDoWhatOpe
   }
 }
 
-// A file (or pipe) another user left in a sticky world-writable folder is
-// not opened by an open that creates: the file would stay theirs, and they
+// A file (or pipe) another user left in a folder others may write is not
+// opened by an open that creates: the file would stay theirs, and they
 // would read what was written. Their file is left exactly as it was. The
-// user's own file there, the folder owner's, and files of folders that are
-// not shared are opened as ever; so is their file by an open that only
-// opens, which asked for that very file.
+// user's own file there, and files of folders only the user or root may
+// write, are opened as ever; so is their file by an open that only opens,
+// which asked for that very file.
 TEST_F(PlantedLinksTest, AFileAnotherUserLeftInASharedFolderIsNotOpenedToCreate) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
   const uid_t kNobody = 65534;
@@ -242,11 +242,12 @@ TEST_F(PlantedLinksTest, AFileAnotherUserLeftInASharedFolderIsNotOpenedToCreate)
     bool refused;
   };
   const Case kCases[] = {
-      {01777, 0, kNobody, true},         // /tmp and a stranger's file
-      {01777, 0, 0, false},              // the user's own
-      {01777, kNobody, kNobody, false},  // the folder owner's
-      {00777, 0, kNobody, false},        // not sticky: the owner cleans it
-      {01755, 0, kNobody, false},        // only its owner writes it
+      {01777, 0, kNobody, true},        // /tmp and a stranger's file
+      {01777, 0, 0, false},             // the user's own
+      {01777, kNobody, kNobody, true},  // the owner's, in a folder of another user
+      {00777, 0, kNobody, true},        // not sticky: anyone may put it there
+      {02770, 0, kNobody, true},        // a group may write the folder
+      {01755, 0, kNobody, false},       // only its owner, root, writes it
   };
   const int kCreatingOpens[] = {O_RDWR | O_CREAT | O_TRUNC, O_WRONLY | O_CREAT | O_NONBLOCK,
                                 O_WRONLY | O_CREAT | O_APPEND, O_RDONLY | O_CREAT};
