@@ -3,8 +3,6 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/streams/PlantedLinks.h"
@@ -17,12 +15,14 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-// The last name of the path, looked up in the folder reached without a
-// planted link: its status (the link itself for a link) and the place.
-bool LinkStatus(const std::string& path, PlantedLinkFreePlace* place, struct stat* info) {
-  return ReachWithoutPlantedLinks(path.c_str(), LastLink::kKeep, place) &&
-         fstatat(place->folder, place->Name(), info, AT_SYMLINK_NOFOLLOW) == 0;
+// The last name of the path, looked up once in the folder reached without
+// a planted link (the link itself for a link); false when nothing is there.
+bool LookUp(const std::string& path, PlantedLinkFreePlace* place) {
+  return ReachWithoutPlantedLinks(path.c_str(), LastLink::kKeep, place) && place->Exists();
 }
+
+// Link texts are read up to this many bytes.
+constexpr size_t kLinkTextLimit = 1023;
 
 }  // namespace
 
@@ -38,26 +38,25 @@ void* OpenLibrary(const std::string& name) {
 
 void* OpenLibraryThroughLinks(std::string* path) {
   PlantedLinkFreePlace place;
-  struct stat info;
-  if (!LinkStatus(*path, &place, &info)) {
+  if (!LookUp(*path, &place)) {
     *path += ".so";
-    if (!LinkStatus(*path, &place, &info)) return nullptr;
+    if (!LookUp(*path, &place)) return nullptr;
   }
-  for (int hop = 0; hop < kMaxLibraryLinkHops && S_ISLNK(info.st_mode); ++hop) {
-    // A link another user planted is not followed, here by hand either.
-    PlantedLinkFreePlace judged;
-    if (!ReachWithoutPlantedLinks(path->c_str(), LastLink::kFollow, &judged) && errno == EACCES)
+  for (int hop = 0; hop < kMaxLibraryLinkHops && place.IsLink(); ++hop) {
+    // A link another user planted is not followed, by hand either; the
+    // text read is the judged link's own.
+    std::string target;
+    if (place.HeldByAnotherUser() || !ReadReachedLink(place, &target) || target.empty())
       return nullptr;
-    char target[1024] = {0};
-    ssize_t n = readlinkat(place.folder, place.Name(), target, sizeof target - 1);
-    if (n <= 0) return nullptr;
-    std::string next = target[0] == '/' ? std::string(target) : FolderOf(*path) + target;
+    if (target.size() > kLinkTextLimit) target.resize(kLinkTextLimit);
+    std::string next = target[0] == '/' ? target : FolderOf(*path) + target;
     void* handle = OpenLibrary(next);
     // A bare file name may also mean a library on the library path.
-    if (!handle && !strchr(target, '/')) handle = dlopen(target, RTLD_LAZY);
+    if (!handle && target.find('/') == std::string::npos)
+      handle = dlopen(target.c_str(), RTLD_LAZY);
     if (handle) return handle;
     *path = next;
-    if (!LinkStatus(*path, &place, &info)) return nullptr;
+    if (!LookUp(*path, &place)) return nullptr;
   }
   return nullptr;
 }

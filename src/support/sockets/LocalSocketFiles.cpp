@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sched.h>
-#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,18 +20,13 @@ bool FitsAnAddress(const string& path) {
   return (size_t)path.Length() < sizeof(((struct sockaddr_un*)nullptr)->sun_path);
 }
 
-// How often a connect walks the path again when a link appeared at the
-// last name after the walk (the walk judges it then).
-constexpr int kConnectAttempts = 8;
-
-// The address of a name through /proc; false when it does not fit.
-bool ProcAddress(const char* format, int fd, const char* name, struct sockaddr_un* at,
-                 socklen_t* length) {
+// The address of a path; false when it does not fit.
+bool AddressOf(const std::string& path, struct sockaddr_un* at, socklen_t* length) {
   memset(at, 0, sizeof *at);
   at->sun_family = AF_UNIX;
-  int n = snprintf(at->sun_path, sizeof at->sun_path, format, fd, name);
-  if (n < 0 || (size_t)n >= sizeof at->sun_path) return false;
-  *length = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + (size_t)n);
+  if (path.size() >= sizeof at->sun_path) return false;
+  memcpy(at->sun_path, path.data(), path.size());
+  *length = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + path.size());
   return true;
 }
 
@@ -42,14 +36,11 @@ bool ProcAddress(const char* format, int fd, const char* name, struct sockaddr_u
 // The process's working folder stays as it is.
 int CallInFolder(int socket, int folder, const std::string& name, LocalSocketCall call) {
   struct sockaddr_un at;
-  memset(&at, 0, sizeof at);
-  at.sun_family = AF_UNIX;
-  if (name.size() >= sizeof at.sun_path) {
+  socklen_t length;
+  if (!AddressOf(name, &at, &length)) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  memcpy(at.sun_path, name.data(), name.size());
-  socklen_t length = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + name.size());
   int rc = -1, err = 0;
   std::thread worker([&] {
     if (unshare(CLONE_FS) != 0 || fchdir(folder) != 0) {
@@ -64,15 +55,19 @@ int CallInFolder(int socket, int folder, const std::string& name, LocalSocketCal
   return rc;
 }
 
-int BindInFolder(int socket, int folder, const std::string& name, LocalSocketCall bind) {
+// The call on the path given through /proc (the place's NamePath or
+// EntryPath), or on the name in the folder where that path does not fit or
+// /proc is missing (ENOENT: the folder and the file are held open, so it
+// is /proc that is not there).
+int CallThroughProc(int socket, const std::string& proc, const PlantedLinkFreePlace& place,
+                    LocalSocketCall call) {
   struct sockaddr_un at;
   socklen_t length;
-  if (ProcAddress("/proc/self/fd/%d/%s", folder, name.c_str(), &at, &length)) {
-    int rc = bind(socket, (struct sockaddr*)&at, length);
-    // ENOENT: the folder is there (held open), so /proc is not.
+  if (AddressOf(proc, &at, &length)) {
+    int rc = call(socket, (struct sockaddr*)&at, length);
     if (rc == 0 || errno != ENOENT) return rc;
   }
-  return CallInFolder(socket, folder, name, bind);
+  return CallInFolder(socket, place.folder, place.name, call);
 }
 
 }  // namespace
@@ -87,6 +82,14 @@ void LocalSocketFile::Forget() {
   mName.clear();
 }
 
+void LocalSocketFile::Hold(PlantedLinkFreePlace* place, const struct stat& file) {
+  mFolder = place->folder;
+  place->folder = -1;
+  mName = place->name;
+  mDevice = file.st_dev;
+  mInode = file.st_ino;
+}
+
 int LocalSocketFile::Bind(int socket, const string& path, LocalSocketCall bind) {
   Forget();
   // The path must fit an address as given: the application names the
@@ -97,16 +100,12 @@ int LocalSocketFile::Bind(int socket, const string& path, LocalSocketCall bind) 
   }
   PlantedLinkFreePlace place;
   if (!ReachWithoutPlantedLinks(path.CString(), LastLink::kKeep, &place)) return -1;
-  if (BindInFolder(socket, place.folder, place.name, bind) != 0) return -1;
+  // bind makes the name or fails (EADDRINUSE): it never follows a link.
+  if (CallThroughProc(socket, place.NamePath(), place, bind) != 0) return -1;
   struct stat made;
   if (fstatat(place.folder, place.Name(), &made, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISSOCK(made.st_mode)) {
-    mFolder = place.folder;
-    place.folder = -1;
-    mName = place.name;
-    mDevice = made.st_dev;
-    mInode = made.st_ino;
-  }
+      S_ISSOCK(made.st_mode))
+    Hold(&place, made);
   return 0;
 }
 
@@ -118,50 +117,27 @@ int LocalSocketFile::Connect(int socket, const string& path, LocalSocketCall con
     errno = ENAMETOOLONG;
     return -1;
   }
-  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
-    PlantedLinkFreePlace place;
-    if (!ReachWithoutPlantedLinks(path.CString(), LastLink::kFollow, &place)) return -1;
-    int file = openat(place.folder, place.Name(), O_PATH | O_CLOEXEC | place.NoFollowOpen());
-    if (file < 0) {
-      // A link put at the last name since the walk: walk again, judging it.
-      if (errno == ELOOP) continue;
-      return -1;
-    }
-    struct stat reached;
-    if (fstat(file, &reached) != 0 || !S_ISSOCK(reached.st_mode)) {
-      close(file);
-      errno = ECONNREFUSED;  // as connect answers for a file that is no socket
-      return -1;
-    }
-    if (owner != (uid_t)-1 && reached.st_uid != owner) {
-      close(file);
-      mForeignOwner = reached.st_uid;
-      errno = EPERM;
-      return -1;
-    }
-    struct sockaddr_un at;
-    socklen_t length;
-    int rc;
-    if (ProcAddress("/proc/self/fd/%d%s", file, "", &at, &length)) {
-      rc = connect(socket, (struct sockaddr*)&at, length);
-      if (rc != 0 && errno == ENOENT) rc = CallInFolder(socket, place.folder, place.name, connect);
-    } else {
-      rc = CallInFolder(socket, place.folder, place.name, connect);
-    }
-    int err = errno;
-    close(file);
-    if (rc == 0 || err == EAGAIN || err == EINPROGRESS) {
-      mFolder = place.folder;
-      place.folder = -1;
-      mName = place.name;
-      mDevice = reached.st_dev;
-      mInode = reached.st_ino;
-    }
-    errno = err;
-    return rc;
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path.CString(), LastLink::kFollow, &place)) return -1;
+  if (!place.Exists()) {
+    errno = ENOENT;  // nothing there (a link of /proc holds no socket either)
+    return -1;
   }
-  errno = ELOOP;
-  return -1;
+  if (!S_ISSOCK(place.status.st_mode)) {
+    errno = ECONNREFUSED;  // as connect answers for a file that is no socket
+    return -1;
+  }
+  if (owner != (uid_t)-1 && place.status.st_uid != owner) {
+    mForeignOwner = place.status.st_uid;
+    errno = EPERM;
+    return -1;
+  }
+  // The socket judged is the socket connected to: through its descriptor.
+  int rc = CallThroughProc(socket, place.EntryPath(), place, connect);
+  int err = errno;
+  if (rc == 0 || err == EAGAIN || err == EINPROGRESS) Hold(&place, place.status);
+  errno = err;
+  return rc;
 }
 
 bool LocalSocketFile::Remove() {

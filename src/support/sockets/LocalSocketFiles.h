@@ -7,18 +7,21 @@
 //
 // - bind makes the file at "/proc/self/fd/<folder>/<name>" (the kernel
 //   makes it there or fails: it never follows a link at the last name);
-// - connect opens the file itself (O_PATH, the last name not followed),
-//   judges it a socket and connects to "/proc/self/fd/<file>", so the
-//   socket judged is the socket reached;
+// - connect takes the descriptor the walk opened on the file (O_PATH, the
+//   last name not followed), judges it a socket and connects to
+//   "/proc/self/fd/<file>", so the socket judged is the socket reached;
 // - the removal takes the name out of that folder (unlinkat) while the
 //   name still holds the file bound or connected to.
 #pragma once
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
 
 #include "support/strings/String.h"
+
+class PlantedLinkFreePlace;
 
 // bind(2) or connect(2), as the socket table binds them.
 using LocalSocketCall = int (*)(int fd, const struct sockaddr* address, socklen_t length);
@@ -51,6 +54,9 @@ class LocalSocketFile {
   void Forget();
 
  private:
+  // Takes the place's folder and the file's identity.
+  void Hold(PlantedLinkFreePlace* place, const struct stat& file);
+
   int mFolder = -1;
   std::string mName;
   dev_t mDevice = 0;
