@@ -58,7 +58,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 # Under the emulator the sanitizer takes the kernel for a 32-bit one and
 # keeps its shadow for the low 3 GiB only: the emulator must not map above.
-if [ "$emulated" = 1 ]; then export QEMU_RESERVED_VA=0xc0000000; fi
+# That space also holds the emulator's own mappings, and the sanitizer's
+# default quarantine of freed blocks (256 MB) filled it: fuzz.dbengine
+# ended in "CHECK failed ... AddrIsInMem" after about 1,000 of its 1,500
+# runs at 277 MB resident. With 16 MB it ends at about 85 MB; each fuzz
+# harness checks that its memory grows no further than its quarantine
+# explains (tests/fuzz/FuzzMemory.h).
+if [ "$emulated" = 1 ]; then
+  export QEMU_RESERVED_VA=0xc0000000
+  export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=16"
+fi
 
 # The part of the suite --ci runs. Unit test suites of every layer, chosen
 # for the code that handles outside bytes, memory and object lifetimes:
