@@ -14,8 +14,8 @@
 // that refusing works on a machine whose kernel refuses i386 anyway.
 //
 // The command finds QN_NO_I386_EXEC=1 in its environment. Exits with the
-// command's status (128 + the signal when a signal ended
-// it). A seccomp filter hands every exec to this process (a user
+// command's status (128 + the signal when a signal ended it, after ending
+// itself with that signal where it can). A seccomp filter hands every exec to this process (a user
 // notification, Linux 5.5 or later), which reads the program's first bytes
 // and answers. Beneath another such supervisor the filter cannot be
 // installed a second time (the kernel allows one listener in a chain); the
@@ -251,8 +251,9 @@ int main(int argc, char** argv) {
     if (errno == EBUSY) {
       // Already beneath a supervisor, whose filter this process carries.
       execvp(command[0], command);
-      fprintf(stderr, "no-i386-exec: %s: %s\n", command[0], strerror(errno));
-      return errno == ENOENT ? 127 : 126;
+      int failed = errno;
+      fprintf(stderr, "no-i386-exec: %s: %s\n", command[0], strerror(failed));
+      return failed == ENOENT ? 127 : 126;
     }
     fprintf(stderr, "no-i386-exec: cannot install the exec filter (%s); it needs Linux 5.5 "
                     "or later with seccomp user notifications\n", strerror(errno));
@@ -275,8 +276,9 @@ int main(int argc, char** argv) {
   if (gChild == 0) {
     // The command's own exec is the first the listener answers.
     execvp(command[0], command);
-    fprintf(stderr, "no-i386-exec: %s: %s\n", command[0], strerror(errno));
-    _exit(errno == ENOENT ? 127 : 126);
+    int failed = errno;
+    fprintf(stderr, "no-i386-exec: %s: %s\n", command[0], strerror(failed));
+    _exit(failed == ENOENT ? 127 : 126);
   }
   int child = (int)syscall(SYS_pidfd_open, gChild, 0);
   if (child < 0) {
