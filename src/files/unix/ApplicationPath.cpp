@@ -28,21 +28,13 @@ std::string Absolute(const std::string& path, const std::string& workingDir) {
 // Links and "." and ".." resolved, as /proc/self/exe has them; the path as
 // it stands when that fails.
 std::string Canonical(const std::string& path) {
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (!resolved) return path;
-  std::string result(resolved);
-  free(resolved);
-  return result;
+  std::string resolved = CanonicalPathWithoutPlantedLinks(path.c_str());
+  return resolved.empty() ? path : resolved;
 }
 
 std::string ReadLink(const char* path) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    ssize_t n = readlink(path, buffer.data(), buffer.size());
-    if (n < 0) return std::string();
-    if ((size_t)n < buffer.size()) return std::string(buffer.data(), (size_t)n);
-    buffer.resize(buffer.size() * 2);
-  }
+  std::string text;
+  return ReadLinkWithoutPlantedLinks(path, &text) ? text : std::string();
 }
 
 std::string WorkingDirectory() {
@@ -62,8 +54,12 @@ struct Identity {
 
 Identity ReadOwnIdentity() {
   Identity identity;
-  FILE* maps = fopen("/proc/self/maps", "r");
-  if (!maps) return identity;
+  int fd = OpenWithoutPlantedLinks("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  FILE* maps = fd >= 0 ? fdopen(fd, "r") : nullptr;
+  if (!maps) {
+    if (fd >= 0) close(fd);
+    return identity;
+  }
   uintptr_t here = (uintptr_t)&IsOurExecutable;
   char* line = nullptr;
   size_t capacity = 0;

@@ -146,8 +146,7 @@ int32_t FolderItemImpUnix::GetPermissions() {
 bool FolderItemImpUnix::SetPermissions(int32_t mode) {
   PlantedLinkFreePlace place;
   if (!ReachExisting(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
-  // chmod takes no O_PATH descriptor: the descriptor's own path.
-  if (chmod(place.EntryPath().c_str(), (mode_t)(mode & 07777)) == 0) return true;
+  if (ChangeModeOf(place.entry, (mode_t)(mode & 07777))) return true;
   return Failed(&lastError);
 }
 
@@ -184,7 +183,7 @@ bool FolderItemImpUnix::SetModificationDate(double date) {
   if (!ReachExisting(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
   // The access time stays exactly as it is.
   struct timespec times[2] = {{0, UTIME_OMIT}, {modified, 0}};
-  if (utimensat(AT_FDCWD, place.EntryPath().c_str(), times, 0) == 0) return true;
+  if (SetTimesOf(place.entry, times)) return true;
   return Failed(&lastError);
 }
 
@@ -220,9 +219,8 @@ bool FolderItemImpUnix::IsWriteable() {
   PlantedLinkFreePlace place;
   if (!ReachPlace(path, LastLink::kFollow, &place, &lastError, true)) return false;
   // A folder takes new files when it may be written and searched.
-  std::string judged = place.Exists() ? place.EntryPath() : DescriptorPath(place.folder);
   int wanted = !place.Exists() || place.IsFolder() ? W_OK | X_OK : W_OK;
-  if (faccessat(AT_FDCWD, judged.c_str(), wanted, AT_EACCESS) == 0) return true;
+  if (MayAccess(place.Exists() ? place.entry : place.folder, wanted)) return true;
   return Failed(&lastError);
 }
 

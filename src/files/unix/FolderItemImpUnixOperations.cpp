@@ -114,7 +114,7 @@ void FolderItemImpUnix::MakeExecutable() {
   // added to the modes of the file looked at, and set on that file.
   mode_t mask = umask(0);
   umask(mask);
-  if (chmod(place.EntryPath().c_str(), (place.status.st_mode & 07777) | (0111 & ~mask)) != 0)
+  if (!ChangeModeOf(place.entry, (place.status.st_mode & 07777) | (0111 & ~mask)))
     Failed(&lastError);
 }
 

@@ -133,13 +133,12 @@ bool CopyNodeAt(const struct stat& status, int into, const char* to, bool* made)
   *made = true;
   Descriptor copy(openat(into, to, O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (copy.get() < 0) return false;
-  // fchmod takes no O_PATH descriptor: the mode through the descriptor's path.
-  std::string path = DescriptorPath(copy.get());
   if (geteuid() == 0 && fchownat(copy.get(), "", status.st_uid, status.st_gid, AT_EMPTY_PATH) != 0)
     return false;
+  // fchmod takes no O_PATH descriptor (nor could a pipe be opened without
+  // waiting): the mode and times through the descriptor.
   struct timespec times[2] = {status.st_atim, status.st_mtim};
-  return chmod(path.c_str(), status.st_mode & 07777) == 0 &&
-         utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+  return ChangeModeOf(copy.get(), status.st_mode & 07777) && SetTimesOf(copy.get(), times);
 }
 
 }  // namespace

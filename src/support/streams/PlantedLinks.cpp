@@ -289,6 +289,36 @@ bool ReadReachedLink(const PlantedLinkFreePlace& place, std::string* text) {
   return LinkText(place.entry, text);
 }
 
+bool ChangeModeOf(int fd, mode_t mode) { return chmod(DescriptorPath(fd).c_str(), mode) == 0; }
+
+bool SetTimesOf(int fd, const struct timespec times[2]) {
+  return utimensat(AT_FDCWD, DescriptorPath(fd).c_str(), times, 0) == 0;
+}
+
+bool MayAccess(int fd, int mode) {
+  return faccessat(AT_FDCWD, DescriptorPath(fd).c_str(), mode, AT_EACCESS) == 0;
+}
+
+bool ReadLinkWithoutPlantedLinks(const char* path, std::string* text) {
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path, LastLink::kKeep, &place, true)) return false;
+  return ReadReachedLink(place, text);
+}
+
+std::string CanonicalPathWithoutPlantedLinks(const char* path) {
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path, LastLink::kFollow, &place, true)) return std::string();
+  if (!place.Exists()) {
+    errno = ENOENT;
+    return std::string();
+  }
+  // What the descriptor holds, by the system's own name for it.
+  std::vector<char> buffer(kLongestLinkText + 1);
+  ssize_t n = readlink(place.EntryPath().c_str(), buffer.data(), buffer.size() - 1);
+  if (n <= 0) return std::string();
+  return std::string(buffer.data(), (size_t)n);
+}
+
 bool LeftByAnotherUser(const struct stat& folder, const struct stat& entry) {
   return (S_ISREG(entry.st_mode) || S_ISFIFO(entry.st_mode)) &&
          planted_links::HeldByAnotherUser(folder, entry);

@@ -157,3 +157,19 @@ bool PlantedByAnotherUser(int fd, const char* path);
 
 // "/proc/self/fd/N": the path of what the descriptor holds.
 std::string DescriptorPath(int fd);
+
+// What the calls that take no descriptor do, done to what the descriptor
+// holds (any descriptor, O_PATH included; of a place, its entry): chmod,
+// utimensat (times as utimensat takes them), and faccessat with the
+// effective ids (AT_EACCESS). False with errno.
+bool ChangeModeOf(int fd, mode_t mode);
+bool SetTimesOf(int fd, const struct timespec times[2]);
+bool MayAccess(int fd, int mode);
+
+// The text of the link the path names (its last name kept, the way there
+// judged): readlink(2) without a planted link on the way. False with errno.
+bool ReadLinkWithoutPlantedLinks(const char* path, std::string* text);
+
+// The path without links, "." or ".." (realpath(3)), reached without a
+// planted link; empty with errno when it cannot be reached or names nothing.
+std::string CanonicalPathWithoutPlantedLinks(const char* path);

@@ -320,3 +320,69 @@ TEST_F(PlantedLinksTest, AFileAnotherUserLeftInASharedFolderIsNotOpenedToCreate)
 }
 
 }  // namespace
+
+namespace {
+
+// What the walk looked at is what is acted on: a name that holds something
+// else by the time of the open is reported changed and nothing is opened
+// (nor emptied); the descriptor's own paths lead to the file looked at, and
+// the place's folder to where it was, whatever the name holds since.
+TEST_F(PlantedLinksTest, TheFileLookedAtIsTheFileActedOn) {
+  File("judged", "judged bytes");
+  File("other", "other bytes");
+  PlantedLinkFreePlace place;
+  ASSERT_TRUE(ReachWithoutPlantedLinks(Path("judged").c_str(), LastLink::kFollow, &place));
+  ASSERT_TRUE(place.Exists());
+  EXPECT_FALSE(place.IsLink() || place.IsFolder());
+  ASSERT_EQ(rename(Path("judged").c_str(), Path("moved").c_str()), 0);
+  ASSERT_EQ(rename(Path("other").c_str(), Path("judged").c_str()), 0);
+  bool changed = false;
+  errno = 0;
+  EXPECT_EQ(OpenReached(place, Path("judged").c_str(), O_RDWR | O_TRUNC | O_CLOEXEC, 0, &changed), -1);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(Text(Path("judged")), "other bytes");
+  // The descriptor's path still leads to the file looked at.
+  ASSERT_EQ(chmod(place.EntryPath().c_str(), 0600), 0);
+  struct stat moved, other;
+  ASSERT_EQ(stat(Path("moved").c_str(), &moved), 0);
+  ASSERT_EQ(stat(Path("judged").c_str(), &other), 0);
+  EXPECT_EQ(moved.st_mode & 07777, 0600u);
+  EXPECT_NE(other.st_mode & 07777, 0600u);
+  std::string text;
+  EXPECT_FALSE(ReadReachedLink(place, &text));
+  EXPECT_EQ(errno, EINVAL);
+
+  // A name looked up in an open folder: the link itself, and its text.
+  Link("moved", "link");
+  PlantedLinkFreePlace entry;
+  ASSERT_TRUE(ReachEntry(place.folder, "link", &entry));
+  ASSERT_TRUE(entry.IsLink());
+  ASSERT_TRUE(ReadReachedLink(entry, &text));
+  EXPECT_EQ(text, "moved");
+  ASSERT_TRUE(ReachEntry(place.folder, "free", &entry));
+  EXPECT_FALSE(entry.Exists());
+  EXPECT_EQ(entry.NamePath(), DescriptorPath(entry.folder) + "/free");
+}
+
+// No open waits for the other end of a pipe, and none leaves the
+// descriptor non-blocking unless asked.
+TEST_F(PlantedLinksTest, OpensOfAPipeDoNotWait) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  alarm(60);
+  int fd = OpenWithoutPlantedLinks(Path("pipe").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  char byte;
+  EXPECT_EQ(read(fd, &byte, 1), 0);  // no writer: the end
+  close(fd);
+  // Writing where nobody reads: refused at once, as a non-blocking open is.
+  EXPECT_EQ(OpenWithoutPlantedLinks(Path("pipe").c_str(), O_WRONLY | O_CLOEXEC), -1);
+  EXPECT_EQ(errno, ENXIO);
+  fd = OpenWithoutPlantedLinks(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  close(fd);
+  alarm(0);
+}
+
+}  // namespace
