@@ -27,9 +27,16 @@ constexpr size_t kDefaultQuarantineMB = 256;
 // test's caches and the engine's own tables (behaviours seen, the
 // mutator's words) settle early and stay small.
 constexpr size_t kLiveSlack = 8 * kMB;
-// What the heap may grow by besides the blocks in use and the quarantine:
-// blocks of sizes not asked for before, rounded up to their size class.
-constexpr size_t kHeapSlack = 8 * kMB;
+// The quarantine counts the bytes asked for, while each block in it also
+// takes its header and redzones (16 bytes each side at least) and is
+// rounded up to its size class, in regions of its own class: small blocks
+// take up to about four times their bytes. Measured over 60 s per harness
+// under the emulator with 16 MB: the heap grew by at most 44 MB
+// (fuzz_declarations, whose texts grow in size as the corpus does).
+constexpr size_t kQuarantineFootprint = 4;
+// What the heap may grow by besides: blocks of sizes not asked for
+// before, in regions of their own.
+constexpr size_t kHeapSlack = 16 * kMB;
 
 double MB(size_t bytes) { return (double)bytes / kMB; }
 
@@ -76,11 +83,12 @@ std::string MemoryGrowthProblem(const MemorySample& settled, const MemorySample&
   // Once settled the heap holds what a run needs at its most; from then
   // on only the quarantine fills.
   size_t heapGrown = end.heap > settled.heap ? end.heap - settled.heap : 0;
-  if (heapGrown > QuarantineBytes() + grown + kHeapSlack) {
+  size_t quarantine = kQuarantineFootprint * QuarantineBytes();
+  if (heapGrown > quarantine + grown + kHeapSlack) {
     snprintf(text, sizeof text,
-             "the heap grew by %.1f MB after the corpus settled, more than the %.1f MB "
-             "quarantine, the %.1f MB more in use and %.1f MB of the allocator's own explain",
-             MB(heapGrown), MB(QuarantineBytes()), MB(grown), MB(kHeapSlack));
+             "the heap grew by %.1f MB after the corpus settled, more than the quarantine's "
+             "%.1f MB, the %.1f MB more in use and %.1f MB of the allocator's own explain",
+             MB(heapGrown), MB(quarantine), MB(grown), MB(kHeapSlack));
     return text;
   }
   return std::string();
