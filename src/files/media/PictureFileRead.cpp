@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -61,26 +62,45 @@ bool SizeFits(int width, int height) {
          (int64_t)width * height <= kBMPMaxPixels;
 }
 
-// What the decoder said about a picture's size before making its pixels.
-struct Prepared {
+// What a decoder told while it read: whether the size it found fits, and
+// which rows of the picture it has made (a file cut short leaves rows it
+// never made).
+struct Progress {
   bool fits = true;
+  std::vector<bool> rows;
 };
 
 // Before any pixel is made: a size SizeFits refuses stops the decoder there
-// (a size of 0 makes it give up before it allocates).
+// (a size of 0 makes it give up before it allocates, as gdk-pixbuf's own
+// look at a file's size does).
 void OnSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
-  if (SizeFits(width, height)) return;
-  static_cast<Prepared*>(data)->fits = false;
-  gdk_pixbuf_loader_set_size(loader, 0, 0);
+  Progress* progress = static_cast<Progress*>(data);
+  if (!SizeFits(width, height)) {
+    progress->fits = false;
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
+    return;
+  }
+  progress->rows.assign((size_t)height, false);
+}
+
+void OnAreaUpdated(GdkPixbufLoader*, gint, gint y, gint, gint height, gpointer data) {
+  std::vector<bool>& rows = static_cast<Progress*>(data)->rows;
+  for (gint row = y < 0 ? 0 : y; row < y + height && (size_t)row < rows.size(); ++row)
+    rows[(size_t)row] = true;
 }
 
 // The picture in the file open as fd, decoded by gdk-pixbuf's reader of
-// the type.
-GObjectRef<GdkPixbuf> Decode(int fd, const char* type) {
-  auto loader = GObjectRef<GdkPixbufLoader>::Adopt(gdk_pixbuf_loader_new_with_type(type, nullptr));
+// the type (null: the one its bytes call for); *unknown says that no reader
+// took its bytes. Only a picture whose every row was made is one: the
+// readers hand out what they have of a file cut short.
+GObjectRef<GdkPixbuf> Decode(int fd, const char* type, bool* unknown) {
+  GError* error = nullptr;
+  auto loader = GObjectRef<GdkPixbufLoader>::Adopt(type ? gdk_pixbuf_loader_new_with_type(type, nullptr)
+                                                        : gdk_pixbuf_loader_new());
   if (!loader) return nullptr;
-  Prepared prepared;
-  g_signal_connect(loader.Get(), "size-prepared", G_CALLBACK(OnSizePrepared), &prepared);
+  Progress progress;
+  g_signal_connect(loader.Get(), "size-prepared", G_CALLBACK(OnSizePrepared), &progress);
+  g_signal_connect(loader.Get(), "area-updated", G_CALLBACK(OnAreaUpdated), &progress);
   std::vector<guchar> buffer(64 * 1024);
   off_t at = 0;
   bool whole = true;
@@ -92,15 +112,20 @@ GObjectRef<GdkPixbuf> Decode(int fd, const char* type) {
       break;
     }
     at += n;
-    if (!gdk_pixbuf_loader_write(loader.Get(), buffer.data(), (gsize)n, nullptr) ||
-        !prepared.fits) {
+    if (!gdk_pixbuf_loader_write(loader.Get(), buffer.data(), (gsize)n, &error) ||
+        !progress.fits) {
       whole = false;
       break;
     }
   }
-  bool closed = gdk_pixbuf_loader_close(loader.Get(), nullptr);
-  GdkPixbuf* pixbuf = whole && closed && prepared.fits ? gdk_pixbuf_loader_get_pixbuf(loader.Get())
-                                                       : nullptr;
+  bool closed = gdk_pixbuf_loader_close(loader.Get(), error ? nullptr : &error);
+  if (error) {
+    *unknown = error->domain == GDK_PIXBUF_ERROR && error->code == GDK_PIXBUF_ERROR_UNKNOWN_TYPE;
+    g_error_free(error);
+  }
+  bool complete = whole && closed && progress.fits && !progress.rows.empty() &&
+                  std::find(progress.rows.begin(), progress.rows.end(), false) == progress.rows.end();
+  GdkPixbuf* pixbuf = complete ? gdk_pixbuf_loader_get_pixbuf(loader.Get()) : nullptr;
   if (!pixbuf) return nullptr;
   return GObjectRef<GdkPixbuf>::Share(pixbuf);
 }
@@ -120,31 +145,25 @@ const char* ReaderOf(int32_t kind) {
 
 // The file's picture through gdk-pixbuf, null when it is damaged or
 // declares a size that SizeFits refuses. The file is looked up once,
-// without following a planted link; gdk-pixbuf reads that very file
-// through the descriptor's path, with the reader its bytes call for. Bytes
-// no reader claims (an XBM file has nothing in them to tell it by) go to
-// the reader of its kind, its name's extension. The declared size is read
-// first (the decoders stop at their header there), so a few bytes
-// declaring a huge picture cost no memory; what was decoded is measured
-// again, as the file may have changed since.
+// without following a planted link, and its bytes go from that descriptor
+// to the reader they call for; bytes no reader claims (an XBM file has
+// nothing in them to tell it by) go to the reader of its kind, its name's
+// extension. The declared size is read first (the decoders stop at their
+// header there), so a few bytes declaring a huge picture cost no memory;
+// what was decoded is measured again.
 GObjectRef<GdkPixbuf> ReadPixbuf(const string& path, int32_t kind) {
   int fd = OpenWithoutPlantedLinks(path.CString(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   GObjectRef<GdkPixbuf> pixbuf;
   struct stat info;
-  std::string file = DescriptorPath(fd);
-  gint width = 0, height = 0;
   // The text formats' readers trust their declaration before they report
   // it: it is read here first.
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
       PictureTextHeaderFits(FileFirstBytes(fd, kPictureTextHeaderBytes), (int64_t)info.st_size,
                             kBMPMaxSide, kBMPMaxPixels)) {
-    if (gdk_pixbuf_get_file_info(file.c_str(), &width, &height)) {
-      if (SizeFits(width, height))
-        pixbuf = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new_from_file(file.c_str(), nullptr));
-    } else if (ReaderOf(kind)) {
-      pixbuf = Decode(fd, ReaderOf(kind));
-    }
+    bool unknown = false;
+    pixbuf = Decode(fd, nullptr, &unknown);
+    if (!pixbuf && unknown && ReaderOf(kind)) pixbuf = Decode(fd, ReaderOf(kind), &unknown);
   }
   close(fd);
   if (pixbuf && !SizeFits(gdk_pixbuf_get_width(pixbuf.Get()), gdk_pixbuf_get_height(pixbuf.Get())))

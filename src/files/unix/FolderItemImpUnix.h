@@ -63,6 +63,10 @@ class FolderItemImpUnix : public FolderItemImp {
   int32_t GetLength() override;
   bool SetLength(int32_t length) override;
   bool IsReadable() override;
+  // Whether the file may be written, or a new file made in the folder (for
+  // a folder, or a name not taken yet), as the system judges it from modes,
+  // owners and the mount (faccessat with the effective ids): nothing is
+  // made to find out. False with the reason in lastError.
   bool IsWriteable() override;
   string GetType() override;
 
@@ -72,9 +76,16 @@ class FolderItemImpUnix : public FolderItemImp {
   RandomAccessMechanism* CreateFile(const string& typeName) override;
   bool CreateAsFolder() override;
   bool Delete() override;
-  // The recursive delete of the base, with the folder listed once (the
-  // base lists it again for every child).
+  // The recursive delete: the folder the path names, looked up once, is
+  // emptied by descriptors all the way down (support/streams/
+  // FolderTrees.h), never by a path, so no folder swapped for a link while
+  // it runs leads it outside; then the item itself goes. ENOENT for a
+  // missing path, ENOTDIR for a file.
   bool DeleteTree() override;
+  // Into a destination that is a folder, under this item's name; a folder
+  // another user may have put at the destination's name in a shared folder
+  // is refused (EACCES). A move to another file system copies and removes
+  // by descriptors.
   bool CopyFileTo(FolderItemImp* destination) override;
   bool MoveFileTo(FolderItemImp* destination) override;
   bool Launch(const string& parameters, bool activate) override;
