@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "support/streams/DataFile.h"
+#include "support/streams/PlantedLinks.h"
 
 namespace qndb {
 
@@ -145,7 +146,7 @@ bool SyncFolderOf(const std::string& path) {
   if (Injected(kFaultSync)) return false;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = OpenFolderWithoutPlantedLinks(folder.c_str());
   if (fd < 0) return true;  // nothing to sync through
   bool ok = fsync(fd) == 0 || errno == EINVAL;
   if (!ok) gLastErrno = errno;
