@@ -7,6 +7,7 @@
 
 // Writes the bytes to a new file in the private temporary folder, made as
 // mkstemp makes one, its name "WAVE" and six random letters (so its name
-// cannot be guessed or taken over and only the owner may read it). The file is deleted when the application has
-// finished. The empty string when no file could be made and written.
+// cannot be guessed or taken over and only the owner may read it). The
+// file is deleted when the application has finished. The empty string when
+// no file could be made and written.
 std::string WriteResourceToTemporaryFile(const uint8_t* data, uint32_t size);
