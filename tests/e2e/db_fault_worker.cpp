@@ -6,8 +6,10 @@
 // hook, database/store/StreamIO.h), until a run meets no fault.
 //
 //   db_fault_worker [--kinds open,read,write,sync,all] [--modes once,persistent]
-//                   [--runs M] [--folder F]
+//                   [--runs M] [--folder F] [--cold 1]
 //
+// --cold 1 gives the cache's blocks back before every statement, so that
+// each reads what it needs from the file (many more reads to fail).
 // --runs M tries M values of N spread over the workload (the first ones
 // among them) instead of every one. The checks of every run:
 //   - a call during which a fault came reports it (Database.Error), but
@@ -52,6 +54,8 @@
 #include "support/memory/PurgeableObject.h"
 
 namespace {
+
+bool gCold = false;  // --cold
 
 std::string Std(const string& s) { return s.IsEmpty() ? "" : std::string(s.CString(), s.Length()); }
 
@@ -164,6 +168,12 @@ class Run {
     return !failed;
   }
   bool Execute(const std::string& sql) {
+    // Cold: the blocks the cache can give back go first, so that the
+    // statement reads what it needs from the file.
+    if (gCold) {
+      while (PurgeMemory()) {
+      }
+    }
     return Call(sql, [&] { databaseSQLExecute(db_, string(sql.c_str()).Storage()); },
                 sql == "ROLLBACK");
   }
@@ -475,9 +485,10 @@ int main(int argc, char** argv) {
     else if (option == "--runs") runs = atoi(argv[i + 1]);
     else if (option == "--folder") base = argv[i + 1];
     else if (option == "--only") only = strtoull(argv[i + 1], nullptr, 10);
+    else if (option == "--cold") gCold = atoi(argv[i + 1]) != 0;
     else {
       fprintf(stderr, "usage: db_fault_worker [--kinds K,...] [--modes once,persistent] "
-                      "[--runs M | --only N] [--folder F]\n");
+                      "[--runs M | --only N] [--folder F] [--cold 1]\n");
       return 2;
     }
   }
