@@ -111,10 +111,16 @@ std::vector<Step> Workload() {
   s6.statements.push_back("CREATE TABLE b (id integer, data long varbinary, PRIMARY KEY (id))");
   s6.statements.push_back("INSERT INTO b (id, data) VALUES (1, '" + std::string(9000, 'x') + "')");
   s6.statements.push_back("INSERT INTO b (id, data) VALUES (2, '" + std::string(300, 'y') + "')");
-  s6.statements.push_back("UPDATE b SET data = '" + std::string(5000, 'z') + "' WHERE id = 1");
+  s6.statements.push_back("UPDATE b SET data = '" + std::string(20000, 'z') + "' WHERE id = 1");
   s6.statements.push_back("DELETE FROM t WHERE id = 5");
   s6.statements.push_back("COMMIT");
   steps.push_back(s6);
+  steps.push_back(reopen);
+  Step s8;  // a committed BLOB of pieces replaced: its pieces read from the file and deleted
+  s8.statements.push_back("UPDATE b SET data = '" + std::string(6000, 'q') + "' WHERE id = 1");
+  s8.statements.push_back("INSERT INTO b (id, data) VALUES (3, 'small')");
+  s8.statements.push_back("COMMIT");
+  steps.push_back(s8);
   steps.push_back(reopen);
   for (Step& s : steps)
     s.commits = !s.reopen && s.statements.back() == "COMMIT";
