@@ -391,12 +391,15 @@ void WindowPane::Activate() {
   ContainerPane::Activate();
   PassActivation(true);
   if (EventsHeld() || mKind == 1 || mKind == 7) return;
-  if (SubPane* focus = GetFocusPane()) PaneSetFocusView(focus);
+  GiveFocusBack();
 }
 
+// The keyboard leaves the window: the pane that had it hears LostFocus.
+// GTK keeps the window's focus widget, and the window its focus pane, for
+// the window's return; neither is cleared.
 void WindowPane::Deactivate() {
   SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
-  if (focus && SubPane::GetOwnerWindow(focus) == this) WindowClearKeyboardFocus();
+  if (focus && SubPane::GetOwnerWindow(focus) == this) PaneSetFocusView(nullptr);
   PassActivation(false);
   ContainerPane::Deactivate();
 }
@@ -433,16 +436,3 @@ void WindowPane::SetPaneOrder(SubPane* pane, SubPane* after) {
   }
   mPanes.insert(std::find(mPanes.begin(), mPanes.end(), after) + 1, pane);
 }
-
-// Focus panes
-
-SubPane* WindowPane::GetFocusPane() {
-  if (mFocusPane) {
-    if (mFocusPane->Shown()) return mFocusPane;
-    mFocusPane = nullptr;
-  }
-  for (SubPane* pane : mPanes)
-    if (pane->CanTakeFocus()) return pane;
-  return this;
-}
-
