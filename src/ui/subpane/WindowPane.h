@@ -92,6 +92,9 @@ class WindowPane : public ContainerPane {
   // where GTK does not hold it within the pane any more (caret and
   // selection as the pane had them), then the runtime's (GotFocus).
   void GiveFocusBack();
+  // Whether activation gives the focus pane the keyboard: every kind but
+  // the floating ones (1 and 7).
+  bool GivesFocusOnActivation() const { return mKind != 1 && mKind != 7; }
   virtual bool LiveResize();
   // The menu enabling pass's step for the window itself, after its
   // controls' (the dialect's windows raise their EnableMenuItems).

@@ -15,7 +15,6 @@
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneSignals.h"
 #include "ui/subpane/PaneCall.h"
-#include "ui/subpane/PaneRef.h"
 #include "ui/windows/WindowKeys.h"
 #include "ui/windows/WindowSignals.h"
 #include "ui/subpane/WindowList.h"
@@ -128,12 +127,8 @@ gboolean ButtonReleaseSignal(GtkWidget* widget, GdkEventButton* event, WindowPan
 bool PointerReaches(WindowPane* window) {
   GtkWidget* top = window->TopLevel();
   if (!top || !top->window || !GTK_WIDGET_MAPPED(top)) return false;
-  // A grab left behind by a window that has gone from the screen holds
-  // nothing (a dialog's button pressed by a key keeps its grab a moment
-  // after the dialog closed): X gave the pointer back with its window.
   GtkWidget* grab = gtk_grab_get_current();
-  GtkWidget* grabTop = grab ? gtk_widget_get_toplevel(grab) : nullptr;
-  if (grabTop && grabTop != top && GTK_WIDGET_MAPPED(grabTop)) return false;
+  if (grab && gtk_widget_get_toplevel(grab) != top) return false;
   gint x = 0, y = 0;
   GdkWindow* under = gdk_window_at_pointer(&x, &y);
   return under && gdk_window_get_toplevel(under) == top->window;
@@ -159,19 +154,7 @@ gboolean CrossingSignal(GtkWidget*, GdkEventCrossing* event, WindowPane* window)
   return FALSE;
 }
 
-// A grab is looked at once GTK has done what began it (a menu grabs
-// before it shows itself), before any other event comes.
-gboolean GrabSettled(gpointer ref) {
-  if (SubPane* pane = static_cast<PaneRef*>(ref)->Get())
-    PointerMayHaveCrossed(static_cast<WindowPane*>(pane));
-  return FALSE;
-}
-
-void ForgetRef(gpointer ref) { delete static_cast<PaneRef*>(ref); }
-
-void GrabNotifySignal(GtkWidget*, gboolean, WindowPane* window) {
-  g_idle_add_full(G_PRIORITY_HIGH, GrabSettled, new PaneRef(window), ForgetRef);
-}
+void GrabNotifySignal(GtkWidget*, gboolean, WindowPane* window) { PointerMayHaveCrossed(window); }
 
 // After GTK's own handling: the window has the keyboard by then, and its
 // focus widget has GTK's focus again.

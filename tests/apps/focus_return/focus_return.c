@@ -23,10 +23,12 @@
  *
  * Each control prints its GotFocus and LostFocus, and KeyDown and its text
  * where it has them. The window prints Activate, Deactivate, MouseEnter and
- * MouseExit, and its contextual menu holds "Window Item". The menu bar's
+ * MouseExit (once Second had the keyboard), and its contextual menu holds
+ * "Window Item". The menu bar's
  * "Dialogs" menu: "Message" (Ctrl+M) asks a MsgBox, "Modal" (Ctrl+K) shows
  * the modal window "Modal Box" (its default button Done hides it),
- * "Nothing" prints that it was chosen. */
+ * "Nothing" prints that it was chosen, "Pad" (Ctrl+P) gives Pad the keyboard
+ * and "Window" (Ctrl+U) the window itself, whose KeyDown prints. */
 #include "QNControls.h"
 #include "QNGtk.h"
 
@@ -37,6 +39,7 @@ void RuntimeHideWindow(void* window);
 void RuntimeMenuItemCommandKeySetter(void* item, int32_t parameter, S key);
 void WindowAddMenuHandler(void* window, S name, void* handler);
 void RuntimeSetFocus(void* control);
+void formSetFocus(void* window);
 S RuntimeMenuItemTextGetter(void* item, int32_t parameter);
 
 enum { kFirst, kSecond, kNotes, kFiles, kSize, kSave, kPad, kBox, kInner, kTabs, kPaged, kCount };
@@ -51,7 +54,7 @@ static RuntimeClass *gMenuItemClass, *gDoneClass;
 static const char* NameOf(void* control) {
   for (int i = 0; i < kCount; ++i)
     if (gControls[i] == control) return kNames[i];
-  return "?";
+  return control == gWindow ? "window" : "?";
 }
 
 static char gBuffer[256];
@@ -68,7 +71,15 @@ static void Say2(const char* name, const char* what) {
   lib_fflush(0);
 }
 
-static void GotFocus(void* self) { Say2(NameOf(self), "GotFocus"); }
+/* The window's own events are printed from the first click on Second on:
+ * how the window opened (the window manager activating it, the pointer
+ * where it was) is no part of the case. */
+static int gWindowEvents;
+
+static void GotFocus(void* self) {
+  if (self == gControls[kSecond]) gWindowEvents = 1;
+  Say2(NameOf(self), "GotFocus");
+}
 static void LostFocus(void* self) { Say2(NameOf(self), "LostFocus"); }
 
 /* The key is the caller's: read, not let go. */
@@ -162,10 +173,13 @@ static int WindowMenu(void* self, void* base, int32_t x, int32_t y) {
 
 /* The window */
 
-static void Activate(void* self) { QNSay("window Activate"); }
-static void Deactivate(void* self) { QNSay("window Deactivate"); }
-static void MouseEnter(void* self) { QNSay("window MouseEnter"); }
-static void MouseExit(void* self) { QNSay("window MouseExit"); }
+static void WindowSays(const char* what) {
+  if (gWindowEvents) Say2("window", what);
+}
+static void Activate(void* self) { WindowSays("Activate"); }
+static void Deactivate(void* self) { WindowSays("Deactivate"); }
+static void MouseEnter(void* self) { WindowSays("MouseEnter"); }
+static void MouseExit(void* self) { WindowSays("MouseExit"); }
 
 static int32_t AskMessage(void* self, int32_t index) {
   QNSay("asking");
@@ -193,6 +207,17 @@ static int32_t FocusPad(void* self, int32_t index) {
   return 1;
 }
 
+/* The window itself takes the keyboard from code: no control has it. */
+static int32_t FocusWindow(void* self, int32_t index) {
+  formSetFocus(gWindow);
+  return 1;
+}
+
+static int WindowKeyDown(void* self, S key) {
+  PrintKey(self, key, 0, "");
+  return 0;
+}
+
 static int32_t CloseWindow(void* self, int32_t index) {
   RuntimeCloseWindow(gModal);
   RuntimeCloseWindow(gWindow);
@@ -202,6 +227,7 @@ static int32_t CloseWindow(void* self, int32_t index) {
 static void AddMenuHandlers(void* self, void* source) {
   WindowAddMenuHandler(self, QN_STRING("DialogsClose"), (void*)CloseWindow);
   WindowAddMenuHandler(self, QN_STRING("DialogsPad"), (void*)FocusPad);
+  WindowAddMenuHandler(self, QN_STRING("DialogsWindow"), (void*)FocusWindow);
   WindowAddMenuHandler(self, QN_STRING("DialogsMessage"), (void*)AskMessage);
   WindowAddMenuHandler(self, QN_STRING("DialogsModal"), (void*)ShowModal);
   WindowAddMenuHandler(self, QN_STRING("DialogsNothing"), (void*)Nothing);
@@ -312,6 +338,8 @@ void AppMain(void) {
   RuntimeUnlockObject(MenuOf(dialogs, QN_STRING("&Nothing"), QN_STRING("DialogsNothing"), 0));
   RuntimeUnlockObject(MenuOf(dialogs, QN_STRING("&Pad"), QN_STRING("DialogsPad"), QN_STRING("P")));
   RuntimeUnlockObject(
+      MenuOf(dialogs, QN_STRING("&Window"), QN_STRING("DialogsWindow"), QN_STRING("U")));
+  RuntimeUnlockObject(
       MenuOf(dialogs, QN_STRING("&Close"), QN_STRING("DialogsClose"), QN_STRING("W")));
   RuntimeUnlockObject(dialogs);
 
@@ -367,6 +395,7 @@ void AppMain(void) {
   QNSetEventHandler(c, "MouseExit", (void*)MouseExit);
   QNSetEventHandler(c, "ConstructContextualMenu", (void*)WindowMenu);
   QNSetEventHandler(c, "ContextualMenuAction", (void*)MenuAction);
+  QNSetEventHandler(c, "KeyDown", (void*)WindowKeyDown);
   QNOpenWindow(c, &gWindow);
   RuntimeRun();
   for (int i = 0; i < kCount; ++i) RuntimeUnlockObject(gControls[i]);
