@@ -17,7 +17,18 @@
 // where i386 runs under the emulator, the guest instructions of one round
 // each (BenchInstructions.h): "ratio popup_addrow_10k_insns".
 //
+// Then the first opening of a list of 1,000 rows, as the user drops it
+// down from the keyboard (Alt+Down in the focused entry, the key handled
+// as GTK's main loop hands it on): from the key to the list shown and
+// drawn (its window mapped, the pending events handled, the updates
+// processed, the display synchronised). Each round makes the widgets anew
+// and fills them before the clock starts, so every opening is a first one
+// (the list's thousand item windows are made as it first shows). Both
+// lists must show with the first row selected. "ratio popup_open_1k" and,
+// under the emulator, "ratio popup_open_1k_insns".
+//
 // Needs a display: xvfb-run -a build/bench/bench_popup_menu [rounds]
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,6 +53,7 @@ namespace {
 
 constexpr int32_t kRows = 10000;
 constexpr int32_t kWarmUpRows = 300;
+constexpr int32_t kOpenRows = 1000;
 constexpr int kWidth = 150, kHeight = 28;
 
 int RowText(int32_t i, char* buffer, size_t size) {
@@ -62,6 +74,50 @@ std::string LastItemText(GtkWidget* combo, int32_t* count) {
   if (!last) return "";
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(last->data));
   return label ? gtk_label_get_text(GTK_LABEL(label)) : "";
+}
+
+// A key pressed in the window, handed on as GTK's main loop hands on the
+// X server's keys (to the window's focus widget).
+void PressKey(GtkWidget* top, guint keyval, guint state) {
+  GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
+  key->key.window = GDK_WINDOW(g_object_ref(top->window));
+  key->key.send_event = TRUE;
+  key->key.time = GDK_CURRENT_TIME;
+  key->key.keyval = keyval;
+  key->key.state = state;
+  gtk_main_do_event(key);
+  gdk_event_free(key);
+}
+
+// The combo's list window.
+GtkWidget* ListWindow(GtkWidget* combo) {
+  return gtk_widget_get_toplevel(GTK_COMBO(combo)->list);
+}
+
+// Drops the combo's list down from its focused entry and waits until it
+// shows, drawn.
+void OpenList(GtkWidget* combo) {
+  GtkWidget* entry = GTK_COMBO(combo)->entry;
+  if (!GTK_WIDGET_HAS_FOCUS(entry)) gtk_widget_grab_focus(entry);
+  PressKey(gtk_widget_get_toplevel(combo), GDK_Down, GDK_MOD1_MASK);
+  while (!GTK_WIDGET_MAPPED(ListWindow(combo))) gtk_main_iteration_do(TRUE);
+  // The first frame maps the list's windows; the server's exposures of
+  // them are drawn in the second.
+  Frame();
+  Frame();
+}
+
+// Whether the list shows, its first row selected.
+bool ShowsFirstRow(GtkWidget* combo) {
+  GtkList* list = GTK_LIST(GTK_COMBO(combo)->list);
+  return GTK_WIDGET_MAPPED(ListWindow(combo)) && list->selection &&
+         list->selection->data == list->children->data;
+}
+
+// Takes the list away as Escape does.
+void CloseList(GtkWidget* combo) {
+  PressKey(ListWindow(combo), GDK_Escape, 0);
+  Frame();
 }
 
 class BenchWindow : public WindowPane {
@@ -97,6 +153,9 @@ class Ours {
   }
 
   bool Made() { return dynamic_cast<PopupMenuPane*>(ControlPane(mPopup)) != nullptr; }
+  GtkWidget* Combo() { return ControlPane(mPopup)->GetWidget(); }
+  // As an application chooses a row: ListIndex.
+  void ChooseFirst() { RuntimeComboBoxSelectionSetter(mPopup, 0, 0); }
 
   void Run(int32_t rows) {
     char text[64];
@@ -159,11 +218,35 @@ class Peer {
     int32_t count = 0;
     return LastItemText(mCombo, &count) == text && count == rows;
   }
+  GtkWidget* Combo() { return mCombo; }
+  // As a GTK program chooses a row: the list selects it, and the entry
+  // shows its text.
+  void ChooseFirst() { gtk_list_select_item(GTK_LIST(GTK_COMBO(mCombo)->list), 0); }
 
  private:
   GtkWidget* mTop;
   GtkWidget* mCombo;
 };
+
+// One first opening of a list of kOpenRows rows on new widgets, the first
+// row chosen: its time (its instructions marked as the region, when one is
+// given, in the counting run); negative when the list did not show with
+// the first row selected.
+template <typename Side>
+double FirstOpening(int region) {
+  Side side;
+  side.Run(kOpenRows);
+  if (!side.Holds(kOpenRows)) return -1;
+  side.ChooseFirst();
+  if (region) BenchMarkStart(region);
+  double start = BenchNow();
+  OpenList(side.Combo());
+  double took = BenchNow() - start;
+  if (region) BenchMarkStop(region);
+  bool shown = ShowsFirstRow(side.Combo());
+  CloseList(side.Combo());
+  return shown ? took : -1;
+}
 
 bool StartGtk(int* argc, char*** argv) {
   if (!gtk_init_check(argc, argv)) return false;
@@ -200,6 +283,8 @@ int main(int argc, char** argv) {
     BenchMarkStart(2);
     peer.Run(kRows);
     BenchMarkStop(2);
+    FirstOpening<Ours>(3);
+    FirstOpening<Peer>(4);
     return 0;
   }
 
@@ -228,14 +313,35 @@ int main(int argc, char** argv) {
       }
     }
   }
+  double oursOpen = 1e9, peerOpen = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    double ours = FirstOpening<Ours>(0);
+    double peer = FirstOpening<Peer>(0);
+    if (ours < 0 || peer < 0) {
+      fprintf(stderr, "bench_popup_menu: the %s list did not show its first row\n",
+              ours < 0 ? "PopupMenu's" : "GtkCombo's");
+      return 1;
+    }
+    oursOpen = std::min(oursOpen, ours);
+    peerOpen = std::min(peerOpen, peer);
+  }
   printf("%d rows added one at a time and drawn\n", kRows);
   printf("AddRow              PopupMenu %8.1f ms   GtkCombo %8.1f ms\n", oursBest * 1e3,
          peerBest * 1e3);
   printf("ratio popup_addrow_10k %.3f\n", oursBest / peerBest);
+  printf("the first opening of a list of %d rows\n", kOpenRows);
+  printf("open                PopupMenu %8.1f ms   GtkCombo %8.1f ms\n", oursOpen * 1e3,
+         peerOpen * 1e3);
+  printf("ratio popup_open_1k %.3f\n", oursOpen / peerOpen);
   std::map<int, double> counts = BenchCountInstructions(argv[0]);
   if (counts.count(1) && counts.count(2) && counts[2] > 0) {
     printf("guest instructions  PopupMenu %10.0f   GtkCombo %10.0f\n", counts[1], counts[2]);
     printf("ratio popup_addrow_10k_insns %.3f\n", counts[1] / counts[2]);
+  }
+  if (counts.count(3) && counts.count(4) && counts[4] > 0) {
+    printf("guest instructions  PopupMenu %10.0f   GtkCombo %10.0f (open)\n", counts[3],
+           counts[4]);
+    printf("ratio popup_open_1k_insns %.3f\n", counts[3] / counts[4]);
   }
   return 0;
 }

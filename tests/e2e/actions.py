@@ -107,6 +107,7 @@ class Player:
         self.screenshots, self.window_manager = screenshots, window_manager
         self.window = None
         self.read_to = 0  # where in stdout the next 'wait line' looks
+        self.input_sent = None  # when the last pointer or key action began
         self.owners = []  # the xclip processes that served a 'clipboard'
         self.others = []  # the other programs' windows shown by 'other'
 
@@ -158,6 +159,7 @@ class Player:
         on the same connection (the screen's size: about the root window,
         which no closing window takes away): once the answer comes the
         server has taken the input and queued its events to the program."""
+        self.input_sent = time.time()
         self.xdo(action, *(list(arguments) + ["getdisplaygeometry"]))
 
     def need_window(self, action):
@@ -203,11 +205,35 @@ class Player:
                         % self.process.returncode)
         self.window = found[0]
 
-    def do_wait_line(self, action, text=None):
+    def do_wait_line(self, action, text=None, seconds=None):
         if text is None:
             action.fail("which line?")
         wanted = text.encode("utf-8")
-        deadline = time.time() + scaled(WAIT_SECONDS)
+        if seconds is None:
+            if not self.find_line(wanted, time.time() + scaled(WAIT_SECONDS)):
+                self.line_missing(action, "not printed (waited %g s)" % scaled(WAIT_SECONDS))
+            return
+        # A bound on how soon the program answers the last input, counted
+        # from when that input began to be sent. A line that comes later is
+        # still waited for, as long as any line is, so that the failure
+        # tells a slow answer from none.
+        try:
+            limit = scaled(float(seconds))
+        except ValueError:
+            action.fail("expected a number of seconds")
+        if self.input_sent is None:
+            action.fail("no pointer or key action before it")
+        sent = self.input_sent
+        if self.find_line(wanted, sent + limit):
+            return
+        if self.find_line(wanted, time.time() + scaled(WAIT_SECONDS)):
+            action.fail("printed %.2f s after the input began, not within %g s"
+                        % (time.time() - sent, limit))
+        self.line_missing(action, "not printed (waited %g s)" % (time.time() - sent))
+
+    def find_line(self, wanted, deadline):
+        """Whether the program prints the line after the last one found
+        before the deadline (or has printed it); moves past it."""
         out = self.stdout
         with out.changed:
             while True:
@@ -218,15 +244,18 @@ class Player:
                         break
                     if bytes(out.data[start:end]) == wanted:
                         self.read_to = end + 1
-                        return
+                        return True
                     start = end + 1
                 left = deadline - time.time()
                 if out.ended or left <= 0:
-                    seen = out.data[self.read_to:].decode("utf-8", "backslashreplace")
-                    action.fail("%s; printed since the last line waited for:\n%s" %
-                                ("the program ended" if out.ended else
-                                 "not printed (waited %g s)" % scaled(WAIT_SECONDS), seen))
+                    return False
                 out.changed.wait(min(left, 1))
+
+    def line_missing(self, action, why):
+        out = self.stdout
+        seen = out.data[self.read_to:].decode("utf-8", "backslashreplace")
+        action.fail("%s; printed since the last line waited for:\n%s" %
+                    ("the program ended" if out.ended else why, seen))
 
     def read_clipboard(self):
         done = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
@@ -271,6 +300,34 @@ class Player:
         # further apart than the double-click time.
         self.need_window(action)
         self.delivered(action, "click", "--repeat", 2, "--delay", 80, button)
+
+    def do_wheel(self, action, direction=None, count=None):
+        # Notches of the wheel are clicks of buttons 4 (up) and 5 (down),
+        # from one xdotool command, a millisecond apart.
+        if direction not in ("up", "down"):
+            action.fail("expected up or down")
+        notches = self.numbers(action, [count] if count is not None else [], 1)[0]
+        self.need_window(action)
+        self.delivered(action, "click", "--repeat", notches, "--delay", 1,
+                       4 if direction == "up" else 5)
+
+    # The xdotool commands 'input' strings together, and how many words
+    # each takes after it.
+    INPUT_COMMANDS = {"click": 1, "key": 1, "mousedown": 1, "mouseup": 1}
+
+    def do_input(self, action, *words):
+        # Clicks and keys from one xdotool command, as fast as one quick
+        # hand: as xdotool names them, "click 1 key Escape click 1".
+        rest = list(words)
+        if not rest:
+            action.fail("what input?")
+        while rest:
+            taken = self.INPUT_COMMANDS.get(rest[0])
+            if taken is None or len(rest) <= taken:
+                action.fail("expected click, key, mousedown or mouseup and one word each")
+            rest = rest[1 + taken:]
+        self.need_window(action)
+        self.delivered(action, *words)
 
     def do_press(self, action, button="1"):
         self.need_window(action)

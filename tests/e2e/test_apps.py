@@ -32,6 +32,9 @@ the line and the action in its message; nothing waits for a fixed time.
                           (their X Y are relative to its top-left corner)
     wait line "text"      until the program has printed that whole line,
                           after the line the last such wait found
+    wait line "text" S    the same, but it must come within S seconds
+                          (times QN_TIMEOUT_SCALE) of the moment the last
+                          pointer or key action began to be sent
     wait clipboard "text" until the clipboard holds exactly that text
     wait gone             until the window is no longer shown
     wait exit             until the program has ended (implied at the end)
@@ -42,6 +45,10 @@ the line and the action in its message; nothing waits for a fixed time.
                           hand on a mouse does)
     click [BUTTON]        press and release (button 1 unless named)
     press [BUTTON] / release [BUTTON]
+    wheel up|down N       N notches of the wheel (buttons 4 and 5)
+    input WORDS...        clicks and keys sent at once, as one quick hand
+                          (well within a double click's time): xdotool's
+                          "click 1 key Escape click 1"
     drag X1 Y1 X2 Y2      press at X1,Y1, move in five steps, release at X2,Y2
     resize W H            the window's size becomes W by H, as a user's
                           drag of its border leaves it (through the window

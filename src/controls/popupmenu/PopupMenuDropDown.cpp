@@ -9,6 +9,7 @@
 
 #include "controls/popupmenu/PopupMenuFocusX11.h"
 #include "controls/popupmenu/PopupMenuGTK.h"
+#include "runtime/loop/MainLoopViews.h"
 #include "ui/subpane/PaneCall.h"
 
 namespace {
@@ -20,7 +21,16 @@ bool ChoosingKey(guint keyval) {
 // A focus change of the window, seen as the X server reports it (GDK keeps
 // those that come while a grab holds the keyboard to itself).
 GdkFilterReturn WindowFocusFilter(GdkXEvent* xevent, GdkEvent*, gpointer pane) {
-  if (XEventLosesFocusWhileGrabbed(xevent)) static_cast<PopupMenuGTK*>(pane)->WindowLostFocus();
+  switch (XFocusChangeWhileGrabbed(xevent)) {
+    case kFocusLeftWindow:
+      static_cast<PopupMenuGTK*>(pane)->WindowLostFocus();
+      break;
+    case kFocusInWindow:
+      static_cast<PopupMenuGTK*>(pane)->WindowFocusReturned();
+      break;
+    default:
+      break;
+  }
   return GDK_FILTER_CONTINUE;
 }
 
@@ -49,12 +59,90 @@ void PopupMenuGTK::ListHidden() {
   if (!mDown) return;
   mDown = false;
   WatchFocus(false);
-  if (Closing()) return;
+  bool windowLeft = mTakingAway;
+  mTakingAway = false;
+  if (Closing()) {
+    mFocusHeld = false;
+    return;
+  }
   int32_t row = ChoosesFromList() ? SelectedRow() : -1;
   if (row >= 0)
     ChooseFromList(row);
   else
     KeepChoice();
+  EndFocusHold(windowLeft);
+}
+
+// The keys GTK's lists follow that the combo's list does not: its items
+// scroll sideways at Home and End and pass letters by. At Space the combo
+// would write the highlighted row into the entry with nothing chosen: the
+// highlight moves to the row that has the list's keyboard focus instead,
+// as a list's Space selects its cursor row. With Control or Alt a key is
+// GTK's (Control+Home, Alt+Up).
+bool PopupMenuGTK::ListKey(guint keyval, guint state) {
+  if (!mDown || Closing() || mTexts.empty()) return false;
+  state &= gtk_accelerator_get_default_mod_mask();
+  GtkWidget* list = GTK_COMBO(GetWidget())->list;
+  int32_t row = -1;
+  if (keyval == GDK_Home || keyval == GDK_KP_Home) {
+    if (state) return false;
+    row = 0;
+  } else if (keyval == GDK_End || keyval == GDK_KP_End) {
+    if (state) return false;
+    row = RowCount() - 1;
+  } else if (keyval == GDK_space || keyval == GDK_KP_Space) {
+    if (state) return false;
+    GtkWidget* focus = GTK_CONTAINER(list)->focus_child;
+    if (focus) row = gtk_list_child_position(GTK_LIST(list), focus);
+  } else {
+    // A letter, typed with Shift or without.
+    gunichar character = gdk_keyval_to_unicode(keyval);
+    if ((state & ~GDK_SHIFT_MASK) || !character || !g_unichar_isgraph(character)) return false;
+    row = RowBeginningWith(character, mListSelection);
+  }
+  // Where no row is to go to, the highlight stays; the key is the list's.
+  if (row >= 0) Highlight(row);
+  return true;
+}
+
+void PopupMenuGTK::Highlight(int32_t row) {
+  GtkWidget* item = Item(row);
+  if (!item) return;
+  // The combo writes no selection into the entry while its list shows:
+  // the selection is the highlight, and ListSelectionChanged records it.
+  gtk_list_select_item(GTK_LIST(GTK_COMBO(GetWidget())->list), row);
+  // The list's focus row: the arrows go on from it, and the list scrolls
+  // to show it.
+  gtk_widget_grab_focus(item);
+}
+
+int32_t PopupMenuGTK::RowBeginningWith(gunichar character, int32_t after) const {
+  gunichar wanted = g_unichar_tolower(character);
+  int32_t rows = RowCount();
+  if (after < -1 || after >= rows) after = -1;
+  for (int32_t step = 1; step <= rows; ++step) {
+    int32_t row = (after + step) % rows;
+    const string& text = mTexts[row];
+    if (text.IsEmpty()) continue;
+    gunichar first = g_utf8_get_char_validated(text.CString(), text.Length());
+    if (first != (gunichar)-1 && first != (gunichar)-2 && g_unichar_tolower(first) == wanted)
+      return row;
+  }
+  return -1;
+}
+
+void PopupMenuGTK::EndFocusHold(bool windowLeft) {
+  if (!mFocusHeld) return;
+  mFocusHeld = false;
+  LoopView* focus = RuntimeGetFocusView();
+  if (!windowLeft && !focus) {
+    mRegainingFocus = true;
+    PaneSetFocusView(this);
+    mRegainingFocus = false;
+  } else if (focus != static_cast<LoopView*>(this)) {
+    if (PopupMenuDelegate* delegate = Reporting())
+      PaneCallApplication(this, [&] { delegate->LostFocus(this); });
+  }
 }
 
 // The list goes up inside the handling of the event that took it away.
@@ -140,6 +228,16 @@ gboolean PopupMenuGTK::TakeListAwayLater(gpointer data) {
   return FALSE;
 }
 
+// The focus came (back) into the window in the same move: it went from
+// GDK's focus window inside the window to an ancestor and on to the window
+// again, say. The list goes only where the focus ended in another window:
+// the move's last event is read before the list is taken away.
+void PopupMenuGTK::WindowFocusReturned() {
+  if (!mTakeAwaySource) return;
+  g_source_remove(mTakeAwaySource);
+  mTakeAwaySource = 0;
+}
+
 // As Escape does: the combo lets go of the pointer and the keyboard and
 // hides the list; nothing is chosen (ListHidden sees no choosing event).
 // The key goes where GTK would send it, to the list's window, which passes
@@ -153,6 +251,8 @@ void PopupMenuGTK::TakeListAway() {
   escape->key.send_event = TRUE;
   escape->key.time = GDK_CURRENT_TIME;
   escape->key.keyval = GDK_Escape;
+  mTakingAway = true;
   gtk_widget_event(window, escape);
+  mTakingAway = false;
   gdk_event_free(escape);
 }

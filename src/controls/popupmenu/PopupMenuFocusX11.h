@@ -3,6 +3,10 @@
 // window's focus changes to itself, so the pane reads the X event.
 #pragma once
 
-// True for an X event (GDK's GdkXEvent) telling that the keyboard focus
-// left the window for another window while a grab held the keyboard.
-bool XEventLosesFocusWhileGrabbed(const void* xevent);
+enum FocusChange { kNoFocusChange, kFocusLeftWindow, kFocusInWindow };
+
+// What an X event (GDK's GdkXEvent) of the window tells of the keyboard
+// focus while a grab held the keyboard: that it left the window (for
+// another window, or an ancestor), or that it is on the window or within
+// it after a move.
+FocusChange XFocusChangeWhileGrabbed(const void* xevent);

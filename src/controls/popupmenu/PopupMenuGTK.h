@@ -8,12 +8,25 @@
 // pane keeps the whole text).
 //
 // A choice is made when the user makes it. While the list is down the
-// keys and the pointer move its highlight only; a click on a row or
-// Return chooses the highlighted row as the list goes up, anything else
-// that takes the list away (Escape, a click outside it, the window losing
-// the focus) leaves the choice, the entry and the list as they were. A
-// choice from the list is reported once GTK's handling of the list has
-// returned (a handler may close the window, and the combo with it).
+// keys and the pointer move its highlight only (the arrows and pages, Home
+// and End to the first and last row, a letter to the next row that begins
+// with it, from the highlighted one round to it again); the entry keeps
+// showing the chosen row, so that Text and ListIndex agree all along. A
+// click on a row or Return chooses the highlighted row as the list goes
+// up, anything else that takes the list away (Escape, a click outside it,
+// the window losing the focus) leaves the choice, the entry and the list
+// as they were; the click that dropped it down does not take it away,
+// however soon after the click before it comes. A choice from the list is
+// reported once GTK's handling of the list has returned (a handler may
+// close the window, and the combo with it).
+//
+// The list is the control's own: the control keeps the focus while it is
+// down. Its window is deactivated and activated again around it (the
+// list's grab takes the keyboard from the window), but the control hears
+// no LostFocus and GotFocus for it, and its entry gets GTK's focus back
+// with the caret and selection it had. Only when the window lost the
+// keyboard to another window, or the application moved the focus, while
+// the list was down did the control lose the focus, and it hears so.
 //
 // The pane's handlers ignore the changes the pane makes itself (rows added,
 // removed or set, a choice made by code); a choice made by code reports
@@ -80,11 +93,17 @@ class PopupMenuGTK : public PopupMenuPane {
   void ListHidden();
   // The window's X focus went elsewhere while the list held the keyboard.
   void WindowLostFocus();
+  // The window's X focus is in the window again after a move.
+  void WindowFocusReturned();
   // The entry's text changed, not by the pane itself.
   void EntryChanged();
   // An arrow key in the entry: the row before or after the chosen one is
   // picked. False when there is none.
   bool StepChoice(int32_t step);
+  // A key pressed while the list is down, before the combo and the list
+  // see it: true when the pane took it (Home, End, a letter, Space).
+  bool ListKey(unsigned int keyval, unsigned int state);
+  bool ListDown() const { return mDown; }
 
  private:
   // The pane's own changes of the entry and the list reach none of its
@@ -158,6 +177,20 @@ class PopupMenuGTK : public PopupMenuPane {
   void WatchFocus(bool watch);
   void TakeListAway();
   static int TakeListAwayLater(void* pane);
+  // While the list is down: the row whose item shows highlighted (and has
+  // the list's keyboard focus), without touching the entry.
+  void Highlight(int32_t row);
+  // The row after the one given (round to it again) whose text begins with
+  // the character without regard to case, or -1.
+  int32_t RowBeginningWith(unsigned int character, int32_t after) const;
+  // The list went up while the control kept the focus (FocusLost during
+  // the window's deactivation for the list): the control takes the focus
+  // back quietly, or hears its LostFocus now when the window lost the
+  // keyboard to another window or another view took the focus meanwhile.
+  void EndFocusHold(bool windowLeft);
+  // The entry takes GTK's keyboard focus with the caret and selection it
+  // has (an editable entry would select its whole text).
+  void FocusEntryKeepingSelection();
 
   std::vector<string> mTexts;         // UTF-8, whole
   std::vector<RuntimeObject*> mTags;  // locked, nil allowed
@@ -176,4 +209,7 @@ class PopupMenuGTK : public PopupMenuPane {
   string mEntryAtDrop;                // what the entry showed as the list dropped
   void* mWatchedWindow = nullptr;     // the GdkWindow whose focus is watched
   unsigned int mTakeAwaySource = 0;   // the idle call that takes the list away, or 0
+  bool mTakingAway = false;           // the list goes up as the window lost the keyboard
+  bool mFocusHeld = false;            // the focus was kept through the list's grab
+  bool mRegainingFocus = false;       // the pane takes the kept focus back quietly
 };

@@ -37,6 +37,36 @@ void ListWindowHiddenSignal(GtkWidget*, gpointer pane) {
   static_cast<PopupMenuGTK*>(pane)->ListHidden();
 }
 
+// The list's window hears of every event before its "key-press-event" and
+// "button-press-event" handlers, the combo's among them.
+gboolean ListWindowEventSignal(GtkWidget*, GdkEvent* event, gpointer data) {
+  PopupMenuGTK* pane = static_cast<PopupMenuGTK*>(data);
+  switch (event->type) {
+    case GDK_KEY_PRESS:
+      return pane->ListKey(event->key.keyval, event->key.state);
+    // GDK follows a press that comes within the double-click time of the
+    // one before, at the same place, with a second event for the same
+    // press. The press itself was handled (a click on the combo's button
+    // that dropped the list down): the combo would take its repeat for a
+    // click outside the list and take the list away at once.
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+      return pane->ListDown();
+    default:
+      return FALSE;
+  }
+}
+
+// Whether the event being handled is the window's loss of the keyboard
+// focus (its deactivation).
+bool HandlingFocusOut() {
+  GdkEvent* event = gtk_get_current_event();
+  if (!event) return false;
+  bool out = event->type == GDK_FOCUS_CHANGE && !event->focus_change.in;
+  gdk_event_free(event);
+  return out;
+}
+
 // Up and Down step from the chosen row (the combo's own arrows step from
 // the first row whose text the entry shows).
 gboolean EntryKeySignal(GtkWidget*, GdkEventKey* event, gpointer pane) {
@@ -76,6 +106,8 @@ PopupMenuGTK::PopupMenuGTK(PopupMenuDelegate* delegate, const FontSpec& font, Su
                          G_CALLBACK(ListWindowShownSignal), this);
   g_signal_connect_after(gtk_widget_get_toplevel(combo->list), "hide",
                          G_CALLBACK(ListWindowHiddenSignal), this);
+  g_signal_connect(gtk_widget_get_toplevel(combo->list), "event",
+                   G_CALLBACK(ListWindowEventSignal), this);
   g_signal_connect(entry, "key-press-event", G_CALLBACK(EntryKeySignal), this);
   SubPane* pane = this;
   g_signal_connect(entry, "grab-focus", G_CALLBACK(PaneGrabFocusSignal), pane);
@@ -155,14 +187,35 @@ void PopupMenuGTK::MouseUp(int32_t x, int32_t y) {
 }
 
 void PopupMenuGTK::FocusGained() {
+  if (mRegainingFocus) {
+    FocusEntryKeepingSelection();
+    return;
+  }
   if (!GTK_WIDGET_HAS_FOCUS(Entry())) gtk_widget_grab_focus(Entry());
   if (PopupMenuDelegate* delegate = Reporting())
     PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
+// The window deactivated for the pane's own list (its grab): the control
+// keeps the focus; ListHidden ends the hold.
 void PopupMenuGTK::FocusLost() {
+  if (mDown && HandlingFocusOut()) {
+    mFocusHeld = true;
+    return;
+  }
   if (PopupMenuDelegate* delegate = Reporting())
     PaneCallApplication(this, [&] { delegate->LostFocus(this); });
+}
+
+void PopupMenuGTK::FocusEntryKeepingSelection() {
+  GtkEditable* entry = GTK_EDITABLE(Entry());
+  gint start = 0, end = 0;
+  gtk_editable_get_selection_bounds(entry, &start, &end);
+  gint caret = gtk_editable_get_position(entry);
+  gint other = caret == start ? end : start;
+  if (!GTK_WIDGET_HAS_FOCUS(Entry())) gtk_widget_grab_focus(Entry());
+  // The caret ends where the second bound is.
+  gtk_editable_select_region(entry, other, caret);
 }
 
 // Drawn into another port (a picture of the window): the entry with its

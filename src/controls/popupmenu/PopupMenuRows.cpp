@@ -132,10 +132,13 @@ void PopupMenuGTK::ChooseNothing() {
 }
 
 int32_t PopupMenuGTK::ListTarget() {
-  if (mChosen < 0) return -1;
-  // Selecting an item puts its text in the entry: in the editable pane only
-  // an item whose text the entry holds as it stands is selected.
-  if (mEditable && EntryTextFor(mChosen).CompareWithCase(EntryText()) != 0) return -1;
+  if (mChosen < 0 || !mEditable) return mChosen;
+  // Selecting an item while the list is up puts its text in the entry: in
+  // the editable pane only an item whose text the entry holds as it stands
+  // is selected then. The list down writes nothing into the entry: it
+  // highlights the chosen row as ListIndex finds it, without regard to case.
+  string row = EntryTextFor(mChosen), entry = EntryText();
+  if ((mDown ? row.Compare(entry) : row.CompareWithCase(entry)) != 0) return -1;
   return mChosen;
 }
 

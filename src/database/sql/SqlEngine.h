@@ -63,9 +63,12 @@ class SqlEngine {
   // A statement that may change several rows begins and ends: an engine
   // that can undo what one statement changed (the built-in one) keeps all
   // of it, or, when the statement failed, none of it, while what the
-  // transaction changed before stays. Statements do not nest. EndStatement
-  // answers false when the undo itself failed (the engine's error then
-  // says so); engines without the means change row by row.
+  // transaction changed before stays. Brackets nest (CREATE TABLE's holds
+  // the one the engine makes for it, as for a call from outside any
+  // statement): the outermost ends the statement, undoing all of it when
+  // it or any inner one failed. EndStatement answers false when the undo
+  // itself failed (the engine's error then says so); engines without the
+  // means change row by row.
   virtual void BeginStatement() {}
   virtual bool EndStatement(bool /*failed*/) { return true; }
 };

@@ -47,7 +47,8 @@ SqlValueRef DirectRef(ResultCursor* c, qndbKeptRow* row, int32_t column) {
   return SqlRefOf(c->held);
 }
 
-// The source's DirectColumns, and room for its tables' cursors.
+// The source's DirectColumns, and room for its tables' kept rows (the
+// source's own array of them when it keeps one) and each column's read.
 __attribute__((noinline)) void KnowColumns(ResultCursor* c) {
   c->directColumns = c->source->DirectColumns(&c->columns);
   if (!c->directColumns) c->columns.clear();

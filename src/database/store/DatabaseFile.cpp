@@ -268,15 +268,17 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
   }
   memcpy(file->databaseId, header + offsetof(DatabaseFileHeader, identity), QN_DB_IDENTITY_LENGTH);
   file->transactionTag = Load32(header + offsetof(DatabaseFileHeader, transactionTag));
-  // Every block is written whole: a file without a transaction to roll
-  // back that ends inside a block was cut short (one with a transaction may
-  // have been killed while it added the block, which the rollback drops).
+  // Every block is written whole, and on the disk before the flag is
+  // cleared: a file without a transaction to roll back that ends inside a
+  // block was cut short (one with a transaction may have been stopped while
+  // it added the block, which the rollback drops).
   if (flag == 0 && file->partialBlock) {
     Damaged(file, "it ends inside block " + std::to_string(file->blockCount) +
                       " (the file was cut short)");
     return Fail(file, error);
   }
-  if (flag != 0 && !RecoverInterruptedTransaction(file, transaction)) return Fail(file, error);
+  if (flag != 0 && !RecoverInterruptedTransaction(file, InterruptedTransactionOf(header)))
+    return Fail(file, error);
   // A journal beside a file without an open transaction is left from a
   // commit that finished: it must never be taken for a later one's.
   if (flag == 0 && !file->readOnly) RemoveJournal(file->journalPath);

@@ -27,14 +27,24 @@
 // moves on, and every such edit is written by each Update. Changing a row
 // that is gone is refused (2003), and no other row changes.
 //
+// A join on values that are no keys (t's v against u's w) pairs the row of
+// its first table it reached with each row of the second that, as the
+// tables stand when the walk gets to it, holds the value that row held
+// when it was reached and holds the value the row holds now (its value
+// then, once it is gone): the second table is read for the value the
+// first table's row gave, and each combined row the result shows keeps the
+// whole condition. So an outer row whose join column is changed while the
+// walk stands on it meets no row of the new value, and is never met twice.
+//
 // A row of a table without key columns is known by its record id, which
-// an UPDATE replaces: such a row updated is another row, and may be met
-// again. The model leaves those rows as they are (rows of x are added with
-// keys x never held, and deleted).
+// an UPDATE keeps: such a row updated keeps its place, as a row of a table
+// with key columns whose key stays. The model knows the rows of x by k
+// (added, or given by an UPDATE, only with keys x never held).
 #include <gtest/gtest.h>
 
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <map>
@@ -56,11 +66,41 @@ namespace {
 
 class Walker;
 
+// The routes a statement takes to the engine: its own functions; its
+// callback table alone, as a plug-in engine's (its own table cursors then
+// serve joins without their kept plans, inline reads or in-place
+// restarts); that table with no condition handed to the engine (every row
+// of every table walked and judged by the front end).
+enum Route { kOwnRoute, kCallbackTable, kNoPlan };
+
+// The built-in engine's own OpenTableCursor, for the route with no plan.
+RuntimeObject* (*gOpenTable)(void*, stringStorage*, ColumnNameNode*, void*);
+
+RuntimeObject* OpenWithoutCondition(void* handle, stringStorage* table, ColumnNameNode* columns,
+                                    void*) {
+  return gOpenTable(handle, table, columns, nullptr);
+}
+
 class RecordSetWalkTest : public SqlDatabase {
   friend class Walker;
 
  protected:
   RecordSetWalkTest() : SqlDatabase("/dev/shm") {}
+  void TearDown() override {
+    if (builtin_) Db()->engine = builtin_;
+    SqlDatabase::TearDown();
+  }
+  // Statements go on by the route from here on.
+  void TakeRoute(Route route) {
+    if (route == kOwnRoute) return;
+    builtin_ = Db()->engine;
+    plugin_ = *builtin_;
+    if (route == kNoPlan) {
+      gOpenTable = plugin_.OpenTableCursor;
+      plugin_.OpenTableCursor = OpenWithoutCondition;
+    }
+    Db()->engine = &plugin_;
+  }
   // The statement's error as "code message" ("0 " for none).
   std::string Execute(const std::string& sql) {
     databaseSQLExecute(db, string(sql.c_str()).Storage());
@@ -114,6 +154,10 @@ class RecordSetWalkTest : public SqlDatabase {
     while (rs && !cursorEOFGetter(rs, 0) && Key(rs) != std::to_string(key)) cursorMoveNext(rs);
     return rs;
   }
+
+ private:
+  DatabaseCallbackTable* builtin_ = nullptr;
+  DatabaseCallbackTable plugin_;
 };
 
 // Rows deleted ahead of a walk, the walk's own among them, and put back by
@@ -192,6 +236,113 @@ TEST_F(RecordSetWalkTest, AChangeOfAGoneRowIsRefusedAndTouchesNoOtherRow) {
   }
 }
 
+class RecordSetWalkRoutes : public RecordSetWalkTest,
+                           public ::testing::WithParamInterface<Route> {};
+
+// A join on values that are no keys, its first table's row given another
+// join value while the walk stands on it (by the RecordSet's own Update
+// too), and a row of the second table given the value ahead of the walk:
+// the row meets no row of its new value, on every route, and the rows after
+// it join as they stand.
+TEST_P(RecordSetWalkRoutes, AnOuterRowWhoseJoinValueChangesIsNotMetAgain) {
+  ASSERT_EQ(Execute("create table t (k integer, v integer, primary key (k))"), "0 ");
+  ASSERT_EQ(Execute("create table u (k integer, w integer, primary key (k))"), "0 ");
+  ASSERT_EQ(Execute("insert into t (k, v) values (1, 1), (2, 2), (3, 1)"), "0 ");
+  ASSERT_EQ(Execute("insert into u (k, w) values (10, 1), (20, 2), (30, 1), (40, 2)"), "0 ");
+  TakeRoute(GetParam());
+  for (int own = 0; own < 2; own++) {
+    SCOPED_TRACE(own ? "through the RecordSet" : "by a statement");
+    RuntimeObject* rs = Select("select t.k, t.v, u.k, u.w from t, u where t.v = u.w");
+    ASSERT_NE(rs, nullptr);
+    ASSERT_EQ(Current(rs), "1|1|10|1");
+    if (own) {
+      cursorEdit(rs);
+      Set(rs, 2, "2");
+      cursorUpdate(rs);
+      ASSERT_EQ(EngineError(), 0);
+    } else {
+      ASSERT_EQ(Execute("update t set v = 2 where k = 1"), "0 ");
+    }
+    ASSERT_EQ(Execute("update u set w = 1 where k = 40"), "0 ");
+    std::vector<std::string> rows;
+    for (cursorMoveNext(rs); !cursorEOFGetter(rs, 0); cursorMoveNext(rs))
+      rows.push_back(Current(rs));
+    RuntimeUnlockObject(rs);
+    EXPECT_EQ(rows, (std::vector<std::string>{"2|2|20|2", "3|1|10|1", "3|1|30|1", "3|1|40|1"}));
+    ASSERT_EQ(Execute("update t set v = 1 where k = 1"), "0 ");
+    ASSERT_EQ(Execute("update u set w = 2 where k = 40"), "0 ");
+  }
+}
+
+// A join's comparison of two columns keeps what the comparison of the one
+// column with the other's value written as a literal keeps, on every route
+// (the front end's whole numbers, SatisfiesNumber, against the engine's
+// judgment of the text): numbers of every type, among them whole numbers a
+// Float cannot hold and the two zeros.
+TEST_P(RecordSetWalkRoutes, AJoinKeepsWhatTheOtherValueAsALiteralKeeps) {
+  ASSERT_EQ(Execute("create table i (id integer, n integer, m smallint, primary key (id))"),
+            "0 ");
+  ASSERT_EQ(Execute("create table f (id integer, x float, d double, primary key (id))"), "0 ");
+  const char* whole[] = {"0", "3", "-3", "16777216", "16777217", "16777219", "2147483647"};
+  const char* numbers[] = {"0", "-0.0", "3", "3.5", "-3", "16777216", "16777217", "16777218",
+                           "0.1", "2147483647", "2147483648"};
+  int id = 0;
+  for (const char* n : whole)
+    ASSERT_EQ(Execute("insert into i (id, n, m) values (" + std::to_string(id++) + ", " + n +
+                      ", " + (strlen(n) < 5 ? n : "7") + ")"),
+              "0 ");
+  id = 0;
+  for (const char* x : numbers)
+    ASSERT_EQ(Execute("insert into f (id, x, d) values (" + std::to_string(id++) + ", " + x +
+                      ", " + x + ")"),
+              "0 ");
+  TakeRoute(GetParam());
+  const char* ops[] = {"=", "<", ">", "<=", ">=", "<>"};
+  size_t kept = 0;
+  for (const char* inner : {"x", "d"})
+    for (const char* outer : {"n", "m"})
+      for (const char* op : ops) {
+        std::string on = std::string("f.") + inner + " " + op + " i." + outer;
+        SCOPED_TRACE(on);
+        // The outer table first, then the inner: each way round.
+        std::vector<std::string> joined = Rows("select i.id, f.id from i, f where " + on);
+        std::vector<std::string> literal;
+        for (const std::string& row : Rows(std::string("select id, ") + outer + " from i")) {
+          std::string value = row.substr(row.find('|') + 1);
+          for (const std::string& f :
+               Rows(std::string("select id from f where ") + inner + " " + op + " " + value))
+            literal.push_back(row.substr(0, row.find('|')) + "|" + f);
+        }
+        EXPECT_EQ(joined, literal);
+        kept += joined.size();
+      }
+  EXPECT_GT(kept, 500u);
+}
+
+// A table without key columns joined on one of its columns is read for
+// each outer row through an index of its rows by value (on the engine's
+// own route): rows added since the index was made are met too.
+TEST_P(RecordSetWalkRoutes, ARowAddedAheadOfAJoinOnAColumnOfAKeylessTableIsMet) {
+  ASSERT_EQ(Execute("create table o (k integer, v integer, primary key (k))"), "0 ");
+  ASSERT_EQ(Execute("create table x (w integer, n integer)"), "0 ");
+  ASSERT_EQ(Execute("insert into o (k, v) values (1, 1), (2, 2), (3, 3), (4, 4)"), "0 ");
+  ASSERT_EQ(Execute("insert into x (w, n) values (1, 10), (2, 20), (3, 30), (4, 40)"), "0 ");
+  TakeRoute(GetParam());
+  RuntimeObject* rs = Select("select o.k, x.n from o, x where x.w = o.v");
+  ASSERT_NE(rs, nullptr);
+  std::vector<std::string> rows{Current(rs)};
+  cursorMoveNext(rs);
+  rows.push_back(Current(rs));  // the second outer row: x started again
+  ASSERT_EQ(Execute("insert into x (w, n) values (3, 31), (4, 41)"), "0 ");
+  for (cursorMoveNext(rs); !cursorEOFGetter(rs, 0); cursorMoveNext(rs)) rows.push_back(Current(rs));
+  RuntimeUnlockObject(rs);
+  std::sort(rows.begin() + 2, rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"1|10", "2|20", "3|30", "3|31", "4|40", "4|41"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RecordSetWalkRoutes,
+                         ::testing::Values(kOwnRoute, kCallbackTable, kNoPlan));
+
 // ---------------------------------------------------------------------------
 // The generator.
 
@@ -215,6 +366,7 @@ enum Kind {
   kJoinIds,    // t joined with x, whose rows are ordered by record id
   kJoinRange,  // t joined with u, t's keys between a and b
   kJoinOuterU, // u joined with t: u walked, t sought for each of its rows
+  kJoinValue,  // t joined with u on t's v and u's w, no key of either
   kOrdered,    // ORDER BY v, read from the sorted copy
   kKinds
 };
@@ -226,6 +378,9 @@ struct Reader {
   bool atEnd = false;
   int position = 0;      // as the RecordSet counts its rows: its moves go back by it
   int key = 0;           // of the current row
+  // kJoinValue: the key of the current row of u, and the value t's row
+  // held when the walk reached it.
+  int inner = 0, bound = 0;
   std::string reached;   // the current row as the walk reached it
   std::vector<std::string> sorted;  // kOrdered: the rows, sorted when made
   size_t at = 0;
@@ -270,6 +425,13 @@ class Walker {
         return "select t.k, t.v, u.w from t, u where t.k > " + std::to_string(r.a) +
                " and u.k = t.k and t.k < " + std::to_string(r.b);
       case kJoinOuterU: return "select u.k, u.w, t.v from u, t where t.k = u.k";
+      case kJoinValue: {
+        // Either side first (the engine gets u's column on the left either
+        // way), and now and then with a range of u's keys.
+        std::string on = r.c % 2 ? "u.w = t.v" : "t.v = u.w";
+        if (r.c % 3 == 0) on += " and u.k < " + std::to_string(r.b);
+        return "select t.k, t.v, u.k, u.w from t, u where " + on;
+      }
       case kOrdered: return "select k, v from t order by v";
       default: return "";
     }
@@ -324,6 +486,7 @@ class Walker {
       if (!r.atEnd) r.reached = r.sorted[r.at];
       return;
     }
+    if (r.kind == kJoinValue) return AdvanceOnValues(r, first);
     for (int k : WalkedKeys(r, first, r.key)) {
       std::string shown = Shown(r, k);
       if (shown.empty()) continue;
@@ -334,13 +497,60 @@ class Walker {
     }
     r.atEnd = true;
   }
+  // kJoinValue: whether u's row (key ik, value w) joins t's row reached
+  // with the value bound that holds the value now.
+  bool JoinsValue(const Reader& r, int ik, int w, int bound, int now) const {
+    return w == bound && w == now && (r.c % 3 != 0 || ik < r.b);
+  }
+  static std::string ValueRow(int ok, int ik, int w) {
+    std::string ws = std::to_string(w);
+    return std::to_string(ok) + "|" + ws + "|" + std::to_string(ik) + "|" + ws;
+  }
+  // The value of the reader's current row of t: as the table holds it, or
+  // as it was reached once it is gone.
+  int OuterValue(const Reader& r) const {
+    auto row = model_.t.find(r.key);
+    return row == model_.t.end() ? r.bound : row->second.v;
+  }
+  void AdvanceOnValues(Reader& r, bool first) {
+    r.atEnd = false;
+    if (!first) {
+      int now = OuterValue(r);
+      for (auto u = model_.u.upper_bound(r.inner); u != model_.u.end(); ++u)
+        if (JoinsValue(r, u->first, u->second, r.bound, now)) {
+          r.inner = u->first;
+          r.reached = ValueRow(r.key, u->first, u->second);
+          return;
+        }
+    }
+    for (auto t = first ? model_.t.begin() : model_.t.upper_bound(r.key); t != model_.t.end();
+         ++t)
+      for (const auto& u : model_.u)
+        if (JoinsValue(r, u.first, u.second, t->second.v, t->second.v)) {
+          r.key = t->first;
+          r.bound = t->second.v;
+          r.inner = u.first;
+          r.reached = ValueRow(t->first, u.first, u.second);
+          return;
+        }
+    r.atEnd = true;
+  }
+
   // Reader r moved to its row n (from 0) as the table stands, or past its
   // end (n -1: its last row): the result is read again from its first row.
   void MoveTo(Reader& r, int n) {
     r.edits.clear();
     std::vector<std::pair<int, std::string>> rows;
+    std::vector<std::pair<int, int>> inner;  // kJoinValue: u's key, t's value
     if (r.kind == kOrdered) {
       for (const std::string& row : r.sorted) rows.push_back({0, row});
+    } else if (r.kind == kJoinValue) {
+      for (const auto& t : model_.t)
+        for (const auto& u : model_.u)
+          if (JoinsValue(r, u.first, u.second, t.second.v, t.second.v)) {
+            rows.push_back({t.first, ValueRow(t.first, u.first, u.second)});
+            inner.push_back({u.first, t.second.v});
+          }
     } else {
       for (int k : WalkedKeys(r, true, 0)) {
         std::string shown = Shown(r, k);
@@ -354,6 +564,7 @@ class Walker {
     if (r.atEnd) return;
     r.key = rows[n].first;
     r.reached = rows[n].second;
+    if (r.kind == kJoinValue) std::tie(r.inner, r.bound) = inner[n];
   }
   // The current row's values now: its row as the table holds it, or as it
   // was reached once it is gone (the join's and the sorted result's rows
@@ -444,11 +655,17 @@ class Walker {
     if (!eof && got != r.reached && r.kind != kOrdered) {
       r.key = atoi(got.c_str());
       r.reached = got;
+      if (r.kind == kJoinValue) {
+        // "t.k|t.v|u.k|u.w"
+        size_t third = got.find('|', got.find('|') + 1);
+        r.inner = atoi(got.c_str() + third + 1);
+        r.bound = atoi(got.c_str() + got.rfind('|') + 1);
+      }
     }
   }
   void Reread(Reader& r) {
     if (r.atEnd || r.kind == kJoinKeyed || r.kind == kJoinIds || r.kind == kJoinRange ||
-        r.kind == kJoinOuterU)
+        r.kind == kJoinOuterU || r.kind == kJoinValue)
       return;
     std::string got = RecordSetWalkTest::Current(r.rs), expected = Now(r);
     Check(got == expected, "the current row read again: " + got + ", expected " + expected);
@@ -524,12 +741,47 @@ class Walker {
     if (ok) model_ = after;
     statements_++;
   }
+  // The join columns of the rows a join on values stands on, or of rows
+  // just ahead of them or behind: t's v (the first table's) and u's w, to
+  // values that join.
+  void ChangeJoinColumn() {
+    Tables after = model_;
+    std::string v = std::to_string(Pick(11));
+    const Reader* on = nullptr;
+    for (const Reader& r : readers_)
+      if (r.kind == kJoinValue && !r.atEnd && (!on || Pick(2))) on = &r;
+    int k = Pick(kKeys), near = 3 * (Pick(5) - 2);
+    switch (Pick(4)) {
+      case 0:  // t's row the join stands on, or one next to it
+      case 1: {
+        if (on) k = on->key + (Pick(2) ? 0 : near);
+        if (after.t.count(k)) after.t[k].v = std::stoi(v);
+        return Statement("update t set v = " + v + " where k = " + std::to_string(k), true,
+                         after);
+      }
+      case 2: {  // rows of t around it
+        if (on) k = on->key - 6;
+        std::string range =
+            " where k > " + std::to_string(k) + " and k < " + std::to_string(k + 13);
+        for (auto it = after.t.upper_bound(k); it != after.t.end() && it->first < k + 13; ++it)
+          it->second.v = std::stoi(v);
+        return Statement("update t set v = " + v + range, true, after);
+      }
+      default: {  // u's row the join stands on, or one next to it
+        if (on) k = on->inner + (Pick(2) ? 0 : near);
+        if (after.u.count(k)) after.u[k] = std::stoi(v);
+        return Statement("update u set w = " + v + " where k = " + std::to_string(k), true,
+                         after);
+      }
+    }
+  }
   void Change() {
+    if (Pick(5) == 0) return ChangeJoinColumn();
     Tables after = model_;
     int k = Pick(kKeys), k2 = Pick(kKeys), width = 1 + Pick(30);
     std::string ks = std::to_string(k), v = std::to_string(Pick(100)), s = Text();
     std::string range = " where k > " + ks + " and k < " + std::to_string(k + width);
-    switch (Pick(14)) {
+    switch (Pick(15)) {
       case 0:
       case 1: {  // one row, or two of which the second may fail
         bool ok = !model_.t.count(k);
@@ -603,6 +855,7 @@ class Walker {
           it->second = std::stoi(v);
         return Statement("update u set w = " + v + range, true, after);
       }
+      case 14: return ChangeKeyless(after, k, k2, width, v);
       case 12: {  // a statement a failed read stops half way: undone whole
         if (partialFailures_) return;
         after.t.erase(after.t.upper_bound(k), after.t.lower_bound(k + 3 * width));
@@ -625,6 +878,24 @@ class Walker {
         return;
       }
     }
+  }
+  // An UPDATE of x, the table without key columns: of w over a range of
+  // k, or of one row's k to a key x never held.
+  void ChangeKeyless(Tables& after, int k, int k2, int width, const std::string& v) {
+    if (Pick(2) == 0) {
+      for (auto it = after.x.upper_bound(k); it != after.x.end() && it->first < k + width; ++it)
+        it->second = std::stoi(v);
+      return Statement("update x set w = " + v + " where k > " + std::to_string(k) +
+                           " and k < " + std::to_string(k + width),
+                       true, after);
+    }
+    auto row = after.x.lower_bound(k);
+    if (row == after.x.end() || xKeys_.count(k2)) return;
+    xKeys_.insert(k2);
+    std::string from = std::to_string(row->first);
+    after.x[k2] = row->second;
+    after.x.erase(row->first);
+    return Statement("update x set k = " + std::to_string(k2) + " where k = " + from, true, after);
   }
   void Commit() {
     Log("commit");
@@ -746,30 +1017,16 @@ class Walker {
   bool partialFailures_ = false;
 };
 
-// A seed, and whether the front end reaches the engine through its
-// callback table alone, as a plug-in engine's (its own table cursors then
-// serve joins without their kept plans, inline reads or in-place restarts).
 class RecordSetWalkSeeds : public RecordSetWalkTest,
-                           public ::testing::WithParamInterface<std::tuple<uint32_t, bool>> {
- protected:
-  void TearDown() override {
-    if (builtin) Db()->engine = builtin;
-    RecordSetWalkTest::TearDown();
-  }
-  DatabaseCallbackTable* builtin = nullptr;
-  DatabaseCallbackTable plugin;
-};
+                           public ::testing::WithParamInterface<std::tuple<uint32_t, Route>> {};
 
 TEST_P(RecordSetWalkSeeds, EveryRowStandingIsReturnedOnceInKeyOrder) {
   Walker walker(this, std::get<0>(GetParam()));
   walker.Setup();
   if (HasFatalFailure()) return;
-  if (std::get<1>(GetParam())) {
-    builtin = Db()->engine;
-    plugin = *builtin;
-    Db()->engine = &plugin;
-    walker.NoPartialFailures();
-  }
+  Route route = std::get<1>(GetParam());
+  TakeRoute(route);
+  if (route != kOwnRoute) walker.NoPartialFailures();
   walker.Run(2000);
   EXPECT_GT(walker.statements(), 300);
 }
@@ -789,6 +1046,8 @@ std::vector<uint32_t> WalkSeeds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RecordSetWalkSeeds,
-                         ::testing::Combine(::testing::ValuesIn(WalkSeeds()), ::testing::Bool()));
+                         ::testing::Combine(::testing::ValuesIn(WalkSeeds()),
+                                            ::testing::Values(kOwnRoute, kCallbackTable,
+                                                              kNoPlan)));
 
 }  // namespace

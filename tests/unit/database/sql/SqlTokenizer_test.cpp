@@ -127,7 +127,9 @@ TEST(SqlTokenizer, SameNamesAsTheRuntimesComparisonFindsThem) {
                          "na_me",    "NA_ME",        "t1",        "T1",         "t 1",
                          "\xc3\xa9t\xc3\xa9",  "\xc3\x89T\xc3\x89",  "\xc3\xa9te",
                          "stra\xc3\x9f" "e", "STRASSE",      "\xe2\x84\xaa", "k",
-                         "[x]",      "",             "a\xff",     "A\xff",      "a\xfe"};
+                         "[x]",      "",             "a\xff",     "A\xff",      "a\xfe",
+                         // Latin-1 letters of two cases: bytes the comparison does not fold.
+                         "\xe9t\xe9", "\xc9T\xc9"};
   for (const char* a : names) {
     for (const char* b : names) {
       bool same = string(a, (int32_t)strlen(a)).Compare(string(b, (int32_t)strlen(b))) == 0;
