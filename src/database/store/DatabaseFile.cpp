@@ -18,6 +18,7 @@
 #include "database/store/JournalNames.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
+#include "support/streams/PathStatus.h"
 #include "support/streams/PlantedLinks.h"
 #include "support/strings/String.h"
 
@@ -56,7 +57,7 @@ qndbFile* NewFileObject(const string& path) {
 // True for a path that names nothing yet (when missing is allowed).
 bool PathIsAFile(qndbFile* file, bool missing) {
   struct stat s;
-  if (stat(file->path.c_str(), &s) != 0) {
+  if (!StatWithoutPlantedLinks(file->path.c_str(), &s)) {
     if (missing && errno == ENOENT) return true;
     SetErrnoError(file, kStoreCannotOpen, "Unable to open the database file", errno);
     return false;
@@ -128,8 +129,8 @@ Made MakeNewFile(const std::string& path, struct stat* made) {
 bool OpenForCreation(qndbFile* file) {
   DataFile* stream = file->stream;
   struct stat seen;
-  bool there = stat(file->path.c_str(), &seen) == 0;
-  bool link = lstat(file->path.c_str(), &seen) == 0 && S_ISLNK(seen.st_mode);
+  bool there = StatWithoutPlantedLinks(file->path.c_str(), &seen);
+  bool link = LinkStatusWithoutPlantedLinks(file->path.c_str(), &seen) && S_ISLNK(seen.st_mode);
   if (!there && link) return CreateStream(stream, file->path);
   struct stat made;
   Made m = there ? Made::kThere : MakeNewFile(file->path, &made);

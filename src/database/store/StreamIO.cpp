@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "support/streams/DataFile.h"
+#include "support/streams/PlantedLinks.h"
 
 namespace qndb {
 
@@ -191,7 +192,7 @@ bool SyncFolderOf(const std::string& path) {
   Begin(nullptr);
   if (Injected(kFaultSync)) return false;
   std::string folder = FolderOfPath(path);
-  return SyncFolder(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder);
+  return SyncFolder(OpenFolderWithoutPlantedLinks(folder.c_str()), folder);
 }
 
 bool SyncFolderAt(int folder, const std::string& path) {

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <functional>
 #include <random>
@@ -577,6 +578,50 @@ TEST(Recovery, TheJournalIsFoundBesideTheFilesOtherNames) {
   }
   for (const std::string& name : {away, symbolic, qndb::JournalPath(away)}) unlink(name.c_str());
   rmdir(folder.File("sub").c_str());
+}
+
+// In a folder others may write (as /tmp), another user may put a link to
+// the file beside it, and a journal beside the link: the link is no other
+// name of the file, and that journal is never played back into it (the
+// file is refused, and left as it is). A link of the user's own there is
+// one of its names, as anywhere.
+TEST(Recovery, AJournalBesideALinkAnotherUserPlantedIsNotTheFiles) {
+  if (geteuid() != 0) GTEST_SKIP() << "not root: no link of another user can be made";
+  TempFolder folder;
+  Transaction t;
+  ASSERT_NO_FATAL_FAILURE(t.Make(folder));
+  ASSERT_EQ(chmod(folder.path.c_str(), 01777), 0);
+  std::string file = folder.File("file.db"), link = folder.File("link.db");
+  struct Case {
+    const char* what;
+    uid_t owner;  // of the link and of the journal beside it
+    bool found;
+  } cases[] = {
+      {"a link of the user's own", 0, true},
+      {"a link another user planted", 65534, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : {file, link, qndb::JournalPath(file), qndb::JournalPath(link)})
+      unlink(name.c_str());
+    ASSERT_TRUE(WriteFileBytes(file, t.Killed(t.newCount)));
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    int error;
+    ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(link), t.journal, &error));
+    ASSERT_EQ(lchown(link.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(lchown(qndb::JournalPath(link).c_str(), c.owner, c.owner), 0);
+    std::string killed = ReadFileBytes(file);
+    if (c.found) {
+      EXPECT_EQ(PeopleIn(file), t.committed);
+      continue;
+    }
+    qndbStoreError failure;
+    EXPECT_EQ(OpenDatabaseFile(string(file.c_str()), &failure), nullptr);
+    EXPECT_EQ(failure.code, kStoreUnrecoverable) << failure.message;
+    EXPECT_TRUE(ReadFileBytes(file) == killed);
+    EXPECT_TRUE(FileExists(qndb::JournalPath(link)));
+  }
+  chmod(folder.path.c_str(), 0700);
 }
 
 // An earlier build added an empty batch at every write-out that found
