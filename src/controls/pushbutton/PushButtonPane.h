@@ -52,7 +52,9 @@ class PushButton : public CaptionedButtonPane {
 
  protected:
   bool Reports() override { return mDelegate.Reporting() != nullptr; }
-  bool AskMouseDown(int32_t x, int32_t y) override { return mDelegate.Get()->MouseDown(this, x, y); }
+  bool AskMouseDown(int32_t x, int32_t y) override {
+    return mDelegate.Get()->MouseDown(this, x, y);
+  }
   void TellMouseUp(int32_t x, int32_t y) override { mDelegate.Get()->MouseUp(this, x, y); }
   void TellFocus(bool gained) override {
     if (gained) mDelegate.Get()->GotFocus(this);
