@@ -21,7 +21,13 @@
 //                their conversions, string maps, text search,
 //                the declaration tokenizer
 //   streams/     byte streams, memory and file streams, data
-//                files, temporary items, file types
+//                files, temporary items, file types; the
+//                one owner of name look-ups (PlantedLinks.h:
+//                a path walked once, no planted link
+//                followed)
+//   sockets/     the file of a Unix-domain socket, bound,
+//                connected and removed through the folder
+//                reached once
 //
 // Shared layouts: the owner headers of what compiled code, plug-ins or
 // files share with the runtime (C, every offset asserted, compiled as C by
