@@ -1,23 +1,12 @@
 // The one place that knows every layer. The layers below may not call the
 // ones above, so before the runtime starts each higher layer fills the
-// registrations of the ones below it, lowest first:
-//   objects  -> support   the failure reporter (with its dialog)
-//   runtime  -> objects   the entry-point table and the image's code range
-//   builtins -> objects   the text services (number text, Format, Val, the
-//                         string comparison, IsNumeric) and Rnd as the
-//                         random source of array Shuffle
-//   top      -> runtime   the entry-point table's static rows, assembled from
-//                         the layers' lists and the class library, and the
-//                         class library's registrations (src/EntryPointTable.cpp,
-//                         src/ClassLibrary.cpp)
-//   pane     -> support   the allocator ends the current pane on exhaustion
-//   ui       -> pane      where panes land on their GDK windows
-//   controls -> ui      what windows, panes and media players need of their
-//                         controls
-//   graphics, ui, files, net -> runtime   their start-up, windows, FolderItems,
-//                         socket polls (runtime/core/UpperLayers.h)
-//   database -> runtime   the databases of DBAS resources
-// main.cpp then runs the start-up protocol.
+// registrations of the ones below it, lowest first, through its own
+// Register... (or Install...) function; each layer's header lists the hooks
+// it offers the layers above and which layer fills each. The top of the
+// tree hands the runtime the entry-point table's static rows, assembled
+// from the layers' lists and the class library, and the class library's
+// registrations (src/EntryPointTable.cpp, src/ClassLibrary.cpp). main.cpp
+// then runs the start-up protocol.
 #include "Startup.h"
 
 #include "ClassLibrary.h"

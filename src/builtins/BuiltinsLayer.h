@@ -16,9 +16,11 @@
 //                services (inert here)
 //   system/      the System module (members that higher
 //                layers answer are declared in
-//                SystemModule.h and provided with
-//                QN_PROVIDE), ShowURL and the shell
-//                runner
+//                SystemModule.h, each with its C signature,
+//                and provided with `QN_PROVIDE(SystemMouseX,
+//                getMouseX)`, which names the function once
+//                and does not compile with another
+//                signature), ShowURL and the shell runner
 //
 // The built-ins' side of the object model's registrations: the text
 // routines of its TextServices table (number text, Format, Val, the string

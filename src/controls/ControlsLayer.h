@@ -5,11 +5,22 @@
 //
 //   ControlsLayer (its registrations below),
 //   ControlsEntryPoints;
+//   reports/     whether a pane's report reaches the
+//                application (PaneReports.h): the pane's
+//                events held once a close has begun, the
+//                application's own changes (ApplicationChange)
+//                still heard; ReportsTo, what every pane
+//                reports through
 //   buttonpane/  CaptionedButtonPane: the pane base of the
 //                push button, check box and radio button
 //                (a GTK button with a caption and mnemonic,
 //                presses and releases through the pane
 //                guard)
+//   scrollbar/   ScrollBar and Slider: the scroller pane
+//                (also the list box's scroll bars), its
+//                router
+//   progressbar/ ProgressBar: its GTK pane, the pulse of an
+//                indeterminate bar
 //   bevelbutton/ the bevel button: a self-drawn button pane
 //                (no dialect class) that list box headers
 //                use for their headings
@@ -23,6 +34,9 @@
 //                pane, a GtkEntry (one line) or a
 //                GtkTextView (several), its keys, text
 //                from and into files, drawing into a port
+//   editfield/   EditField: the class over the text pane,
+//                its router, display formats, the input
+//                mask, its data source
 //   dock/        DockItem and TrayItem (nothing shown)
 //   media/       MoviePlayer (its placeholder pane), its
 //                bound actions, NotePlayer
@@ -47,10 +61,28 @@
 //                (the model of the standard controls)
 //   messagedialog/  the message dialog's window: a window
 //                pane with three push buttons
+//   checkbox/    CheckBox: its GTK pane, its router, which
+//                keeps Value in step with the box
+//   statictext/  StaticText: a GtkLabel pane, its router
+//   groupbox/    GroupBox: a titled frame that holds a radio
+//                group of its own, its mouse events raised by
+//                the pane
+//   radiobutton/ RadioButton: its GTK pane and groups, its
+//                router, the group update counter the
+//                debugger holds while the program is stopped
 //   shapes/      Line, Oval, Rectangle and RoundRectangle:
 //                self-painted panes whose values the
 //                generic pane accessors keep, the line's
 //                hit test and thick-line squares
+//   popupmenu/   PopupMenu and ComboBox: one pane over a
+//                GtkCombo, its rows and tags, the drop-down
+//                list and its keys, the X focus read while
+//                the list holds the keyboard, the router
+//   panels/      PagePanel and TabPanel: numbered panels of
+//                which one shows (a GtkNotebook's tabs for
+//                the TabPanel), their panes and router
+//   ole/         OLEContainer, OLEObject and OLEParameter,
+//                inert: nothing is embedded
 //
 // Every control is built on the control base below this layer
 // (ui/controlbase). The controls layer's side of the registrations below

@@ -5,10 +5,6 @@
 //
 //   DatabaseLayer (its registrations below),
 //   DatabaseEntryPoints;
-//   engine/      the records and callback tables engines
-//                fill (EngineRecords.h, shared with
-//                plug-ins), engines by name, the plug-in
-//                registrations of engine tables
 //   store/       the built-in engine's file: its format
 //                (DatabaseFileFormat.h), the block cache,
 //                transactions with their rollback journal
@@ -18,6 +14,17 @@
 //                trees and their cursors, the readers of
 //                rows and BLOB chains; the temporary record
 //                file
+//   engine/      the records and callback tables engines
+//                fill (EngineRecords.h, shared with
+//                plug-ins), engines by name, the plug-in
+//                registrations of engine tables
+//   builtin/     the built-in engine ("dezeva") over the
+//                store: the schema in its system tables, row
+//                services and rows built from typed values,
+//                table cursors and the row each keeps, BLOBs,
+//                a statement that changes all or nothing,
+//                tables the file lost told from misnamed
+//                ones, its entry for database resources
 //   sql/         the SQL front end: the engine as every
 //                statement reaches it (SqlEngine.h: the
 //                built-in one through its own functions,
@@ -39,6 +46,23 @@
 //                DatabaseField and the value conversions,
 //                DatabaseRecord, ScrollableCursor, the
 //                shutdown list, the plug-in database services
+//   datacontrol/ DataControl: a SELECT shown a row at a time
+//                in the controls bound to it, its pane (the
+//                record cursor, four navigation buttons and
+//                the caption) and delegate; DatabaseQuery, a
+//                SELECT's rows as list data
+//
+// Shared layouts: the owner headers of what compiled code, plug-ins or
+// files share with the runtime (C, every offset asserted, compiled as C by
+// tests/headers/OwnerHeaders.c):
+//   engine/EngineRecords.h       the database engines' callback tables,
+//                                value type codes, and the Database and
+//                                cursor records they see
+//   store/DatabaseFileFormat.h   the database file of the built-in engine
+//
+// Hooks between its own sub-folders (QN_HOOK): SetBuiltinEngineOpener
+// (engine/EngineRegistry.h), the built-in engine's open function for the
+// name "dezeva", which the layer's wiring registers (DatabaseLayer.cpp).
 //
 // Fast paths. Each is a second copy of a rule that a general path states
 // too; each must give what its general path gives, and a test runs the same

@@ -20,6 +20,17 @@
 //                file dialogs, the GTK file chooser
 //   special/     special folders
 //
+// Shared layouts: the owner headers of what compiled code, plug-ins or
+// files share with the runtime (C, every offset asserted, compiled as C by
+// tests/headers/OwnerHeaders.c):
+//   imp/FolderItemImpRecord.h    the file-system side of a FolderItem as
+//                                plug-ins reach it
+//   unix/SaveInfoFormat.h        save information, the bytes an
+//                                application keeps to find a file again;
+//                                tests/e2e/test_files.py reads its
+//                                `#define` lines
+//   volumes/VolumeFormat.h       the virtual volume file
+//
 // The files layer's side of the runtime's registrations: the FolderItem
 // class and FolderItems made from paths (runtime/core/UpperLayers.h). Called once
 // at start-up (src/Startup.cpp).

@@ -26,6 +26,16 @@
 //                reach them, pictures built from their
 //                pixel buffers
 //
+// Shared layouts: the owner headers of what compiled code, plug-ins or
+// files share with the runtime (C, every offset asserted, compiled as C by
+// tests/headers/OwnerHeaders.c):
+//   bmp/BMPFormat.h              the Windows bitmap file that pictures
+//                                are read from (resources, picture
+//                                files) and saved as
+//   printing/PrintLibrary.h      the print library as the runtime binds
+//                                it, shared with the stand-in library of
+//                                the tests (tests/printlib)
+//
 // The graphics layer's side of the runtime's registrations: its start-up
 // (runtime/core/UpperLayers.h). Called once at start-up (src/Startup.cpp).
 #pragma once

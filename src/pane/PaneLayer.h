@@ -5,6 +5,12 @@
 //
 //   the pane base (below graphics: drawables are panes)
 //
+// Hooks offered to the layers above (QN_HOOK), and who fills each:
+//   SetPaneGdkRectMapper (PaneGdkMapping.h): where a pane's rectangles
+//     land on its GDK window; the ui layer
+//   RegisterPanePortHooks (PanePorts.h): the drawing port as panes see
+//     it; the graphics layer
+//
 // The pane layer's side of the registrations below it: on memory
 // exhaustion the allocator ends the current pane before the process ends.
 // Called once at start-up (src/Startup.cpp).

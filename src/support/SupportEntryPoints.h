@@ -21,7 +21,34 @@
 //                their conversions, string maps, text search,
 //                the declaration tokenizer
 //   streams/     byte streams, memory and file streams, data
-//                files, temporary items, file types
+//                files, temporary items, file types; the
+//                one owner of name look-ups (PlantedLinks.h:
+//                a path walked once, no planted link
+//                followed)
+//   sockets/     the file of a Unix-domain socket, bound,
+//                connected and removed through the folder
+//                reached once
+//
+// Shared layouts: the owner headers of what compiled code, plug-ins or
+// files share with the runtime (C, every offset asserted, compiled as C by
+// tests/headers/OwnerHeaders.c):
+//   strings/StringRecord.h    the string record (`stringStorage`)
+//   strings/EncodingValues.h  the encoding values string records carry
+//   records/RecordLayout.h    the layout checks the others use
+//                             (`QN_ASSERT_OFFSET`)
+//
+// Hooks offered to the layers above (QN_HOOK), and who fills each:
+//   SetFailureReporter (report/FailureReport.h): the failure report; the
+//     object model installs its dialog (InstallFailureReporter)
+//   SetMemoryExhaustedHook (memory/Memory.h): run once before the process
+//     ends for want of memory; the pane layer ends the current pane
+//   SetDoubleClickTimeSource (memory/Toolbox.h): the double-click time;
+//     the ui layer reads GTK's setting
+//   SetGuiStartup (platform/GuiLibraries.h): the GUI start-up, run once at
+//     the first need of the GUI libraries; the top of the tree
+//     (src/AppRunner.cpp)
+//   SetShutdownWorkRegistrar (platform/ShutdownWork.h): the runtime turns
+//     each piece of shutdown work into one of its tasks (runtime/loop)
 //
 // The entry points of the support library that belong to no class description
 // (a class's own are listed with its description): the top of the tree

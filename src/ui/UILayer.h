@@ -58,9 +58,9 @@
 //                RuntimeViewWindow, the window's menu bar
 //                (WindowMenuBar.cpp) and its hiding,
 //                contextual clicks of windows and of the
-//                controls in them (ContextualClick.h; the
-//                controls layer installs the control's walk,
-//                `RegisterControlContextualClick`),
+//                controls in them (ContextualClick.h: the
+//                control under the click, its parents, then
+//                the window),
 //                embedding, the application's
 //                cursor; a window calls its controls' base
 //                and its menus directly; MDIWindow (values
@@ -77,6 +77,32 @@
 //   plugins/     RuntimeCustomControlPane (the pane of every
 //                plug-in control) and windows as plug-ins
 //                reach them
+//
+// Shared layouts: the owner headers of what compiled code, plug-ins or
+// files share with the runtime (C, every offset asserted, compiled as C by
+// tests/headers/OwnerHeaders.c):
+//   controlbase/ControlFields.h  the fixed fields of every control object
+//                                (the first 100 bytes)
+//
+// Hooks offered to the layers above (QN_HOOK), and who fills each:
+//   RegisterHigherControlLink (controlbase/HigherControls.h): the base
+//     and the windows reach the two controls built above them, the
+//     embedding control of a ContainerControl window and the tab and page
+//     panels; the controls layer (RegisterControlsLayer)
+//   RegisterMenuControlHooks (menus/MenuDispatch.h): the menus offer a
+//     chosen item to the embedded windows around the focused control; the
+//     controls layer
+//   SetMessageDialogWindowRunner (dialogs/MessageDialog.h): MessageDialog
+//     and MsgBox run their window on the controls layer's window pane of
+//     push buttons; until then, and with no display, the texts go to
+//     standard error
+//   RegisterContainerControlClass (windows/WindowObject.h): the
+//     ContainerControl class, whose windows embed instead of opening; the
+//     controls layer
+// Panes read their control's lock flags and store its bounds, the menus
+// offer an item to the focused control, and the windows a contextual click
+// to the control under it, by calling the control base directly: all in
+// one layer.
 //
 // The window layer's side of the registrations below it: windows, message
 // alerts, the keyboard and the application's cursor (runtime/core/UpperLayers.h),

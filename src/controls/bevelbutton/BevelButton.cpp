@@ -11,7 +11,7 @@
 BevelButton::BevelButton(BevelButtonDelegate* delegate, const FontSpec& font, SubPane* parent,
                          const QN::Rect& bounds, const string& caption, int32_t tag)
     : SubPane(parent, parent ? parent->PanelIndex() : 0, bounds),
-      mDelegate(delegate),
+      mDelegate(this, delegate),
       mCaption(caption),
       mTag(tag) {
   // SetWidget connects the generic handlers, the expose handler among them.
@@ -74,7 +74,7 @@ bool BevelButton::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
   // with the list.
   SubPane::SetFocus(this);
   Draw();
-  if (BevelButtonDelegate* delegate = Reporting()) {
+  if (BevelButtonDelegate* delegate = mDelegate.Reporting()) {
     switch (PaneCallApplication(this, [&] { delegate->Pressed(this); })) {
       case PaneCallResult::kRefused:
       case PaneCallResult::kDied: return true;
@@ -94,7 +94,7 @@ int32_t BevelButton::MouseDrag(int32_t x, int32_t y) {
     mPressed = inside;
     Draw();
   }
-  if (BevelButtonDelegate* delegate = Reporting())
+  if (BevelButtonDelegate* delegate = mDelegate.Reporting())
     PaneCallApplication(this, [&] { delegate->Dragged(this, x, y); });
   return y;
 }
@@ -105,12 +105,12 @@ void BevelButton::MouseUp(int32_t x, int32_t y) {
   if (!mPressed) return;
   mPressed = false;
   Draw();
-  BevelButtonDelegate* delegate = Reporting();
+  BevelButtonDelegate* delegate = mDelegate.Reporting();
   if (delegate && Contains(x, y)) PaneCallApplication(this, [&] { delegate->Clicked(this); });
 }
 
 void BevelButton::MouseMove(int32_t x, int32_t y) {
-  BevelButtonDelegate* delegate = Reporting();
+  BevelButtonDelegate* delegate = mDelegate.Reporting();
   if (!Enabled() || !delegate) return;
   x += Left();
   y += Top();
@@ -152,9 +152,9 @@ void BevelButton::SetBounds(const QN::Rect& rect, bool redraw) {
 }
 
 int32_t BevelButton::ChangeState(int32_t code) {
-  if (code != kBevelStateClick || !mDelegate) return SubPane::ChangeState(code);
+  if (code != kBevelStateClick || !mDelegate.Get()) return SubPane::ChangeState(code);
   ApplicationChange change;
-  if (BevelButtonDelegate* delegate = Reporting())
+  if (BevelButtonDelegate* delegate = mDelegate.Reporting())
     PaneCallApplication(this, [&] { delegate->Clicked(this); });
   return 1;
 }

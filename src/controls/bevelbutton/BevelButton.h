@@ -13,8 +13,8 @@
 #include <stdint.h>
 
 #include "controls/reports/PaneReports.h"
-#include "support/strings/String.h"
 #include "support/memory/Toolbox.h"
+#include "support/strings/String.h"
 #include "ui/subpane/SubPane.h"
 
 class BevelButton;
@@ -69,9 +69,9 @@ class BevelButton : public SubPane {
   int32_t Tag() const { return mTag; }
   bool Pressed() const { return mPressed; }
   bool Hover() const { return mHover; }
-  BevelButtonDelegate* ButtonDelegate() const { return mDelegate; }
+  BevelButtonDelegate* ButtonDelegate() const { return mDelegate.Get(); }
   // The owner lets go of the button (null: nothing is reported any more).
-  void SetDelegate(BevelButtonDelegate* delegate) { mDelegate = delegate; }
+  void SetDelegate(BevelButtonDelegate* delegate) { mDelegate.Set(delegate); }
 
   // Pane
   void Draw() override;
@@ -97,12 +97,11 @@ class BevelButton : public SubPane {
 
  private:
   bool Contains(int32_t x, int32_t y) const;
-  BevelButtonDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
   void InvalidateIfShown();
   void PaintCaption(Graphics* port);
   void PaintSortTriangle(Graphics* port);
 
-  BevelButtonDelegate* mDelegate;
+  ReportsTo<BevelButtonDelegate> mDelegate;
   string mCaption;
   int32_t mValue = 0;
   bool mPressed = false;

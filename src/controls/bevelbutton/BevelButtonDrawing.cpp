@@ -58,7 +58,8 @@ void BevelButtonTrianglePoints(const QN::Rect& bounds, int32_t direction, int32_
 }
 
 void BevelButton::Draw() {
-  if (mDelegate && mDelegate->DrawButton(this)) return;
+  BevelButtonDelegate* delegate = mDelegate.Get();
+  if (delegate && delegate->DrawButton(this)) return;
   SubPane::Draw();
 }
 

@@ -21,7 +21,7 @@
 
 RuntimeCanvas::RuntimeCanvas(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
                              RuntimeObject* control, bool shown)
-    : ContainerPane(parent, panelIndex, bounds), mControl(control) {
+    : ContainerPane(parent, panelIndex, bounds), mControl(this, control) {
   // SetWidget connects the generic handlers, the expose handler among them.
   SetWidget(gtk_fixed_new());
   GTKPutPaneWidget(this, shown);
@@ -36,7 +36,7 @@ RuntimeCanvas::~RuntimeCanvas() {
 }
 
 void RuntimeCanvas::Close() {
-  if (RuntimeObject* control = mControl) {
+  if (RuntimeObject* control = mControl.Get()) {
     CanvasObject* c = CanvasFields(control);
     if (RuntimeObject* graphics = c->graphics) {
       c->graphics = nullptr;
@@ -52,7 +52,7 @@ void RuntimeCanvas::Close() {
 // Drawing
 
 void RuntimeCanvas::PaintBackdrop(Graphics* port) {
-  RuntimeObject* control = mControl;
+  RuntimeObject* control = mControl.Get();
   PictureObject* picture =
       control ? reinterpret_cast<PictureObject*>(CanvasFields(control)->backdrop) : nullptr;
   if (!picture || !picture->drawable) return;
@@ -74,7 +74,7 @@ void RuntimeCanvas::Paint(Graphics* port) {
   GraphicsSetClipRect(port, &area);
   PaintBackground(port, area);
   PaintBackdrop(port);
-  RuntimeObject* control = Painting();
+  RuntimeObject* control = mControl.UnlessClosing();
   if (!control || !CanvasPaintEvent.IsHandled(control)) return;
   // Each Paint gets a Graphics object of its own, on a port of its own.
   RuntimeObject* g = GraphicsObjectNew(GraphicsNewForPane(this));
@@ -96,7 +96,7 @@ void RuntimeCanvas::DrawChildren(Graphics* port) {
   PaneSavedClip saved;
   PaneSaveClip(&saved, port);
   PaintBackdrop(port);
-  RuntimeObject* control = Painting();
+  RuntimeObject* control = mControl.UnlessClosing();
   if (control && CanvasPaintEvent.IsHandled(control)) {
     GraphicsClipRecord clip;
     SaveGraphicsClip(&clip, port);
@@ -169,7 +169,7 @@ void RuntimeCanvas::ScrollBy(const QN::Rect& rect, int32_t dx, int32_t dy, bool 
 // Mouse
 
 bool RuntimeCanvas::MouseDown(int32_t x, int32_t y, int32_t) {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (!control || !Enabled() || !CanvasMouseDownEvent.IsHandled(control)) return false;
   bool claimed = false;
   switch (PaneCallApplication(
@@ -188,7 +188,7 @@ bool RuntimeCanvas::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
 }
 
 int32_t RuntimeCanvas::MouseDrag(int32_t x, int32_t y) {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (control && CanvasMouseDragEvent.IsHandled(control)) {
     PaneCallResult call = PaneCallApplication(
         this, [&] { CanvasMouseDragEvent.Raise(control, x - Left(), y - Top()); });
@@ -198,7 +198,7 @@ int32_t RuntimeCanvas::MouseDrag(int32_t x, int32_t y) {
 }
 
 void RuntimeCanvas::MouseUp(int32_t x, int32_t y) {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (control && CanvasMouseUpEvent.IsHandled(control))
     PaneCallApplication(this, [&] { CanvasMouseUpEvent.Raise(control, x - Left(), y - Top()); });
 }
@@ -206,26 +206,26 @@ void RuntimeCanvas::MouseUp(int32_t x, int32_t y) {
 // Focus, keys and menus
 
 bool RuntimeCanvas::CanTakeFocus() {
-  return mControl && CanvasFields(mControl)->acceptFocus && Enabled() && Shown();
+  return Control() && CanvasFields(Control())->acceptFocus && Enabled() && Shown();
 }
 
 void RuntimeCanvas::FocusGained() {
   // Keys go to the runtime's own focus handling, not to a GTK widget.
   if (WindowPane* window = GetOwnerWindow(this))
     if (GtkWidget* top = window->TopLevel()) gtk_window_set_focus(GTK_WINDOW(top), nullptr);
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (control && CanvasGotFocusEvent.IsHandled(control))
     PaneCallApplication(this, [&] { CanvasGotFocusEvent.Raise(control); });
 }
 
 void RuntimeCanvas::FocusLost() {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (control && CanvasLostFocusEvent.IsHandled(control))
     PaneCallApplication(this, [&] { CanvasLostFocusEvent.Raise(control); });
 }
 
 bool RuntimeCanvas::RaiseKey(const char* bytes, int32_t length, uint32_t encoding) {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (!control || !CanvasKeyDownEvent.IsHandled(control)) return false;
   string key(bytes, length, encoding);
   bool handled = false;
@@ -240,7 +240,7 @@ bool RuntimeCanvas::RaiseKey(const char* bytes, int32_t length, uint32_t encodin
 
 bool RuntimeCanvas::KeyDown(int32_t character, int32_t, int32_t) {
   // Tab moves the focus unless the canvas takes it as a key.
-  if (character == 9 && !(mControl && CanvasFields(mControl)->acceptTabs)) return false;
+  if (character == 9 && !(Control() && CanvasFields(Control())->acceptTabs)) return false;
   char byte = (char)character;
   return RaiseKey(&byte, 1, GetSystemEncoding());
 }
@@ -253,7 +253,7 @@ bool RuntimeCanvas::KeyDownWide(int32_t character, int32_t modifiers, int32_t ke
 }
 
 bool RuntimeCanvas::EnableMenuItems() {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (control && CanvasEnableMenuItemsEvent.IsHandled(control)) {
     if (PaneCallApplication(this, [&] { CanvasEnableMenuItemsEvent.Raise(control); }) ==
         PaneCallResult::kDied)

@@ -31,8 +31,8 @@ class RuntimeCanvas : public ContainerPane {
                 RuntimeObject* control, bool shown);
   ~RuntimeCanvas() override;
 
-  RuntimeObject* Control() const { return mControl; }
-  void ForgetControl() { mControl = nullptr; }
+  RuntimeObject* Control() const { return mControl.Get(); }
+  void ForgetControl() { mControl.Forget(); }
 
   // The Graphics object that the control handed out draws on this pane:
   // closing takes its port away (an application that keeps the object
@@ -76,17 +76,14 @@ class RuntimeCanvas : public ContainerPane {
   // What lies under the backdrop, painted into the clipped area: nothing
   // for a plain canvas.
   virtual void PaintBackground(Graphics* port, const QN::Rect& area) {}
-  // The control while it may hear events: null once it is gone, or once
-  // the pane's reports no longer reach the application (PaneReports).
-  RuntimeObject* Reporting() { return PaneReportsTo(this, mControl); }
-  // The control while the pane paints for it: null once it is gone or
-  // while the pane closes (a window whose close has begun still paints
-  // until it is hidden).
-  RuntimeObject* Painting() const { return Closing() ? nullptr : mControl; }
 
  private:
   void PaintBackdrop(Graphics* port);
   bool RaiseKey(const char* bytes, int32_t length, uint32_t encoding);
 
-  RuntimeObject* mControl;
+  // Its events go to the control while the pane's reports reach the
+  // application (Reporting); it paints for the control unless the pane
+  // closes (UnlessClosing: a window whose close has begun still paints
+  // until it is hidden).
+  ReportsTo<RuntimeObject> mControl;
 };

@@ -62,8 +62,8 @@ void CheckBoxGTK::DrawChildren(Graphics* port) {
 
 void CheckBoxGTK::ToggledSignal(GtkToggleButton*, gpointer data) {
   CheckBoxGTK* pane = static_cast<CheckBoxGTK*>(data);
-  if (pane->mDelegate && !pane->Closing()) pane->mDelegate->ValueShown(pane);
-  if (CheckBoxDelegate* delegate = pane->Reporting())
+  if (CheckBoxDelegate* shown = pane->mDelegate.UnlessClosing()) shown->ValueShown(pane);
+  if (CheckBoxDelegate* delegate = pane->mDelegate.Reporting())
     PaneCallApplication(pane, [&] { delegate->Action(pane); });
 }
 

@@ -40,27 +40,26 @@ class CheckBox : public CaptionedButtonPane, public DataAwarePane {
  public:
   CheckBox(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
            CheckBoxDelegate* delegate)
-      : CaptionedButtonPane(parent, panelIndex, bounds), mDelegate(delegate) {}
+      : CaptionedButtonPane(parent, panelIndex, bounds), mDelegate(this, delegate) {}
 
   virtual void SetValue(bool flag) = 0;
   virtual bool GetValue() const = 0;
 
   // The delegate's owner is going: the pane reports to nobody any more.
-  void ForgetDelegate() { mDelegate = nullptr; }
+  void ForgetDelegate() { mDelegate.Forget(); }
 
  protected:
-  // The delegate, when there is one and the pane's reports reach the
-  // application (PaneReports).
-  CheckBoxDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
-  bool Reports() override { return Reporting() != nullptr; }
-  bool AskMouseDown(int32_t x, int32_t y) override { return mDelegate->MouseDown(this, x, y); }
-  void TellMouseUp(int32_t x, int32_t y) override { mDelegate->MouseUp(this, x, y); }
+  bool Reports() override { return mDelegate.Reporting() != nullptr; }
+  bool AskMouseDown(int32_t x, int32_t y) override {
+    return mDelegate.Get()->MouseDown(this, x, y);
+  }
+  void TellMouseUp(int32_t x, int32_t y) override { mDelegate.Get()->MouseUp(this, x, y); }
   void TellFocus(bool gained) override {
-    if (gained) mDelegate->GotFocus(this);
-    else mDelegate->LostFocus(this);
+    if (gained) mDelegate.Get()->GotFocus(this);
+    else mDelegate.Get()->LostFocus(this);
   }
 
-  CheckBoxDelegate* mDelegate;
+  ReportsTo<CheckBoxDelegate> mDelegate;
 };
 
 // A new check box pane on GTK in the parent pane, at the bounds in

@@ -7,7 +7,6 @@
 #include "builtins/text/CaptionAccelerators.h"
 #include "controls/groupbox/GroupBox.h"
 #include "controls/groupbox/GroupBoxPane.h"
-#include "controls/reports/PaneReports.h"
 #include "graphics/port/GraphicsGTK.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKLabels.h"
@@ -35,9 +34,6 @@ class GroupBoxGTK : public GroupBox {
 
  private:
   void ShowCaption();
-  // The control, when the pane's reports reach the application
-  // (PaneReports).
-  RuntimeObject* Reporting() { return PaneReportsTo(this, mControl); }
   GtkWidget* Label() const { return gtk_frame_get_label_widget(GTK_FRAME(GetWidget())); }
 };
 
@@ -82,7 +78,7 @@ void GroupBoxGTK::ShowCaption() {
 }
 
 bool GroupBoxGTK::MouseDown(int32_t x, int32_t y, int32_t) {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (!control || !GroupBoxMouseDownEvent.IsHandled(control)) return false;
   bool claimed = false;
   switch (PaneCallApplication(this, [&] {
@@ -97,7 +93,7 @@ bool GroupBoxGTK::MouseDown(int32_t x, int32_t y, int32_t) {
 }
 
 int32_t GroupBoxGTK::MouseDrag(int32_t x, int32_t y) {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (control && GroupBoxMouseDragEvent.IsHandled(control)) {
     PaneCallResult call = PaneCallApplication(
         this, [&] { GroupBoxMouseDragEvent.Raise(control, x - Left(), y - Top()); });
@@ -107,7 +103,7 @@ int32_t GroupBoxGTK::MouseDrag(int32_t x, int32_t y) {
 }
 
 void GroupBoxGTK::MouseUp(int32_t x, int32_t y) {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (control && GroupBoxMouseUpEvent.IsHandled(control))
     PaneCallApplication(this,
                         [&] { GroupBoxMouseUpEvent.Raise(control, x - Left(), y - Top()); });

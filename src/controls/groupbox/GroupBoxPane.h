@@ -6,6 +6,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "controls/reports/PaneReports.h"
 #include "graphics/fonts/FontSpec.h"
 #include "objects/core/RuntimeObject.h"
 #include "support/strings/String.h"
@@ -14,7 +15,7 @@
 class GroupBox : public ContainerPane {
  public:
   GroupBox(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds, RuntimeObject* control)
-      : ContainerPane(parent, panelIndex, bounds), mControl(control) {}
+      : ContainerPane(parent, panelIndex, bounds), mControl(this, control) {}
 
   // The caption as the frame shows it (the "&" marks taken out), UTF-8.
   virtual string GetCaption() = 0;
@@ -22,14 +23,14 @@ class GroupBox : public ContainerPane {
   virtual void SetCaption(const string& caption) = 0;
 
   const string& Caption() const { return mCaption; }
-  RuntimeObject* Control() const { return mControl; }
+  RuntimeObject* Control() const { return mControl.Get(); }
   // The control is going: the pane raises no more events.
-  void ForgetControl() { mControl = nullptr; }
+  void ForgetControl() { mControl.Forget(); }
 
  protected:
   string mCaption;
   FontSpec mFont;
-  RuntimeObject* mControl;  // not locked
+  ReportsTo<RuntimeObject> mControl;  // not locked
 };
 
 // A new group box pane on GTK in the parent pane (or the pane of the

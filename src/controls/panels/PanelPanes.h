@@ -85,7 +85,7 @@ class TabPanel : public PanelPane {
  public:
   TabPanel(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds, RuntimeObject* control,
            TabPanelDelegate* delegate)
-      : PanelPane(parent, panelIndex, bounds, control), mDelegate(delegate) {}
+      : PanelPane(parent, panelIndex, bounds, control), mDelegate(this, delegate) {}
 
   bool IsTabPanel() override { return true; }
   bool SpareQueryD() override { return false; }
@@ -107,15 +107,11 @@ class TabPanel : public PanelPane {
 
   int32_t Facing() const { return mFacing; }
   // The delegate's owner is going: the pane reports to nobody any more.
-  void ForgetDelegate() { mDelegate = nullptr; }
+  void ForgetDelegate() { mDelegate.Forget(); }
 
  protected:
-  // The delegate, when there is one and the pane's reports reach the
-  // application (PaneReports).
-  TabPanelDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
-
   FontSpec mFont;
-  TabPanelDelegate* mDelegate;  // not owned
+  ReportsTo<TabPanelDelegate> mDelegate;  // not owned
   int32_t mFacing = 0;
 };
 

@@ -59,10 +59,10 @@ class TabPanelGTK : public TabPanel {
 
   bool CanTakeFocus() override { return Enabled() && Visible() && PageShown(); }
   void FocusGained() override {
-    if (TabPanelDelegate* delegate = Reporting()) delegate->GotFocus(this);
+    if (TabPanelDelegate* delegate = mDelegate.Reporting()) delegate->GotFocus(this);
   }
   void FocusLost() override {
-    if (TabPanelDelegate* delegate = Reporting()) delegate->LostFocus(this);
+    if (TabPanelDelegate* delegate = mDelegate.Reporting()) delegate->LostFocus(this);
   }
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   int32_t MouseDrag(int32_t x, int32_t y) override;
@@ -246,7 +246,7 @@ void TabPanelGTK::SetCurrentTab(int32_t n) {
 // The controls of the current tab are shown; the delegate, when there is
 // one, does that and raises Change.
 void TabPanelGTK::Reported() {
-  if (TabPanelDelegate* delegate = Reporting()) delegate->PageChanged(this);
+  if (TabPanelDelegate* delegate = mDelegate.Reporting()) delegate->PageChanged(this);
   else ShowCurrentPanel();
 }
 
@@ -260,7 +260,7 @@ void TabPanelGTK::SwitchPageSignal(GtkNotebook*, gpointer, guint, gpointer data)
 // that claims it, GTK handles it (a click on a tab selects the tab).
 bool TabPanelGTK::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
   if (TabPanel::MouseDown(x, y, modifiers)) return true;
-  TabPanelDelegate* delegate = Reporting();
+  TabPanelDelegate* delegate = mDelegate.Reporting();
   if (!Enabled() || !delegate) return false;
   bool claimed = false;
   // A pane its handler closed is gone: GTK must not go on with the press.
@@ -274,7 +274,7 @@ bool TabPanelGTK::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
 // The drags and the release of a claimed click (the pane is then the
 // tracking view); a pane closed by MouseDown never gets here.
 int32_t TabPanelGTK::MouseDrag(int32_t x, int32_t y) {
-  TabPanelDelegate* delegate = Reporting();
+  TabPanelDelegate* delegate = mDelegate.Reporting();
   if (mMouseClaimed && delegate) delegate->MouseDrag(this, x, y);
   return y;
 }
@@ -282,7 +282,7 @@ int32_t TabPanelGTK::MouseDrag(int32_t x, int32_t y) {
 void TabPanelGTK::MouseUp(int32_t x, int32_t y) {
   bool claimed = mMouseClaimed;
   mMouseClaimed = false;
-  TabPanelDelegate* delegate = Reporting();
+  TabPanelDelegate* delegate = mDelegate.Reporting();
   if (claimed && delegate) delegate->MouseUp(this, x, y);
 }
 

@@ -140,7 +140,7 @@ void PopupMenuGTK::EndFocusHold(bool windowLeft) {
     PaneSetFocusView(this);
     mRegainingFocus = false;
   } else if (focus != static_cast<LoopView*>(this)) {
-    if (PopupMenuDelegate* delegate = Reporting())
+    if (PopupMenuDelegate* delegate = mDelegate.Reporting())
       PaneCallApplication(this, [&] { delegate->LostFocus(this); });
   }
 }
@@ -191,7 +191,7 @@ gboolean PopupMenuGTK::ReportPick(gpointer data) {
   bool text = pane->mReportText;
   pane->mReportText = false;
   if (text) {
-    PopupMenuDelegate* delegate = pane->Reporting();
+    PopupMenuDelegate* delegate = pane->mDelegate.Reporting();
     if (delegate && PaneCallApplication(pane, [&] { delegate->TextChanged(pane); }) ==
                         PaneCallResult::kDied)
       return FALSE;

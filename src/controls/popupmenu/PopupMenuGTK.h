@@ -118,9 +118,6 @@ class PopupMenuGTK : public PopupMenuPane {
     PopupMenuGTK* mPane;
   };
 
-  // The delegate, when there is one and the pane's reports reach the
-  // application (PaneReports).
-  PopupMenuDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
   GtkWidget* Entry() const;
   string EntryText() const;
   void SetEntryText(const string& text);

@@ -147,7 +147,7 @@ void PopupMenuGTK::SetEntryText(const string& text) {
 
 bool PopupMenuGTK::SelectionChanged() {
   mReportChange = false;  // a choice from the list not reported yet is reported now
-  PopupMenuDelegate* delegate = Reporting();
+  PopupMenuDelegate* delegate = mDelegate.Reporting();
   if (!delegate) return true;
   if (PaneCallApplication(this, [&] { delegate->Change(this); }) == PaneCallResult::kDied)
     return false;
@@ -170,7 +170,7 @@ int32_t PopupMenuGTK::ChangeState(int32_t code) {
 }
 
 bool PopupMenuGTK::MouseDown(int32_t x, int32_t y, int32_t) {
-  PopupMenuDelegate* delegate = Reporting();
+  PopupMenuDelegate* delegate = mDelegate.Reporting();
   if (!Enabled() || !delegate) return false;
   bool claimed = false;
   PaneCallResult call = PaneCallApplication(
@@ -182,7 +182,7 @@ bool PopupMenuGTK::MouseDown(int32_t x, int32_t y, int32_t) {
 }
 
 void PopupMenuGTK::MouseUp(int32_t x, int32_t y) {
-  if (PopupMenuDelegate* delegate = Reporting())
+  if (PopupMenuDelegate* delegate = mDelegate.Reporting())
     PaneCallApplication(this, [&] { delegate->MouseUp(this, x - Left(), y - Top()); });
 }
 
@@ -192,7 +192,7 @@ void PopupMenuGTK::FocusGained() {
     return;
   }
   if (!GTK_WIDGET_HAS_FOCUS(Entry())) gtk_widget_grab_focus(Entry());
-  if (PopupMenuDelegate* delegate = Reporting())
+  if (PopupMenuDelegate* delegate = mDelegate.Reporting())
     PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
@@ -203,7 +203,7 @@ void PopupMenuGTK::FocusLost() {
     mFocusHeld = true;
     return;
   }
-  if (PopupMenuDelegate* delegate = Reporting())
+  if (PopupMenuDelegate* delegate = mDelegate.Reporting())
     PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 

@@ -21,9 +21,10 @@
 
 #include <vector>
 
-#include "ui/controlbase/DataSourceBinding.h"
+#include "controls/reports/PaneReports.h"
 #include "graphics/fonts/FontSpec.h"
 #include "support/strings/String.h"
+#include "ui/controlbase/DataSourceBinding.h"
 #include "ui/subpane/SubPane.h"
 
 class PopupMenuPane;
@@ -44,7 +45,7 @@ class PopupMenuPane : public ContainerPane, public DataAwarePane {
  public:
   PopupMenuPane(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
                 PopupMenuDelegate* delegate, bool editable)
-      : ContainerPane(parent, panelIndex, bounds), mDelegate(delegate), mEditable(editable) {}
+      : ContainerPane(parent, panelIndex, bounds), mDelegate(this, delegate), mEditable(editable) {}
 
   // Rows: a text (with its "&" marks removed in the popup, kept in the
   // combo box) and a tag (locked by the row; nil allowed).
@@ -77,10 +78,10 @@ class PopupMenuPane : public ContainerPane, public DataAwarePane {
   bool StripsAmpersands() const { return !mEditable; }
   const FontSpec& Font() const { return mFont; }
   // The delegate's owner is going: the pane reports to nobody any more.
-  void ForgetDelegate() { mDelegate = nullptr; }
+  void ForgetDelegate() { mDelegate.Forget(); }
 
  protected:
-  PopupMenuDelegate* mDelegate;
+  ReportsTo<PopupMenuDelegate> mDelegate;
   bool mEditable;
   FontSpec mFont;
 };

@@ -355,7 +355,7 @@ void PopupMenuGTK::EntryChanged() {
   mChosen = RowNamedBy(EntryText());
   // What code sets while the list is down stays when it goes up.
   if (mDown) mEntryAtDrop = EntryText();
-  PopupMenuDelegate* delegate = Reporting();
+  PopupMenuDelegate* delegate = mDelegate.Reporting();
   if (delegate && PaneCallApplication(this, [&] { delegate->TextChanged(this); }) ==
                       PaneCallResult::kDied)
     return;
@@ -373,7 +373,7 @@ bool PopupMenuGTK::StepChoice(int32_t step) {
   Choose(next);
   // The entry's text changed as if the row had been picked from the list.
   if (mEditable && EntryText().CompareWithCase(before) != 0) {
-    PopupMenuDelegate* delegate = Reporting();
+    PopupMenuDelegate* delegate = mDelegate.Reporting();
     if (delegate && PaneCallApplication(this, [&] { delegate->TextChanged(this); }) ==
                         PaneCallResult::kDied)
       return true;

@@ -52,7 +52,7 @@ class ProgressBarPane : public SubPane {
 
   int32_t mValue;
   int32_t mMaximum;
-  RuntimeObject* mOwner;  // not held
+  ReportsTo<RuntimeObject> mOwner;  // not held
   std::unique_ptr<ProgressBackgroundTask> mPulse;  // while indeterminate
   bool mMouseClaimed = false;
 };
@@ -64,7 +64,7 @@ ProgressBarPane::ProgressBarPane(const ControlPaneSite& site, RuntimeObject* own
     : SubPane(site.window, site.panelIndex, site.bounds),
       mValue(value),
       mMaximum(maximum),
-      mOwner(owner) {
+      mOwner(this, owner) {
   SetWidget(gtk_progress_bar_new());
   GTKPutPaneWidget(this, true);
   if (maximum < 1)
@@ -102,7 +102,7 @@ void ProgressBarPane::SetMaximum(int32_t maximum) {
 }
 
 bool ProgressBarPane::MouseDown(int32_t x, int32_t y, int32_t) {
-  RuntimeObject* owner = PaneReportsTo(this, mOwner);
+  RuntimeObject* owner = mOwner.Reporting();
   if (!owner) return false;
   bool claimed = false;
   PaneCallResult call = PaneCallApplication(this, [&] {
@@ -117,7 +117,7 @@ bool ProgressBarPane::MouseDown(int32_t x, int32_t y, int32_t) {
 }
 
 int32_t ProgressBarPane::MouseDrag(int32_t x, int32_t y) {
-  RuntimeObject* owner = PaneReportsTo(this, mOwner);
+  RuntimeObject* owner = mOwner.Reporting();
   if (owner && mMouseClaimed) {
     PaneCallApplication(this, [&] {
       ObjectRef hold(owner);
@@ -130,7 +130,7 @@ int32_t ProgressBarPane::MouseDrag(int32_t x, int32_t y) {
 void ProgressBarPane::MouseUp(int32_t x, int32_t y) {
   bool claimed = mMouseClaimed;
   mMouseClaimed = false;
-  RuntimeObject* owner = PaneReportsTo(this, mOwner);
+  RuntimeObject* owner = mOwner.Reporting();
   if (!owner || !claimed) return;
   PaneCallApplication(this, [&] {
     ObjectRef hold(owner);

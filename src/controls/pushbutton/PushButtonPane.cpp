@@ -82,7 +82,7 @@ void PushButtonGTK::Push() {
 }
 
 void PushButtonGTK::Activated() {
-  if (PushButtonDelegate* delegate = Reporting())
+  if (PushButtonDelegate* delegate = mDelegate.Reporting())
     PaneCallApplication(this, [&] { delegate->Action(this); });
 }
 
@@ -102,7 +102,7 @@ void PushButtonGTK::MouseUp(int32_t x, int32_t y) {
     CaptionedButtonPane::MouseUp(x, y);
     return;
   }
-  PushButtonDelegate* delegate = Reporting();
+  PushButtonDelegate* delegate = mDelegate.Reporting();
   QN::Point at = {(int16_t)y, (int16_t)x};
   if (delegate && QN::PtInRect(at, &Bounds()))
     PaneCallApplication(this, [&] { delegate->Action(this); });

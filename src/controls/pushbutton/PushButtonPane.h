@@ -34,7 +34,7 @@ class PushButton : public CaptionedButtonPane {
  public:
   PushButton(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
              PushButtonDelegate* delegate)
-      : CaptionedButtonPane(parent, panelIndex, bounds), mDelegate(delegate) {}
+      : CaptionedButtonPane(parent, panelIndex, bounds), mDelegate(this, delegate) {}
 
   // True makes the button the window's GTK default (it can then be
   // drawn so); False only stops it being able to be the default. Return
@@ -46,26 +46,24 @@ class PushButton : public CaptionedButtonPane {
   // Push), raised while the button is not closing.
   virtual void Push() = 0;
 
-  PushButtonDelegate* ButtonDelegate() const { return mDelegate; }
+  PushButtonDelegate* ButtonDelegate() const { return mDelegate.Get(); }
   // The delegate's owner is going: the pane reports to nobody any more.
-  void ForgetDelegate() { mDelegate = nullptr; }
+  void ForgetDelegate() { mDelegate.Forget(); }
 
  protected:
-  // The delegate, when there is one and the pane's reports reach the
-  // application (a closing pane's control, and with it the delegate, may
-  // be gone).
-  PushButtonDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
-  bool Reports() override { return Reporting() != nullptr; }
-  bool AskMouseDown(int32_t x, int32_t y) override { return mDelegate->MouseDown(this, x, y); }
-  void TellMouseUp(int32_t x, int32_t y) override { mDelegate->MouseUp(this, x, y); }
+  bool Reports() override { return mDelegate.Reporting() != nullptr; }
+  bool AskMouseDown(int32_t x, int32_t y) override {
+    return mDelegate.Get()->MouseDown(this, x, y);
+  }
+  void TellMouseUp(int32_t x, int32_t y) override { mDelegate.Get()->MouseUp(this, x, y); }
   void TellFocus(bool gained) override {
-    if (gained) mDelegate->GotFocus(this);
-    else mDelegate->LostFocus(this);
+    if (gained) mDelegate.Get()->GotFocus(this);
+    else mDelegate.Get()->LostFocus(this);
   }
 
   bool mCancel = false;
   bool mDefault = false;
-  PushButtonDelegate* mDelegate;
+  ReportsTo<PushButtonDelegate> mDelegate;
   bool mMouseClaimed = false;  // the delegate's answer for the press in progress
 };
 

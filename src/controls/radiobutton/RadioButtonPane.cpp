@@ -153,8 +153,8 @@ void RadioButtonGTK::DrawChildren(Graphics* port) {
 // GTK reports both the button switched on and the one switched off.
 void RadioButtonGTK::ToggledSignal(GtkToggleButton*, gpointer data) {
   RadioButtonGTK* pane = static_cast<RadioButtonGTK*>(data);
-  if (pane->mDelegate && !pane->Closing()) pane->mDelegate->ValueShown(pane);
-  RadioButtonDelegate* delegate = pane->Reporting();
+  if (RadioButtonDelegate* shown = pane->mDelegate.UnlessClosing()) shown->ValueShown(pane);
+  RadioButtonDelegate* delegate = pane->mDelegate.Reporting();
   if (!delegate || RadioButtonGroupLocked()) return;
   bool on = pane->GetValue();
   PaneCallApplication(pane, [&] {

@@ -40,30 +40,29 @@ class RadioButton : public CaptionedButtonPane {
  public:
   RadioButton(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
               RadioButtonDelegate* delegate)
-      : CaptionedButtonPane(parent, panelIndex, bounds), mDelegate(delegate) {}
+      : CaptionedButtonPane(parent, panelIndex, bounds), mDelegate(this, delegate) {}
 
   // True switches the others of the group off; False on the button that is
   // on leaves the group with none on.
   virtual void SetValue(bool flag) = 0;
   virtual bool GetValue() const = 0;
 
-  RadioButtonDelegate* ButtonDelegate() const { return mDelegate; }
+  RadioButtonDelegate* ButtonDelegate() const { return mDelegate.Get(); }
   // The delegate's owner is going: the pane reports to nobody any more.
-  void ForgetDelegate() { mDelegate = nullptr; }
+  void ForgetDelegate() { mDelegate.Forget(); }
 
  protected:
-  // The delegate, when there is one and the pane's reports reach the
-  // application (PaneReports).
-  RadioButtonDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
-  bool Reports() override { return Reporting() != nullptr; }
-  bool AskMouseDown(int32_t x, int32_t y) override { return mDelegate->MouseDown(this, x, y); }
-  void TellMouseUp(int32_t x, int32_t y) override { mDelegate->MouseUp(this, x, y); }
+  bool Reports() override { return mDelegate.Reporting() != nullptr; }
+  bool AskMouseDown(int32_t x, int32_t y) override {
+    return mDelegate.Get()->MouseDown(this, x, y);
+  }
+  void TellMouseUp(int32_t x, int32_t y) override { mDelegate.Get()->MouseUp(this, x, y); }
   void TellFocus(bool gained) override {
-    if (gained) mDelegate->GotFocus(this);
-    else mDelegate->LostFocus(this);
+    if (gained) mDelegate.Get()->GotFocus(this);
+    else mDelegate.Get()->LostFocus(this);
   }
 
-  RadioButtonDelegate* mDelegate;
+  ReportsTo<RadioButtonDelegate> mDelegate;
 };
 
 // A new radio button pane on GTK in the parent pane's group, at the bounds

@@ -32,3 +32,5 @@ bool PaneReports(SubPane* pane) {
   if (!pane) return false;
   return ApplicationChange::Open() ? !pane->Closing() : !pane->EventsHeld();
 }
+
+bool PaneShowsTo(SubPane* pane) { return pane && !pane->Closing(); }

@@ -40,9 +40,50 @@ class ApplicationChange {
 // events are not held.
 bool PaneReports(SubPane* pane);
 
+// Whether what the pane shows still reaches its delegate: the pane is not
+// closing, whether or not its events are held.
+bool PaneShowsTo(SubPane* pane);
+
 // The pane's delegate (or control) when the pane's report reaches the
 // application, else null.
 template <typename T>
 T* PaneReportsTo(SubPane* pane, T* to) {
   return to && PaneReports(pane) ? to : nullptr;
 }
+
+// What a pane reports to: its delegate, or the control whose events it
+// raises. The pane holds one for each, naming the type once
+// (`ReportsTo<PushButtonDelegate> mDelegate;`, made with the pane:
+// `mDelegate(this, delegate)`), and asks it at every report, so that the
+// rule above is written once:
+//
+//   if (PushButtonDelegate* delegate = mDelegate.Reporting()) ...
+//
+// A closing pane's control, and with it the delegate, may be gone: the
+// owner that goes first makes the pane forget it (Forget).
+template <typename T>
+class ReportsTo {
+ public:
+  ReportsTo(SubPane* pane, T* to) : mPane(pane), mTo(to) {}
+  ReportsTo(const ReportsTo&) = delete;
+  ReportsTo& operator=(const ReportsTo&) = delete;
+
+  // The delegate, when there is one and the pane's report reaches the
+  // application (PaneReports), else null.
+  T* Reporting() const { return PaneReportsTo(mPane, mTo); }
+  // The delegate while the pane is not closing, whether or not its events
+  // are held: for what follows the pane's state rather than raising an
+  // event (the value a box shows, a scroll position, painting), which the
+  // delegate's own side decides to report or not.
+  T* UnlessClosing() const { return mTo && PaneShowsTo(mPane) ? mTo : nullptr; }
+  // The delegate as it is held: for its owner, and for calls made while
+  // the pane is known to report (a press the pane already asked about).
+  T* Get() const { return mTo; }
+  void Set(T* to) { mTo = to; }
+  // The delegate's owner is going: the pane reports to nobody any more.
+  void Forget() { mTo = nullptr; }
+
+ private:
+  SubPane* mPane;
+  T* mTo;
+};

@@ -46,9 +46,6 @@ class ScrollerGTK : public Scroller {
  private:
   GtkRange* Range() const { return GTK_RANGE(GetWidget()); }
   GtkAdjustment* Adjustment() const;
-  ScrollerDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
-  // The owner whose mouse events the pane raises, when they reach it.
-  RuntimeObject* ReportingOwner() { return PaneReportsTo(this, mOwner); }
   void ApplyRange(int32_t minimum, int32_t maximum);
   void PaintScrollBar(GtkWidget* widget, GdkDrawable* drawable, GdkRectangle area,
                       GtkStateType state, double fraction);
@@ -136,7 +133,7 @@ void ScrollerGTK::SetMaximum(int32_t maximum) {
 // A press the owner's MouseDown claims is the pane's own: the range does
 // not act on it, and the drags and the release come here.
 bool ScrollerGTK::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
-  RuntimeObject* owner = ReportingOwner();
+  RuntimeObject* owner = mOwner.Reporting();
   if (owner && Enabled() && ScrollerHandlesMouseDown(owner, mSlider)) {
     bool claimed = false;
     PaneCallResult call = PaneCallApplication(
@@ -153,7 +150,7 @@ bool ScrollerGTK::MouseDown(int32_t x, int32_t y, int32_t modifiers) {
 }
 
 int32_t ScrollerGTK::MouseDrag(int32_t x, int32_t y) {
-  RuntimeObject* owner = ReportingOwner();
+  RuntimeObject* owner = mOwner.Reporting();
   if (owner && mMouseClaimed) {
     PaneCallApplication(
         this, [&] { ScrollerRaiseMouseDrag(owner, mSlider, x - Left(), y - Top()); });
@@ -164,7 +161,7 @@ int32_t ScrollerGTK::MouseDrag(int32_t x, int32_t y) {
 void ScrollerGTK::MouseUp(int32_t x, int32_t y) {
   bool claimed = mMouseClaimed;
   mMouseClaimed = false;
-  RuntimeObject* owner = ReportingOwner();
+  RuntimeObject* owner = mOwner.Reporting();
   if (!owner || !claimed) return;
   PaneCallApplication(this,
                       [&] { ScrollerRaiseMouseUp(owner, mSlider, x - Left(), y - Top()); });
@@ -178,12 +175,12 @@ bool ScrollerGTK::MouseWheel(int32_t, int32_t, int32_t delta) {
 }
 
 void ScrollerGTK::FocusGained() {
-  if (ScrollerDelegate* delegate = Reporting())
+  if (ScrollerDelegate* delegate = mDelegate.Reporting())
     PaneCallApplication(this, [&] { delegate->GotFocus(this); });
 }
 
 void ScrollerGTK::FocusLost() {
-  if (ScrollerDelegate* delegate = Reporting())
+  if (ScrollerDelegate* delegate = mDelegate.Reporting())
     PaneCallApplication(this, [&] { delegate->LostFocus(this); });
 }
 
@@ -198,7 +195,7 @@ void ScrollerGTK::ValueChangedSignal(GtkRange*, gpointer data) {
   if (value == pane->mLastValue) return;
   int32_t old = pane->mLastValue;
   pane->mLastValue = value;
-  ScrollerDelegate* delegate = pane->Closing() ? nullptr : pane->mDelegate;
+  ScrollerDelegate* delegate = pane->mDelegate.UnlessClosing();
   if (!delegate) return;
   PaneCallResult call =
       PaneCallApplication(pane, [&] { delegate->ValueChanged(pane, old, value); });
@@ -233,7 +230,7 @@ gboolean ScrollerGTK::ScrollSignal(GtkWidget*, GdkEventScroll* event, gpointer d
   int32_t delta = back ? -3 : 3;
   QN::Point where = {0, 0};
   if (WindowPane* window = SubPane::GetOwnerWindow(pane)) where = WindowGetMouseLocation(window);
-  if (ScrollerDelegate* delegate = pane->Reporting()) {
+  if (ScrollerDelegate* delegate = pane->mDelegate.Reporting()) {
     bool taken = false;
     PaneCallResult call = PaneCallApplication(pane, [&] {
       taken = delegate->MouseWheel(pane, where.h - pane->Left(), where.v - pane->Top(), delta);

@@ -16,6 +16,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "controls/reports/PaneReports.h"
 #include "ui/subpane/SubPane.h"
 
 class Scroller;
@@ -37,7 +38,7 @@ class Scroller : public ContainerPane {
   Scroller(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds, ScrollerDelegate* delegate,
            bool slider, bool vertical)
       : ContainerPane(parent, panelIndex, bounds),
-        mDelegate(delegate),
+        mDelegate(this, delegate),
         mSlider(slider),
         mVertical(vertical) {}
 
@@ -56,8 +57,8 @@ class Scroller : public ContainerPane {
   bool IsVertical() const { return mVertical; }
   // The control whose mouse events the pane raises (null: none, as for a
   // list box's scroll bars). Not held.
-  void SetOwner(RuntimeObject* owner) { mOwner = owner; }
-  RuntimeObject* Owner() const { return mOwner; }
+  void SetOwner(RuntimeObject* owner) { mOwner.Set(owner); }
+  RuntimeObject* Owner() const { return mOwner.Get(); }
   void SetWheelSteps(int32_t step, int32_t pageStep) {
     mWheelStep = step;
     mWheelPageStep = pageStep;
@@ -68,11 +69,11 @@ class Scroller : public ContainerPane {
   void SetLive(bool live) { mLive = live; }
   bool Live() const { return mLive; }
   // The delegate's owner is going: the pane reports to nobody any more.
-  void ForgetDelegate() { mDelegate = nullptr; }
+  void ForgetDelegate() { mDelegate.Forget(); }
 
  protected:
-  ScrollerDelegate* mDelegate;
-  RuntimeObject* mOwner = nullptr;
+  ReportsTo<ScrollerDelegate> mDelegate;
+  ReportsTo<RuntimeObject> mOwner{this, nullptr};
   int32_t mLastValue = 0;
   int32_t mWheelStep = 1;
   int32_t mWheelPageStep = 1;

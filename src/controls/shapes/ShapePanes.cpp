@@ -38,7 +38,7 @@ int32_t Width16(int16_t width) { return abs((int32_t)width); }
 
 ShapePane::ShapePane(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
                      RuntimeObject* control, const ShapeEvents& events, bool shown)
-    : SubPane(parent, panelIndex, bounds), mControl(control), mEvents(events) {
+    : SubPane(parent, panelIndex, bounds), mControl(this, control), mEvents(events) {
   // SetWidget connects the generic handlers, the expose handler among them.
   SetWidget(gtk_fixed_new());
   GTKPutPaneWidget(this, shown);
@@ -49,7 +49,7 @@ ShapePane::~ShapePane() {
 }
 
 bool ShapePane::MouseDown(int32_t x, int32_t y, int32_t) {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (!control || !Takes(x, y) || !mEvents.down->IsHandled(control)) return false;
   bool claimed = false;
   switch (PaneCallApplication(
@@ -63,14 +63,14 @@ bool ShapePane::MouseDown(int32_t x, int32_t y, int32_t) {
 }
 
 int32_t ShapePane::MouseDrag(int32_t x, int32_t y) {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (control && mEvents.drag->IsHandled(control))
     PaneCallApplication(this, [&] { mEvents.drag->Raise(control, x - Left(), y - Top()); });
   return y;
 }
 
 void ShapePane::MouseUp(int32_t x, int32_t y) {
-  RuntimeObject* control = Reporting();
+  RuntimeObject* control = mControl.Reporting();
   if (control && mEvents.up->IsHandled(control))
     PaneCallApplication(this, [&] { mEvents.up->Raise(control, x - Left(), y - Top()); });
 }

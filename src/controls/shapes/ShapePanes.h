@@ -20,8 +20,8 @@ class ShapePane : public SubPane {
             const ShapeEvents& events, bool shown);
   ~ShapePane() override;
 
-  RuntimeObject* Control() const { return mControl; }
-  void ForgetControl() { mControl = nullptr; }
+  RuntimeObject* Control() const { return mControl.Get(); }
+  void ForgetControl() { mControl.Forget(); }
 
   bool MouseDown(int32_t x, int32_t y, int32_t modifiers) override;
   int32_t MouseDrag(int32_t x, int32_t y) override;
@@ -34,11 +34,7 @@ class ShapePane : public SubPane {
   virtual bool Takes(int32_t x, int32_t y) { return Enabled(); }
 
  private:
-  // The control, when the pane's reports reach the application
-  // (PaneReports).
-  RuntimeObject* Reporting() { return PaneReportsTo(this, mControl); }
-
-  RuntimeObject* mControl;  // not locked
+  ReportsTo<RuntimeObject> mControl;  // not locked
   ShapeEvents mEvents;
 };
 

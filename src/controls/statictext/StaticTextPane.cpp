@@ -2,7 +2,6 @@
 // own; presses reach the pane through the window, which asks MouseDown.
 #include <gtk/gtk.h>
 
-#include "controls/reports/PaneReports.h"
 #include "controls/statictext/StaticTextPane.h"
 #include "runtime/loop/MainLoopViews.h"
 #include "ui/gtk/GTKLabels.h"
@@ -40,9 +39,6 @@ class StaticTextGTK : public StaticText {
   void ShowText() {
     GTKSetLabelShownText(GetWidget(), mText, &mFont, Width(), Height(), mMultiline);
   }
-  // The delegate, when there is one and the pane's reports reach the
-  // application (PaneReports).
-  StaticTextDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
   GtkLabel* Label() const { return GTK_LABEL(GetWidget()); }
 };
 
@@ -98,7 +94,7 @@ void StaticTextGTK::SetFont(const FontSpec& font) {
 }
 
 bool StaticTextGTK::MouseDown(int32_t x, int32_t y, int32_t) {
-  StaticTextDelegate* delegate = Reporting();
+  StaticTextDelegate* delegate = mDelegate.Reporting();
   if (!Enabled() || !delegate) return false;
   bool taken = false;
   switch (PaneCallApplication(
@@ -112,7 +108,7 @@ bool StaticTextGTK::MouseDown(int32_t x, int32_t y, int32_t) {
 }
 
 int32_t StaticTextGTK::MouseDrag(int32_t x, int32_t y) {
-  if (StaticTextDelegate* delegate = Reporting()) {
+  if (StaticTextDelegate* delegate = mDelegate.Reporting()) {
     PaneCallResult call =
         PaneCallApplication(this, [&] { delegate->MouseDrag(this, x - Left(), y - Top()); });
     if (call == PaneCallResult::kAlive) AfterMouseDrag();
@@ -121,7 +117,7 @@ int32_t StaticTextGTK::MouseDrag(int32_t x, int32_t y) {
 }
 
 void StaticTextGTK::MouseUp(int32_t x, int32_t y) {
-  if (StaticTextDelegate* delegate = Reporting())
+  if (StaticTextDelegate* delegate = mDelegate.Reporting())
     PaneCallApplication(this, [&] { delegate->MouseUp(this, x - Left(), y - Top()); });
 }
 

@@ -6,9 +6,10 @@
 #pragma once
 #include <stdint.h>
 
-#include "ui/controlbase/DataSourceBinding.h"
+#include "controls/reports/PaneReports.h"
 #include "graphics/fonts/FontSpec.h"
 #include "support/strings/String.h"
+#include "ui/controlbase/DataSourceBinding.h"
 #include "ui/subpane/SubPane.h"
 
 class StaticText;
@@ -26,7 +27,7 @@ class StaticText : public ContainerPane, public DataAwarePane {
  public:
   StaticText(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds,
              StaticTextDelegate* delegate)
-      : ContainerPane(parent, panelIndex, bounds), mDelegate(delegate) {}
+      : ContainerPane(parent, panelIndex, bounds), mDelegate(this, delegate) {}
 
   // 0 left, 1 centre, 2 right; another value is only kept.
   virtual void SetAlignment(int32_t align) = 0;
@@ -38,7 +39,7 @@ class StaticText : public ContainerPane, public DataAwarePane {
 
   const string& Text() const { return mText; }
   // The delegate's owner is going: the pane reports to nobody any more.
-  void ForgetDelegate() { mDelegate = nullptr; }
+  void ForgetDelegate() { mDelegate.Forget(); }
 
  protected:
   string mText;
@@ -46,7 +47,7 @@ class StaticText : public ContainerPane, public DataAwarePane {
   int32_t mColor = 0;
   bool mMultiline = false;
   FontSpec mFont;
-  StaticTextDelegate* mDelegate;
+  ReportsTo<StaticTextDelegate> mDelegate;
 };
 
 // A new static text pane on GTK in the parent pane, at the bounds in

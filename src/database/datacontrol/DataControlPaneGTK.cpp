@@ -278,8 +278,8 @@ void DataControlPane::MouseUp(int32_t x, int32_t y) {
   int32_t button = pressedButton;
   if (button == kDataButtonNone) return;
   QN::Rect r = DataControlButtonRect(Bounds(), button);
-  if (QN::PtInRect(QN::Point{y, x}, &r) && mControl && PaneReports(this)) {
-    RuntimeObject* control = mControl;
+  RuntimeObject* control = PaneReportsTo(this, mControl);
+  if (control && QN::PtInRect(QN::Point{y, x}, &r)) {
     PaneCallResult call = PaneCallApplication(this, [&] {
       ObjectRef hold(control);
       bool handled = false;

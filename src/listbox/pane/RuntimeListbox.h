@@ -239,7 +239,8 @@ public:
   // this operation): a drag reorder completes here first.
   void NotifyDelegate(int32_t what, int32_t value) override;
 
-  // Data binding by the DataSource name (part 2 of the data control).
+  // Data binding by the DataSource name: the list box joins the bound
+  // controls of the DataControl so named; an empty name unbinds it.
   void BindDataSource(const string &name);
   void UnbindDataSource();
 

@@ -27,7 +27,8 @@ void RuntimeRaiseFunctionNotFoundException(stringStorage* functionName,
 void ExceptionRaiseFromRecord(FrameRecord* record, RuntimeObject* exception, int32_t callHook);
 }
 
-// For the runtime's own Parts.
+// Raises made by the runtime's own code rather than by compiled code: each
+// returns to its caller as the entry points above do.
 void RuntimeRaiseNilObjectException();
 void RuntimeRaiseIllegalCastException();
 void RuntimeRaiseOutOfBoundsException();

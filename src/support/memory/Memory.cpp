@@ -42,8 +42,10 @@ inline bool FailThisAllocation() {
 }
 
 [[noreturn]] void OutOfMemory() {
-  // The user interface gives up its drawing focus (PaneClearFocus, Part
-  // 0.6) through the hook it registered; support cannot reach up for it.
+  // The pane layer ends the pane being drawn in (PaneClearCurrent, which
+  // releases its pending drawing object) through the hook it registered,
+  // so that no drawing is left open as the process ends; support cannot
+  // reach up for it.
   static bool sRan = false;  // not again, should the hook run out too
   if (*gMemoryExhaustedHook && !sRan) {
     sRan = true;

@@ -22,7 +22,7 @@ void* OSalloclen(int32_t size, int32_t handling);
 void OSfreelen(void* p, int32_t size);
 
 // Called once, before the process ends for want of memory (handling other
-// than kMemFullReturnNull): the user interface registers PaneClearFocus.
+// than kMemFullReturnNull): the pane layer registers PaneClearCurrent.
 void SetMemoryExhaustedHook(void (*hook)());
 
 // Test switch, exhaustion on request: the countdown-th allocation from now

@@ -232,4 +232,36 @@ TEST_F(ClosingWindowPanes, AnApplicationsChangeIsHeldOnlyByTheReportingPanesOwnC
   window = nullptr;
 }
 
+// The holder every pane reports through: Reporting follows the rule
+// above; UnlessClosing, for what follows the pane's state, stops only at
+// the pane's own close; a forgotten delegate hears nothing.
+TEST_F(ClosingWindowPanes, WhatAPaneReportsToHearsEventsUntilHeldAndItsStateUntilItCloses) {
+  Log heard;
+  ReportsTo<Log> to(box, &heard);
+  auto states = [&] {
+    return std::string(to.Reporting() ? "reports" : "-") + " " +
+           (to.UnlessClosing() ? "shows" : "-");
+  };
+  EXPECT_EQ("reports shows", states());
+  ReportsTo<Log> forgotten(one, &heard);
+  forgotten.Forget();
+  EXPECT_EQ(nullptr, forgotten.Reporting());
+  EXPECT_EQ(nullptr, forgotten.UnlessClosing());
+  PaneCallApplication(window, [&] {
+    window->Close();
+    EXPECT_EQ("- shows", states());
+    {
+      ApplicationChange change;
+      EXPECT_EQ("reports shows", states());
+    }
+    PaneCallApplication(box, [&] {
+      box->Close();
+      EXPECT_EQ("- -", states());
+      ApplicationChange change;
+      EXPECT_EQ("- -", states());
+    });
+  });
+  window = nullptr;
+}
+
 }  // namespace
