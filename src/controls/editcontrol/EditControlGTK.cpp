@@ -53,7 +53,7 @@ EditControlGTK::EditControlGTK(EditControlDelegate* delegate, SubPane* parent,
       mHorizontalScrollBar(kind.multiline && kind.horizontalScrollBar),
       mVerticalScrollBar(kind.multiline && kind.verticalScrollBar),
       mStyled(kind.styled),
-      mDelegate(delegate),
+      mDelegate(this, delegate),
       mTextViewKind(kind.multiline) {
   FontSpecInit(&mFont);
   mFont.name = font.name;

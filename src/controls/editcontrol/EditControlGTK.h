@@ -72,8 +72,8 @@ class EditControlGTK : public EditControl {
   void SetSelLength(int32_t length) override;
   string GetSelText(uint32_t encoding) override;
   void SetSelText(const string& text) override;
-  void SetEditDelegate(EditControlDelegate* delegate) override { mDelegate = delegate; }
-  EditControlDelegate* GetEditDelegate() override { return mDelegate; }
+  void SetEditDelegate(EditControlDelegate* delegate) override { mDelegate.Set(delegate); }
+  EditControlDelegate* GetEditDelegate() override { return mDelegate.Get(); }
   bool IsReadOnly() override;
   void SetReadOnly(bool readOnly) override;
   void GetFont(FontSpec* out) override;
@@ -153,7 +153,7 @@ class EditControlGTK : public EditControl {
   virtual void CheckSelectionChanged();
   // The delegate, when there is one and the pane's reports reach the
   // application (PaneReports).
-  EditControlDelegate* Reporting() { return PaneReportsTo(this, mDelegate); }
+  EditControlDelegate* Reporting() const { return mDelegate.Reporting(); }
 
   // The widgets (for the pane's own signal handlers and for tests).
   GtkWidget* Entry() const { return mTextViewKind ? nullptr : GetWidget(); }
@@ -220,7 +220,7 @@ class EditControlGTK : public EditControl {
   const std::string* WholeTextHeld();
   GObjectRef<GtkWidget> mTextView;  // multi-line only
   std::vector<StyleRunValues> mStyleRuns;  // valid while not stale
-  EditControlDelegate* mDelegate;
+  ReportsTo<EditControlDelegate> mDelegate;
   // The widget's kind, fixed at construction: the operations take the
   // entry or the text-view path by it (SetMultiline changes only the flag).
   const bool mTextViewKind;

@@ -20,10 +20,10 @@ bool EditControlGTK::KeyDown(int32_t character, int32_t modifiers, int32_t keyCo
   // The application's handlers may close the pane or its window: the pane
   // stays for the calls, and after one that closed it nothing more is done.
   auto call = [this](auto&& body) { return PaneCallApplication(this, body); };
-  if (mDelegate) {
+  if (mDelegate.Get()) {
     bool consumed = false;
     auto result = call([&] {
-      consumed = mDelegate->KeyDown(this, (uint8_t)character, (uint8_t)(modifiers >> 8), 0);
+      consumed = mDelegate.Get()->KeyDown(this, (uint8_t)character, (uint8_t)(modifiers >> 8), 0);
     });
     if (result != PaneCallResult::kAlive || consumed) return true;
     if (window && window->EventsHeld()) return true;
@@ -55,7 +55,7 @@ bool EditControlGTK::KeyDown(int32_t character, int32_t modifiers, int32_t keyCo
     ScrollToInsert();
     return true;
   }
-  if (!mDelegate) return false;
+  if (!mDelegate.Get()) return false;
 
   int32_t start = GetSelStart();
   int32_t length = GetSelLength();
@@ -82,7 +82,7 @@ bool EditControlGTK::KeyDown(int32_t character, int32_t modifiers, int32_t keyCo
   }
   bool dealtWith = false;
   auto result = call([&] {
-    dealtWith = mDelegate->AllowTextChange(this, start, length, start, inserted, false, character);
+    dealtWith = mDelegate.Get()->AllowTextChange(this, start, length, start, inserted, false, character);
   });
   return result != PaneCallResult::kAlive || dealtWith;
 }
