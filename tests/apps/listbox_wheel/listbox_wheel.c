@@ -9,8 +9,9 @@
  *   Pad    a Canvas at 10,150, 150 x 60; its MouseWheel answers False
  *
  * Every MouseWheel prints its control (or "Window"), X, Y and Delta. The
- * window's KeyDown prints the lists' ScrollPosition ("at Keep 0 Roll 6").
- * Closing the window ends the program. */
+ * window's KeyDown prints the lists' ScrollPosition ("at Keep 0 Roll 6");
+ * after the key "c", Keep's MouseWheel closes the window before it
+ * answers True. Closing the window ends the program. */
 #include "QNControls.h"
 
 QN_LIBC(int, printf, (const char*, ...));
@@ -22,6 +23,7 @@ QNString* StringStr(double value);
 
 static RuntimeClass *gKeepClass, *gRollClass, *gPadClass;
 static void *gWindow, *gKeep, *gRoll, *gPad;
+static int gCloseOnWheel;
 
 static int Say(const char* who, int32_t x, int32_t y, int32_t delta, int taken) {
   lib_printf("%s MouseWheel %d %d %d\n", who, (int)x, (int)y, (int)delta);
@@ -29,7 +31,10 @@ static int Say(const char* who, int32_t x, int32_t y, int32_t delta, int taken) 
   return taken;
 }
 
-static int KeepWheel(void* self, int32_t x, int32_t y, int32_t d) { return Say("Keep", x, y, d, 1); }
+static int KeepWheel(void* self, int32_t x, int32_t y, int32_t d) {
+  if (gCloseOnWheel) RuntimeCloseWindow(gWindow);
+  return Say("Keep", x, y, d, 1);
+}
 static int RollWheel(void* self, int32_t x, int32_t y, int32_t d) { return Say("Roll", x, y, d, 0); }
 static int PadWheel(void* self, int32_t x, int32_t y, int32_t d) { return Say("Pad", x, y, d, 0); }
 static int WindowWheel(void* self, int32_t x, int32_t y, int32_t d) {
@@ -37,6 +42,11 @@ static int WindowWheel(void* self, int32_t x, int32_t y, int32_t d) {
 }
 
 static int KeyDown(void* self, const QNString* key) {
+  if (key && QN_TEXT(key)[0] == 'c') {
+    gCloseOnWheel = 1;
+    QNSay("closing on the wheel");
+    return 1;
+  }
   lib_printf("at Keep %d Roll %d\n", (int)QNGetIntProperty(gKeep, "ScrollPosition"),
              (int)QNGetIntProperty(gRoll, "ScrollPosition"));
   lib_fflush(0);
