@@ -25,10 +25,13 @@ export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 # The test binaries include a precompiled GoogleTest header; ccache caches
 # such compiles only when told to trust its macros and time stamps.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  # QN_FORCE_EMULATOR=1: every i386 program through qemu-i386 (README.md).
+# QN_FORCE_EMULATOR=1: every i386 program through qemu-i386 (README.md). A
+# build folder configured the other way is configured again.
+force=$([ "${QN_FORCE_EMULATOR:-0}" = 1 ] && echo ON || echo OFF)
+if [ ! -f "$BUILD_DIR/build.ninja" ] ||
+   ! grep -qx "QN_FORCE_EMULATOR:BOOL=$force" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DQN_FORCE_EMULATOR=$([ "${QN_FORCE_EMULATOR:-0}" = 1 ] && echo ON || echo OFF)"
+    "-DQN_FORCE_EMULATOR=$force"
 fi
 targets=()
 if [ "$#" -gt 0 ]; then targets=(--target "$@"); fi

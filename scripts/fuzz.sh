@@ -52,8 +52,11 @@ if [ "$native" = 1 ] || [ "$emulated_sanitizer" = 1 ]; then
   export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
   if [ "$native" = 0 ]; then
     # The sanitizer takes the emulator for a 32-bit kernel and keeps its
-    # shadow for the low 3 GiB only.
+    # shadow for the low 3 GiB only, which the emulator's own mappings
+    # share: a quarantine of 16 MB, not the default 256 MB, fits beside
+    # them (scripts/sanitize.sh says what the default did).
     export QEMU_RESERVED_VA=0xc0000000
+    export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=16"
     RUNNER=(qemu-i386)
   fi
   CONFIGURE=(-DQN_SANITIZE=ON)
@@ -102,7 +105,9 @@ failed=0
 for harness in "${HARNESSES[@]}"; do
   name=${harness#fuzz_}
   if [ "$(cat "$ARTIFACTS/$name.status")" = 0 ]; then
-    tail -n 1 "$ARTIFACTS/$name.log"
+    # Its memory (what the engine checked against the quarantine), then
+    # its figures.
+    tail -n 2 "$ARTIFACTS/$name.log"
   else
     failed=1
     echo "fuzz: $name FAILED (log: $ARTIFACTS/$name.log):"

@@ -16,6 +16,8 @@
 # SANITIZE_FULL_CORES (4) processors or more, else a share of each list in
 # proportion to the processors (CI_CORES, default nproc), taken evenly along
 # the list so that every layer keeps some; what is left out is printed.
+# With QN_FORCE_EMULATOR=1 the tests run beneath no-i386-exec, as
+# scripts/test.sh runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -56,7 +58,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 # Under the emulator the sanitizer takes the kernel for a 32-bit one and
 # keeps its shadow for the low 3 GiB only: the emulator must not map above.
-if [ "$emulated" = 1 ]; then export QEMU_RESERVED_VA=0xc0000000; fi
+# That space also holds the emulator's own mappings, and the sanitizer's
+# default quarantine of freed blocks (256 MB) filled it: fuzz.dbengine
+# ended in "CHECK failed ... AddrIsInMem" after about 1,000 of its 1,500
+# runs at 277 MB resident. With 16 MB it ends at about 85 MB; each fuzz
+# harness checks that its memory grows no further than its quarantine
+# explains (tests/fuzz/FuzzMemory.h).
+if [ "$emulated" = 1 ]; then
+  export QEMU_RESERVED_VA=0xc0000000
+  export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=16"
+fi
 
 # The part of the suite --ci runs. Unit test suites of every layer, chosen
 # for the code that handles outside bytes, memory and object lifetimes:
@@ -100,6 +111,8 @@ SANITIZE_ENDS_ITSELF=(PushButton EditField PopupMenu Slider Canvas TabPanel Beve
 SANITIZE_ENDS_ITSELF_ALWAYS=(Listbox ListboxScrolled)
 
 source scripts/timed.sh
+beneath=()
+if [ "${QN_FORCE_EMULATOR:-0}" = 1 ]; then beneath=(./host/no-i386-exec); fi
 
 # The share of a list that --ci runs with CORES processors: every entry on
 # SANITIZE_FULL_CORES or more, else ceil(n * CORES / SANITIZE_FULL_CORES)
@@ -164,7 +177,7 @@ if [ "$ci" = 1 ]; then
   if [ "${#LEFT_OUT[@]}" -gt 0 ]; then
     echo "sanitize: left out on $CORES processors: ${LEFT_OUT[*]}"
   fi
-  targets=(apprunner imagelink fuzz_harnesses)
+  targets=(apprunner imagelink fuzz_harnesses no_i386_exec)
   for app in "${SANITIZE_APPS[@]}"; do targets+=("app_$app"); done
   targets+=(app_ends_itself QNControlKit)
   mapfile -t units < <(sed -n 's/^build tests\/\(unit_[a-z]*\): .*/\1/p' "$BUILD_DIR/build.ninja" | sort -u)
@@ -175,7 +188,7 @@ if [ "$ci" = 1 ]; then
   all_ends=("${SANITIZE_ENDS_ITSELF[@]}" "${SANITIZE_ENDS_ITSELF_ALWAYS[@]}")
   ends=$(IFS='|'; echo "${all_ends[*]}")
   cd "$BUILD_DIR"
-  timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  timed "sanitize tests" "${beneath[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --output-on-failure --parallel "$CORES" --timeout 600 \
       -R "^((${suites})\.|apps\.(${apps})\$|e2e\.ends_itself\.(${ends})(\.[0-9]+)?\$|fuzz\.)" "$@"
   exit 0
@@ -183,5 +196,5 @@ fi
 timed "sanitize build" cmake --build "$BUILD_DIR" --parallel "$CORES"
 
 cd "$BUILD_DIR"
-timed "sanitize tests" xvfb-run -a -s "-screen 0 1280x1024x24" \
+timed "sanitize tests" "${beneath[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure --parallel "$CORES" --timeout 600 "$@"

@@ -98,10 +98,13 @@
 //           record of the key that names the table; any one of them holds
 //           the test]: TableLookupTest.RememberedKeysFindTheTablesAWalkFinds.
 //           ReplaceKeepingKey and ReplaceInPlace, a row that keeps its key
-//           overwritten where it stands <> the keys read and compared and
-//           the row deleted and inserted [room in the leaf, the full path's
-//           checks of the record]:
-//           TreeReplaceTest.AnUpdateKeepingItsKeyEndsAsTheFullPathEnds.
+//           (every row of a table without key columns, whose key is its
+//           record id) overwritten where it stands <> the keys read and
+//           compared and the row deleted and inserted [room in the leaf,
+//           the full path's checks of the record]:
+//           TreeReplaceTest.AnUpdateKeepingItsKeyEndsAsTheFullPathEnds;
+//           without key columns, against a model of the rows:
+//           TreeKeylessScan.*, KeylessUpdatesLoops.*, apps.keyless_updates.
 //           The originals a transaction's journal takes from the cache as it
 //           first changes each block (KeepOriginal) <> the blocks read back
 //           from the file (GatherOriginals) [the cached image is the file's:
@@ -182,7 +185,13 @@
 //           columns from its first row in that order]:
 //           SqlGroupStrategies.HashedGroupsAreTheSortedRuns,
 //           SqlSelectTest.Aggregates; sql.corpus (hash) and
-//           sql.corpus_spilled (runs), both against sqlite3.
+//           sql.corpus_spilled (runs), both against sqlite3; sql.corpus
+//           runs each grouping query a second time from sorted runs and
+//           holds the two answers against each other. The hash's identity
+//           of a value (SqlValueIdentity) <> the sort's comparison [values
+//           equal in other bytes: both zeros, numbers of several types,
+//           every NaN]: SqlSorted.ValuesOfOneIdentityAreTheValuesThatCompareEqual,
+//           SqlSorted.HashGroupsAndSortedRunsGiveTheSameGroups, zeros.test.
 //           SqlSameName's ASCII letters folded <> the runtime's comparison
 //           without case [letters A-Z only]:
 //           SqlTokenizer.SameNamesAsTheRuntimesComparisonFindsThem.

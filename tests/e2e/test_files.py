@@ -290,14 +290,17 @@ def plant(folder, victim):
     os.mkdir(private, 0o755)
     os.symlink("../victim/private-target.txt", os.path.join(private, "link"))
     own(os.path.join(private, "link"), NOBODY)
-    # Another user's files open to everyone: in the shared folder, and in a
-    # folder everyone may write that is not sticky; and the user's own file
-    # in the shared folder.
+    # Another user's files open to everyone: in the shared folder, in a
+    # folder everyone may write that is not sticky, and in a folder only
+    # root writes; and the user's own file in the shared folder.
     opened = os.path.join(folder, "open")
     os.mkdir(opened)
     os.chmod(opened, 0o777)
+    roots = os.path.join(folder, "roots")
+    os.mkdir(roots, 0o755)
     for path, owner in ([(os.path.join(shared, name), NOBODY) for name in THEIRS] +
                         [(os.path.join(opened, "theirs.txt"), NOBODY),
+                         (os.path.join(roots, "theirs.txt"), NOBODY),
                          (os.path.join(shared, "mine-text"), victim)]):
         with open(path, "w") as f:
             f.write("their bytes\n")
@@ -317,6 +320,7 @@ def planted_links_as(runner, apps, folder, victim):
     victim_folder = plant(folder, victim)
     before = snapshot(victim_folder)
     theirs = {name: file_state(os.path.join(folder, "shared", name)) for name in THEIRS}
+    theirs_open = file_state(os.path.join(folder, "open", "theirs.txt"))
     user = pwd.getpwuid(NOBODY).pw_name
     group = grp.getgrgid(NOBODY).gr_name
     result = run_as(runner, victim, app, folder, args=("links", folder, user, group),
@@ -330,8 +334,9 @@ def planted_links_as(runner, apps, folder, victim):
                  "private link copy 0", "unknown owner 22", "plain creation date 95",
                  "unlocked as it is 0", "plain locked 95", "create binary file theirs nil 1",
                  "create text file theirs nil 1", "own file in shared nil 0",
-                 "own file in shared 0", "theirs outside shared nil 0",
-                 "theirs outside shared 0"):
+                 "own file in shared 0", "theirs in an open folder nil 1",
+                 "theirs in an open folder 13", "theirs in a folder of root's nil 0",
+                 "theirs in a folder of root's 0"):
         expect_line(result, line)
     # Root may give its file away; another user may not, and is told so.
     refused_chown = "0" if victim == 0 else "1"
@@ -344,7 +349,9 @@ def planted_links_as(runner, apps, folder, victim):
         if file_state(os.path.join(folder, "shared", name)) != state:
             raise AssertionError("shared/%s changed: %r" % (
                 name, file_state(os.path.join(folder, "shared", name))))
-    for path, owner in (("shared/mine-text", victim), ("open/theirs.txt", NOBODY)):
+    if file_state(os.path.join(folder, "open", "theirs.txt")) != theirs_open:
+        raise AssertionError("open/theirs.txt changed")
+    for path, owner in (("shared/mine-text", victim), ("roots/theirs.txt", NOBODY)):
         if file_state(os.path.join(folder, path)) != (WRITTEN.encode(), owner, 0o666):
             raise AssertionError("%s was not written: %r" % (
                 path, file_state(os.path.join(folder, path))))

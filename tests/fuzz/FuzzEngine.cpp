@@ -17,6 +17,7 @@
 #include <set>
 #include <thread>
 
+#include "FuzzMemory.h"
 #include "support/report/FailureReport.h"
 
 // In the sanitizer build, a sanitizer that ends the program calls back
@@ -475,7 +476,17 @@ int Main(int argc, char** argv, const Harness& harness) {
   constexpr size_t kMostInCorpus = 4096;
   uint64_t count = harness.seeds.size(), generated = 0;
   const double start = Now();
+  // The memory is sampled once the corpus has settled (a tenth of the
+  // runs, or of the time), and at the end.
+  MemorySample settled;
+  size_t corpusBytes = 0, settledCorpusBytes = 0;
+  bool sampled = false;
   for (;;) {
+    if (!sampled && (runs ? count >= runs / 10 : Now() - start >= seconds / 10)) {
+      settled = SampleMemory();
+      settledCorpusBytes = corpusBytes;
+      sampled = true;
+    }
     if (runs ? count >= runs : Now() - start >= seconds) break;
     std::string input;
     if (corpus.empty() || random.OneIn(3)) {
@@ -489,6 +500,7 @@ int Main(int argc, char** argv, const Harness& harness) {
     }
     if (input.size() > maxLength) input.resize(maxLength);
     if (RunOne(input)) {
+      corpusBytes += input.size();
       if (corpus.size() < kMostInCorpus)
         corpus.push_back(input);
       else
@@ -501,6 +513,15 @@ int Main(int argc, char** argv, const Harness& harness) {
     count++;
   }
   double elapsed = Now() - start;
+  // The corpus and the mutator's words hold copies of the inputs kept:
+  // twice their bytes, and the containers' own, explain their growth.
+  MemorySample end = SampleMemory();
+  printf("%s: %s\n", harness.name, MemoryLine(settled, end).c_str());
+  std::string problem = MemoryGrowthProblem(settled, end, 4 * (corpusBytes - settledCorpusBytes));
+  if (!problem.empty()) {
+    fprintf(stderr, "%s: %s\n", harness.name, problem.c_str());
+    return 1;
+  }
   printf("%s: %llu runs (%llu generated) in %.1f s from seed %llu: corpus %zu, behaviours %zu, "
          "failure reports %d; no failure\n",
          harness.name, (unsigned long long)count, (unsigned long long)generated, elapsed,

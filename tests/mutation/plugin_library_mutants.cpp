@@ -18,6 +18,7 @@
 // says why the check refused it).
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -259,14 +260,18 @@ bool ParseOptions(int argc, char** argv, Options* o) {
   FILE* f = fopen(path.c_str(), "wb");
   if (!f || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || fclose(f) != 0)
     _exit(kWriteFailed);
+  // The runtime checks the bytes of a descriptor and loads that same
+  // descriptor through its /proc entry.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  unlink(path.c_str());
+  if (fd < 0) _exit(kWriteFailed);
   string reason;
-  if (!CheckPluginLibraryFile(string(path.c_str()), string("the library"), &reason)) {
+  if (!CheckPluginLibraryFile(fd, string("the library"), &reason)) {
     if (explain) fprintf(stderr, "%s\n", reason.CString());
-    unlink(path.c_str());
     _exit(kRefused);
   }
-  void* handle = dlopen(path.c_str(), RTLD_LAZY);
-  unlink(path.c_str());
+  std::string loaded = "/proc/self/fd/" + std::to_string(fd);
+  void* handle = dlopen(loaded.c_str(), RTLD_LAZY);
   if (!handle) _exit(kLoaderError);
   dlsym(handle, "QUILPluginMain");
   dlclose(handle);

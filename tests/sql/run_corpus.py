@@ -40,6 +40,12 @@ that every row is walked and judged by the whole condition
 equal sqlite3's and the recorded ones, in their order, as the builtin
 route's must.
 
+Without --sort-budget, each query that groups its rows (GROUP BY, or an
+aggregate) is run on each route a second time with sorts that hold 16 bytes
+of values in memory: the groups are then read from the sorted runs, not
+gathered in memory, and the two answers must be the same rows in the same
+order, whether sqlite3 runs the query or not.
+
 --complete writes sqlite3's results into the files as the recorded ones.
 Exit status 0 when everything matches, 1 otherwise, 77 without sqlite3.
 """
@@ -50,6 +56,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+
+# Queries whose rows are grouped: GROUP BY, or an aggregate over them all.
+GROUPING = re.compile(r"(?is)\bgroup\s+by\b|\b(count|min|max|sum|avg)\s*\(")
+# Sorts that hold so few bytes of values that every grouping goes through
+# the sorted runs.
+SMALL_SORT_BUDGET = 16
 
 
 class Record:
@@ -183,6 +196,15 @@ class Engine:
     def run(self, sql):
         return self.answer(self.post(sql))
 
+    def set_budget(self, budget):
+        """Sorts from now on hold budget bytes of values in memory (0: the
+        engine's own budget, or the one the runner was started with)."""
+        self.process.stdin.write(f"budget\t{budget}\n")
+        self.process.stdin.flush()
+        answer = self.line()
+        if answer != "ok":
+            raise RuntimeError(f"the runner of route {self.route} answers {answer} to budget")
+
     def close(self):
         self.process.stdin.close()
         self.process.wait(timeout=60)
@@ -274,6 +296,22 @@ def run_file(path, args, failures, counts):
         verbs = [engine.post(sql) for engine in engines]
         return [(engine, engine.answer(verb)) for engine, verb in zip(engines, verbs)]
 
+    def grouped_by_runs(record, answers):
+        """A grouping query again, its groups read from sorted runs: each
+        route's answer must be the one it gave with its groups gathered in
+        memory."""
+        for engine in engines:
+            engine.set_budget(SMALL_SORT_BUDGET)
+        try:
+            again = on_engines(record.sql)
+        finally:
+            for engine in engines:
+                engine.set_budget(0)
+        for (engine, first), (_, second) in zip(answers, again):
+            if first[:3] != second[:3]:
+                fail(record, f"{engine.name}: grouped from sorted runs {second[:3]}\n"
+                             f"    grouped in memory {first[:3]}")
+
     try:
         for record in records:
             on_engine, on_sqlite = record.runs_on("dezeva"), record.runs_on("sqlite")
@@ -304,6 +342,8 @@ def run_file(path, args, failures, counts):
             results = {}
             if on_engine:
                 answers = on_engines(record.sql)
+                if not args.sort_budget and GROUPING.search(record.sql):
+                    grouped_by_runs(record, answers)
                 for engine, got in answers:
                     if got[0] == "error":
                         fail(record, f"{engine.name}: error {got[1]} {got[2]}")

@@ -5,6 +5,8 @@
 //
 //   execute SQL   Database.SQLExecute
 //   query SQL     Database.SQLSelect
+//   budget N      the sorts from now on hold N bytes of values in memory
+//                 (0: the budget of --sort-budget, else their own); "ok"
 //
 // Statements are UTF-8. Answers: "ok" or "error CODE MESSAGE" for a
 // statement; for a query "error CODE MESSAGE", or "columns NAME ..." then
@@ -202,6 +204,13 @@ class Runner {
   DatabaseCallbackTable plain_;
 };
 
+// The budget command: the sorts hold bytes (0: the budget the runner was
+// started with).
+void Budget(int32_t bytes, int32_t started) {
+  SqlSetSortBudget(bytes > 0 ? bytes : started);
+  printf("ok\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,13 +222,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   Route route = Route::kBuiltin;
+  int32_t budget = 0;
   for (int i = 2; i < argc; i += 2) {
     std::string option = argv[i];
     std::string value = i + 1 < argc ? argv[i + 1] : "";
     // --sort-budget N: the sorts hold N bytes of values in memory, so that
     // small tables already go through the run files on disk.
     if (option == "--sort-budget" && !value.empty()) {
-      SqlSetSortBudget(atoi(value.c_str()));
+      budget = atoi(value.c_str());
+      SqlSetSortBudget(budget);
     } else if (option == "--route" && value == "builtin") {
       route = Route::kBuiltin;
     } else if (option == "--route" && value == "plain") {
@@ -248,6 +259,7 @@ int main(int argc, char** argv) {
       std::vector<std::string> f = Split(line);
       if (f[0] == "execute" && f.size() == 2) runner.Execute(f[1]);
       else if (f[0] == "query" && f.size() == 2) runner.Query(f[1]);
+      else if (f[0] == "budget" && f.size() == 2) Budget(atoi(f[1].c_str()), budget);
       else printf("error 0 unknown command\n");
       fflush(stdout);
     }

@@ -76,7 +76,7 @@ struct qndbKeptRow {
 };
 
 // The file's change mark: a number that changes whenever the engine adds or
-// replaces a row (an updated row takes a new record id) or a transaction
+// replaces a row (each takes an id from the file's counter) or a transaction
 // ends. What was read of a table stays true while it is the same (deleted
 // rows aside).
 inline uint64_t QndbKeptRowChangeMark(const qndbKeptRow* row) {

@@ -131,7 +131,8 @@ bool QndbCursorRowGone(qndbTableCursor* cursor);
 // engine's error set: NULL for a NOT NULL column, a date or time that does
 // not parse (2003), a BLOB that cannot be written (2004), a key another row
 // has (2005), a row too long (2006). A row whose key changes moves at once;
-// this cursor does not meet it again.
+// this cursor does not meet it again. A row of a table without key columns
+// keeps its record id, its key, and so its place.
 bool QndbCursorUpdateRow(qndbTableCursor* cursor, const PendingEdit* edits);
 // The texts an UPDATE statement needs to change result column i of the
 // current row: "table!column", and the condition naming the row by its

@@ -1,12 +1,12 @@
 #include "database/classes/DatabasePictures.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "files/folderitem/FolderItem.h"
 #include "files/streams/BinaryStream.h"
+#include "support/streams/PrivateTemporaryFiles.h"
 #include "support/streams/TemporaryItems.h"
 
 namespace {
@@ -17,14 +17,12 @@ namespace {
 // conversion left in it. Not the application's temporary items, which are
 // the application's to keep. Nil when no file can be made.
 RuntimeObject* ScratchItem() {
-  std::string folder = PrivateTemporaryFolder();
-  if (folder.empty()) return nullptr;
-  std::string name = folder + "/picture_XXXXXX";
-  int fd = mkstemp(&name[0]);
+  std::string path;
+  int fd = CreatePrivateTemporaryFile("picture_", &path);
   if (fd < 0) return nullptr;
   close(fd);
-  RuntimeObject* item = FolderItemFromPath(name.c_str());
-  if (!item) unlink(name.c_str());
+  RuntimeObject* item = FolderItemFromPath(path.c_str());
+  if (!item) RemoveFromDisk(path, false);
   return item;
 }
 

@@ -92,10 +92,9 @@ class GroupSource : public SqlRowSource {
     SqlValue group;
     if (groupColumn_ >= 0) group = source_->Value(groupColumn_);
     do {
-      if (groupColumn_ >= 0) {
-        SqlValue v = source_->Value(groupColumn_);
-        if (v.type != group.type || v.bytes != group.bytes) break;
-      }
+      // A group is the run of values the sort finds equal (-0 and 0, say),
+      // not of equal bytes.
+      if (groupColumn_ >= 0 && SqlCompareValues(source_->Value(groupColumn_), group) != 0) break;
       for (size_t i = 0; i < columns_.size(); i++) columns_[i].Add(source_.get(), (int32_t)i);
       sourceAtEnd_ = !source_->Next();
     } while (!sourceAtEnd_);
@@ -135,10 +134,12 @@ class HashGroupSource : public SqlRowSource {
     std::unordered_map<std::string, size_t> found;
     std::vector<SqlValue> row;
     SqlValue scratch;
+    std::string name;
     for (bool on = source->First(); on; on = source->Next()) {
+      // Values the sort finds equal are one group, as they are one run of
+      // the sorted rows.
       SqlValueRef value = source->ValueRef(groupColumn_, &scratch);
-      std::string name(1, (char)value.type);
-      name.append(value.data, value.size);
+      SqlValueIdentity(value, &name);
       if (value.held) source->ReleaseValueRef();
       auto at = found.find(name);
       bool fresh = at == found.end();

@@ -1,5 +1,6 @@
 // The grouped stage of a SELECT with an aggregate or GROUP BY: one row per
-// run of equal values of the group column in the stage beneath it (every
+// run of equal values of the group column in the stage beneath it, equal as
+// the sort compares them (-0 and 0 are one group, every NaN another; every
 // row one group when there is no group column), COUNT(*), AVG, SUM, MIN
 // and MAX computed while reading. A plain column shows its value in the
 // group's first row. AVG, SUM, MIN and MAX take the numbers of their

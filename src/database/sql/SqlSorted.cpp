@@ -526,6 +526,27 @@ int SqlCompareValues(const SqlValue& a, const SqlValue& b) {
   return SqlCompareValueRefs(Ref(a), Ref(b));
 }
 
+void SqlValueIdentity(const SqlValueRef& v, std::string* identity) {
+  int rank = Rank(v.type);
+  identity->assign(1, (char)rank);
+  switch (rank) {
+    case 0: return;
+    case 1: {
+      // Every NaN is the rank alone; -0 is 0.
+      double x = Number(v);
+      if (std::isnan(x)) return;
+      if (x == 0) x = 0;
+      identity->append((const char*)&x, sizeof x);
+      return;
+    }
+    case 2: identity->append(v.data, v.size); return;
+    default:
+      identity->push_back((char)v.type);
+      identity->append(v.data, v.size);
+      return;
+  }
+}
+
 int SqlCompareRows(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b,
                    const std::vector<SqlSortKey>& keys) {
   for (const SqlSortKey& key : keys) {

@@ -25,6 +25,12 @@ int SqlCompareValueRefs(const SqlValueRef& a, const SqlValueRef& b);
 int SqlCompareValues(const SqlValue& a, const SqlValue& b);
 int SqlCompareRows(const std::vector<SqlValue>& a, const std::vector<SqlValue>& b,
                    const std::vector<SqlSortKey>& keys);
+// The bytes that stand for a value in that order, for finding equal values
+// by hashing: two values have equal bytes exactly when SqlCompareValueRefs
+// finds them equal (a number by its value, so -0 as 0 and a SmallInt 1 as
+// a Double 1, every NaN as one value; a text by its bytes whatever its
+// text type; no value as no value).
+void SqlValueIdentity(const SqlValueRef& v, std::string* identity);
 
 // The budget a sort starts with: 640000 bytes of values.
 const int32_t kSqlSortBudget = 640000;

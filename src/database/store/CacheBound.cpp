@@ -16,12 +16,13 @@ namespace {
 
 uint32_t gDefaultLimit = 1024;
 
-// Writes the changed blocks into the file before the commit. The
-// open-transaction flag reaches the disk first (saying that blocks of the
-// transaction may be in the file), then the journal with the originals of
-// the blocks the file holds (the first time, the journal's beginning, even
-// with none: it tells how long the file was; after that, only the batches
-// not on the disk yet), then the blocks.
+// Writes the changed blocks into the file before the commit. The journal
+// with the originals of the blocks the file holds reaches the disk first
+// (the first time, the journal's beginning, even with none: it tells how
+// long the file was; after that, only the batches not on the disk yet),
+// then, the first time, the open-transaction flag saying that blocks of
+// the transaction may be in the file (with the journal's check), then the
+// blocks.
 bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
   std::sort(dirty->begin(), dirty->end(),
             [](qndbRecordTracking* a, qndbRecordTracking* b) { return a->number < b->number; });
@@ -33,19 +34,18 @@ bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
                   e);
     return false;
   }
-  if (!file->spilled && (!NoteBlocksWritten(file) || !SyncFile(file->stream))) {
-    SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
-                  StreamErrno(file->stream));
-    return false;
-  }
   if (!SealJournal(file, &e)) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database journal", e);
     return false;
   }
-  // From the first whole batch on, the file may hold blocks of the
-  // transaction (before it, a rollback only clears the flag: a first batch
-  // that could not be written leaves no block to put back, and no whole
-  // batch to put it back from).
+  if (!file->spilled && !NoteBlocksWritten(file)) {
+    SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
+                  StreamErrno(file->stream));
+    return false;
+  }
+  // From the flag on, the file may hold blocks of the transaction (before
+  // it, a rollback only clears the flag: none was written, and a journal
+  // that could not be finished is not needed).
   file->spilled = true;
   for (qndbRecordTracking* entry : *dirty) {
     if (!WriteAt(file->stream, BlockPosition(entry->number), entry->data, QN_DB_BLOCK_SIZE)) {

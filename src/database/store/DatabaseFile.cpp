@@ -18,6 +18,7 @@
 #include "database/store/JournalNames.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
+#include "support/streams/PathStatus.h"
 #include "support/streams/PlantedLinks.h"
 #include "support/strings/String.h"
 
@@ -56,7 +57,7 @@ qndbFile* NewFileObject(const string& path) {
 // True for a path that names nothing yet (when missing is allowed).
 bool PathIsAFile(qndbFile* file, bool missing) {
   struct stat s;
-  if (stat(file->path.c_str(), &s) != 0) {
+  if (!StatWithoutPlantedLinks(file->path.c_str(), &s)) {
     if (missing && errno == ENOENT) return true;
     SetErrnoError(file, kStoreCannotOpen, "Unable to open the database file", errno);
     return false;
@@ -128,8 +129,8 @@ Made MakeNewFile(const std::string& path, struct stat* made) {
 bool OpenForCreation(qndbFile* file) {
   DataFile* stream = file->stream;
   struct stat seen;
-  bool there = stat(file->path.c_str(), &seen) == 0;
-  bool link = lstat(file->path.c_str(), &seen) == 0 && S_ISLNK(seen.st_mode);
+  bool there = StatWithoutPlantedLinks(file->path.c_str(), &seen);
+  bool link = LinkStatusWithoutPlantedLinks(file->path.c_str(), &seen) && S_ISLNK(seen.st_mode);
   if (!there && link) return CreateStream(stream, file->path);
   struct stat made;
   Made m = there ? Made::kThere : MakeNewFile(file->path, &made);
@@ -268,15 +269,17 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
   }
   memcpy(file->databaseId, header + offsetof(DatabaseFileHeader, identity), QN_DB_IDENTITY_LENGTH);
   file->transactionTag = Load32(header + offsetof(DatabaseFileHeader, transactionTag));
-  // Every block is written whole: a file without a transaction to roll
-  // back that ends inside a block was cut short (one with a transaction may
-  // have been killed while it added the block, which the rollback drops).
+  // Every block is written whole, and on the disk before the flag is
+  // cleared: a file without a transaction to roll back that ends inside a
+  // block was cut short (one with a transaction may have been stopped while
+  // it added the block, which the rollback drops).
   if (flag == 0 && file->partialBlock) {
     Damaged(file, "it ends inside block " + std::to_string(file->blockCount) +
                       " (the file was cut short)");
     return Fail(file, error);
   }
-  if (flag != 0 && !RecoverInterruptedTransaction(file, transaction)) return Fail(file, error);
+  if (flag != 0 && !RecoverInterruptedTransaction(file, InterruptedTransactionOf(header)))
+    return Fail(file, error);
   // A journal beside a file without an open transaction is left from a
   // commit that finished: it must never be taken for a later one's.
   if (flag == 0 && !file->readOnly) RemoveJournal(file->journalPath);

@@ -12,17 +12,22 @@
 // block is overwritten. A block's original is kept as it is first changed
 // when the cache holds the file's bytes of it (else it is read from the
 // file before the block is written), and goes to the journal with others
-// (TransactionJournal.h). The commit puts the journal with the originals
-// of the blocks it will overwrite on the disk, then writes the blocks,
-// then clears the flag. A rollback drops the changed images, puts
-// back the journaled originals of blocks written early, and reads the
-// blocks again, so it restores the file exactly as it was: rows inserted in
-// the transaction are gone (even those deleted again in it), rows deleted
-// in it are back, and blocks split in it hold what they held before. A
-// program killed during a transaction leaves the flag set (saying too
-// whether blocks of it may be in the file): the next open rolls the
-// transaction back (DatabaseRecovery.h), or refuses the file, untouched,
-// when blocks of it are there and their journal is not.
+// (TransactionJournal.h). Before the first block of the transaction is
+// written, its journal so far is on the disk, and then the flag saying
+// that blocks of it may be in the file (with the journal's check). The
+// commit puts the journal with the originals of the blocks it will
+// overwrite on the disk, then writes the blocks, syncs, then clears the
+// flag, syncs, and removes the journal. A rollback drops the changed
+// images, puts back the journaled originals of blocks written early (the
+// originals, the file cut to its size, the flag cleared, each on the disk
+// before the next), and reads the blocks again, so it restores the file
+// exactly as it was: rows inserted in the transaction are gone (even those
+// deleted again in it), rows deleted in it are back, and blocks split in
+// it hold what they held before. A program killed, or a power cut, during
+// a transaction leaves the flag set: the next open rolls the transaction
+// back from the header and the journal alone (DatabaseRecovery.h), or
+// refuses the file, untouched, when the flag says blocks of it may be
+// there and their journal is not.
 //
 // Values read from the file are checked before use (BlockCheck.h): a
 // damaged file gives kStoreDamaged, never a read out of bounds. Every write

@@ -18,14 +18,28 @@
  *   +40 u32 the tag of the transaction the file's header last began,
  *      random: with the identity and the transaction number it binds a
  *      journal to the file and the state it was written for
- *   +44 20 zero bytes
+ *   +44 u32 the file's block count as that transaction began: the count
+ *      its journal must name
+ *   +48 u32 the tag again: +44 and +52 are that transaction's (builds that
+ *      wrote +8 to +43 only left them as they were)
+ *   +52 u32 with flag 2, the CRC-32C that the transaction's journal carries
+ *      at the end of the batches it had on the disk before the flag was
+ *      set: the journal that undoes the blocks, and no other
+ *   +56 8 zero bytes
  * Builds that knew only the first 24 bytes wrote zeros after them and never
  * read them, so files go both ways.
  *
  * Open-transaction flag: 0 no transaction is open; 1 one is, and its
  * changes are not in the blocks; 2 one is, and blocks of it may be in the
- * file: its journal is needed to undo them. Builds that knew only 0 and 1
- * refuse a file left with 2 rather than open it without its journal.
+ * file: its journal is needed to undo them, and was on the disk before the
+ * flag was. Builds that knew only 0 and 1 refuse a file left with 2 rather
+ * than open it without its journal.
+ *
+ * The header lies in the file's first 512-byte sector, with the start of
+ * block 0 (and in its first 4 KB page). No write of the header is left
+ * unsynced when a block is written, nor a block when the header is: a
+ * power cut keeps the header as one of its writes left it, never part of
+ * one write and part of another.
  *
  * Block: an 18-byte head, then 8174 bytes of records packed from the start
  * and zero bytes after them.
@@ -128,7 +142,10 @@ typedef struct DatabaseFileHeader {
   uint8_t directoryRoot[4];
   uint8_t identity[QN_DB_IDENTITY_LENGTH];
   uint8_t transactionTag[4];
-  uint8_t reserved[20];
+  uint8_t blockCountBefore[4];
+  uint8_t tagAgain[4];
+  uint8_t journalCheck[4];
+  uint8_t reserved[8];
 } DatabaseFileHeader;
 QN_ASSERT_OFFSET(DatabaseFileHeader, magic, 0);
 QN_ASSERT_OFFSET(DatabaseFileHeader, version, 4);
@@ -138,7 +155,10 @@ QN_ASSERT_OFFSET(DatabaseFileHeader, nextRecordId, 16);
 QN_ASSERT_OFFSET(DatabaseFileHeader, directoryRoot, 20);
 QN_ASSERT_OFFSET(DatabaseFileHeader, identity, 24);
 QN_ASSERT_OFFSET(DatabaseFileHeader, transactionTag, 40);
-QN_ASSERT_OFFSET(DatabaseFileHeader, reserved, 44);
+QN_ASSERT_OFFSET(DatabaseFileHeader, blockCountBefore, 44);
+QN_ASSERT_OFFSET(DatabaseFileHeader, tagAgain, 48);
+QN_ASSERT_OFFSET(DatabaseFileHeader, journalCheck, 52);
+QN_ASSERT_OFFSET(DatabaseFileHeader, reserved, 56);
 QN_ASSERT_SIZE(DatabaseFileHeader, QN_DB_HEADER_LENGTH);
 
 typedef struct DatabaseBlockHead {

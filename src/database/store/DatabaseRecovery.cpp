@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,114 +29,41 @@ bool WriteFailed(qndbFile* file) {
   return Refuse(file, "writing the file failed", StreamErrno(file->stream));
 }
 
-// What the heads of the file's blocks say of the transaction.
-struct BlockHeads {
-  // Stamped with it, in order.
-  std::vector<uint32_t> stamped;
-  // Neither stamped with it nor blank, in order: blocks as a commit before
-  // it left them, which no rollback may cut off. (A blank head, all zeros,
-  // is a block never written: the file grew past it when a later block of
-  // the transaction went out first. Every block the store writes carries
-  // its tag.) The end of a file cut short inside a block counts as that
-  // block, unless what there is of its head is blank or names the
-  // transaction.
-  std::vector<uint32_t> committed;
-};
+const char kOtherState[] = "was written for another state of the file";
 
-bool Blank(const uint8_t* bytes, size_t n) {
-  for (size_t i = 0; i < n; i++)
-    if (bytes[i]) return false;
-  return true;
-}
-
-// False when the file cannot be read.
-bool ReadBlockHeads(qndbFile* file, uint32_t transaction, BlockHeads* heads) {
-  uint8_t head[QN_DB_BLOCK_HEAD_LENGTH];
-  for (uint32_t n = 0; n < file->blockCount; ++n) {
-    if (!ReadAt(file->stream, BlockPosition(n), head, sizeof head)) return false;
-    if (BlockStamp(head) == transaction) heads->stamped.push_back(n);
-    else if (!Blank(head, sizeof head)) heads->committed.push_back(n);
+// Why the journal is not the one of the interrupted transaction, or "":
+// it names this file's identity (or, written by a build before them, no
+// file at all, where the header names no block count either), the
+// transaction's number and tag, and the block count before it (or, where
+// the header does not name it, no more blocks than the file has). With
+// batches, those on the disk as the flag was set must be its first ones.
+std::string Mismatch(qndbFile* file, const JournalReader& reader,
+                     const InterruptedTransaction& interrupted, bool batches) {
+  const JournalBinding& b = reader.Binding();
+  if (b.Identified()) {
+    if (!HasIdentity(file->databaseId) ||
+        memcmp(b.identity, file->databaseId, QN_DB_IDENTITY_LENGTH) != 0)
+      return "belongs to another database file";
+    if (b.tag != file->transactionTag) return kOtherState;
   }
-  if (!file->partialBlock) return true;
-  // A block being added when the program stopped: its stamp tells only
-  // once it is there.
-  int64_t length = file->stream->GetLength();
-  if (length < 0) return false;
-  int64_t there = length - (int64_t)BlockPosition(file->blockCount);
-  int32_t n = (int32_t)std::min<int64_t>(there, (int64_t)sizeof head);
-  if (n <= 0 || !ReadAt(file->stream, BlockPosition(file->blockCount), head, n)) return false;
-  bool stampThere = n >= (int32_t)(offsetof(DatabaseBlockHead, stamp) + 4);
-  if (stampThere && BlockStamp(head) != transaction && !Blank(head, (size_t)n))
-    heads->committed.push_back(file->blockCount);
-  return true;
-}
-
-// Why a journal cannot undo the transaction, or "" when it can: it is the
-// file's and this transaction's, each image is an original (of a block an
-// earlier transaction wrote) of what the file holds or of a block the
-// transaction wrote, and it holds every block of the file the transaction
-// wrote.
-std::string Mismatch(qndbFile* file, JournalReader* reader, uint32_t transaction,
-                     const BlockHeads& heads, bool* unreadable) {
-  const JournalBinding& b = reader->Binding();
-  if (b.Identified() && (!HasIdentity(file->databaseId) ||
-                         memcmp(b.identity, file->databaseId, QN_DB_IDENTITY_LENGTH) != 0))
-    return "belongs to another database file";
-  if (b.transaction != transaction || (b.Identified() && b.tag != file->transactionTag) ||
-      b.blockCount > file->blockCount)
-    return "was written for another state of the file";
-  // The blocks from its count on are cut off: each must be the
-  // transaction's. One a commit before it left there says the file had
-  // more blocks than the journal names.
-  auto kept = std::lower_bound(heads.committed.begin(), heads.committed.end(), b.blockCount);
-  if (kept != heads.committed.end())
-    return "names " + std::to_string(b.blockCount) +
-           " blocks before the transaction, but block " + std::to_string(*kept) +
-           " holds data committed before it";
-  std::vector<uint8_t> image(QN_DB_BLOCK_SIZE), block(QN_DB_BLOCK_SIZE);
-  std::vector<uint32_t> covered;
-  for (size_t i = 0; i < reader->ImageCount(); i++) {
-    uint32_t n = reader->ImageBlock(i);
-    if (!reader->ReadImage(i, image.data())) {
-      *unreadable = true;
-      return "cannot be read";
-    }
-    if (!ReadAt(file->stream, BlockPosition(n), block.data(), QN_DB_BLOCK_SIZE))
-      return "cannot be compared with the file: reading the file failed";
-    // An original was last changed by a transaction before this one.
-    if (BlockStamp(image.data()) >= transaction ||
-        (BlockStamp(block.data()) != transaction && image != block))
-      return "was written for another state of the file";
-    covered.push_back(n);
+  if (b.transaction != interrupted.number || b.blockCount > file->blockCount) return kOtherState;
+  if (interrupted.counted && b.blockCount != interrupted.blockCountBefore) {
+    // Played back, it would cut committed blocks off.
+    if (b.blockCount < interrupted.blockCountBefore)
+      return "names " + std::to_string(b.blockCount) +
+             " blocks before the transaction, but block " + std::to_string(b.blockCount) +
+             " holds data committed before it";
+    return kOtherState;
   }
-  std::sort(covered.begin(), covered.end());
-  for (uint32_t n : heads.stamped)
-    if (n < b.blockCount && !std::binary_search(covered.begin(), covered.end(), n))
-      return "was written for another state of the file";
+  // The builds that name the count write journals that name their file.
+  if (interrupted.counted && !b.Identified()) return kOtherState;
+  if (batches && interrupted.counted && interrupted.flag == QN_DB_TRANSACTION_WRITTEN &&
+      !reader.HasBatchesChecked(interrupted.journalCheck))
+    return kOtherState;
   return "";
 }
 
-// Writes the journal's images back and cuts off the blocks the
-// transaction added.
-bool Restore(qndbFile* file, JournalReader* reader) {
-  std::vector<uint8_t> image(QN_DB_BLOCK_SIZE);
-  for (size_t i = 0; i < reader->ImageCount(); i++) {
-    if (!reader->ReadImage(i, image.data()))
-      return Refuse(file, "its journal cannot be read", reader->Errno());
-    if (!WriteAt(file->stream, BlockPosition(reader->ImageBlock(i)), image.data(),
-                 QN_DB_BLOCK_SIZE))
-      return WriteFailed(file);
-  }
-  uint32_t blocks = reader->Binding().blockCount;
-  if (!SyncFile(file->stream) || !SetLengthOf(file->stream, BlockPosition(blocks)))
-    return WriteFailed(file);
-  file->blockCount = blocks;
-  file->partialBlock = false;
-  file->recovery.journalRestored = true;
-  file->recovery.imagesRestored = (uint32_t)reader->ImageCount();
-  return true;
-}
-
+// The flag cleared, on the disk after everything written before it.
 bool ClearFlag(qndbFile* file) {
   uint8_t flag[4] = {0, 0, 0, 0};
   if (!SyncFile(file->stream) ||
@@ -147,30 +73,75 @@ bool ClearFlag(qndbFile* file) {
   return true;
 }
 
+// The journal goes once the flag is clear, and its folder is synced: the
+// next open finds neither (one that came back would only be left aside).
+void RemoveUsedJournal(const std::string& name) {
+  if (RemoveJournal(name)) SyncFolderOf(name);
+}
+
+// Writes every original of the journal back, cuts off the blocks the
+// transaction added, clears the flag and removes the journal, each step on
+// the disk before the next.
+bool PlayBack(qndbFile* file, JournalReader* reader, const std::string& name) {
+  std::vector<uint8_t> image(QN_DB_BLOCK_SIZE);
+  for (size_t i = 0; i < reader->ImageCount(); i++) {
+    if (!reader->ReadImage(i, image.data()))
+      return Refuse(file, "its journal cannot be read", reader->Errno());
+    if (!WriteAt(file->stream, BlockPosition(reader->ImageBlock(i)), image.data(),
+                 QN_DB_BLOCK_SIZE))
+      return WriteFailed(file);
+  }
+  uint32_t blocks = reader->Binding().blockCount;
+  if (!SyncFile(file->stream) || !SetLengthOf(file->stream, BlockPosition(blocks)) ||
+      !SyncFile(file->stream))
+    return WriteFailed(file);
+  file->blockCount = blocks;
+  file->partialBlock = false;
+  if (!ClearFlag(file)) return false;
+  file->recovery.journalRestored = true;
+  file->recovery.imagesRestored = (uint32_t)reader->ImageCount();
+  RemoveUsedJournal(name);
+  return true;
+}
+
+// No block of the transaction was written (none is while the flag says
+// 1, and the file keeps its length): the file is its last commit, and a
+// journal at its name is of no use.
+bool ClearWithoutJournal(qndbFile* file) {
+  if (file->partialBlock) return Refuse(file, "it ends inside a block, and its journal is missing");
+  if (!ClearFlag(file)) return false;
+  RemoveUsedJournal(file->journalPath);
+  return true;
+}
+
 }  // namespace
 
-bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
+InterruptedTransaction InterruptedTransactionOf(const uint8_t* header) {
+  InterruptedTransaction t;
+  t.flag = Load32(header + offsetof(DatabaseFileHeader, openTransaction));
+  t.number = Load32(header + offsetof(DatabaseFileHeader, transaction));
+  uint32_t tag = Load32(header + offsetof(DatabaseFileHeader, transactionTag));
+  t.counted = tag != 0 && Load32(header + offsetof(DatabaseFileHeader, tagAgain)) == tag;
+  if (t.counted) {
+    t.blockCountBefore = Load32(header + offsetof(DatabaseFileHeader, blockCountBefore));
+    t.journalCheck = Load32(header + offsetof(DatabaseFileHeader, journalCheck));
+  }
+  return t;
+}
+
+bool RecoverInterruptedTransaction(qndbFile* file, const InterruptedTransaction& interrupted) {
   file->recovery.needed = true;
-  file->recovery.transaction = transaction;
+  file->recovery.transaction = interrupted.number;
   // The file is claimed (FileClaims.h): no other program is in the middle
   // of the transaction.
   if (file->readOnly) return Refuse(file, "the file is open for reading only");
 
-  BlockHeads heads;
-  if (!ReadBlockHeads(file, transaction, &heads))
-    return Refuse(file, "reading the file failed", StreamErrno(file->stream));
-  std::string exact = file->journalPath;
-  // Nothing of the transaction reached the blocks: the file is its last
-  // commit, and whatever journal is beside it is of no use.
-  if (heads.stamped.empty() && !file->partialBlock) {
-    if (!ClearFlag(file)) return false;
-    RemoveJournal(exact);
-    return true;
-  }
-
   // The first reason a journal was found wanting, for the refusal.
   std::string why;
   int whyErrno = 0;
+  // A build that set the flag before its journal was on the disk left the
+  // journal's beginning bound to the transaction, and no batch whole.
+  bool begunOnly = false;
   for (const std::string& name : JournalCandidates(file->path, file->stream->Descriptor())) {
     JournalReader reader;
     JournalState state = reader.Read(name);
@@ -180,22 +151,22 @@ bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction) {
       case JournalState::kAbsent: continue;
       case JournalState::kUnreadable: wanting = "cannot be read"; unreadable = true; break;
       case JournalState::kNotUnderstood: wanting = "is not one this program can read"; break;
-      case JournalState::kCutShort: wanting = "is incomplete"; break;
-      case JournalState::kWhole:
-        wanting = Mismatch(file, &reader, transaction, heads, &unreadable);
+      case JournalState::kCutShort:
+        wanting = "is incomplete";
+        begunOnly = begunOnly || (!interrupted.counted && reader.HeadWhole() &&
+                                  reader.Binding().Identified() &&
+                                  Mismatch(file, reader, interrupted, false).empty());
         break;
+      case JournalState::kWhole: wanting = Mismatch(file, reader, interrupted, true); break;
     }
-    if (wanting.empty()) {
-      if (!Restore(file, &reader) || !ClearFlag(file)) return false;
-      RemoveJournal(name);
-      return true;
-    }
+    if (wanting.empty()) return PlayBack(file, &reader, name);
     if (why.empty()) {
       why = "its journal " + name + " " + wanting;
       whyErrno = unreadable ? reader.Errno() : 0;
     }
   }
-  if (why.empty()) why = "its journal is missing (looked for " + exact + ")";
+  if (interrupted.flag == QN_DB_TRANSACTION_OPEN || begunOnly) return ClearWithoutJournal(file);
+  if (why.empty()) why = "its journal is missing (looked for " + file->journalPath + ")";
   return Refuse(file, why, whyErrno);
 }
 

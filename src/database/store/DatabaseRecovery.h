@@ -1,23 +1,40 @@
 // Rolling back, as a file is opened, a transaction that a killed or
-// crashed program left unfinished (the open-transaction flag is set).
+// crashed program, or a power cut, left unfinished (the open-transaction
+// flag is set).
 //
-// A block stamped with the transaction, or a block cut short at the
-// file's end, can be in the file only if a batch of the journal was on the
-// disk before it: its journal is needed. It must be the file's (the same
-// identity, the transaction's number and tag, the file's size before it),
-// each of its images must be what the file holds or a block the
-// transaction wrote, it must hold every block of the file the
-// transaction wrote, and every block from the count it names to the file's
-// end must be one the transaction added (stamped with it, or never written:
-// all zeros in its head); a block a commit before it left there says the
-// file had more blocks than the journal names, which would cut committed
-// rows off. Then its images are written back and the blocks the
-// transaction added cut off. Without such a journal (lost, left beside
-// another name of the file that cannot be found, of another file or
-// another state of this one, damaged) the open is refused and the file
-// left as it is: nothing else could tell the transaction's changes from
-// the committed rows. A file that holds no block of the transaction needs
-// nothing but its flag cleared, whatever journal is beside it.
+// What is decided here is decided only from what a power cut cannot tear:
+// the header (one sector, synced apart from every block: its flag, the
+// transaction's number and tag, the block count before it and the
+// journal's check) and the journal's binding and checksums. The content
+// of the blocks is never evidence: after a cut any 4 KB page (any 512-byte
+// sector) written since the last sync may be old or new, in any mix, so a
+// block may keep its old head over new records, or the reverse.
+//
+// The store's order of writes makes that enough. A journal's batches are
+// on the disk before the first block they cover is written, and before the
+// flag says (2) that blocks may be in the file; the flag is on the disk
+// before any block is. So:
+//
+// - A whole journal bound to the interrupted transaction (this file's
+//   identity, the transaction's number and tag, the block count before it,
+//   and, with flag 2, the check the header took of it) is played back
+//   whole: every original written back (over a block the transaction never
+//   reached, that changes nothing), the file cut to the journal's count,
+//   synced, the flag cleared, synced, the journal removed and its folder
+//   synced. Its batches torn or cut short at its end (being appended when
+//   the power went) covered no block yet; its sealed part is played back.
+//   A cut anywhere in this leaves the flag and the journal for the next
+//   open, which does the same again.
+// - Without one, flag 1 says that no block was written: clearing the flag
+//   is all the file needs.
+// - With flag 2 and no such journal (lost, left beside another name of the
+//   file that cannot be found, of another file or another state of this
+//   one, naming fewer blocks than the file had, damaged) the open is
+//   refused and the file left as it is: no power cut leaves that, and
+//   nothing else could tell the transaction's changes from the committed
+//   rows. (A header of a build that wrote the flag before the journal,
+//   with the journal's beginning there and no batch whole, had no block of
+//   it written yet: its flag is cleared.)
 #pragma once
 #include <stdint.h>
 
@@ -25,10 +42,22 @@ class qndbFile;
 
 namespace qndb {
 
+// What the header says of the interrupted transaction.
+struct InterruptedTransaction {
+  uint32_t flag = 0;  // 1 or 2
+  uint32_t number = 0;
+  // The header names the block count before the transaction and the
+  // journal's check (written with its tag, which they repeat).
+  bool counted = false;
+  uint32_t blockCountBefore = 0;
+  uint32_t journalCheck = 0;
+};
+
+InterruptedTransaction InterruptedTransactionOf(const uint8_t* header);
+
 // The file is open read-write with its header read (its identity and the
-// transaction's tag in the file); transaction is the number in its
-// header. False, with the file's error set (kStoreUnrecoverable), when it
-// cannot be recovered.
-bool RecoverInterruptedTransaction(qndbFile* file, uint32_t transaction);
+// transaction's tag in the file). False, with the file's error set
+// (kStoreUnrecoverable), when it cannot be recovered.
+bool RecoverInterruptedTransaction(qndbFile* file, const InterruptedTransaction& interrupted);
 
 }  // namespace qndb

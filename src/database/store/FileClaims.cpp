@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "support/streams/DataFile.h"
+#include "support/streams/PathStatus.h"
 
 namespace qndb {
 
@@ -72,7 +73,7 @@ void ReleaseFile(DataFile* stream, FileIdentity* identity) {
 
 bool FileIsClaimedHere(const char* path) {
   struct stat s;
-  return stat(path, &s) == 0 && ClaimedHere({s.st_dev, s.st_ino});
+  return StatWithoutPlantedLinks(path, &s) && ClaimedHere({s.st_dev, s.st_ino});
 }
 
 }  // namespace qndb

@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
-
 #include "database/store/BlockLayout.h"
 #include "database/store/Crc32c.h"
 #include "database/store/StreamIO.h"
@@ -25,16 +23,6 @@ void Append32(std::string* s, uint32_t v) {
   Store32(b, v);
   s->append((const char*)b, 4);
 }
-
-struct StreamCloser {
-  void operator()(DataFile* f) const {
-    if (f) {
-      CloseStream(f);
-      delete f;
-    }
-  }
-};
-typedef std::unique_ptr<DataFile, StreamCloser> Stream;
 
 // Opens on the stream the very file that fd has open, which must be an
 // ordinary file (and, with device and inode given, that one): by the
@@ -82,33 +70,64 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Removes the name from the folder (a link itself, never what it names).
+bool UnlinkName(int folder, const char* name, const std::string& path) {
+  if (unlinkat(folder, name, 0) == 0) {
+    if (StoreIoRecorder* recorder = StoreIoRecording()) recorder->Removed(path);
+    return true;
+  }
+  return errno == ENOENT;
+}
+
 // Makes the journal's file where nothing is (a file or link left there is
 // removed first): never through a link, never into a file someone else
-// made. Keeps its device and inode in the appender.
-bool MakeJournalFile(DataFile* stream, JournalAppender* journal) {
+// made. Keeps the file open, its folder reached, and its device and inode
+// in the appender.
+bool MakeJournalFile(JournalAppender* journal) {
   PlantedLinkFreePlace place;
   if (!ReachJournal(journal->path, &place)) return false;
-  if (unlinkat(place.folder, place.Name(), 0) != 0 && errno != ENOENT) return false;
+  if (!UnlinkName(place.folder, place.Name(), journal->path)) return false;
   int fd = openat(place.folder, place.Name(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                   0666);
   if (fd < 0) return false;
   struct stat made, opened;
-  bool ok = fstat(fd, &made) == 0 &&
-            OpenSameFile(stream, fd, journal->path, true, 0, 0, &opened);
+  bool ok = fstat(fd, &made) == 0;
+  if (ok)
+    if (StoreIoRecorder* recorder = StoreIoRecording())
+      recorder->Made(journal->path, StoreFileIdOf(fd));
+  DataFile* stream = NewDataFile();
+  ok = ok && stream && OpenSameFile(stream, fd, journal->path, true, 0, 0, &opened);
   int e = errno;
   close(fd);
   if (!ok) {
+    delete stream;
     // Only the file made here goes with the failure.
     struct stat there;
     if (fstatat(place.folder, place.Name(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
         SameFile(there, made))
-      unlinkat(place.folder, place.Name(), 0);
+      UnlinkName(place.folder, place.Name(), journal->path);
     errno = e;
     return false;
   }
+  journal->stream = stream;
+  journal->folder = place.folder;
+  place.folder = -1;
+  journal->name = place.name;
   journal->device = (uint64_t)made.st_dev;
   journal->inode = (uint64_t)made.st_ino;
   return true;
+}
+
+// Whether the journal's name, in the folder reached, still holds the file
+// made (errno ESTALE, or why it cannot be looked at, when not).
+bool StillThere(const JournalAppender& journal) {
+  struct stat there;
+  if (fstatat(journal.folder, journal.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+    return false;
+  if ((uint64_t)there.st_dev == journal.device && (uint64_t)there.st_ino == journal.inode)
+    return true;
+  errno = ESTALE;
+  return false;
 }
 
 std::string Head(const JournalBinding& binding) {
@@ -144,6 +163,16 @@ bool OpenJournalFile(DataFile* stream, const std::string& path, bool write, uint
   return ok;
 }
 
+bool OpenJournalAgain(DataFile* stream, const JournalAppender& journal) {
+  int fd = journal.stream ? journal.stream->Descriptor() : -1;
+  if (fd < 0) {
+    errno = ENOENT;
+    return false;
+  }
+  struct stat found;
+  return OpenSameFile(stream, fd, journal.path, false, journal.device, journal.inode, &found);
+}
+
 void JournalBatch::Add(uint32_t block, const uint8_t* image) {
   if (mBytes.empty()) mBytes.assign(4, '\0');  // the count, set as the batch is written
   Append32(&mBytes, block);
@@ -159,6 +188,22 @@ void JournalBatch::Reserve(size_t images) {
 void JournalBatch::Clear() {
   mBytes.clear();
   mBlocks.clear();
+}
+
+void JournalAppender::Reset() {
+  if (stream) {
+    CloseStream(stream);
+    delete stream;
+  }
+  if (folder >= 0) close(folder);
+  stream = nullptr;
+  folder = -1;
+  path.clear();
+  name.clear();
+  binding = JournalBinding();
+  length = crc = 0;
+  device = inode = 0;
+  unsynced = folderSynced = false;
 }
 
 bool AppendJournal(JournalAppender* journal, JournalBatch* batch, bool sync, int* error) {
@@ -191,23 +236,22 @@ bool AppendJournal(JournalAppender* journal, JournalBatch* batch, bool sync, int
   };
   uint64_t total = head.size() + (writes ? bytes.size() : 0);
   if ((uint64_t)journal->length + total > 0x7FFFFFFFu) return failed(EFBIG);
-  Stream stream(NewDataFile());
-  if (!stream) return failed(ENOMEM);
-  bool opened = begin ? MakeJournalFile(stream.get(), journal)
-                      : OpenJournalFile(stream.get(), journal->path, true, journal->device,
-                                        journal->inode);
-  if (!opened) return failed(errno ? errno : EIO);
-  bool ok = (head.empty() || WriteAt(stream.get(), 0, head.data(), (int32_t)head.size())) &&
-            (!writes || WriteAt(stream.get(), journal->length + (uint32_t)head.size(),
-                                bytes.data(), (int32_t)bytes.size())) &&
-            (!sync || SyncFile(stream.get()));
-  if (!ok) return failed(StreamErrno(stream.get()));
-  bool closed = CloseStream(stream.get());
-  int closeError = StreamErrno(stream.get());
-  stream.reset();
-  if (!closed) return failed(closeError ? closeError : EIO);
+  // A first batch that failed leaves the file it made open: the next try
+  // writes it again from its start.
+  if (!journal->stream && (!begin || !MakeJournalFile(journal))) return failed(errno ? errno : EIO);
+  // The name must still hold the file made: a journal that the name no
+  // longer finds would repair nothing after a crash.
+  if (!StillThere(*journal)) return failed(errno);
+  DataFile* stream = journal->stream;
+  // Written through to the file at once, synced or not: a reader of the
+  // journal (a rollback) opens it anew.
+  bool ok = (head.empty() || WriteAt(stream, 0, head.data(), (int32_t)head.size())) &&
+            (!writes || WriteAt(stream, journal->length + (uint32_t)head.size(), bytes.data(),
+                                (int32_t)bytes.size())) &&
+            (sync ? SyncFile(stream) : FlushStream(stream));
+  if (!ok) return failed(StreamErrno(stream));
   if (sync && !journal->folderSynced) {
-    if (!SyncFolderOf(journal->path)) return failed(StreamErrno(nullptr));
+    if (!SyncFolderAt(journal->folder, journal->path)) return failed(StreamErrno(nullptr));
     journal->folderSynced = true;
   }
   journal->length += (uint32_t)total;
@@ -242,7 +286,19 @@ bool RemoveJournal(const std::string& path) {
   PlantedLinkFreePlace place;
   // A folder on the way that is missing holds no journal either.
   if (!ReachJournal(path, &place)) return errno == ENOENT;
-  return unlinkat(place.folder, place.Name(), 0) == 0 || errno == ENOENT;
+  return UnlinkName(place.folder, place.Name(), path);
+}
+
+bool RemoveJournal(JournalAppender* journal, bool syncFolder) {
+  bool ok;
+  if (journal->folder < 0) {
+    ok = RemoveJournal(journal->path) && (!syncFolder || SyncFolderOf(journal->path));
+  } else {
+    ok = UnlinkName(journal->folder, journal->name.c_str(), journal->path) &&
+         (!syncFolder || SyncFolderAt(journal->folder, journal->path));
+  }
+  journal->Reset();
+  return ok;
 }
 
 }  // namespace qndb

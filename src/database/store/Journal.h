@@ -2,27 +2,31 @@
 // after the file itself: JournalNames.h). Before any block of a
 // transaction is written into the database file, the original image of
 // every block it overwrites, and the file's block count, are in the
-// journal and on the disk. A program killed while blocks of its
-// transaction were in the file leaves the file's open-transaction flag set
-// and the journal: opening the file writes the originals back and cuts off
-// the blocks the transaction added (DatabaseRecovery.h).
+// journal and on the disk. A program killed (or a power cut) while blocks
+// of its transaction were in the file leaves the file's open-transaction
+// flag set and the journal: opening the file writes the originals back and
+// cuts off the blocks the transaction added (DatabaseRecovery.h).
 //
 // The journal is written in batches while the transaction runs (the
 // originals kept as blocks are first changed, and those of blocks written
 // out of a full cache before the commit), each batch on the disk before
 // any of its blocks is overwritten; the commit adds the last batch. A
 // batch counts when its check matches; one cut short or torn by a crash
-// (and any after it) had none of its blocks written yet.
+// or a power cut (and any after it) had none of its blocks written yet.
 //
 // A journal is bound to its file: it names the database's identity, the
 // tag and number of the transaction it was written for (all three from the
-// file's header) and the file's block count before it. A journal that names
-// anything else is another file's, or another state's, and is never applied.
+// file's header) and the file's block count before it, and the header,
+// once blocks may be in the file, holds the check that ends the batches
+// then on the disk. A journal that names anything else is another file's,
+// or another state's, and is never applied.
 //
 // The journal is made anew for each transaction that needs one: a file or
 // a link left at its name is removed first, and the new one is made only
-// where nothing is (never through a link). Later batches go only into the
-// file that was made.
+// where nothing is (never through a link). It is reached once: the file
+// made stays open for its transaction, and its folder reached, so later
+// batches go only into that file (and only while its name holds it), and
+// its removal is made in that folder.
 //
 // Journal layout (big-endian): +0 "qndbjrnl" +8 u32 version 4
 //   +12 u32 transaction +16 u32 block count before the transaction
@@ -94,8 +98,19 @@ struct Journal : JournalBinding {
 std::string JournalPath(const std::string& databasePath);
 
 // Where the next batch of a journal goes (length 0: the journal is not
-// begun yet; the first batch makes the file).
+// begun yet; the first batch makes the file). The file the first batch
+// made stays open, and the folder its name is in stays reached, until
+// Reset: later batches, their syncs and the journal's removal use them,
+// never the path again (which another user could have changed meanwhile,
+// and which costs a walk from the root each time).
 struct JournalAppender {
+  JournalAppender() = default;
+  ~JournalAppender() { Reset(); }
+  JournalAppender(const JournalAppender&) = delete;
+  JournalAppender& operator=(const JournalAppender&) = delete;
+  // Closes what is open and forgets everything (a journal not begun).
+  void Reset();
+
   std::string path;
   JournalBinding binding;
   uint32_t length = 0;
@@ -107,6 +122,10 @@ struct JournalAppender {
   // the file the first batch made is on the disk.
   bool unsynced = false;
   bool folderSynced = false;
+  // The journal's file (owned), and its folder (O_PATH) and name there.
+  DataFile* stream = nullptr;
+  int folder = -1;
+  std::string name;
 };
 
 // A batch of images built where it is written from: each image is copied
@@ -149,6 +168,10 @@ bool WriteJournal(const std::string& path, const Journal& journal, int* error);
 // journal, it reaches the name's folder without following a link another
 // user planted on the way (support/streams/PlantedLinks.h).
 bool RemoveJournal(const std::string& path);
+// The same for the journal the appender made, in the folder it reached
+// (by the path when it made none), and, with syncFolder, the removal put
+// on the disk. Then Reset. False when the removal (or its sync) failed.
+bool RemoveJournal(JournalAppender* journal, bool syncFolder);
 
 // Opens the journal's file for reading (write false) or reading and
 // writing, never through a link and only when it is an ordinary file; with
@@ -158,5 +181,8 @@ bool RemoveJournal(const std::string& path);
 // on the way).
 bool OpenJournalFile(DataFile* stream, const std::string& path, bool write,
                      uint64_t device = 0, uint64_t inode = 0);
+// Opens the journal file the appender keeps open again, for reading (by
+// the process's own name of its descriptor: no path looked up).
+bool OpenJournalAgain(DataFile* stream, const JournalAppender& journal);
 
 }  // namespace qndb

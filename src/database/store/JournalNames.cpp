@@ -4,10 +4,13 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include "database/store/Journal.h"
+#include "support/streams/PathStatus.h"
+#include "support/streams/PlantedLinks.h"
 
 namespace qndb {
 
@@ -26,8 +29,12 @@ std::string FolderOf(const std::string& path) {
 // The journals in the folder beside other names of the file.
 void AddLinkedNames(const std::string& folder, const struct stat& file,
                     std::vector<std::string>* names) {
-  DIR* d = opendir(folder.c_str());
-  if (!d) return;
+  int fd = OpenFolderWithoutPlantedLinks(folder.c_str());
+  DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return;
+  }
   int entries = 0;
   while (dirent* e = readdir(d)) {
     if (++entries > kMostEntries) break;
@@ -36,7 +43,10 @@ void AddLinkedNames(const std::string& folder, const struct stat& file,
       continue;
     std::string base = folder + "/" + std::string(e->d_name, length - kSuffixLength);
     struct stat s;
-    if (stat(base.c_str(), &s) != 0 || s.st_dev != file.st_dev || s.st_ino != file.st_ino)
+    // Looked up in the folder read, not again by its path.
+    std::string there = DescriptorPath(fd) + "/" + std::string(e->d_name, length - kSuffixLength);
+    if (!StatWithoutPlantedLinks(there.c_str(), &s) || s.st_dev != file.st_dev ||
+        s.st_ino != file.st_ino)
       continue;
     std::string name = JournalPath(base);
     if (std::find(names->begin(), names->end(), name) == names->end()) names->push_back(name);
@@ -49,12 +59,7 @@ void AddLinkedNames(const std::string& folder, const struct stat& file,
 namespace {
 
 std::string Resolved(const std::string& path) {
-  std::string resolved;
-  if (char* real = realpath(path.c_str(), nullptr)) {
-    resolved = real;
-    free(real);
-  }
-  return resolved;
+  return CanonicalPathWithoutPlantedLinks(path.c_str());
 }
 
 }  // namespace

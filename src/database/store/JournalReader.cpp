@@ -63,7 +63,7 @@ JournalState JournalReader::Unreadable() {
   return JournalState::kUnreadable;
 }
 
-JournalState JournalReader::Read(const std::string& path) {
+void JournalReader::Reset() {
   if (mStream) {
     CloseStream(mStream);
     delete mStream;
@@ -72,14 +72,35 @@ JournalState JournalReader::Read(const std::string& path) {
   mHeadWhole = false;
   mBinding = JournalBinding();
   mImages.clear();
+  mBatchChecks.clear();
   mErrno = 0;
-  if (!OpenJournalFile(mStream, path, false)) {
-    int e = errno;
-    if (e == ENOENT) return JournalState::kAbsent;
-    if (e == ELOOP || e == EINVAL || e == ESTALE) return JournalState::kNotUnderstood;
-    mErrno = e;
-    return JournalState::kUnreadable;
-  }
+}
+
+namespace {
+
+JournalState NotOpened(int* error) {
+  int e = errno;
+  if (e == ENOENT) return JournalState::kAbsent;
+  if (e == ELOOP || e == EINVAL || e == ESTALE) return JournalState::kNotUnderstood;
+  *error = e;
+  return JournalState::kUnreadable;
+}
+
+}  // namespace
+
+JournalState JournalReader::Read(const std::string& path, uint64_t device, uint64_t inode) {
+  Reset();
+  if (!OpenJournalFile(mStream, path, false, device, inode)) return NotOpened(&mErrno);
+  return ReadOpened();
+}
+
+JournalState JournalReader::Read(const JournalAppender& journal) {
+  Reset();
+  if (!OpenJournalAgain(mStream, journal)) return NotOpened(&mErrno);
+  return ReadOpened();
+}
+
+JournalState JournalReader::ReadOpened() {
   int64_t length = mStream->GetLength();
   if (length < 0) return Unreadable();
   // No journal this program writes is that long.
@@ -132,6 +153,7 @@ JournalState JournalReader::ReadBatches(uint32_t at, uint32_t crc) {
     if (!ReadAt(mStream, (uint32_t)end, word, 4)) return Unreadable();
     if (Load32(word) != batchCrc) break;  // torn
     mImages.insert(mImages.end(), batch.begin(), batch.end());
+    mBatchChecks.push_back(batchCrc);
     crc = batchCrc;
     at = (uint32_t)end + kCrcLength;
     any = true;
@@ -179,6 +201,10 @@ bool JournalReader::Bounded() const {
   }
   std::sort(blocks.begin(), blocks.end());
   return std::adjacent_find(blocks.begin(), blocks.end()) == blocks.end();
+}
+
+bool JournalReader::HasBatchesChecked(uint32_t crc) const {
+  return std::find(mBatchChecks.begin(), mBatchChecks.end(), crc) != mBatchChecks.end();
 }
 
 bool JournalReader::ReadImage(size_t i, uint8_t* bytes) {

@@ -35,9 +35,13 @@ class JournalReader {
   JournalReader(const JournalReader&) = delete;
   JournalReader& operator=(const JournalReader&) = delete;
 
-  // Opens and checks the journal at path. Its binding is known from
-  // kCutShort on when HeadWhole().
-  JournalState Read(const std::string& path);
+  // Opens and checks the journal at path (with device and inode not 0,
+  // only when it is that file). Its binding is known from kCutShort on when
+  // HeadWhole().
+  JournalState Read(const std::string& path, uint64_t device = 0, uint64_t inode = 0);
+  // Reads the journal the appender made, through the file it keeps open
+  // (whatever its name holds now).
+  JournalState Read(const JournalAppender& journal);
 
   bool HeadWhole() const { return mHeadWhole; }
   const JournalBinding& Binding() const { return mBinding; }
@@ -47,12 +51,20 @@ class JournalReader {
   bool ReadImage(size_t i, uint8_t* bytes);
   // The errno of the last failure (0 when none was the system's).
   int Errno() const { return mErrno; }
+  // Whether the check of the journal's bytes up to the end of one of its
+  // whole batches (the CRC the writer carried on to the next) is crc: the
+  // journal is the one whose first batches were on the disk as that check.
+  bool HasBatchesChecked(uint32_t crc) const;
 
  private:
   struct Place {
     uint32_t block;
     uint32_t position;  // of the image's bytes in the journal
   };
+  // Starts afresh on a new closed stream.
+  void Reset();
+  // Reads the journal the stream has open.
+  JournalState ReadOpened();
   JournalState ReadBatches(uint32_t at, uint32_t crc);
   JournalState ReadSingleBatch(uint32_t check);
   JournalState Unreadable();
@@ -63,6 +75,7 @@ class JournalReader {
   bool mHeadWhole = false;
   JournalBinding mBinding;
   std::vector<Place> mImages;
+  std::vector<uint32_t> mBatchChecks;  // at the end of each whole batch
   int mErrno = 0;
 };
 

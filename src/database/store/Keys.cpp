@@ -46,44 +46,84 @@ void AppendCollated(std::string* key, const uint8_t* text, uint32_t n) {
   (*key)[at + n] = 0;
 }
 
-// Big-endian signed numbers sort as unsigned bytes once their sign bit is
-// flipped; negative floats sort once all their bits are inverted.
-void AppendSigned(std::string* key, const uint8_t* value, uint32_t n) {
-  key->push_back((char)(value[0] ^ 0x80));
-  key->append((const char*)value + 1, n - 1);
-}
-void AppendFloat(std::string* key, const uint8_t* value, uint32_t n) {
-  if (value[0] & 0x80) {
-    for (uint32_t i = 0; i < n; ++i) key->push_back((char)~value[i]);
-  } else {
-    AppendSigned(key, value, n);
-  }
+// The key bytes of a Float (4 bytes) or Double (8) stored big-endian, in
+// the order of the numbers: negative ones with all their bits inverted,
+// the others with the sign bit set. Values that compare equal are one key:
+// -0 is the key of 0. Every NaN (no number is equal to it, but it is one
+// value to a group or a key) is the key of one NaN, which sorts after
+// every number.
+template <typename Bits>
+void FloatKey(const uint8_t* value, uint8_t* out) {
+  const unsigned n = sizeof(Bits);
+  const Bits sign = (Bits)1 << (8 * n - 1);
+  // A magnitude above infinity's (the exponent all ones) is a NaN; the
+  // quiet NaN with no payload stands for them all.
+  const Bits infinity = n == 4 ? (Bits)0x7F800000u : (Bits)0x7FF0000000000000ull;
+  const Bits quietNaN = n == 4 ? (Bits)0x7FC00000u : (Bits)0x7FF8000000000000ull;
+  Bits bits = 0;
+  for (unsigned i = 0; i < n; ++i) bits = (Bits)(bits << 8 | value[i]);
+  Bits magnitude = bits & ~sign;
+  if (magnitude == 0) bits = 0;
+  else if (magnitude > infinity) bits = quietNaN;
+  bits = bits & sign ? (Bits)~bits : (Bits)(bits | sign);
+  for (unsigned i = 0; i < n; ++i) out[i] = (uint8_t)(bits >> (8 * (n - 1 - i)));
 }
 
-}  // namespace
-
-bool AppendKeyField(std::string* key, const ColumnEntry* entry) {
+// The key field of a column entry (null: the column has no entry), handed
+// byte by byte, or in runs, to a sink: a key being built (KeyBuilder) or a
+// key being compared with it (KeyMatcher), so that both follow the one
+// rule. False for a type that has no key form.
+template <typename Sink>
+bool EmitKeyField(Sink* sink, const ColumnEntry* entry) {
   if (!entry) {
-    key->push_back(0);
+    sink->Feed(0);
     return true;
   }
   int32_t width = FixedValueWidth(entry->type);
   if (width < 0 || (width > 0 && entry->length != (uint32_t)width)) return false;
-  key->push_back(1);
+  const uint8_t* v = entry->value;
+  uint32_t n = entry->length;
+  sink->Feed(1);
   switch (entry->type) {
     case QN_DB_TYPE_SMALLINT:
     case QN_DB_TYPE_INTEGER:
     case QN_DB_TYPE_BLOB:
-    case QN_DB_TYPE_LONG_BINARY: AppendSigned(key, entry->value, entry->length); break;
+    case QN_DB_TYPE_LONG_BINARY:
+      // Big-endian signed numbers sort as unsigned bytes once their sign
+      // bit is flipped.
+      sink->Feed((uint8_t)(v[0] ^ 0x80));
+      sink->Feed(v + 1, n - 1);
+      break;
     case QN_DB_TYPE_TEXT:
-    case QN_DB_TYPE_BINARY: AppendCollated(key, entry->value, entry->length); break;
+    case QN_DB_TYPE_BINARY: sink->FeedCollated(v, n); break;
     case QN_DB_TYPE_FLOAT:
-    case QN_DB_TYPE_DOUBLE: AppendFloat(key, entry->value, entry->length); break;
+    case QN_DB_TYPE_DOUBLE: {
+      uint8_t key[8];
+      if (n == 4) FloatKey<uint32_t>(v, key);
+      else FloatKey<uint64_t>(v, key);
+      sink->Feed(key, n);
+      break;
+    }
     default:  // dates, times and booleans as stored
-      key->append((const char*)entry->value, entry->length);
+      sink->Feed(v, n);
       break;
   }
   return true;
+}
+
+struct KeyBuilder {
+  std::string* key;
+  void Feed(uint8_t b) { key->push_back((char)b); }
+  void Feed(const uint8_t* bytes, uint32_t n) { key->append((const char*)bytes, n); }
+  // A text's bytes through the collation table, then 0.
+  void FeedCollated(const uint8_t* text, uint32_t n) { AppendCollated(key, text, n); }
+};
+
+}  // namespace
+
+bool AppendKeyField(std::string* key, const ColumnEntry* entry) {
+  KeyBuilder builder{key};
+  return EmitKeyField(&builder, entry);
 }
 
 bool RecordKey(uint32_t tag, const uint8_t* record, uint32_t length, const uint8_t* keyColumns,
@@ -154,46 +194,12 @@ struct KeyMatcher {
       }
     }
   }
+  void FeedCollated(const uint8_t* text, uint32_t n) {
+    for (uint32_t i = 0; i < n && !decided; ++i) Feed(qndbCollationTable[text[i]]);
+    Feed(0);
+  }
   int End() const { return decided ? order : at < length ? 1 : 0; }
 };
-
-// AppendKeyField's bytes, fed instead of appended.
-bool FeedKeyField(KeyMatcher* m, const ColumnEntry* entry) {
-  if (!entry) {
-    m->Feed(0);
-    return true;
-  }
-  int32_t width = FixedValueWidth(entry->type);
-  if (width < 0 || (width > 0 && entry->length != (uint32_t)width)) return false;
-  const uint8_t* v = entry->value;
-  uint32_t n = entry->length;
-  m->Feed(1);
-  switch (entry->type) {
-    case QN_DB_TYPE_SMALLINT:
-    case QN_DB_TYPE_INTEGER:
-    case QN_DB_TYPE_BLOB:
-    case QN_DB_TYPE_LONG_BINARY:
-      m->Feed((uint8_t)(v[0] ^ 0x80));
-      m->Feed(v + 1, n - 1);
-      break;
-    case QN_DB_TYPE_TEXT:
-    case QN_DB_TYPE_BINARY:
-      for (uint32_t i = 0; i < n && !m->decided; ++i) m->Feed(qndbCollationTable[v[i]]);
-      m->Feed(0);
-      break;
-    case QN_DB_TYPE_FLOAT:
-    case QN_DB_TYPE_DOUBLE:
-      if (v[0] & 0x80) {
-        for (uint32_t i = 0; i < n; ++i) m->Feed((uint8_t)~v[i]);
-      } else {
-        m->Feed((uint8_t)(v[0] ^ 0x80));
-        m->Feed(v + 1, n - 1);
-      }
-      break;
-    default: m->Feed(v, n); break;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -225,7 +231,7 @@ bool CompareKeyWithRecord(const uint8_t* key, uint32_t keyLength, uint32_t tag,
     ColumnEntry entry;
     bool damaged = false;
     bool found = FindColumn(record, length, keyColumns[k], &entry, &damaged);
-    if (damaged || !FeedKeyField(&m, found ? &entry : nullptr)) return false;
+    if (damaged || !EmitKeyField(&m, found ? &entry : nullptr)) return false;
   }
   *order = m.End();
   return true;

@@ -33,7 +33,9 @@ bool KeyHasPrefix(const uint8_t* key, uint32_t keyLength, const uint8_t* prefix,
                   uint32_t prefixLength);
 
 // Appends one key field for a column entry as it is stored in a row (null:
-// the column has no entry). False for a type that has no key form.
+// the column has no entry). Values that compare equal have one key field:
+// a Float or Double -0 that of 0, and every NaN that of one NaN, after
+// every number. False for a type that has no key form.
 bool AppendKeyField(std::string* key, const ColumnEntry* entry);
 // The key field AppendKeyField makes of a SmallInt (width 2) or Integer
 // (width 4) value, written over 1 + width bytes (a field of the same

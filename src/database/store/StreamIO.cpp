@@ -3,9 +3,11 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/streams/DataFile.h"
+#include "support/streams/PlantedLinks.h"
 
 namespace qndb {
 
@@ -18,6 +20,13 @@ uint64_t gOperations = 0;
 uint64_t gInjected = 0;
 
 StoreIoCounts gIo;
+
+StoreIoRecorder* gRecorder = nullptr;
+
+std::string FolderOfPath(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
 
 // Whether this operation is the one the plan makes fail (errno then set as
 // the system would set it).
@@ -59,6 +68,20 @@ uint64_t FaultOperations() { return gOperations; }
 uint64_t FaultsInjected() { return gInjected; }
 
 const StoreIoCounts& StoreIo() { return gIo; }
+
+void SetStoreIoRecorder(StoreIoRecorder* recorder) { gRecorder = recorder; }
+
+StoreIoRecorder* StoreIoRecording() { return gRecorder; }
+
+StoreFileId StoreFileIdOf(int fd) {
+  StoreFileId id;
+  struct stat s;
+  if (fd >= 0 && fstat(fd, &s) == 0) {
+    id.device = (uint64_t)s.st_dev;
+    id.inode = (uint64_t)s.st_ino;
+  }
+  return id;
+}
 
 int StreamErrno(DataFile* stream) {
   int e = stream && stream->errorCode ? stream->errorCode : gLastErrno;
@@ -111,7 +134,9 @@ bool WriteAt(DataFile* stream, uint32_t position, const void* bytes, int32_t n) 
   if (Injected(kFaultWrite, stream)) return false;
   gIo.writes++;
   gIo.bytesWritten += (uint64_t)n;
-  return (stream->SetPosition((int32_t)position) && stream->Write(bytes, n)) || Failed(stream);
+  if (!stream->SetPosition((int32_t)position) || !stream->Write(bytes, n)) return Failed(stream);
+  if (gRecorder) gRecorder->Wrote(StoreFileIdOf(stream->Descriptor()), position, bytes, n);
+  return true;
 }
 
 bool SetLengthOf(DataFile* stream, uint32_t length) {
@@ -121,7 +146,15 @@ bool SetLengthOf(DataFile* stream, uint32_t length) {
     return false;
   }
   if (Injected(kFaultWrite, stream)) return false;
-  return stream->SetLength((int32_t)length) || Failed(stream);
+  if (!stream->SetLength((int32_t)length)) return Failed(stream);
+  if (gRecorder) gRecorder->LengthSet(StoreFileIdOf(stream->Descriptor()), length);
+  return true;
+}
+
+bool FlushStream(DataFile* stream) {
+  Begin(stream);
+  stream->Flush();
+  return stream->errorCode == 0 || Failed(stream);
 }
 
 bool SyncFile(DataFile* stream) {
@@ -137,20 +170,35 @@ bool SyncFile(DataFile* stream) {
     gLastErrno = errno;
     return false;
   }
+  if (gRecorder) gRecorder->Synced(StoreFileIdOf(fd));
   return true;
 }
 
-bool SyncFolderOf(const std::string& path) {
-  Begin(nullptr);
-  if (Injected(kFaultSync)) return false;
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+namespace {
+
+// Syncs the folder open as fd (for reading), and closes it.
+bool SyncFolder(int fd, const std::string& folder) {
   if (fd < 0) return true;  // nothing to sync through
   bool ok = fsync(fd) == 0 || errno == EINVAL;
   if (!ok) gLastErrno = errno;
   close(fd);
+  if (ok && gRecorder) gRecorder->FolderSynced(folder);
   return ok;
+}
+
+}  // namespace
+
+bool SyncFolderOf(const std::string& path) {
+  Begin(nullptr);
+  if (Injected(kFaultSync)) return false;
+  std::string folder = FolderOfPath(path);
+  return SyncFolder(OpenFolderWithoutPlantedLinks(folder.c_str()), folder);
+}
+
+bool SyncFolderAt(int folder, const std::string& path) {
+  Begin(nullptr);
+  if (Injected(kFaultSync)) return false;
+  return SyncFolder(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), FolderOfPath(path));
 }
 
 }  // namespace qndb

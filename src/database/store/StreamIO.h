@@ -29,12 +29,17 @@ bool ReadAt(DataFile* stream, uint32_t position, void* bytes, int32_t n);
 bool WriteAt(DataFile* stream, uint32_t position, const void* bytes, int32_t n);
 // Cuts or lengthens the file (a write).
 bool SetLengthOf(DataFile* stream, uint32_t length);
+// Hands the stream's buffered bytes to the system (no sync).
+bool FlushStream(DataFile* stream);
 // Hands the stream's buffered bytes to the system and has it put the
 // file's bytes and length on the disk (its times may follow later).
 bool SyncFile(DataFile* stream);
 // The same for the folder that holds path (for a file just made or
 // removed there).
 bool SyncFolderOf(const std::string& path);
+// The same for the folder that holds path, reached already: folder is a
+// descriptor of it (O_PATH will do).
+bool SyncFolderAt(int folder, const std::string& path);
 // Closes the stream; false when what it still held could not be written.
 bool CloseStream(DataFile* stream);
 // The errno of the stream's last failure, or of the last call.
@@ -71,5 +76,35 @@ void ClearFaultPlan();
 // them were made to fail.
 uint64_t FaultOperations();
 uint64_t FaultsInjected();
+
+// What the store asks of the disk, for tests that rebuild the files a
+// power cut can leave: every write, length change and sync of its files
+// (told apart by device and inode), every journal made or removed by name,
+// and every folder synced, in the order the store makes them, each told
+// once it is done. None is set unless a test sets one; the store works the
+// same either way.
+struct StoreFileId {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator<(const StoreFileId& o) const {
+    return device != o.device ? device < o.device : inode < o.inode;
+  }
+};
+class StoreIoRecorder {
+ public:
+  virtual ~StoreIoRecorder() {}
+  virtual void Wrote(StoreFileId file, uint32_t position, const void* bytes, int32_t n) = 0;
+  virtual void LengthSet(StoreFileId file, uint32_t length) = 0;
+  virtual void Synced(StoreFileId file) = 0;
+  // A file made at the path (its folder entry not yet on the disk).
+  virtual void Made(const std::string& path, StoreFileId file) = 0;
+  virtual void Removed(const std::string& path) = 0;
+  // The folder's entries are on the disk.
+  virtual void FolderSynced(const std::string& folder) = 0;
+};
+void SetStoreIoRecorder(StoreIoRecorder* recorder);  // null: none
+StoreIoRecorder* StoreIoRecording();
+// The file open as fd, for the recorder.
+StoreFileId StoreFileIdOf(int fd);
 
 }  // namespace qndb

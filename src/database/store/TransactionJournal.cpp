@@ -16,8 +16,8 @@ namespace qndb {
 
 JournalAppender* JournalOf(qndbFile* file) {
   JournalAppender* journal = &file->journal;
-  if (journal->length == 0) {
-    *journal = JournalAppender();
+  if (journal->length == 0 && !journal->stream) {
+    journal->Reset();
     journal->path = file->journalPath;
     journal->binding.transaction = file->currentTransaction;
     journal->binding.blockCount = file->committedBlockCount;
@@ -27,18 +27,45 @@ JournalAppender* JournalOf(qndbFile* file) {
   return journal;
 }
 
+void OpenTransactionHeader(const qndbFile* file, uint32_t tag, uint32_t flag, uint32_t check,
+                           uint8_t bytes[kOpenTransactionHeader]) {
+  const size_t at = offsetof(DatabaseFileHeader, transaction);
+  Store32(bytes + offsetof(DatabaseFileHeader, transaction) - at, file->currentTransaction);
+  Store32(bytes + offsetof(DatabaseFileHeader, openTransaction) - at, flag);
+  Store32(bytes + offsetof(DatabaseFileHeader, nextRecordId) - at, file->nextRecordId);
+  Store32(bytes + offsetof(DatabaseFileHeader, directoryRoot) - at, file->committedDirectoryRoot);
+  memcpy(bytes + offsetof(DatabaseFileHeader, identity) - at, file->databaseId,
+         QN_DB_IDENTITY_LENGTH);
+  Store32(bytes + offsetof(DatabaseFileHeader, transactionTag) - at, tag);
+  Store32(bytes + offsetof(DatabaseFileHeader, blockCountBefore) - at, file->committedBlockCount);
+  Store32(bytes + offsetof(DatabaseFileHeader, tagAgain) - at, tag);
+  Store32(bytes + offsetof(DatabaseFileHeader, journalCheck) - at, check);
+}
+static_assert(offsetof(DatabaseFileHeader, reserved) - offsetof(DatabaseFileHeader, transaction) ==
+                  kOpenTransactionHeader,
+              "the open transaction's fields end where the reserved bytes begin");
+
 bool NoteBlocksWritten(qndbFile* file) {
-  uint8_t flag[4];
-  Store32(flag, QN_DB_TRANSACTION_WRITTEN);
-  return WriteAt(file->stream, offsetof(DatabaseFileHeader, openTransaction), flag, 4);
+  uint8_t bytes[kOpenTransactionHeader];
+  OpenTransactionHeader(file, file->transactionTag, QN_DB_TRANSACTION_WRITTEN, file->journal.crc,
+                        bytes);
+  // From the flag on (the transaction's number is there already).
+  const size_t skip = offsetof(DatabaseFileHeader, openTransaction) -
+                      offsetof(DatabaseFileHeader, transaction);
+  if (!WriteAt(file->stream, offsetof(DatabaseFileHeader, openTransaction), bytes + skip,
+               (int32_t)(sizeof bytes - skip)) ||
+      !SyncFile(file->stream))
+    return false;
+  file->writtenNextRecordId = file->nextRecordId;
+  return true;
 }
 
 bool PutJournalBack(qndbFile* file) {
-  // Read from the journal made for this transaction, and only if it is
-  // still that one.
+  // Read from the journal made for this transaction, through the file kept
+  // open (should its name have been taken from it, the file still is).
   JournalReader reader;
   JournalAppender* journal = &file->journal;
-  if (reader.Read(journal->path) != JournalState::kWhole) return false;
+  if (reader.Read(*journal) != JournalState::kWhole) return false;
   const JournalBinding& b = reader.Binding();
   if (!b.Identified() || b.transaction != journal->binding.transaction ||
       b.tag != journal->binding.tag || b.blockCount != file->committedBlockCount ||
@@ -54,12 +81,15 @@ bool PutJournalBack(qndbFile* file) {
                  QN_DB_BLOCK_SIZE) &&
          ok;
   ok = SyncFile(file->stream) && ok;
-  return SetLengthOf(file->stream, BlockPosition(file->committedBlockCount)) && ok;
+  // The blocks added go once the originals are on the disk, and are gone
+  // from it before the flag is cleared.
+  ok = SetLengthOf(file->stream, BlockPosition(file->committedBlockCount)) && ok;
+  return SyncFile(file->stream) && ok;
 }
 
 void ForgetJournal(qndbFile* file) {
   file->spilled = false;
-  file->journal = JournalAppender();
+  file->journal.Reset();
   file->journaled.clear();
   file->originals.Clear();
 }

@@ -17,14 +17,26 @@ struct JournalAppender;
 // Where the transaction's next journal batch goes; the first time, bound
 // to the file's identity, the transaction and the file's committed size.
 JournalAppender* JournalOf(qndbFile* file);
+
+// Header bytes 8 to 55 of the open transaction (DatabaseFileFormat.h):
+// its number, the flag, the next record id, the directory root as
+// committed, the identity, the tag, the block count before it, the tag
+// again and the journal's check.
+enum : uint32_t { kOpenTransactionHeader = 48 };
+void OpenTransactionHeader(const qndbFile* file, uint32_t tag, uint32_t flag, uint32_t check,
+                           uint8_t bytes[kOpenTransactionHeader]);
 // Sets the header's flag to say that blocks of the transaction may be in
-// the file from now on (before they are, and before the sync that puts
-// the journal's first batch behind the flag). False on a failed write.
+// the file from now on, with the check of the journal as it stands, and
+// puts it on the disk: call it once every batch of the journal so far is
+// on the disk, and before any block of the transaction is written. False
+// on a failed write or sync.
 bool NoteBlocksWritten(qndbFile* file);
 // Writes the originals the transaction's journal holds back into the file
-// and cuts off the blocks it added; false when any step failed.
+// and cuts off the blocks it added, each step on the disk before the next
+// (the header's flag, still set, is the caller's to clear after); false
+// when any step failed.
 bool PutJournalBack(qndbFile* file);
-// The transaction has no journal any more.
+// The transaction has no journal any more (what is open of it is closed).
 void ForgetJournal(qndbFile* file);
 
 // The originals. A block the file had before the transaction is kept as it

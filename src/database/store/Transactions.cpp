@@ -86,18 +86,20 @@ void RolledBack(qndbFile* file, int32_t code, const std::string& what, int e) {
 // failed (a sync that fails may leave the writes done): the more of the
 // old state is back, the less the next open has to repair. False when any
 // step failed.
-bool PutBack(qndbFile* file) {
-  bool ok = PutJournalBack(file);
+bool PutBack(qndbFile* file, bool headerWritten) {
+  // While originals go back, the header's flag must say that blocks of the
+  // transaction are in the file, so that a cut leaves the journal to repair
+  // the file: it does, unless the commit cleared it (its sync failing after
+  // the blocks' sync; the header is then set again alone).
+  bool flagged = !headerWritten || NoteBlocksWritten(file);
+  bool ok = flagged && PutJournalBack(file);
   file->nextRecordId = std::max(file->nextRecordId, file->writtenNextRecordId);
   uint32_t root = file->directoryRoot;
   file->directoryRoot = file->committedDirectoryRoot;
-  // The header last. While the images are not all back its flag must say
-  // that blocks of the transaction are in the file (the commit may have
-  // cleared it already), so that the journal repairs the file at the next
-  // open.
+  // The header last.
   if (ok) {
     ok = WriteHeaderState(file, QN_DB_NO_TRANSACTION) && SyncFile(file->stream);
-  } else if (WriteHeaderState(file, QN_DB_TRANSACTION_WRITTEN)) {
+  } else if (!flagged && WriteHeaderState(file, QN_DB_TRANSACTION_WRITTEN)) {
     SyncFile(file->stream);
   }
   file->directoryRoot = root;
@@ -112,12 +114,16 @@ bool Abandon(qndbFile* file) {
   bool wroteOut = file->spilled;
   bool restored = !wroteOut || PutJournalBack(file);
   if (!restored) file->broken = true;
-  DiscardTransaction(file);
-  if (!restored) return false;
-  if (!WriteHeaderState(file, QN_DB_NO_TRANSACTION) || !SyncFile(file->stream)) return false;
+  if (!restored) {
+    DiscardTransaction(file);
+    return false;
+  }
+  file->directoryRoot = file->committedDirectoryRoot;
+  bool ok = WriteHeaderState(file, QN_DB_NO_TRANSACTION) && SyncFile(file->stream);
   // A journal begun for the transaction (perhaps cut short) is of no use.
-  RemoveJournal(file->journalPath);
-  return true;
+  if (ok) RemoveJournal(&file->journal, false);
+  DiscardTransaction(file);
+  return ok;
 }
 
 }  // namespace
@@ -132,18 +138,14 @@ bool BeginTransaction(qndbFile* file) {
   if (file->broken) return false;
   // Each transaction a tag of its own (and a file made without an identity
   // one now), in the header before any journal can name them: the header
-  // reaches the disk before the journal's first batch is written.
-  uint8_t bytes[offsetof(DatabaseFileHeader, reserved) - offsetof(DatabaseFileHeader, transaction)];
+  // reaches the disk before the journal's first batch is written. With
+  // them, the block count its journal must name.
   if (!HasIdentity(file->databaseId)) NewDatabaseIdentity(file->databaseId);
   uint32_t tag = NewTransactionTag();
-  Store32(bytes, file->currentTransaction);
-  Store32(bytes + 4, QN_DB_TRANSACTION_OPEN);
-  Store32(bytes + 8, file->nextRecordId);
-  Store32(bytes + 12, file->committedDirectoryRoot);
-  memcpy(bytes + 16, file->databaseId, QN_DB_IDENTITY_LENGTH);
-  Store32(bytes + 16 + QN_DB_IDENTITY_LENGTH, tag);
+  uint8_t bytes[kOpenTransactionHeader];
+  OpenTransactionHeader(file, tag, QN_DB_TRANSACTION_OPEN, 0, bytes);
   if (!WriteAt(file->stream, offsetof(DatabaseFileHeader, transaction), bytes, sizeof bytes) ||
-      (file->stream->Flush(), file->stream->errorCode != 0)) {
+      !FlushStream(file->stream)) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
                   StreamErrno(file->stream));
     return false;
@@ -184,13 +186,19 @@ bool CommitTransaction(qndbFile* file) {
     Abandon(file);
     return false;
   }
-  std::string journalPath = JournalOf(file)->path;
-  // The open-transaction flag must be on the disk before any block is,
-  // saying that the file may hold blocks of the transaction.
-  bool flagged = (file->spilled || NoteBlocksWritten(file)) && SyncFile(file->stream);
-  if (!flagged) e = StreamErrno(file->stream);
-  if (!flagged || !SealJournal(file, &e)) {
+  // The journal whole and on the disk, then the open-transaction flag
+  // saying that the file may hold blocks of the transaction (with the
+  // journal's check), and only then any block: whatever a cut leaves, a
+  // flag that says so finds the journal that undoes the blocks. (Blocks
+  // written out early had both on the disk before them.)
+  if (!SealJournal(file, &e)) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database journal", e);
+    Abandon(file);
+    return false;
+  }
+  if (!file->spilled && !NoteBlocksWritten(file)) {
+    RolledBack(file, kStoreWriteFailed, "Unable to write the database file",
+               StreamErrno(file->stream));
     Abandon(file);
     return false;
   }
@@ -202,17 +210,21 @@ bool CommitTransaction(qndbFile* file) {
       break;
     }
   }
-  written = written && SyncFile(file->stream) && WriteHeaderState(file, QN_DB_NO_TRANSACTION) &&
+  bool blocksSynced = written && SyncFile(file->stream);
+  written = blocksSynced && WriteHeaderState(file, QN_DB_NO_TRANSACTION) &&
             SyncFile(file->stream);
   if (!written) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database file",
                StreamErrno(file->stream));
-    if (PutBack(file)) RemoveJournal(journalPath);
+    if (PutBack(file, blocksSynced)) RemoveJournal(&file->journal, false);
     else file->broken = true;  // the journal stays for the next open
     DiscardTransaction(file);
     return false;
   }
-  RemoveJournal(journalPath);
+  // With the flag cleared on the disk the journal says nothing any more:
+  // one that comes back after a cut (its removal not on the disk) is left
+  // aside by the next open.
+  RemoveJournal(&file->journal, false);
   ForgetJournal(file);
 
   for (qndbRecordTracking* entry : dirty) {

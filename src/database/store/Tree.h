@@ -95,15 +95,17 @@ class qndbTree {
   // Marks the current live record deleted in the current transaction.
   bool DeleteCurrent();
   // Replaces the current live row by a new one: the new record gets the
-  // current stamp and a new record id. One that keeps its key takes the old
-  // one's bytes where its leaf has room, else the old one is marked deleted
-  // and the new one inserted. A record too long for a block
+  // current stamp and, in a tree with key columns, a new record id; a row
+  // of a tree without them keeps its id, which is its key. One that keeps
+  // its key takes the old one's bytes where its leaf has room, else the old
+  // one is marked deleted and the new one inserted just before it: a row
+  // that keeps its key keeps its place, so a scan meets it once, as it
+  // stands when the scan gets there. A record too long for a block
   // (kStoreTooLong) or, with unique, a key that another live row has
-  // (kStoreDuplicateKey) is refused before anything changes. A row that
-  // keeps its key takes its place; one whose key changes goes to its new
-  // place at once, and this tree's scan does not meet it there. keyKept:
-  // the caller built the record with the current row's key entries as they
-  // are, so neither key is read or compared.
+  // (kStoreDuplicateKey) is refused before anything changes. One whose key
+  // changes goes to its new place at once, and this tree's scan does not
+  // meet it there. keyKept: the caller built the record with the current
+  // row's key entries as they are, so neither key is read or compared.
   bool UpdateCurrent(const uint8_t* record, uint32_t n, bool unique, bool keyKept = false);
 
   // The highest record id among the live records of the tree's last leaf
@@ -177,8 +179,14 @@ class qndbTree {
     }
   };
 
-  bool Usable();
-  bool EnsurePositioned();
+  // Clears the failure of the last operation; false (failed) once the file
+  // has closed.
+  bool Usable() {
+    mFailed = mFile == nullptr;
+    return !mFailed;
+  }
+  // The place found again when records moved since (Reseat).
+  bool EnsurePositioned() { return mFile && (!mNeedsReseat || Reseat()); }
   bool Reseat();
   bool RootBlock(uint32_t* root);
   // root: the tree's root when known already (kOwnerUnknown: read it from
@@ -196,7 +204,7 @@ class qndbTree {
   bool RootBelongs(Walk* walk);
   // Whether the block about to be entered, when a leaf, starts its live
   // records at or above the last live key of the leaf the walk left; false
-  // with kStoreDamaged otherwise (Tree.cpp).
+  // with kStoreDamaged otherwise (TreeOwners.cpp).
   bool FollowsLastLeaf(const Walk& walk, uint32_t block);
   // Remembers the last live key of the leaf the walk leaves.
   bool NoteLeafEnd(Walk* walk, const uint8_t* data, uint32_t used);
@@ -208,8 +216,8 @@ class qndbTree {
   bool SeekInKeptLeaf(const std::string& key, bool* found, bool* equal);
   // The first record of the pinned block that counts (every one, or the
   // live ones) whose key is not smaller than the key, searched by halves
-  // (Tree.cpp). endsFirst: the first and last of them are compared first.
-  // The key a seek searches each block for, with its head (Tree.cpp,
+  // (TreeSeek.cpp). endsFirst: the first and last of them are compared first.
+  // The key a seek searches each block for, with its head (TreeSeek.cpp,
   // KeyHead) made once a seek.
   struct SeekKey {
     const uint8_t* bytes;
@@ -221,7 +229,7 @@ class qndbTree {
                    const SeekKey& key, uint32_t* place, int64_t* before, bool* equal,
                    bool endsFirst = false);
   // bound: a walk looking for the live records of that key; an index
-  // record of a greater key ends it (Tree.cpp, NextLiveKeyEquals).
+  // record of a greater key ends it (TreeSeek.cpp, NextLiveKeyEquals).
   Move StepStack(Stack* stack, Walk* walk, bool advance, const std::string* bound = nullptr);
   bool TopRecord(const Stack& stack, bool* has, uint32_t* tag = nullptr);
   bool LeafRecordKey(const Stack& stack, std::string* key, uint32_t* id, bool* live);
@@ -233,16 +241,27 @@ class qndbTree {
   // the tree's place is left as it is.
   bool HasLiveKey(const std::string& key, bool* found);
   bool KeyOf(uint32_t tag, const uint8_t* record, uint32_t length, std::string* key);
-  bool Fail();
+  bool Fail() {
+    mFailed = true;
+    return false;
+  }
 
   // TreeChanges.cpp: a row that keeps its key is overwritten where it
   // stands when its leaf has room for the new length (*replaced); the
   // deleted copy and the split of a delete and insert are spared.
   bool ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced);
-  // The same for a row the caller says keeps its key: stamped and given its
-  // new id in the leaf; not *replaced (nothing changed, no id taken) when
-  // the leaf lacks room or the record is for the checks of the full path.
+  // The same for a row the caller says keeps its key (and every row of a
+  // tree without key columns): stamped and given its id (ReplacementId) in
+  // the leaf; not *replaced (nothing changed, no id taken) when the leaf
+  // lacks room or the record is for the checks of the full path.
   bool ReplaceKeepingKey(const uint8_t* record, uint32_t n, bool* replaced);
+  // The id of a row that replaces the row of id oldId: a new one in a tree
+  // with key columns, as every row added, and oldId in one without, whose
+  // rows are keyed and placed by their ids. Either way one id is taken from
+  // the file's counter, which is half of the file's change mark (a reader
+  // that kept a copy of a row learns from it that rows were replaced).
+  // False, with the file's error, when no id is left.
+  bool ReplacementId(uint32_t oldId, uint32_t* id);
 
   // TreeInsert.cpp
   bool InsertRecord(Stack* stack, const uint8_t* record, uint32_t n);

@@ -63,6 +63,13 @@ bool qndbTree::ReplaceInPlace(const uint8_t* record, uint32_t n, bool* replaced)
   return true;
 }
 
+bool qndbTree::ReplacementId(uint32_t oldId, uint32_t* id) {
+  uint32_t newId = NextRecordId(mFile);
+  if (!newId) return Fail();
+  *id = mKeyColumns.empty() ? oldId : newId;
+  return true;
+}
+
 bool qndbTree::ReplaceKeepingKey(const uint8_t* record, uint32_t n, bool* replaced) {
   *replaced = false;
   if (mStack.empty()) return Fail();
@@ -76,15 +83,15 @@ bool qndbTree::ReplaceKeepingKey(const uint8_t* record, uint32_t n, bool* replac
   if (n > QN_DB_BLOCK_DATA_LENGTH || pin.used - old + n > QN_DB_BLOCK_DATA_LENGTH ||
       !record || !CheckRecord(mLeafTag, record, n, mFile->blockCount))
     return true;
-  uint32_t newId = NextRecordId(mFile);
-  if (!newId) return Fail();
+  uint32_t id = 0;
+  if (!ReplacementId(RecordId(pin.data + offset), &id)) return false;
   if (!MarkDirty(pin.block, mFile)) return Fail();
   if (n != old) NoteLayoutChange(mFile, this);
   // Stamped where it lands: the caller's bytes stay as they are, and no
   // copy of them is made.
   uint8_t* r = PutOver(pin, offset, old, record, n);
   StampRecord(r, QN_DB_LIVE, CurrentTransaction(mFile));
-  Store32(r + offsetof(DatabaseRowRecord, recordId), newId);
+  Store32(r + offsetof(DatabaseRowRecord, recordId), id);
   mPlaceSaved = false;
   *replaced = true;
   return true;
@@ -95,9 +102,12 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique, boo
   if (!Usable() || !EnsurePositioned()) return false;
   ReleaseCurrent();
   mPlace++;
+  // Without key columns the key is the record id, which the row keeps: an
+  // update never moves such a row.
+  bool keyless = mKeyColumns.empty();
   // An UPDATE that leaves the key columns alone: the keys need not be read
   // to know they are equal.
-  if (keyKept && !mKeyColumns.empty() && !mFresh && mLeafTag == QN_DB_TAG_ROWS) {
+  if ((keyKept || keyless) && !mFresh && mLeafTag == QN_DB_TAG_ROWS) {
     bool replaced = false;
     if (!ReplaceKeepingKey(record, n, &replaced)) return false;
     if (replaced) return true;
@@ -115,10 +125,7 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique, boo
   if (!RecordFits(record, n, &newKey)) return false;
   std::string replacement((const char*)record, n);
   uint8_t* r = (uint8_t*)&replacement[0];
-  // Without key columns the key is the record id, which is new: the row
-  // moves to the place of its new id (ids sort least significant byte
-  // first, so that may be anywhere), and its key is known once the id is.
-  bool sameKey = !mKeyColumns.empty() && newKey == oldKey;
+  bool sameKey = keyless || newKey == oldKey;
   if (!sameKey && unique) {
     bool equal;
     if (!HasLiveKey(newKey, &equal)) return false;
@@ -128,20 +135,9 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique, boo
     }
   }
   StampRecord(r, QN_DB_LIVE, CurrentTransaction(mFile));
-  uint32_t newId = NextRecordId(mFile);
-  if (!newId) return Fail();
-  Store32(r + offsetof(DatabaseRowRecord, recordId), newId);
-  if (mKeyColumns.empty()) {
-    // The new id is the row's key: a live row that has it already means
-    // ids were handed out twice (a damaged file), and the two rows could
-    // no longer be told apart.
-    bool equal;
-    if (!KeyOf(mLeafTag, r, n, &newKey) || !HasLiveKey(newKey, &equal)) return false;
-    if (equal) {
-      Damaged(mFile, "record id " + std::to_string(newId) + " is in use already");
-      return Fail();
-    }
-  }
+  uint32_t id = 0;
+  if (!ReplacementId(oldId, &id)) return false;
+  Store32(r + offsetof(DatabaseRowRecord, recordId), id);
   if (sameKey && !mFresh) {
     bool replaced = false;
     if (!ReplaceInPlace(r, n, &replaced)) return false;
@@ -149,7 +145,8 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique, boo
   }
   if (!DeleteCurrent()) return false;
   if (sameKey) {
-    // Just before the old row; the tree stays on the old one.
+    // Just before the old row, so in its place whatever the leaf's split;
+    // the tree stays on the old one.
     if (InsertAtCursor(r, n)) return true;
     mFile->mustRollBack = true;
     return false;
@@ -167,6 +164,6 @@ bool qndbTree::UpdateCurrent(const uint8_t* record, uint32_t n, bool unique, boo
     mFile->mustRollBack = true;
     return Fail();
   }
-  mMovedAhead.emplace(newId, newKey);
+  mMovedAhead.emplace(id, newKey);
   return true;
 }

@@ -10,6 +10,7 @@
 #include "files/types/FileTypeRegistry.h"
 #include "support/report/FailureReport.h"
 #include "support/platform/GLibOwners.h"
+#include "support/streams/PlantedLinks.h"
 #include "ui/gtk/GTKSymbol.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -166,8 +167,11 @@ bool FileChooserRun(const FileChooserRequest& request, std::string* path) {
 #endif
   if (chosen) *path = chosen.get();
   // A folder where a file was asked for is no answer.
+  PlantedLinkFreePlace place;
   if (request.kind != kDialogSelectFolder && !path->empty() &&
-      (path->back() == '/' || g_file_test(path->c_str(), G_FILE_TEST_IS_DIR)))
+      (path->back() == '/' ||
+       (ReachWithoutPlantedLinks(path->c_str(), LastLink::kFollow, &place, true) &&
+        place.IsFolder())))
     path->clear();
   return !path->empty();
 }

@@ -13,6 +13,7 @@
 #include "files/unix/FolderItemImpUnix.h"
 #include "objects/classes/DefinitionConverter.h"
 #include "support/report/FailureReport.h"
+#include "support/streams/PlantedLinks.h"
 #include "ui/subpane/SubPane.h"
 
 namespace {
@@ -73,7 +74,12 @@ void EnterInitialDirectory(FolderItemDialogObject* d) {
   FolderItemImp* imp = d->initialDirectory ? FolderItemGetImp(d->initialDirectory) : nullptr;
   if (!imp) return;
   string path = imp->GetPath();
-  if (path.Length() > 0 && chdir(path.CString()) != 0) imp->lastError = errno;
+  if (path.Length() == 0) return;
+  // The folder looked up once, no planted link followed, and entered
+  // through that look.
+  int folder = OpenFolderWithoutPlantedLinks(path.CString());
+  if (folder < 0 || fchdir(folder) != 0) imp->lastError = errno;
+  if (folder >= 0) close(folder);
 }
 
 }  // namespace

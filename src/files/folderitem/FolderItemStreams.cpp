@@ -7,6 +7,7 @@
 #include "files/streams/BinaryStream.h"
 #include "files/streams/TextInputStream.h"
 #include "files/streams/TextOutputStream.h"
+#include "files/unix/FolderItemImpUnix.h"
 
 namespace {
 
@@ -39,6 +40,13 @@ RuntimeObject* FolderItemCreateTextFile(RuntimeObject* self) {
 RuntimeObject* FolderItemAppendTextFile(RuntimeObject* self) {
   FolderItemImp* imp = Require(self, __LINE__);
   if (!imp || imp->IsLocked()) return nullptr;
+  // A file of the disk: opened, or made, in one open that is judged as a
+  // creation, at its end. (Opening first and creating only when that fails
+  // would write into a file another user left in a shared folder.)
+  if (FolderItemImpUnix* file = dynamic_cast<FolderItemImpUnix*>(imp)) {
+    RandomAccessMechanism* stream = file->OpenToAppend();
+    return stream ? TextOutputStreamNew(stream) : nullptr;
+  }
   RandomAccessMechanism* stream = imp->OpenStream(true, true);
   if (!stream) return FolderItemCreateTextFile(self);
   // The new text goes after the last byte. A file whose end cannot be

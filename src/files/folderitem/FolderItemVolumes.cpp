@@ -1,6 +1,8 @@
 // Turning a FolderItem on disk into a virtual volume, the volume that holds
 // an item, and a volume's root. The volume's values are big-endian whatever
 // the host.
+#include <errno.h>
+
 #include "files/folderitem/FolderItem.h"
 #include "files/folderitem/VirtualVolumeClass.h"
 #include "files/volumes/FolderItemImpVirtual.h"
@@ -22,8 +24,11 @@ RuntimeObject* FolderItemCreateVirtualVolume(RuntimeObject* item) {
   RandomAccessMechanism* stream = imp->CreateFile(imp->GetType());
   if (!stream) return nullptr;
   UseBigEndianValues(stream);
-  // A volume whose writing failed is no volume: the caller gets nil.
-  return VirtualVolumeNew(VHFSVolume::Create(stream, true));
+  // A volume whose writing failed is no volume: the caller gets nil, and
+  // the item the reason.
+  std::unique_ptr<VHFSVolume> volume = VHFSVolume::Create(stream, true);
+  if (volume && !volume->IsValid()) imp->lastError = stream->errorCode ? stream->errorCode : EIO;
+  return VirtualVolumeNew(std::move(volume));
 }
 
 RuntimeObject* FolderItemOpenAsVirtualVolume(RuntimeObject* item) {
@@ -33,7 +38,10 @@ RuntimeObject* FolderItemOpenAsVirtualVolume(RuntimeObject* item) {
   if (!stream) stream = imp->OpenStream(true, false);
   if (!stream) return nullptr;
   UseBigEndianValues(stream);
-  return VirtualVolumeNew(VHFSVolume::Open(stream, true));
+  // A file that holds no volume: EINVAL, unless reading it failed.
+  std::unique_ptr<VHFSVolume> volume = VHFSVolume::Open(stream, true);
+  if (volume && !volume->IsValid()) imp->lastError = stream->errorCode ? stream->errorCode : EINVAL;
+  return VirtualVolumeNew(std::move(volume));
 }
 
 RuntimeObject* folderVirtVolGetter(RuntimeObject* item, int32_t) {

@@ -49,7 +49,11 @@ bool FolderItemImp::CopyFileTo(FolderItemImp* destination) {
   }
   target->Delete();
   std::unique_ptr<RandomAccessMechanism> output(target->CreateFile(string()));
-  if (!output) return false;
+  if (!output) {
+    // The target's reason is the copy's.
+    if (target->lastError) lastError = target->lastError;
+    return false;
+  }
   bool copied = CopyStreamBytes(source.get(), output.get());
   // Bytes still buffered can fail to reach the file when it closes.
   output->Close();

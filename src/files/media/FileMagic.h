@@ -8,6 +8,9 @@
 
 #include "support/strings/String.h"
 
-// Up to count bytes from the start of the file at the native path; fewer
-// when the file is shorter, none when it cannot be opened.
+// Up to count bytes from the start of the regular file at the native path
+// (looked up without following a planted link, PlantedLinks.h); fewer when
+// the file is shorter, none when it cannot be opened or is no regular file.
 std::string FileFirstBytes(const string& path, size_t count);
+// The same of the file open as fd, whatever its position.
+std::string FileFirstBytes(int fd, size_t count);

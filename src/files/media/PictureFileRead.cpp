@@ -2,10 +2,15 @@
 // of the picture's size, wrapped in a new Picture. A file declaring a size
 // no picture can hold is refused before its pixels are decoded, and before
 // any pixmap reaches the display (whose refusal would end the process).
+#include <errno.h>
+#include <fcntl.h>
 #include <gdk/gdk.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "files/imp/FolderItemImp.h"
 #include "files/media/FileMagic.h"
@@ -18,6 +23,7 @@
 #include "support/records/ByteOrder.h"
 #include "support/platform/GLibOwners.h"
 #include "support/memory/GObjectRef.h"
+#include "support/streams/PlantedLinks.h"
 #include "support/streams/RandomAccessMechanism.h"
 
 namespace {
@@ -56,24 +62,111 @@ bool SizeFits(int width, int height) {
          (int64_t)width * height <= kBMPMaxPixels;
 }
 
-// The file's picture through gdk-pixbuf (the format found from its name
-// and bytes); null when it is damaged or declares a size that SizeFits
-// refuses. The declared size is read first (the decoders stop at their
+// What a decoder told while it read: whether the size it found fits, and
+// which rows of the picture it has made (a file cut short leaves rows it
+// never made).
+struct Progress {
+  bool fits = true;
+  std::vector<bool> rows;
+};
+
+// Before any pixel is made: a size SizeFits refuses stops the decoder there
+// (a size of 0 makes it give up before it allocates, as gdk-pixbuf's own
+// look at a file's size does).
+void OnSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
+  Progress* progress = static_cast<Progress*>(data);
+  if (!SizeFits(width, height)) {
+    progress->fits = false;
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
+    return;
+  }
+  progress->rows.assign((size_t)height, false);
+}
+
+void OnAreaUpdated(GdkPixbufLoader*, gint, gint y, gint, gint height, gpointer data) {
+  std::vector<bool>& rows = static_cast<Progress*>(data)->rows;
+  for (gint row = y < 0 ? 0 : y; row < y + height && (size_t)row < rows.size(); ++row)
+    rows[(size_t)row] = true;
+}
+
+// The picture in the file open as fd, decoded by gdk-pixbuf's reader of
+// the type (null: the one its bytes call for); *unknown says that no reader
+// took its bytes. Only a picture whose every row was made is one: the
+// readers hand out what they have of a file cut short.
+GObjectRef<GdkPixbuf> Decode(int fd, const char* type, bool* unknown) {
+  GError* error = nullptr;
+  auto loader = GObjectRef<GdkPixbufLoader>::Adopt(type ? gdk_pixbuf_loader_new_with_type(type, nullptr)
+                                                        : gdk_pixbuf_loader_new());
+  if (!loader) return nullptr;
+  Progress progress;
+  g_signal_connect(loader.Get(), "size-prepared", G_CALLBACK(OnSizePrepared), &progress);
+  g_signal_connect(loader.Get(), "area-updated", G_CALLBACK(OnAreaUpdated), &progress);
+  std::vector<guchar> buffer(64 * 1024);
+  off_t at = 0;
+  bool whole = true;
+  for (;;) {
+    ssize_t n = pread(fd, buffer.data(), buffer.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      whole = n == 0;
+      break;
+    }
+    at += n;
+    if (!gdk_pixbuf_loader_write(loader.Get(), buffer.data(), (gsize)n, &error) ||
+        !progress.fits) {
+      whole = false;
+      break;
+    }
+  }
+  bool closed = gdk_pixbuf_loader_close(loader.Get(), error ? nullptr : &error);
+  if (error) {
+    *unknown = error->domain == GDK_PIXBUF_ERROR && error->code == GDK_PIXBUF_ERROR_UNKNOWN_TYPE;
+    g_error_free(error);
+  }
+  bool complete = whole && closed && progress.fits && !progress.rows.empty() &&
+                  std::find(progress.rows.begin(), progress.rows.end(), false) == progress.rows.end();
+  GdkPixbuf* pixbuf = complete ? gdk_pixbuf_loader_get_pixbuf(loader.Get()) : nullptr;
+  if (!pixbuf) return nullptr;
+  return GObjectRef<GdkPixbuf>::Share(pixbuf);
+}
+
+// gdk-pixbuf's name of the reader of a kind of picture file.
+const char* ReaderOf(int32_t kind) {
+  switch (kind) {
+    case kPictureFilePNG: return "png";
+    case kPictureFileJPEG: return "jpeg";
+    case kPictureFileGIF: return "gif";
+    case kPictureFileTIFF: return "tiff";
+    case kPictureFileXPM: return "xpm";
+    case kPictureFileXBM: return "xbm";
+    default: return nullptr;
+  }
+}
+
+// The file's picture through gdk-pixbuf, null when it is damaged or
+// declares a size that SizeFits refuses. The file is looked up once,
+// without following a planted link, and its bytes go from that descriptor
+// to the reader they call for; bytes no reader claims (an XBM file has
+// nothing in them to tell it by) go to the reader of its kind, its name's
+// extension. The declared size is read first (the decoders stop at their
 // header there), so a few bytes declaring a huge picture cost no memory;
-// what was decoded is measured again, as the file may have changed since.
-GObjectRef<GdkPixbuf> ReadPixbuf(const string& path) {
+// what was decoded is measured again.
+GObjectRef<GdkPixbuf> ReadPixbuf(const string& path, int32_t kind) {
+  int fd = OpenWithoutPlantedLinks(path.CString(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  GObjectRef<GdkPixbuf> pixbuf;
+  struct stat info;
   // The text formats' readers trust their declaration before they report
   // it: it is read here first.
-  struct stat info;
-  if (stat(path.CString(), &info) != 0 ||
-      !PictureTextHeaderFits(FileFirstBytes(path, kPictureTextHeaderBytes), (int64_t)info.st_size,
-                             kBMPMaxSide, kBMPMaxPixels))
-    return nullptr;
-  gint width = 0, height = 0;
-  if (!gdk_pixbuf_get_file_info(path.CString(), &width, &height) || !SizeFits(width, height))
-    return nullptr;
-  auto pixbuf = GObjectRef<GdkPixbuf>::Adopt(gdk_pixbuf_new_from_file(path.CString(), nullptr));
-  if (!pixbuf || !SizeFits(gdk_pixbuf_get_width(pixbuf.Get()), gdk_pixbuf_get_height(pixbuf.Get())))
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      PictureTextHeaderFits(FileFirstBytes(fd, kPictureTextHeaderBytes), (int64_t)info.st_size,
+                            kBMPMaxSide, kBMPMaxPixels)) {
+    bool unknown = false;
+    pixbuf = Decode(fd, nullptr, &unknown);
+    if (!pixbuf && unknown && ReaderOf(kind)) pixbuf = Decode(fd, ReaderOf(kind), &unknown);
+  }
+  close(fd);
+  if (pixbuf && !SizeFits(gdk_pixbuf_get_width(pixbuf.Get()), gdk_pixbuf_get_height(pixbuf.Get())))
     return nullptr;
   return pixbuf;
 }
@@ -90,15 +183,15 @@ RuntimeObject* FromPixbuf(GdkPixbuf* pixbuf) {
 }
 
 // Transparent pixels of other formats show the pane's white.
-RuntimeObject* FromPixbufFile(FolderItemImp& item) {
-  auto pixbuf = ReadPixbuf(item.GetPath());
+RuntimeObject* FromPixbufFile(FolderItemImp& item, int32_t kind) {
+  auto pixbuf = ReadPixbuf(item.GetPath(), kind);
   return pixbuf ? FromPixbuf(pixbuf.Get()) : nullptr;
 }
 
 // The transparent pixels of an XPM file ("None") are black in its picture,
 // as they always were.
 RuntimeObject* FromXPM(FolderItemImp& item) {
-  auto pixbuf = ReadPixbuf(item.GetPath());
+  auto pixbuf = ReadPixbuf(item.GetPath(), kPictureFileXPM);
   if (!pixbuf) return nullptr;
   if (gdk_pixbuf_get_has_alpha(pixbuf.Get())) {
     int width = gdk_pixbuf_get_width(pixbuf.Get()), height = gdk_pixbuf_get_height(pixbuf.Get());
@@ -129,7 +222,7 @@ RuntimeObject* PictureFromFile(FolderItemImp& item, int32_t kind) {
     case kPictureFileJPEG:
     case kPictureFileXBM:
     case kPictureFileGIF:
-    case kPictureFileTIFF: return FromPixbufFile(item);
+    case kPictureFileTIFF: return FromPixbufFile(item, kind);
     default: return nullptr;
   }
 }

@@ -2,7 +2,6 @@
 #include "files/special/SpecialFolders.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -52,16 +51,11 @@ RuntimeObject* getTemporaryFolderItem() {
   // A name that nobody else can take before the application makes its
   // file: in /tmp itself anyone could put a link there in the meantime,
   // and the application would write through it. In the user's own folder
-  // (mode 0700) the name stays free; mkstemp makes it unique, and the file
-  // itself is not wanted yet. What the application writes there is its
-  // own and stays after it quits.
-  std::string folder = ApplicationTemporaryFolder();
-  if (folder.empty()) return nullptr;
-  std::string name = folder + "/XXXXXXX";
-  int fd = mkstemp(&name[0]);
-  if (fd < 0) return nullptr;
-  close(fd);
-  unlink(name.c_str());
+  // (mode 0700) the name stays free, and the file itself is not wanted
+  // yet. What the application writes there is its own and stays after it
+  // quits.
+  std::string name = NewApplicationTemporaryItemName();
+  if (name.empty()) return nullptr;
   return ItemOfPath(name.c_str());
 }
 

@@ -1,6 +1,7 @@
 #include "files/unix/ApplicationPath.h"
 
 #include <elf.h>
+#include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 
 #include "files/unix/UnixPaths.h"
 #include "runtime/core/RuntimeMain.h"
+#include "support/streams/PlantedLinks.h"
 
 namespace {
 
@@ -26,21 +28,13 @@ std::string Absolute(const std::string& path, const std::string& workingDir) {
 // Links and "." and ".." resolved, as /proc/self/exe has them; the path as
 // it stands when that fails.
 std::string Canonical(const std::string& path) {
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (!resolved) return path;
-  std::string result(resolved);
-  free(resolved);
-  return result;
+  std::string resolved = CanonicalPathWithoutPlantedLinks(path.c_str());
+  return resolved.empty() ? path : resolved;
 }
 
 std::string ReadLink(const char* path) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    ssize_t n = readlink(path, buffer.data(), buffer.size());
-    if (n < 0) return std::string();
-    if ((size_t)n < buffer.size()) return std::string(buffer.data(), (size_t)n);
-    buffer.resize(buffer.size() * 2);
-  }
+  std::string text;
+  return ReadLinkWithoutPlantedLinks(path, &text) ? text : std::string();
 }
 
 std::string WorkingDirectory() {
@@ -60,8 +54,12 @@ struct Identity {
 
 Identity ReadOwnIdentity() {
   Identity identity;
-  FILE* maps = fopen("/proc/self/maps", "r");
-  if (!maps) return identity;
+  int fd = OpenWithoutPlantedLinks("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  FILE* maps = fd >= 0 ? fdopen(fd, "r") : nullptr;
+  if (!maps) {
+    if (fd >= 0) close(fd);
+    return identity;
+  }
   uintptr_t here = (uintptr_t)&IsOurExecutable;
   char* line = nullptr;
   size_t capacity = 0;
@@ -91,11 +89,11 @@ const Identity& OwnIdentity() {
 // Without the mappings: at least an executable of our own machine type,
 // which an emulator of another machine is not.
 bool IsExecutableOfThisMachine(const std::string& path) {
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return false;
+  int fd = OpenWithoutPlantedLinks(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
   unsigned char header[EI_NIDENT + 4] = {};
-  bool read = fread(header, 1, sizeof header, file) == sizeof header;
-  fclose(file);
+  bool read = pread(fd, header, sizeof header, 0) == (ssize_t)sizeof header;
+  close(fd);
   if (!read || memcmp(header, ELFMAG, SELFMAG) != 0) return false;
 #if defined(__i386__)
   const unsigned kClass = ELFCLASS32, kMachine = EM_386;
@@ -114,8 +112,11 @@ bool IsOurExecutable(const std::string& path) {
   if (path.empty()) return false;
   const Identity& own = OwnIdentity();
   if (!own.known) return IsExecutableOfThisMachine(path);
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path.c_str(), LastLink::kFollow, &place, true) ||
+      !place.Exists() || !S_ISREG(place.status.st_mode))
+    return false;
+  const struct stat& info = place.status;
   return (unsigned long long)info.st_ino == own.inode && major(info.st_dev) == own.major &&
          minor(info.st_dev) == own.minor;
 }

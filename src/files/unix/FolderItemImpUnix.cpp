@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <typeinfo>
 #include <vector>
@@ -16,30 +17,38 @@
 #include "files/unix/UnixPaths.h"
 #include "files/unix/UnixPlaces.h"
 #include "support/report/FailureReport.h"
+#include "support/streams/FolderTrees.h"
 
 namespace {
 
-bool NamesFolder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The folder's entries as full paths, in the order the system gives them,
-// without "." and "..".
-std::vector<std::string> ListFolder(const std::string& folder, int32_t* error) {
-  std::vector<std::string> entries;
-  DIR* dir = opendir(folder.c_str());
+// The names in the folder the path names, in the order the system gives
+// them, without "." and "..", and the folder they were read from (its
+// descriptor, for looking each name up where it was listed).
+bool ListFolder(const std::string& folder, std::vector<std::string>* names, int* opened,
+                int32_t* error) {
+  int fd = OpenFolderWithoutPlantedLinks(folder.c_str());
+  if (fd < 0) return Failed(error);
+  int listed = dup(fd);
+  DIR* dir = listed >= 0 ? fdopendir(listed) : nullptr;
   if (!dir) {
-    *error = errno;
-    return entries;
+    Failed(error);
+    if (listed >= 0) close(listed);
+    close(fd);
+    return false;
   }
-  std::string base = EndsWithSlash(folder) ? folder : folder + "/";
   while (struct dirent* entry = readdir(dir)) {
     if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-    entries.push_back(base + entry->d_name);
+    names->push_back(entry->d_name);
   }
   closedir(dir);
-  return entries;
+  if (opened) *opened = fd;
+  else close(fd);
+  return true;
+}
+
+// The path of a folder's entry.
+std::string EntryPathIn(const std::string& folder, const std::string& name) {
+  return (EndsWithSlash(folder) ? folder : folder + "/") + name;
 }
 
 }  // namespace
@@ -47,12 +56,17 @@ std::vector<std::string> ListFolder(const std::string& folder, int32_t* error) {
 FolderItemImpUnix::FolderItemImpUnix(const string& path, bool* errorOut) {
   std::string bytes = PathBytes(path);
   if (bytes.empty() || bytes[0] != '/') bytes = ApplicationFolderPath() + bytes;
-  if (!EndsWithSlash(bytes) && NamesFolder(bytes)) bytes += '/';
+  // One look at what the path names: whether it is a folder, and whether
+  // it can be examined at all. A link another user planted on the way is
+  // no failure to make the item: the item names it, and every operation
+  // refuses it.
+  PlantedLinkFreePlace place;
+  bool reached = ReachWithoutPlantedLinks(bytes.c_str(), LastLink::kFollow, &place, true);
+  int error = errno;
+  if (!EndsWithSlash(bytes) && reached && place.IsFolder()) bytes += '/';
   nativePath = PathString(bytes);
-  if (errorOut) {
-    struct stat info;
-    if (stat(bytes.c_str(), &info) != 0) *errorOut = errno != ENOENT;
-  }
+  if (errorOut && !(reached && place.Exists()))
+    *errorOut = !reached && !place.refusedLink && error != ENOENT;
 }
 
 FolderItemImpUnix::FolderItemImpUnix(const FolderItemImpUnix& other)
@@ -89,22 +103,21 @@ bool FolderItemImpUnix::SetName(const string& name) {
   }
   std::string oldPath = LinkPath();
   std::string newPath = ParentPart(path) + PathBytes(name);
-  bool folder = EndsWithSlash(path) || NamesFolder(oldPath);
   // Neither name is followed: a link is renamed itself.
   PlantedLinkFreePlace from, to;
-  if (!ReachPlace(oldPath, LastLink::kKeep, &from, &lastError) ||
+  if (!ReachExisting(oldPath, LastLink::kKeep, &from, &lastError) ||
       !ReachPlace(newPath, LastLink::kKeep, &to, &lastError))
     return false;
-  // rename would silently replace another file of that name.
-  struct stat existing, self;
-  bool taken = fstatat(to.folder, to.Name(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-  if (taken && !(fstatat(from.folder, from.Name(), &self, AT_SYMLINK_NOFOLLOW) == 0 &&
-                  self.st_dev == existing.st_dev && self.st_ino == existing.st_ino)) {
+  bool folder = EndsWithSlash(path) || from.IsFolder();
+  // rename would silently replace another file of that name (taken by the
+  // item itself, under another spelling, is no other file).
+  bool taken = to.Exists();
+  if (taken && !(from.status.st_dev == to.status.st_dev && from.status.st_ino == to.status.st_ino)) {
     lastError = EEXIST;
     return false;
   }
   // Nor one that appears there meanwhile, where the file system can refuse
-  // it. (Taken here means by the item itself, under another spelling.)
+  // it.
   int renamed = taken ? -1 : renameat2(from.folder, from.Name(), to.folder, to.Name(),
                                        RENAME_NOREPLACE);
   if (renamed != 0 && (taken || errno == EINVAL || errno == ENOSYS))
@@ -121,38 +134,61 @@ FolderItemImp* FolderItemImpUnix::GetParent() {
 }
 
 int32_t FolderItemImpUnix::GetCount() {
-  return (int32_t)ListFolder(PathBytes(nativePath), &lastError).size();
+  std::vector<std::string> names;
+  ListFolder(PathBytes(nativePath), &names, nullptr, &lastError);
+  return (int32_t)names.size();
 }
 
 FolderItemImp* FolderItemImpUnix::GetItem(int32_t index, bool resolveAlias) {
-  std::vector<std::string> entries = ListFolder(PathBytes(nativePath), &lastError);
-  if (index < 0 || (size_t)index >= entries.size()) return nullptr;
-  FolderItemImp* item = new FolderItemImpUnix(PathString(entries[(size_t)index]));
-  if (!resolveAlias) return item;
-  FolderItemImp* resolved = item->ResolveAlias();
-  if (!resolved || resolved == item) return item;
-  delete item;
-  return resolved;
+  std::vector<std::string> names;
+  int folder = -1;
+  std::string path = PathBytes(nativePath);
+  if (!ListFolder(path, &names, &folder, &lastError)) return nullptr;
+  FolderItemImp* item = nullptr;
+  if (index >= 0 && (size_t)index < names.size()) {
+    // The entry looked up once, in the folder it was listed from: what it
+    // is, and for a link what it says, come from that one look.
+    const std::string& name = names[(size_t)index];
+    std::string entryPath = EntryPathIn(path, name);
+    PlantedLinkFreePlace place;
+    int32_t refused = 0;  // an unresolved link is still the item asked for
+    if (ReachEntry(folder, name.c_str(), &place) && place.IsLink() && resolveAlias)
+      item = ItemOfLink(place, entryPath, &refused);
+    if (!item) item = new FolderItemImpUnix(PathString(entryPath));
+  }
+  close(folder);
+  return item;
 }
 
 bool FolderItemImpUnix::DeleteTree() {
-  // Through a planted link the tree would be someone else's.
+  // The folder judged once (through a planted link the tree would be
+  // someone else's), then emptied by descriptors all the way down: a
+  // folder inside swapped for a link meanwhile is not followed.
   PlantedLinkFreePlace place;
-  if (!ReachPlace(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
-  if (!IsDirectory()) return false;
-  Children children;
-  for (const std::string& entry : ListFolder(PathBytes(nativePath), &lastError))
-    children.emplace_back(new FolderItemImpUnix(PathString(entry)));
-  return DeleteTreeOf(children);
+  if (!ReachExisting(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
+  if (!place.IsFolder()) {
+    lastError = ENOTDIR;
+    return false;
+  }
+  bool emptied = EmptyFolderAt(place.entry) || Failed(&lastError);
+  int32_t firstError = lastError;
+  bool self = Delete();
+  if (!emptied) lastError = firstError;
+  return emptied && self;
 }
 
 FolderItemImp* FolderItemImpUnix::GetChild(const string& name, int32_t) {
-  if (HoldsZeroByte(name) || !IsDirectory() || !Exists()) return nullptr;
+  if (HoldsZeroByte(name)) return nullptr;
   std::string path = PathBytes(nativePath);
+  // A folder reached through a link another user planted still has its
+  // children named: every operation on them refuses the link.
+  PlantedLinkFreePlace place;
+  bool reached = ReachPlace(path, LastLink::kFollow, &place, &lastError, true);
+  if (!(reached ? place.IsFolder() : place.refusedLink)) return nullptr;
   std::string child = PathBytes(name);
   if (child == ".") return new FolderItemImpUnix(nativePath);
   if (child == "..") return GetParent();
-  return new FolderItemImpUnix(PathString((EndsWithSlash(path) ? path : path + "/") + child));
+  return new FolderItemImpUnix(PathString(EntryPathIn(path, child)));
 }
 
 FolderItemImp* FolderItemImpUnixNewForApplication() {

@@ -5,9 +5,9 @@
 //
 // No file name ever reaches a shell: copying, moving, changing modes and
 // launching are system calls or programs started with an argument vector.
-// No operation that writes, creates, deletes, renames or changes metadata
-// follows a link another user planted in a sticky world-writable folder
-// (UnixPlaces.h); it fails with EACCES in lastError instead.
+// Every operation looks the item's path up once and acts on what it found
+// (UnixPlaces.h); none follows a link another user may have planted in a
+// folder others may write: it fails with EACCES in lastError instead.
 #pragma once
 #include <string>
 
@@ -63,6 +63,10 @@ class FolderItemImpUnix : public FolderItemImp {
   int32_t GetLength() override;
   bool SetLength(int32_t length) override;
   bool IsReadable() override;
+  // Whether the file may be written, or a new file made in the folder (for
+  // a folder, or a name not taken yet), as the system judges it from modes,
+  // owners and the mount (faccessat with the effective ids): nothing is
+  // made to find out. False with the reason in lastError.
   bool IsWriteable() override;
   string GetType() override;
 
@@ -72,9 +76,16 @@ class FolderItemImpUnix : public FolderItemImp {
   RandomAccessMechanism* CreateFile(const string& typeName) override;
   bool CreateAsFolder() override;
   bool Delete() override;
-  // The recursive delete of the base, with the folder listed once (the
-  // base lists it again for every child).
+  // The recursive delete: the folder the path names, looked up once, is
+  // emptied by descriptors all the way down (support/streams/
+  // FolderTrees.h), never by a path, so no folder swapped for a link while
+  // it runs leads it outside; then the item itself goes. ENOENT for a
+  // missing path, ENOTDIR for a file.
   bool DeleteTree() override;
+  // Into a destination that is a folder, under this item's name; a folder
+  // another user may have put at the destination's name in a shared folder
+  // is refused (EACCES). A move to another file system copies and removes
+  // by descriptors.
   bool CopyFileTo(FolderItemImp* destination) override;
   bool MoveFileTo(FolderItemImp* destination) override;
   bool Launch(const string& parameters, bool activate) override;
@@ -104,6 +115,12 @@ class FolderItemImpUnix : public FolderItemImp {
   // components and "..\" for each step up.
   virtual string GetRelativePath(FolderItemImp* base);
 
+  // AppendToTextFile's stream: the file opened for reading and writing at
+  // its end, made when missing, in one open judged as a creation (a file
+  // another user left in a shared folder is not written); null with
+  // lastError.
+  RandomAccessMechanism* OpenToAppend();
+
   // The path as the system calls take it.
   const char* Path() const { return nativePath.CString(); }
   // The path without a trailing "/" (the root keeps it): the link itself,
@@ -112,6 +129,15 @@ class FolderItemImpUnix : public FolderItemImp {
 
   string nativePath;
 };
+
+class PlantedLinkFreePlace;
+// The item the link at place names (the place holds the link itself, looked
+// up once: its text is read from that look), resolved against the folder of
+// linkPath when the text is relative; null with the reason in *error when
+// the link belongs to another user who may have planted it (EACCES) or
+// cannot be read.
+FolderItemImp* ItemOfLink(const PlantedLinkFreePlace& place, const std::string& linkPath,
+                          int32_t* error);
 
 // The executable's own item (its path as found, nothing added).
 FolderItemImp* FolderItemImpUnixNewForApplication();

@@ -1,10 +1,12 @@
 // Copying and moving Unix items. Neither follows a link another user
-// planted, at the source, at the destination or on the way to either: the
-// target file is opened by a walk that judges every link (PlantedLinks.h)
-// and without following its last name, and a move renames relative to the
-// folders reached.
+// planted, at the source, at the destination or on the way to either: each
+// end is looked up once (PlantedLinks.h), the source read and the target
+// written through what that look found, and a move renames relative to the
+// folders reached, or, to another file system, copies and removes by
+// descriptors (FolderTrees.h).
 #include <errno.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +16,11 @@
 #include "files/unix/FolderItemImpUnix.h"
 #include "files/unix/UnixPaths.h"
 #include "files/unix/UnixPlaces.h"
-#include "support/platform/ProgramStart.h"
 #include "support/report/FailureReport.h"
+#include "support/streams/FolderTrees.h"
 #include "support/streams/TemporaryItems.h"
 
 namespace {
-
-constexpr size_t kCopyBuffer = 65536;
 
 class OwnedDescriptor {
  public:
@@ -42,92 +42,73 @@ class OwnedDescriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, const char* bytes, size_t count) {
-  while (count > 0) {
-    ssize_t n = write(fd, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    bytes += n;
-    count -= (size_t)n;
-  }
-  return true;
-}
-
-bool CopyBytes(int in, int out) {
-  std::vector<char> buffer(kCopyBuffer);
-  for (;;) {
-    ssize_t got = read(in, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    if (!WriteAll(out, buffer.data(), (size_t)got)) return false;
-  }
-}
-
-// Copies the bytes of the file open as in (its status in from) into
-// target, made with the source's permission bits or emptied, as cp does
-// for one file (with keepTimes, its times too, as mv keeps them). A file is
-// not copied onto itself, which would empty it.
-bool CopyOpenFile(int in, const struct stat& from, const std::string& target, int32_t* error,
-                  bool keepTimes = false) {
-  // Not blocking: a pipe without a reader planted at the name answers at
-  // once instead of holding the application.
-  OwnedDescriptor out(OpenWithoutPlantedLinks(
-      target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, from.st_mode & 0777));
-  if (out.get() < 0) return Failed(error);
+// Copies the bytes of the file open as in (its status in from) into the
+// file open as out (a new one, or one to empty), as cp does for one file.
+// A file is not copied onto itself, which would empty it.
+bool CopyInto(int in, const struct stat& from, int out, int32_t* error) {
   struct stat to;
-  if (fstat(out.get(), &to) != 0) return Failed(error);
+  if (fstat(out, &to) != 0) return Failed(error);
   if (to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
     *error = EINVAL;
     return false;
   }
-  int flags = fcntl(out.get(), F_GETFL);
-  if (flags < 0 || fcntl(out.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return Failed(error);
-  if (S_ISREG(to.st_mode) && ftruncate(out.get(), 0) != 0) return Failed(error);
-  if (!CopyBytes(in, out.get())) return Failed(error);
-  if (keepTimes) {
-    struct timespec times[2] = {from.st_atim, from.st_mtim};
-    if (futimens(out.get(), times) != 0) return Failed(error);
-  }
-  if (!out.Close()) return Failed(error);
+  if (S_ISREG(to.st_mode) && ftruncate(out, 0) != 0) return Failed(error);
+  if (!CopyDescriptorBytes(in, out)) return Failed(error);
   return true;
 }
 
-// Copies the file source into target. A folder is not copied.
-bool CopyFileBytes(const std::string& source, const std::string& target, int32_t* error) {
-  OwnedDescriptor in(OpenWithoutPlantedLinks(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) return Failed(error);
-  struct stat from;
-  if (fstat(in.get(), &from) != 0) return Failed(error);
-  if (S_ISDIR(from.st_mode)) {
-    *error = EISDIR;
+void RefusedTarget(const std::string& path) {
+  fprintf(stderr,
+          "%s: not used as a target: the folder there belongs to another user, who may have "
+          "put it in a folder that others than this user and root may write\n",
+          path.c_str());
+  fflush(stderr);
+}
+
+// Where a copy or move of the item named name lands when the destination
+// (its place, what its path names) is a folder: the name looked up in that
+// very folder. A folder another user may have put at the destination's
+// name is no target: what went into it would be theirs to read.
+bool IntoFolder(const PlantedLinkFreePlace& folder, const std::string& destination,
+                const std::string& name, PlantedLinkFreePlace* inside, int32_t* error) {
+  if (folder.HeldByAnotherUser()) {
+    RefusedTarget(destination);
+    *error = EACCES;
     return false;
   }
-  return CopyOpenFile(in.get(), from, target, error);
+  return ReachEntry(folder.entry, name.c_str(), inside) || Failed(error);
 }
 
-// Where a copy or move of item to destination lands: into the destination
-// when it is a folder, else the destination itself.
-std::string TargetPath(FolderItemImpUnix* item, FolderItemImp* destination) {
-  std::string target = PathBytes(destination->GetPath());
-  if (!destination->IsDirectory()) return target;
-  return (EndsWithSlash(target) ? target : target + "/") + LastComponent(item->LinkPath());
+std::string PathIn(const std::string& folder, const std::string& name) {
+  return (EndsWithSlash(folder) ? folder : folder + "/") + name;
 }
 
-// A move of one file to another file system: copied (its permission bits
-// and times kept) and then removed.
-bool MoveFileAcross(const PlantedLinkFreePlace& from, const std::string& target,
-                    int32_t* error) {
-  OwnedDescriptor in(openat(from.folder, from.Name(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (in.get() < 0) return Failed(error);
-  struct stat info;
-  if (fstat(in.get(), &info) != 0) return Failed(error);
-  if (!CopyOpenFile(in.get(), info, target, error, true)) return false;
-  if (unlinkat(from.folder, from.Name(), 0) != 0) return Failed(error);
-  return true;
+// A name for a copy made beside the target before it takes the target's
+// name (a move across file systems).
+std::string MoveCopyName() {
+  char name[32];
+  snprintf(name, sizeof name, ".qn-move-%08x", (unsigned)g_random_int());
+  return name;
+}
+
+// A move to another file system: the item (a file, a folder with all it
+// holds, a link) copied beside the target by descriptors, put at the
+// target's name in one rename, and then removed, all relative to the
+// folders reached.
+bool MoveAcross(const PlantedLinkFreePlace& from, const PlantedLinkFreePlace& to,
+                int32_t* error) {
+  std::string copy;
+  for (int attempt = 0;; ++attempt) {
+    copy = MoveCopyName();
+    if (CopyTreeAt(from.folder, from.Name(), to.folder, copy.c_str())) break;
+    if (errno != EEXIST || attempt == 8) return Failed(error);
+  }
+  if (renameat(to.folder, copy.c_str(), to.folder, to.Name()) != 0) {
+    Failed(error);
+    RemoveTreeAt(to.folder, copy.c_str());
+    return false;
+  }
+  return RemoveTreeAt(from.folder, from.Name()) || Failed(error);
 }
 
 }  // namespace
@@ -139,9 +120,37 @@ bool FolderItemImpUnix::CopyFileTo(FolderItemImp* destination) {
   }
   // Into a virtual volume the bytes go through its streams.
   if (destination->IsVirtual()) return FolderItemImp::CopyFileTo(destination);
-  std::string target = TargetPath(this, destination);
+  OwnedDescriptor in(OpenWithoutPlantedLinks(Path(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return Failed(&lastError);
+  struct stat from;
+  if (fstat(in.get(), &from) != 0) return Failed(&lastError);
+  // A folder is not copied (as cp without -r).
+  if (S_ISDIR(from.st_mode)) {
+    lastError = EISDIR;
+    return false;
+  }
+  std::string target = PathBytes(destination->GetPath());
   KeepApplicationTemporaryFolderFor(target);
-  return CopyFileBytes(PathBytes(nativePath), target, &lastError);
+  PlantedLinkFreePlace place, inside;
+  if (!ReachPlace(target, LastLink::kFollow, &place, &lastError)) return false;
+  const PlantedLinkFreePlace* at = &place;
+  if (place.IsFolder()) {
+    std::string name = LastComponent(LinkPath());
+    if (!IntoFolder(place, target, name, &inside, &lastError)) return false;
+    target = PathIn(target, name);
+    at = &inside;
+  }
+  // Made with the source's permission bits, or emptied; a file another
+  // user left there is not written (OpenReached).
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+  bool changed = at->IsLink();  // a link in the folder: judged by a walk
+  int fd = changed ? -1 : OpenReached(*at, target.c_str(), flags, from.st_mode & 0777, &changed);
+  if (changed) fd = OpenWithoutPlantedLinks(target.c_str(), flags, from.st_mode & 0777);
+  OwnedDescriptor out(fd);
+  if (out.get() < 0) return Failed(&lastError);
+  if (!CopyInto(in.get(), from, out.get(), &lastError)) return false;
+  // Where the disk is full the close is what fails.
+  return out.Close() || Failed(&lastError);
 }
 
 bool FolderItemImpUnix::MoveFileTo(FolderItemImp* destination) {
@@ -151,27 +160,21 @@ bool FolderItemImpUnix::MoveFileTo(FolderItemImp* destination) {
   }
   if (destination->IsVirtual()) return FolderItemImp::MoveFileTo(destination);
   std::string source = LinkPath();
-  std::string target = TargetPath(this, destination);
+  std::string target = PathBytes(destination->GetPath());
   KeepApplicationTemporaryFolderFor(target);
   // A link moves itself, and a link at the target is replaced, not
   // followed: neither last name is followed.
-  PlantedLinkFreePlace from, to;
-  if (!ReachPlace(source, LastLink::kKeep, &from, &lastError) ||
-      !ReachPlace(target, LastLink::kKeep, &to, &lastError))
+  PlantedLinkFreePlace from, place, to;
+  if (!ReachExisting(source, LastLink::kKeep, &from, &lastError) ||
+      !ReachPlace(target, LastLink::kFollow, &place, &lastError))
     return false;
+  if (place.IsFolder()) {
+    if (!IntoFolder(place, target, LastComponent(source), &to, &lastError)) return false;
+  } else {
+    if (target.size() > 1 && EndsWithSlash(target)) target.pop_back();
+    if (!ReachPlace(target, LastLink::kKeep, &to, &lastError)) return false;
+  }
   if (renameat(from.folder, from.Name(), to.folder, to.Name()) == 0) return true;
   if (errno != EXDEV) return Failed(&lastError);
-  struct stat info;
-  if (fstatat(from.folder, from.Name(), &info, AT_SYMLINK_NOFOLLOW) != 0) return Failed(&lastError);
-  if (S_ISREG(info.st_mode)) return MoveFileAcross(from, target, &lastError);
-  // Folders (and links) across file systems: mv copies them whole, given
-  // the paths the walks reached, with no link left in them, and told that
-  // the target is the name itself, not a folder to move into.
-  int32_t error = 0;
-  if (RunAndWait({"mv", "-f", "-T", "--", from.PhysicalPath(source.c_str()),
-                  to.PhysicalPath(target.c_str())},
-                 &error) == 0)
-    return true;
-  lastError = error ? error : EXDEV;
-  return false;
+  return MoveAcross(from, to, &lastError);
 }

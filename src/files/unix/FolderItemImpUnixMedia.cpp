@@ -43,7 +43,7 @@ bool FolderItemImpUnix::SaveAsPicture(RuntimeObject* picture, int32_t format) {
   if (!stream) return false;
   bool written = PictureWriteBMP(picture, stream.get());
   if (!stream->Close()) written = false;
-  if (!written) lastError = stream->errorCode;
+  if (!written) lastError = stream->errorCode ? stream->errorCode : EIO;
   return written;
 }
 

@@ -1,9 +1,11 @@
 // What a Unix item tells about its file: existence and kind, visibility,
 // lock, owner, group and permission bits, dates, length and type; and the
-// setters of those. A setter changes what the walk of its path reached
-// (UnixPlaces.h), never the target of a link another user planted, and
-// every refusal of the system is kept in lastError for LastErrorCode: the
-// property setters of the dialect have no other way to report it.
+// setters of those. Each looks the path up once (UnixPlaces.h): a question
+// is answered from the status of what that look found, and a setter
+// changes that very file, through its descriptor, never the target of a
+// link another user planted. Every refusal of the system is kept in
+// lastError for LastErrorCode: the property setters of the dialect have no
+// other way to report it.
 #include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -17,35 +19,66 @@
 #include "files/unix/FolderItemImpUnix.h"
 #include "files/unix/UnixPaths.h"
 #include "files/unix/UnixPlaces.h"
+#include "support/streams/TemporaryItems.h"
+
+namespace {
+
+// What the item's path names, looked up once for a question: nothing said
+// on standard error, the reason kept in *error.
+bool Look(const string& path, PlantedLinkFreePlace* place, int32_t* error) {
+  return ReachExisting(PathBytes(path), LastLink::kFollow, place, error, true);
+}
+
+// Whether the failure only says that nothing is there: the answer to the
+// question, not a failure of it.
+bool Absent(int32_t error) { return error == ENOENT || error == ENOTDIR; }
+
+// Look, for the questions whose answer for a missing file is their empty
+// default (owner, group, permissions): what keeps the question from being
+// answered (a planted link, no permission to search) is still kept.
+bool LookQuietly(const string& path, PlantedLinkFreePlace* place, int32_t* error) {
+  int32_t reason = 0;
+  if (Look(path, place, &reason)) return true;
+  if (!Absent(reason)) *error = reason;
+  return false;
+}
+
+// chown of what the item names to user and group (-1: unchanged).
+bool ChangeOwner(const std::string& path, uid_t user, gid_t group, int32_t* error) {
+  PlantedLinkFreePlace place;
+  if (!ReachExisting(path, LastLink::kFollow, &place, error)) return false;
+  if (fchownat(place.entry, "", user, group, AT_EMPTY_PATH) == 0) return true;
+  return Failed(error);
+}
+
+}  // namespace
 
 bool FolderItemImpUnix::Exists() {
-  if (access(Path(), F_OK) == 0) return true;
+  PlantedLinkFreePlace place;
+  int32_t error = 0;
+  if (Look(nativePath, &place, &error)) return true;
   // "No such file" is the answer, not a failure: asking leaves no error
   // behind for the LastErrorCode of the CreateAsFolder or CreateTextFile
   // that usually follows. What keeps the question from being answered
-  // (no permission to search a folder) is kept.
-  if (errno != ENOENT && errno != ENOTDIR) lastError = errno;
+  // (no permission to search a folder, a planted link) is kept.
+  if (!Absent(error)) lastError = error;
   return false;
 }
 
 bool FolderItemImpUnix::IsAlias() {
-  struct stat info;
-  if (lstat(LinkPath().c_str(), &info) != 0) {
-    lastError = errno;
-    return false;
-  }
-  return S_ISLNK(info.st_mode);
+  PlantedLinkFreePlace place;
+  if (!ReachExisting(LinkPath(), LastLink::kKeep, &place, &lastError, true)) return false;
+  return place.IsLink();
 }
 
 bool FolderItemImpUnix::IsDirectory() {
-  struct stat info;
-  if (stat(Path(), &info) != 0) {
-    // As for Exists: a file that is not there yet is no folder, and no
-    // failure of the CreateTextFile whose lock test asked.
-    if (errno != ENOENT && errno != ENOTDIR) lastError = errno;
-    return false;
-  }
-  return S_ISDIR(info.st_mode);
+  PlantedLinkFreePlace place;
+  int32_t error = 0;
+  if (Look(nativePath, &place, &error)) return place.IsFolder();
+  // As for Exists: a file that is not there yet is no folder, and no
+  // failure of the CreateTextFile whose lock test asked.
+  if (!Absent(error)) lastError = error;
+  return false;
 }
 
 bool FolderItemImpUnix::IsVisible() {
@@ -71,32 +104,20 @@ bool FolderItemImpUnix::SetLocked(bool locked) {
 }
 
 string FolderItemImpUnix::GetOwner() {
-  struct stat info;
-  if (stat(Path(), &info) != 0) return FolderItemImp::GetOwner();
-  struct passwd* user = getpwuid(info.st_uid);
+  PlantedLinkFreePlace place;
+  if (!LookQuietly(nativePath, &place, &lastError)) return FolderItemImp::GetOwner();
+  struct passwd* user = getpwuid(place.status.st_uid);
   if (!user || !user->pw_name) return FolderItemImp::GetOwner();
   return PathString(user->pw_name);
 }
 
 string FolderItemImpUnix::GetGroup() {
-  struct stat info;
-  if (stat(Path(), &info) != 0) return FolderItemImp::GetGroup();
-  struct group* group = getgrgid(info.st_gid);
+  PlantedLinkFreePlace place;
+  if (!LookQuietly(nativePath, &place, &lastError)) return FolderItemImp::GetGroup();
+  struct group* group = getgrgid(place.status.st_gid);
   if (!group || !group->gr_name) return FolderItemImp::GetGroup();
   return PathString(group->gr_name);
 }
-
-namespace {
-
-// chown of what the item names to user and group (-1: unchanged).
-bool ChangeOwner(const std::string& path, uid_t user, gid_t group, int32_t* error) {
-  PlantedLinkFreePlace place;
-  if (!ReachPlace(path, LastLink::kFollow, &place, error)) return false;
-  if (fchownat(place.folder, place.Name(), user, group, place.NoFollowAt()) == 0) return true;
-  return Failed(error);
-}
-
-}  // namespace
 
 bool FolderItemImpUnix::SetOwner(const string& userName) {
   struct passwd* user = getpwnam(PathBytes(userName).c_str());
@@ -117,46 +138,36 @@ bool FolderItemImpUnix::SetGroup(const string& groupName) {
 }
 
 int32_t FolderItemImpUnix::GetPermissions() {
-  struct stat info;
-  if (stat(Path(), &info) != 0) return FolderItemImp::GetPermissions();
-  return (int32_t)(info.st_mode & 07777);
+  PlantedLinkFreePlace place;
+  if (!LookQuietly(nativePath, &place, &lastError)) return FolderItemImp::GetPermissions();
+  return (int32_t)(place.status.st_mode & 07777);
 }
 
 bool FolderItemImpUnix::SetPermissions(int32_t mode) {
   PlantedLinkFreePlace place;
-  if (!ReachPlace(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
-  if (fchmodat(place.folder, place.Name(), (mode_t)(mode & 07777), place.NoFollowAt()) == 0)
-    return true;
+  if (!ReachExisting(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
+  if (ChangeModeOf(place.entry, (mode_t)(mode & 07777))) return true;
   return Failed(&lastError);
 }
 
 double FolderItemImpUnix::GetCreationDate() {
-  struct stat info;
-  if (stat(Path(), &info) != 0) {
-    lastError = errno;
-    return 0.0;
-  }
-  return DateFromFileTime(info.st_ctime);
+  PlantedLinkFreePlace place;
+  if (!Look(nativePath, &place, &lastError)) return 0.0;
+  return DateFromFileTime(place.status.st_ctime);
 }
 
 double FolderItemImpUnix::GetModificationDate() {
-  struct stat info;
-  if (stat(Path(), &info) != 0) {
-    lastError = errno;
-    return 0.0;
-  }
-  return DateFromFileTime(info.st_mtime);
+  PlantedLinkFreePlace place;
+  if (!Look(nativePath, &place, &lastError)) return 0.0;
+  return DateFromFileTime(place.status.st_mtime);
 }
 
 bool FolderItemImpUnix::SetCreationDate(double date) {
   // The system keeps no creation date to set: the one read is the time of
   // the last status change. Setting the date it already has is no failure.
   PlantedLinkFreePlace place;
-  if (!ReachPlace(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
-  struct stat info;
-  if (fstatat(place.folder, place.Name(), &info, place.NoFollowAt()) != 0)
-    return Failed(&lastError);
-  double now = DateFromFileTime(info.st_ctime);
+  if (!ReachExisting(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
+  double now = DateFromFileTime(place.status.st_ctime);
   if (now - date < 1.0 && date - now < 1.0) return true;
   lastError = EOPNOTSUPP;
   return false;
@@ -169,21 +180,18 @@ bool FolderItemImpUnix::SetModificationDate(double date) {
     return false;
   }
   PlantedLinkFreePlace place;
-  if (!ReachPlace(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
+  if (!ReachExisting(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
   // The access time stays exactly as it is.
   struct timespec times[2] = {{0, UTIME_OMIT}, {modified, 0}};
-  if (utimensat(place.folder, place.Name(), times, place.NoFollowAt()) == 0) return true;
+  if (SetTimesOf(place.entry, times)) return true;
   return Failed(&lastError);
 }
 
 int32_t FolderItemImpUnix::GetLength() {
-  struct stat info;
-  if (stat(Path(), &info) != 0) {
-    lastError = errno;
-    return 0;
-  }
+  PlantedLinkFreePlace place;
+  if (!Look(nativePath, &place, &lastError)) return 0;
   // The dialect's lengths are 32-bit: larger files report the largest.
-  return info.st_size > INT32_MAX ? INT32_MAX : (int32_t)info.st_size;
+  return place.status.st_size > INT32_MAX ? INT32_MAX : (int32_t)place.status.st_size;
 }
 
 bool FolderItemImpUnix::SetLength(int32_t length) {
@@ -191,11 +199,8 @@ bool FolderItemImpUnix::SetLength(int32_t length) {
     lastError = EINVAL;
     return false;
   }
-  PlantedLinkFreePlace place;
-  if (!ReachPlace(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
-  // Not blocking: a pipe planted at the name would hold the open.
-  int fd = openat(place.folder, place.Name(),
-                  O_WRONLY | O_NONBLOCK | O_CLOEXEC | place.NoFollowOpen());
+  std::string path = PathBytes(nativePath);
+  int fd = OpenWithoutPlantedLinks(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return Failed(&lastError);
   bool cut = ftruncate(fd, length) == 0;
   if (!cut) Failed(&lastError);
@@ -206,8 +211,17 @@ bool FolderItemImpUnix::SetLength(int32_t length) {
 bool FolderItemImpUnix::IsReadable() { return true; }
 
 bool FolderItemImpUnix::IsWriteable() {
-  if (access(Path(), W_OK) == 0) return true;
-  return FolderItemImp::IsWriteable();
+  // Judged from the modes, owners and mount of what the path names (or,
+  // for a name not taken yet, of the folder a new file would go in), as
+  // the system judges the open that follows; nothing is made to find out.
+  std::string path = PathBytes(nativePath);
+  KeepApplicationTemporaryFolderFor(LinkPath());
+  PlantedLinkFreePlace place;
+  if (!ReachPlace(path, LastLink::kFollow, &place, &lastError, true)) return false;
+  // A folder takes new files when it may be written and searched.
+  int wanted = !place.Exists() || place.IsFolder() ? W_OK | X_OK : W_OK;
+  if (MayAccess(place.Exists() ? place.entry : place.folder, wanted)) return true;
+  return Failed(&lastError);
 }
 
 string FolderItemImpUnix::GetType() { return FileTypeNameForPath(nativePath); }

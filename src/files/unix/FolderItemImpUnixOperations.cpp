@@ -1,7 +1,8 @@
 // What a Unix item does to its file: streams, create, delete, launch, make
 // executable, the well-known folders and links (copy and move:
-// FolderItemImpUnixCopy.cpp). No path is handed to a shell, and no
-// operation follows a link another user planted (UnixPlaces.h).
+// FolderItemImpUnixCopy.cpp). No path is handed to a shell; each operation
+// looks the path up once and acts on what it found, and none follows a link
+// another user planted (UnixPlaces.h).
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -28,7 +29,7 @@ RandomAccessMechanism* FolderItemImpUnix::OpenStream(bool dataFork, bool writabl
   int32_t permission =
       dataFork && writable ? kDataFileReadWritePermission : kDataFileReadPermission;
   if (!file->Open(Path(), permission)) {
-    lastError = file->errorCode;
+    lastError = file->errorCode ? file->errorCode : EIO;
     delete file;
     return nullptr;
   }
@@ -48,7 +49,18 @@ RandomAccessMechanism* FolderItemImpUnix::CreateFile(const string&) {
   }
   KeepApplicationTemporaryFolderFor(path);
   if (!file->Create(Path())) {
-    lastError = file->errorCode;
+    lastError = file->errorCode ? file->errorCode : EIO;
+    delete file;
+    return nullptr;
+  }
+  return file;
+}
+
+RandomAccessMechanism* FolderItemImpUnix::OpenToAppend() {
+  UnixDataFile* file = new UnixDataFile;
+  KeepApplicationTemporaryFolderFor(LinkPath());
+  if (!file->OpenToAppend(Path())) {
+    lastError = file->errorCode ? file->errorCode : EIO;
     delete file;
     return nullptr;
   }
@@ -70,18 +82,22 @@ bool FolderItemImpUnix::CreateAsFolder() {
 
 bool FolderItemImpUnix::Delete() {
   // A link goes itself, whatever it points to; the folder it goes from is
-  // the one the walk reached.
+  // the one the walk reached, and what goes is removed by its name there
+  // (unlinkat follows no name).
   PlantedLinkFreePlace place;
-  if (!ReachPlace(LinkPath(), LastLink::kKeep, &place, &lastError)) return false;
-  struct stat info;
-  if (fstatat(place.folder, place.Name(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return Failed(&lastError);
-  if (unlinkat(place.folder, place.Name(), S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) == 0)
-    return true;
+  if (!ReachExisting(LinkPath(), LastLink::kKeep, &place, &lastError)) return false;
+  if (unlinkat(place.folder, place.Name(), place.IsFolder() ? AT_REMOVEDIR : 0) == 0) return true;
   return Failed(&lastError);
 }
 
 bool FolderItemImpUnix::Launch(const string& parameters, bool) {
+  // The program is started by its path (the system opens it in the
+  // program's own process). A planted link there is refused first; what
+  // could be swapped in afterwards runs with this user's rights as any
+  // program its path names, a program the other user could as well have
+  // left at the name itself.
+  PlantedLinkFreePlace place;
+  if (!ReachExisting(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return false;
   std::vector<std::string> argv = {PathBytes(nativePath)};
   // The whole parameter text is one argument.
   if (parameters.Length() > 0) argv.push_back(PathBytes(parameters));
@@ -93,17 +109,12 @@ bool FolderItemImpUnix::Launch(const string& parameters, bool) {
 
 void FolderItemImpUnix::MakeExecutable() {
   PlantedLinkFreePlace place;
-  if (!ReachPlace(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return;
-  struct stat info;
-  if (fstatat(place.folder, place.Name(), &info, place.NoFollowAt()) != 0) {
-    Failed(&lastError);
-    return;
-  }
-  // As "chmod +x": execute for everyone the file-creation mask allows.
+  if (!ReachExisting(PathBytes(nativePath), LastLink::kFollow, &place, &lastError)) return;
+  // As "chmod +x": execute for everyone the file-creation mask allows,
+  // added to the modes of the file looked at, and set on that file.
   mode_t mask = umask(0);
   umask(mask);
-  if (fchmodat(place.folder, place.Name(), (info.st_mode & 07777) | (0111 & ~mask),
-               place.NoFollowAt()) != 0)
+  if (!ChangeModeOf(place.entry, (place.status.st_mode & 07777) | (0111 & ~mask)))
     Failed(&lastError);
 }
 
@@ -125,27 +136,38 @@ FolderItemImp* FolderItemImpUnix::FindFolder(int32_t folderCode) {
 }
 
 FolderItemImp* FolderItemImpUnix::ResolveAlias() {
-  if (!IsAlias()) return nullptr;
+  // The link looked up once: whether it is one, whose it is and what it
+  // says all come from that look.
+  PlantedLinkFreePlace place;
   std::string link = LinkPath();
-  // A link another user may have planted in a shared folder is no alias of
-  // this user's: the item stays on the link, which opening then refuses.
-  if (PathCrossesPlantedLink(link.c_str())) {
-    lastError = EACCES;
+  int32_t error = 0;
+  if (!ReachExisting(link, LastLink::kKeep, &place, &error, true)) {
+    // Not there, or not to be examined: no link to resolve.
+    if (error != ENOENT && error != ENOTDIR) lastError = error;
     return nullptr;
   }
-  std::vector<char> buffer(1024);
-  ssize_t n;
-  for (;;) {
-    n = readlink(link.c_str(), buffer.data(), buffer.size());
-    if (n < 0) {
-      lastError = errno;
-      return nullptr;
-    }
-    if ((size_t)n < buffer.size()) break;
-    buffer.resize(buffer.size() * 2);
+  if (!place.IsLink()) return nullptr;
+  return ItemOfLink(place, link, &lastError);
+}
+
+FolderItemImp* ItemOfLink(const PlantedLinkFreePlace& place, const std::string& linkPath,
+                          int32_t* error) {
+  // A link another user may have planted is no alias of this user's: the
+  // item stays on the link, which every operation then refuses.
+  if (place.HeldByAnotherUser()) {
+    *error = EACCES;
+    return nullptr;
   }
-  std::string text(buffer.data(), (size_t)n);
+  std::string text;
+  if (!ReadReachedLink(place, &text)) {
+    Failed(error);
+    return nullptr;
+  }
+  if (text.empty()) {
+    *error = ENOENT;
+    return nullptr;
+  }
   // A relative link text counts from the folder the link is in.
-  if (text.empty() || text[0] != '/') text = ParentPart(link) + text;
+  if (text[0] != '/') text = ParentPart(linkPath) + text;
   return new FolderItemImpUnix(PathString(text));
 }

@@ -1,8 +1,11 @@
 #include "graphics/sound/SoundBackgroundTask.h"
 
+#include <fcntl.h>
 #include <math.h>
+#include <unistd.h>
 
 #include "graphics/sound/SoundDevice.h"
+#include "support/streams/PlantedLinks.h"
 
 namespace {
 
@@ -19,8 +22,14 @@ SoundBackgroundTask::SoundBackgroundTask(const SndFileFunctions* sndfile,
                                          bool looping)
     : BackgroundTask(1), mSndFile(sndfile), mLooping(looping) {
   if (!sndfile || path.empty()) return;
-  mFile = fopen(path.c_str(), "rb");
-  if (!mFile) return;
+  // Looked up once without following a link another user planted, and
+  // not waiting for the other end of a pipe.
+  int fd = OpenWithoutPlantedLinks(path.c_str(), O_RDONLY | O_CLOEXEC);
+  mFile = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  if (!mFile) {
+    if (fd >= 0) close(fd);
+    return;
+  }
   if (offset < 0 || fseek(mFile, offset, SEEK_SET) != 0) return;
   SndFileInfo info = {};
   mDecoder = sndfile->open_fd(fileno(mFile), kSndFileRead, &info, 0);

@@ -4,11 +4,21 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "support/streams/PlantedLinks.h"
+
 namespace {
 
 SocketLibrary gLibrary;
 bool gBound = false;
 bool gComplete = false;
+
+// The table's unlink: the name is taken out of the folder reached without
+// a planted link (support/streams/PlantedLinks.h), never by the path again.
+int UnlinkReached(const char* path) {
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path, LastLink::kKeep, &place)) return -1;
+  return unlinkat(place.folder, place.Name(), 0);
+}
 
 void Bind(SocketLibrary& l) {
   l.inet_addr = inet_addr;
@@ -33,7 +43,7 @@ void Bind(SocketLibrary& l) {
   l.sendto = sendto;
   l.getsockname = getsockname;
   l.getsockopt = getsockopt;
-  l.unlink = unlink;
+  l.unlink = UnlinkReached;
   l.getifaddrs = getifaddrs;
   l.freeifaddrs = freeifaddrs;
   l.getaddrinfo = getaddrinfo;

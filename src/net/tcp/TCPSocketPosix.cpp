@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <sys/ioctl.h>
-#include <sys/un.h>
 
 #include "net/core/SocketAddresses.h"
 #include "net/core/SocketDescriptors.h"
@@ -11,7 +10,6 @@
 #include "net/core/SocketPollList.h"
 #include "net/interfaces/NetworkInterfaces.h"
 #include "objects/core/ObjectRef.h"
-#include "support/streams/PlantedLinks.h"
 #include "support/strings/StringRecordBuffer.h"
 
 TCPSocketPosix::TCPSocketPosix(RuntimeObject* owner, SocketOwner* ownerInterface,
@@ -86,25 +84,6 @@ void TCPSocketPosix::CloseForReuse() {
   path = keep;
 }
 
-int TCPSocketPosix::AtLocalAddress(int (*call)(int, const struct sockaddr*, socklen_t),
-                                   bool followsLast) {
-  struct sockaddr_un at;
-  socklen_t length;
-  if (!SocketLocalAddress(path, &at, &length)) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  // Not through a planted link: the socket file would be made, or the
-  // bytes sent, where another user chose. (A missing folder is left to the
-  // call, which says so itself.)
-  PlantedLinkFreePlace place;
-  if (!ReachWithoutPlantedLinks(path.CString(), followsLast ? LastLink::kFollow : LastLink::kKeep,
-                                &place) &&
-      errno == EACCES)
-    return -1;
-  return call(descriptor, (struct sockaddr*)&at, length);
-}
-
 void TCPSocketPosix::Connect(const string& address, int32_t port) {
   ObjectRef hold(owner);  // closing an earlier use lets the owner go
   CloseForReuse();
@@ -114,7 +93,7 @@ void TCPSocketPosix::Connect(const string& address, int32_t port) {
   SocketLibrary& lib = SocketFunctions();
   int rc;
   if (local) {
-    rc = AtLocalAddress(lib.connect, true);
+    rc = socketFile.Connect(descriptor, path, lib.connect);
   } else {
     uint32_t remote;
     if (!SocketPortInRange(port) || !SocketHostAddress(address, &remote)) {
@@ -158,7 +137,7 @@ void TCPSocketPosix::Listen(int32_t port) {
   }
   int rc;
   if (local) {
-    rc = AtLocalAddress(lib.bind, false);
+    rc = socketFile.Bind(descriptor, path, lib.bind);
   } else {
     if (!SocketPortInRange(port)) {
       SetError(kSocketErrorCannotConnect);
@@ -185,9 +164,12 @@ void TCPSocketPosix::Listen(int32_t port) {
 
 void TCPSocketPosix::Close(bool keepOwnerLocked) {
   if (local && !path.IsEmpty()) {
-    SocketRemoveSocketFile(path);
+    // The file bound or connected to, in the folder reached then; without
+    // one (a Listen or Connect that failed), a socket file at the path.
+    if (!socketFile.Remove()) SocketRemoveSocketFile(path);
     path = string();
   }
+  socketFile.Forget();
   if (descriptor >= 0) {
     SocketFunctions().close(descriptor);
     descriptor = -1;

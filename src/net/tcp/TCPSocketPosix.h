@@ -11,6 +11,7 @@
 #include "net/tcp/TCPSendQueue.h"
 #include "net/tcp/TCPSocket.h"
 #include "support/containers/MemoryManager.h"
+#include "support/sockets/LocalSocketFiles.h"
 
 enum : int32_t {
   kTCPSocketDefaultReceiveChunk = 8192,
@@ -70,6 +71,8 @@ class TCPSocketPosix : public TCPSocket {
   int32_t receiveChunk = kTCPSocketDefaultReceiveChunk;
   bool local = false;
   string path;
+  // In local mode, the socket file bound or connected to, in its folder.
+  LocalSocketFile socketFile;
   MemoryManager receiveQueue;
   TCPSendQueue sendQueue;
   bool listeningDescriptor = false;  // the descriptor listens
@@ -79,12 +82,6 @@ class TCPSocketPosix : public TCPSocket {
   // Each answers false when it raised an Error, after which the socket may
   // be gone.
   bool CreateSocket();
-  // connect or bind at the socket file's path; a path too long for the
-  // address fails with ENAMETOOLONG, one through a link another user
-  // planted in a shared folder (support/streams/PlantedLinks.h) with
-  // EACCES. connect follows a link at the last name (that link is judged
-  // too), bind does not.
-  int AtLocalAddress(int (*call)(int, const struct sockaddr*, socklen_t), bool followsLast);
   bool ReceiveToQueue();
   bool SendFromQueue();
   // Counts n bytes handed to the system for the next SendProgress.

@@ -8,7 +8,6 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -84,15 +83,6 @@ void DebuggerSocket::SetPendingError(int32_t code) {
   if (!mPendingError) mPendingError = code ? code : QN_DEBUG_ERROR_NO_PEER;
 }
 
-bool DebuggerSocket::PathOwnedByUs() {
-  struct stat st;
-  if (lstat(mPath.c_str(), &st) != 0 || st.st_uid == geteuid()) return true;
-  char whose[64];
-  snprintf(whose, sizeof whose, "is owned by user %u.", (unsigned)st.st_uid);
-  ReportForeignSocket(mPath, whose);
-  return false;
-}
-
 bool DebuggerSocket::PeerIsOurUser(int fd) {
   struct ucred peer = {0, (uid_t)-1, (gid_t)-1};
   socklen_t length = sizeof peer;
@@ -109,14 +99,26 @@ void DebuggerSocket::Connect(const std::string& host, int32_t port) {
     sockaddr_un address;
     if (!Open(AF_UNIX)) return;
     mState = kConnecting;
-    if (!LocalAddress(mPath, &address) || !PathOwnedByUs()) {
+    if (!LocalAddress(mPath, &address)) {
       SetPendingError(QN_DEBUG_ERROR_NO_PEER);
       return;
     }
-    // A Unix-domain connect completes at once or fails (EAGAIN: the
+    // Only a socket of this user's is trusted with the program; the file
+    // judged is the file reached (support/sockets/LocalSocketFiles.h). A
+    // Unix-domain connect completes at once or fails (EAGAIN: the
     // listener's queue is full, which is no connection either).
-    if (connect(mFd, (sockaddr*)&address, sizeof address) != 0)
-      SetPendingError(DebuggerSocketErrorCode(errno));
+    LocalSocketFile reached;
+    if (reached.Connect(mFd, string(mPath.c_str()), connect, geteuid()) != 0) {
+      if (reached.ForeignOwner() != (uid_t)-1) {
+        char whose[64];
+        snprintf(whose, sizeof whose, "is owned by user %u.", (unsigned)reached.ForeignOwner());
+        ReportForeignSocket(mPath, whose);
+        SetPendingError(QN_DEBUG_ERROR_NO_PEER);
+      } else {
+        SetPendingError(DebuggerSocketErrorCode(errno));
+      }
+    }
+    reached.Forget();  // the listener's file is the listener's to remove
     return;
   }
   if (!Open(AF_INET)) return;
@@ -141,8 +143,7 @@ void DebuggerSocket::Listen(int32_t port) {
   int bound = -1;
   if (mLocal) {
     sockaddr_un address;
-    if (LocalAddress(mPath, &address)) bound = bind(mFd, (sockaddr*)&address, sizeof address);
-    mMadePath = bound == 0;
+    if (LocalAddress(mPath, &address)) bound = mMadeFile.Bind(mFd, string(mPath.c_str()), bind);
   } else {
     sockaddr_in address = {};
     address.sin_family = AF_INET;
@@ -171,8 +172,7 @@ void DebuggerSocket::Close() {
     close(mFd);
     mFd = -1;
   }
-  if (mMadePath) unlink(mPath.c_str());
-  mMadePath = false;
+  mMadeFile.Remove();
   mState = kIdle;
   PollableListRemove(this);
 }

@@ -23,6 +23,7 @@
 
 #include "runtime/debugger/DebuggerProtocol.h"
 #include "runtime/loop/Pollable.h"
+#include "support/sockets/LocalSocketFiles.h"
 
 class DebuggerSocket;
 
@@ -88,7 +89,6 @@ class DebuggerSocket : public Pollable {
   bool Open(int family);
   void Fail(int32_t code);
   void SetPendingError(int32_t code);
-  bool PathOwnedByUs();
   bool PeerIsOurUser(int fd);
   void PollConnecting();
   void PollListening();
@@ -98,7 +98,8 @@ class DebuggerSocket : public Pollable {
   DebuggerSocketDelegate* mDelegate;
   std::string mPath;
   bool mLocal = false;
-  bool mMadePath = false;  // a local listener bound the path itself
+  // The socket file a local listener bound, in the folder that holds it.
+  LocalSocketFile mMadeFile;
   int mFd = -1;
   State mState = kIdle;
   int32_t mPendingError = 0;

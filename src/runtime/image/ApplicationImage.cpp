@@ -1,8 +1,10 @@
 #include "runtime/image/ApplicationImage.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -13,15 +15,24 @@
 #include "runtime/image/LooseImageFiles.h"
 #include "runtime/loop/ShutdownTask.h"
 #include "support/memory/ConstantStringAreas.h"
+#include "support/streams/PlantedLinks.h"
 
 namespace {
 
-// Opens the executable. Started through a search of PATH, the first argument
-// is a bare name: a file or folder of that name in the working directory is
-// not the program (it need not exist at all), but the kernel knows the file.
+// Opens the executable, the path looked up once and no link another user
+// planted on the way followed (PlantedLinks.h). Started through a search of
+// PATH, the first argument is a bare name: a file or folder of that name in
+// the working directory is not the program (it need not exist at all), but
+// the kernel knows the file, by the name /proc/self/exe, opened as that very
+// name: qemu-user shows the emulated program to an open of it, not to a walk
+// of /proc that reaches its "exe".
 FILE* OpenExecutable(const char* path) {
-  FILE* file = path && strchr(path, '/') ? fopen(path, "rb") : nullptr;
-  return file ? file : fopen("/proc/self/exe", "rb");
+  if (path && strchr(path, '/')) {
+    int fd = OpenWithoutPlantedLinks(path, O_RDONLY | O_CLOEXEC);
+    if (FILE* file = fd >= 0 ? fdopen(fd, "rb") : nullptr) return file;
+    if (fd >= 0) close(fd);
+  }
+  return fopen("/proc/self/exe", "rbe");
 }
 
 bool CheckParts(const ImageBlocks& blocks, std::vector<ImageResource>* rows,

@@ -28,9 +28,9 @@ LoadedLibrary* FindOrLoadLibrary(const char* name) {
 
   Libraries().push_back(std::make_unique<LoadedLibrary>(LoadedLibrary{name, nullptr}));
   LoadedLibrary* lib = Libraries().back().get();
-  lib->mLibraryHandle = dlopen(name, RTLD_LAZY);
+  lib->mLibraryHandle = OpenLibrary(name);
   if (!lib->mLibraryHandle && !strstr(name, ".so"))
-    lib->mLibraryHandle = dlopen((lib->name + ".so").c_str(), RTLD_LAZY);
+    lib->mLibraryHandle = OpenLibrary(lib->name + ".so");
   // The name may be a symbolic link that dlopen does not find by itself.
   if (!lib->mLibraryHandle) {
     std::string path = lib->name;

@@ -9,6 +9,7 @@
 
 #include "runtime/image/ExecutableMemory.h"
 #include "runtime/image/ImageFormat.h"
+#include "support/streams/PlantedLinks.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ bool ReadFully(int fd, uint8_t* into, uint32_t n) {
 bool ReadWholeFile(const char* path, uint8_t** bytes, uint32_t* size, std::string* problem) {
   *bytes = nullptr;
   *size = 0;
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  // The name is looked up once, no link another user planted on the way
+  // followed, and the file opened is the file read.
+  int fd = OpenWithoutPlantedLinks(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return true;  // an absent block
     *problem = "cannot open " + Quoted(path) + ": " + strerror(errno);

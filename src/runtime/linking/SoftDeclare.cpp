@@ -56,7 +56,7 @@ const char* const kScriptFolders[] = {"", "/usr/local/lib/", "/usr/lib/", "/lib/
 // A linker script reads at most this much.
 constexpr int32_t kScriptLimit = 10240;
 
-void* Open(const std::string& path) { return dlopen(path.c_str(), RTLD_LAZY); }
+void* Open(const std::string& path) { return OpenLibrary(path); }
 
 // The libraries a linker script's GROUP ( ... ) names, opened in order
 // until one opens. The "(" stays at the front of the first field, which

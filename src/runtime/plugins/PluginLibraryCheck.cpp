@@ -5,7 +5,6 @@
 
 #include <elf.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,11 +119,10 @@ const char* CheckSegments(const Elf32_Ehdr& header, const std::vector<Elf32_Phdr
 
 }  // namespace
 
-bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* reason,
+bool CheckPluginLibraryFile(int fd, const string& shownAs, string* reason,
                             std::vector<std::string>* needed) {
-  int fd = open(path.CString(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    *reason = shownAs + string(": ") + string(strerror(errno));
+    *reason = shownAs + string(": ") + string(strerror(EBADF));
     return false;
   }
   const char* problem = nullptr;
@@ -140,7 +138,6 @@ bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* r
     file.resize((size_t)info.st_size);
     if (!ReadAt(fd, file.data(), file.size(), 0)) problem = "cannot be read";
   }
-  close(fd);
   if (!problem) {
     Elf32_Ehdr header;
     memcpy(&header, file.data(), sizeof header);

@@ -9,10 +9,11 @@
 
 #include "support/strings/String.h"
 
-// True when the file is an i386 shared library whose program headers, and
+// True when the file open as fd (read from its start with pread, whatever
+// its position) is an i386 shared library whose program headers, and
 // the segments they describe, lie inside the file, that leaves the stack
 // not executable, and whose dynamic section the loader can follow. False
 // with the reason (naming the library shownAs) otherwise. When asked, also
 // the libraries its dynamic section names as needed.
-bool CheckPluginLibraryFile(const string& path, const string& shownAs, string* reason,
+bool CheckPluginLibraryFile(int fd, const string& shownAs, string* reason,
                             std::vector<std::string>* needed = nullptr);

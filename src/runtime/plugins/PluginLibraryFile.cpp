@@ -2,12 +2,14 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "support/streams/PlantedLinks.h"
+#include "support/streams/PrivateTemporaryFiles.h"
 
 // Kernels that refuse to map memory files executable unless asked know
 // this flag; older ones refuse the flag itself (EINVAL), and are asked
@@ -20,8 +22,12 @@ namespace {
 
 bool gFilesOnly = false;
 
-string SystemReason(const char* what) {
-  return string(what) + string(": ") + string(strerror(errno));
+// How often the development library's name is judged again when it changed
+// between the look and the open.
+constexpr int kOpenAttempts = 8;
+
+string SystemReason(const std::string& what, int error) {
+  return string(what.c_str()) + string(": ") + string(strerror(error));
 }
 
 bool WriteAll(int fd, const uint8_t* bytes, uint32_t length) {
@@ -35,10 +41,10 @@ bool WriteAll(int fd, const uint8_t* bytes, uint32_t length) {
   return true;
 }
 
-string DescriptorPath(int fd) {
-  char path[32];
-  snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-  return string(path);
+void CloseKeepingErrno(int fd) {
+  int saved = errno;
+  if (fd >= 0) close(fd);
+  errno = saved;
 }
 
 }  // namespace
@@ -48,6 +54,11 @@ void PluginLibraryImage::UseFilesOnly(bool filesOnly) { gFilesOnly = filesOnly; 
 PluginLibraryImage::~PluginLibraryImage() {
   RemoveFile();
   if (mDescriptor >= 0) close(mDescriptor);
+}
+
+void PluginLibraryImage::Hold(int fd) {
+  mDescriptor = fd;
+  mLoadPath = string(DescriptorPath(fd).c_str());
 }
 
 bool PluginLibraryImage::Write(const string& name, const uint8_t* bytes, uint32_t length,
@@ -63,63 +74,95 @@ bool PluginLibraryImage::WriteToMemory(const string& name, const uint8_t* bytes,
   if (fd < 0) return false;
   // The dynamic loader opens the file by its /proc entry: without /proc
   // mounted there is no such path, and a file is written instead.
-  string path = DescriptorPath(fd);
-  if (!WriteAll(fd, bytes, length) || access(path.CString(), R_OK) != 0) {
+  if (!WriteAll(fd, bytes, length) || !MayAccess(fd, R_OK)) {
     close(fd);
     return false;
   }
-  mDescriptor = fd;
+  Hold(fd);
   mInMemory = true;
-  mLoadPath = path;
   return true;
 }
 
 bool PluginLibraryImage::WriteToFile(const string& name, const uint8_t* bytes, uint32_t length,
                                      string* reason) {
-  // mkdtemp makes the folder with mode 0700, and O_EXCL refuses any file
-  // that is already there: the path opened is the file written.
-  char folderName[] = "/tmp/QNPlugin-XXXXXX";
-  if (!mkdtemp(folderName)) {
+  // A folder of its own (mode 0700) in the private temporary folder, made
+  // and entered relative to it, and O_EXCL refuses any file that is already
+  // there: the file made is the file written.
+  std::string privatePath;
+  int folder = OpenPrivateTemporaryFolder(&privatePath);
+  std::string own = folder >= 0 ? CreateUniqueFolderAt(folder, "QNPlugin-", 0700) : "";
+  if (own.empty()) {
+    CloseKeepingErrno(folder);
     *reason = string("Failed to construct a temporary path.");
     return false;
   }
-  mFolder = string(folderName);
-  mFile = mFolder + string("/") + name;
-  int fd = open(mFile.CString(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
-  if (fd < 0) {
-    *reason = SystemReason(mFile.CString());
+  mPrivateFolder = folder;
+  mFolderName = own;
+  std::string shown = privatePath + "/" + own + "/" + name.CString();
+  mOwnFolder = openat(folder, own.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = mOwnFolder < 0 ? -1
+                          : openat(mOwnFolder, name.CString(),
+                                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+  if (fd >= 0) {
+    mFileName = name.CString();
+    mFilePath = string(shown.c_str());
+  }
+  if (fd < 0 || !WriteAll(fd, bytes, length)) {
+    int error = errno ? errno : EIO;
+    CloseKeepingErrno(fd);
+    *reason = SystemReason(shown, error);
     RemoveFile();
     return false;
   }
-  bool written = WriteAll(fd, bytes, length);
-  if (close(fd) != 0) written = false;
-  // A descriptor for reading stays: the bytes remain readable once the
+  // The descriptor stays: the bytes remain readable, and loadable, once the
   // file is gone.
-  if (written) fd = open(mFile.CString(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (!written || fd < 0) {
-    *reason = SystemReason(mFile.CString());
-    RemoveFile();
-    return false;
-  }
-  mDescriptor = fd;
-  mLoadPath = mFile;
+  Hold(fd);
   return true;
+}
+
+PluginLibraryImage::Found PluginLibraryImage::OpenDevelopmentLibrary(const string& name,
+                                                                     string* reason) {
+  const char* folder = getenv("QNPLUGINDIR");
+  if (!folder || !*folder) return Found::kNone;
+  std::string path = std::string(folder) + "/" + name.CString();
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    // One look at the name: only a file is a library to open instead.
+    PlantedLinkFreePlace place;
+    if (!ReachWithoutPlantedLinks(path.c_str(), LastLink::kFollow, &place) || !place.Exists() ||
+        !S_ISREG(place.status.st_mode))
+      return Found::kNone;
+    bool changed = false;
+    int fd = OpenReached(place, path.c_str(), O_RDONLY | O_CLOEXEC, 0, &changed);
+    if (changed) continue;
+    if (fd < 0) {
+      *reason = SystemReason(path, errno);
+      return Found::kFailed;
+    }
+    Hold(fd);
+    mDevelopmentPath = string(path.c_str());
+    return Found::kOpened;
+  }
+  *reason = SystemReason(path, EAGAIN);
+  return Found::kFailed;
 }
 
 void PluginLibraryImage::Loaded() { RemoveFile(); }
 
 void PluginLibraryImage::RemoveFile() {
-  if (!mFile.IsEmpty()) remove(mFile.CString());
-  if (!mFolder.IsEmpty()) rmdir(mFolder.CString());
-  mFile = string();
-  mFolder = string();
+  if (mOwnFolder >= 0 && !mFileName.empty()) unlinkat(mOwnFolder, mFileName.c_str(), 0);
+  if (mPrivateFolder >= 0 && !mFolderName.empty())
+    unlinkat(mPrivateFolder, mFolderName.c_str(), AT_REMOVEDIR);
+  if (mOwnFolder >= 0) close(mOwnFolder);
+  if (mPrivateFolder >= 0) close(mPrivateFolder);
+  mOwnFolder = mPrivateFolder = -1;
+  mFolderName.clear();
+  mFileName.clear();
+  mFilePath = string();
 }
 
 string PluginLibraryImage::PathForPlugin() const {
-  if (mDescriptor >= 0) {
-    string path = DescriptorPath(mDescriptor);
-    if (access(path.CString(), R_OK) == 0) return path;
-  }
+  if (mDescriptor >= 0 && MayAccess(mDescriptor, R_OK))
+    return string(DescriptorPath(mDescriptor).c_str());
   return mLoadPath;
 }
 
@@ -127,13 +170,4 @@ int PluginLibraryImage::TakeDescriptor() {
   int fd = mDescriptor;
   mDescriptor = -1;
   return fd;
-}
-
-string PluginDevelopmentOverride(const string& name) {
-  const char* folder = getenv("QNPLUGINDIR");
-  if (!folder || !*folder) return string();
-  string candidate = string(folder) + string("/") + name;
-  struct stat info;
-  if (stat(candidate.CString(), &info) != 0 || !S_ISREG(info.st_mode)) return string();
-  return candidate;
 }

@@ -51,6 +51,34 @@ string LoaderError(const string& path, const string& name) {
   return string(message.c_str());
 }
 
+}  // namespace
+
+void* OpenPluginLibrary(const string& name, const uint8_t* library, uint32_t libraryLength,
+                        PluginLibraryImage* image, string* reason) {
+  PluginLibraryImage::Found found = image->OpenDevelopmentLibrary(name, reason);
+  if (found == PluginLibraryImage::Found::kFailed) return nullptr;
+  bool carried = found == PluginLibraryImage::Found::kNone;
+  if (carried && !image->Write(name, library, libraryLength, reason)) return nullptr;
+  // The bytes checked are the bytes loaded: the loader opens the descriptor
+  // the check read, by its /proc entry.
+  std::vector<std::string> needed;
+  if (!CheckPluginLibraryFile(image->Descriptor(), carried ? name : image->DevelopmentPath(),
+                              reason, &needed))
+    return nullptr;
+  // A plug-in that links the GUI libraries finds GTK initialised, as the
+  // application's own code does, even in its constructors.
+  for (const std::string& needs : needed)
+    if (IsGuiLibrary(needs.c_str())) RequireGui();
+  void* handle = dlopen(image->LoadPath().CString(), RTLD_LAZY);
+  // Opened or not, a file written for the loader goes now: nothing is left
+  // on disk however the process ends later (a signal, SIGKILL).
+  image->Loaded();
+  if (!handle) *reason = LoaderError(image->LoadPath(), name);
+  return handle;
+}
+
+namespace {
+
 // One plug-in: its library made loadable, checked, opened, its main entry
 // run. False with the reason when it cannot be installed; nothing of it is
 // left behind then (the library image takes its file with it).
@@ -61,42 +89,27 @@ bool LoadOnePlugin(const ResourceRow& row, bool* wroteFile, string* reason) {
   if (!SplitPluginResource(row.data, row.size, &name, &library, &libraryLength, reason))
     return false;
   PluginLibraryImage image;
-  string path = PluginDevelopmentOverride(name);
-  bool carried = path.IsEmpty();
-  if (carried) {
-    if (!image.Write(name, library, libraryLength, reason)) return false;
-    path = image.LoadPath();
-  }
-  std::vector<std::string> needed;
-  if (!CheckPluginLibraryFile(path, carried ? name : path, reason, &needed)) return false;
-  // A plug-in that links the GUI libraries finds GTK initialised, as the
-  // application's own code does, even in its constructors.
-  for (const std::string& library : needed)
-    if (IsGuiLibrary(library.c_str())) RequireGui();
-  void* handle = dlopen(path.CString(), RTLD_LAZY);
-  // Opened or not, a file written for the loader goes now: nothing is left
-  // on disk however the process ends later (a signal, SIGKILL).
-  image.Loaded();
-  if (!handle) {
-    *reason = LoaderError(path, name);
-    return false;
-  }
+  void* handle = OpenPluginLibrary(name, library, libraryLength, &image, reason);
+  if (!handle) return false;
   // The GUI libraries may also have come with a library it needs.
   GuiNoticeOpenedLibrary();
   dlerror();
   QUILPluginMainProc pluginMain = (QUILPluginMainProc)dlsym(handle, "QUILPluginMain");
   if (!pluginMain) {
-    *reason = LoaderError(path, name);
+    *reason = LoaderError(image.LoadPath(), name);
     dlclose(handle);
     return false;
   }
   LoadedPlugin* plugin = PluginRecordInit(handle);
-  if (carried) {
+  // The loader knows the library by its descriptor's path: the descriptor
+  // stays open as long as the library.
+  string path = image.DevelopmentPath();
+  if (path.IsEmpty()) {
     path = image.PathForPlugin();
     plugin->temporaryPath = path;
-    plugin->libraryDescriptor = image.TakeDescriptor();
     *wroteFile = true;
   }
+  plugin->libraryDescriptor = image.TakeDescriptor();
   // The plug-in learns where its own library's bytes can be read, only while
   // it starts.
   setenv("QNPLUGINPATH", path.CString(), 1);

@@ -48,6 +48,15 @@ void InstallPlugins();
 // The loading loop alone; returns normally or ends the process.
 void LoadEmbeddedPlugins();
 
+class PluginLibraryImage;
+// A plug-in's library made loadable in the image (the library QNPLUGINDIR
+// holds under the name, else the carried bytes), checked and opened with
+// the dynamic loader through the descriptor the check read. The handle, or
+// null with the reason; the image keeps the descriptor, which must outlive
+// the handle.
+void* OpenPluginLibrary(const string& name, const uint8_t* library, uint32_t libraryLength,
+                        PluginLibraryImage* image, string* reason);
+
 // The parts of a 'QNPl' resource: a length byte, the library's file name,
 // the library's bytes. False (with a reason) when the name is missing, runs
 // past the resource, or is not a plain file name.

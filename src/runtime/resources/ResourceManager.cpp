@@ -9,6 +9,7 @@
 #include "support/records/ByteOrder.h"
 #include "support/records/Hook.h"
 #include "support/report/FailureReport.h"
+#include "support/streams/PlantedLinks.h"
 #include "support/strings/TextEncoding.h"
 
 namespace {
@@ -17,6 +18,14 @@ QN_HOOK(DatabaseResourceMaker, gDatabaseMaker, "SetDatabaseResourceMaker");
 QN_HOOK(PictureResourceMaker, gPictureMaker, "SetPictureResourceMaker");
 QN_HOOK(CursorResourceMaker, gCursorMaker, "SetCursorResourceMaker");
 QN_HOOK(SoundResourceMaker, gSoundMaker, "SetSoundResourceMaker");
+
+// Whether the file at path may be read, looked up as the sound will open it
+// (PlantedLinks.h): no link another user planted on the way followed.
+bool Readable(const char* path) {
+  PlantedLinkFreePlace place;
+  return ReachWithoutPlantedLinks(path, LastLink::kFollow, &place, true) && place.Exists() &&
+         MayAccess(place.entry, R_OK);
+}
 
 }  // namespace
 
@@ -90,7 +99,7 @@ RuntimeObject* ResourceManagerElf::GetSound(uint16_t id) {
   // does not name the program in the working directory; the kernel still
   // knows the executable.
   const char* executable = RuntimeArgument(0);
-  if (!executable || !strchr(executable, '/') || access(executable, R_OK) != 0)
+  if (!executable || !strchr(executable, '/') || !Readable(executable))
     executable = "/proc/self/exe";
   if (!row.fileOffset) return nullptr;
   return gSoundMaker(executable, row.fileOffset);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "support/streams/PrivateTemporaryFiles.h"
 #include "support/streams/TemporaryItems.h"
 
 namespace {
@@ -22,15 +23,13 @@ bool WriteAll(int fd, const uint8_t* data, uint32_t size) {
 }  // namespace
 
 std::string WriteResourceToTemporaryFile(const uint8_t* data, uint32_t size) {
-  std::string folder = PrivateTemporaryFolder();
-  if (folder.empty()) return std::string();
-  std::string path = folder + "/WAVEXXXXXX";
-  int fd = mkstemp(&path[0]);
+  std::string path;
+  int fd = CreatePrivateTemporaryFile("WAVE", &path);
   if (fd < 0) return std::string();
   bool written = WriteAll(fd, data, size);
   if (close(fd) != 0) written = false;
   if (!written) {
-    unlink(path.c_str());
+    RemoveFromDisk(path, false);
     return std::string();
   }
   AddTemporaryItem(path);

@@ -5,8 +5,9 @@
 
 #include <string>
 
-// Writes the bytes to a new file in the private temporary folder, made by mkstemp
-// from a "WAVE" template (so its name cannot be guessed or taken over and
-// only the owner may read it). The file is deleted when the application has
-// finished. The empty string when no file could be made and written.
+// Writes the bytes to a new file in the private temporary folder, made as
+// mkstemp makes one, its name "WAVE" and six random letters (so its name
+// cannot be guessed or taken over and only the owner may read it). The
+// file is deleted when the application has finished. The empty string when
+// no file could be made and written.
 std::string WriteResourceToTemporaryFile(const uint8_t* data, uint32_t size);

@@ -2,11 +2,16 @@
 // owning Mutex holds an exclusive, non-blocking flock.
 //
 // The file is only ever unlinked by a holder of its lock, and every locker
-// checks after locking that the path still names the file it locked. So a
+// checks after locking that the name still holds the file it locked. So a
 // finalised Mutex in one process never removes a file that another
 // process holds locked, and a file unlinked between another process's open
 // and its flock is never mistaken for the lock.
+//
+// The folder is reached once (PlantedLinks.h) and kept open: the file is
+// made, opened, checked and unlinked relative to it, by its name alone, so
+// a name of the way there that is swapped later changes nothing.
 #pragma once
+#include <memory>
 #include <string>
 
 class MutexLockFile {
@@ -30,8 +35,12 @@ class MutexLockFile {
 
   const std::string& Path() const { return mPath; }
 
+  class Folder;
+
  private:
-  explicit MutexLockFile(const std::string& path) : mPath(path) {}
+  MutexLockFile(std::shared_ptr<Folder> folder, const std::string& name);
+  std::shared_ptr<Folder> mFolder;  // shared by the lock files of one folder
+  std::string mName;                // the file's name in it
   std::string mPath;
   int mDescriptor = -1;
 };

@@ -273,7 +273,7 @@ bool UnixDataFile::Adopt(FILE* f) {
 namespace {
 
 // fopen of the mode over a descriptor that followed no planted link
-// (PlantedLinks.h).
+// (PlantedLinks.h), and that waited for no other end of a pipe.
 FILE* OpenFile(const char* path, int flags, const char* mode) {
   int fd = path ? OpenWithoutPlantedLinks(path, flags) : -1;
   if (fd < 0) return nullptr;
@@ -291,6 +291,11 @@ FILE* OpenFile(const char* path, int flags, const char* mode) {
 bool UnixDataFile::Create(const char* path) {
   errno = 0;
   return Adopt(OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, "w+"));
+}
+
+bool UnixDataFile::OpenToAppend(const char* path) {
+  errno = 0;
+  return Adopt(OpenFile(path, O_RDWR | O_CREAT | O_APPEND, "a+"));
 }
 
 bool UnixDataFile::Open(const char* path, int32_t permission) {
@@ -324,7 +329,8 @@ bool UnixDataFile::CreateTemporary(const char* name) {
   std::string folder = PrivateTemporaryFolder();
   if (folder.empty()) return !Failed();
   std::string path = folder + "/" + name;
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = OpenWithoutPlantedLinks(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                                   0600);
   if (fd < 0) return !Failed();
   FILE* f = fdopen(fd, "w+");
   if (!f) {

@@ -65,6 +65,10 @@ class UnixDataFile : public DataFile {
   bool Create(const char* path) override;
   bool Open(const char* path, int32_t permission) override;
   bool CreateTemporary(const char* name) override;
+  // Opens the file for reading and appending (every write goes to its
+  // end), made when missing: one open, judged as a creation
+  // (PlantedLinks.h).
+  bool OpenToAppend(const char* path);
   void CloseFile() override;
   void FlushFile() override { Flush(); }
   int Descriptor() override { return file ? fileno(file) : -1; }

@@ -1,3 +1,4 @@
+// The rule of PlantedLinks.h and the walk that looks each name up once.
 #include "support/streams/PlantedLinks.h"
 
 #include <errno.h>
@@ -11,67 +12,18 @@
 #include <deque>
 #include <vector>
 
+#include "support/streams/PlantedLinksInternal.h"
+
 namespace {
 
 // As many links as the kernel follows in one path.
 constexpr int kMostLinks = 40;
 // Longest link text read (PATH_MAX).
 constexpr size_t kLongestLinkText = 4096;
-// How often an open starts the walk again when a link appeared at the last
-// name after the walk.
-constexpr int kOpenAttempts = 8;
 constexpr long kProcMagic = 0x9fa0;  // PROC_SUPER_MAGIC
-
-enum class Walked { kReached, kPlanted, kFailed };
-
-// An owned descriptor.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { Reset(-1); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  void Reset(int fd) {
-    if (fd_ >= 0) {
-      int saved = errno;
-      close(fd_);
-      errno = saved;
-    }
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 int OpenFolderAt(int at, const char* name) {
   return openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-// Sticky and world-writable: anyone may add a name, only its owner (or the
-// folder's) may take it away.
-bool Shared(const struct stat& folder) {
-  return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-}
-
-// The one rule under both: an entry of a shared folder that belongs to
-// neither this process's user nor the folder's owner was put there by
-// somebody else.
-bool HeldByAnotherUser(const struct stat& folder, const struct stat& entry) {
-  return Shared(folder) && entry.st_uid != geteuid() && entry.st_uid != folder.st_uid;
-}
-
-// Whether the link, an entry of the folder, may not be followed.
-bool Planted(int folder, const struct stat& link) {
-  struct stat in;
-  if (fstat(folder, &in) != 0) return true;  // a folder that cannot be judged is not trusted
-  return HeldByAnotherUser(in, link);
 }
 
 bool InProc(int folder) {
@@ -113,18 +65,26 @@ void QueueNames(const std::string& path, std::deque<std::string>* names) {
 
 void Refused(const char* path) {
   fprintf(stderr,
-          "%s: not followed: a symbolic link on the way was put there by another user in a "
-          "folder everyone may write (sticky and world-writable)\n",
+          "%s: not followed: a symbolic link on the way belongs to another user, who may have "
+          "put it in a folder that others than this user and root may write\n",
           path);
   fflush(stderr);
 }
 
-void RefusedFile(const char* path) {
-  fprintf(stderr,
-          "%s: not opened to be written: the file there belongs to another user, who left it "
-          "in a folder everyone may write (sticky and world-writable)\n",
-          path);
-  fflush(stderr);
+}  // namespace
+
+namespace planted_links {
+
+bool OthersMayWrite(const struct stat& folder) {
+  // Its owner may always write it (and change its modes).
+  if (folder.st_uid != geteuid() && folder.st_uid != 0) return true;
+  return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool HeldByAnotherUser(const struct stat& folder, const struct stat& entry) {
+  if (!OthersMayWrite(folder)) return false;
+  // Root's own entries in root's folder (/tmp's) are as trusted as root.
+  return entry.st_uid != geteuid() && !(entry.st_uid == 0 && folder.st_uid == 0);
 }
 
 Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
@@ -141,11 +101,27 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
   Descriptor folder(OpenFolderAt(AT_FDCWD, whole[0] == '/' ? "/" : "."));
   if (folder.get() < 0) return Walked::kFailed;
   int links = 0;
-  auto reach = [&](const std::string& name, bool systemFollows) {
+  // The place: the folder, the name, and what the one lookup of the name
+  // found there (entry, with its status; none for a free name).
+  auto reach = [&](const std::string& name, Descriptor* entry, const struct stat* status,
+                   bool systemFollows) {
+    Descriptor own;
+    struct stat ownStatus;
+    if (!entry && (name == "." || name == "..")) {
+      own.Reset(openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      if (own.get() < 0 || fstat(own.get(), &ownStatus) != 0) return Walked::kFailed;
+      entry = &own;
+      status = &ownStatus;
+    }
+    if (fstat(folder.get(), &place->folderStatus) != 0) return Walked::kFailed;
     place->folder = folder.Release();
     // The "/" kept on the last name lets the system call insist on a folder.
     place->name = folderWanted && name != "." && name != ".." ? name + "/" : name;
     place->systemFollowsLast = systemFollows;
+    if (entry && entry->get() >= 0) {
+      place->entry = entry->Release();
+      place->status = *status;
+    }
     return Walked::kReached;
   };
   while (!names.empty()) {
@@ -153,7 +129,7 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
     names.pop_front();
     bool last = names.empty();
     if (name == "." && !last) continue;
-    if (last && (!followLast || name == "." || name == "..")) return reach(name, false);
+    if (last && (name == "." || name == "..")) return reach(name, nullptr, nullptr, false);
     if (name == "..") {
       folder.Reset(OpenFolderAt(folder.get(), ".."));
       if (folder.get() < 0) return Walked::kFailed;
@@ -162,13 +138,13 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
     Descriptor entry(openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (entry.get() < 0) {
       // A last name that does not exist yet is where a new file goes.
-      if (last && errno == ENOENT) return reach(name, false);
+      if (last && errno == ENOENT) return reach(name, nullptr, nullptr, false);
       return Walked::kFailed;
     }
     struct stat info;
     if (fstat(entry.get(), &info) != 0) return Walked::kFailed;
-    if (!S_ISLNK(info.st_mode)) {
-      if (last) return reach(name, false);
+    if (!S_ISLNK(info.st_mode) || (last && !followLast)) {
+      if (last) return reach(name, &entry, &info, false);
       if (!S_ISDIR(info.st_mode)) {
         errno = ENOTDIR;
         return Walked::kFailed;
@@ -180,16 +156,25 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
       errno = ELOOP;
       return Walked::kFailed;
     }
-    if (Planted(folder.get(), info)) {
-      errno = EACCES;
-      return Walked::kPlanted;
-    }
     if (InProc(folder.get())) {
-      // The links of /proc lead to what a descriptor holds, not to a text.
-      if (last) return reach(name, true);
+      // The links of /proc lead to what a descriptor holds, not to a text,
+      // and nobody puts them there: the system follows them.
+      if (last) {
+        Descriptor followed(openat(folder.get(), name.c_str(), O_PATH | O_CLOEXEC));
+        struct stat target;
+        if (followed.get() >= 0 && fstat(followed.get(), &target) == 0)
+          return reach(name, &followed, &target, true);
+        return reach(name, nullptr, nullptr, true);
+      }
       folder.Reset(OpenFolderAt(folder.get(), name.c_str()));
       if (folder.get() < 0) return Walked::kFailed;
       continue;
+    }
+    struct stat in;
+    // A folder that cannot be judged is not trusted.
+    if (fstat(folder.get(), &in) != 0 || HeldByAnotherUser(in, info)) {
+      errno = EACCES;
+      return Walked::kPlanted;
     }
     std::string text;
     if (!LinkText(entry.get(), &text)) return Walked::kFailed;
@@ -205,13 +190,33 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
     QueueNames(text, &names);
   }
   // The path, or the last link's text, ended at a folder ("/", "a/..").
-  return reach(".", false);
+  return reach(".", nullptr, nullptr, false);
 }
 
-}  // namespace
+void Descriptor::Reset(int fd) {
+  if (fd_ >= 0) {
+    int saved = errno;
+    close(fd_);
+    errno = saved;
+  }
+  fd_ = fd;
+}
+
+}  // namespace planted_links
+
+using namespace planted_links;
 
 PlantedLinkFreePlace::~PlantedLinkFreePlace() {
   if (folder >= 0) close(folder);
+  if (entry >= 0) close(entry);
+}
+
+bool PlantedLinkFreePlace::InSharedFolder() const {
+  return folder >= 0 && !systemFollowsLast && OthersMayWrite(folderStatus);
+}
+
+bool PlantedLinkFreePlace::HeldByAnotherUser() const {
+  return Exists() && !systemFollowsLast && planted_links::HeldByAnotherUser(folderStatus, status);
 }
 
 int PlantedLinkFreePlace::NoFollowAt() const {
@@ -220,23 +225,52 @@ int PlantedLinkFreePlace::NoFollowAt() const {
 
 int PlantedLinkFreePlace::NoFollowOpen() const { return systemFollowsLast ? 0 : O_NOFOLLOW; }
 
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+std::string PlantedLinkFreePlace::EntryPath() const { return DescriptorPath(entry); }
+
+std::string PlantedLinkFreePlace::NamePath() const { return DescriptorPath(folder) + "/" + name; }
+
 std::string PlantedLinkFreePlace::PhysicalPath(const char* given) const {
-  char link[32];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", folder);
+  std::string link = DescriptorPath(folder);
   std::vector<char> buffer(kLongestLinkText + 1);
-  ssize_t n = readlink(link, buffer.data(), buffer.size() - 1);
+  ssize_t n = readlink(link.c_str(), buffer.data(), buffer.size() - 1);
   if (n <= 0 || buffer[0] != '/') return given;
   std::string path(buffer.data(), (size_t)n);
   if (name == ".") return path;
   return (path == "/" ? path : path + "/") + name;
 }
 
-bool ReachWithoutPlantedLinks(const char* path, LastLink last, PlantedLinkFreePlace* place) {
+bool ReachWithoutPlantedLinks(const char* path, LastLink last, PlantedLinkFreePlace* place,
+                              bool quietly) {
   if (place->folder >= 0) close(place->folder);
-  place->folder = -1;
+  if (place->entry >= 0) close(place->entry);
+  place->folder = place->entry = -1;
+  place->systemFollowsLast = false;
   Walked walked = Walk(path, last == LastLink::kFollow, place);
-  if (walked == Walked::kPlanted) Refused(path);
+  place->refusedLink = walked == Walked::kPlanted;
+  if (walked == Walked::kPlanted && !quietly) Refused(path);
   return walked == Walked::kReached;
+}
+
+bool ReachEntry(int folder, const char* name, PlantedLinkFreePlace* place) {
+  if (place->folder >= 0) close(place->folder);
+  if (place->entry >= 0) close(place->entry);
+  place->folder = place->entry = -1;
+  place->systemFollowsLast = place->refusedLink = false;
+  if (!name || !*name || strchr(name, '/')) {
+    errno = EINVAL;
+    return false;
+  }
+  Descriptor at(openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (at.get() < 0 || fstat(at.get(), &place->folderStatus) != 0) return false;
+  Descriptor entry(openat(at.get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (entry.get() < 0 && errno != ENOENT) return false;
+  if (entry.get() >= 0 && fstat(entry.get(), &place->status) != 0) return false;
+  place->folder = at.Release();
+  place->entry = entry.Release();
+  place->name = name;
+  return true;
 }
 
 bool PathCrossesPlantedLink(const char* path) {
@@ -247,99 +281,45 @@ bool PathCrossesPlantedLink(const char* path) {
   return planted;
 }
 
-namespace {
-
-// An open that must start again from the walk: the name changed under it.
-constexpr int kWalkAgain = -2;
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+bool ReadReachedLink(const PlantedLinkFreePlace& place, std::string* text) {
+  if (!place.IsLink()) {
+    errno = place.Exists() ? EINVAL : ENOENT;
+    return false;
+  }
+  return LinkText(place.entry, text);
 }
 
-// The open of a file to be created (O_CREAT without O_EXCL) at a name of a
-// shared folder. Nothing there: made anew, and only where nothing is
-// (O_EXCL), so that a file left at the name in the meantime is never taken
-// for the new one. Something there: judged first, and then opened without
-// O_CREAT only if the name still holds what was judged; what is the user's
-// own, or the folder's owner's, nobody else can take away or replace.
-int OpenToCreateInShared(const PlantedLinkFreePlace& place, const char* path, int flags,
-                         mode_t mode, const struct stat& folder) {
-  struct stat entry;
-  if (fstatat(place.folder, place.Name(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT) return -1;
-    int fd = openat(place.folder, place.Name(), flags | O_EXCL | O_NOFOLLOW, mode);
-    return fd < 0 && errno == EEXIST ? kWalkAgain : fd;
-  }
-  if (S_ISLNK(entry.st_mode)) return kWalkAgain;  // put there since the walk: judged by it
-  if (S_ISDIR(entry.st_mode)) {
-    errno = EISDIR;  // as an open that may create answers for a folder
-    return -1;
-  }
-  if (LeftByAnotherUser(folder, entry)) {
-    RefusedFile(path);
-    errno = EACCES;
-    return -1;
-  }
-  int fd = openat(place.folder, place.Name(), (flags & ~O_CREAT) | O_NOFOLLOW);
-  if (fd < 0) return errno == ENOENT || errno == ELOOP ? kWalkAgain : -1;
-  struct stat opened;
-  if (fstat(fd, &opened) != 0 || !SameFile(opened, entry)) {
-    close(fd);
-    return kWalkAgain;
-  }
-  return fd;
+bool ChangeModeOf(int fd, mode_t mode) { return chmod(DescriptorPath(fd).c_str(), mode) == 0; }
+
+bool SetTimesOf(int fd, const struct timespec times[2]) {
+  return utimensat(AT_FDCWD, DescriptorPath(fd).c_str(), times, 0) == 0;
 }
 
-int OpenInPlace(const PlantedLinkFreePlace& place, const char* path, int flags, mode_t mode,
-                LastLink last) {
-  bool creates = (flags & O_CREAT) && !(flags & O_EXCL);
-  struct stat folder;
-  if (creates && !place.systemFollowsLast) {
-    if (fstat(place.folder, &folder) != 0) return -1;
-    if (Shared(folder)) return OpenToCreateInShared(place, path, flags, mode, folder);
-  }
-  int fd = openat(place.folder, place.Name(), flags | place.NoFollowOpen(), mode);
-  // A link put at the last name since the walk: walk again, judging it.
-  if (fd < 0 && errno == ELOOP && last == LastLink::kFollow && !place.systemFollowsLast)
-    return kWalkAgain;
-  return fd;
+bool MayAccess(int fd, int mode) {
+  return faccessat(AT_FDCWD, DescriptorPath(fd).c_str(), mode, AT_EACCESS) == 0;
 }
 
-}  // namespace
+bool ReadLinkWithoutPlantedLinks(const char* path, std::string* text) {
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path, LastLink::kKeep, &place, true)) return false;
+  return ReadReachedLink(place, text);
+}
 
-int OpenWithoutPlantedLinks(const char* path, int flags, mode_t mode) {
-  // As open does, a link at the last name is not followed with O_NOFOLLOW
-  // (ELOOP) nor by an open that creates only where nothing is (EEXIST).
-  LastLink last = (flags & O_NOFOLLOW) || ((flags & O_CREAT) && (flags & O_EXCL))
-                      ? LastLink::kKeep
-                      : LastLink::kFollow;
-  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-    PlantedLinkFreePlace place;
-    if (!ReachWithoutPlantedLinks(path, last, &place)) return -1;
-    int fd = OpenInPlace(place, path, flags, mode, last);
-    if (fd != kWalkAgain) return fd;
+std::string CanonicalPathWithoutPlantedLinks(const char* path) {
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path, LastLink::kFollow, &place, true)) return std::string();
+  if (!place.Exists()) {
+    errno = ENOENT;
+    return std::string();
   }
-  errno = ELOOP;
-  return -1;
+  // What the descriptor holds, by the system's own name for it.
+  std::vector<char> buffer(kLongestLinkText + 1);
+  ssize_t n = readlink(place.EntryPath().c_str(), buffer.data(), buffer.size() - 1);
+  if (n <= 0) return std::string();
+  return std::string(buffer.data(), (size_t)n);
 }
 
 bool LeftByAnotherUser(const struct stat& folder, const struct stat& entry) {
-  return (S_ISREG(entry.st_mode) || S_ISFIFO(entry.st_mode)) && HeldByAnotherUser(folder, entry);
-}
-
-bool PlantedByAnotherUser(int fd, const char* path) {
-  struct stat file;
-  if (fd < 0 || fstat(fd, &file) != 0) return false;
-  if (!(S_ISREG(file.st_mode) || S_ISFIFO(file.st_mode)) || file.st_uid == geteuid()) return false;
-  int saved = errno;
-  PlantedLinkFreePlace place;
-  bool reached = path && Walk(path, true, &place) == Walked::kReached;
-  struct stat folder, entry;
-  bool judged = reached && !place.systemFollowsLast && fstat(place.folder, &folder) == 0 &&
-                fstatat(place.folder, place.Name(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-                SameFile(entry, file);
-  errno = saved;
-  // The links of /proc lead to what a descriptor holds, in no folder.
-  if (reached && place.systemFollowsLast) return false;
-  return !judged || LeftByAnotherUser(folder, entry);
+  return (S_ISREG(entry.st_mode) || S_ISFIFO(entry.st_mode)) &&
+         planted_links::HeldByAnotherUser(folder, entry);
 }

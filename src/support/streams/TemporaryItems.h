@@ -17,8 +17,8 @@
 // A file to delete, or a folder to empty (it stays), at quit.
 void AddTemporaryItem(const std::string& path);
 
-// The process's own temporary folder (mode 0700, made by mkdtemp from
-// "qn_XXXXXX" in the temporary folder), made on first use; it and
+// The process's own temporary folder (mode 0700, "qn_XXXXXX" in the
+// temporary folder, made as mkdtemp makes one), made on first use; it and
 // everything in it are removed at quit. Empty when it cannot be made.
 std::string PrivateTemporaryFolder();
 
@@ -27,17 +27,25 @@ std::string PrivateTemporaryFolder();
 // 0700. It is checked before every use and made again when missing; a
 // folder of the user's with other modes is closed to others first. When
 // the name holds anything else (another user's folder, a file, a link), a
-// folder of this process's own ("qn-<uid>-XXXXXX", mkdtemp) serves
-// instead, and nothing at the name is touched. Made only when asked for; a
-// folder this process made goes at quit when it is empty, so a run that
-// writes nothing leaves nothing behind. Empty when no folder can be made
-// (errno says why).
+// folder of this process's own ("qn-<uid>-XXXXXX") serves instead, and
+// nothing at the name is touched. Made only when asked for. While a run may
+// name items in the user's folder it holds the folder with a shared lock
+// (flock); at quit a run removes the folder only when it made it, it is
+// empty, and no other run holds it, so that a run that writes nothing
+// leaves nothing behind and no run loses the folder of another. A temporary
+// folder (TMPDIR) reached through a link another user may have planted is
+// not used: a line on standard error says so. Empty when no folder can be
+// made (errno says why).
 std::string ApplicationTemporaryFolder();
 
+// A path for a new temporary item of the application: a name free now in
+// the folder above; empty (errno set) when there is none.
+std::string NewApplicationTemporaryItemName();
+
 // When path names an entry right inside the user's folder of temporary
-// items and that folder has gone (another run of the user's removed it,
-// empty, at its quit), makes it again, so that a name handed out before
-// can still be written. Nothing for any other path.
+// items and that folder has gone (removed by hand, or by another run
+// before this one held it), makes it again, so that a name handed out
+// before can still be written. Nothing for any other path.
 void KeepApplicationTemporaryFolderFor(const std::string& path);
 
 // Removes every runtime temporary item now (the work of the shutdown
@@ -46,5 +54,6 @@ void KeepApplicationTemporaryFolderFor(const std::string& path);
 void RemoveTemporaryItems();
 
 // Deletes a file, or the contents of a folder and, when alsoFolder, the
-// folder itself. Symbolic links are removed, never followed.
+// folder itself, by descriptors all the way down (FolderTrees.h). Symbolic
+// links are removed, never followed; errno is left as it was.
 void RemoveFromDisk(const std::string& path, bool alsoFolder);

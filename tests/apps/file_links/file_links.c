@@ -179,10 +179,11 @@ static void LinksThatAreFollowed(void* base) {
   RuntimeUnlockObject(shared);
 }
 
-/* Files another user left in the shared folder, open to everyone: no
- * creation writes into them (the file would stay theirs, and they would read
- * it). The user's own file there, and another user's file in a folder that
- * is not sticky, are written as ever. */
+/* Files another user left in a folder others may write, open to everyone:
+ * no creation writes into them (the file would stay theirs, and they would
+ * read it), in the sticky shared folder as in one open to everyone that is
+ * not sticky. The user's own file there, and another user's file in a
+ * folder only root may write, are written as ever. */
 static void Written(const char* name, void* folder, const QNString* child) {
   void* item = Child(folder, child);
   void* out = FolderItemCreateTextFile(item);
@@ -219,8 +220,11 @@ static void PlantedFiles(void* base) {
 
   Written("own file in shared", shared, QN_STRING("mine-text"));
   void* open = Child(base, QN_STRING("open"));
-  Written("theirs outside shared", open, QN_STRING("theirs.txt"));
+  Written("theirs in an open folder", open, QN_STRING("theirs.txt"));
   RuntimeUnlockObject(open);
+  void* roots = Child(base, QN_STRING("roots"));
+  Written("theirs in a folder of root's", roots, QN_STRING("theirs.txt"));
+  RuntimeUnlockObject(roots);
   RuntimeUnlockObject(shared);
 }
 

@@ -40,6 +40,15 @@ inline qndb::JournalBinding BindingOfJournal(const std::string& journal) {
   return b;
 }
 
+// The check the header of the file takes of a journal of this build's
+// layout (at +52, with flag 2): the CRC that ends the journal's last batch
+// (of the batches it had on the disk as the flag was set).
+inline uint32_t JournalCheck(const std::string& journalBytes) {
+  return journalBytes.size() < 4
+             ? 0
+             : qndb::Load32((const uint8_t*)journalBytes.data() + journalBytes.size() - 4);
+}
+
 inline qndb::Journal JournalOf(const qndb::JournalBinding& binding) {
   qndb::Journal journal;
   static_cast<qndb::JournalBinding&>(journal) = binding;

@@ -154,10 +154,10 @@ TEST_F(ResultFieldsTest, ARowEditedThroughTheResultReadsAsEdited) {
 }
 
 // Another statement changes the row a result stands on, between two reads
-// of it. The row is then read as it is now when it kept its key, or as it
-// was when it went (deleted, moved to another key, or given a new record id
-// in a table without a key), and never as the row after it, which the walk
-// gives next, once.
+// of it. The row is then read as it is now when it kept its key (in a table
+// without a key every update keeps it: the key is the row's record id), or
+// as it was when it went (deleted, or moved to another key), and never as
+// the row after it, which the walk gives next, once.
 TEST_F(ResultFieldsTest, TheCurrentRowChangedByAnotherStatementIsNeverReadAsTheNextOne) {
   struct Case {
     bool keyed;
@@ -167,9 +167,9 @@ TEST_F(ResultFieldsTest, TheCurrentRowChangedByAnotherStatementIsNeverReadAsTheN
       {true, "update %s set name = 'plum' where id = 1", "1/apple | 1/plum | 2/pear 3/fig"},
       {true, "delete from %s where id = 1", "1/apple | 1/apple | 2/pear 3/fig"},
       {true, "update %s set id = 5 where id = 1", "1/apple | 1/apple | 2/pear 3/fig 5/apple"},
-      {false, "update %s set name = 'plum' where id = 1", "1/apple | 1/apple | 2/pear 3/fig 1/plum"},
+      {false, "update %s set name = 'plum' where id = 1", "1/apple | 1/plum | 2/pear 3/fig"},
       {false, "delete from %s where id = 1", "1/apple | 1/apple | 2/pear 3/fig"},
-      {false, "update %s set id = 5 where id = 1", "1/apple | 1/apple | 2/pear 3/fig 5/apple"},
+      {false, "update %s set id = 5 where id = 1", "1/apple | 5/apple | 2/pear 3/fig"},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -304,8 +304,10 @@ inline bool BuildSampleDatabase(const std::string& path, int rows = 600) {
 // Uses every reader on an open file: the directory, each table's rows in
 // order with their keys and column entries, a seek of each key, and the
 // BLOBs. Answers how many records it met; *failed tells whether a reader
-// reported an error (a damaged file may).
-inline long WalkDatabase(qndbFile* file, bool* failed) {
+// reported an error (a damaged file may). The tables are keyed as the
+// sample's are, or as keys names them (table -> key columns).
+inline long WalkDatabase(qndbFile* file, bool* failed,
+                         const std::map<std::string, std::string>& keys = {}) {
   *failed = false;
   long seen = 0;
   std::vector<std::string> names;
@@ -314,6 +316,7 @@ inline long WalkDatabase(qndbFile* file, bool* failed) {
     std::string keyColumns;
     for (const SampleTable& t : SampleTables())
       if (name == t.name) keyColumns = t.keyColumns;
+    if (keys.count(name)) keyColumns = keys.at(name);
     qndbTree* tree = FindTableTree(file, string(name.c_str()), nullptr,
                                    (const uint8_t*)keyColumns.data(),
                                    (uint32_t)keyColumns.size());

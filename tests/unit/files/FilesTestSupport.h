@@ -4,12 +4,15 @@
 #pragma once
 #include <fcntl.h>
 #include <ftw.h>
+#include <grp.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -77,4 +80,23 @@ inline std::unique_ptr<FolderItemImpUnix> Item(const std::string& path) {
 // Texts of the dialect as compiled code passes them.
 inline string Str(const std::string& text) {
   return string(text.data(), (int32_t)text.size(), kEncodingUTF8);
+}
+
+// Runs body in a forked child (no exec) as the user (and group) uid, the
+// test process left as it is: body's answer (0 to 255), or -1 when the
+// child could not switch or did not end by itself. Only root can switch.
+inline int InChildAs(uid_t uid, const std::function<int()>& body) {
+  fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(uid, uid, uid) != 0 ||
+        setresuid(uid, uid, uid) != 0)
+      _exit(255);
+    int answer = body();
+    fflush(nullptr);
+    _exit(answer & 0xff);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
 }

@@ -262,6 +262,46 @@ TEST(PictureTextHeader, DeclaredSidesPixelsAndColoursAreBoundedBeforeReading) {
         << c.bytes;
 }
 
+// A picture's pixels saved by gdk-pixbuf in the format.
+std::string Saved(const char* format, int32_t width, int32_t height) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+  gdk_pixbuf_fill(pixbuf, 0x336699FF);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, format, nullptr, nullptr);
+  g_object_unref(pixbuf);
+  std::string bytes(buffer ? buffer : "", size);
+  g_free(buffer);
+  return bytes;
+}
+
+// Every kind reaches the reader its bytes call for, whatever the name; an
+// XBM file, whose bytes tell no reader it is one, the reader its name
+// calls for. A cut one gives no picture.
+TEST_F(PictureFilesTest, EachKindOpensByItsBytesElseByItsName) {
+  REQUIRE_DISPLAY();
+  // A 2 by 1 GIF of one colour.
+  const std::string gif("GIF89a\x02\x00\x01\x00\x80\x00\x00\x33\x66\x99\x00\x00\x00"
+                        ",\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                        35);
+  const std::string xbm =
+      "#define p_width 5\n#define p_height 2\nstatic unsigned char p_bits[] = {\n0x1f, 0x00};\n";
+  const std::string xpm = XpmRow(6);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::pair<int32_t, int32_t> size;
+  } cases[] = {
+      {"a.png", Saved("png", 4, 3), {4, 3}},     {"a.jpg", Saved("jpeg", 5, 2), {5, 2}},
+      {"a.tif", Saved("tiff", 3, 3), {3, 3}},    {"a.gif", gif, {2, 1}},
+      {"a.xbm", xbm, {5, 2}},                    {"a.xpm", xpm, {6, 1}},
+      {"png.jpg", Saved("png", 4, 3), {4, 3}},   {"jpeg.gif", Saved("jpeg", 5, 2), {5, 2}},
+      {"xpm.png", xpm, {6, 1}},                  {"xbm.png", xbm, {-1, -1}},
+      {"cut.gif", gif.substr(0, 30), {-1, -1}},  {"cut.xbm", xbm.substr(0, 50), {-1, -1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.size, Open(tree, c.name, c.bytes)) << c.name;
+}
+
 TEST_F(PictureFilesTest, BitmapBytesAreReadAsABitmapUnderAnyName) {
   REQUIRE_DISPLAY();
   std::string bmp = Bitmap(7, 5, Checks);

@@ -3,9 +3,12 @@
 // first, paths that do not fit a socket address, and links another user
 // planted in a shared folder, which no socket follows.
 #include <dirent.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "NetTestSupport.h"
 #include "net/core/SocketPollList.h"
@@ -128,14 +131,81 @@ TEST(IPCSocket, APathThatDoesNotFitIsAnErrorAndMakesNoFile) {
 
 TEST(IPCSocket, ConnectWithoutAListenerIsError103) {
   ScratchFolder folder;
-  LoggingClient log;
-  IPCSocket socket(&log);
-  socket.SetPath(string(folder.Path("nobody").c_str()));
-  socket.Connect();
-  ASSERT_TRUE(PollUntil([&] { return !log.log.empty(); }));
-  EXPECT_EQ(log.log.back(), "Error 103");
-  EXPECT_EQ(socket.LastError(), 103);
-  EXPECT_FALSE(socket.IsConnected());
+  // A socket file nobody listens at any more, and a file that is no socket.
+  {
+    LoggingClient goneLog;
+    IPCSocket gone(&goneLog);
+    gone.SetPath(string(folder.Path("gone").c_str()));
+    gone.Listen();
+    gone.implementation->path = string();  // closed without taking its file away
+    gone.Close();
+  }
+  ASSERT_TRUE(Exists(folder.Path("gone")));
+  std::ofstream(folder.Path("document")) << "text";
+  for (const char* name : {"nobody", "gone", "document"}) {
+    LoggingClient log;
+    IPCSocket socket(&log);
+    socket.SetPath(string(folder.Path(name).c_str()));
+    socket.Connect();
+    ASSERT_TRUE(PollUntil([&] { return !log.log.empty(); })) << name;
+    EXPECT_EQ(log.log.back(), "Error 103") << name;
+    EXPECT_EQ(socket.LastError(), 103) << name;
+    EXPECT_FALSE(socket.IsConnected()) << name;
+    socket.Close();
+  }
+  EXPECT_TRUE(Exists(folder.Path("document")));
+  EXPECT_EQ(SocketPollListCount(), 0);
+}
+
+// A name longer than fits behind the folder's /proc path is bound in the
+// folder itself (here a relative path from the working folder), and
+// reached and removed as any other.
+TEST(IPCSocket, ALongNameIsBoundConnectedAndRemovedInItsFolder) {
+  ScratchFolder folder;
+  char* before = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(folder.Path("").c_str()), 0);
+  std::string name(100, 'n');
+  LoggingClient serverLog, clientLog;
+  IPCSocket server(&serverLog), client(&clientLog);
+  server.SetPath(string(name.c_str()));
+  server.Listen();
+  EXPECT_TRUE(serverLog.log.empty());
+  EXPECT_TRUE(Exists(folder.Path(name)));
+  client.SetPath(string(name.c_str()));
+  client.Connect();
+  EXPECT_TRUE(PollUntil([&] { return Has(serverLog.log, "Connected") && client.IsConnected(); }));
+  server.Close();
+  client.Close();
+  EXPECT_EQ(chdir(before), 0);
+  free(before);
+  EXPECT_EQ(Entries(folder.Path("")), 0);
+  EXPECT_EQ(SocketPollListCount(), 0);
+}
+
+// Close takes away the file the socket bound or connected to, not another
+// that has its name since (another listener's, after the first file was
+// moved away).
+TEST(IPCSocket, CloseRemovesOnlyTheFileItBoundOrReached) {
+  ScratchFolder folder;
+  string path(folder.Path("place").c_str());
+  LoggingClient firstLog, clientLog, secondLog;
+  IPCSocket first(&firstLog), client(&clientLog), second(&secondLog);
+  first.SetPath(path);
+  first.Listen();
+  client.SetPath(path);
+  client.Connect();
+  ASSERT_TRUE(PollUntil([&] { return client.IsConnected(); }));
+  ASSERT_EQ(rename(folder.Path("place").c_str(), folder.Path("moved").c_str()), 0);
+  second.SetPath(path);
+  second.Listen();
+  ASSERT_TRUE(secondLog.log.empty());
+  client.Close();
+  first.Close();
+  EXPECT_TRUE(Exists(folder.Path("place")));
+  EXPECT_TRUE(Exists(folder.Path("moved")));
+  second.Close();
+  EXPECT_FALSE(Exists(folder.Path("place")));
+  unlink(folder.Path("moved").c_str());
   EXPECT_EQ(SocketPollListCount(), 0);
 }
 

@@ -17,6 +17,7 @@
 #include "runtime/plugins/PluginServices.h"
 #include "runtime/plugins/QUILObjects.h"
 #include "runtime/plugins/QUILStrings.h"
+#include "support/streams/TemporaryItems.h"
 
 namespace {
 
@@ -208,9 +209,10 @@ std::string FileContent(const string& path) {
 }
 
 // A carried library is never left on disk: it lies in a memory file where
-// the system has one; else in a file of a private folder that goes as soon
-// as the loader has opened it. Its bytes stay readable through the kept
-// descriptor either way.
+// the system has one; else in a file of a folder of its own in the private
+// temporary folder, which goes as soon as the loader has opened it. The
+// loader is handed the descriptor's /proc entry either way, and the bytes
+// stay readable through it.
 TEST(PluginLoading, LibraryImagesLeaveNothingOnDisk) {
   const uint8_t bytes[] = {1, 2, 3, 0, 5};
   const std::string content("\1\2\3\0\5", 5);
@@ -219,7 +221,7 @@ TEST(PluginLoading, LibraryImagesLeaveNothingOnDisk) {
     PluginLibraryImage image;
     ASSERT_TRUE(image.Write(string("libT.so"), bytes, 5, &reason));
     if (image.InMemory()) {
-      EXPECT_EQ(Text(image.LoadPath()).rfind("/proc/self/fd/", 0), 0u);
+      EXPECT_EQ(Text(image.LoadPath()), "/proc/self/fd/" + std::to_string(image.Descriptor()));
       char target[256] = "";
       ASSERT_GT(readlink(image.LoadPath().CString(), target, sizeof target - 1), 0);
       EXPECT_EQ(std::string(target).rfind("/memfd:libT.so", 0), 0u) << target;
@@ -232,31 +234,38 @@ TEST(PluginLoading, LibraryImagesLeaveNothingOnDisk) {
     PluginLibraryImage image;
     ASSERT_TRUE(image.Write(string("libT.so"), bytes, 5, &reason));
     EXPECT_FALSE(image.InMemory());
-    string file = image.LoadPath();
-    std::string folder = Text(file).substr(0, Text(file).rfind('/'));
-    EXPECT_EQ(folder.rfind("/tmp/QNPlugin-", 0), 0u);
+    EXPECT_EQ(Text(image.LoadPath()), "/proc/self/fd/" + std::to_string(image.Descriptor()));
+    std::string file = Text(image.FilePath());
+    std::string folder = file.substr(0, file.rfind('/'));
+    EXPECT_EQ(folder.rfind(PrivateTemporaryFolder() + "/QNPlugin-", 0), 0u) << folder;
+    EXPECT_EQ(file.substr(file.rfind('/')), "/libT.so");
     struct stat info;
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(FileContent(file), content);
+    EXPECT_EQ(FileContent(string(file.c_str())), content);
+    // The path handed to the loader leads to that file.
+    char target[256] = "";
+    ASSERT_GT(readlink(image.LoadPath().CString(), target, sizeof target - 1), 0);
+    EXPECT_EQ(std::string(target), file);
     image.Loaded();
-    EXPECT_NE(stat(file.CString(), &info), 0);
+    EXPECT_NE(stat(file.c_str(), &info), 0);
     EXPECT_NE(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(FileContent(image.PathForPlugin()), content);
     int fd = image.TakeDescriptor();
     EXPECT_GE(fd, 0);
     close(fd);
   }
-  string file;
+  std::string file;
   {
     // A library that was never opened takes its file with it.
     PluginLibraryImage image;
     ASSERT_TRUE(image.Write(string("libT.so"), bytes, 5, &reason));
-    file = image.LoadPath();
+    file = Text(image.FilePath());
   }
   struct stat info;
-  EXPECT_NE(stat(file.CString(), &info), 0);
+  EXPECT_NE(stat(file.c_str(), &info), 0);
+  EXPECT_NE(stat(file.substr(0, file.rfind('/')).c_str(), &info), 0);
   PluginLibraryImage::UseFilesOnly(false);
 }
 

@@ -2,6 +2,8 @@
 // linker scripts) and the caches behind LoadFunctionPointerFromLibrary.
 #include "runtime/linking/SoftDeclare.h"
 
+#include <sys/stat.h>
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <math.h>
@@ -10,7 +12,9 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "runtime/linking/LibraryLinks.h"
 #include "support/strings/EncodingConversion.h"
 #include "support/streams/TemporaryItems.h"
 #include "support/strings/TextEncoding.h"
@@ -167,6 +171,47 @@ TEST_F(SoftDeclareTest, ALibraryIsSearchedOnce) {
   Write("liblater.so", "GROUP ( " + math + " )");
   EXPECT_FALSE(IsFunctionAvailable(0, string("sin").Storage(), libraryName.Storage()));
   EXPECT_TRUE(OpensMath(library));
+}
+
+// A library named by a path is loaded from the descriptor the planted-link
+// rule opened. The loader knows it by that descriptor's /proc name and
+// compares names before files: two libraries opened one after the other
+// must not come back as one, as they would if the first one's descriptor
+// had been closed and its number taken again.
+TEST_F(SoftDeclareTest, LibrariesOpenedOneAfterTheOtherStayApart) {
+  std::vector<void*> handles = {OpenLibrary(math)};
+  EXPECT_EQ(handles[0], mathHandle);
+  for (int i = 0; i < 3; ++i) {
+    std::string copy = folder + "/libqncopy" + std::to_string(i) + ".so";
+    std::ifstream in(math, std::ios::binary);
+    std::ofstream(copy, std::ios::binary) << in.rdbuf();
+    handles.push_back(OpenLibrary(copy));
+  }
+  for (size_t i = 0; i < handles.size(); ++i) {
+    ASSERT_NE(handles[i], nullptr) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(handles[i], handles[j]) << i << " " << j;
+  }
+  for (void* handle : handles) dlclose(handle);
+}
+
+// A link another user planted in a shared folder leads no library search
+// anywhere, neither when the loader would follow it nor when the search
+// follows it by hand; the user's own link there, and root's, are followed.
+// Only root can make another user's link.
+TEST_F(SoftDeclareTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
+  std::string shared = folder + "/shared";
+  ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  std::string link = Link("shared/libplanted.so", math);
+  ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(OpensMath(link));                                  // opened as named
+  EXPECT_FALSE(OpensMath(shared + "/libplanted"));                // by hand, with ".so"
+  string cosName("cos"), planted((shared + "/libplanted.so").c_str());
+  EXPECT_EQ(LoadFunctionPointerFromLibrary(cosName.Storage(), planted.Storage()), nullptr);
+  ASSERT_EQ(lchown(link.c_str(), 0, 0), 0);
+  EXPECT_TRUE(OpensMath(link));
+  EXPECT_TRUE(OpensMath(shared + "/libplanted"));
 }
 
 }  // namespace

@@ -171,12 +171,13 @@ TEST_F(DataFileTest, NamedTemporariesLiveInAPrivateFolderAndNeverFollowLinks) {
   delete f;
 }
 
-// A link another user put in a folder everyone may write and only owners
-// may clean (sticky and world-writable, as /tmp) is not followed, at the
-// file's name or along its path, even when the kernel would follow it:
-// Create and Open fail with EACCES and its target stays as it was. The
-// user's own link there, the folder owner's, and any link in other folders
-// are followed. Only root can make another user's link.
+// A link another user put in a folder others than the user and root may
+// write (sticky and world-writable as /tmp, open to everyone or a group, or
+// another user's own) is not followed, at the file's name or along its
+// path, even when the kernel would follow it: Create and Open fail with
+// EACCES and its target stays as it was. The user's own link there, and
+// any link in folders only the user or root may write, are followed. Only
+// root can make another user's link.
 TEST_F(DataFileTest, LinksAnotherUserPlantedInASharedFolderAreNotFollowed) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
   const uid_t kNobody = 65534;
@@ -189,10 +190,12 @@ TEST_F(DataFileTest, LinksAnotherUserPlantedInASharedFolderAreNotFollowed) {
   const Case kCases[] = {
       {01777, 0, kNobody, false, false},       // /tmp and a stranger's link
       {01777, 0, kNobody, true, false},        // ... along the path
-      {01777, 0, 0, false, true},              // the user's own link
-      {01777, kNobody, kNobody, false, true},  // the folder owner's
-      {00777, 0, kNobody, false, true},        // not sticky: the owner cleans it
-      {01755, 0, kNobody, false, true},        // only its owner writes it
+      {01777, 0, 0, false, true},               // the user's own link
+      {01777, kNobody, kNobody, false, false},  // the owner of another user's folder
+      {00755, kNobody, kNobody, false, false},  // ... which they alone may write
+      {00777, 0, kNobody, false, false},        // not sticky: anyone may put it there
+      {00775, 0, kNobody, false, false},        // a group may write it
+      {01755, 0, kNobody, false, true},         // only its owner, root, writes it
   };
   int n = 0;
   for (const Case& c : kCases) {

@@ -227,12 +227,12 @@ TEST_F(PlantedLinksTest, CreatingOpensOfTheUsersOwnNamesInASharedFolderDoWhatOpe
   }
 }
 
-// A file (or pipe) another user left in a sticky world-writable folder is
-// not opened by an open that creates: the file would stay theirs, and they
+// A file (or pipe) another user left in a folder others may write is not
+// opened by an open that creates: the file would stay theirs, and they
 // would read what was written. Their file is left exactly as it was. The
-// user's own file there, the folder owner's, and files of folders that are
-// not shared are opened as ever; so is their file by an open that only
-// opens, which asked for that very file.
+// user's own file there, and files of folders only the user or root may
+// write, are opened as ever; so is their file by an open that only opens,
+// which asked for that very file.
 TEST_F(PlantedLinksTest, AFileAnotherUserLeftInASharedFolderIsNotOpenedToCreate) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
   const uid_t kNobody = 65534;
@@ -242,11 +242,12 @@ TEST_F(PlantedLinksTest, AFileAnotherUserLeftInASharedFolderIsNotOpenedToCreate)
     bool refused;
   };
   const Case kCases[] = {
-      {01777, 0, kNobody, true},         // /tmp and a stranger's file
-      {01777, 0, 0, false},              // the user's own
-      {01777, kNobody, kNobody, false},  // the folder owner's
-      {00777, 0, kNobody, false},        // not sticky: the owner cleans it
-      {01755, 0, kNobody, false},        // only its owner writes it
+      {01777, 0, kNobody, true},        // /tmp and a stranger's file
+      {01777, 0, 0, false},             // the user's own
+      {01777, kNobody, kNobody, true},  // the owner's, in a folder of another user
+      {00777, 0, kNobody, true},        // not sticky: anyone may put it there
+      {02770, 0, kNobody, true},        // a group may write the folder
+      {01755, 0, kNobody, false},       // only its owner, root, writes it
   };
   const int kCreatingOpens[] = {O_RDWR | O_CREAT | O_TRUNC, O_WRONLY | O_CREAT | O_NONBLOCK,
                                 O_WRONLY | O_CREAT | O_APPEND, O_RDONLY | O_CREAT};
@@ -316,6 +317,72 @@ TEST_F(PlantedLinksTest, AFileAnotherUserLeftInASharedFolderIsNotOpenedToCreate)
   // A new name there is the user's own new file.
   int fd = OpenWithoutPlantedLinks((shared + "/new").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
   EXPECT_EQ(Opened(fd), std::to_string(S_IFREG) + " 0 384 0");
+}
+
+}  // namespace
+
+namespace {
+
+// What the walk looked at is what is acted on: a name that holds something
+// else by the time of the open is reported changed and nothing is opened
+// (nor emptied); the descriptor's own paths lead to the file looked at, and
+// the place's folder to where it was, whatever the name holds since.
+TEST_F(PlantedLinksTest, TheFileLookedAtIsTheFileActedOn) {
+  File("judged", "judged bytes");
+  File("other", "other bytes");
+  PlantedLinkFreePlace place;
+  ASSERT_TRUE(ReachWithoutPlantedLinks(Path("judged").c_str(), LastLink::kFollow, &place));
+  ASSERT_TRUE(place.Exists());
+  EXPECT_FALSE(place.IsLink() || place.IsFolder());
+  ASSERT_EQ(rename(Path("judged").c_str(), Path("moved").c_str()), 0);
+  ASSERT_EQ(rename(Path("other").c_str(), Path("judged").c_str()), 0);
+  bool changed = false;
+  errno = 0;
+  EXPECT_EQ(OpenReached(place, Path("judged").c_str(), O_RDWR | O_TRUNC | O_CLOEXEC, 0, &changed), -1);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(Text(Path("judged")), "other bytes");
+  // The descriptor's path still leads to the file looked at.
+  ASSERT_EQ(chmod(place.EntryPath().c_str(), 0600), 0);
+  struct stat moved, other;
+  ASSERT_EQ(stat(Path("moved").c_str(), &moved), 0);
+  ASSERT_EQ(stat(Path("judged").c_str(), &other), 0);
+  EXPECT_EQ(moved.st_mode & 07777, 0600u);
+  EXPECT_NE(other.st_mode & 07777, 0600u);
+  std::string text;
+  EXPECT_FALSE(ReadReachedLink(place, &text));
+  EXPECT_EQ(errno, EINVAL);
+
+  // A name looked up in an open folder: the link itself, and its text.
+  Link("moved", "link");
+  PlantedLinkFreePlace entry;
+  ASSERT_TRUE(ReachEntry(place.folder, "link", &entry));
+  ASSERT_TRUE(entry.IsLink());
+  ASSERT_TRUE(ReadReachedLink(entry, &text));
+  EXPECT_EQ(text, "moved");
+  ASSERT_TRUE(ReachEntry(place.folder, "free", &entry));
+  EXPECT_FALSE(entry.Exists());
+  EXPECT_EQ(entry.NamePath(), DescriptorPath(entry.folder) + "/free");
+}
+
+// No open waits for the other end of a pipe, and none leaves the
+// descriptor non-blocking unless asked.
+TEST_F(PlantedLinksTest, OpensOfAPipeDoNotWait) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  alarm(60);
+  int fd = OpenWithoutPlantedLinks(Path("pipe").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  char byte;
+  EXPECT_EQ(read(fd, &byte, 1), 0);  // no writer: the end
+  close(fd);
+  // Writing where nobody reads: refused at once, as a non-blocking open is.
+  EXPECT_EQ(OpenWithoutPlantedLinks(Path("pipe").c_str(), O_WRONLY | O_CLOEXEC), -1);
+  EXPECT_EQ(errno, ENXIO);
+  fd = OpenWithoutPlantedLinks(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  close(fd);
+  alarm(0);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The folder the application's temporary items are named in: the user's
 // own, made when asked for and made again when another run removed it
 // (empty) while a name handed out before is still to be written; at quit
-// it goes only when this run made it and nothing is in it. Each case runs
-// in a fresh process whose temporary folder is a folder of the test's own
-// (the temporary folder is read once per process).
+// it goes only when this run made it and nothing is in it. Each check runs
+// in a child forked from the case's process (the fork-only death-test
+// style: a style that starts the test program again would start an i386
+// program without the emulator), whose temporary folder is a folder of the
+// suite's own.
 #include "support/streams/TemporaryItems.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -16,33 +20,45 @@
 
 namespace {
 
+// Whether a process forked now reads its temporary folder as folder (GLib
+// reads it once per process; asked in a child, this process still reads it
+// afresh later).
+bool ChildReadsTemporaryFolderAs(const std::string& folder) {
+  pid_t child = fork();
+  if (child == 0) _exit(folder == g_get_tmp_dir() ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 class TemporaryItemsTest : public ::testing::Test {
  protected:
-  // The case's process makes the folder; the process each check runs in
-  // (the test binary started again) finds it in the environment.
+  static void SetUpTestSuite() {
+    char folder[] = "/tmp/qn_items_test_XXXXXX";
+    if (!mkdtemp(folder)) return;
+    tmp = folder;
+    setenv("TMPDIR", folder, 1);
+  }
+  static void TearDownTestSuite() {
+    if (!tmp.empty()) RemoveFromDisk(tmp, true);
+    tmp.clear();
+    unsetenv("TMPDIR");
+  }
   void SetUp() override {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    if (const char* given = getenv(kFolderVariable)) {
-      tmp = given;
-    } else {
-      char folder[] = "/tmp/qn_items_test_XXXXXX";
-      ASSERT_NE(mkdtemp(folder), nullptr);
-      tmp = folder;
-      setenv(kFolderVariable, folder, 1);
-      made = true;
-    }
-    setenv("TMPDIR", tmp.c_str(), 1);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ASSERT_FALSE(tmp.empty()) << "no folder for the suite";
+    // CTest runs each case in a process of its own, which reads the
+    // folder only in the cases' children.
+    if (!ChildReadsTemporaryFolderAs(tmp))
+      GTEST_SKIP() << "this process read its temporary folder before the suite set it; "
+                      "run the case alone (as CTest does)";
     user = tmp + "/qn-" + std::to_string(geteuid());
   }
   void TearDown() override {
-    if (!made) return;
-    RemoveFromDisk(tmp, true);
-    unsetenv(kFolderVariable);
-    unsetenv("TMPDIR");
+    if (!user.empty()) RemoveFromDisk(user, true);
   }
-  static constexpr const char* kFolderVariable = "QN_ITEMS_TEST_FOLDER";
-  bool made = false;
-  std::string tmp, user;
+  static inline std::string tmp;
+  std::string user;
 };
 
 bool IsPrivateFolder(const std::string& path) {

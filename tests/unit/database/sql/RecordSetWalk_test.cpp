@@ -37,9 +37,9 @@
 // walk stands on it meets no row of the new value, and is never met twice.
 //
 // A row of a table without key columns is known by its record id, which
-// an UPDATE replaces: such a row updated is another row, and may be met
-// again. The model leaves those rows as they are (rows of x are added with
-// keys x never held, and deleted).
+// an UPDATE keeps: such a row updated keeps its place, as a row of a table
+// with key columns whose key stays. The model knows the rows of x by k
+// (added, or given by an UPDATE, only with keys x never held).
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -781,7 +781,7 @@ class Walker {
     int k = Pick(kKeys), k2 = Pick(kKeys), width = 1 + Pick(30);
     std::string ks = std::to_string(k), v = std::to_string(Pick(100)), s = Text();
     std::string range = " where k > " + ks + " and k < " + std::to_string(k + width);
-    switch (Pick(14)) {
+    switch (Pick(15)) {
       case 0:
       case 1: {  // one row, or two of which the second may fail
         bool ok = !model_.t.count(k);
@@ -855,6 +855,7 @@ class Walker {
           it->second = std::stoi(v);
         return Statement("update u set w = " + v + range, true, after);
       }
+      case 14: return ChangeKeyless(after, k, k2, width, v);
       case 12: {  // a statement a failed read stops half way: undone whole
         if (partialFailures_) return;
         after.t.erase(after.t.upper_bound(k), after.t.lower_bound(k + 3 * width));
@@ -877,6 +878,24 @@ class Walker {
         return;
       }
     }
+  }
+  // An UPDATE of x, the table without key columns: of w over a range of
+  // k, or of one row's k to a key x never held.
+  void ChangeKeyless(Tables& after, int k, int k2, int width, const std::string& v) {
+    if (Pick(2) == 0) {
+      for (auto it = after.x.upper_bound(k); it != after.x.end() && it->first < k + width; ++it)
+        it->second = std::stoi(v);
+      return Statement("update x set w = " + v + " where k > " + std::to_string(k) +
+                           " and k < " + std::to_string(k + width),
+                       true, after);
+    }
+    auto row = after.x.lower_bound(k);
+    if (row == after.x.end() || xKeys_.count(k2)) return;
+    xKeys_.insert(k2);
+    std::string from = std::to_string(row->first);
+    after.x[k2] = row->second;
+    after.x.erase(row->first);
+    return Statement("update x set k = " + std::to_string(k2) + " where k = " + from, true, after);
   }
   void Commit() {
     Log("commit");

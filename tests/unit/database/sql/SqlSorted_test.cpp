@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
 
+#include "database/sql/SqlGroup.h"
 #include "database/sql/SqlRowRecord.h"
 #include "database/sql/SqlSorted.h"
 
@@ -191,10 +193,123 @@ TEST(SqlSorted, RowsTakeTheOrderOfTheValueComparison) {
   EXPECT_EQ(SqlCompareValues(SqlValue(), Double(NAN)), -1);
 }
 
+SqlValue Of(uint8_t type, const void* bytes, size_t n) {
+  SqlValue v;
+  v.type = type;
+  v.bytes.assign((const char*)bytes, n);
+  return v;
+}
+SqlValue Float(float f) { return Of(kDbTypeFloat, &f, 4); }
+SqlValue Small(int16_t n) { return Of(kDbTypeSmallInt, &n, 2); }
+
+// Values of every kind, among them numbers equal across their types, both
+// zeros, NaNs of both signs, and a text and a BLOB of the same bytes.
+std::vector<SqlValue> KindsOfValues() {
+  uint64_t payload = 0xFFF0000000000123ull;  // a negative NaN with a payload
+  double other;
+  memcpy(&other, &payload, 8);
+  const uint8_t date[6] = {0x07, 0xE8, 0, 2, 0, 29};
+  return {SqlValue(),
+          Double(0.0),
+          Double(-0.0),
+          Float(0.0f),
+          Float(-0.0f),
+          Integer(0),
+          Small(0),
+          Double(NAN),
+          Double(-NAN),
+          Double(other),
+          Float(NAN),
+          Double(1.0),
+          Integer(1),
+          Small(1),
+          Float(1.0f),
+          Double(-2.5),
+          Float(-2.5f),
+          Double(0.1),
+          Float(0.1f),
+          Text("a"),
+          Text("A"),
+          Text(""),
+          Of(kDbTypeBlob, "a", 1),
+          Of(kDbTypeDate, date, 6)};
+}
+
+// The bytes that stand for a value, which the hash grouping finds groups
+// by, are equal exactly when the sort's comparison finds the values equal.
+TEST(SqlSorted, ValuesOfOneIdentityAreTheValuesThatCompareEqual) {
+  std::vector<SqlValue> values = KindsOfValues();
+  for (size_t i = 0; i < values.size(); i++)
+    for (size_t j = 0; j < values.size(); j++) {
+      std::string a, b;
+      SqlValueIdentity(SqlRefOf(values[i]), &a);
+      SqlValueIdentity(SqlRefOf(values[j]), &b);
+      EXPECT_EQ(a == b, SqlCompareValues(values[i], values[j]) == 0)
+          << Show(values[i]) << " type " << (int)values[i].type << ", " << Show(values[j])
+          << " type " << (int)values[j].type;
+    }
+}
+
+// GROUP BY gathers its groups in a hash table while they fit the sort's
+// budget, else reads the runs of the sorted rows: both give the same
+// groups (values that compare equal are one group: both zeros, numbers of
+// several types, every NaN), in the same order, with the same aggregates.
+TEST(SqlSorted, HashGroupsAndSortedRunsGiveTheSameGroups) {
+  std::vector<SqlValue> values = KindsOfValues();
+  std::mt19937 random(11);
+  std::vector<SqlRow> rows;
+  for (int i = 0; i < 500; i++)
+    rows.push_back({values[random() % values.size()], Integer(i), Integer((int32_t)(random() % 50)),
+                    Double((double)(random() % 9) - 4.5)});
+  std::vector<SqlSelectColumn> select(4);
+  select[1].name = "*";
+  select[1].function = kSqlCount;
+  select[2].function = kSqlSum;
+  select[3].function = kSqlMax;
+  std::vector<std::vector<SqlValue>> results[2];
+  for (int sorted = 0; sorted < 2; sorted++) {
+    SqlSetSortBudget(sorted ? 16 : 0);
+    SqlError error;
+    SqlRowSource* groups =
+        SqlOpenGroupedBy(new RowsSource(rows, 4), select, 4, {{0, false, -1}}, &error);
+    SqlSetSortBudget(0);
+    ASSERT_NE(groups, nullptr) << error.message;
+    for (bool ok = groups->First(); ok; ok = groups->Next()) {
+      results[sorted].emplace_back();
+      for (int32_t i = 0; i < 4; i++) results[sorted].back().push_back(groups->Value(i));
+    }
+    delete groups;
+  }
+  std::set<std::string> identities;
+  for (const SqlValue& v : values) {
+    std::string identity;
+    SqlValueIdentity(SqlRefOf(v), &identity);
+    identities.insert(identity);
+  }
+  // null, 0, NaN, 1, -2.5, 0.1 as a double and as a float, three texts (a
+  // BLOB of "a" compares as the text "a"), a date.
+  EXPECT_EQ(identities.size(), 11u);
+  ASSERT_EQ(results[0].size(), identities.size());
+  ASSERT_EQ(results[1].size(), results[0].size());
+  for (size_t g = 0; g < results[0].size(); g++) {
+    const std::vector<SqlValue>& hash = results[0][g];
+    const std::vector<SqlValue>& runs = results[1][g];
+    // The group's value is one of its rows' (either zero, say), equal to
+    // the other's; the aggregates are the same bytes.
+    EXPECT_EQ(SqlCompareValues(hash[0], runs[0]), 0)
+        << g << ": " << Show(hash[0]) << " " << Show(runs[0]);
+    for (int32_t i = 1; i < 4; i++)
+      EXPECT_TRUE(hash[i].type == runs[i].type && hash[i].bytes == runs[i].bytes)
+          << g << ", column " << i << ": " << Show(hash[i]) << " " << Show(runs[i]);
+  }
+}
+
 TEST(SqlSorted, ARowBiggerThanTheBudgetIsKeptWhole) {
   std::string big(5000, 'm');
-  std::vector<SqlRow> rows = {{Integer(3), Text(big + "3")}, {Integer(1), Text("a")},
-                              {Integer(2), Text(big + "2")}, {Integer(0), Text(big)}};
+  std::vector<SqlRow> rows = {{Integer(3), Text(big + "3")},
+                              {Integer(1), Text("a")},
+                              {Integer(2), Text(big + "2")},
+                              {Integer(0), Text(big)}};
   int32_t merges = 0;
   std::vector<std::string> lines = Sorted(rows, 2, {{1, true, -1}}, 100, &merges);
   EXPECT_EQ(lines, (std::vector<std::string>{"n3|t" + big + "3|", "n2|t" + big + "2|",

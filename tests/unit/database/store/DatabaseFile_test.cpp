@@ -138,12 +138,12 @@ TEST(DatabaseFile, WhatIsNotADatabaseFileIsRefusedWithAnError) {
   }
 }
 
-// Making a database over a file another user left in a folder everyone
-// may write (sticky, as /tmp) would write it into their file, which stays
-// theirs: it is refused and the file left as it is. A file of this user's,
-// or of the folder's owner, there, and any file in a folder only its owner
-// writes, is replaced as ever; a name nothing holds gets a file made anew.
-// (Only root can give a file to another user.)
+// Making a database over a file another user left in a folder others may
+// write (sticky, as /tmp, or another user's) would write it into their
+// file, which stays theirs: it is refused and the file left as it is. A
+// file of this user's there, and any file in a folder only root or this
+// user writes, is replaced as ever; a name nothing holds gets a file made
+// anew. (Only root can give a file to another user.)
 TEST(DatabaseFile, ANewDatabaseIsNotWrittenIntoAnotherUsersFileInASharedFolder) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can make a file that belongs to another user";
   const uid_t other = 65534, owner = 65533;
@@ -167,7 +167,8 @@ TEST(DatabaseFile, ANewDatabaseIsNotWrittenIntoAnotherUsersFileInASharedFolder) 
   Case cases[] = {
       {"another user's, in a shared folder", shared + "/theirs.db", other, true},
       {"another user's, in a shared folder another user owns", owned + "/theirs.db", other, true},
-      {"the folder owner's, in a shared folder", owned + "/owners.db", owner, false},
+      {"the folder owner's, in a shared folder another user owns", owned + "/owners.db", owner,
+       true},
       {"this user's, in a shared folder", shared + "/mine.db", geteuid(), false},
       {"another user's, in a folder only its owner writes", folder.File("private.db"), other,
        false},

@@ -81,12 +81,17 @@ class JournalTest : public ::testing::Test {
 
 TEST_F(JournalTest, TheHeaderNamesTheDatabaseAndEachTransaction) {
   std::string first = Header(path);
+  uint32_t blocks = file->committedBlockCount;
   ASSERT_TRUE(AddRows(file, 1000, 1, 10));
   ASSERT_TRUE(CommitTransaction(file));
   std::string second = Header(path);
   EXPECT_EQ(first.substr(24, 16), second.substr(24, 16));
   EXPECT_NE(Field(first, 40), Field(second, 40));
-  EXPECT_EQ(second.substr(44), std::string(20, '\0'));
+  // With the tag, the block count before the transaction and the tag again
+  // (the two fields after it are that transaction's).
+  EXPECT_EQ(Field(second, 44), blocks);
+  EXPECT_EQ(Field(second, 48), Field(second, 40));
+  EXPECT_EQ(second.substr(56), std::string(8, '\0'));
 
   // Another file, another identity.
   qndbFile* other = CreateDatabaseFileImage(string(folder.File("other.db").c_str()));
@@ -135,10 +140,20 @@ TEST_F(JournalTest, ALinkAtTheJournalsNameIsRemovedNeverFollowed) {
   EXPECT_NE(StoreError(file).message.find("journal"), std::string::npos)
       << StoreError(file).message;
   EXPECT_EQ(ReadFileBytes(victim), "not the journal");
-  RollbackTransaction(file);
-  CloseDatabaseFile(file);
+  // The rollback puts the originals back from the journal the transaction
+  // made, which it keeps open whatever its name holds now.
+  EXPECT_TRUE(RollbackTransaction(file)) << StoreError(file).message;
+  EXPECT_TRUE(CloseDatabaseFile(file));
   file = nullptr;
   EXPECT_EQ(ReadFileBytes(victim), "not the journal");
+  unlink(journal.c_str());
+  file = OpenDatabaseFile(string(path.c_str()));
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(file->recovery.needed);
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadRows(file, "t", kKey, &rows));
+  EXPECT_EQ(rows.size(), 305u);
+  for (const std::string& row : rows) EXPECT_NE(TextColumn(row, 2)[0], 'a');
 }
 
 // Opened through a symbolic link, the file keeps its journal beside
@@ -184,11 +199,49 @@ TEST_F(JournalTest, AWriteOutAddsABatchOnlyForBlocksNotJournaledYet) {
   }
   EXPECT_EQ(at, bytes.size());
   EXPECT_LE(blocks.size(), file->committedBlockCount);
-  // While blocks of the transaction are in the file, the header says so.
+  // While blocks of the transaction are in the file, the header says so,
+  // with the check of the journal's batches that were on the disk first.
   EXPECT_EQ(Field(Header(path), 12), (uint32_t)QN_DB_TRANSACTION_WRITTEN);
+  qndb::JournalReader reader;
+  ASSERT_EQ(reader.Read(journal), qndb::JournalState::kWhole);
+  EXPECT_TRUE(reader.HasBatchesChecked(Field(Header(path), 52)));
   ASSERT_TRUE(CommitTransaction(file));
   EXPECT_EQ(Field(Header(path), 12), 0u);
   EXPECT_FALSE(FileExists(journal));
+}
+
+// The journal is reached once, as its transaction makes it: later batches,
+// their syncs and its removal go through the file and folder reached then,
+// so that the database's folder renamed while the transaction runs takes
+// the journal along, beside the file, where an open finds it.
+TEST_F(JournalTest, TheJournalIsReachedOnceForItsTransaction) {
+  SetBlockCacheLimit(file, 8);
+  ASSERT_TRUE(UpdateAll(file, 'a'));
+  ASSERT_TRUE(file->spilled);
+  std::string moved = folder.path + "-moved";
+  ASSERT_EQ(rename(folder.path.c_str(), moved.c_str()), 0);
+  bool updated = UpdateAll(file, 'b');
+  std::string why = StoreError(file).message;
+  std::string killed = ReadFileBytes(moved + "/j.db");
+  std::string journalThen = ReadFileBytes(moved + "/j.db-journal");
+  bool committed = updated && CommitTransaction(file);
+  EXPECT_FALSE(FileExists(moved + "/j.db-journal"));
+  EXPECT_TRUE(CloseDatabaseFile(file));
+  file = nullptr;
+  ASSERT_EQ(rename(moved.c_str(), folder.path.c_str()), 0);
+  ASSERT_TRUE(updated) << why;
+  ASSERT_TRUE(committed);
+  // Killed before that commit, the file beside that journal repairs.
+  ASSERT_TRUE(WriteFileBytes(path, killed));
+  ASSERT_TRUE(WriteFileBytes(journal, journalThen));
+  std::vector<std::string> rows;
+  qndbStoreError error;
+  file = OpenDatabaseFile(string(path.c_str()), &error);
+  ASSERT_NE(file, nullptr) << error.message;
+  EXPECT_TRUE(file->recovery.journalRestored);
+  ASSERT_TRUE(ReadRows(file, "t", kKey, &rows));
+  ASSERT_EQ(rows.size(), 300u);
+  for (const std::string& row : rows) EXPECT_EQ(TextColumn(row, 2), std::string(200, 'r'));
 }
 
 TEST_F(JournalTest, APipeAtTheJournalsNameIsNotWaitedOn) {

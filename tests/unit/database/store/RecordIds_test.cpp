@@ -104,10 +104,10 @@ TEST_F(RecordIdsTest, ADamagedNextIdIsRaisedPastTheIdsInUse) {
 
 // Where the open did not see an id in use, each insertion whose key is the
 // new id finds it taken and is refused as damage before anything changes:
-// a row of a table without key columns, a BLOB, such a row updated, and a
-// table whose tree is named by an id. Rows of keyed tables carry their ids
-// beside their keys; there a second row of an id is told apart by its key
-// (next test).
+// a row of a table without key columns, a BLOB, and a table whose tree is
+// named by an id. Such a row updated keeps its own id, and the id in use
+// stays with its row. Rows of keyed tables carry their ids beside their
+// keys; there a second row of an id is told apart by its key (next test).
 TEST_F(RecordIdsTest, AnIdFoundInUseIsRefusedAsDamageAndNothingChanges) {
   uint32_t blocks = file->blockCount;
   file->nextRecordId = logIds[4];
@@ -127,11 +127,31 @@ TEST_F(RecordIdsTest, AnIdFoundInUseIsRefusedAsDamageAndNothingChanges) {
   qndbTree* log = FindTableTree(file, string("log"), nullptr, nullptr, 0);
   ASSERT_NE(log, nullptr);
   ASSERT_TRUE(log->StepMatching());
+  auto current = [&]() {
+    uint32_t n;
+    const char* r = (const char*)log->CurrentRecord(&n);
+    std::string bytes(r ? r : "", r ? n : 0);
+    log->ReleaseCurrent();
+    return bytes;
+  };
+  uint32_t own = RowId(current());
+  ASSERT_NE(own, logIds[9]);
   std::string updated = Row({Int(1, 77)});
-  EXPECT_FALSE(log->UpdateCurrent((const uint8_t*)updated.data(), (uint32_t)updated.size(), false));
-  EXPECT_EQ(StoreError(file).code, kStoreDamaged);
-  EXPECT_TRUE(log->Matches());  // still live, still here
+  file->error.Clear();
+  EXPECT_TRUE(log->UpdateCurrent((const uint8_t*)updated.data(), (uint32_t)updated.size(), false));
+  EXPECT_EQ(StoreError(file).code, 0);
+  EXPECT_EQ(RowId(current()), own);
   delete log;
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadRows(file, "log", "", &rows));
+  ASSERT_EQ(rows.size(), logIds.size());
+  int updates = 0;
+  for (const std::string& r : rows) {
+    if (RowId(r) == logIds[9]) EXPECT_EQ(IntColumn(r, 1), 9);
+    updates += RowId(r) == own && IntColumn(r, 1) == 77;
+  }
+  EXPECT_EQ(updates, 1);
+  ASSERT_TRUE(RollbackTransaction(file));
 
   // Trees of user tables are named by their table ids, which are record ids.
   EXPECT_FALSE(CreateTableTree(file, string("log"), nullptr));

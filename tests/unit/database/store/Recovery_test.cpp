@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <functional>
 #include <random>
@@ -65,6 +66,7 @@ struct Transaction {
   uint32_t oldCount = 0, newCount = 0;
   std::vector<std::string> committed, after;
   qndb::Journal journal;
+  uint32_t check = 0;  // the header's check of the journal
 
   void Make(const TempFolder& folder) {
     std::string path = folder.File("made.db");
@@ -88,20 +90,32 @@ struct Transaction {
       if (original != done.substr(64 + n * kBlock, kBlock)) journal.images.push_back({n, original});
     }
     ASSERT_FALSE(journal.images.empty());
+    std::string scratch = folder.File("scratch-journal");
+    int error;
+    ASSERT_TRUE(qndb::WriteJournal(scratch, journal, &error));
+    check = JournalCheck(ReadFileBytes(scratch));
+    unlink(scratch.c_str());
   }
   // The header as the transaction's beginning left it (its number and tag,
-  // the flag set; 2: blocks of it may be in the file), then the first count
-  // blocks, each written or not as chosen (blocks past the old end always
-  // written).
-  std::string Header(uint32_t flag = 2) const {
+  // the block count before it, the flag set; 2: blocks of it may be in the
+  // file, its journal on the disk with the check taken of it), or, not
+  // counted, as a build before the count left it (the tag alone).
+  std::string Header(uint32_t flag = 2, bool counted = true) const {
     std::string header = before.substr(0, 64);
     header.replace(8, 4, done, 8, 4);
     qndb::Store32((uint8_t*)&header[12], flag);
     header.replace(40, 4, done, 40, 4);
+    if (counted) {
+      qndb::Store32((uint8_t*)&header[44], oldCount);
+      header.replace(48, 4, done, 40, 4);
+      qndb::Store32((uint8_t*)&header[52], flag == 2 ? check : 0);
+    } else {
+      header.replace(44, 20, std::string(20, '\0'));
+    }
     return header;
   }
-  std::string Killed(uint32_t count, std::mt19937* random = nullptr) const {
-    std::string state = Header();
+  std::string Killed(uint32_t count, std::mt19937* random = nullptr, bool counted = true) const {
+    std::string state = Header(2, counted);
     for (uint32_t n = 0; n < count; ++n)
       state += (n >= oldCount || !random || (*random)() % 2 ? done : before).substr(64 + n * kBlock, kBlock);
     return state;
@@ -151,15 +165,16 @@ TEST(Recovery, AKillDuringACommitIsUndoneFromTheJournal) {
     SCOPED_TRACE(round);
     // Some blocks written, some not; the file lengthened part way, and at
     // times ending inside a block it was adding.
+    // In turn as this build writes it, and as earlier builds did (their
+    // header naming no count).
+    int version = round % 4 + 1;
     uint32_t count = t.oldCount + random() % (t.newCount - t.oldCount + 1);
-    std::string state = t.Killed(count, &random);
+    std::string state = t.Killed(count, &random, version == 4);
     if (round % 3 == 2 && count < t.newCount)
       state += t.done.substr(64 + count * kBlock, 1 + random() % (kBlock - 1));
     std::string copy = folder.File("c.db");
     ASSERT_TRUE(WriteFileBytes(copy, state));
-    // In turn as this build writes it, and as earlier builds did.
     int error;
-    int version = round % 4 + 1;
     if (version == 4) ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), t.journal, &error));
     else ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(copy), OldJournal(version, t.journal, 5)));
 
@@ -183,18 +198,131 @@ TEST(Recovery, AKillDuringACommitIsUndoneFromTheJournal) {
   EXPECT_FALSE(FileExists(qndb::JournalPath(copy)));
 
   // Killed while the journal was written: nothing reached the blocks yet,
-  // and the journal cut short is of no use.
-  std::string unfinished = t.Header() + t.before.substr(64);
-  ASSERT_TRUE(WriteFileBytes(copy, unfinished));
-  ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), t.journal, &error));
-  std::string whole = ReadFileBytes(qndb::JournalPath(copy));
-  ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(copy), whole.substr(0, whole.size() - 100)));
-  qndbFile* reopened = OpenDatabaseFile(string(copy.c_str()));
-  ASSERT_NE(reopened, nullptr);
-  EXPECT_FALSE(reopened->recovery.journalRestored);
-  EXPECT_EQ(People(reopened), t.committed);
-  EXPECT_TRUE(CloseDatabaseFile(reopened));
-  EXPECT_FALSE(FileExists(qndb::JournalPath(copy)));
+  // and the journal cut short is of no use. The flag still says so (it
+  // says blocks may be in the file only once the journal is on the disk);
+  // a build that set it before the journal left the journal's beginning
+  // whole.
+  for (bool counted : {true, false}) {
+    SCOPED_TRACE(counted ? "flag 1" : "flag 2 set before the journal");
+    std::string unfinished = t.Header(counted ? 1 : 2, counted) + t.before.substr(64);
+    ASSERT_TRUE(WriteFileBytes(copy, unfinished));
+    ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(copy), t.journal, &error));
+    std::string whole = ReadFileBytes(qndb::JournalPath(copy));
+    ASSERT_TRUE(WriteFileBytes(qndb::JournalPath(copy), whole.substr(0, whole.size() - 100)));
+    qndbStoreError failure;
+    qndbFile* reopened = OpenDatabaseFile(string(copy.c_str()), &failure);
+    ASSERT_NE(reopened, nullptr) << failure.message;
+    EXPECT_FALSE(reopened->recovery.journalRestored);
+    EXPECT_EQ(People(reopened), t.committed);
+    EXPECT_TRUE(CloseDatabaseFile(reopened));
+    EXPECT_FALSE(FileExists(qndb::JournalPath(copy)));
+  }
+}
+
+// The file after a cut between two of its states: each unit (a 4 KB page
+// or a 512-byte sector) as one state or the other has it, chosen by its
+// number; as long as length (zeros past a state's end).
+std::string Torn(const std::string& from, const std::string& to, uint32_t unit, size_t length,
+                 const std::function<bool(size_t)>& fresh) {
+  std::string bytes(length, '\0');
+  for (size_t u = 0; u * unit < length; u++) {
+    const std::string& source = fresh(u) ? to : from;
+    size_t at = u * unit, end = std::min(length, std::min(source.size(), at + unit));
+    if (at < end) bytes.replace(at, end - at, source, at, end - at);
+  }
+  return bytes;
+}
+
+// Whether the unit holds the head of a block.
+bool HoldsHead(size_t u, uint32_t unit) {
+  for (size_t at = u * unit; at < (u + 1) * unit; at++)
+    if (at >= 64 && (at - 64) % kBlock == 0) return true;
+  return false;
+}
+
+// A power cut tears what was written since the last sync: any mix of the
+// pages (or sectors) of the blocks a commit was writing, of the originals a
+// rollback or a failed commit was putting back, of those a recovery was
+// playing back, the file's length old or new. The content of such blocks
+// says nothing (a block may keep its old head, stamp included, over new
+// records, or the reverse); the header, synced with the flag before the
+// first block, and the journal, synced before it, decide: every such file
+// opens with the rows committed before the transaction, whole.
+TEST(Recovery, EveryTearOfTheBlocksOpensToTheCommittedRows) {
+  TempFolder folder;
+  Transaction t;
+  ASSERT_NO_FATAL_FAILURE(t.Make(folder));
+  // The file as the transaction found it and as it left it, the header
+  // (flag 2) the same in both.
+  std::string before = t.Header() + t.before.substr(64);
+  std::string done = t.Header() + t.done.substr(64);
+  size_t oldLength = before.size(), newLength = done.size();
+  std::mt19937 random(118);
+  struct Case {
+    const char* what;
+    uint32_t unit;
+    std::string from, to;
+    size_t length;
+    std::function<bool(size_t)> fresh;
+  };
+  Case cases[] = {
+      // A commit cut while its blocks went out: every block keeps its old
+      // head page (the stamp the transaction gave it not there), its other
+      // pages new; and the reverse.
+      {"commit: heads old", 4096, before, done, newLength, [](size_t u) { return !HoldsHead(u, 4096); }},
+      {"commit: heads new", 4096, before, done, newLength, [](size_t u) { return HoldsHead(u, 4096); }},
+      {"commit: heads old by sectors", 512, before, done, newLength,
+       [](size_t u) { return !HoldsHead(u, 512); }},
+      {"commit: pages at random", 4096, before, done, newLength, [&](size_t) { return random() % 2 == 0; }},
+      {"commit: sectors at random", 512, before, done, newLength, [&](size_t) { return random() % 2 == 0; }},
+      {"commit: the file's old length", 4096, before, done, oldLength,
+       [&](size_t) { return random() % 2 == 0; }},
+      // Originals being put back (a rollback of blocks written out early, a
+      // failed commit, a recovery), cut: the same tears the other way.
+      {"put back: heads old", 4096, done, before, newLength, [](size_t u) { return !HoldsHead(u, 4096); }},
+      {"put back: heads new", 512, done, before, newLength, [](size_t u) { return HoldsHead(u, 512); }},
+      {"put back: sectors at random", 512, done, before, newLength,
+       [&](size_t) { return random() % 2 == 0; }},
+      // Recovery cut after its originals and the cut to the old length were
+      // on the disk, before the flag was cleared.
+      {"recovery: before the flag", 4096, before, before, oldLength, [](size_t) { return true; }},
+  };
+  std::string path = folder.File("torn.db"), journalPath = qndb::JournalPath(path);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string torn = Torn(c.from, c.to, c.unit, c.length, c.fresh);
+    ASSERT_TRUE(WriteFileBytes(path, torn));
+    int error;
+    ASSERT_TRUE(qndb::WriteJournal(journalPath, t.journal, &error));
+    qndbStoreError failure;
+    qndbFile* file = OpenDatabaseFile(string(path.c_str()), &failure);
+    ASSERT_NE(file, nullptr) << failure.message;
+    EXPECT_TRUE(file->recovery.journalRestored);
+    EXPECT_EQ(People(file), t.committed);
+    bool failed = false;
+    WalkDatabase(file, &failed);
+    EXPECT_FALSE(failed) << StoreError(file).message;
+    EXPECT_TRUE(CloseDatabaseFile(file));
+    EXPECT_FALSE(FileExists(journalPath));
+    EXPECT_TRUE(SamePastHeader(ReadFileBytes(path), t.before));
+    // Nothing left to repair.
+    file = OpenDatabaseFile(string(path.c_str()), &failure);
+    ASSERT_NE(file, nullptr) << failure.message;
+    EXPECT_FALSE(file->recovery.needed);
+    EXPECT_EQ(People(file), t.committed);
+    EXPECT_TRUE(CloseDatabaseFile(file));
+  }
+
+  // Recovery cut after the flag was cleared, before its journal was
+  // removed (or the removal not on the disk): the journal is left aside.
+  std::string recovered = before;
+  qndb::Store32((uint8_t*)&recovered[12], 0);
+  ASSERT_TRUE(WriteFileBytes(path, recovered));
+  int error;
+  ASSERT_TRUE(qndb::WriteJournal(journalPath, t.journal, &error));
+  EXPECT_EQ(PeopleIn(path), t.committed);
+  EXPECT_FALSE(FileExists(journalPath));
+  EXPECT_TRUE(SamePastHeader(ReadFileBytes(path), t.before));
 }
 
 // Blocks of the transaction are in the file, and no journal that can undo
@@ -452,6 +580,50 @@ TEST(Recovery, TheJournalIsFoundBesideTheFilesOtherNames) {
   rmdir(folder.File("sub").c_str());
 }
 
+// In a folder others may write (as /tmp), another user may put a link to
+// the file beside it, and a journal beside the link: the link is no other
+// name of the file, and that journal is never played back into it (the
+// file is refused, and left as it is). A link of the user's own there is
+// one of its names, as anywhere.
+TEST(Recovery, AJournalBesideALinkAnotherUserPlantedIsNotTheFiles) {
+  if (geteuid() != 0) GTEST_SKIP() << "not root: no link of another user can be made";
+  TempFolder folder;
+  Transaction t;
+  ASSERT_NO_FATAL_FAILURE(t.Make(folder));
+  ASSERT_EQ(chmod(folder.path.c_str(), 01777), 0);
+  std::string file = folder.File("file.db"), link = folder.File("link.db");
+  struct Case {
+    const char* what;
+    uid_t owner;  // of the link and of the journal beside it
+    bool found;
+  } cases[] = {
+      {"a link of the user's own", 0, true},
+      {"a link another user planted", 65534, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : {file, link, qndb::JournalPath(file), qndb::JournalPath(link)})
+      unlink(name.c_str());
+    ASSERT_TRUE(WriteFileBytes(file, t.Killed(t.newCount)));
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    int error;
+    ASSERT_TRUE(qndb::WriteJournal(qndb::JournalPath(link), t.journal, &error));
+    ASSERT_EQ(lchown(link.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(lchown(qndb::JournalPath(link).c_str(), c.owner, c.owner), 0);
+    std::string killed = ReadFileBytes(file);
+    if (c.found) {
+      EXPECT_EQ(PeopleIn(file), t.committed);
+      continue;
+    }
+    qndbStoreError failure;
+    EXPECT_EQ(OpenDatabaseFile(string(file.c_str()), &failure), nullptr);
+    EXPECT_EQ(failure.code, kStoreUnrecoverable) << failure.message;
+    EXPECT_TRUE(ReadFileBytes(file) == killed);
+    EXPECT_TRUE(FileExists(qndb::JournalPath(link)));
+  }
+  chmod(folder.path.c_str(), 0700);
+}
+
 // An earlier build added an empty batch at every write-out that found
 // nothing new to journal: such a journal is far longer than its images
 // need, and still repairs the file.
@@ -460,7 +632,7 @@ TEST(Recovery, AJournalOfManyEmptyBatchesIsRead) {
   Transaction t;
   ASSERT_NO_FATAL_FAILURE(t.Make(folder));
   std::string path = folder.File("m.db");
-  ASSERT_TRUE(WriteFileBytes(path, t.Killed(t.newCount)));
+  ASSERT_TRUE(WriteFileBytes(path, t.Killed(t.newCount, nullptr, false)));
   std::string journal = OldJournal(3, t.journal, 20000);
   // Longer than one image of every block of the file and a batch for each
   // would be (which earlier builds took for a journal cut short).

@@ -1,10 +1,12 @@
 // A scan of a table without key columns while rows are updated, inserted
 // and deleted around it. Such a table keys its rows by record id, least
-// significant byte first, and an update gives the row a new id: the new
-// version goes to the place of that id at once, which may be behind the
-// scan or ahead of it, anywhere in the table. Whatever happens, the scan
-// meets rows in key order, meets every row that nothing touched exactly
-// once, and ends.
+// significant byte first, and an update keeps the row's id, so its key and
+// its place, whether the new version fits where the old one stood or goes
+// in just before it (a split). A row inserted takes a new id, whose place
+// may be behind the scan or ahead of it, anywhere in the table. Whatever
+// happens, the scan meets rows in key order, meets every row that stood
+// when it began and still stands exactly once (as the row stands when the
+// scan gets there), and ends.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -29,14 +31,16 @@ std::string IdKey(uint32_t id) {
   return key;
 }
 
-// Each update makes a new version of a row, with a new id and a new tag
-// (column 1), so every record the scan meets is told apart. What the scan
-// may do with a version:
-//   kOnce  it was there when the scan began, or came in ahead of every
-//          place the scan could have kept since the row it last met: met
-//          once unless it goes before the scan reaches it;
-//   kNever it came in behind the row the scan last met, or is the scan's
-//          own update (a scan that updates does not meet its rows again);
+// Each update makes a new version of a row, with the row's id and a new
+// tag (column 1), so every record the scan meets is told apart. What the
+// scan may do with a version:
+//   kOnce  it was there when the scan began, came in ahead of every place
+//          the scan could have kept since the row it last met, or replaced
+//          a row the scan had not reached: met once unless it goes before
+//          the scan reaches it;
+//   kNever it came in behind the row the scan last met, replaced a row the
+//          scan had met, or is the scan's own update (a scan that updates
+//          does not meet its rows again);
 //   kMaybe it came in after the row the scan last met but not after the
 //          row that followed it then: where that row had gone, the scan
 //          kept its place as the following one and may pass over it; met
@@ -102,14 +106,26 @@ class TreeKeylessScanTest : public ::testing::Test {
     auto next = live.upper_bound(at);
     if (next != live.end() && KeyLess()(frontier, next->first)) frontier = next->first;
   }
-  void Born(int32_t tag, uint32_t id, bool byScan) {
+  // A row inserted, with a new id.
+  void Born(int32_t tag, uint32_t id) {
     Version v;
     v.key = IdKey(id);
-    if (byScan || (met && KeyLess()(v.key, at))) v.expect = Expect::kNever;
+    if (met && KeyLess()(v.key, at)) v.expect = Expect::kNever;
     else if (met && !KeyLess()(frontier, v.key)) v.expect = Expect::kMaybe;
     EXPECT_EQ(live.count(v.key), 0u);
     versions[tag] = v;
     live[v.key] = tag;
+  }
+  // The row of tag replaced by the version newTag: the same id, so the
+  // same key and place. Met as the row would have been when the scan has
+  // not got there yet, else never.
+  void Replaced(int32_t tag, int32_t newTag, bool byScan) {
+    Version v;
+    v.key = versions[tag].key;
+    v.expect = byScan || (met && !KeyLess()(at, v.key)) ? Expect::kNever : versions[tag].expect;
+    Dead(tag);
+    versions[newTag] = v;
+    live[v.key] = newTag;
   }
   void Dead(int32_t tag) {
     versions[tag].live = false;
@@ -163,12 +179,10 @@ class TreeKeylessScanTest : public ::testing::Test {
     }
     int32_t newTag = nextTag++;
     std::string row = RowOf(newTag);
-    uint32_t id = file->nextRecordId;
     ASSERT_TRUE(tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), false));
     delete tree;
-    Dead(tag);
     LayoutChanges();
-    Born(newTag, id, false);
+    Replaced(tag, newTag, false);
   }
   void Act(char action, qndbTree* scan, int32_t current) {
     bool here = versions[current].live;
@@ -177,11 +191,9 @@ class TreeKeylessScanTest : public ::testing::Test {
         if (!here) return;
         int32_t newTag = nextTag++;
         std::string row = RowOf(newTag);
-        uint32_t id = file->nextRecordId;
         ASSERT_TRUE(scan->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), false));
-        Dead(current);
         LayoutChanges();
-        Born(newTag, id, true);
+        Replaced(current, newTag, true);
         return;
       }
       case 'C':
@@ -200,7 +212,7 @@ class TreeKeylessScanTest : public ::testing::Test {
         uint32_t id;
         LayoutChanges();
         ASSERT_TRUE(AddRow(file, name.c_str(), "", RowOf(tag), false, &id));
-        Born(tag, id, false);
+        Born(tag, id);
         return;
       }
       case '!': ASSERT_TRUE(CommitTransaction(file)); return;
@@ -228,7 +240,7 @@ class TreeKeylessScanTest : public ::testing::Test {
       int32_t tag = nextTag++;
       uint32_t id;
       ASSERT_TRUE(AddRow(file, name.c_str(), "", RowOf(tag), false, &id));
-      Born(tag, id, false);
+      Born(tag, id);
     }
     if (c.committed) ASSERT_TRUE(CommitTransaction(file));
     ExpectTableHoldsTheLiveRows("before the scan");

@@ -2,7 +2,10 @@
 // seeking, deleting and updating, rollbacks, and several trees at once.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -115,12 +118,15 @@ TEST_F(TreeTest, KeysOrderNumbersTextsAndRecordIds) {
   std::vector<Case> cases = {
       {"smallint", {Small(1, -32768), Small(1, -2), Small(1, 0), Small(1, 7), Small(1, 32767)}},
       {"integer", {Int(1, INT32_MIN), Int(1, -70000), Int(1, -1), Int(1, 0), Int(1, 65536)}},
-      {"float", {Float(1, -1e30f), Float(1, -2.5f), Float(1, -0.25f), Float(1, 0), Float(1, 0.25f),
-                 Float(1, 3), Float(1, 1e30f)}},
-      {"double", {Double(1, -1e300), Double(1, -3.75), Double(1, -1e-300), Double(1, 0),
-                  Double(1, 1e-300), Double(1, 2), Double(1, 1e300)}},
-      {"text", {Text(1, ""), Text(1, "A"), Text(1, "a"), Text(1, "ab"), Text(1, "B"),
-                Text(1, "b"), Text(1, "\xE9t\xE9")}},
+      {"float",
+       {Float(1, -1e30f), Float(1, -2.5f), Float(1, -0.25f), Float(1, 0), Float(1, 0.25f),
+        Float(1, 3), Float(1, 1e30f)}},
+      {"double",
+       {Double(1, -1e300), Double(1, -3.75), Double(1, -1e-300), Double(1, 0), Double(1, 1e-300),
+        Double(1, 2), Double(1, 1e300)}},
+      {"text",
+       {Text(1, ""), Text(1, "A"), Text(1, "a"), Text(1, "ab"), Text(1, "B"), Text(1, "b"),
+        Text(1, "\xE9t\xE9")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,6 +148,114 @@ TEST_F(TreeTest, KeysOrderNumbersTextsAndRecordIds) {
   for (uint32_t id : {1u, 256u, 2u}) ASSERT_TRUE(Insert(tree, Row({Int(1, (int32_t)id)}), id));
   delete tree;
   EXPECT_EQ(Ints("ids", ""), std::vector<int32_t>({256, 1, 2}));
+}
+
+// Values that compare equal are one key: a Float or Double -0 and 0, and
+// every NaN (of either sign, with any payload), which sorts after every
+// number. A second row of such a value is a duplicate, in either order,
+// and the seek of either finds the row. Comparing a key with a record in
+// place (CompareKeyWithRecord) agrees with comparing the record's key.
+TEST_F(TreeTest, FloatKeysOfEqualValuesAreOneKey) {
+  const float fNaN = std::numeric_limits<float>::quiet_NaN();
+  const double dNaN = std::numeric_limits<double>::quiet_NaN();
+  const float fInf = std::numeric_limits<float>::infinity();
+  const double dInf = std::numeric_limits<double>::infinity();
+  uint32_t fPayload = 0xFFA00001u;  // a negative NaN with a payload
+  uint64_t dPayload = 0xFFF0000000000123ull;
+  float fOther;
+  double dOther;
+  memcpy(&fOther, &fPayload, 4);
+  memcpy(&dOther, &dPayload, 8);
+  struct Pair {
+    const char* what;
+    Value a, b;
+  } pairs[] = {
+      {"float 0, -0", Float(1, 0.0f), Float(1, -0.0f)},
+      {"float -0, 0", Float(1, -0.0f), Float(1, 0.0f)},
+      {"float NaN, -NaN", Float(1, fNaN), Float(1, -fNaN)},
+      {"float NaN, NaN with a payload", Float(1, fNaN), Float(1, fOther)},
+      {"double 0, -0", Double(1, 0.0), Double(1, -0.0)},
+      {"double -0, 0", Double(1, -0.0), Double(1, 0.0)},
+      {"double -NaN, NaN", Double(1, -dNaN), Double(1, dNaN)},
+      {"double NaN with a payload, NaN", Double(1, dOther), Double(1, dNaN)},
+  };
+  int n = 0;
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.what);
+    std::string table = "p" + std::to_string(n++);
+    ASSERT_TRUE(CreateTableTree(file, string(table.c_str()), nullptr));
+    ASSERT_TRUE(AddRow(file, table.c_str(), keyColumns, Row({p.a, Int(2, 1)}), true));
+    EXPECT_FALSE(AddRow(file, table.c_str(), keyColumns, Row({p.b, Int(2, 2)}), true));
+    EXPECT_EQ(KeyOf(Row({p.a})), KeyOf(Row({p.b})));
+    qndbTree* tree = Table(table.c_str(), keyColumns);
+    bool duplicate = false;
+    ASSERT_TRUE(tree->Seek(KeyOf(Row({p.b})), &duplicate));
+    EXPECT_TRUE(duplicate);
+    delete tree;
+    EXPECT_EQ(Ints(table.c_str(), keyColumns, 2), std::vector<int32_t>({1}));
+  }
+  struct Order {
+    const char* what;
+    std::vector<Value> values;  // in the order their keys must sort
+  } orders[] = {
+      {"float",
+       {Float(1, -fInf), Float(1, -1.5f), Float(1, -0.0f), Float(1, 2.0f), Float(1, fInf),
+        Float(1, fOther)}},
+      {"double",
+       {Double(1, -dInf), Double(1, -1e-300), Double(1, 0.0), Double(1, 1e300), Double(1, dInf),
+        Double(1, -dNaN)}},
+  };
+  for (const Order& o : orders) {
+    SCOPED_TRACE(o.what);
+    for (size_t i = 0; i < o.values.size(); i++) {
+      std::string key = KeyOf(Row({o.values[i]}));
+      for (size_t j = 0; j < o.values.size(); j++) {
+        std::string row = Row({o.values[j]});
+        int order = 2;
+        ASSERT_TRUE(qndb::CompareKeyWithRecord((const uint8_t*)key.data(), (uint32_t)key.size(),
+                                               QN_DB_TAG_ROWS, (const uint8_t*)row.data(),
+                                               (uint32_t)row.size(), (const uint8_t*)"\1", 1,
+                                               &order));
+        EXPECT_EQ(order, i < j ? -1 : i > j ? 1 : 0) << i << " against " << j;
+        EXPECT_EQ(qndb::CompareKeys(key, KeyOf(row)), order) << i << " against " << j;
+      }
+    }
+  }
+}
+
+// A file written when -0 and 0 were two keys may hold a row of each, -0
+// first: it opens and reads both, a seek of either zero finds the first, a
+// third zero is a duplicate, and either row can be changed to another key.
+TEST_F(TreeTest, AFileHoldingBothZerosAsTwoKeysStillReadsAndChanges) {
+  ASSERT_TRUE(CreateTableTree(file, string("d"), nullptr));
+  for (int32_t i : {1, 3, 4}) {
+    double v = i == 1 ? -1.0 : i == 3 ? 0.0 : 1.0;
+    ASSERT_TRUE(AddRow(file, "d", keyColumns, Row({Double(1, v), Int(2, i)}), true));
+  }
+  // The -0 row where the old key put it: just before the 0 row.
+  qndbTree* tree = Table("d", keyColumns);
+  ASSERT_TRUE(Insert(tree, Row({Double(1, -0.0), Int(2, 2)})));
+  delete tree;
+  ASSERT_TRUE(CommitTransaction(file));
+  Reopen();
+  EXPECT_EQ(Ints("d", keyColumns, 2), std::vector<int32_t>({1, 2, 3, 4}));
+  tree = Table("d", keyColumns);
+  bool duplicate = false;
+  ASSERT_TRUE(tree->Seek(KeyOf(Row({Double(1, 0.0)})), &duplicate));
+  EXPECT_TRUE(duplicate);
+  ASSERT_TRUE(tree->StepMatching());
+  uint32_t n;
+  const uint8_t* r = tree->CurrentRecord(&n);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(IntColumn(std::string((const char*)r, n), 2), 2);
+  tree->ReleaseCurrent();
+  std::string moved = Row({Double(1, 2.0), Int(2, 5)});
+  EXPECT_TRUE(tree->UpdateCurrent((const uint8_t*)moved.data(), (uint32_t)moved.size(), true));
+  delete tree;
+  EXPECT_FALSE(AddRow(file, "d", keyColumns, Row({Double(1, -0.0), Int(2, 6)}), true));
+  ASSERT_TRUE(CommitTransaction(file));
+  Reopen();
+  EXPECT_EQ(Ints("d", keyColumns, 2), std::vector<int32_t>({1, 3, 4, 5}));
 }
 
 TEST_F(TreeTest, ARollbackRestoresDeletedRowsAndForgetsNewOnes) {
