@@ -70,6 +70,8 @@ static void* Control(void* window, RuntimeClass* c, const QNString* name, int32_
   if (c != gPadClass) QNPropertyBool(&p, "ScrollBarVertical", 1);
   if (c == gAreaClass) {
     QNPropertyBool(&p, "MultiLine", 1);
+    QNPropertyBool(&p, "Border", 1);
+    QNPropertyColor(&p, "BackColor", 0xFFFFFF);
     QNPropertyString(&p, "Text", "1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\r12\r13\r14");
   }
   return QNPropertiesAddTo(&p, window, name);
