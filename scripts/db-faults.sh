@@ -9,6 +9,9 @@
 # every call shown, with
 #   QN_DB_FAULT_TRACE=1 db_fault_worker --kinds KIND --modes MODE --only N
 #
+# Each runs twice: with the cache as the workload leaves it, and cold (its
+# blocks given back before every statement, so that each reads the file).
+#
 #   scripts/db-faults.sh [KINDS [MODES]]     (open,read,write,sync,all  once,persistent)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,5 +25,9 @@ TOOL=("$BUILD_DIR/tests/e2e/db_fault_worker")
 status=0
 "${TOOL[@]}" --usage >/dev/null 2>&1 || status=$?
 if [ "$status" != 2 ]; then TOOL=(qemu-i386 "${TOOL[@]}"); fi
-echo "db-faults: kinds $KINDS, modes $MODES, every N"
-exec "${TOOL[@]}" --kinds "$KINDS" --modes "$MODES"
+failed=0
+for cold in 0 1; do
+  echo "db-faults: kinds $KINDS, modes $MODES, every N$([ $cold = 1 ] && echo ", cold")"
+  "${TOOL[@]}" --kinds "$KINDS" --modes "$MODES" --cold $cold || failed=1
+done
+exit $failed

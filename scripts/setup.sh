@@ -7,7 +7,7 @@ if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 
 PACKAGES=(
   g++-multilib cmake ninja-build ccache googletest xvfb qemu-user xauth imagemagick
-  python3 gdb-multiarch xdotool openbox poppler-utils xclip sqlite3
+  python3 gdb-multiarch xdotool openbox poppler-utils xclip sqlite3 x11-utils
   libgtk2.0-dev:i386 libsndfile1-dev:i386 nettle-dev:i386 libsqlite3-dev:i386
 )
 

@@ -7,6 +7,7 @@ it."""
 import inspect
 import os
 import re
+import shutil
 import signal
 import subprocess
 import threading
@@ -108,6 +109,7 @@ class Player:
         self.read_to = 0  # where in stdout the next 'wait line' looks
         self.input_sent = None  # when the last pointer or key action began
         self.owners = []  # the xclip processes that served a 'clipboard'
+        self.others = []  # the other programs' windows shown by 'other'
 
     @classmethod
     def handler(cls, action):
@@ -129,13 +131,19 @@ class Player:
             method(self, action, *words)
 
     def finish(self):
-        """Ends what the actions left running (the clipboard's owners)."""
+        """Ends what the actions left running (the clipboard's owners, the
+        other programs)."""
         for owner in self.owners:
             if owner.poll() is None:
                 owner.send_signal(signal.SIGCONT)
                 owner.terminate()
             owner.wait()
         self.owners = []
+        for other in self.others:
+            if other.poll() is None:
+                other.terminate()
+            other.wait()
+        self.others = []
 
     # --- helpers
 
@@ -404,6 +412,35 @@ class Player:
         stopped = what == "stop"
         self.until(action, lambda: (state() in ("T", "t")) == stopped,
                    "the owner did not %s" % ("stop" if stopped else "go on"))
+
+    def do_other(self, action, title=None):
+        """Another program's window (xmessage) titled so, at the far corner
+        of the screen, takes the keyboard, as when the user switches to
+        another program; 'activate' comes back."""
+        if title is None:
+            action.fail("which title?")
+        window = self.need_window(action)
+        if not shutil.which("xmessage"):
+            action.fail("no xmessage on this machine")
+        other = subprocess.Popen(["xmessage", "-title", title, "-geometry", "-20-20", title],
+                                 env=dict(os.environ, **self.display.env()),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        self.others.append(other)
+        pattern = "^%s$" % re.escape(title)
+        found = []
+
+        def shown():
+            found[:] = visible_windows(self.display, pattern)
+            return found or other.poll() is not None
+        self.until(action, shown, "no window titled %r was shown" % title)
+        if not found:
+            action.fail("xmessage ended (status %s) before its window showed" % other.returncode)
+        if self.window_manager:
+            self.xdo(action, "windowactivate", "--sync", found[0])
+        else:
+            self.xdo(action, "windowfocus", "--sync", found[0])
+        self.window = window
 
     # --- what the window shows
 

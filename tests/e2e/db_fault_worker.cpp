@@ -6,8 +6,10 @@
 // hook, database/store/StreamIO.h), until a run meets no fault.
 //
 //   db_fault_worker [--kinds open,read,write,sync,all] [--modes once,persistent]
-//                   [--runs M] [--folder F]
+//                   [--runs M] [--folder F] [--cold 1]
 //
+// --cold 1 gives the cache's blocks back before every statement, so that
+// each reads what it needs from the file (many more reads to fail).
 // --runs M tries M values of N spread over the workload (the first ones
 // among them) instead of every one. The checks of every run:
 //   - a call during which a fault came reports it (Database.Error), but
@@ -19,8 +21,14 @@
 //     back and made again, and the workload ends as the run without faults
 //     did, in memory and in the file opened again;
 //   - persistent (the N-th and every later operation fail): the workload
-//     stops at the first error, and the file, opened again without faults,
-//     holds exactly what the last commit that reported success left.
+//     stops at the first error and the database is closed. Close commits
+//     what the open transaction holds (it never rolls back): when it
+//     reports success, the file, opened again without faults, holds
+//     exactly what the last commit that reported success left with the
+//     statements of the stopped step that reported success (the one that
+//     failed undone); when it reports an error, exactly what that last
+//     commit left. (A step stopped at its COMMIT or ROLLBACK leaves no
+//     transaction open: a commit that fails is rolled back.)
 // One line per kind and mode; exit status 1 when a check failed.
 #include <stdint.h>
 #include <stdio.h>
@@ -29,7 +37,9 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builtins/BuiltinsLayer.h"
@@ -44,6 +54,8 @@
 #include "support/memory/PurgeableObject.h"
 
 namespace {
+
+bool gCold = false;  // --cold
 
 std::string Std(const string& s) { return s.IsEmpty() ? "" : std::string(s.CString(), s.Length()); }
 
@@ -99,10 +111,16 @@ std::vector<Step> Workload() {
   s6.statements.push_back("CREATE TABLE b (id integer, data long varbinary, PRIMARY KEY (id))");
   s6.statements.push_back("INSERT INTO b (id, data) VALUES (1, '" + std::string(9000, 'x') + "')");
   s6.statements.push_back("INSERT INTO b (id, data) VALUES (2, '" + std::string(300, 'y') + "')");
-  s6.statements.push_back("UPDATE b SET data = '" + std::string(5000, 'z') + "' WHERE id = 1");
+  s6.statements.push_back("UPDATE b SET data = '" + std::string(20000, 'z') + "' WHERE id = 1");
   s6.statements.push_back("DELETE FROM t WHERE id = 5");
   s6.statements.push_back("COMMIT");
   steps.push_back(s6);
+  steps.push_back(reopen);
+  Step s8;  // a committed BLOB of pieces replaced: its pieces read from the file and deleted
+  s8.statements.push_back("UPDATE b SET data = '" + std::string(6000, 'q') + "' WHERE id = 1");
+  s8.statements.push_back("INSERT INTO b (id, data) VALUES (3, 'small')");
+  s8.statements.push_back("COMMIT");
+  steps.push_back(s8);
   steps.push_back(reopen);
   for (Step& s : steps)
     s.commits = !s.reopen && s.statements.back() == "COMMIT";
@@ -156,6 +174,12 @@ class Run {
     return !failed;
   }
   bool Execute(const std::string& sql) {
+    // Cold: the blocks the cache can give back go first, so that the
+    // statement reads what it needs from the file.
+    if (gCold) {
+      while (PurgeMemory()) {
+      }
+    }
     return Call(sql, [&] { databaseSQLExecute(db_, string(sql.c_str()).Storage()); },
                 sql == "ROLLBACK");
   }
@@ -211,16 +235,20 @@ class Run {
     return ok;
   }
 
-  // The step's calls; false at the first that reports an error.
-  bool RunStep(const Step& step) {
+  // The step's calls; false at the first that reports an error. *done:
+  // the statements that reported success before it.
+  bool RunStep(const Step& step, size_t* done = nullptr) {
     while (PurgeMemory()) {
     }
+    if (done) *done = 0;
     if (step.reopen) {
       bool closed = Close();  // a close that fails leaves the object closed
       return Open(false) && closed;
     }
-    for (const std::string& sql : step.statements)
+    for (const std::string& sql : step.statements) {
       if (!Execute(sql)) return false;
+      if (done) ++*done;
+    }
     return true;
   }
 
@@ -278,6 +306,37 @@ bool Reference(const std::string& path, const std::vector<Step>& steps,
   return ok && run.problems.empty();
 }
 
+// What the file holds after the steps before the step's index and the
+// first statements of that step, closed (which commits them) and opened
+// again: run without faults on a file of its own, kept in *known by step
+// and count. Empty, with the problem noted, when that run fails.
+std::string ClosedAfter(const std::string& path, const std::vector<Step>& steps, size_t step,
+                        size_t statements, std::map<std::pair<size_t, size_t>, std::string>* known,
+                        std::vector<std::string>* problems) {
+  auto found = known->find({step, statements});
+  if (found != known->end()) return found->second;
+  std::string model = path + ".closed";
+  RemoveFiles(model);
+  qndb::SetFaultPlan(qndb::FaultPlan());  // none, and nothing counted yet
+  Run run(model, false);
+  bool ok = run.Open(true);
+  for (size_t i = 0; ok && i < step; ++i) ok = run.RunStep(steps[i]);
+  for (size_t i = 0; ok && i < statements; ++i) ok = run.Execute(steps[step].statements[i]);
+  ok = ok && run.Close() && run.Open(false);
+  std::string dump;
+  ok = ok && run.Dump(&dump) && run.Close();
+  if (!ok || !run.problems.empty()) {
+    problems->push_back("the run without faults that closes in step " +
+                        std::to_string(step + 1) + " failed: " + run.Error());
+    dump.clear();
+  } else {
+    (*known)[{step, statements}] = dump;
+  }
+  run.Release();
+  RemoveFiles(model);
+  return dump;
+}
+
 // After the run: the file opened without faults holds the expected dump;
 // of a creation that failed, no file is left.
 void CheckReopened(const std::string& path, const std::string& expected, bool created,
@@ -302,7 +361,7 @@ void CheckReopened(const std::string& path, const std::string& expected, bool cr
 
 Outcome OneRun(const std::string& path, const std::vector<Step>& steps,
                const std::vector<std::string>& dumps, uint32_t kinds, uint64_t n,
-               bool persistent) {
+               bool persistent, std::map<std::pair<size_t, size_t>, std::string>* closedAfter) {
   RemoveFiles(path);
   qndb::FaultPlan plan;
   plan.kinds = kinds;
@@ -314,6 +373,9 @@ Outcome OneRun(const std::string& path, const std::vector<Step>& steps,
   // The state a failure must leave in the file: that of the last step whose
   // work reached it (index into dumps).
   size_t committed = 0;
+  // Persistent: the statements of the step that stopped the run that
+  // reported success, which the open transaction holds.
+  size_t pending = 0;
   bool open = false;
   for (int attempt = 0; attempt < 3 && !open; ++attempt) open = run.Open(true);
   if (!open && !persistent) run.Problem("CreateDatabaseFile failed after the fault");
@@ -323,9 +385,19 @@ Outcome OneRun(const std::string& path, const std::vector<Step>& steps,
     const Step& step = steps[i];
     bool done = false;
     for (int attempt = 0; attempt < 3 && !done && !stopped; ++attempt) {
-      if (!run.RunStep(step)) {
+      size_t succeeded = 0;
+      if (!run.RunStep(step, &succeeded)) {
         // Once: rolled back and made again. Persistent: the end.
-        if (persistent) stopped = true;
+        if (persistent) {
+          stopped = true;
+          // A COMMIT that fails rolls the transaction back (its error says
+          // so) and a ROLLBACK ends it whatever it reports: the close then
+          // finds nothing open to commit.
+          bool ended = succeeded < step.statements.size() &&
+                       (step.statements[succeeded] == "COMMIT" ||
+                        step.statements[succeeded] == "ROLLBACK");
+          pending = ended ? 0 : succeeded;
+        }
         else if (!step.reopen) run.Execute("ROLLBACK");
         continue;
       }
@@ -349,11 +421,18 @@ Outcome OneRun(const std::string& path, const std::vector<Step>& steps,
     ++i;
   }
   outcome.faultCame = qndb::FaultsInjected() > 0;
-  run.Close();
+  bool closed = run.Close();
   run.Release();
   // Once: the workload went on to its end, as the run without faults did.
-  // Persistent: what the last step that reached the file left.
-  CheckReopened(path, persistent ? dumps[committed] : dumps.back(), open, &run);
+  // Persistent: what the last step that reached the file left, with what
+  // a close that succeeded committed of the step that stopped the run.
+  std::string expected = persistent ? dumps[committed] : dumps.back();
+  if (persistent && closed && pending) {
+    std::vector<std::string> problems;
+    expected = ClosedAfter(path, steps, committed, pending, closedAfter, &problems);
+    for (const std::string& p : problems) run.Problem(p);
+  }
+  CheckReopened(path, expected, open, &run);
   outcome.problems = run.problems;
   return outcome;
 }
@@ -412,9 +491,10 @@ int main(int argc, char** argv) {
     else if (option == "--runs") runs = atoi(argv[i + 1]);
     else if (option == "--folder") base = argv[i + 1];
     else if (option == "--only") only = strtoull(argv[i + 1], nullptr, 10);
+    else if (option == "--cold") gCold = atoi(argv[i + 1]) != 0;
     else {
       fprintf(stderr, "usage: db_fault_worker [--kinds K,...] [--modes once,persistent] "
-                      "[--runs M | --only N] [--folder F]\n");
+                      "[--runs M | --only N] [--folder F] [--cold 1]\n");
       return 2;
     }
   }
@@ -435,9 +515,10 @@ int main(int argc, char** argv) {
     for (const std::string& mode : Words(modesList)) {
       bool persistent = mode == "persistent";
       int tried = 0, faulted = 0, bad = 0;
+      std::map<std::pair<size_t, size_t>, std::string> closedAfter;
       bool completed = false;
       for (uint64_t n : only ? std::vector<uint64_t>{only} : Choose(operations, runs)) {
-        Outcome o = OneRun(path, steps, dumps, kinds, n, persistent);
+        Outcome o = OneRun(path, steps, dumps, kinds, n, persistent, &closedAfter);
         tried++;
         faulted += o.faultCame;
         completed |= !o.faultCame;

@@ -55,6 +55,10 @@ the line and the action in its message; nothing waits for a fixed time.
                           manager when there is one)
     activate              give the window the keyboard (through the window
                           manager when there is one)
+    other "Title"         another program's window (xmessage) titled so
+                          shows in the far corner of the screen and takes
+                          the keyboard, as when the user switches to
+                          another program; 'activate' comes back
     key KEY...            press keys as xdotool names them: ctrl+s, Return
     type "text"           type the text
     clipboard "text"      another client (xclip) offers that text as the

@@ -176,8 +176,7 @@ def planted_links(runner, args, folder):
     link("shared/x.db", "../victim", nobody)
     link("shared/up", "../real", nobody)
     refused = ("error 1, 2014 The database file's path goes through a symbolic link that another "
-               "user may have put in a folder everyone may write (sticky and world-writable); it "
-               "is not followed\n")
+               "user may have put in a folder other users may write; it is not followed\n")
     for name in ("shared/x.db", "shared/up/y.db"):
         created = runner.run(writer(args), cwd=folder, args=("create", name))
         expect_end(created, 0, exact_stdout="CreateDatabaseFile: 0\ncreated: " + refused +
@@ -207,11 +206,11 @@ def planted_files(runner, args, folder):
     os.mkdir(shared)
     os.chmod(shared, 0o1777)
     refused = ("error 1, 2014 The database file's name is held by a file of another user in a "
-               "folder everyone may write (sticky and world-writable); it is not written over\n")
+               "folder other users may write; it is not written over\n")
     made = "CreateDatabaseFile: 1\ncreated: error 0, 0 \ncommitted: error 0, 0 \n"
 
-    def leave(name):
-        path = os.path.join(shared, name)
+    def leave(name, where=shared):
+        path = os.path.join(where, name)
         with open(path, "wb") as f:
             f.write(b"their bytes\n")
         os.chown(path, other, other)
@@ -239,6 +238,19 @@ def planted_files(runner, args, folder):
     created = create("shared/new.db")
     assert created.stdout.decode() == made, created.stdout.decode()
     assert os.stat(os.path.join(shared, "new.db")).st_uid == 0
+
+    # Not sticky, not open to everyone: root's, but a group the other user
+    # may be in may write it. Shared all the same, and the message says so.
+    grouped = os.path.join(folder, "grouped")
+    os.mkdir(grouped)
+    os.chown(grouped, 0, other)
+    os.chmod(grouped, 0o775)
+    theirs = leave("g.db", grouped)
+    created = create("grouped/g.db")
+    assert created.stdout.decode() == ("CreateDatabaseFile: 0\ncreated: " + refused +
+                                       "committed: error 1, 2 The database is not connected\n"), \
+        created.stdout.decode()
+    untouched(theirs)
 
     # A program of a third user: the system's own rule (fs.protected_regular)
     # does not apply to a file opened without being created.

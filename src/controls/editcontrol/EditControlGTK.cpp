@@ -184,9 +184,11 @@ void EditControlGTK::MouseUp(int32_t x, int32_t y) {
   if (EditControlDelegate* delegate = Reporting()) delegate->MouseUp(this, x - Left(), y - Top());
 }
 
+// GTK's keyboard focus comes with the runtime's, one line or several: the
+// typed keys go where the KeyDowns are raised. A field given the focus
+// back keeps its caret and selection.
 void EditControlGTK::FocusGained() {
-  if (mTextViewKind && !GTK_WIDGET_HAS_FOCUS(mTextView.Get()))
-    gtk_widget_grab_focus(mTextView.Get());
+  GTKGiveFocusWithin(FocusWidget());
   EditControlDelegate* delegate = Reporting();
   if (delegate &&
       PaneCallApplication(this, [&] { delegate->GotFocus(this); }) != PaneCallResult::kAlive)

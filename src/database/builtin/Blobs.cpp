@@ -124,11 +124,16 @@ bool QndbDeleteBlob(qndbFile* file, uint32_t id) {
     qndbTree* tree = FindTableTree(file, string(kBlobTable), nullptr, nullptr, 0);
     if (!tree) return false;
     bool found = SeekBlob(tree, next);
+    // A piece that is not there (a damaged list) leaves nothing to delete;
+    // one that could not be read or deleted stays in the file, and the
+    // deletion fails with the file's error rather than pass for done.
+    bool failed = !found && tree->Failed();
     if (found) {
       uint32_t n;
       const uint8_t* r = tree->CurrentRecord(&n);
       qndb::BlobRecord blob;
-      if (r && qndb::ParseBlobRecord(r, n, &blob) && blob.kind == QN_DB_BLOB_LIST) {
+      if (!r) failed = true;
+      else if (qndb::ParseBlobRecord(r, n, &blob) && blob.kind == QN_DB_BLOB_LIST) {
         for (uint32_t i = qndb::BlobPairCount(blob); i-- > 0;) {
           uint32_t piece, length;
           qndb::BlobPair(blob, i, &piece, &length);
@@ -136,9 +141,10 @@ bool QndbDeleteBlob(qndbFile* file, uint32_t id) {
         }
       }
       tree->ReleaseCurrent();
-      found = tree->DeleteCurrent();
+      failed = failed || !tree->DeleteCurrent();
     }
     delete tree;
+    if (failed) return false;
     if (first) foundFirst = found;
     first = false;
   }

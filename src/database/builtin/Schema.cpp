@@ -382,6 +382,10 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
   qndbFile* file = engine->file;
   engine->statementChangedSchema = true;
   int32_t id = (int32_t)NextRecordId(file);
+  if (!id) {
+    QndbStoreFailed(engine, kStoreFull, "The database file has used every record id");
+    return;
+  }
   uint32_t root;
   TableRow tableRow{id, table};
   bool ok = CreateTableTree(engine->file, TreeName(id), &root) &&

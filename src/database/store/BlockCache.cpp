@@ -91,9 +91,10 @@ __attribute__((noinline)) uint32_t NoRecordIdsLeft(qndbFile* file) {
 }  // namespace
 
 uint32_t NextRecordId(qndbFile* file) {
+  // A look the system cut short is made again by the next id asked for.
   if (!file->idsLookedAt) {
+    if (!qndb::RaisePastLastLeaves(file)) return 0;
     file->idsLookedAt = true;
-    qndb::RaisePastLastLeaves(file);
   }
   if (file->nextRecordId == 0 || file->nextRecordId == kNoRecordIdsLeft)
     return NoRecordIdsLeft(file);

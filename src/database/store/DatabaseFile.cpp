@@ -79,7 +79,7 @@ bool NoPlantedLink(qndbFile* file) {
   if (!PathCrossesPlantedLink(file->path.c_str())) return true;
   SetError(file, kStoreCannotOpen,
            "The database file's path goes through a symbolic link that another user may have "
-           "put in a folder everyone may write (sticky and world-writable); it is not followed");
+           "put in a folder other users may write; it is not followed");
   return false;
 }
 
@@ -90,8 +90,8 @@ bool NoPlantedLink(qndbFile* file) {
 bool NotPlanted(qndbFile* file) {
   if (!PlantedByAnotherUser(file->stream->Descriptor(), file->path.c_str())) return true;
   SetError(file, kStoreCannotOpen,
-           "The database file's name is held by a file of another user in a folder everyone may "
-           "write (sticky and world-writable); it is not written over");
+           "The database file's name is held by a file of another user in a folder other users "
+           "may write; it is not written over");
   return false;
 }
 

@@ -227,7 +227,7 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error = nullptr);
 // on the disk when this returns. A name nothing holds gets a file made
 // anew (O_CREAT | O_EXCL). Null on failure; a file another opener has is
 // left as it is (kStoreInUse), and so is one another user put in a folder
-// everyone may write (kStoreCannotOpen; FileClaims.h).
+// other users may write (kStoreCannotOpen; PlantedLinks.h).
 qndbFile* CreateDatabaseFileImage(const string& path, qndbStoreError* error = nullptr);
 // Closes a file that could not be made whole, rolling back what it holds,
 // and removes it with its journal: a failed creation leaves no file behind.
@@ -248,7 +248,9 @@ uint8_t* NewBlock(qndbFile* file, uint32_t tag, uint32_t owner, uint32_t* number
 // false (nothing may change) for a read-only file or a failed begin.
 bool MarkDirty(uint8_t* block, qndbFile* file);
 uint32_t CurrentTransaction(qndbFile* file);
-// Hands out the next record id; 0 (kStoreFull) when none is left.
+// Hands out the next record id; 0 when none is left (kStoreFull), or when
+// the first, which first looks for ids in use past the file's next id,
+// could not read what it looks at (the read's error).
 uint32_t NextRecordId(qndbFile* file);
 
 bool BeginTransaction(qndbFile* file);

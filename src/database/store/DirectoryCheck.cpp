@@ -64,6 +64,12 @@ bool WalkDirectory(qndbFile* file, std::vector<TableEntry>* tables, uint32_t* hi
   return !directory.Failed();
 }
 
+// Whether the file's error is one the system gave, not damage met: the
+// walk stopped short of what the file holds.
+bool RefusedRead(const qndbFile* file) {
+  return file->error.code && file->error.code != kStoreDamaged;
+}
+
 void Raise(qndbFile* file, uint32_t highest) {
   if (highest >= file->nextRecordId)
     file->nextRecordId = highest >= kNoRecordIdsLeft - 1 ? kNoRecordIdsLeft : highest + 1;
@@ -87,21 +93,27 @@ bool CheckDirectory(qndbFile* file) {
   }
   // A read the system refused fails the open; damage the walk met besides
   // is the readers' to report.
-  if (file->error.code && file->error.code != kStoreDamaged) return false;
+  if (RefusedRead(file)) return false;
   file->error.Clear();
   if (any) Raise(file, highest);
   return true;
 }
 
-void RaisePastLastLeaves(qndbFile* file) {
+bool RaisePastLastLeaves(qndbFile* file) {
   qndbStoreError kept = file->error;
+  file->error.Clear();
   std::vector<TableEntry> tables;
   uint32_t highest = 0;
   bool any = false;
   WalkDirectory(file, &tables, &highest, &any);
-  for (const TableEntry& table : tables) RaiseByLastLeaf(file, table, &highest, &any);
+  for (size_t i = 0; i < tables.size() && !RefusedRead(file); i++)
+    RaiseByLastLeaf(file, tables[i], &highest, &any);
+  // A leaf the system would not hand over may hold the highest id: the
+  // ids cannot be judged, and none may be handed out on a guess.
+  if (RefusedRead(file)) return false;
   file->error = kept;
   if (any) Raise(file, highest);
+  return true;
 }
 
 }  // namespace qndb

@@ -20,8 +20,11 @@ bool CheckDirectory(qndbFile* file);
 // Before the first record id is handed out (a file only read pays nothing
 // for it): a next record id not above the ids of the last leaf of each
 // table, where the newest rows of most tables are, is raised past them.
-// Raised ids reach the file with the transaction. The file's error stays
-// as it was: what the look meets is the readers' to report.
-void RaisePastLastLeaves(qndbFile* file);
+// Raised ids reach the file with the transaction. Damage the look meets
+// is the readers' to report (the file's error stays as it was). A read
+// the system refused leaves the ids unjudged: false, with the file's error
+// saying why, and nothing raised (the next id handed out could be one a
+// row has already).
+bool RaisePastLastLeaves(qndbFile* file);
 
 }  // namespace qndb

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "support/report/FailureReport.h"
+#include "support/memory/GObjectRef.h"
 #include "support/platform/GLibOwners.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/subpane/WindowPane.h"
@@ -129,6 +130,55 @@ bool PaneIsMouseDown(SubPane* pane) {
 
 void PaneMouseLocation(SubPane* pane, QN::Point* out) {
   *out = WindowGetMouseLocation(SubPane::GetOwnerWindow(pane));
+}
+
+// GTK's keyboard focus
+
+namespace {
+
+// The widget, or the first widget inside it, that can take the focus now.
+GtkWidget* FocusableWithin(GtkWidget* widget) {
+  if (!GTK_WIDGET_VISIBLE(widget) || !GTK_WIDGET_IS_SENSITIVE(widget)) return nullptr;
+  if (GTK_WIDGET_CAN_FOCUS(widget)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GListPtr children(gtk_container_get_children(GTK_CONTAINER(widget)));
+  for (GList* item = children.get(); item; item = item->next)
+    if (GtkWidget* found = FocusableWithin(GTK_WIDGET(item->data))) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+bool GTKHoldsFocusWithin(GtkWidget* widget) {
+  GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+  GtkWidget* focus = top && GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+  return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}
+
+void GTKGrabFocusKeepingSelection(GtkWidget* widget) {
+  if (!GTK_IS_ENTRY(widget)) {
+    gtk_widget_grab_focus(widget);
+    return;
+  }
+  // The entry selects all unless the grab comes from a click into it,
+  // which it marks so: marked for this grab, it keeps caret and selection.
+  // The application may close the entry's pane while the grab tells it.
+  auto held = GObjectRef<GtkWidget>::Share(widget);
+  GtkEntry* entry = GTK_ENTRY(widget);
+  guint inClick = entry->in_click;
+  entry->in_click = TRUE;
+  gtk_widget_grab_focus(widget);
+  entry->in_click = inClick;
+}
+
+void GTKGiveFocusWithin(GtkWidget* widget) {
+  if (!widget || GTKHoldsFocusWithin(widget)) return;
+  GtkWidget* focusable = FocusableWithin(widget);
+  // A grab of it under way (its "grab-focus" tells the runtime first)
+  // gives it the focus itself.
+  static const guint grab = g_signal_lookup("grab-focus", GTK_TYPE_WIDGET);
+  GSignalInvocationHint* hint = focusable ? g_signal_get_invocation_hint(focusable) : nullptr;
+  if (focusable && !(hint && hint->signal_id == grab)) GTKGrabFocusKeepingSelection(focusable);
 }
 
 namespace {

@@ -1,5 +1,6 @@
-// Panes on GTK: where the pointer is, the menu-bar height, and the placing
-// of control widgets on a window's GtkFixed.
+// Panes on GTK: where the pointer is, the menu-bar height, the placing of
+// control widgets on a window's GtkFixed, and GTK's keyboard focus within
+// a window.
 #pragma once
 #include "support/platform/GtkForward.h"
 #include "support/memory/Toolbox.h"
@@ -26,6 +27,17 @@ void GTKMovePaneWidget(SubPane* pane);
 // The mapping of window-content rectangles to a pane's GDK window that
 // drawing ports use (registered with the pane layer at start-up).
 void SubPaneMapRectToGdk(Pane* pane, QN::Rect* rect, bool clip);
+// Whether GTK's focus widget of the widget's window is the widget or one
+// inside it.
+bool GTKHoldsFocusWithin(GtkWidget* widget);
+// Gives the widget GTK's keyboard focus in its window, as a grab does but
+// keeping the caret and selection of a text entry (a grab selects an
+// entry's whole text, GTK's choice for focus moved by keys).
+void GTKGrabFocusKeepingSelection(GtkWidget* widget);
+// Unless GTK's focus already lies within the widget: gives it to the
+// widget, or when it takes none, to the first widget inside it that does;
+// caret and selection kept.
+void GTKGiveFocusWithin(GtkWidget* widget);
 // Destroys a closed pane's widget. When GTK is still inside a signal
 // emission of the widget or of one within it (a handler the emission
 // reached closed the pane), the widget is hidden at once and destroyed

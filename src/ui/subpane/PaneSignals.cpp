@@ -53,7 +53,9 @@ gboolean PaneButtonPressSignal(GtkWidget*, GdkEventButton* event, SubPane* pane)
     QN::Point where = WindowEventLocation(window, event);
     handled = event->button == 3 ? window->ContextClick(where.h, where.v, mask)
                                  : window->MouseDown(where.h, where.v, mask);
-    passOn = window->MouseDownPane() != nullptr;
+    // A pane that took a press of button 1 or 2 lets its widget have it
+    // too; a contextual click that was taken is the click's whole answer.
+    passOn = event->button != 3 && window->MouseDownPane() != nullptr;
   });
   // A window closed by the application's handler is gone now: nothing of
   // it may be touched, and GTK must not go on with its widgets.

@@ -280,13 +280,14 @@ class ContainerPane : public SubPane {
 };
 
 // Clears the runtime focus view and unsets the GTK focus widget of the
-// frontmost window.
+// window the focus view is in (without one, of the frontmost window).
 void WindowClearKeyboardFocus();
 // Makes the pane (null: none) the runtime focus view: the old view hears
 // FocusLost and the new one FocusGained, as RuntimeSetFocusView tells them,
 // but a pane whose events are held hears neither: it does not take the
 // focus, and as the old view it leaves without a FocusLost. The window
-// layer moves the focus only through here.
+// layer moves the focus only through here, and the pane that has it then
+// becomes its window's focus pane (WindowPane::FocusPane).
 void PaneSetFocusView(SubPane* pane);
 
 // Invalidation of an area of the pane's window (window-content coordinates).

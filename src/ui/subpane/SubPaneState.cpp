@@ -97,9 +97,11 @@ bool SubPane::HasFocusableExcept(SubPane* pane) {
 void SubPane::SetFocus(SubPane* pane) {
   WindowPane* window = GetOwnerWindow(pane);
   if (!window || pane->EventsHeld() || !pane->CanTakeFocus()) return;
-  window->SetFocusPane(pane);
   // An inactive window gives the pane the focus when it is activated.
-  if (!window->Active()) return;
+  if (!window->Active()) {
+    window->SetFocusPane(pane);
+    return;
+  }
   // The old focus's LostFocus may close the pane, or its window: held for
   // the move, it goes only once the move has ended, and takes no focus
   // (the GTK grab above may already have given it: a closing pane is
@@ -111,9 +113,15 @@ void SubPane::SetFocus(SubPane* pane) {
 }
 
 void WindowClearKeyboardFocus() {
+  SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
+  WindowPane* window = focus ? SubPane::GetOwnerWindow(focus) : nullptr;
+  if (!window) window = WindowListFront();
   PaneSetFocusView(nullptr);
-  WindowPane* front = WindowListFront();
-  if (front && front->TopLevel()) gtk_window_set_focus(GTK_WINDOW(front->TopLevel()), nullptr);
+  // The window may have gone with the old view's LostFocus.
+  bool listed = false;
+  for (WindowPane* w = WindowPane::FirstWindow(); w && !listed; w = w->NextWindow())
+    listed = w == window;
+  if (listed && window->TopLevel()) gtk_window_set_focus(GTK_WINDOW(window->TopLevel()), nullptr);
 }
 
 void PaneSetFocusView(SubPane* pane) {
@@ -121,6 +129,11 @@ void PaneSetFocusView(SubPane* pane) {
   SubPane* old = dynamic_cast<SubPane*>(RuntimeGetFocusView());
   if (old && old->EventsHeld()) RuntimeForgetView(old);
   RuntimeSetFocusView(pane);
+  // Where the keyboard went (the old view's LostFocus may have sent it on)
+  // is its window's focus pane from now on.
+  SubPane* now = dynamic_cast<SubPane*>(RuntimeGetFocusView());
+  if (!now || now->EventsHeld()) return;
+  if (WindowPane* window = SubPane::GetOwnerWindow(now)) window->SetFocusPane(now);
 }
 
 void SubPane::SetBounds(const QN::Rect& rect, bool redraw) {

@@ -172,7 +172,15 @@ void WindowPane::Show() {
 void WindowPane::Hide() {
   if (!mWantVisible) return;
   mWantVisible = false;
-  if (mTopLevel) gtk_widget_hide(mTopLevel.Get());
+  if (!mTopLevel) return;
+  // A GTK grab of one of its widgets ends with the window: a button
+  // pressed by a key keeps its grab a moment after its Action, and would
+  // take the keys typed meanwhile into the window the user is back in.
+  GtkWidget* top = mTopLevel.Get();
+  for (GtkWidget* grab = gtk_grab_get_current();
+       grab && grab != top && gtk_widget_get_toplevel(grab) == top; grab = gtk_grab_get_current())
+    gtk_grab_remove(grab);
+  gtk_widget_hide(top);
 }
 
 void WindowPane::ShowWithin(WindowPane* parent, int32_t facing) {
@@ -390,13 +398,23 @@ void WindowPane::PassActivation(bool active) {
 void WindowPane::Activate() {
   ContainerPane::Activate();
   PassActivation(true);
-  if (EventsHeld() || mKind == 1 || mKind == 7) return;
-  if (SubPane* focus = GetFocusPane()) PaneSetFocusView(focus);
+  if (EventsHeld() || !GivesFocusOnActivation()) return;
+  GiveFocusBack();
 }
 
+// The keyboard leaves the window: the pane that had it hears LostFocus.
+// GTK keeps the window's focus widget, and the window its focus pane, for
+// the window's return; neither is cleared. A floating window gives no pane
+// the keyboard when it is activated: it keeps no GTK focus widget either,
+// which would take keys that no KeyDown told of.
 void WindowPane::Deactivate() {
   SubPane* focus = dynamic_cast<SubPane*>(RuntimeGetFocusView());
-  if (focus && SubPane::GetOwnerWindow(focus) == this) WindowClearKeyboardFocus();
+  if (focus && SubPane::GetOwnerWindow(focus) == this) {
+    if (GivesFocusOnActivation())
+      PaneSetFocusView(nullptr);
+    else
+      WindowClearKeyboardFocus();
+  }
   PassActivation(false);
   ContainerPane::Deactivate();
 }
@@ -433,16 +451,3 @@ void WindowPane::SetPaneOrder(SubPane* pane, SubPane* after) {
   }
   mPanes.insert(std::find(mPanes.begin(), mPanes.end(), after) + 1, pane);
 }
-
-// Focus panes
-
-SubPane* WindowPane::GetFocusPane() {
-  if (mFocusPane) {
-    if (mFocusPane->Shown()) return mFocusPane;
-    mFocusPane = nullptr;
-  }
-  for (SubPane* pane : mPanes)
-    if (pane->CanTakeFocus()) return pane;
-  return this;
-}
-

@@ -88,6 +88,13 @@ class WindowPane : public ContainerPane {
   virtual void Maximized() { mMaximized = true; }
   virtual void Restored() { mMaximized = mMinimized = false; }
   virtual SubPane* GetFocusPane();
+  // The window is active again: its focus pane gets GTK's keyboard focus
+  // where GTK does not hold it within the pane any more (caret and
+  // selection as the pane had them), then the runtime's (GotFocus).
+  void GiveFocusBack();
+  // Whether activation gives the focus pane the keyboard: every kind but
+  // the floating ones (1 and 7).
+  bool GivesFocusOnActivation() const { return mKind != 1 && mKind != 7; }
   virtual bool LiveResize();
   // The menu enabling pass's step for the window itself, after its
   // controls' (the dialect's windows raise their EnableMenuItems).
@@ -142,8 +149,21 @@ class WindowPane : public ContainerPane {
   virtual bool ShowsMenuBar() { return mHasMenuBar; }
 
   std::vector<SubPane*>& Panes() { return mPanes; }
+  // The window's focus pane: the pane that had the keyboard last in the
+  // window (the window itself when it took the keyboard without a
+  // control), however it got it. The window is its one owner: every move
+  // of the keyboard to a pane records it (PaneSetFocusView), GTK's own
+  // moves included (FocusWidgetChanged); a pane that closes, hides or is
+  // disabled is forgotten. When the window is activated again, the focus
+  // pane gets the keyboard back (GiveFocusBack).
   SubPane* FocusPane() const { return mFocusPane; }
   void SetFocusPane(SubPane* pane) { mFocusPane = pane; }
+  // GTK moved the window's keyboard focus to the widget (null: to none):
+  // the runtime's focus follows it to the pane that shows the widget.
+  void FocusWidgetChanged(GtkWidget* widget);
+  // The innermost pane of the window whose widget is the widget or holds
+  // it; null when none does.
+  SubPane* PaneOfWidget(GtkWidget* widget);
   SubPane* MouseDownPane() const { return mMouseDownPane; }
   void SetMouseDownPane(SubPane* pane) { mMouseDownPane = pane; }
 

@@ -12,6 +12,7 @@
 #include "runtime/loop/MainLoopViews.h"
 #include "support/report/FailureReport.h"
 #include "ui/drag/DragDrop.h"
+#include "ui/menus/MenuPopUp.h"
 #include "ui/windows/MenuBarHiding.h"
 #include "ui/subpane/PaneCall.h"
 #include "ui/subpane/PaneRef.h"
@@ -185,9 +186,14 @@ bool RuntimeViewWindow::MouseWheel(int32_t x, int32_t y, int32_t delta) {
 
 // Activation and keys
 
+// A contextual click that showed the application's menu took the click,
+// whatever the user chose from it (nothing, or an item no handler took):
+// the widget under it shows no menu of its own after it (a text field's
+// Cut, Copy, Paste). Without one, the widget's own menu is the one menu.
 bool RuntimeViewWindow::ContextClick(int32_t x, int32_t y, int32_t modifiers) {
+  uint32_t shown = MenuPopUpsShown();
   if (WindowPane::ContextClick(x, y, modifiers)) return true;
-  return ContextualMenuKey(x, y);
+  return ContextualMenuKey(x, y) || MenuPopUpsShown() != shown;
 }
 
 void RuntimeViewWindow::Activate() {

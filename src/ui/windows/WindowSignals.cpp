@@ -114,20 +114,55 @@ gboolean ButtonReleaseSignal(GtkWidget* widget, GdkEventButton* event, WindowPan
   return TRUE;
 }
 
-gboolean EnterSignal(GtkWidget*, GdkEventCrossing* event, WindowPane* window) {
-  if (event->detail != GDK_NOTIFY_INFERIOR)
-    PaneCallEvent(window, [&] { window->MouseEnter(); });
+// Each crossing of the window's edge raises one MouseEnter or MouseExit.
+// GTK and X tell of one crossing several times over, or not at all: a
+// modal dialog's or a menu's grab comes as a crossing of the window and of
+// its widgets, an X grab as another, and the end of a grab may come as none
+// when GTK has lost track of the pointer meanwhile. So at each such notice
+// the window asks where the pointer is: over one of its own GDK windows,
+// and not held away by a GTK grab of another window (a modal dialog, a
+// menu, a drop-down list); and it raises an event only when that changed.
+// A grab by one of the window's own widgets (a text view selecting as the
+// button is held) leaves the pointer in the window.
+bool PointerReaches(WindowPane* window) {
+  GtkWidget* top = window->TopLevel();
+  if (!top || !top->window || !GTK_WIDGET_MAPPED(top)) return false;
+  GtkWidget* grab = gtk_grab_get_current();
+  if (grab && gtk_widget_get_toplevel(grab) != top) return false;
+  gint x = 0, y = 0;
+  GdkWindow* under = gdk_window_at_pointer(&x, &y);
+  return under && gdk_window_get_toplevel(under) == top->window;
+}
+
+// False when the event's handler closed the window.
+bool PointerMayHaveCrossed(WindowPane* window) {
+  bool inside = PointerReaches(window);
+  if (inside == window->MouseInside()) return true;
+  window->SetMouseInside(inside);
+  return PaneCallEvent(window, [&] {
+           if (inside)
+             window->MouseEnter();
+           else
+             window->MouseExit();
+         }) != PaneCallResult::kDied;
+}
+
+// A crossing into or out of one of the window's own child windows is none
+// of the window's edge.
+gboolean CrossingSignal(GtkWidget*, GdkEventCrossing* event, WindowPane* window) {
+  if (event->detail != GDK_NOTIFY_INFERIOR) PointerMayHaveCrossed(window);
   return FALSE;
 }
 
-gboolean LeaveSignal(GtkWidget*, GdkEventCrossing* event, WindowPane* window) {
-  if (event->detail != GDK_NOTIFY_INFERIOR)
-    PaneCallEvent(window, [&] { window->MouseExit(); });
-  return FALSE;
-}
+void GrabNotifySignal(GtkWidget*, gboolean, WindowPane* window) { PointerMayHaveCrossed(window); }
 
+// After GTK's own handling: the window has the keyboard by then, and its
+// focus widget has GTK's focus again.
 gboolean FocusInSignal(GtkWidget*, GdkEventFocus*, WindowPane* window) {
   WindowListUpdate(window, kWindowListToFront);
+  // A window coming back from behind a dialog may have been told nothing
+  // of the pointer that is over it again.
+  if (!PointerMayHaveCrossed(window)) return FALSE;
   PaneCallEvent(window, [&] { window->Activate(); });
   return FALSE;
 }
@@ -135,6 +170,11 @@ gboolean FocusInSignal(GtkWidget*, GdkEventFocus*, WindowPane* window) {
 gboolean FocusOutSignal(GtkWidget*, GdkEventFocus*, WindowPane* window) {
   PaneCallEvent(window, [&] { window->Deactivate(); });
   return FALSE;
+}
+
+// After GTK's own handling: the widget has the focus by then.
+void SetFocusSignal(GtkWindow*, GtkWidget* widget, WindowPane* window) {
+  PaneCallEvent(window, [&] { window->FocusWidgetChanged(widget); });
 }
 
 gboolean ScrollSignal(GtkWidget*, GdkEventScroll* event, WindowPane* window) {
@@ -181,9 +221,11 @@ void WindowConnectSignals(WindowPane* window) {
   g_signal_connect(top, "key-press-event", G_CALLBACK(KeyPressSignal), window);
   g_signal_connect(top, "button-press-event", G_CALLBACK(PaneButtonPressSignal), window);
   g_signal_connect(top, "button-release-event", G_CALLBACK(ButtonReleaseSignal), window);
-  g_signal_connect(top, "enter-notify-event", G_CALLBACK(EnterSignal), window);
-  g_signal_connect(top, "leave-notify-event", G_CALLBACK(LeaveSignal), window);
-  g_signal_connect(top, "focus-in-event", G_CALLBACK(FocusInSignal), window);
+  g_signal_connect(top, "enter-notify-event", G_CALLBACK(CrossingSignal), window);
+  g_signal_connect(top, "leave-notify-event", G_CALLBACK(CrossingSignal), window);
+  g_signal_connect(top, "grab-notify", G_CALLBACK(GrabNotifySignal), window);
+  g_signal_connect_after(top, "focus-in-event", G_CALLBACK(FocusInSignal), window);
+  g_signal_connect_after(top, "set-focus", G_CALLBACK(SetFocusSignal), window);
   g_signal_connect(top, "focus-out-event", G_CALLBACK(FocusOutSignal), window);
   g_signal_connect(top, "scroll-event", G_CALLBACK(ScrollSignal), window);
   g_signal_connect(top, "window-state-event", G_CALLBACK(WindowStateSignal), window);

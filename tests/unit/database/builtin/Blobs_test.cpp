@@ -7,6 +7,7 @@
 
 #include "database/StoreSamples.h"
 #include "database/builtin/Blobs.h"
+#include "database/store/StreamIO.h"
 
 using namespace dbtest;
 
@@ -111,6 +112,57 @@ TEST_F(BlobsTest, DeletingAListThatNamesItselfEnds) {
   EXPECT_EQ(Read(id), "<null>");
   EXPECT_TRUE(QndbDeleteBlob(file, id));
   EXPECT_EQ(Records().size(), 0u);
+}
+
+// A BLOB of many pieces deleted from a file read afresh: a read the system
+// refuses at any point of the deletion (and every one after it) fails it,
+// with the read's error; it is never reported done with pieces left in the
+// file. The next try, without the fault, deletes every piece, and the
+// other BLOB stays.
+TEST_F(BlobsTest, AReadRefusedDuringADeletionFailsIt) {
+  std::string bytes = Bytes(60000);
+  uint32_t id, other;
+  ASSERT_TRUE(QndbWriteBlob(file, &id, bytes.data(), (uint32_t)bytes.size()));
+  ASSERT_TRUE(QndbWriteBlob(file, &other, "kept", 4));
+  ASSERT_TRUE(CommitTransaction(file));
+  ASSERT_TRUE(CloseDatabaseFile(file));
+  file = nullptr;
+  std::string written = ReadFileBytes(path);
+  qndb::FaultPlan plan;
+  plan.kinds = qndb::kFaultRead;
+  plan.failAt = UINT64_MAX;
+  file = OpenDatabaseFile(string(path.c_str()));
+  ASSERT_NE(file, nullptr);
+  qndb::SetFaultPlan(plan);
+  ASSERT_TRUE(QndbDeleteBlob(file, id));
+  uint64_t reads = qndb::FaultOperations();
+  qndb::ClearFaultPlan();
+  ASSERT_TRUE(RollbackTransaction(file));
+  ASSERT_TRUE(CloseDatabaseFile(file));
+  file = nullptr;
+  ASSERT_GE(reads, 8u);  // the pieces lie in blocks of their own
+  for (bool persistent : {false, true}) {
+    for (uint64_t n = 1; n <= reads; n++) {
+      SCOPED_TRACE((persistent ? "from read " : "read ") + std::to_string(n));
+      ASSERT_TRUE(WriteFileBytes(path, written));
+      file = OpenDatabaseFile(string(path.c_str()));
+      ASSERT_NE(file, nullptr);
+      plan.failAt = n;
+      plan.persistent = persistent;
+      qndb::SetFaultPlan(plan);
+      EXPECT_FALSE(QndbDeleteBlob(file, id));
+      EXPECT_EQ(StoreError(file).code, kStoreReadFailed) << StoreError(file).message;
+      qndb::ClearFaultPlan();
+      ASSERT_TRUE(RollbackTransaction(file));
+      ClearStoreError(file);
+      EXPECT_EQ(Read(id), bytes);
+      EXPECT_TRUE(QndbDeleteBlob(file, id));
+      EXPECT_EQ(Records().size(), 1u);
+      EXPECT_EQ(Read(other), "kept");
+      ASSERT_TRUE(CloseDatabaseFile(file));
+      file = nullptr;
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "database/StoreSamples.h"
 #include "database/builtin/Blobs.h"
 #include "database/builtin/Rows.h"
+#include "database/store/StreamIO.h"
 
 using namespace dbtest;
 
@@ -99,6 +100,60 @@ TEST_F(RecordIdsTest, ADamagedNextIdIsRaisedPastTheIdsInUse) {
     EXPECT_EQ(Blob(added), "added");
     ASSERT_TRUE(CloseDatabaseFile(file));
     file = nullptr;
+  }
+}
+
+// The first id handed out after an open looks for ids in use past the
+// file's next id (damaged here). A read the system refuses during that
+// look, or during the insertion after it, fails the insertion with the
+// read's error, whichever read it is and whether the later ones fail too:
+// no id is handed out on a guess, and nothing is added. The next
+// insertion, without a fault, looks again and takes an id past those in
+// use, and every row and BLOB reads as written.
+TEST_F(RecordIdsTest, AReadRefusedWhileTheFirstIdIsJudgedFailsTheInsertion) {
+  uint32_t next = file->nextRecordId;
+  ASSERT_TRUE(CloseDatabaseFile(file));
+  file = nullptr;
+  SetHeaderNextId(1);
+  std::string damaged = ReadFileBytes(path);
+  qndb::FaultPlan plan;
+  plan.kinds = qndb::kFaultRead;
+  plan.failAt = UINT64_MAX;
+  file = OpenDatabaseFile(string(path.c_str()));
+  ASSERT_NE(file, nullptr);
+  qndb::SetFaultPlan(plan);
+  uint32_t id;
+  ASSERT_TRUE(QndbWriteBlob(file, &id, "added", 5));
+  uint64_t reads = qndb::FaultOperations();
+  qndb::ClearFaultPlan();
+  ASSERT_TRUE(CloseDatabaseFile(file));
+  file = nullptr;
+  ASSERT_GE(reads, 2u);  // the look reads the last leaves of the tables
+  for (bool persistent : {false, true}) {
+    for (uint64_t n = 1; n <= reads; n++) {
+      SCOPED_TRACE((persistent ? "from read " : "read ") + std::to_string(n));
+      ASSERT_TRUE(WriteFileBytes(path, damaged));
+      file = OpenDatabaseFile(string(path.c_str()));
+      ASSERT_NE(file, nullptr);
+      plan.failAt = n;
+      plan.persistent = persistent;
+      qndb::SetFaultPlan(plan);
+      EXPECT_FALSE(QndbWriteBlob(file, &id, "added", 5));
+      EXPECT_GT(qndb::FaultsInjected(), 0u);
+      EXPECT_EQ(StoreError(file).code, kStoreReadFailed) << StoreError(file).message;
+      qndb::ClearFaultPlan();
+      ASSERT_TRUE(RollbackTransaction(file));
+      ASSERT_TRUE(QndbWriteBlob(file, &id, "added", 5)) << StoreError(file).message;
+      EXPECT_GE(id, next);
+      ASSERT_TRUE(CommitTransaction(file));
+      ASSERT_TRUE(CloseDatabaseFile(file));
+      file = OpenDatabaseFile(string(path.c_str()));
+      ASSERT_NE(file, nullptr);
+      ExpectEveryRowAsWritten();
+      EXPECT_EQ(Blob(id), "added");
+      ASSERT_TRUE(CloseDatabaseFile(file));
+      file = nullptr;
+    }
   }
 }
 
