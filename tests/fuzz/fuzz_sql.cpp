@@ -145,7 +145,10 @@ int CountBound(const SqlBoundCondition* node) {
 // A condition as it would be over one table t holding every column it
 // names: the copy for an engine that applies every function keeps every
 // comparison with a literal; one for an engine that knows fewer functions
-// keeps no more.
+// keeps no more. A qualifier names the table it qualifies ("x.b" or
+// "upper(x).b" is a column of x, not of t, and a copy for t rightly leaves
+// it out): every qualifier is taken as the name the condition gives t, as
+// an alias would, so that qualified comparisons are checked as strictly.
 void CheckCondition(const std::string& text) {
   SqlRest rest(text);
   SqlSelect select;
@@ -162,6 +165,8 @@ void CheckCondition(const std::string& text) {
         place(n->left);
         continue;
       }
+      if (!n->columnTable.empty()) n->columnTable = "t";
+      if (!n->valueTable.empty()) n->valueTable = "t";
       n->columnTableResolved = "t";
       n->valueTableResolved = "t";
       n->columnIndex = n->valueIndex = 0;
@@ -207,7 +212,8 @@ int main(int argc, char** argv) {
       "select * from t1, t2 where t1.a = t2.a or b like 'x%' order by 2 desc",
       "select b, count(*), avg(c), min(a) from t1 group by b",
       "select t1.a, e from t1 x, t2 where x.a <= t2.a and upper(b) is not null",
-      "select count(*) from t1 order by d", "a = 1 and b = c or upper(d) not like '%'"};
+      "select count(*) from t1 order by d", "a = 1 and b = c or upper(d) not like '%'",
+      "a = 1 or upper(d) .ot like '%'\x01 and b =0"};
   for (const char* s : seeds) {
     fuzz::Writer w;
     w.Text(s);

@@ -6,6 +6,7 @@
 
 #include "controls/editcontrol/EditControlDelegate.h"
 #include "runtime/loop/MainLoopViews.h"
+#include "ui/controlbase/ControlForWindow.h"
 #include "ui/gtk/GTKLabels.h"
 #include "ui/subpane/GTKWidgets.h"
 #include "ui/subpane/PaneSignals.h"
@@ -27,6 +28,24 @@ gboolean ButtonReleaseSignal(GtkWidget* widget, GdkEventButton* event, EditContr
 gboolean KeyReleaseSignal(GtkWidget*, GdkEventKey*, EditControlGTK* pane) {
   PaneCallApplication(pane, [&] { pane->CheckSelectionChanged(); });
   return FALSE;
+}
+
+// GTK's scrolled window takes the wheel over the text when it has a bar
+// shown for its direction, so the window never walks its panes for it:
+// the control's MouseWheel is asked here first, as the window asks it over
+// any other pane (True keeps the text still). Without such a bar the
+// scrolled window passes the wheel on and the window asks the control.
+gboolean ScrollSignal(GtkWidget* widget, GdkEventScroll* event, EditControlGTK* pane) {
+  if (event->type != GDK_SCROLL) return FALSE;
+  GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(widget);
+  bool vertical = event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_DOWN;
+  GtkWidget* bar = vertical ? gtk_scrolled_window_get_vscrollbar(scrolled)
+                            : gtk_scrolled_window_get_hscrollbar(scrolled);
+  WindowPane* window = SubPane::GetOwnerWindow(pane);
+  if (!bar || !GTK_WIDGET_VISIBLE(bar) || !window) return FALSE;
+  QN::Point where = WindowGetMouseLocation(window);
+  int32_t delta = event->direction == GDK_SCROLL_UP ? -3 : 3;
+  return ControlOfferWheel(pane, where.h, where.v, delta) ? TRUE : FALSE;
 }
 
 // GTK from 2.4 on wraps between characters where a word is too long. The
@@ -127,6 +146,7 @@ void EditControlGTK::ConnectSignals() {
   GtkWidget* widget = FocusWidget();
   if (mTextViewKind) {
     g_signal_connect(mBuffer.Get(), "changed", G_CALLBACK(TextChangedSignal), this);
+    g_signal_connect(GetWidget(), "scroll-event", G_CALLBACK(ScrollSignal), this);
     // The text view has a window of its own: presses and the focus reach
     // it, not the scrolled window around it.
     g_signal_connect(widget, "grab-focus", G_CALLBACK(PaneGrabFocusSignal), this);

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "database/sql/SqlEngine.h"
@@ -54,8 +55,11 @@ void DropHiddenCopies(SqlSelect* select) {
 void SqlSetError(DEZEvaDatabaseStruct* db, const SqlError& error) {
   db->errorCode = error.code;
   // A message may quote the statement (a name, a token that was not
-  // understood): statements are read as UTF-8 when they are Unicode.
-  const std::string& m = error.message;
+  // understood): statements are read as UTF-8 when they are Unicode. A NUL
+  // read from the statement is shown as "?": a message is shown as a C
+  // text, which would end at it, position and all.
+  std::string m = error.message;
+  std::replace(m.begin(), m.end(), '\0', '?');
   bool ascii = true;
   for (char c : m) ascii = ascii && (unsigned char)c < 0x80;
   uint32_t encoding = ascii ? kEncodingASCII

@@ -41,18 +41,35 @@ std::string Quoted(const std::string& text, size_t start, char q, size_t* end) {
   return token + q;
 }
 
+// Whether the text is UTF-8, and the characters of its first n bytes. A
+// NUL counts as a character like any control character (GLib's
+// validation refuses it, so the runs between NULs are validated).
+bool IsUtf8(const std::string& text) {
+  for (size_t at = 0; at <= text.size();) {
+    size_t nul = text.find('\0', at);
+    if (nul == std::string::npos) nul = text.size();
+    if (!g_utf8_validate(text.data() + at, (gssize)(nul - at), nullptr)) return false;
+    at = nul + 1;
+  }
+  return true;
+}
+size_t Characters(const std::string& utf8, size_t n) {
+  size_t count = 0;
+  for (size_t i = 0; i < n && i < utf8.size(); i++) count += ((unsigned char)utf8[i] & 0xC0) != 0x80;
+  return count;
+}
+
 // Characters (of a UTF-8 text; else bytes) before byte n, counted from 1.
 size_t Position(const std::string& text, size_t n) {
-  if (!g_utf8_validate(text.data(), (gssize)text.size(), nullptr)) return n + 1;
-  return (size_t)g_utf8_strlen(text.data(), (gssize)n) + 1;
+  return (IsUtf8(text) ? Characters(text, n) : n) + 1;
 }
 
 // A token as the message shows it: as written, cut after 40 characters.
 std::string Shown(const std::string& text, size_t from, size_t to) {
   std::string token = text.substr(from, to - from);
   const size_t kMost = 40;
-  if (g_utf8_validate(token.data(), (gssize)token.size(), nullptr)) {
-    if ((size_t)g_utf8_strlen(token.data(), (gssize)token.size()) <= kMost) return token;
+  if (IsUtf8(token)) {
+    if (Characters(token, token.size()) <= kMost) return token;
     return token.substr(0, (size_t)(g_utf8_offset_to_pointer(token.data(), kMost) - token.data())) +
            "...";
   }

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include "graphics/port/Graphics.h"
+#include "ui/controlbase/ControlForWindow.h"
 
 ScrollingListbox::ScrollingListbox(SubPane* parent, int32_t panelIndex, const QN::Rect& bounds)
     : CommonListbox(parent, panelIndex, bounds) {
@@ -178,6 +179,10 @@ void ScrollingListbox::UpdateHScrollBar() {
 
 bool ScrollingListbox::MouseWheel(int32_t x, int32_t y, int32_t delta) {
   return mVBar && mVBar->MouseWheel(x, y, delta);
+}
+
+bool ScrollingListbox::MouseWheel(Scroller* bar, int32_t x, int32_t y, int32_t delta) {
+  return ControlOfferWheel(this, x + bar->Left(), y + bar->Top(), delta);
 }
 
 bool ScrollingListbox::DragOver(int32_t x, int32_t y, RuntimeObject* dragItem) {

@@ -43,6 +43,10 @@ class ScrollingListbox : public CommonListbox, public ScrollerDelegate {
   // SubPane
   bool MouseWheel(int32_t x, int32_t y, int32_t delta) override;
   bool DragOver(int32_t x, int32_t y, RuntimeObject* dragItem) override;
+  // ScrollerDelegate: GTK gives the wheel over one of the list's bars to
+  // the bar, not to the window; it is the wheel over the list all the
+  // same, so the list's control hears it first (True keeps the bar still).
+  bool MouseWheel(Scroller* bar, int32_t x, int32_t y, int32_t delta) override;
 
   void CreateVScrollBar();
   void CreateHScrollBar();

@@ -1,7 +1,9 @@
 #include "ui/controlbase/ControlForWindow.h"
 
+#include "objects/core/ObjectRef.h"
 #include "ui/controlbase/Control.h"
 #include "ui/controlbase/HigherControls.h"
+#include "ui/subpane/PaneCall.h"
 #include "ui/subpane/SubPane.h"
 #include "ui/subpane/WindowPane.h"
 
@@ -61,4 +63,16 @@ void ControlMouseExit(RuntimeObject* c) {
 }
 void ControlMouseMove(RuntimeObject* c, int32_t x, int32_t y) {
   if (IsRectControl(c)) ControlMouseMoveEvent.Raise(c, x, y);
+}
+
+bool ControlOfferWheel(SubPane* pane, int32_t x, int32_t y, int32_t delta) {
+  RuntimeObject* c = pane->RunControl();
+  if (!c || !IsRectControl(c) || !ControlMouseWheelEvent.IsHandled(c)) return false;
+  ObjectRef hold(c);
+  QN::Rect bounds = pane->Bounds();
+  bool taken = false;
+  PaneCallResult call = PaneCallEvent(pane, [&] {
+    taken = ControlMouseWheelEvent.Raise(c, x - bounds.left, y - bounds.top, delta);
+  });
+  return call != PaneCallResult::kAlive || taken || pane->Closing();
 }

@@ -2,7 +2,7 @@
 // their window and the window pane that shows them, attaching them (the
 // pane is built and linked), their Open and Close events, their place on
 // a tab or page panel, their initial parent, their visibility and the
-// pointer's moves over them. The windows (ui/windows) call these directly.
+// pointer's moves and the wheel over them. The windows (ui/windows) call these directly.
 #pragma once
 #include <stdint.h>
 
@@ -11,6 +11,7 @@
 #include "support/strings/String.h"
 #include "ui/controlbase/ControlFields.h"
 
+class SubPane;
 class WindowPane;
 
 // The index of a control that is no member of a control array.
@@ -50,3 +51,11 @@ bool ControlMouseInside(RuntimeObject* control);
 void ControlMouseEnter(RuntimeObject* control);
 void ControlMouseExit(RuntimeObject* control);
 void ControlMouseMove(RuntimeObject* control, int32_t x, int32_t y);
+
+// The wheel over a control's pane (x, y in window coordinates), offered to
+// the control's MouseWheel (the point relative to the pane's bounds)
+// before the pane scrolls: true when the control took it, and when the
+// pane is closing or its handler closed it (the pane must not scroll
+// then). A pane without a control, or a control without the handler,
+// leaves the wheel to the pane.
+bool ControlOfferWheel(SubPane* pane, int32_t x, int32_t y, int32_t delta);

@@ -358,7 +358,7 @@ bool WindowPane::MouseWheel(int32_t x, int32_t y, int32_t delta) {
   for (auto it = panes.rbegin(); it != panes.rend(); ++it) {
     SubPane* pane = *it;
     if (!ContentHasPane(pane) || !pane->Shown() || !PaneHolds(pane, x, y)) continue;
-    if (pane->MouseWheel(x, y, delta)) return true;
+    if (OfferWheel(pane, x, y, delta) || pane->MouseWheel(x, y, delta)) return true;
   }
   return false;
 }

@@ -176,6 +176,10 @@ class WindowPane : public ContainerPane {
   void ApplySizeLimits();
 
  protected:
+  // The wheel over a pane, before the pane's own MouseWheel (x, y in window
+  // coordinates): true when it was taken there and the pane must not
+  // scroll. The dialect's windows offer it to the pane's control.
+  virtual bool OfferWheel(SubPane* pane, int32_t x, int32_t y, int32_t delta) { return false; }
   // Takes a reference to the GtkWindow and connects the generic signal
   // handlers to it (a press on the window's background reaches the window
   // there); fixed becomes the pane's widget; box may be null.

@@ -173,6 +173,10 @@ void RuntimeViewWindow::MouseExit() {
   if (!ViewClosing()) WindowMouseExitEvent.Raise(mObject);
 }
 
+bool RuntimeViewWindow::OfferWheel(SubPane* pane, int32_t x, int32_t y, int32_t delta) {
+  return ViewClosing() || ControlOfferWheel(pane, x, y, delta) || ViewClosing();
+}
+
 bool RuntimeViewWindow::MouseWheel(int32_t x, int32_t y, int32_t delta) {
   if (ViewClosing()) return true;
   if (WindowPane::MouseWheel(x, y, delta)) return true;

@@ -70,6 +70,9 @@ class RuntimeViewWindow : public WindowPane {
   // The view's close begins before its pane's: from then on the window's
   // events are held.
   bool CloseBegun() const override { return mViewClosing || WindowPane::CloseBegun(); }
+  // The wheel over a pane goes to its control's MouseWheel first (True
+  // keeps the pane from scrolling); a closing view swallows it.
+  bool OfferWheel(SubPane* pane, int32_t x, int32_t y, int32_t delta) override;
 
  private:
   RuntimeObject* mObject;

@@ -66,7 +66,7 @@ class SqlDatabase : public ::testing::Test {
   }
 
   RuntimeObject* Select(const std::string& sql) {
-    return databaseSQLSelect(db, string(sql.c_str()).Storage());
+    return databaseSQLSelect(db, string(sql.data(), (int32_t)sql.size()).Storage());
   }
   int32_t ErrorCode() { return databaseErrorCodeGetter(db, 0); }
   std::string ErrorMessage() {

@@ -199,6 +199,29 @@ TEST_F(SqlSelectTest, TextAfterTheClausesIsRefusedWithItsPosition) {
   EXPECT_EQ(Rows("select id from a where x >= 10. and x < 15"), Lines{"1"});
 }
 
+// A NUL is a control character like any other: it separates tokens, the
+// text goes on behind it, and what follows it is read (or refused, at its
+// position in characters) as anywhere else. A message shows it as "?", so
+// that a message shown as a C text keeps its position.
+TEST_F(SqlSelectTest, ANulSeparatesTokensAndTheTextGoesOnBehindIt) {
+  using namespace std::string_literals;
+  EXPECT_EQ(Rows("select id from a\0where id = 2"s), Lines{"2"});
+  EXPECT_EQ(Rows("select id from a where id = 1\0or id = 3"s), (Lines{"1", "3"}));
+  EXPECT_EQ(Rows("select id from a where name = 'b\0b' or id\0=\0" "3"s), Lines{"3"});
+  const struct {
+    std::string sql;
+    std::string error;
+  } cases[] = {
+      {"select id from a where id > 1\0limit 1"s, "200 Unexpected 'limit' at position 31"},
+      {"select id from a where id = 2\0\0 'x\0y'"s, "200 Unexpected ''x?y'' at position 33"},
+      {"select id from a where name = 'n\xC3\xA9'\0limit"s,
+       "200 Unexpected 'limit' at position 36"},
+      {"select id from a where name = 'n\0"s, "200 Unclosed quote at position 31"},
+      {"select id from [a\0b]"s, "202 Invalid table a?b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Rows(c.sql), Lines{"error " + c.error}) << c.sql;
+}
+
 // A result whose rows are not rows of one table (a join's, for a delete;
 // a sorted or grouped one's) changes nothing, and says so.
 TEST_F(SqlSelectTest, DeleteThroughAOneTableResultOnly) {
