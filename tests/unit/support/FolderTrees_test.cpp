@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,9 +124,9 @@ TEST_F(FolderTreesTest, ACopyKeepsBytesModesTimesAndLinksAndAFailedOneLeavesNoth
     EXPECT_TRUE(copyFails());
   } else {
     // Root reads anything: another user runs the copy.
-    chown(dir.c_str(), 65534, 65534);
+    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0) << strerror(errno);
     for (const char* name : {"from", "from/inner", "from/inner/file", "from/unreadable"})
-      chown(Path(name).c_str(), 65534, 65534);
+      ASSERT_EQ(chown(Path(name).c_str(), 65534, 65534), 0) << name << ": " << strerror(errno);
     fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
@@ -136,7 +137,7 @@ TEST_F(FolderTreesTest, ACopyKeepsBytesModesTimesAndLinksAndAFailedOneLeavesNoth
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    chown(dir.c_str(), 0, 0);
+    EXPECT_EQ(chown(dir.c_str(), 0, 0), 0) << strerror(errno);
   }
 }
 
