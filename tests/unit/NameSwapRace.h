@@ -198,11 +198,27 @@ class Swapper {
       return;
     }
     new (shared_) Shared();
+    // The child closes its end of the pipe once its two entries are made
+    // (or failed to be), or by dying: either way the read below ends.
+    int made[2];
+    if (pipe2(made, O_CLOEXEC) != 0) {
+      shared_->error.store(errno);
+      return;
+    }
     fflush(nullptr);
     child_ = fork();
-    if (child_ == 0) Run(target, own, ownBytes, ownChild, rebuild);  // never returns
-    // The child has made its two entries (or failed to).
-    while (child_ > 0 && !shared_->ready.load()) usleep(1000);
+    if (child_ == 0) {
+      close(made[0]);
+      readyFd_ = made[1];
+      Run(target, own, ownBytes, ownChild, rebuild);  // never returns
+    }
+    close(made[1]);
+    char byte;
+    while (child_ > 0 && read(made[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    close(made[0]);
+    if (child_ > 0 && !shared_->ready.load() && !shared_->error.load())
+      shared_->error.store(ECHILD);  // it died before making them
   }
   ~Swapper() {
     Stop();
@@ -237,6 +253,8 @@ class Swapper {
   };
 
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+
+  int readyFd_ = -1;  // in the child: the pipe's end closed once ready
 
   // Makes the second user's own thing and the link, at name and the spare
   // name, where they are missing (taken away by the operation raced, or
@@ -291,6 +309,7 @@ class Swapper {
     if (!error && !Make(name_, spare, target, kind, bytes, child)) error = errno ? errno : EIO;
     shared_->error.store(error);
     shared_->ready.store(1);
+    close(readyFd_);
     if (error) _exit(1);
     bool exchange = true;
     while (!shared_->stop.load()) {
