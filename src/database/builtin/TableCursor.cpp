@@ -350,12 +350,6 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
   return cursor;
 }
 
-void qndb::cursor::WatchFile(qndbTableCursor* cursor) { QndbWatchFile(cursor->engine); }
-
-bool qndb::cursor::StepFailed(qndbTableCursor* cursor, const char* what) {
-  return QndbStepFailed(cursor->engine, cursor->tree, what);
-}
-
 namespace {
 
 // WatchFile when there is something to clear: an error or a rollback's
