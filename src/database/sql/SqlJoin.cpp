@@ -251,24 +251,19 @@ void JoinSource::UpdateRow(PendingEdit* edits) {
   for (int32_t t = 0; t < (int32_t)open_.size(); t++) {
     SqlTableSource* c = Record(t);
     if (!c || open_[t].atEnd) continue;
-    // The result's columns become the table cursor's, in the given order.
-    PendingEdit* first = nullptr;
-    PendingEdit** tail = &first;
+    // The result's columns become the table cursor's, in the given order
+    // (in a buffer kept for the next row: an UPDATE edits many).
+    std::vector<PendingEdit>& copies = editCopies_;
+    copies.clear();
     for (PendingEdit* e = edits; e; e = e->next) {
       if (e->column < 0 || e->column >= ColumnCount() || select_->columns[e->column].table != t)
         continue;
-      PendingEdit* copy = new PendingEdit{nullptr, select_->columns[e->column].index, e->value};
-      *tail = copy;
-      tail = &copy->next;
+      copies.push_back(PendingEdit{nullptr, select_->columns[e->column].index, e->value});
     }
-    if (first) {
-      c->UpdateRow(first);
+    if (!copies.empty()) {
+      for (size_t i = 0; i + 1 < copies.size(); i++) copies[i].next = &copies[i + 1];
+      c->UpdateRow(&copies[0]);
       open_[t].changed = true;
-    }
-    while (first) {
-      PendingEdit* next = first->next;
-      delete first;
-      first = next;
     }
     if (statement && engine_->ErrorCode() != 0) break;
   }

@@ -286,6 +286,8 @@ class JoinSource : public SqlRowSource {
     size_t slot = 0;
   };
   DecidedSlot decided_;
+  // UpdateRow's edits of one table, kept for the next row.
+  std::vector<PendingEdit> editCopies_;
 };
 
 }  // namespace sqljoin
