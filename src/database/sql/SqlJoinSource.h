@@ -216,6 +216,7 @@ class JoinSource : public SqlRowSource {
     for (size_t t = open_.size(); t-- > 0;) Close(t);
   }
   bool Open(int32_t t);
+  __attribute__((noinline)) bool OpenAnew(int32_t t);
   bool Restart(int32_t t);
   RowIndex* IndexFor(int32_t t);
   bool BuildIndex(int32_t t, RowIndex* index);
