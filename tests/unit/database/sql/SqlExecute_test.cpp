@@ -59,7 +59,7 @@ TEST_F(SqlExecuteTest, EachRowTakesTheLastAssignmentOfAColumn) {
   EXPECT_EQ(Rows("select id, name, price from t"),
             (Lines{"1|apple|1.5", "2|b|4", "3|b|4"}));
   EXPECT_EQ(Execute("update t set price = 5, name = null, price = 6"), "0 ");
-  EXPECT_EQ(Rows("select id, name, price from t"), (Lines{"1||6", "2||6", "3||6"}));
+  EXPECT_EQ(Rows("select id, name, price from t"), (Lines{"1|NULL|6", "2|NULL|6", "3|NULL|6"}));
 }
 
 TEST_F(SqlExecuteTest, AKeyChangedByUpdateIsMetOnce) {
