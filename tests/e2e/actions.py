@@ -158,7 +158,9 @@ class Player:
         """Runs the xdotool input command, then asks the server a question
         on the same connection (the screen's size: about the root window,
         which no closing window takes away): once the answer comes the
-        server has taken the input and queued its events to the program."""
+        server has taken the input and queued its events to the program
+        (a press the window manager held first, once the manager let it
+        through: xdotool() waits for that)."""
         self.input_sent = time.time()
         self.xdo(action, *(list(arguments) + ["getdisplaygeometry"]))
 
@@ -316,18 +318,29 @@ class Player:
     INPUT_COMMANDS = {"click": 1, "key": 1, "mousedown": 1, "mouseup": 1}
 
     def do_input(self, action, *words):
-        # Clicks and keys from one xdotool command, as fast as one quick
-        # hand: as xdotool names them, "click 1 key Escape click 1".
+        # Clicks and keys as fast as one quick hand: as xdotool names them,
+        # "click 1 key Escape click 1". Where a window manager runs, each
+        # press waits until the manager has let it through (xdotool() does)
+        # before the next input goes, as a hand's would come after it: a
+        # key sent with a click in one command could reach the program
+        # while the manager still held the click.
         rest = list(words)
         if not rest:
             action.fail("what input?")
+        steps = []
         while rest:
             taken = self.INPUT_COMMANDS.get(rest[0])
             if taken is None or len(rest) <= taken:
                 action.fail("expected click, key, mousedown or mouseup and one word each")
+            steps.append(rest[:1 + taken])
             rest = rest[1 + taken:]
         self.need_window(action)
-        self.delivered(action, *words)
+        if not self.window_manager:
+            self.delivered(action, *words)
+            return
+        self.input_sent = time.time()
+        for step in steps:
+            self.xdo(action, *(step + ["getdisplaygeometry"]))
 
     def do_press(self, action, button="1"):
         self.need_window(action)
