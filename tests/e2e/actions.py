@@ -207,6 +207,18 @@ class Player:
                         % self.process.returncode)
         self.window = found[0]
 
+    def do_wait_focus(self, action):
+        """Until the keyboard goes to the window: the X server's input focus
+        is in it (a new window is shown before the window manager gives it
+        the focus, and keys sent meanwhile go to the window before it)."""
+        window = self.need_window(action)
+        seen = [None]
+
+        def focused():
+            seen[0] = xdotool(self.display, "getwindowfocus").stdout.strip()
+            return seen[0] == window
+        self.until(action, focused, lambda: "the keyboard went to window %s" % seen[0])
+
     def do_wait_line(self, action, text=None, seconds=None):
         if text is None:
             action.fail("which line?")

@@ -35,6 +35,9 @@ the line and the action in its message; nothing waits for a fixed time.
     wait line "text" S    the same, but it must come within S seconds
                           (times QN_TIMEOUT_SCALE) of the moment the last
                           pointer or key action began to be sent
+    wait focus            until the keyboard goes to that window (the X
+                          server's input focus is in it): a window is shown
+                          before the window manager gives it the focus
     wait clipboard "text" until the clipboard holds exactly that text
     wait gone             until the window is no longer shown
     wait exit             until the program has ended (implied at the end)
