@@ -85,12 +85,12 @@ for run in $(seq 1 "$runs"); do
       failures=$((failures + 1))
     fi
   done < <(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) \.*[* ]*\([A-Za-z]*\).*/\1 \2/p' "$log")
-  if grep -q "tests failed out of\|No tests were found" "$log" && \
-     ! grep -q "100% tests passed" "$log"; then
-    echo "run $run: failures, see $log"
-  else
+  if grep -q "^100% tests passed" "$log"; then
     echo "run $run: passed"
     rm -f "$log"
+  else
+    echo "run $run: failures (or no tests ran), see $log"
+    failures=$((failures + 1))
   fi
 done
 stop
