@@ -33,8 +33,11 @@ the line and the action in its message; nothing waits for a fixed time.
     wait line "text"      until the program has printed that whole line,
                           after the line the last such wait found
     wait line "text" S    the same, but it must come within S seconds
-                          (times QN_TIMEOUT_SCALE) of the moment the last
-                          pointer or key action began to be sent
+                          (times QN_TIMEOUT_SCALE) of the moment the X
+                          server took the last pointer or key input, not
+                          counting the time the program and the server
+                          then waited for a processor (a loaded machine
+                          stretches the time, not the program's answer)
     wait focus            until the keyboard goes to that window (the X
                           server's input focus is in it): a window is shown
                           before the window manager gives it the focus
