@@ -14,6 +14,7 @@
 
 #include "files/imp/FileURL.h"
 #include "files/unix/ApplicationPath.h"
+#include "files/unix/FolderListing.h"
 #include "files/unix/UnixPaths.h"
 #include "files/unix/UnixPlaces.h"
 #include "support/report/FailureReport.h"
@@ -21,29 +22,17 @@
 
 namespace {
 
-// The names in the folder the path names, in the order the system gives
-// them, without "." and "..", and the folder they were read from (its
-// descriptor, for looking each name up where it was listed).
-bool ListFolder(const std::string& folder, std::vector<std::string>* names, int* opened,
-                int32_t* error) {
-  int fd = OpenFolderWithoutPlantedLinks(folder.c_str());
-  if (fd < 0) return Failed(error);
-  int listed = dup(fd);
-  DIR* dir = listed >= 0 ? fdopendir(listed) : nullptr;
-  if (!dir) {
-    Failed(error);
-    if (listed >= 0) close(listed);
-    close(fd);
+// The entries of the folder the path names, looked up once: the place
+// reached (its descriptor, for looking each name up where it was listed)
+// and the listing read through it or kept from the last call.
+bool Listed(const std::string& path, FolderListing* listing, PlantedLinkFreePlace* place,
+            int32_t* error) {
+  if (!ReachExisting(path, LastLink::kFollow, place, error)) return false;
+  if (!place->IsFolder()) {
+    *error = ENOTDIR;
     return false;
   }
-  while (struct dirent* entry = readdir(dir)) {
-    if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-    names->push_back(entry->d_name);
-  }
-  closedir(dir);
-  if (opened) *opened = fd;
-  else close(fd);
-  return true;
+  return listing->Refresh(place->entry, place->status) || Failed(error);
 }
 
 // The path of a folder's entry.
@@ -53,9 +42,46 @@ std::string EntryPathIn(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-FolderItemImpUnix::FolderItemImpUnix(const string& path, bool* errorOut) {
+namespace {
+
+// The path's bytes, a relative one under the application's folder.
+std::string AbsoluteBytes(const string& path) {
   std::string bytes = PathBytes(path);
   if (bytes.empty() || bytes[0] != '/') bytes = ApplicationFolderPath() + bytes;
+  return bytes;
+}
+
+}  // namespace
+
+FolderItemImp* FolderItemImpUnixForPath(const string& path, bool resolveAlias, bool* errorOut) {
+  std::string bytes = AbsoluteBytes(path);
+  std::string link = bytes;
+  if (link.size() > 1 && EndsWithSlash(link)) link.pop_back();
+  // One look at the last name itself: what is not a link is known from it
+  // (a folder gets its "/"), and a link's text comes from the same look.
+  PlantedLinkFreePlace place;
+  bool reached = ReachWithoutPlantedLinks(link.c_str(), LastLink::kKeep, &place, true);
+  if (reached && !place.IsLink()) {
+    if (place.Exists())
+      return new FolderItemImpUnix(FolderItemImpUnix::Looked(), bytes, place.IsFolder());
+    // Nothing there: no failure, the item names a file to make.
+    return new FolderItemImpUnix(FolderItemImpUnix::Looked(), bytes, false);
+  }
+  if (reached && resolveAlias) {
+    int32_t refused = 0;  // an unresolved link is still the item asked for
+    if (FolderItemImp* target = ItemOfLink(place, link, &refused)) return target;
+  }
+  // A link kept, or a path that could not be looked at: as the constructor
+  // finds it, links followed.
+  return new FolderItemImpUnix(path, errorOut);
+}
+
+FolderItemImpUnix::FolderItemImpUnix(Looked, const std::string& bytes, bool folder) {
+  nativePath = PathString(folder && !EndsWithSlash(bytes) ? bytes + "/" : bytes);
+}
+
+FolderItemImpUnix::FolderItemImpUnix(const string& path, bool* errorOut) {
+  std::string bytes = AbsoluteBytes(path);
   // One look at what the path names: whether it is a folder, and whether
   // it can be examined at all. A link another user planted on the way is
   // no failure to make the item: the item names it, and every operation
@@ -72,7 +98,10 @@ FolderItemImpUnix::FolderItemImpUnix(const string& path, bool* errorOut) {
 FolderItemImpUnix::FolderItemImpUnix(const FolderItemImpUnix& other)
     : FolderItemImp(), nativePath(other.nativePath) {}
 
+FolderItemImpUnix::~FolderItemImpUnix() = default;
+
 FolderItemImp& FolderItemImpUnix::Assign(const FolderItemImp& other) {
+  listing.reset();
   if (other.IsVirtual()) QNReportAssertion(__FILE__, __LINE__, "not other.IsVirtual()");
   if (typeid(other) == typeid(FolderItemImpUnix))
     nativePath = static_cast<const FolderItemImpUnix&>(other).nativePath;
@@ -134,29 +163,33 @@ FolderItemImp* FolderItemImpUnix::GetParent() {
 }
 
 int32_t FolderItemImpUnix::GetCount() {
-  std::vector<std::string> names;
-  ListFolder(PathBytes(nativePath), &names, nullptr, &lastError);
-  return (int32_t)names.size();
+  PlantedLinkFreePlace place;
+  if (!listing) listing.reset(new FolderListing);
+  if (!Listed(PathBytes(nativePath), listing.get(), &place, &lastError)) return 0;
+  return (int32_t)listing->Entries().size();
 }
 
 FolderItemImp* FolderItemImpUnix::GetItem(int32_t index, bool resolveAlias) {
-  std::vector<std::string> names;
-  int folder = -1;
+  PlantedLinkFreePlace folder;
   std::string path = PathBytes(nativePath);
-  if (!ListFolder(path, &names, &folder, &lastError)) return nullptr;
+  if (!listing) listing.reset(new FolderListing);
+  if (!Listed(path, listing.get(), &folder, &lastError)) return nullptr;
+  const std::vector<FolderListing::Entry>& entries = listing->Entries();
+  if (index < 0 || (size_t)index >= entries.size()) return nullptr;
+  const FolderListing::Entry& entry = entries[(size_t)index];
+  std::string entryPath = EntryPathIn(path, entry.name);
+  // What the listing says the entry is holds while the listing is kept:
+  // a name swapped since is a change of the folder.
+  if (entry.type != DT_LNK && entry.type != DT_UNKNOWN)
+    return new FolderItemImpUnix(Looked(), entryPath, entry.type == DT_DIR);
+  // The entry looked up once, in the folder it was listed from: what it
+  // is, and for a link what it says, come from that one look.
+  PlantedLinkFreePlace place;
   FolderItemImp* item = nullptr;
-  if (index >= 0 && (size_t)index < names.size()) {
-    // The entry looked up once, in the folder it was listed from: what it
-    // is, and for a link what it says, come from that one look.
-    const std::string& name = names[(size_t)index];
-    std::string entryPath = EntryPathIn(path, name);
-    PlantedLinkFreePlace place;
-    int32_t refused = 0;  // an unresolved link is still the item asked for
-    if (ReachEntry(folder, name.c_str(), &place) && place.IsLink() && resolveAlias)
-      item = ItemOfLink(place, entryPath, &refused);
-    if (!item) item = new FolderItemImpUnix(PathString(entryPath));
-  }
-  close(folder);
+  int32_t refused = 0;  // an unresolved link is still the item asked for
+  if (ReachEntry(folder.entry, entry.name.c_str(), &place) && place.IsLink() && resolveAlias)
+    item = ItemOfLink(place, entryPath, &refused);
+  if (!item) item = new FolderItemImpUnix(PathString(entryPath));
   return item;
 }
 

@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <deque>
 #include <vector>
 
@@ -63,6 +66,110 @@ void QueueNames(const std::string& path, std::deque<std::string>* names) {
   names->insert(names->begin(), parts.begin(), parts.end());
 }
 
+// The lookups the walk may take (UseLookupForTesting).
+std::atomic<planted_links::Lookup> gLookup{planted_links::Lookup::kShortest};
+// Set once openat2 answered ENOSYS (an old kernel, or an emulator that
+// does not know the call): it is not asked again.
+std::atomic<bool> gNoOpenat2{false};
+
+#ifndef SYS_openat2
+#define SYS_openat2 437  // the same number on every architecture
+#endif
+
+// The folder the path names when no name on the way is a link, in one
+// openat2 that refuses to follow any (ELOOP, EXDEV for a magic link of
+// /proc); -1 with errno otherwise.
+int OpenFolderWithoutAnyLink(const char* path) {
+  struct open_how how = {};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  return (int)syscall(SYS_openat2, AT_FDCWD, path, &how, sizeof how);
+}
+
+// The path in the form the system gives for what a descriptor holds: no
+// "." and no empty names. Empty when it has ".." (which a link on the way
+// changes the meaning of) or is not absolute.
+std::string PlainForm(const std::string& path) {
+  if (path.empty() || path[0] != '/') return std::string();
+  std::string plain;
+  size_t at = 0;
+  while (at < path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    std::string name = path.substr(at, slash - at);
+    at = slash + 1;
+    if (name.empty() || name == ".") continue;
+    if (name == "..") return std::string();
+    plain += "/" + name;
+  }
+  return plain.empty() ? std::string("/") : plain;
+}
+
+// Where openat2 is missing: the folder opened as open(2) opens it, kept
+// only when the system's own name for what was opened (its path under
+// /proc/self/fd) is the path as given. The system names the folder by the
+// real folders that hold it now, and a link is no folder: a path that
+// crossed a link on the way is named by where the link led, never by the
+// link's own name. A name swapped between the open and the reading would
+// have to put the very folder opened at the path given (which only who may
+// move that folder can do), and then the folder opened is the one the path
+// names with no link on the way, as a walk at that moment would find it.
+int OpenFolderNamedAsGiven(const std::string& path) {
+  std::string plain = PlainForm(path);
+  if (plain.empty()) {
+    errno = EAGAIN;
+    return -1;
+  }
+  int fd = open(plain.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    errno = EAGAIN;  // a link on the way may be why: the walk says
+    return -1;
+  }
+  char named[kLongestLinkText + 1];
+  ssize_t n = readlink(DescriptorPath(fd).c_str(), named, sizeof named);
+  if (n <= 0 || (size_t)n != plain.size() || plain.compare(0, plain.size(), named, (size_t)n) != 0) {
+    close(fd);
+    errno = EAGAIN;
+    return -1;
+  }
+  return fd;
+}
+
+// How the walk starts: at the folder that holds the last name, reached in
+// one lookup when no name on the way is a link (the folder opened, the
+// last name queued), or from the root or working folder, name by name.
+// With no link followed on the way, no folder on the way needs judging:
+// what a folder others may write could hold that harms is a link put at
+// the next name, and each of those names was a folder itself when the
+// system passed it. A folder swapped in at a name on the way is reached as
+// a walk at that moment would reach it: the last name and its folder are
+// judged as ever, below.
+planted_links::Shortcut StartAtLastFolder(const std::string& whole, int* folder,
+                                          std::deque<std::string>* names) {
+  using planted_links::Shortcut;
+  planted_links::Lookup lookup = gLookup.load(std::memory_order_relaxed);
+  if (lookup == planted_links::Lookup::kNameByName) return Shortcut::kWalk;
+  size_t end = whole.find_last_not_of('/');
+  if (end == std::string::npos) return Shortcut::kWalk;
+  size_t slash = whole.rfind('/', end);
+  if (slash == std::string::npos) return Shortcut::kWalk;  // a name in the working folder
+  std::string last = whole.substr(slash + 1, end - slash);
+  if (last == "." || last == "..") return Shortcut::kWalk;
+  std::string parent = whole.substr(0, slash + 1);
+  int fd = -1;
+  if (lookup != planted_links::Lookup::kNamedAsGiven && !gNoOpenat2.load(std::memory_order_relaxed)) {
+    fd = OpenFolderWithoutAnyLink(parent.c_str());
+    if (fd < 0 && errno == ENOSYS) gNoOpenat2.store(true, std::memory_order_relaxed);
+  } else {
+    errno = ENOSYS;
+  }
+  if (fd < 0 && errno == ENOSYS) fd = OpenFolderNamedAsGiven(parent);
+  if (fd < 0) return planted_links::ShortcutAfter(errno);
+  *folder = fd;
+  names->push_back(last);
+  return Shortcut::kReached;
+}
+
 void Refused(const char* path) {
   fprintf(stderr,
           "%s: not followed: a symbolic link on the way belongs to another user, who may have "
@@ -74,6 +181,22 @@ void Refused(const char* path) {
 }  // namespace
 
 namespace planted_links {
+
+Shortcut ShortcutAfter(int error) {
+  switch (error) {
+    case ELOOP:         // a link on the way
+    case EXDEV:         // a magic link of /proc on the way
+    case ENOSYS:        // no openat2
+    case E2BIG:         // an openat2 that wants a larger argument
+    case EAGAIN:        // a rename meanwhile, or the check by name failed
+    case ENAMETOOLONG:  // longer than one call takes: name by name it may go
+      return Shortcut::kWalk;
+    default:  // ENOENT, ENOTDIR, EACCES: on the way before any link, as the walk finds them
+      return Shortcut::kFailed;
+  }
+}
+
+void UseLookupForTesting(Lookup lookup) { gLookup.store(lookup, std::memory_order_relaxed); }
 
 bool OthersMayWrite(const struct stat& folder) {
   // Its owner may always write it (and change its modes).
@@ -97,9 +220,20 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
   bool folderWanted = whole.back() == '/';
   if (folderWanted) followLast = true;
   std::deque<std::string> names;
-  QueueNames(whole, &names);
-  Descriptor folder(OpenFolderAt(AT_FDCWD, whole[0] == '/' ? "/" : "."));
-  if (folder.get() < 0) return Walked::kFailed;
+  Descriptor folder;
+  int start = -1;
+  switch (StartAtLastFolder(whole, &start, &names)) {
+    case Shortcut::kReached:
+      folder.Reset(start);
+      break;
+    case Shortcut::kFailed:
+      return Walked::kFailed;
+    case Shortcut::kWalk:
+      QueueNames(whole, &names);
+      folder.Reset(OpenFolderAt(AT_FDCWD, whole[0] == '/' ? "/" : "."));
+      if (folder.get() < 0) return Walked::kFailed;
+      break;
+  }
   int links = 0;
   // The place: the folder, the name, and what the one lookup of the name
   // found there (entry, with its status; none for a free name).
@@ -134,6 +268,16 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
       folder.Reset(OpenFolderAt(folder.get(), ".."));
       if (folder.get() < 0) return Walked::kFailed;
       continue;
+    }
+    if (!last) {
+      // A folder on the way, in one call; a link (or anything else) is
+      // looked at below.
+      int next = openat(folder.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (next >= 0) {
+        folder.Reset(next);
+        continue;
+      }
+      if (errno != ENOTDIR && errno != ELOOP) return Walked::kFailed;
     }
     Descriptor entry(openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (entry.get() < 0) {
