@@ -221,7 +221,13 @@ FolderItemImp* FolderItemImpUnix::GetChild(const string& name, int32_t) {
   std::string child = PathBytes(name);
   if (child == ".") return new FolderItemImpUnix(nativePath);
   if (child == "..") return GetParent();
-  return new FolderItemImpUnix(PathString(EntryPathIn(path, child)));
+  std::string childPath = EntryPathIn(path, child);
+  // The child looked up in the folder just reached, when it is one name
+  // and no link (whose target the constructor's walk judges).
+  PlantedLinkFreePlace entry;
+  if (reached && ReachEntry(place.entry, child.c_str(), &entry) && !entry.IsLink())
+    return new FolderItemImpUnix(Looked(), childPath, entry.IsFolder());
+  return new FolderItemImpUnix(PathString(childPath));
 }
 
 FolderItemImp* FolderItemImpUnixNewForApplication() {

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <deque>
 #include <vector>
 
 #include "support/streams/PlantedLinksInternal.h"
@@ -53,17 +52,20 @@ bool LinkText(int fd, std::string* text) {
   }
 }
 
+// The names still to walk, the next one last (a stack, so that the names
+// of a link's text go before the rest without moving it).
+using Names = std::vector<std::string>;
+
 // The names of a path, in order, before what is already queued.
-void QueueNames(const std::string& path, std::deque<std::string>* names) {
-  std::vector<std::string> parts;
-  size_t at = 0;
-  while (at <= path.size()) {
-    size_t slash = path.find('/', at);
-    if (slash == std::string::npos) slash = path.size();
-    if (slash > at) parts.push_back(path.substr(at, slash - at));
-    at = slash + 1;
+void QueueNames(const std::string& path, Names* names) {
+  size_t end = path.size();
+  while (end > 0) {
+    size_t slash = path.rfind('/', end - 1);
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    if (end > start) names->emplace_back(path, start, end - start);
+    if (slash == std::string::npos) break;
+    end = slash;
   }
-  names->insert(names->begin(), parts.begin(), parts.end());
 }
 
 // The lookups the walk may take (UseLookupForTesting).
@@ -86,23 +88,23 @@ int OpenFolderWithoutAnyLink(const char* path) {
   return (int)syscall(SYS_openat2, AT_FDCWD, path, &how, sizeof how);
 }
 
-// The path in the form the system gives for what a descriptor holds: no
-// "." and no empty names. Empty when it has ".." (which a link on the way
-// changes the meaning of) or is not absolute.
-std::string PlainForm(const std::string& path) {
-  if (path.empty() || path[0] != '/') return std::string();
-  std::string plain;
-  size_t at = 0;
-  while (at < path.size()) {
-    size_t slash = path.find('/', at);
-    if (slash == std::string::npos) slash = path.size();
-    std::string name = path.substr(at, slash - at);
-    at = slash + 1;
-    if (name.empty() || name == ".") continue;
-    if (name == "..") return std::string();
-    plain += "/" + name;
+// Whether the system gives what a descriptor holds by this very path: an
+// absolute one with no "." or ".." names, no doubled "/", and no "/" at
+// its end (but for the root).
+bool PlainForm(const char* path, size_t length) {
+  if (length == 0 || path[0] != '/') return false;
+  if (length == 1) return true;
+  if (path[length - 1] == '/') return false;
+  for (size_t at = 0; at < length; ++at) {
+    if (path[at] != '/') continue;
+    // A name starts after each "/": not empty, not "." nor "..".
+    const char* name = path + at + 1;
+    size_t left = length - at - 1;
+    if (left == 0 || name[0] == '/') return false;
+    if (name[0] == '.' && (left == 1 || name[1] == '/')) return false;
+    if (name[0] == '.' && name[1] == '.' && (left == 2 || name[2] == '/')) return false;
   }
-  return plain.empty() ? std::string("/") : plain;
+  return true;
 }
 
 // Where openat2 is missing: the folder opened as open(2) opens it, kept
@@ -115,19 +117,22 @@ std::string PlainForm(const std::string& path) {
 // move that folder can do), and then the folder opened is the one the path
 // names with no link on the way, as a walk at that moment would find it.
 int OpenFolderNamedAsGiven(const std::string& path) {
-  std::string plain = PlainForm(path);
-  if (plain.empty()) {
+  // The folder part as the walk splits it keeps its last "/": not the
+  // system's form, which has none.
+  size_t length = path.size() > 1 && path.back() == '/' ? path.size() - 1 : path.size();
+  if (!PlainForm(path.data(), length)) {
     errno = EAGAIN;
     return -1;
   }
-  int fd = open(plain.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     errno = EAGAIN;  // a link on the way may be why: the walk says
     return -1;
   }
-  char named[kLongestLinkText + 1];
-  ssize_t n = readlink(DescriptorPath(fd).c_str(), named, sizeof named);
-  if (n <= 0 || (size_t)n != plain.size() || plain.compare(0, plain.size(), named, (size_t)n) != 0) {
+  char link[32], named[kLongestLinkText + 1];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = readlink(link, named, sizeof named);
+  if (n <= 0 || (size_t)n != length || memcmp(named, path.data(), length) != 0) {
     close(fd);
     errno = EAGAIN;
     return -1;
@@ -144,8 +149,7 @@ int OpenFolderNamedAsGiven(const std::string& path) {
 // system passed it. A folder swapped in at a name on the way is reached as
 // a walk at that moment would reach it: the last name and its folder are
 // judged as ever, below.
-planted_links::Shortcut StartAtLastFolder(const std::string& whole, int* folder,
-                                          std::deque<std::string>* names) {
+planted_links::Shortcut StartAtLastFolder(const std::string& whole, int* folder, Names* names) {
   using planted_links::Shortcut;
   planted_links::Lookup lookup = gLookup.load(std::memory_order_relaxed);
   if (lookup == planted_links::Lookup::kNameByName) return Shortcut::kWalk;
@@ -153,9 +157,11 @@ planted_links::Shortcut StartAtLastFolder(const std::string& whole, int* folder,
   if (end == std::string::npos) return Shortcut::kWalk;
   size_t slash = whole.rfind('/', end);
   if (slash == std::string::npos) return Shortcut::kWalk;  // a name in the working folder
-  std::string last = whole.substr(slash + 1, end - slash);
-  if (last == "." || last == "..") return Shortcut::kWalk;
-  std::string parent = whole.substr(0, slash + 1);
+  const char* last = whole.c_str() + slash + 1;
+  size_t lastLength = end - slash;
+  if ((lastLength == 1 && last[0] == '.') || (lastLength == 2 && last[0] == '.' && last[1] == '.'))
+    return Shortcut::kWalk;
+  std::string parent(whole, 0, slash + 1);
   int fd = -1;
   if (lookup != planted_links::Lookup::kNamedAsGiven && !gNoOpenat2.load(std::memory_order_relaxed)) {
     fd = OpenFolderWithoutAnyLink(parent.c_str());
@@ -166,7 +172,7 @@ planted_links::Shortcut StartAtLastFolder(const std::string& whole, int* folder,
   if (fd < 0 && errno == ENOSYS) fd = OpenFolderNamedAsGiven(parent);
   if (fd < 0) return planted_links::ShortcutAfter(errno);
   *folder = fd;
-  names->push_back(last);
+  names->emplace_back(last, lastLength);
   return Shortcut::kReached;
 }
 
@@ -219,7 +225,8 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
   // A name that ends in "/" must be a folder, a link to one followed.
   bool folderWanted = whole.back() == '/';
   if (folderWanted) followLast = true;
-  std::deque<std::string> names;
+  Names names;
+  names.reserve(16);
   Descriptor folder;
   int start = -1;
   switch (StartAtLastFolder(whole, &start, &names)) {
@@ -259,8 +266,8 @@ Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place) {
     return Walked::kReached;
   };
   while (!names.empty()) {
-    std::string name = names.front();
-    names.pop_front();
+    std::string name = std::move(names.back());
+    names.pop_back();
     bool last = names.empty();
     if (name == "." && !last) continue;
     if (last && (name == "." || name == "..")) return reach(name, nullptr, nullptr, false);
