@@ -22,17 +22,18 @@
 
 namespace {
 
-// The entries of the folder the path names, looked up once: the place
-// reached (its descriptor, for looking each name up where it was listed)
-// and the listing read through it or kept from the last call.
-bool Listed(const std::string& path, FolderListing* listing, PlantedLinkFreePlace* place,
-            int32_t* error) {
-  if (!ReachExisting(path, LastLink::kFollow, place, error)) return false;
-  if (!place->IsFolder()) {
-    *error = ENOTDIR;
-    return false;
-  }
-  return listing->Refresh(place->entry, place->status) || Failed(error);
+// The entries of the folder the path names, looked up once: the folder
+// reached (an O_PATH descriptor, for looking each name up where it was
+// listed; -1 on failure) and the listing read through it or kept from the
+// last call.
+int Listed(const std::string& path, FolderListing* listing, int32_t* error) {
+  struct stat status;
+  int folder = OpenFolderToList(path.c_str(), &status);
+  if (folder < 0) return Failed(error), -1;
+  if (listing->Refresh(folder, status)) return folder;
+  Failed(error);
+  close(folder);
+  return -1;
 }
 
 // The path of a folder's entry.
@@ -58,15 +59,17 @@ FolderItemImp* FolderItemImpUnixForPath(const string& path, bool resolveAlias, b
   std::string link = bytes;
   if (link.size() > 1 && EndsWithSlash(link)) link.pop_back();
   // One look at the last name itself: what is not a link is known from it
-  // (a folder gets its "/"), and a link's text comes from the same look.
-  PlantedLinkFreePlace place;
-  bool reached = ReachWithoutPlantedLinks(link.c_str(), LastLink::kKeep, &place, true);
-  if (reached && !place.IsLink()) {
-    if (place.Exists())
-      return new FolderItemImpUnix(FolderItemImpUnix::Looked(), bytes, place.IsFolder());
-    // Nothing there: no failure, the item names a file to make.
+  // (a folder gets its "/"; nothing there is no failure, the item names a
+  // file to make), and a link's text comes from a look of its own.
+  struct stat status;
+  if (StatusWithoutPlantedLinks(link.c_str(), LastLink::kKeep, &status)) {
+    if (!S_ISLNK(status.st_mode))
+      return new FolderItemImpUnix(FolderItemImpUnix::Looked(), bytes, S_ISDIR(status.st_mode));
+  } else if (errno == ENOENT) {
     return new FolderItemImpUnix(FolderItemImpUnix::Looked(), bytes, false);
   }
+  PlantedLinkFreePlace place;
+  bool reached = ReachWithoutPlantedLinks(link.c_str(), LastLink::kKeep, &place, true);
   if (reached && resolveAlias) {
     int32_t refused = 0;  // an unresolved link is still the item asked for
     if (FolderItemImp* target = ItemOfLink(place, link, &refused)) return target;
@@ -163,17 +166,19 @@ FolderItemImp* FolderItemImpUnix::GetParent() {
 }
 
 int32_t FolderItemImpUnix::GetCount() {
-  PlantedLinkFreePlace place;
   if (!listing) listing.reset(new FolderListing);
-  if (!Listed(PathBytes(nativePath), listing.get(), &place, &lastError)) return 0;
+  int folder = Listed(PathBytes(nativePath), listing.get(), &lastError);
+  if (folder < 0) return 0;
+  close(folder);
   return (int32_t)listing->Entries().size();
 }
 
 FolderItemImp* FolderItemImpUnix::GetItem(int32_t index, bool resolveAlias) {
-  PlantedLinkFreePlace folder;
   std::string path = PathBytes(nativePath);
   if (!listing) listing.reset(new FolderListing);
-  if (!Listed(path, listing.get(), &folder, &lastError)) return nullptr;
+  int folder = Listed(path, listing.get(), &lastError);
+  if (folder < 0) return nullptr;
+  std::unique_ptr<int, void (*)(int*)> closing(&folder, [](int* fd) { close(*fd); });
   const std::vector<FolderListing::Entry>& entries = listing->Entries();
   if (index < 0 || (size_t)index >= entries.size()) return nullptr;
   const FolderListing::Entry& entry = entries[(size_t)index];
@@ -187,7 +192,7 @@ FolderItemImp* FolderItemImpUnix::GetItem(int32_t index, bool resolveAlias) {
   PlantedLinkFreePlace place;
   FolderItemImp* item = nullptr;
   int32_t refused = 0;  // an unresolved link is still the item asked for
-  if (ReachEntry(folder.entry, entry.name.c_str(), &place) && place.IsLink() && resolveAlias)
+  if (ReachEntry(folder, entry.name.c_str(), &place) && place.IsLink() && resolveAlias)
     item = ItemOfLink(place, entryPath, &refused);
   if (!item) item = new FolderItemImpUnix(PathString(entryPath));
   return item;

@@ -78,12 +78,13 @@ std::atomic<bool> gNoOpenat2{false};
 #define SYS_openat2 437  // the same number on every architecture
 #endif
 
-// The folder the path names when no name on the way is a link, in one
-// openat2 that refuses to follow any (ELOOP, EXDEV for a magic link of
-// /proc); -1 with errno otherwise.
-int OpenFolderWithoutAnyLink(const char* path) {
+// What the path names when no name on its way is a link, in one openat2
+// that refuses to follow any (ELOOP, EXDEV for a magic link of /proc);
+// flags: O_PATH with O_DIRECTORY, or with O_NOFOLLOW for a link at the end
+// opened itself. -1 with errno otherwise.
+int OpenWithoutLinksByOpenat2(const char* path, int flags) {
   struct open_how how = {};
-  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.flags = (unsigned)(flags | O_CLOEXEC);
   how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
   return (int)syscall(SYS_openat2, AT_FDCWD, path, &how, sizeof how);
 }
@@ -116,15 +117,15 @@ bool PlainForm(const char* path, size_t length) {
 // have to put the very folder opened at the path given (which only who may
 // move that folder can do), and then the folder opened is the one the path
 // names with no link on the way, as a walk at that moment would find it.
-int OpenFolderNamedAsGiven(const std::string& path) {
-  // The folder part as the walk splits it keeps its last "/": not the
-  // system's form, which has none.
+int OpenNamedAsGiven(const std::string& path, int flags) {
+  // A folder's path may keep its last "/": not the system's form, which
+  // has none.
   size_t length = path.size() > 1 && path.back() == '/' ? path.size() - 1 : path.size();
   if (!PlainForm(path.data(), length)) {
     errno = EAGAIN;
     return -1;
   }
-  int fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int fd = open(path.c_str(), flags | O_CLOEXEC);
   if (fd < 0) {
     errno = EAGAIN;  // a link on the way may be why: the walk says
     return -1;
@@ -140,6 +141,23 @@ int OpenFolderNamedAsGiven(const std::string& path) {
   return fd;
 }
 
+// What the path names, in one lookup, when no name on its way is a link
+// (flags as for OpenWithoutLinksByOpenat2); -1 with errno otherwise, which
+// ShortcutAfter reads.
+int OpenWithoutAnyLink(const std::string& path, int flags) {
+  planted_links::Lookup lookup = gLookup.load(std::memory_order_relaxed);
+  if (lookup == planted_links::Lookup::kNameByName) {
+    errno = EAGAIN;
+    return -1;
+  }
+  if (lookup != planted_links::Lookup::kNamedAsGiven && !gNoOpenat2.load(std::memory_order_relaxed)) {
+    int fd = OpenWithoutLinksByOpenat2(path.c_str(), flags);
+    if (fd >= 0 || errno != ENOSYS) return fd;
+    gNoOpenat2.store(true, std::memory_order_relaxed);
+  }
+  return OpenNamedAsGiven(path, flags);
+}
+
 // How the walk starts: at the folder that holds the last name, reached in
 // one lookup when no name on the way is a link (the folder opened, the
 // last name queued), or from the root or working folder, name by name.
@@ -151,8 +169,6 @@ int OpenFolderNamedAsGiven(const std::string& path) {
 // judged as ever, below.
 planted_links::Shortcut StartAtLastFolder(const std::string& whole, int* folder, Names* names) {
   using planted_links::Shortcut;
-  planted_links::Lookup lookup = gLookup.load(std::memory_order_relaxed);
-  if (lookup == planted_links::Lookup::kNameByName) return Shortcut::kWalk;
   size_t end = whole.find_last_not_of('/');
   if (end == std::string::npos) return Shortcut::kWalk;
   size_t slash = whole.rfind('/', end);
@@ -162,14 +178,7 @@ planted_links::Shortcut StartAtLastFolder(const std::string& whole, int* folder,
   if ((lastLength == 1 && last[0] == '.') || (lastLength == 2 && last[0] == '.' && last[1] == '.'))
     return Shortcut::kWalk;
   std::string parent(whole, 0, slash + 1);
-  int fd = -1;
-  if (lookup != planted_links::Lookup::kNamedAsGiven && !gNoOpenat2.load(std::memory_order_relaxed)) {
-    fd = OpenFolderWithoutAnyLink(parent.c_str());
-    if (fd < 0 && errno == ENOSYS) gNoOpenat2.store(true, std::memory_order_relaxed);
-  } else {
-    errno = ENOSYS;
-  }
-  if (fd < 0 && errno == ENOSYS) fd = OpenFolderNamedAsGiven(parent);
+  int fd = OpenWithoutAnyLink(parent, O_PATH | O_DIRECTORY);
   if (fd < 0) return planted_links::ShortcutAfter(errno);
   *folder = fd;
   names->emplace_back(last, lastLength);
@@ -473,4 +482,60 @@ std::string CanonicalPathWithoutPlantedLinks(const char* path) {
 bool LeftByAnotherUser(const struct stat& folder, const struct stat& entry) {
   return (S_ISREG(entry.st_mode) || S_ISFIFO(entry.st_mode)) &&
          planted_links::HeldByAnotherUser(folder, entry);
+}
+
+bool StatusWithoutPlantedLinks(const char* path, LastLink last, struct stat* status) {
+  // In one lookup where no name is a link: what is found then needs no
+  // judging for a question (a link is what the rule judges, and there is
+  // none). A link at the end, or a name that must be a folder and is none,
+  // is left to the walk, as is every path the lookup cannot take.
+  if (path && *path) {
+    std::string whole = path;
+    bool folderWanted = whole.size() > 1 && whole.back() == '/';
+    if (folderWanted) whole.pop_back();
+    int fd = OpenWithoutAnyLink(whole, O_PATH | O_NOFOLLOW);
+    if (fd >= 0) {
+      bool known = fstat(fd, status) == 0;
+      close(fd);
+      if (known && (folderWanted ? S_ISDIR(status->st_mode)
+                                 : !S_ISLNK(status->st_mode) || last == LastLink::kKeep))
+        return true;
+    } else if (!folderWanted && ShortcutAfter(errno) == Shortcut::kFailed) {
+      return false;
+    }
+  }
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path, last, &place, true)) return false;
+  if (!place.Exists()) {
+    errno = ENOENT;
+    return false;
+  }
+  *status = place.status;
+  return true;
+}
+
+int OpenFolderToList(const char* path, struct stat* status) {
+  if (path && *path) {
+    std::string whole = path;
+    if (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+    int fd = OpenWithoutAnyLink(whole, O_PATH | O_DIRECTORY);
+    if (fd >= 0) {
+      if (fstat(fd, status) == 0) return fd;
+      int saved = errno;
+      close(fd);
+      errno = saved;
+      return -1;
+    }
+    if (ShortcutAfter(errno) == Shortcut::kFailed) return -1;
+  }
+  PlantedLinkFreePlace place;
+  if (!ReachWithoutPlantedLinks(path, LastLink::kFollow, &place)) return -1;
+  if (!place.IsFolder()) {
+    errno = place.Exists() ? ENOTDIR : ENOENT;
+    return -1;
+  }
+  *status = place.status;
+  int fd = place.entry;
+  place.entry = -1;
+  return fd;
 }

@@ -111,6 +111,18 @@ bool ReachWithoutPlantedLinks(const char* path, LastLink last, PlantedLinkFreePl
 // cannot be used; a free name is no failure.
 bool ReachEntry(int folder, const char* name, PlantedLinkFreePlace* place);
 
+// The status of what the path names, as ReachWithoutPlantedLinks finds it
+// (quietly), for questions that only read it: in one lookup where no name
+// of the path is a link, else by the walk. False with errno (ENOENT for a
+// free name, EACCES for a planted link).
+bool StatusWithoutPlantedLinks(const char* path, LastLink last, struct stat* status);
+
+// The folder the path names, opened to list it (O_PATH; its status in
+// *status): in one lookup where no name of the path is a link, else by the
+// walk (links followed as the rule allows, a refusal said on standard
+// error). -1 with errno (ENOTDIR for anything else).
+int OpenFolderToList(const char* path, struct stat* status);
+
 // Whether following the path would follow a planted link, at any name on
 // the way or inside the text of a link followed on the way.
 bool PathCrossesPlantedLink(const char* path);
