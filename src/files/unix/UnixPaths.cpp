@@ -1,20 +1,43 @@
 #include "files/unix/UnixPaths.h"
 
+#include <stdint.h>
+#include <string.h>
+
+namespace {
+
+// Whether every byte is below 0x80, four at a time.
+bool AllASCII(const char* bytes, size_t count) {
+  size_t at = 0;
+  for (; at + 4 <= count; at += 4) {
+    uint32_t word;
+    memcpy(&word, bytes + at, 4);
+    if (word & 0x80808080u) return false;
+  }
+  for (; at < count; ++at)
+    if ((unsigned char)bytes[at] >= 0x80) return false;
+  return true;
+}
+
+bool TakenAsBytes(uint32_t encoding) {
+  return encoding == kEncodingASCII || encoding == kEncodingUTF8 || encoding == kEncodingUnknown;
+}
+
+}  // namespace
+
 std::string PathBytes(const string& path) {
-  uint32_t encoding = path.Encoding();
-  if (encoding == kEncodingASCII || encoding == kEncodingUTF8 || encoding == kEncodingUnknown)
-    return std::string(path.CString(), (size_t)path.Length());
+  if (TakenAsBytes(path.Encoding())) return std::string(path.CString(), (size_t)path.Length());
   string utf8 = path.GetUTF8String();
   return std::string(utf8.CString(), (size_t)utf8.Length());
 }
 
 string PathString(const std::string& bytes) {
-  bool ascii = true;
-  for (unsigned char c : bytes) ascii = ascii && c < 0x80;
+  bool ascii = AllASCII(bytes.data(), bytes.size());
   return string(bytes.data(), (int32_t)bytes.size(), ascii ? kEncodingASCII : kEncodingUTF8);
 }
 
 bool HoldsZeroByte(const string& text) {
+  if (TakenAsBytes(text.Encoding()))
+    return text.Length() > 0 && memchr(text.CString(), 0, (size_t)text.Length()) != nullptr;
   std::string bytes = PathBytes(text);
   return bytes.find('\0') != std::string::npos;
 }

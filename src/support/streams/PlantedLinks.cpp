@@ -89,6 +89,28 @@ int OpenWithoutLinksByOpenat2(const char* path, int flags) {
   return (int)syscall(SYS_openat2, AT_FDCWD, path, &how, sizeof how);
 }
 
+// "/proc/self/fd/N" in a buffer of its own (no formatting by the C library:
+// this is on the path of every lookup).
+struct ProcPath {
+  char text[32];
+};
+ProcPath ProcPathOf(int fd) {
+  ProcPath path;
+  static const char kPrefix[] = "/proc/self/fd/";
+  memcpy(path.text, kPrefix, sizeof kPrefix - 1);
+  char digits[12];
+  int count = 0;
+  unsigned value = (unsigned)fd;
+  do {
+    digits[count++] = (char)('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  char* at = path.text + sizeof kPrefix - 1;
+  while (count > 0) *at++ = digits[--count];
+  *at = 0;
+  return path;
+}
+
 // Whether the system gives what a descriptor holds by this very path: an
 // absolute one with no "." or ".." names, no doubled "/", and no "/" at
 // its end (but for the root).
@@ -96,11 +118,12 @@ bool PlainForm(const char* path, size_t length) {
   if (length == 0 || path[0] != '/') return false;
   if (length == 1) return true;
   if (path[length - 1] == '/') return false;
-  for (size_t at = 0; at < length; ++at) {
-    if (path[at] != '/') continue;
+  const char* end = path + length;
+  for (const char* slash = path; slash;
+       slash = (const char*)memchr(slash + 1, '/', (size_t)(end - slash - 1))) {
     // A name starts after each "/": not empty, not "." nor "..".
-    const char* name = path + at + 1;
-    size_t left = length - at - 1;
+    const char* name = slash + 1;
+    size_t left = (size_t)(end - name);
     if (left == 0 || name[0] == '/') return false;
     if (name[0] == '.' && (left == 1 || name[1] == '/')) return false;
     if (name[0] == '.' && name[1] == '.' && (left == 2 || name[2] == '/')) return false;
@@ -117,23 +140,23 @@ bool PlainForm(const char* path, size_t length) {
 // have to put the very folder opened at the path given (which only who may
 // move that folder can do), and then the folder opened is the one the path
 // names with no link on the way, as a walk at that moment would find it.
-int OpenNamedAsGiven(const std::string& path, int flags) {
+int OpenNamedAsGiven(const char* path, int flags) {
   // A folder's path may keep its last "/": not the system's form, which
   // has none.
-  size_t length = path.size() > 1 && path.back() == '/' ? path.size() - 1 : path.size();
-  if (!PlainForm(path.data(), length)) {
+  size_t length = strlen(path);
+  if (length > 1 && path[length - 1] == '/') --length;
+  if (!PlainForm(path, length)) {
     errno = EAGAIN;
     return -1;
   }
-  int fd = open(path.c_str(), flags | O_CLOEXEC);
+  int fd = open(path, flags | O_CLOEXEC);
   if (fd < 0) {
     errno = EAGAIN;  // a link on the way may be why: the walk says
     return -1;
   }
-  char link[32], named[kLongestLinkText + 1];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  ssize_t n = readlink(link, named, sizeof named);
-  if (n <= 0 || (size_t)n != length || memcmp(named, path.data(), length) != 0) {
+  char named[kLongestLinkText + 1];
+  ssize_t n = readlink(ProcPathOf(fd).text, named, sizeof named);
+  if (n <= 0 || (size_t)n != length || memcmp(named, path, length) != 0) {
     close(fd);
     errno = EAGAIN;
     return -1;
@@ -144,14 +167,14 @@ int OpenNamedAsGiven(const std::string& path, int flags) {
 // What the path names, in one lookup, when no name on its way is a link
 // (flags as for OpenWithoutLinksByOpenat2); -1 with errno otherwise, which
 // ShortcutAfter reads.
-int OpenWithoutAnyLink(const std::string& path, int flags) {
+int OpenWithoutAnyLink(const char* path, int flags) {
   planted_links::Lookup lookup = gLookup.load(std::memory_order_relaxed);
   if (lookup == planted_links::Lookup::kNameByName) {
     errno = EAGAIN;
     return -1;
   }
   if (lookup != planted_links::Lookup::kNamedAsGiven && !gNoOpenat2.load(std::memory_order_relaxed)) {
-    int fd = OpenWithoutLinksByOpenat2(path.c_str(), flags);
+    int fd = OpenWithoutLinksByOpenat2(path, flags);
     if (fd >= 0 || errno != ENOSYS) return fd;
     gNoOpenat2.store(true, std::memory_order_relaxed);
   }
@@ -178,7 +201,7 @@ planted_links::Shortcut StartAtLastFolder(const std::string& whole, int* folder,
   if ((lastLength == 1 && last[0] == '.') || (lastLength == 2 && last[0] == '.' && last[1] == '.'))
     return Shortcut::kWalk;
   std::string parent(whole, 0, slash + 1);
-  int fd = OpenWithoutAnyLink(parent, O_PATH | O_DIRECTORY);
+  int fd = OpenWithoutAnyLink(parent.c_str(), O_PATH | O_DIRECTORY);
   if (fd < 0) return planted_links::ShortcutAfter(errno);
   *folder = fd;
   names->emplace_back(last, lastLength);
@@ -490,10 +513,10 @@ bool StatusWithoutPlantedLinks(const char* path, LastLink last, struct stat* sta
   // none). A link at the end, or a name that must be a folder and is none,
   // is left to the walk, as is every path the lookup cannot take.
   if (path && *path) {
-    std::string whole = path;
-    bool folderWanted = whole.size() > 1 && whole.back() == '/';
-    if (folderWanted) whole.pop_back();
-    int fd = OpenWithoutAnyLink(whole, O_PATH | O_NOFOLLOW);
+    // A path that ends in "/" names a folder, a link to one followed.
+    size_t length = strlen(path);
+    bool folderWanted = length > 1 && path[length - 1] == '/';
+    int fd = OpenWithoutAnyLink(path, O_PATH | O_NOFOLLOW);
     if (fd >= 0) {
       bool known = fstat(fd, status) == 0;
       close(fd);
@@ -516,9 +539,7 @@ bool StatusWithoutPlantedLinks(const char* path, LastLink last, struct stat* sta
 
 int OpenFolderToList(const char* path, struct stat* status) {
   if (path && *path) {
-    std::string whole = path;
-    if (whole.size() > 1 && whole.back() == '/') whole.pop_back();
-    int fd = OpenWithoutAnyLink(whole, O_PATH | O_DIRECTORY);
+    int fd = OpenWithoutAnyLink(path, O_PATH | O_DIRECTORY);
     if (fd >= 0) {
       if (fstat(fd, status) == 0) return fd;
       int saved = errno;

@@ -1,8 +1,9 @@
 // The walk takes a path with no link on the way in one lookup (openat2,
 // or an open checked by the name the system gives what it opened), and
 // name by name only where that cannot be: every way reaches the same
-// place for the same path, with the same judgment, links of every owner,
-// "..", missing names, a trailing "/" and /proc's links included.
+// place for the same path, with the same judgment, and questions and
+// listings find the same status, links of every owner, "..", missing
+// names, a trailing "/" and /proc's links included.
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -44,6 +45,24 @@ std::string Look(const std::string& path, LastLink last) {
             (place.HeldByAnotherUser() ? " theirs" : " trusted") +
             (place.InSharedFolder() ? " shared" : "");
   return what;
+}
+
+// What a question about the path finds (StatusWithoutPlantedLinks), and
+// what a listing opens (OpenFolderToList).
+std::string Asked(const std::string& path, LastLink last) {
+  struct stat status;
+  errno = 0;
+  std::string what = StatusWithoutPlantedLinks(path.c_str(), last, &status)
+                         ? "status " + std::to_string(status.st_ino) + " kind " +
+                               std::to_string(status.st_mode & S_IFMT)
+                         : "errno " + std::to_string(errno);
+  if (last == LastLink::kKeep) return what;
+  int folder = OpenFolderToList(path.c_str(), &status);
+  if (folder < 0) return what + ", list errno " + std::to_string(errno);
+  struct stat opened;
+  bool same = fstat(folder, &opened) == 0 && opened.st_ino == status.st_ino;
+  close(folder);
+  return what + ", list " + std::to_string(status.st_ino) + (same ? "" : " (another)");
 }
 
 class PlantedLinkLookupsTest : public ::testing::Test {
@@ -105,11 +124,13 @@ TEST_F(PlantedLinkLookupsTest, EveryLookupReachesWhatTheWalkNameByNameReaches) {
     for (LastLink last : {LastLink::kFollow, LastLink::kKeep}) {
       SCOPED_TRACE(path + (last == LastLink::kFollow ? " (followed)" : " (kept)"));
       UseLookupForTesting(Lookup::kNameByName);
-      std::string walked = Look(path, last);
+      std::string walked = Look(path, last), asked = Asked(path, last);
       UseLookupForTesting(Lookup::kShortest);
       EXPECT_EQ(Look(path, last), walked);
+      EXPECT_EQ(Asked(path, last), asked);
       UseLookupForTesting(Lookup::kNamedAsGiven);
       EXPECT_EQ(Look(path, last), walked);
+      EXPECT_EQ(Asked(path, last), asked);
     }
   }
   close(pipes[0]);
