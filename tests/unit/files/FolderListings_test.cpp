@@ -140,6 +140,51 @@ TEST(FolderListings, AChangeShowsInTheNextCallHoweverSoonItComes) {
   }
 }
 
+// A change within the same clock tick may leave every timestamp, the size
+// and the link count of the folder as they were (coarse timestamps, a
+// directory block with room left): a listing read while the folder had
+// just changed is read again even when the status looks the same, and one
+// read under a settled status is kept until the status moves.
+TEST(FolderListings, AListingOfAFolderThatJustChangedIsReadAgainUnderTheSameStatus) {
+  TempTree tree;
+  std::string folder = tree.Path("folder");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  WriteFile(folder + "/a", "a");
+  int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct stat before;
+  FolderListing listing;
+  // Read while the folder had just changed: the change no older than the
+  // clock just after the reading, by less than the timestamps' step (on a
+  // slow machine, changed again and read again until so).
+  bool fresh = false;
+  for (int attempt = 0; attempt < 100 && !fresh; ++attempt) {
+    WriteFile(folder + "/touch", "");
+    ASSERT_EQ(unlink((folder + "/touch").c_str()), 0);
+    ASSERT_EQ(fstat(fd, &before), 0);
+    ASSERT_TRUE(listing.Refresh(fd, before));
+    struct timespec after;
+    ASSERT_EQ(clock_gettime(CLOCK_REALTIME_COARSE, &after), 0);
+    fresh = !FolderListing::Settled(before, after);
+  }
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(listing.Entries().size(), 1u);
+  WriteFile(folder + "/b", "b");
+  // The status as it was, as a change within the tick could leave it.
+  ASSERT_TRUE(listing.Refresh(fd, before));
+  EXPECT_EQ(listing.Entries().size(), 2u);
+
+  ASSERT_TRUE(WaitUntilSettled(folder));
+  struct stat settled;
+  ASSERT_EQ(fstat(fd, &settled), 0);
+  ASSERT_TRUE(listing.Refresh(fd, settled));
+  uint64_t readings = FolderListing::Readings();
+  ASSERT_TRUE(listing.Refresh(fd, settled));
+  EXPECT_EQ(FolderListing::Readings(), readings);
+  EXPECT_EQ(listing.Entries().size(), 2u);
+  close(fd);
+}
+
 // When a listing may be kept: only when the folder's last change (status
 // and contents) is older than the clock by more than its timestamps' step.
 TEST(FolderListings, AListingIsKeptOnlyUnderTimestampsThatAnyChangeMustMove) {
