@@ -31,6 +31,15 @@
 // relative to the folder reached with a call that never follows the last
 // name (unlinkat, renameat, mkdirat, an open with O_CREAT | O_EXCL). No link
 // put in place after the check is ever followed.
+//
+// Where no name of the path is a link, the walk takes the folder of the
+// last name in one lookup that follows no link (openat2 with
+// RESOLVE_NO_SYMLINKS, or where the system lacks it an open checked by
+// the name the system gives what it opened) and judges the last name as
+// ever; with no link followed on the way, no folder on the way needs
+// judging. A question that only reads a status, and the opening of a
+// folder to list, take a path with no link at all in one lookup. Any link
+// sends the lookup name by name, the general path.
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
