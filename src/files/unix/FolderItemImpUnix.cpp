@@ -121,7 +121,7 @@ std::string FolderItemImpUnix::LinkPath() const {
   return path;
 }
 
-string FolderItemImpUnix::GetName() { return PathString(LastComponent(PathBytes(nativePath))); }
+string FolderItemImpUnix::GetName() { return LastComponentString(nativePath); }
 
 bool FolderItemImpUnix::SetName(const string& name) {
   std::string path = PathBytes(nativePath);

@@ -30,10 +30,12 @@ std::string PathBytes(const string& path) {
   return std::string(utf8.CString(), (size_t)utf8.Length());
 }
 
-string PathString(const std::string& bytes) {
-  bool ascii = AllASCII(bytes.data(), bytes.size());
-  return string(bytes.data(), (int32_t)bytes.size(), ascii ? kEncodingASCII : kEncodingUTF8);
+string PathString(const char* bytes, size_t count) {
+  bool ascii = AllASCII(bytes, count);
+  return string(bytes, (int32_t)count, ascii ? kEncodingASCII : kEncodingUTF8);
 }
+
+string PathString(const std::string& bytes) { return PathString(bytes.data(), bytes.size()); }
 
 bool HoldsZeroByte(const string& text) {
   if (TakenAsBytes(text.Encoding()))
@@ -44,10 +46,14 @@ bool HoldsZeroByte(const string& text) {
 
 namespace {
 // Where the last component starts and ends (its trailing "/" excluded).
+void LastComponentBounds(const char* path, size_t size, size_t* start, size_t* end) {
+  *end = size > 0 && path[size - 1] == '/' ? size - 1 : size;
+  size_t at = *end;
+  while (at > 0 && path[at - 1] != '/') --at;
+  *start = at;
+}
 void LastComponentBounds(const std::string& path, size_t* start, size_t* end) {
-  *end = EndsWithSlash(path) ? path.size() - 1 : path.size();
-  size_t slash = *end == 0 ? std::string::npos : path.rfind('/', *end - 1);
-  *start = slash == std::string::npos ? 0 : slash + 1;
+  LastComponentBounds(path.data(), path.size(), start, end);
 }
 }  // namespace
 
@@ -63,4 +69,13 @@ std::string LastComponent(const std::string& path) {
   size_t start, end;
   LastComponentBounds(path, &start, &end);
   return path.substr(start, end - start);
+}
+
+string LastComponentString(const string& path) {
+  if (!TakenAsBytes(path.Encoding())) return PathString(LastComponent(PathBytes(path)));
+  size_t size = (size_t)path.Length();
+  if (size <= 1) return PathString(std::string());
+  size_t start, end;
+  LastComponentBounds(path.CString(), size, &start, &end);
+  return PathString(path.CString() + start, end - start);
 }

@@ -175,7 +175,10 @@ int OpenWithoutAnyLink(const char* path, int flags) {
   }
   if (lookup != planted_links::Lookup::kNamedAsGiven && !gNoOpenat2.load(std::memory_order_relaxed)) {
     int fd = OpenWithoutLinksByOpenat2(path, flags);
-    if (fd >= 0 || errno != ENOSYS) return fd;
+    // A kernel before openat2, an emulator that does not know it, or a
+    // sandbox that filters it (EPERM), or takes none of its flags: the
+    // other lookup from now on.
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM && errno != EINVAL)) return fd;
     gNoOpenat2.store(true, std::memory_order_relaxed);
   }
   return OpenNamedAsGiven(path, flags);
@@ -228,6 +231,8 @@ Shortcut ShortcutAfter(int error) {
     case E2BIG:         // an openat2 that wants a larger argument
     case EAGAIN:        // a rename meanwhile, or the check by name failed
     case ENAMETOOLONG:  // longer than one call takes: name by name it may go
+    case EPERM:         // a sandbox that filters the call
+    case EINVAL:        // flags the call does not take here
       return Shortcut::kWalk;
     default:  // ENOENT, ENOTDIR, EACCES: on the way before any link, as the walk finds them
       return Shortcut::kFailed;

@@ -147,6 +147,7 @@ TEST(PlantedLinkLookups, AFailedLookupInOneCallWalksWhereALinkOrTheCallCouldBeWh
       {ELOOP, Shortcut::kWalk},         {EXDEV, Shortcut::kWalk},
       {ENOSYS, Shortcut::kWalk},        {E2BIG, Shortcut::kWalk},
       {EAGAIN, Shortcut::kWalk},        {ENAMETOOLONG, Shortcut::kWalk},
+      {EPERM, Shortcut::kWalk},         {EINVAL, Shortcut::kWalk},
       {ENOENT, Shortcut::kFailed},      {ENOTDIR, Shortcut::kFailed},
       {EACCES, Shortcut::kFailed},      {EMFILE, Shortcut::kFailed},
   };
