@@ -1,11 +1,12 @@
 #include "files/unix/FolderListing.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+
+#include "support/streams/FolderTrees.h"
 
 namespace {
 
@@ -58,28 +59,9 @@ bool FolderListing::Refresh(int fd, const struct stat& status) {
 
 bool FolderListing::Read(int fd) {
   gReadings.fetch_add(1, std::memory_order_relaxed);
-  // The folder the descriptor holds, opened for reading by no name.
-  int listed = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listed < 0) return false;
-  DIR* dir = fdopendir(listed);
-  if (!dir) {
-    int saved = errno;
-    close(listed);
-    errno = saved;
-    return false;
-  }
-  errno = 0;
-  while (struct dirent* entry = readdir(dir)) {
-    if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-      entries_.push_back(Entry{entry->d_name, entry->d_type});
-    errno = 0;
-  }
-  int error = errno;
-  closedir(dir);
-  if (error != 0) {
-    entries_.clear();
-    errno = error;
-    return false;
-  }
-  return true;
+  bool read = ListFolderAt(fd, [this](const char* name, unsigned char type) {
+    entries_.push_back(Entry{name, type});
+  });
+  if (!read) entries_.clear();
+  return read;
 }

@@ -30,23 +30,7 @@ bool Fail(int error) {
 
 // The names in the folder open as fd, without "." and "..".
 bool Names(int fd, std::vector<std::string>* names) {
-  int copy = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (copy < 0) return false;
-  DIR* dir = fdopendir(copy);
-  if (!dir) {
-    int saved = errno;
-    close(copy);
-    return Fail(saved);
-  }
-  errno = 0;
-  while (struct dirent* entry = readdir(dir)) {
-    if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
-      names->push_back(entry->d_name);
-    errno = 0;
-  }
-  int error = errno;
-  closedir(dir);
-  return error == 0 || Fail(error);
+  return ListFolderAt(fd, [names](const char* name, unsigned char) { names->push_back(name); });
 }
 
 bool WriteAll(int fd, const char* bytes, size_t count) {
@@ -133,6 +117,27 @@ bool CopyOneAt(int from, const char* name, const struct stat& status, int into, 
 }
 
 }  // namespace
+
+bool ListFolderAt(int folder, const std::function<void(const char*, unsigned char)>& entry) {
+  // The folder the descriptor holds, opened for reading by no name.
+  int copy = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (copy < 0) return false;
+  DIR* dir = fdopendir(copy);
+  if (!dir) {
+    int saved = errno;
+    close(copy);
+    return Fail(saved);
+  }
+  errno = 0;
+  while (struct dirent* found = readdir(dir)) {
+    if (strcmp(found->d_name, ".") != 0 && strcmp(found->d_name, "..") != 0)
+      entry(found->d_name, found->d_type);
+    errno = 0;
+  }
+  int error = errno;
+  closedir(dir);
+  return error == 0 || Fail(error);
+}
 
 bool CopyDescriptorBytes(int in, int out) {
   std::vector<char> buffer(kCopyBuffer);

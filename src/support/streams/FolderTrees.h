@@ -10,6 +10,13 @@
 // which must still be the folder the walk came down from (device and
 // inode), else the walk stops (EAGAIN) rather than go on somewhere else.
 #pragma once
+#include <functional>
+
+// Reads the folder (any descriptor of it, O_PATH included; the folder it
+// holds, opened by no name) and hands each entry but "." and ".." to entry:
+// its name and its kind as the listing gives it (DT_DIR, DT_LNK, DT_REG
+// ... or DT_UNKNOWN). False with errno when it cannot be read.
+bool ListFolderAt(int folder, const std::function<void(const char*, unsigned char)>& entry);
 
 // Empties the folder (any descriptor of it, O_PATH included): every entry
 // removed, a folder with all it holds, a link itself. False with errno at
