@@ -201,6 +201,10 @@ class qndbFile {
   // go to the journal a batch at a time (TransactionJournal.h).
   bool spilled = false;
   qndb::JournalAppender journal;
+  // The journal's batches the header binds (TransactionJournal.h): a block
+  // whose original is in a later one is written only once the header
+  // binds that one too.
+  uint32_t boundBatches = 0;
   std::unordered_set<uint32_t> journaled;
   qndb::JournalBatch originals;
   // The database's identity and the tag of the open (or last) transaction,

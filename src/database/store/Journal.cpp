@@ -201,7 +201,7 @@ void JournalAppender::Reset() {
   path.clear();
   name.clear();
   binding = JournalBinding();
-  length = crc = 0;
+  length = crc = batches = folderSyncedLength = 0;
   device = inode = 0;
   unsynced = folderSynced = false;
 }
@@ -211,7 +211,9 @@ bool AppendJournal(JournalAppender* journal, JournalBatch* batch, bool sync, int
   bool begin = journal->length == 0;
   // Only the first batch may be empty: it begins the journal.
   bool writes = begin || batch->Count() > 0;
-  if (!writes && (!sync || (!journal->unsynced && journal->folderSynced))) return true;
+  if (!writes && (!sync || (!journal->unsynced && journal->folderSynced &&
+                            journal->folderSyncedLength == journal->length)))
+    return true;
   std::string head;
   uint32_t crc = journal->crc;
   if (begin) {
@@ -250,12 +252,18 @@ bool AppendJournal(JournalAppender* journal, JournalBatch* batch, bool sync, int
                                 (int32_t)bytes.size())) &&
             (sync ? SyncFile(stream) : FlushStream(stream));
   if (!ok) return failed(StreamErrno(stream));
-  if (sync && !journal->folderSynced) {
+  // The folder too: the first time for the journal's name, and after that
+  // whenever the journal grew since, for the file systems that keep a
+  // file's new length with its folder's entry rather than its data.
+  uint32_t length = journal->length + (uint32_t)total;
+  if (sync && (!journal->folderSynced || journal->folderSyncedLength != length)) {
     if (!SyncFolderAt(journal->folder, journal->path)) return failed(StreamErrno(nullptr));
     journal->folderSynced = true;
+    journal->folderSyncedLength = length;
   }
-  journal->length += (uint32_t)total;
+  journal->length = length;
   journal->crc = crc;
+  if (writes) journal->batches++;
   journal->unsynced = !sync;
   batch->Clear();
   return true;

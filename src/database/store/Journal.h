@@ -115,6 +115,7 @@ struct JournalAppender {
   JournalBinding binding;
   uint32_t length = 0;
   uint32_t crc = 0;  // of everything written so far
+  uint32_t batches = 0;  // written so far, the first (which may be empty) included
   // The file the first batch made: later batches go into it alone.
   uint64_t device = 0;
   uint64_t inode = 0;
@@ -122,6 +123,8 @@ struct JournalAppender {
   // the file the first batch made is on the disk.
   bool unsynced = false;
   bool folderSynced = false;
+  // The journal's length as its folder was last synced.
+  uint32_t folderSyncedLength = 0;
   // The journal's file (owned), and its folder (O_PATH) and name there.
   DataFile* stream = nullptr;
   int folder = -1;
@@ -148,8 +151,8 @@ class JournalBatch {
 
 // Adds the batch to the journal (an empty one only to begin it: a journal
 // begun already gets no empty batch) and empties it. With sync, everything
-// written to the journal, and a new journal's folder entry, then reaches
-// the disk; without, the batch waits for a later sync (a batch that no
+// written to the journal, and its folder's entry (its name, its length
+// where the file system keeps that there), then reaches the disk; without, the batch waits for a later sync (a batch that no
 // sync has put down yet is only ever followed by the blocks it names after
 // one has). On failure *error holds the errno (0 when none), the batch is
 // left as it was, and the journal's length too (a batch cut short is

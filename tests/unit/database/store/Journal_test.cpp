@@ -87,11 +87,18 @@ TEST_F(JournalTest, TheHeaderNamesTheDatabaseAndEachTransaction) {
   std::string second = Header(path);
   EXPECT_EQ(first.substr(24, 16), second.substr(24, 16));
   EXPECT_NE(Field(first, 40), Field(second, 40));
-  // With the tag, the block count before the transaction and the tag again
-  // (the two fields after it are that transaction's).
+  // With the tag, the block count (committed, once the flag is clear) and
+  // the tag again; no journal bound (check and batch count 0), and the tag
+  // a third time (the fields after it are that transaction's).
   EXPECT_EQ(Field(second, 44), blocks);
   EXPECT_EQ(Field(second, 48), Field(second, 40));
-  EXPECT_EQ(second.substr(56), std::string(8, '\0'));
+  EXPECT_EQ(second.substr(52, 8), std::string(8, '\0'));
+  EXPECT_EQ(Field(second, 60), Field(second, 40));
+  // A commit that adds blocks names the count it leaves.
+  ASSERT_TRUE(AddRows(file, 3000, 200, 300));
+  ASSERT_TRUE(CommitTransaction(file));
+  EXPECT_GT(file->committedBlockCount, blocks);
+  EXPECT_EQ(Field(Header(path), 44), file->committedBlockCount);
 
   // Another file, another identity.
   qndbFile* other = CreateDatabaseFileImage(string(folder.File("other.db").c_str()));
