@@ -94,14 +94,18 @@ bool WriteBlocksJournaled(qndbFile* file, std::vector<qndbRecordTracking*>* bloc
     return false;
   };
   int e = 0;
-  if (int32_t code = GatherOriginals(file, *blocks, &e))
-    return failed(WriteStep::kGatherOriginals, code,
-                  code == kStoreReadFailed ? "Unable to read the database file"
-                                           : "Unable to write the database journal",
-                  e);
-  if (!SealJournal(file, &e))
-    return failed(WriteStep::kSealJournal, kStoreWriteFailed,
-                  "Unable to write the database journal", e);
+  if (int32_t code = GatherOriginals(file, *blocks, &e)) {
+    std::string what = code == kStoreReadFailed ? "Unable to read the database file"
+                                                : "Unable to write the database journal";
+    if (code != kStoreReadFailed && !file->journal.problem.empty())
+      what += ": " + file->journal.problem;
+    return failed(WriteStep::kGatherOriginals, code, what.c_str(), e);
+  }
+  if (!SealJournal(file, &e)) {
+    std::string what = "Unable to write the database journal";
+    if (!file->journal.problem.empty()) what += ": " + file->journal.problem;
+    return failed(WriteStep::kSealJournal, kStoreWriteFailed, what.c_str(), e);
+  }
   // The first time, the flag saying that blocks of the transaction may be
   // in the file; after that, whenever batches were added since: a journal
   // missing one of them no longer undoes the blocks about to be written.
