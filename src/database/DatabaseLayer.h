@@ -142,7 +142,8 @@
 //           comparison fed as it goes) <> the record's key built
 //           (RecordKey) and compared (CompareKeys) [every key column read
 //           even once the order is known, so that a damaged one fails as
-//           RecordKey fails]: Keys.ComparingWithARecordAgreesWithItsBuiltKey,
+//           RecordKey fails]: Keys.ComparingWithARecordAgreesWithItsBuiltKey;
+//           the order of float keys both ways also
 //           TreeTest.FloatKeysOfEqualValuesAreOneKey.
 //           CRC-32C by the processor's instruction and by tables of
 //           sixteen, eight and one byte steps <> the CRC's definition a bit
