@@ -51,31 +51,36 @@ class CacheBoundTest : public ::testing::Test {
   // Changes every committed row and adds as many again: far more blocks
   // than the cache holds.
   void LargeTransaction() {
-    qndbTree* tree = FindTableTree(file, string("t"), nullptr, (const uint8_t*)kKey.data(), 1);
-    ASSERT_NE(tree, nullptr);
-    int seen = 0;
-    while (tree->StepMatching()) {
-      uint32_t n;
-      const uint8_t* r = tree->CurrentRecord(&n);
-      int key = IntColumn(std::string((const char*)r, n), 1);
-      tree->ReleaseCurrent();
-      std::string row = Row({Int(1, key), Text(2, std::string(280, 'n') + std::to_string(key))});
-      ASSERT_TRUE(tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), true));
-      // The scan's blocks leave the cache under it.
-      ASSERT_TRUE(TrimBlockCache(file));
-      seen++;
-    }
-    EXPECT_FALSE(tree->Failed());
-    delete tree;
-    EXPECT_EQ(seen, 400);
+    // The scan's blocks leave the cache under it.
+    ASSERT_NO_FATAL_FAILURE(UpdateEveryRow(std::string(280, 'n'), 400));
+    EXPECT_EQ(updated, 400);
     ASSERT_TRUE(AddRows(file, 1000, 400, std::string(300, 'a')));
     EXPECT_LE(file->cachedBlocks, 8u);
     // Blocks went out: their originals are in the journal already.
     EXPECT_TRUE(FileExists(qndb::JournalPath(path)));
   }
 
+  // Gives every row the text (and its key), the cache trimmed after each of
+  // the first `trimmed` rows; `updated` counts the rows.
+  void UpdateEveryRow(const std::string& text, int trimmed) {
+    qndbTree* tree = FindTableTree(file, string("t"), nullptr, (const uint8_t*)kKey.data(), 1);
+    ASSERT_NE(tree, nullptr);
+    for (updated = 0; tree->StepMatching(); updated++) {
+      uint32_t n;
+      const uint8_t* r = tree->CurrentRecord(&n);
+      int key = IntColumn(std::string((const char*)r, n), 1);
+      tree->ReleaseCurrent();
+      std::string row = Row({Int(1, key), Text(2, text + std::to_string(key))});
+      ASSERT_TRUE(tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), true));
+      if (updated < trimmed) ASSERT_TRUE(TrimBlockCache(file));
+    }
+    EXPECT_FALSE(tree->Failed());
+    delete tree;
+  }
+
   TempFolder folder;
   std::string path;
+  int updated = 0;
   qndbFile* file = nullptr;
   std::vector<std::pair<int, std::string>> committed;
   std::string committedBytes;
@@ -141,18 +146,7 @@ TEST_F(CacheBoundTest, AJournalCutAtAnyBatchIsPlayedBackWholeOrRefused) {
   // written out, the header binding the journal each time), the other half
   // with the cache left to grow (originals kept, batches the header does
   // not bind yet).
-  qndbTree* tree = FindTableTree(file, string("t"), nullptr, (const uint8_t*)kKey.data(), 1);
-  ASSERT_NE(tree, nullptr);
-  for (int seen = 0; tree->StepMatching(); seen++) {
-    uint32_t n;
-    const uint8_t* r = tree->CurrentRecord(&n);
-    int key = IntColumn(std::string((const char*)r, n), 1);
-    tree->ReleaseCurrent();
-    std::string row = Row({Int(1, key), Text(2, std::string(290, 'u') + std::to_string(key))});
-    ASSERT_TRUE(tree->UpdateCurrent((const uint8_t*)row.data(), (uint32_t)row.size(), true));
-    if (seen < 700) ASSERT_TRUE(TrimBlockCache(file));
-  }
-  delete tree;
+  ASSERT_NO_FATAL_FAILURE(UpdateEveryRow(std::string(290, 'u'), 700));
   std::string fileBytes = ReadFileBytes(path);
   std::string journalBytes = ReadFileBytes(qndb::JournalPath(path));
   std::vector<size_t> ends = JournalBatchEnds(journalBytes);
