@@ -95,8 +95,16 @@ bool Refused(JournalAppender* journal, const std::string& why) {
 bool MakeJournalFile(JournalAppender* journal) {
   PlantedLinkFreePlace place;
   const std::string& path = journal->path;
-  if (!ReachJournal(path, &place))
-    return Refused(journal, "the folder of " + path + " cannot be reached");
+  if (!ReachJournal(path, &place)) {
+    int e = errno;
+    bool planted = PathCrossesPlantedLink(path.c_str());
+    errno = e;
+    return Refused(journal, planted ? "the way to " + path +
+                                          " goes through a symbolic link that another user may "
+                                          "have put in a folder other users may write; it is "
+                                          "not followed"
+                                    : "the folder of " + path + " cannot be reached");
+  }
   if (!UnlinkName(place.folder, place.Name(), path)) {
     std::string entry = EntryAt(place.folder, place.Name());
     return Refused(journal, "its name " + path + " holds " +
