@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end test of pictures and sounds from files (tests/apps/
 picture_files.c): the driver writes PNG, JPEG, GIF, XPM and bitmap files
-(and damaged ones, and sound files) beside the application, runs it on a
+(an interlaced PNG and a GIF whose frame is smaller than its screen among
+them, and damaged and cut ones, and sound files) beside the application, runs it on a
 virtual display, and checks what it printed and the bitmaps it saved
 again: a 3 x 1 picture byte by byte, the others pixel by pixel against the
 pixels the driver put into them; a WAVE file plays through the test sound
@@ -24,15 +25,32 @@ RED, GREEN, BLUE, WHITE, BLACK = 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x00000
 YELLOW, CYAN = 0xFFFF00, 0x00FFFF
 
 
-def png(width, height, pixel):
-    """An 8-bit RGB PNG of pixel(x, y) -> 0xRRGGBB."""
+# The passes of an interlaced PNG: first column and row, steps.
+ADAM7 = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+         (0, 1, 1, 2))
+
+
+def png(width, height, pixel, interlaced=False):
+    """An 8-bit RGB PNG of pixel(x, y) -> 0xRRGGBB, its rows in Adam7's
+    passes when interlaced."""
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + \
             struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    rows = b"".join(b"\0" + b"".join(struct.pack(">I", pixel(x, y))[1:] for x in range(width))
-                    for y in range(height))
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) + \
+    passes = ADAM7 if interlaced else ((0, 0, 1, 1),)
+    rows = b"".join(b"\0" + b"".join(struct.pack(">I", pixel(x, y))[1:]
+                                     for x in range(x0, width, dx))
+                    for x0, y0, dx, dy in passes if x0 < width for y in range(y0, height, dy))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 1 if interlaced else 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + \
         chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def gif_with_frame(width, height, x, y, colour):
+    """A GIF of a width x height screen whose one frame is a pixel of the
+    colour at (x, y): the rest of the screen is clear."""
+    return b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80, 0, 0) + \
+        struct.pack(">I", colour)[1:] + bytes(3) + \
+        b"," + struct.pack("<HHHHB", x, y, 1, 1, 0) + b"\x02\x02\x44\x01\x00;"
 
 
 def ppm(width, height, pixel):
@@ -123,12 +141,17 @@ jpg: Picture 16x8
 gif: Picture 5x4
 xpm: Picture 5x4
 odd width bitmap: Picture 5x3
+gif frame smaller than the picture: Picture 3x2
+interlaced png: Picture 11x9
 xpm wider than the display: nil
 gif of 9000 x 9000: nil
 gif of 60000 x 60000: nil
 png of 20000 x 20000: nil
 png of 32767 x 2: Picture 32767x2
 truncated png: nil
+truncated interlaced png: nil
+truncated gif: nil
+truncated jpeg: nil
 truncated bitmap: nil
 bitmap header only: nil
 garbage gif: nil
@@ -159,6 +182,13 @@ def make_files(folder):
         "huge.png": png_declaring(20000, 20000),
         "long.png": png(32767, 2, lambda x, y: BLUE),
         "truncated.png": png(64, 64, noisy)[:2000],
+        # Finished by their readers, which report only some rows as made.
+        "frame.gif": gif_with_frame(3, 2, 1, 1, CYAN),
+        "interlaced.png": png(11, 9, noisy, interlaced=True),
+        # Cut short where the readers make every row anyway (the first pass
+        # of an interlaced PNG), or at the trailer.
+        "truncated-interlaced.png": png(64, 64, noisy, interlaced=True)[:9000],
+        "truncated.gif": gif_with_frame(3, 2, 1, 1, CYAN)[:-1],
         "truncated": bmp24(5, 3, checks)[:70],
         "header-only": bmp24(5, 3, checks)[:54],
         "garbage.gif": b"GIF89a" + bytes(range(256)) * 4,
@@ -176,6 +206,10 @@ def make_files(folder):
         w.writeframes(samples)
     convert(folder, "blocks.ppm", ppm(16, 8, blocks), "blocks.jpeg", "-quality", "100")
     shutil.copy(os.path.join(folder, "blocks.jpeg"), os.path.join(folder, "blocks.jpg"))
+    # Cut in its scan data: the reader would make the missing rows grey.
+    convert(folder, "noisy.ppm", ppm(64, 64, noisy), "noisy.jpeg", "-quality", "90")
+    with open(os.path.join(folder, "noisy.jpeg"), "rb") as f:
+        write_file(os.path.join(folder, "truncated.jpeg"), f.read()[:-600], 0o644)
     convert(folder, "checks.ppm", ppm(5, 4, checks), "checks.gif")
     return samples
 
@@ -236,6 +270,8 @@ def pictures(args, folder):
     expect_pixels(folder, "gif.saved", 5, 4, checks)
     expect_pixels(folder, "xpm.saved", 5, 4, checks)
     expect_pixels(folder, "odd.saved", 5, 3, checks)
+    expect_pixels(folder, "frame.saved", 3, 2, lambda x, y: CYAN if (x, y) == (1, 1) else WHITE)
+    expect_pixels(folder, "interlaced.saved", 11, 9, noisy)
     # JPEG is lossy: the middle of each block, within a few steps.
     _, _, _, pixels = read_bmp(open(os.path.join(folder, "blocks.saved"), "rb").read())
     for x, want in ((3, RED), (12, BLUE)):

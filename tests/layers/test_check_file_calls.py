@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The file-call check on small objects compiled here: a call that looks a
-path up (open, stat, dlopen, a GLib file function) outside the owner fails
+path up (open, stat, dlopen, a GLib file function, exec, posix_spawn,
+system, popen, tmpfile, an *at call given AT_FDCWD) outside the owner fails
 and names the file, the function that makes it and the call; the owner's
-own files (PlantedLinks.cpp and those that include its internal header)
-and calls relative to a descriptor pass; an allowance lets a call through
-only with a reason, and an allowance that matches nothing fails."""
+own files (a fixed list: including its internal header does not make a
+file the owner's) and calls relative to a descriptor pass; the plug-in's
+objects, its own and its copies of the support library, are read as the
+runtime's; an allowance lets a call through only with a reason, and an
+allowance that matches nothing fails."""
 import os
 import subprocess
 import sys
@@ -39,20 +42,22 @@ class FileCallCheck(unittest.TestCase):
         with open(self.path(name), "w") as f:
             f.write(text)
 
-    def compile(self, source, text):
-        """Compiles src/<source> to where the build puts it:
-        qn_<layer>.dir/<path under src>.o."""
+    def compile(self, source, text, target=None, objects=None):
+        """Compiles src/<source> (or <source> when it is under plugins/) to
+        where the build puts it: qn_<layer>.dir/<path under src>.o, or the
+        target given."""
         layer = source.split("/")[0]
-        self.write("src/" + source, text)
-        target = self.path("objects/qn_%s.dir/%s.o" % (layer, source))
+        file = source if source.startswith("plugins/") else "src/" + source
+        self.write(file, text)
+        target = self.path(target or "objects/qn_%s.dir/%s.o" % (layer, source))
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        subprocess.run([COMPILER, "-x", "c", "-c", "-o", target, self.path("src/" + source)],
-                       check=True)
-        self.objects.append(target)
+        subprocess.run([COMPILER, "-x", "c", "-c", "-I", self.path("src"), "-o", target,
+                        self.path(file)], check=True)
+        (self.objects if objects is None else objects).append(target)
 
-    def run_check(self):
+    def run_check(self, *more):
         result = subprocess.run([sys.executable, CHECK, self.path("src"), self.allow] +
-                                self.objects, capture_output=True, text=True)
+                                self.objects + list(more), capture_output=True, text=True)
         return result.returncode, result.stdout + result.stderr
 
     def test_calls_relative_to_a_descriptor_pass(self):
@@ -68,6 +73,31 @@ class FileCallCheck(unittest.TestCase):
             ("a GLib file call", "int g_file_test(const char*, int);\n"
                                  "int probe(const char* p) { return g_file_test(p, 1); }\n",
              "g_file_test", "probe"),
+            ("exec", "#include <unistd.h>\nint run(char** a) { return execvp(a[0], a); }\n",
+             "execvp", "run"),
+            ("posix_spawn", "#include <spawn.h>\nint spawn(pid_t* p, char** a) "
+                            "{ return posix_spawn(p, a[0], 0, 0, a, 0); }\n", "posix_spawn", "spawn"),
+            ("system", "#include <stdlib.h>\nint shell(const char* c) { return system(c); }\n",
+             "system", "shell"),
+            ("popen", "#include <stdio.h>\nvoid* pipe_to(const char* c) { return popen(c, \"r\"); }\n",
+             "popen", "pipe_to"),
+            ("tmpfile", "#include <stdio.h>\nvoid* scratch(void) { return tmpfile(); }\n",
+             "tmpfile", "scratch"),
+            ("a GLib spawn", "int g_spawn_command_line_async(const char*, void**);\n"
+                             "int start(const char* c) { return g_spawn_command_line_async(c, 0); }\n",
+             "g_spawn_command_line_async", "start"),
+            ("openat with AT_FDCWD", "#include <fcntl.h>\nint here(const char* p) "
+                                     "{ return openat(AT_FDCWD, p, O_RDONLY); }\n",
+             r"openat\w*\(AT_FDCWD\)", "here"),
+            ("fstatat with AT_FDCWD", "#include <fcntl.h>\n#include <sys/stat.h>\n"
+                                      "int look(const char* p) { struct stat s; "
+                                      "return fstatat(AT_FDCWD, p, &s, 0); }\n",
+             r"\w*fstatat\w*\(AT_FDCWD\)", "look"),
+            ("an *at call given AT_FDCWD by a helper",
+             "#include <fcntl.h>\n#include <unistd.h>\n"
+             "__attribute__((noinline)) int folder(int d) { return d < 0 ? AT_FDCWD : d; }\n"
+             "int drop(int d, const char* p) { return unlinkat(folder(d), p, 0); }\n",
+             "AT_FDCWD", "its source"),
         ]
         for what, text, call, function in cases:
             with self.subTest(what):
@@ -80,16 +110,38 @@ class FileCallCheck(unittest.TestCase):
                 self.assertRegex(output, r"\b%s\w*, in %s\b" % (call, function))
 
     def test_the_owners_files_may_look_paths_up(self):
+        owner = "#include <fcntl.h>\nint cwd(const char* p) { return openat(AT_FDCWD, p, 0); }\n"
         self.compile("support/streams/PlantedLinks.cpp", OPENS)
-        self.compile("support/streams/PlantedLinkOpens.cpp", OPENS)
-        # The check reads the source for the owner's internal header.
-        self.write("src/support/streams/PlantedLinkOpens.cpp",
-                   '#include "support/streams/PlantedLinksInternal.h"\n' + OPENS)
+        self.compile("support/streams/PlantedLinkOpens.cpp", owner)
         self.assertEqual(self.run_check(), (0, ""))
-        self.compile("support/streams/Elsewhere.cpp", OPENS)
+        # The owner is named by its files: including its internal header
+        # does not make a file one of them.
+        self.write("src/support/streams/PlantedLinksInternal.h", "")
+        self.compile("support/streams/Includer.cpp",
+                     '#include "support/streams/PlantedLinksInternal.h"\n' + OPENS)
         status, output = self.run_check()
         self.assertEqual(status, 1)
-        self.assertIn("support/streams/Elsewhere.cpp calls", output)
+        self.assertIn("support/streams/Includer.cpp calls", output)
+
+    def test_the_plug_ins_objects_are_read_as_the_runtimes(self):
+        plugin = []
+        # Its own file, and its copies of support sources ("__" for "..").
+        self.compile("plugins/kit/Own.cpp", OPENS, "objects/plugins/CMakeFiles/Kit.dir/Own.cpp.o",
+                     plugin)
+        self.compile("support/streams/PlantedLinks.cpp", OPENS,
+                     "objects/plugins/CMakeFiles/kit_support.dir/__/__/src/support/streams/"
+                     "PlantedLinks.cpp.o", plugin)
+        self.compile("support/sub/Copy.cpp", "#include <stdlib.h>\n"
+                     "int shell(const char* c) { return system(c); }\n",
+                     "objects/plugins/CMakeFiles/kit_support.dir/__/__/src/support/sub/Copy.cpp.o",
+                     plugin)
+        status, output = self.run_check("@plugins/kit", *plugin)
+        self.assertEqual(status, 1)
+        self.assertIn("plugins/kit/Own.cpp calls what looks a path up itself", output)
+        self.assertRegex(output, r"\bopen\w*, in opens\b")
+        self.assertIn("support/sub/Copy.cpp calls what looks a path up itself", output)
+        self.assertRegex(output, r"\bsystem, in shell\b")
+        self.assertNotIn("PlantedLinks.cpp", output)
 
     def test_allowances_need_a_reason_and_a_call_to_match(self):
         self.compile("lay/sub/Caller.cpp", OPENS)

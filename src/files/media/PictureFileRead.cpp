@@ -4,6 +4,7 @@
 // any pixmap reaches the display (whose refusal would end the process).
 #include <errno.h>
 #include <fcntl.h>
+#include <string.h>
 #include <gdk/gdk.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "files/imp/FolderItemImp.h"
 #include "files/media/FileMagic.h"
+#include "files/media/PictureFileEnd.h"
 #include "files/media/PictureFileHeader.h"
 #include "files/media/PictureFiles.h"
 #include "graphics/bmp/BMPDecode.h"
@@ -62,11 +64,11 @@ bool SizeFits(int width, int height) {
          (int64_t)width * height <= kBMPMaxPixels;
 }
 
-// What a decoder told while it read: whether the size it found fits, and
-// which rows of the picture it has made (a file cut short leaves rows it
-// never made).
+// What a decoder told while it read: whether the size it found fits, the
+// size it prepared, and which rows of the picture it has made.
 struct Progress {
   bool fits = true;
+  int width = 0, height = 0;
   std::vector<bool> rows;
 };
 
@@ -80,6 +82,8 @@ void OnSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer d
     gdk_pixbuf_loader_set_size(loader, 0, 0);
     return;
   }
+  progress->width = width;
+  progress->height = height;
   progress->rows.assign((size_t)height, false);
 }
 
@@ -89,16 +93,40 @@ void OnAreaUpdated(GdkPixbufLoader*, gint, gint y, gint, gint height, gpointer d
     rows[(size_t)row] = true;
 }
 
+// Whether the reader finished the picture, once it was given the whole
+// file and closed without an error. gdk-pixbuf's readers take the end of
+// the bytes as the end of the picture and hand out what they made, but the
+// GIF reader, which refuses at close a file that ends before its trailer
+// (and reports only the rows its frames cover, which may be fewer than the
+// picture's). Every other reader must have made every row; a PNG or JPEG
+// file must also have reached its end mark, since their readers make every
+// row of a cut file too (an interlaced PNG's first pass covers them all,
+// and the JPEG reader fills a cut file's rows with grey).
+bool Finished(GdkPixbufLoader* loader, const Progress& progress, const PictureFileEnd& end) {
+  GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+  GCharPtr name(format ? gdk_pixbuf_format_get_name(format) : nullptr);
+  if (!name) return false;
+  if (strcmp(name.get(), "gif") == 0) return true;
+  if (std::find(progress.rows.begin(), progress.rows.end(), false) != progress.rows.end())
+    return false;
+  if (strcmp(name.get(), "png") == 0)
+    return end.Format() == PictureFileEnd::kPNG && end.Reached();
+  if (strcmp(name.get(), "jpeg") == 0)
+    return end.Format() == PictureFileEnd::kJPEG && end.Reached();
+  return true;
+}
+
 // The picture in the file open as fd, decoded by gdk-pixbuf's reader of
 // the type (null: the one its bytes call for); *unknown says that no reader
-// took its bytes. Only a picture whose every row was made is one: the
-// readers hand out what they have of a file cut short.
+// took its bytes. Only a picture the reader finished (Finished) is one:
+// the readers hand out what they have of a file cut short.
 GObjectRef<GdkPixbuf> Decode(int fd, const char* type, bool* unknown) {
   GError* error = nullptr;
   auto loader = GObjectRef<GdkPixbufLoader>::Adopt(type ? gdk_pixbuf_loader_new_with_type(type, nullptr)
                                                         : gdk_pixbuf_loader_new());
   if (!loader) return nullptr;
   Progress progress;
+  PictureFileEnd end;
   g_signal_connect(loader.Get(), "size-prepared", G_CALLBACK(OnSizePrepared), &progress);
   g_signal_connect(loader.Get(), "area-updated", G_CALLBACK(OnAreaUpdated), &progress);
   std::vector<guchar> buffer(64 * 1024);
@@ -112,6 +140,7 @@ GObjectRef<GdkPixbuf> Decode(int fd, const char* type, bool* unknown) {
       break;
     }
     at += n;
+    end.Read(buffer.data(), (size_t)n);
     if (!gdk_pixbuf_loader_write(loader.Get(), buffer.data(), (gsize)n, &error) ||
         !progress.fits) {
       whole = false;
@@ -123,10 +152,12 @@ GObjectRef<GdkPixbuf> Decode(int fd, const char* type, bool* unknown) {
     *unknown = error->domain == GDK_PIXBUF_ERROR && error->code == GDK_PIXBUF_ERROR_UNKNOWN_TYPE;
     g_error_free(error);
   }
-  bool complete = whole && closed && progress.fits && !progress.rows.empty() &&
-                  std::find(progress.rows.begin(), progress.rows.end(), false) == progress.rows.end();
-  GdkPixbuf* pixbuf = complete ? gdk_pixbuf_loader_get_pixbuf(loader.Get()) : nullptr;
-  if (!pixbuf) return nullptr;
+  if (!whole || !closed || !progress.fits || !Finished(loader.Get(), progress, end))
+    return nullptr;
+  GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.Get());
+  if (!pixbuf || gdk_pixbuf_get_width(pixbuf) != progress.width ||
+      gdk_pixbuf_get_height(pixbuf) != progress.height)
+    return nullptr;
   return GObjectRef<GdkPixbuf>::Share(pixbuf);
 }
 

@@ -33,15 +33,3 @@ bool SocketHostAddress(const string& host, uint32_t* address) {
   memcpy(address, entry->h_addr_list[0], 4);
   return true;
 }
-
-bool SocketLocalAddress(const string& path, struct sockaddr_un* address, socklen_t* length) {
-  memset(address, 0, sizeof *address);
-  address->sun_family = AF_UNIX;
-  size_t n = (size_t)path.Length();
-  // The path and its terminating zero must fit: the file is also named by
-  // the C text when it is removed.
-  if (n >= sizeof address->sun_path) return false;
-  memcpy(address->sun_path, path.CString(), n);
-  *length = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + n);
-  return true;
-}

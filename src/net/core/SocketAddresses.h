@@ -1,9 +1,9 @@
 // The socket addresses the sockets build: IPv4 ones from a host text or a
-// value, and Unix-domain ones from a socket file's path.
+// value. (Unix-domain addresses are made only where a socket file was
+// reached: support/sockets/LocalSocketFiles.h.)
 #pragma once
 #include <netinet/in.h>
 #include <stdint.h>
-#include <sys/un.h>
 
 #include "support/strings/String.h"
 
@@ -17,6 +17,3 @@ int32_t SocketAddressPort(const struct sockaddr_in* address);
 // The IPv4 address (network order) of a dotted text or, failing that, of a
 // host name, looked up (which may block). False when there is none.
 bool SocketHostAddress(const string& host, uint32_t* address);
-// The address of the socket file at path, and its length (the path's bytes
-// after the family). False when the path does not fit.
-bool SocketLocalAddress(const string& path, struct sockaddr_un* address, socklen_t* length);

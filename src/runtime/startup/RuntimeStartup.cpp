@@ -1,5 +1,7 @@
 #include "runtime/startup/RuntimeStartup.h"
 
+#include <glib.h>
+
 #include "objects/exceptions/ExceptionRaise.h"
 #include "runtime/core/UpperLayers.h"
 #include "runtime/app/ApplicationUnhandledException.h"
@@ -23,6 +25,11 @@ void RegisterClassLibrary(void (*registerIntrinsicClasses)(), void (*registerCon
 }
 
 int32_t RuntimeStartup() {
+  // The main context is made now, while descriptors are free: GLib makes
+  // it (and its wakeup, an eventfd) when it is first used, and ends the
+  // process when it cannot. A console application's first timer, socket or
+  // background task would make it, maybe with every descriptor taken.
+  g_main_context_default();
   InstallShutdownWorkRegistrar();
   GraphicsLayer().startup();
   SetUnhandledExceptionHandler(RuntimeUnhandledExceptionHook);

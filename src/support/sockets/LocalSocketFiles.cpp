@@ -2,13 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <thread>
 
 #include "support/streams/PlantedLinks.h"
 
@@ -41,18 +41,34 @@ int CallInFolder(int socket, int folder, const std::string& name, LocalSocketCal
     errno = ENAMETOOLONG;
     return -1;
   }
-  int rc = -1, err = 0;
-  std::thread worker([&] {
-    if (unshare(CLONE_FS) != 0 || fchdir(folder) != 0) {
-      err = errno;
-      return;
+  struct Work {
+    int socket, folder;
+    struct sockaddr_un* at;
+    socklen_t length;
+    LocalSocketCall call;
+    int rc = -1, err = 0;
+  } work{socket, folder, &at, length, call};
+  auto run = [](void* data) -> void* {
+    Work* w = static_cast<Work*>(data);
+    if (unshare(CLONE_FS) != 0 || fchdir(w->folder) != 0) {
+      w->err = errno;
+      return nullptr;
     }
-    rc = call(socket, (struct sockaddr*)&at, length);
-    err = errno;
-  });
-  worker.join();
-  errno = err;
-  return rc;
+    w->rc = w->call(w->socket, (struct sockaddr*)w->at, w->length);
+    w->err = errno;
+    return nullptr;
+  };
+  // A thread the system cannot make (its limit reached) is an error of the
+  // call, not the end of the process (as std::thread's exception would be).
+  pthread_t worker;
+  int made = pthread_create(&worker, nullptr, run, &work);
+  if (made != 0) {
+    errno = made;
+    return -1;
+  }
+  pthread_join(worker, nullptr);
+  errno = work.err;
+  return work.rc;
 }
 
 // The call on the path given through /proc (the place's NamePath or

@@ -111,12 +111,17 @@ void AppMain(void) {
   Picture("gif", QN_STRING("checks.gif"), QN_STRING("gif.saved"));
   Picture("xpm", QN_STRING("checks.xpm"), QN_STRING("xpm.saved"));
   Picture("odd width bitmap", QN_STRING("odd.bmp"), QN_STRING("odd.saved"));
+  Picture("gif frame smaller than the picture", QN_STRING("frame.gif"), QN_STRING("frame.saved"));
+  Picture("interlaced png", QN_STRING("interlaced.png"), QN_STRING("interlaced.saved"));
   Picture("xpm wider than the display", QN_STRING("wide.xpm"), 0);
   Picture("gif of 9000 x 9000", QN_STRING("square.gif"), 0);
   Picture("gif of 60000 x 60000", QN_STRING("huge.gif"), 0);
   Picture("png of 20000 x 20000", QN_STRING("huge.png"), 0);
   Picture("png of 32767 x 2", QN_STRING("long.png"), 0);
   Picture("truncated png", QN_STRING("truncated.png"), 0);
+  Picture("truncated interlaced png", QN_STRING("truncated-interlaced.png"), 0);
+  Picture("truncated gif", QN_STRING("truncated.gif"), 0);
+  Picture("truncated jpeg", QN_STRING("truncated.jpeg"), 0);
   Picture("truncated bitmap", QN_STRING("truncated"), 0);
   Picture("bitmap header only", QN_STRING("header-only"), 0);
   Picture("garbage gif", QN_STRING("garbage.gif"), 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "FilesTestSupport.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "builtins/BuiltinsLayer.h"
+#include "files/media/PictureFileEnd.h"
 #include "files/media/PictureFileHeader.h"
 #include "files/media/PictureFiles.h"
 #include "files/media/SoundFiles.h"
@@ -300,6 +302,178 @@ TEST_F(PictureFilesTest, EachKindOpensByItsBytesElseByItsName) {
       {"cut.gif", gif.substr(0, 30), {-1, -1}},  {"cut.xbm", xbm.substr(0, 50), {-1, -1}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.size, Open(tree, c.name, c.bytes)) << c.name;
+}
+
+// Picture files made here byte by byte: a GIF whose frames are smaller
+// than its screen, and an interlaced PNG (gdk-pixbuf writes neither).
+
+// A GIF89a of a width x height screen with a table of two colours
+// (0x336699 and black) and a 1 x 1 frame of the first at each place.
+std::string Gif(int width, int height, const std::vector<std::pair<int, int>>& frames) {
+  auto le16 = [](int v) { return std::string{(char)(v & 0xFF), (char)(v >> 8 & 0xFF)}; };
+  std::string bytes = "GIF89a" + le16(width) + le16(height) + std::string("\x80\x00\x00", 3) +
+                      std::string("\x33\x66\x99\x00\x00\x00", 6);
+  for (auto [x, y] : frames)
+    // The frame's place and size, no table of its own, then its pixel:
+    // codes of 3 bits, clear (4), colour 0, end (5).
+    bytes += "," + le16(x) + le16(y) + le16(1) + le16(1) + std::string("\x00\x02\x02\x44\x01\x00", 6);
+  return bytes + ";";
+}
+
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = c >> 1 ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+std::string Big32(uint32_t v) {
+  return {(char)(v >> 24), (char)(v >> 16 & 0xFF), (char)(v >> 8 & 0xFF), (char)(v & 0xFF)};
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+  return Big32((uint32_t)data.size()) + type + data + Big32(Crc32(type + data));
+}
+
+// The pixels of the PNG test pictures.
+uint32_t Noise(int32_t x, int32_t y) { return (uint32_t)(x * 2654435761u ^ y * 40503u) & 0xFFFFFF; }
+
+// An 8-bit RGB PNG of Noise, interlaced (Adam7), its data stored without
+// compression (one stored deflate block).
+std::string InterlacedPng(int32_t width, int32_t height) {
+  static const int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  std::string raw;
+  for (const int* pass : kPasses)
+    for (int32_t y = pass[1]; y < height; y += pass[3]) {
+      if (pass[0] >= width) break;
+      raw += '\0';  // no filter
+      for (int32_t x = pass[0]; x < width; x += pass[2]) {
+        uint32_t v = Noise(x, y);
+        raw += {(char)(v >> 16), (char)(v >> 8 & 0xFF), (char)(v & 0xFF)};
+      }
+    }
+  uint32_t a = 1, b = 0;  // Adler-32
+  for (unsigned char c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
+  uint16_t n = (uint16_t)raw.size();
+  std::string zlib = std::string("\x78\x01\x01", 3) +
+                     std::string{(char)(n & 0xFF), (char)(n >> 8), (char)(~n & 0xFF),
+                                 (char)(~n >> 8 & 0xFF)} +
+                     raw + Big32(b << 16 | a);
+  return std::string("\x89PNG\r\n\x1A\n", 8) +
+         Chunk("IHDR", Big32(width) + Big32(height) + std::string("\x08\x02\x00\x00\x01", 5)) +
+         Chunk("IDAT", zlib) + Chunk("IEND", "");
+}
+
+// An 8 x 16 grey progressive JPEG (libjpeg's jpeg_simple_progression:
+// ten scans, the first of DC coefficients only).
+const std::string kProgressiveJpeg(
+    "\xff\xd8\xff\xdb\x00\x43\x00\x10\x0b\x0c\x0e\x0c\x0a\x10\x0e\x0d\x0e\x12\x11\x10\x13\x18\x28\x1a"
+    "\x18\x16\x16\x18\x31\x23\x25\x1d\x28\x3a\x33\x3d\x3c\x39\x33\x38\x37\x40\x48\x5c\x4e\x40\x44\x57"
+    "\x45\x37\x38\x50\x6d\x51\x57\x5f\x62\x67\x68\x67\x3e\x4d\x71\x79\x70\x64\x78\x5c\x65\x67\x63\xff"
+    "\xc2\x00\x0b\x08\x00\x10\x00\x08\x01\x01\x11\x00\xff\xc4\x00\x15\x00\x01\x01\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x02\xff\xda\x00\x08\x01\x01\x00\x00\x00\x01\x2b\xff\xc4"
+    "\x00\x17\x10\x00\x03\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x02\x04\x22\xff"
+    "\xda\x00\x08\x01\x01\x00\x01\x05\x02\x94\x05\x56\xc4\xbf\xff\xc4\x00\x19\x10\x01\x00\x02\x03\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x12\x21\x31\x51\xff\xda\x00\x08\x01\x01\x00"
+    "\x06\x3f\x02\xb3\xa2\x3d\x71\x3f\xff\xc4\x00\x19\x10\x00\x02\x03\x01\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x01\x11\x00\x21\x31\xa1\xff\xda\x00\x08\x01\x01\x00\x01\x3f\x21\xc8\x20\x64"
+    "\xc2\xa2\x52\x46\xb5\xef\x1c\xff\xda\x00\x08\x01\x01\x00\x00\x00\x10\x7f\xff\xc4\x00\x1a\x10\x01"
+    "\x00\x03\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x11\x21\x61\x71\xf1\xff\xda"
+    "\x00\x08\x01\x01\x00\x01\x3f\x10\x54\x96\xf5\x96\x80\xb5\xc9\xd9\x1a\x5a\x63\x8c\x7a\x9f\xff\xd9",
+    312);
+
+// The pixels of the picture the file opens as (none: empty).
+std::vector<uint32_t> OpenPixels(TempTree& tree, const std::string& name, const std::string& bytes) {
+  WriteFile(tree.Path(name), bytes);
+  RuntimeObject* picture = Item(tree.Path(name))->OpenAsPicture(0);
+  if (!picture) return {};
+  Pixels pixels(static_cast<DrawablePane*>(reinterpret_cast<PictureObject*>(picture)->drawable));
+  RuntimeUnlockObject(picture);
+  return pixels.values;
+}
+
+// A picture opens when its reader finished it, whether or not the reader
+// reported every row as it went (a GIF's frames may cover a part of its
+// screen; an interlaced PNG comes in passes), and every cut of the file is
+// refused, also where the reader makes every row of it anyway (an
+// interlaced PNG after its first pass, a JPEG whose missing rows the
+// reader makes grey).
+TEST_F(PictureFilesTest, PicturesTheirReadersFinishedOpenAndEveryCutIsRefused) {
+  REQUIRE_DISPLAY();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::pair<int32_t, int32_t> size;
+  } cases[] = {
+      {"frame.gif", Gif(3, 2, {{1, 1}}), {3, 2}},
+      {"frames.gif", Gif(4, 3, {{0, 0}, {3, 2}}), {4, 3}},
+      {"interlaced.png", InterlacedPng(19, 13), {19, 13}},
+      {"narrow.png", InterlacedPng(1, 9), {1, 9}},
+      {"plain.png", Png(24, 20), {24, 20}},
+      {"baseline.jpg", Saved("jpeg", 48, 40), {48, 40}},
+      {"progressive.jpg", kProgressiveJpeg, {8, 16}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.size, Open(tree, c.name, c.bytes)) << c.name;
+    size_t step = c.bytes.size() / 50 + 1;
+    for (size_t n = 0; n < c.bytes.size(); n += n + step < c.bytes.size() ? step : 1)
+      EXPECT_EQ(-1, Open(tree, c.name, c.bytes.substr(0, n)).first) << c.name << " cut at " << n;
+  }
+}
+
+TEST_F(PictureFilesTest, FinishedPicturesHoldTheirPixels) {
+  REQUIRE_DISPLAY();
+  // The GIF's one frame in its place; the rest of its screen is clear,
+  // which a picture shows white.
+  std::vector<uint32_t> gif = OpenPixels(tree, "frame.gif", Gif(3, 2, {{1, 1}}));
+  EXPECT_EQ((std::vector<uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x336699, 0xFFFFFF}),
+            gif);
+  // Every pass of the interlaced PNG, each pixel as written.
+  std::vector<uint32_t> png = OpenPixels(tree, "interlaced.png", InterlacedPng(19, 13));
+  ASSERT_EQ(19u * 13u, png.size());
+  for (int32_t y = 0; y < 13; ++y)
+    for (int32_t x = 0; x < 19; ++x)
+      EXPECT_EQ(Noise(x, y), png[(size_t)(y * 19 + x)]) << x << ", " << y;
+}
+
+// The end marks, whatever pieces the bytes come in: a JPEG's EOI is found
+// only as a marker, never inside a segment (an EXIF thumbnail ends in one)
+// or in scan data; bytes after it do not matter.
+TEST(PictureFileEnd, EndMarksAreFoundByWalkingChunksAndSegments) {
+  std::string png = InterlacedPng(5, 4);
+  std::string thumbnail("\xff\xe1\x00\x08" "Ex\xff\xd9\x00\x00", 10);  // an APP1 segment
+  std::string jpeg = kProgressiveJpeg.substr(0, 2) + thumbnail + kProgressiveJpeg.substr(2);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    PictureFileEnd::FileFormat format;
+    bool reached;
+  } cases[] = {
+      {"png", png, PictureFileEnd::kPNG, true},
+      {"png without its end's CRC", png.substr(0, png.size() - 1), PictureFileEnd::kPNG, false},
+      {"png with a chunk longer than any",
+       png.substr(0, 8) + std::string("\xff\xff\xff\xff" "IDAT", 8) + png.substr(8),
+       PictureFileEnd::kPNG, false},
+      {"jpeg", jpeg, PictureFileEnd::kJPEG, true},
+      {"jpeg cut after its thumbnail", jpeg.substr(0, 200), PictureFileEnd::kJPEG, false},
+      {"jpeg without its end", jpeg.substr(0, jpeg.size() - 2), PictureFileEnd::kJPEG, false},
+      {"jpeg with bytes after its end", jpeg + "trailer", PictureFileEnd::kJPEG, true},
+      {"jpeg with a segment length below its own two bytes",
+       std::string("\xff\xd8\xff\xe0\x00\x01\xff\xd9", 8), PictureFileEnd::kJPEG, false},
+      {"gif", Gif(1, 1, {{0, 0}}), PictureFileEnd::kUnknown, false},
+      {"nothing", "", PictureFileEnd::kUnknown, false},
+  };
+  for (const Case& c : cases)
+    for (size_t piece : {c.bytes.size() + 1, (size_t)1, (size_t)7}) {
+      PictureFileEnd end;
+      for (size_t at = 0; at < c.bytes.size(); at += piece)
+        end.Read((const uint8_t*)c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
+      EXPECT_EQ(c.format, end.Format()) << c.what << " in pieces of " << piece;
+      EXPECT_EQ(c.reached, end.Reached()) << c.what << " in pieces of " << piece;
+    }
 }
 
 TEST_F(PictureFilesTest, BitmapBytesAreReadAsABitmapUnderAnyName) {
