@@ -137,6 +137,14 @@
 //           SqlUpdateBlocksTest.TheJournalHoldsTheOriginalsOfKeptAndReadBlocks,
 //           JournalTest.AWriteOutAddsABatchOnlyForBlocksNotJournaledYet,
 //           CacheBoundTest.*, SavepointTest.*, RecordSetWalkSeeds.*.
+//           A seek's comparison of its key with a record where the record
+//           lies (CompareKeyWithRecord: each key column read in place, the
+//           comparison fed as it goes) <> the record's key built
+//           (RecordKey) and compared (CompareKeys) [every key column read
+//           even once the order is known, so that a damaged one fails as
+//           RecordKey fails]: Keys.ComparingWithARecordAgreesWithItsBuiltKey;
+//           the order of float keys both ways also
+//           TreeTest.FloatKeysOfEqualValuesAreOneKey.
 //           CRC-32C by the processor's instruction and by tables of
 //           sixteen, eight and one byte steps <> the CRC's definition a bit
 //           at a time: Crc32c.*, Recovery.*.
@@ -148,6 +156,15 @@
 //           judged by the front end (SqlValueSatisfies) [no prefix where a
 //           function applies to the column]: sql.corpus (builtin against
 //           noplan and sqlite3: keys, ranges, range_rest, where).
+//           The tables' descriptions held in memory (engine->tables: a
+//           change of the schema writes the system tables and the
+//           description together) <> the system tables read afresh
+//           (LoadAllTables) [QndbSchemaChanging marks the statement and the
+//           transaction, and QndbSchemaFollowsFile, the one place that
+//           reads them again, does so whenever the file goes back over a
+//           marked change]:
+//           SchemaTest.TheKeptDescriptionsAreWhatAFreshReadOfTheFileGives,
+//           SchemaTest.TablesOfATransactionThatDidNotCommitAreGone.
 //           A value of the kept row (KeptRow.h: QndbKeptRowValue inline,
 //           the cursor's held value) <> the tree's current record
 //           (GetColumnOfCurrent) [QndbKeptRowStands]:

@@ -98,6 +98,7 @@ void Disk::File::Touch(uint64_t from, uint64_t to) {
 void Disk::Add(const std::string& name, qndb::StoreFileId id, const std::string& bytes) {
   File file;
   file.synced = file.current = bytes;
+  file.keptLength = bytes.size();
   mFiles.push_back(file);
   mById[id] = (int)mFiles.size() - 1;
   mNames[name] = mSyncedNames[name] = (int)mFiles.size() - 1;
@@ -137,6 +138,7 @@ void Disk::Apply(const Event& e) {
       File& f = mFiles[FileOf(e.file)];
       f.synced = f.current;
       f.touched.assign(f.touched.size(), false);
+      f.keptLength = std::min(f.keptLength, f.synced.size());
       break;
     }
     case Event::kMade:
@@ -145,7 +147,10 @@ void Disk::Apply(const Event& e) {
       mNames[e.name] = (int)mFiles.size() - 1;
       break;
     case Event::kRemoved: mNames[e.name] = -1; break;
-    case Event::kFolderSync: mSyncedNames = mNames; break;
+    case Event::kFolderSync:
+      mSyncedNames = mNames;
+      for (File& f : mFiles) f.keptLength = f.synced.size();
+      break;
     case Event::kMark: break;
   }
 }
@@ -159,13 +164,15 @@ bool Disk::Unsynced() const {
   return false;
 }
 
-std::string Disk::Bytes(const File& file, uint32_t unit, Tear tear, std::mt19937* random) const {
+std::string Disk::Bytes(const File& file, uint32_t unit, Tear tear, std::mt19937* random,
+                        Lengths lengths) const {
   size_t length = file.current.size();
-  if (file.synced.size() != length) {
+  size_t old = lengths == Lengths::kWithData ? file.synced.size() : file.keptLength;
+  if (old != length) {
     bool longer = tear == Tear::kAllNew || tear == Tear::kHeadsOld ? true
                   : tear == Tear::kAllOld                          ? false
                                                                    : Coin(random);
-    if (!longer) length = file.synced.size();
+    if (!longer) length = old;
   }
   std::string bytes(length, '\0');
   uint32_t sectors = unit / kSector;
@@ -191,8 +198,8 @@ std::string Disk::Bytes(const File& file, uint32_t unit, Tear tear, std::mt19937
   return bytes;
 }
 
-std::map<std::string, std::string> Disk::Image(uint32_t unit, Tear tear,
-                                               std::mt19937* random) const {
+std::map<std::string, std::string> Disk::Image(uint32_t unit, Tear tear, std::mt19937* random,
+                                               Lengths lengths) const {
   std::map<std::string, std::string> image;
   for (const auto& name : mNames) {
     int now = name.second;
@@ -206,7 +213,7 @@ std::map<std::string, std::string> Disk::Image(uint32_t unit, Tear tear,
     Tear fileTear = IsJournal(name.first) && (tear == Tear::kHeadsOld || tear == Tear::kHeadsNew)
                         ? Tear::kRandom
                         : tear;
-    image[name.first] = Bytes(mFiles[chosen], unit, fileTear, random);
+    image[name.first] = Bytes(mFiles[chosen], unit, fileTear, random, lengths);
   }
   return image;
 }

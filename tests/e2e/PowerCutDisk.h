@@ -11,6 +11,12 @@
 // the file's last sync old or new, independently; the file's length old or
 // new; each name made or removed since the folder's last sync there or
 // not. A tear chooses which, by a rule or at random.
+//
+// A file's old length is the one of its last sync (as Linux's fdatasync
+// keeps a new length with the data), or, in the stricter model of the
+// lengths, of its folder's last sync after that: a file that grew is
+// longer for sure only once its folder was synced (a shorter length
+// reaches the disk with the file's sync).
 #pragma once
 #include <stdint.h>
 
@@ -56,6 +62,11 @@ enum class Tear {
   kRandom,
 };
 
+enum class Lengths {
+  kWithData,    // a sync of the file keeps its length
+  kWithFolder,  // a file's growth is kept by its folder's sync
+};
+
 class Disk {
  public:
   // The files of the folder (name, identity, bytes), all on the disk.
@@ -63,7 +74,8 @@ class Disk {
   void Apply(const Event& event);
   // What the folder holds after a cut now: name -> bytes. unit is 4096 or
   // 512; random decides what the tear leaves to chance.
-  std::map<std::string, std::string> Image(uint32_t unit, Tear tear, std::mt19937* random) const;
+  std::map<std::string, std::string> Image(uint32_t unit, Tear tear, std::mt19937* random,
+                                           Lengths lengths = Lengths::kWithData) const;
   // Whether anything is not on the disk (a cut now can differ from the
   // state itself).
   bool Unsynced() const;
@@ -72,9 +84,11 @@ class Disk {
   struct File {
     std::string synced, current;
     std::vector<bool> touched;  // sectors written since the last sync
+    size_t keptLength = 0;      // in the stricter model: for sure after a cut
     void Touch(uint64_t from, uint64_t to);
   };
-  std::string Bytes(const File& file, uint32_t unit, Tear tear, std::mt19937* random) const;
+  std::string Bytes(const File& file, uint32_t unit, Tear tear, std::mt19937* random,
+                    Lengths lengths) const;
   int FileOf(qndb::StoreFileId id);
 
   std::vector<File> mFiles;

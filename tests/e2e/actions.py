@@ -107,7 +107,11 @@ class Player:
         self.screenshots, self.window_manager = screenshots, window_manager
         self.window = None
         self.read_to = 0  # where in stdout the next 'wait line' looks
-        self.input_sent = None  # when the last pointer or key action began
+        # When the X server had taken the last pointer or key input, and
+        # how long the program and the server had waited for a processor
+        # by then.
+        self.input_taken = None
+        self.waited_at_input = 0
         self.owners = []  # the xclip processes that served a 'clipboard'
         self.others = []  # the other programs' windows shown by 'other'
 
@@ -158,9 +162,28 @@ class Player:
         """Runs the xdotool input command, then asks the server a question
         on the same connection (the screen's size: about the root window,
         which no closing window takes away): once the answer comes the
-        server has taken the input and queued its events to the program."""
-        self.input_sent = time.time()
+        server has taken the input and queued its events to the program
+        (a press the window manager held first, once the manager let it
+        through: xdotool() waits for that)."""
         self.xdo(action, *(list(arguments) + ["getdisplaygeometry"]))
+        self.input_done()
+
+    def input_done(self):
+        self.input_taken = time.time()
+        self.waited_at_input = self.waited_for_processor()
+
+    def waited_for_processor(self):
+        """How long (in seconds) the program and the X server have been
+        ready to run but waiting for a processor, as the kernel counts it
+        for their main threads (/proc/PID/schedstat); 0 where it does not."""
+        total = 0
+        for process in (self.process, self.display.processes[0]):
+            try:
+                with open("/proc/%d/schedstat" % process.pid) as f:
+                    total += int(f.read().split()[1])
+            except (OSError, ValueError, IndexError):
+                pass
+        return total / 1e9
 
     def need_window(self, action):
         if self.window is None:
@@ -205,6 +228,18 @@ class Player:
                         % self.process.returncode)
         self.window = found[0]
 
+    def do_wait_focus(self, action):
+        """Until the keyboard goes to the window: the X server's input focus
+        is in it (a new window is shown before the window manager gives it
+        the focus, and keys sent meanwhile go to the window before it)."""
+        window = self.need_window(action)
+        seen = [None]
+
+        def focused():
+            seen[0] = xdotool(self.display, "getwindowfocus").stdout.strip()
+            return seen[0] == window
+        self.until(action, focused, lambda: "the keyboard went to window %s" % seen[0])
+
     def do_wait_line(self, action, text=None, seconds=None):
         if text is None:
             action.fail("which line?")
@@ -214,22 +249,32 @@ class Player:
                 self.line_missing(action, "not printed (waited %g s)" % scaled(WAIT_SECONDS))
             return
         # A bound on how soon the program answers the last input, counted
-        # from when that input began to be sent. A line that comes later is
-        # still waited for, as long as any line is, so that the failure
-        # tells a slow answer from none.
+        # from when the X server had taken it, less the time the program and
+        # the server then waited for a processor: what the answer takes on
+        # a machine with processors to spare, however loaded this one is. A
+        # line that comes later is still waited for, as long as any line
+        # is, so that the failure tells a slow answer from none.
         try:
             limit = scaled(float(seconds))
         except ValueError:
             action.fail("expected a number of seconds")
-        if self.input_sent is None:
+        if self.input_taken is None:
             action.fail("no pointer or key action before it")
-        sent = self.input_sent
-        if self.find_line(wanted, sent + limit):
-            return
+        taken, waited = self.input_taken, self.waited_at_input
+
+        def waited_since():
+            return self.waited_for_processor() - waited
+
+        while True:
+            allowed = taken + limit + waited_since()
+            if self.find_line(wanted, min(allowed, time.time() + 0.5)):
+                return
+            if self.stdout.ended or time.time() >= taken + limit + waited_since():
+                break
         if self.find_line(wanted, time.time() + scaled(WAIT_SECONDS)):
-            action.fail("printed %.2f s after the input began, not within %g s"
-                        % (time.time() - sent, limit))
-        self.line_missing(action, "not printed (waited %g s)" % (time.time() - sent))
+            action.fail("printed %.2f s after the input was taken, %.2f s of it waiting for a "
+                        "processor, not within %g s" % (time.time() - taken, waited_since(), limit))
+        self.line_missing(action, "not printed (waited %g s)" % (time.time() - taken))
 
     def find_line(self, wanted, deadline):
         """Whether the program prints the line after the last one found
@@ -316,18 +361,29 @@ class Player:
     INPUT_COMMANDS = {"click": 1, "key": 1, "mousedown": 1, "mouseup": 1}
 
     def do_input(self, action, *words):
-        # Clicks and keys from one xdotool command, as fast as one quick
-        # hand: as xdotool names them, "click 1 key Escape click 1".
+        # Clicks and keys as fast as one quick hand: as xdotool names them,
+        # "click 1 key Escape click 1". Where a window manager runs, each
+        # press waits until the manager has let it through (xdotool() does)
+        # before the next input goes, as a hand's would come after it: a
+        # key sent with a click in one command could reach the program
+        # while the manager still held the click.
         rest = list(words)
         if not rest:
             action.fail("what input?")
+        steps = []
         while rest:
             taken = self.INPUT_COMMANDS.get(rest[0])
             if taken is None or len(rest) <= taken:
                 action.fail("expected click, key, mousedown or mouseup and one word each")
+            steps.append(rest[:1 + taken])
             rest = rest[1 + taken:]
         self.need_window(action)
-        self.delivered(action, *words)
+        if not self.window_manager:
+            self.delivered(action, *words)
+            return
+        for step in steps:
+            self.xdo(action, *(step + ["getdisplaygeometry"]))
+        self.input_done()
 
     def do_press(self, action, button="1"):
         self.need_window(action)
@@ -376,6 +432,7 @@ class Player:
         for character in text:
             self.xdo(action, "type", "--", character)
             self.xdo(action, "getdisplaygeometry")
+        self.input_done()
 
     def do_clipboard(self, action, text=None):
         if text is None:

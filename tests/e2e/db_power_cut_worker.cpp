@@ -14,6 +14,19 @@
 // file whole (every row in key order, every key found by a seek). The
 // second must find nothing left to repair and the same tables.
 //
+// Two further kinds of image, where a refusal can be right, but never an
+// open to other tables or one that fails its reads:
+// - In the stricter model of lengths (PowerCutDisk.h: a file's growth is
+//   kept only by its folder's sync), by 4 KB pages: the file may have lost
+//   blocks that its last commit added, or the journal batches appended
+//   after its folder's last sync. The open then refuses the file, saying
+//   why (2010 or 2015), and leaves it and its journal as they are.
+// - At each cut point, the journal cut short at every boundary of its
+//   batches (damaged, or copied in part): refused, as above, only where a
+//   batch the header binds is gone (2015, naming the batches missing);
+//   where only batches whose blocks were never written are gone, it opens
+//   as any image must.
+//
 // Workloads: commits with the default cache (and a rollback); a cache of 8
 // blocks with transactions far larger (blocks written out before the
 // commit); rollbacks of such transactions (originals written back); failed
@@ -44,6 +57,7 @@
 #include <vector>
 
 #include "PowerCutDisk.h"
+#include "database/JournalSamples.h"
 #include "database/StoreSamples.h"
 #include "database/store/Crc32c.h"
 #include "database/store/Journal.h"
@@ -53,6 +67,7 @@
 using namespace dbtest;
 using powercut::Disk;
 using powercut::Event;
+using powercut::Lengths;
 using powercut::Recorder;
 using powercut::Tear;
 
@@ -322,13 +337,13 @@ std::vector<Plan> Plans() {
 
 // What a workload's check found.
 struct Figures {
-  long cuts = 0, images[2] = {0, 0}, unique = 0, refused = 0, wrong = 0, missing = 0,
-       damaged = 0, repairedTwice = 0, recovered = 0;
+  long cuts = 0, images[4] = {0, 0, 0, 0}, unique = 0, refused = 0, wrong = 0, missing = 0,
+       damaged = 0, repairedTwice = 0, recovered = 0, refusedRightly = 0;
   void Add(const Figures& o) {
     cuts += o.cuts;
-    images[0] += o.images[0];
-    images[1] += o.images[1];
+    for (int i = 0; i < 4; i++) images[i] += o.images[i];
     unique += o.unique;
+    refusedRightly += o.refusedRightly;
     refused += o.refused;
     wrong += o.wrong;
     missing += o.missing;
@@ -350,10 +365,13 @@ class Checker {
   explicit Checker(const std::string& folder) : mFolder(folder) {}
 
   // Opens the image twice; counts what it found. seeds gathers images
-  // whose open rolled a transaction back from its journal.
+  // whose open rolled a transaction back from its journal. mayRefuse, when
+  // given, says whether the image may be refused with that error; the
+  // files must then be left as they were.
   void Check(const std::string& workload, const std::map<std::string, std::string>& image,
              const std::set<std::string>& acceptable, const std::string& where, Figures* f,
-             std::vector<Seed>* seeds, bool torn) {
+             std::vector<Seed>* seeds, bool torn,
+             const std::function<bool(const qndbStoreError&)>& mayRefuse = nullptr) {
     uint64_t a = 0, b = 0;
     for (const auto& file : image) {
       a = a * 1000003u + std::hash<std::string>()(file.first + "\n" + file.second);
@@ -370,8 +388,18 @@ class Checker {
     qndbStoreError error;
     qndbFile* file = OpenDatabaseFile(string(path.c_str()), &error);
     if (!file) {
+      if (mayRefuse && mayRefuse(error)) {
+        if (Left() == image) {
+          f->refusedRightly++;
+          mReasons[Reason(error)]++;
+          return;
+        }
+        f->damaged++;
+        return Failed(workload, image, where, "refused, and the files changed: " + error.message);
+      }
       f->refused++;
-      return Failed(workload, image, where, "refused: " + error.message);
+      return Failed(workload, image, where,
+                    "refused: " + std::to_string(error.code) + " " + error.message);
     }
     bool restored = file->recovery.journalRestored;
     f->recovered += file->recovery.needed;
@@ -412,7 +440,38 @@ class Checker {
 
   int failures = 0;
 
+  // The reasons of the right refusals, and how many gave each.
+  void PrintReasons() const {
+    for (const auto& r : mReasons) printf("  refused rightly %5ld: %s\n", r.second, r.first.c_str());
+  }
+
  private:
+  // What the folder holds now.
+  std::map<std::string, std::string> Left() const {
+    std::map<std::string, std::string> files;
+    for (const char* name : {kDatabase, "w.db-journal"}) {
+      std::string path = mFolder + "/" + name;
+      if (access(path.c_str(), F_OK) == 0) files[name] = ReadFileBytes(path);
+    }
+    return files;
+  }
+  // The refusal without its numbers and paths, to count alike ones.
+  static std::string Reason(const qndbStoreError& error) {
+    std::string r = std::to_string(error.code) + " ";
+    for (size_t i = 0; i < error.message.size(); i++) {
+      char c = error.message[i];
+      if (c >= '0' && c <= '9') {
+        if (r.back() != '#') r += '#';
+      } else if (c == '/') {
+        while (i + 1 < error.message.size() && error.message[i + 1] != ' ') i++;
+        r += "PATH";
+      } else {
+        r += c;
+      }
+    }
+    return r;
+  }
+
   static size_t Rows(const std::string& digest) {
     return (size_t)std::count(digest.begin(), digest.end(), '\n');
   }
@@ -432,8 +491,58 @@ class Checker {
 
   std::string mFolder;
   std::unordered_set<std::string> mSeen;
+  std::map<std::string, long> mReasons;
   long mRestored = 0;
 };
+
+// Whether the file's refusal says why, as a file that lost what a file
+// system that keeps lengths with folders may lose: its end (blocks its last
+// commit added), or journal batches its blocks depend on.
+bool SaysWhatWasLost(const qndbStoreError& error) {
+  const std::string& m = error.message;
+  return (error.code == kStoreDamaged && m.find("(its end was lost)") != std::string::npos) ||
+         (error.code == kStoreUnrecoverable &&
+          (m.find("(its end was lost)") != std::string::npos ||
+           m.find("missing or damaged") != std::string::npos));
+}
+
+// The batches of the journal the file's header binds (flag 2, the count
+// named with the transaction's tag), or 0.
+uint32_t BoundBatches(const std::string& database) {
+  if (database.size() < QN_DB_HEADER_LENGTH) return 0;
+  const uint8_t* h = (const uint8_t*)database.data();
+  uint32_t tag = qndb::Load32(h + offsetof(DatabaseFileHeader, transactionTag));
+  if (qndb::Load32(h + offsetof(DatabaseFileHeader, openTransaction)) != QN_DB_TRANSACTION_WRITTEN ||
+      tag == 0 || qndb::Load32(h + offsetof(DatabaseFileHeader, tagThird)) != tag)
+    return 0;
+  return qndb::Load32(h + offsetof(DatabaseFileHeader, journalBatches));
+}
+
+// The image with its journal cut at each boundary of its batches but the
+// last (kept: the number of whole batches left).
+void CheckCutJournals(const std::string& workload, const std::map<std::string, std::string>& image,
+                      const std::set<std::string>& acceptable, const std::string& where,
+                      Figures* f, Checker* checker) {
+  auto journal = image.find("w.db-journal");
+  auto database = image.find(kDatabase);
+  if (journal == image.end() || database == image.end()) return;
+  std::vector<size_t> ends = dbtest::JournalBatchEnds(journal->second);
+  uint32_t bound = BoundBatches(database->second);
+  for (size_t kept = 0; kept < ends.size(); kept++) {
+    std::map<std::string, std::string> cut = image;
+    cut["w.db-journal"] =
+        journal->second.substr(0, kept ? ends[kept - 1] : qndb::kJournalHeadLength);
+    f->images[3]++;
+    checker->Check(workload, cut, acceptable,
+                   where + ", its journal cut to " + std::to_string(kept) + " of " +
+                       std::to_string(ends.size()) + " batches (" + std::to_string(bound) +
+                       " bound)",
+                   f, nullptr, false, [&](const qndbStoreError& error) {
+                     return kept < bound && error.code == kStoreUnrecoverable &&
+                            error.message.find("missing or damaged") != std::string::npos;
+                   });
+  }
+}
 
 // The cut points: before each sync, length change and name made or
 // removed (each ends or changes what is not on the disk yet), and the end,
@@ -483,8 +592,11 @@ Figures Replay(const Options& o, const std::string& name, Disk disk,
     std::set<std::string> acceptable = {acknowledged};
     if (!running.empty()) acceptable.insert(running);
     f.cuts++;
-    const uint32_t units[2] = {4096, 512};
-    for (int mode = 0; mode < 2; mode++) {
+    // By 4 KB pages, by sectors, and by pages in the stricter model of
+    // lengths.
+    const uint32_t units[3] = {4096, 512, 4096};
+    for (int mode = 0; mode < 3; mode++) {
+      bool strict = mode == 2;
       std::vector<Tear> tears = {Tear::kAllNew, Tear::kAllOld, Tear::kHeadsOld, Tear::kHeadsNew};
       for (int r = 0; r < o.random; r++) tears.push_back(Tear::kRandom);
       for (Tear tear : tears) {
@@ -492,9 +604,14 @@ Figures Replay(const Options& o, const std::string& name, Disk disk,
         std::string where = "event " + std::to_string(cut) + " of " +
                             std::to_string(events.size()) + ", " +
                             std::to_string(units[mode]) + "-byte units, tear " +
-                            std::to_string((int)tear);
-        checker->Check(name, disk.Image(units[mode], tear, &random), acceptable, where, &f,
-                       seeds, tear != Tear::kAllNew && tear != Tear::kAllOld);
+                            std::to_string((int)tear) + (strict ? ", lengths kept by folders" : "");
+        std::map<std::string, std::string> image =
+            disk.Image(units[mode], tear, &random, strict ? Lengths::kWithFolder : Lengths::kWithData);
+        checker->Check(name, image, acceptable, where, &f, strict ? nullptr : seeds,
+                       tear != Tear::kAllNew && tear != Tear::kAllOld,
+                       strict ? SaysWhatWasLost : std::function<bool(const qndbStoreError&)>());
+        if (mode == 0 && tear == Tear::kAllNew)
+          CheckCutJournals(name, image, acceptable, where, &f, checker);
       }
     }
   }
@@ -548,11 +665,13 @@ Disk DiskOf(const std::string& folder) {
 }
 
 void Print(const char* name, const Figures& f, size_t events, double seconds) {
-  printf("%-18s %6zu events, %4ld cut points, %5ld images by 4 KB pages and %5ld by sectors "
-         "(%5ld different; %ld opens rolled back); refused %ld, other tables %ld (rows "
-         "missing %ld), damaged %ld, left to repair %ld; %.1f s\n",
-         name, events, f.cuts, f.images[0], f.images[1], f.unique, f.recovered, f.refused,
-         f.wrong, f.missing, f.damaged, f.repairedTwice, seconds);
+  printf("%-18s %6zu events, %4ld cut points, %5ld images by 4 KB pages, %5ld by sectors, "
+         "%5ld with lengths kept by folders, %5ld with the journal cut at a batch (%5ld "
+         "different; %ld opens rolled back); refused rightly %ld; refused %ld, other tables %ld "
+         "(rows missing %ld), damaged %ld, left to repair %ld; %.1f s\n",
+         name, events, f.cuts, f.images[0], f.images[1], f.images[2], f.images[3], f.unique,
+         f.recovered, f.refusedRightly, f.refused, f.wrong, f.missing, f.damaged,
+         f.repairedTwice, seconds);
   fflush(stdout);
 }
 
@@ -592,6 +711,7 @@ bool RunPlan(const Options& o, const Plan& plan, Figures* total, std::vector<See
   Checker checker(images.path);
   Figures f = Replay(o, plan.name, disk, recorder.events, marks, start.Digest(), &checker, seeds);
   Print(plan.name, f, recorder.events.size(), Now() - started);
+  checker.PrintReasons();
   total->Add(f);
   return checker.failures == 0;
 }
@@ -664,9 +784,11 @@ int main(int argc, char** argv) {
     if (o.only.empty() || o.only == plan.name || o.only == "recovery_cut")
       ok = RunPlan(o, plan, &total, &seeds) && ok;
   if (o.only.empty() || o.only == "recovery_cut") ok = RunRecoveries(o, seeds, &total) && ok;
-  printf("power cuts: %ld cut points, %ld images by pages and %ld by sectors, %ld different; "
-         "refused %ld, other tables %ld, damaged %ld, left to repair %ld; %.1f s\n",
-         total.cuts, total.images[0], total.images[1], total.unique, total.refused, total.wrong,
-         total.damaged, total.repairedTwice, Now() - started);
+  printf("power cuts: %ld cut points, %ld images by pages, %ld by sectors, %ld with lengths "
+         "kept by folders, %ld with the journal cut at a batch, %ld different; refused rightly "
+         "%ld; refused %ld, other tables %ld, damaged %ld, left to repair %ld; %.1f s\n",
+         total.cuts, total.images[0], total.images[1], total.images[2], total.images[3],
+         total.unique, total.refusedRightly, total.refused, total.wrong, total.damaged,
+         total.repairedTwice, Now() - started);
   return ok && total.Faults() == 0 ? 0 : 1;
 }

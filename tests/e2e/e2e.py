@@ -323,6 +323,7 @@ class VirtualDisplay:
         self.window_manager = window_manager
         self.name = None
         self.processes = []
+        self.manager_sync = None
 
     def __enter__(self):
         need("Xvfb")
@@ -379,7 +380,19 @@ class VirtualDisplay:
     def env(self):
         return {"DISPLAY": self.name}
 
+    def window_manager_caught_up(self, timeout=60):
+        """Waits until the window manager has handled what the X server gave
+        it so far (WindowManagerSync); fails after the (scaled) time."""
+        if self.manager_sync is None:
+            self.manager_sync = WindowManagerSync(self.name)
+        if not self.manager_sync.caught_up(scaled(timeout)):
+            raise AssertionError("the window manager did not catch up with the input in %g s"
+                                 % scaled(timeout))
+
     def __exit__(self, *exception):
+        if self.manager_sync is not None:
+            self.manager_sync.close()
+            self.manager_sync = None
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
@@ -391,6 +404,98 @@ class VirtualDisplay:
         self.processes = []
         self.log.close()
         return False
+
+
+class WindowManagerSync:
+    """A connection of the tests' own to a display with a window manager,
+    through which they wait until the manager has handled every event the
+    X server gave it before: a request the manager answers in order with
+    the rest of its events (the frame extents of a window of this
+    connection, asked for with _NET_REQUEST_FRAME_EXTENTS, which the
+    manager answers by setting _NET_FRAME_EXTENTS on it). A press the
+    manager held (it takes the presses on windows first, to give them the
+    focus) has been let through to the program by then. Talks to Xlib
+    through ctypes: the machine's own libX11, which xdotool uses too."""
+
+    CLIENT_MESSAGE, PROPERTY_NOTIFY = 33, 28
+    PROPERTY_CHANGE_MASK = 1 << 22
+    SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)  # notify and redirect: the manager's
+
+    def __init__(self, name):
+        import ctypes
+        import ctypes.util
+        self.ctypes = ctypes
+        c_ulong, c_long, c_int, c_void_p = ctypes.c_ulong, ctypes.c_long, ctypes.c_int, ctypes.c_void_p
+        head = [("type", c_int), ("serial", c_ulong), ("send_event", c_int),
+                ("display", c_void_p), ("window", c_ulong)]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = head + [("message_type", c_ulong), ("format", c_int),
+                               ("data", c_long * 5)]
+
+        class PropertyNotify(ctypes.Structure):
+            _fields_ = head + [("atom", c_ulong), ("time", c_ulong), ("state", c_int)]
+
+        class Event(ctypes.Union):
+            _fields_ = [("type", c_int), ("client", ClientMessage), ("property", PropertyNotify),
+                        ("pad", c_long * 24)]
+        self.Event = Event
+        library = ctypes.util.find_library("X11")
+        if not library:
+            raise AssertionError("no libX11 on this machine")
+        x = self.x = ctypes.CDLL(library)
+        x.XOpenDisplay.restype = c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = c_ulong
+        x.XDefaultRootWindow.argtypes = [c_void_p]
+        x.XCreateSimpleWindow.restype = c_ulong
+        x.XCreateSimpleWindow.argtypes = [c_void_p, c_ulong, c_int, c_int, ctypes.c_uint,
+                                          ctypes.c_uint, ctypes.c_uint, c_ulong, c_ulong]
+        x.XInternAtom.restype = c_ulong
+        x.XInternAtom.argtypes = [c_void_p, ctypes.c_char_p, c_int]
+        x.XSelectInput.argtypes = [c_void_p, c_ulong, c_long]
+        x.XSendEvent.argtypes = [c_void_p, c_ulong, c_int, c_long, ctypes.POINTER(Event)]
+        for function in (x.XFlush, x.XPending, x.XConnectionNumber, x.XCloseDisplay):
+            function.argtypes = [c_void_p]
+        x.XNextEvent.argtypes = [c_void_p, ctypes.POINTER(Event)]
+        self.connection = x.XOpenDisplay(name.encode())
+        if not self.connection:
+            raise AssertionError("cannot open display %s" % name)
+        self.root = x.XDefaultRootWindow(self.connection)
+        self.window = x.XCreateSimpleWindow(self.connection, self.root, 0, 0, 1, 1, 0, 0, 0)
+        x.XSelectInput(self.connection, self.window, self.PROPERTY_CHANGE_MASK)
+        self.request = x.XInternAtom(self.connection, b"_NET_REQUEST_FRAME_EXTENTS", 0)
+        self.extents = x.XInternAtom(self.connection, b"_NET_FRAME_EXTENTS", 0)
+
+    def caught_up(self, timeout):
+        """Whether the manager answered within the time."""
+        x, ctypes = self.x, self.ctypes
+        message = self.Event()
+        message.client.type = self.CLIENT_MESSAGE
+        message.client.window = self.window
+        message.client.message_type = self.request
+        message.client.format = 32
+        x.XSendEvent(self.connection, self.root, 0, self.SUBSTRUCTURE_MASKS,
+                     ctypes.byref(message))
+        x.XFlush(self.connection)
+        deadline = time.time() + timeout
+        readable = select.poll()
+        readable.register(x.XConnectionNumber(self.connection), select.POLLIN)
+        while True:
+            while x.XPending(self.connection):
+                event = self.Event()
+                x.XNextEvent(self.connection, ctypes.byref(event))
+                if event.type == self.PROPERTY_NOTIFY and event.property.atom == self.extents:
+                    return True
+            left = deadline - time.time()
+            if left <= 0:
+                return False
+            readable.poll(left * 1000)
+
+    def close(self):
+        if self.connection:
+            self.x.XCloseDisplay(self.connection)
+            self.connection = None
 
 
 class Lines:
@@ -459,13 +564,36 @@ def wait_until(condition, timeout=30, step=0.1):
     return False
 
 
+# The xdotool commands that press or release a pointer button.
+BUTTON_COMMANDS = ("click", "mousedown", "mouseup")
+
+
 def xdotool(display, *arguments):
     """Runs xdotool on the display: the real pointer and keyboard, and
-    window searches; answers the completed process (stdout as text)."""
+    window searches; answers the completed process (stdout as text).
+
+    A command that presses or releases a pointer button returns once the
+    program can have it: the X server has taken it, and on a display with a
+    window manager, the manager has let it through too. The manager takes
+    every press on a window first (click to focus) and holds the pointer
+    until it has handled it; keys meanwhile go straight to the program, so
+    that on a loaded machine a key sent after a click could reach the
+    program before it."""
     need("xdotool")
-    return subprocess.run(["xdotool"] + [str(a) for a in arguments],
+    words = [str(a) for a in arguments]
+    # xdotool's type takes every word after it as text.
+    typed = words.index("type") if "type" in words else len(words)
+    buttons = any(word in BUTTON_COMMANDS for word in words[:typed])
+    if buttons and typed == len(words) and words[-1] != "getdisplaygeometry":
+        # A question on the same connection: once it is answered the server
+        # has taken the input.
+        words.append("getdisplaygeometry")
+    done = subprocess.run(["xdotool"] + words,
                           env=dict(os.environ, **display.env()), stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
+    if buttons and done.returncode == 0 and getattr(display, "window_manager", False):
+        display.window_manager_caught_up()
+    return done
 
 
 def visible_windows(display, name):

@@ -33,8 +33,14 @@ the line and the action in its message; nothing waits for a fixed time.
     wait line "text"      until the program has printed that whole line,
                           after the line the last such wait found
     wait line "text" S    the same, but it must come within S seconds
-                          (times QN_TIMEOUT_SCALE) of the moment the last
-                          pointer or key action began to be sent
+                          (times QN_TIMEOUT_SCALE) of the moment the X
+                          server took the last pointer or key input, not
+                          counting the time the program and the server
+                          then waited for a processor (a loaded machine
+                          stretches the time, not the program's answer)
+    wait focus            until the keyboard goes to that window (the X
+                          server's input focus is in it): a window is shown
+                          before the window manager gives it the focus
     wait clipboard "text" until the clipboard holds exactly that text
     wait gone             until the window is no longer shown
     wait exit             until the program has ended (implied at the end)
@@ -47,8 +53,8 @@ the line and the action in its message; nothing waits for a fixed time.
     press [BUTTON] / release [BUTTON]
     wheel up|down N       N notches of the wheel (buttons 4 and 5)
     input WORDS...        clicks and keys sent at once, as one quick hand
-                          (well within a double click's time): xdotool's
-                          "click 1 key Escape click 1"
+                          (well within a double click's time), in order:
+                          xdotool's "click 1 key Escape click 1"
     drag X1 Y1 X2 Y2      press at X1,Y1, move in five steps, release at X2,Y2
     resize W H            the window's size becomes W by H, as a user's
                           drag of its border leaves it (through the window
@@ -76,7 +82,10 @@ the line and the action in its message; nothing waits for a fixed time.
 
 Each pointer and key action returns once the X server has taken the input
 and queued its events to the program (xdotool's --sync, or a question to
-the server on the same connection). Whether the program has acted on it
+the server on the same connection); where a window manager runs, a press
+also once the manager has let it through (it takes every press on a window
+first, to give the window the focus, and holds the pointer meanwhile: keys
+sent then would overtake the click). Whether the program has acted on it
 shows in its output: follow the action with 'wait line' where the next one
 depends on it. The output is checked as without actions, once the program
 has ended.

@@ -220,11 +220,19 @@ def frame_of(pixels):
     return None
 
 
+# How many clean captures may pass before a frame the wheel never showed
+# counts as missing: each capture catches the turning wheel at one frame of
+# eight, so that a frame it does show is missed that often with a chance of
+# about 8 * (7/8) ** 120, once in a million. A loaded machine captures
+# slowly: the count, not the time, says when to stop looking.
+CLEAN_CAPTURES = 120
+
+
 def wheel(display, window, folder):
     # A capture is not atomic against the wheel's drawing, and on a busy
     # machine one can catch the window half painted: a fault is what several
     # captures in a row show, since a wrong drawing is repeated every frame.
-    frames, wrong, bad_run = set(), [], []
+    frames, wrong, bad_run, clean = set(), [], [], [0]
 
     def look():
         pixels = window_pixels(display, window, WHEEL + HIDDEN)
@@ -236,17 +244,19 @@ def wheel(display, window, folder):
         if not bad:
             frames.add(frame)
             del bad_run[:]
-            return len(frames) == 8
+            clean[0] += 1
+            return len(frames) == 8 or clean[0] >= CLEAN_CAPTURES
         bad_run.append(bad)
         if len(bad_run) >= BAD_CAPTURES_IN_A_ROW:
             wrong.extend(x for capture in bad_run for x in capture)
         return bool(wrong)
 
-    wait_until(look, step=0.02)
+    # The time limit only ends a wheel that stopped being drawn at all.
+    wait_until(look, timeout=480, step=0.02)
     screenshot(display, folder, "controlkit_clicks_wheel", window)
     if wrong or len(frames) != 8:
-        raise AssertionError("the wheel showed frames %r; wrong: %r" % (sorted(frames, key=str),
-                                                                         wrong[:5]))
+        raise AssertionError("the wheel showed frames %r in %d clean captures; wrong: %r"
+                             % (sorted(frames, key=str), clean[0], wrong[:5]))
 
 
 def clicks(args, folder):

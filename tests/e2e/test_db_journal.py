@@ -41,6 +41,7 @@ through apprunner with the engine's own.
                        --worker PATH [CASES]
 """
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -249,8 +250,12 @@ def planted_folder(runner, args, folder):
         os.lchown(theirs, nobody, nobody)
         process.stdin.write(b"go on\n")
         process.stdin.close()
-        lines.wait_for(r"committed: error 1, 2012 Unable to write the database journal: "
-                       r"Permission denied; the transaction was rolled back")
+        journal = os.path.join(os.path.realpath(folder), "shared", "dir", "x.db-journal")
+        lines.wait_for(re.escape(
+            "committed: error 1, 2012 Unable to write the database journal: the way to %s goes "
+            "through a symbolic link that another user may have put in a folder other users may "
+            "write; it is not followed: Permission denied; the transaction was rolled back"
+            % journal))
         lines.wait_for(r"closed: error 0, 0 ")
         assert process.wait(timeout=60) == 0, "ended with %s" % process.returncode
     finally:

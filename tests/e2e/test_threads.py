@@ -11,11 +11,11 @@ a virtual display of its own).
 """
 import os
 import re
+import resource
 import subprocess
 import sys
-import time
 
-from e2e import Runner, VirtualDisplay, driver_main, expect_end, stop_if_running
+from e2e import Runner, VirtualDisplay, driver_main, expect_end, scaled, stop_if_running
 
 # A new thread runs before its creator continues: the priority-5 thread's
 # five turns, then the priority-10 thread's ten; from then on (the main
@@ -85,7 +85,7 @@ def many(runner, apps, folder, sanitized):
     # Finished threads give their stacks back: the address space stays flat
     # (not measurable where a sanitizer holds freed memory back).
     result = runner.run(os.path.join(apps, "threads"), cwd=folder,
-                        env={"QN_THREADS_CASE": "many"}, timeout=300)
+                        env={"QN_THREADS_CASE": "many"}, timeout=scaled(900))
     expect_end(result, 0, stdout="done", stderr_absent=["Runtime Error"])
     match = re.search(r"many: (\d+) runs, virtual size grew by (-?\d+) KB", result.stdout)
     if not match or int(match.group(1)) != 10000:
@@ -97,13 +97,18 @@ def many(runner, apps, folder, sanitized):
 def deadlock(runner, apps, folder):
     # Every thread blocked and none asleep: reported, and the process ends
     # instead of spinning (or sleeping for weeks on a thread that never slept).
-    started = time.time()
+    # Spinning shows in the processor time the run used, which a loaded
+    # machine does not stretch; sleeping in the run's time limit.
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     result = runner.run(os.path.join(apps, "threads"), cwd=folder,
-                        env={"QN_THREADS_CASE": "deadlock"}, timeout=30)
+                        env={"QN_THREADS_CASE": "deadlock"}, timeout=scaled(120))
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    used = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
     expect_end(result, 1, stdout="the main thread blocks now",
                stderr=["Runtime Error 4", "deadlocked"])
-    if "went on" in result.stdout or time.time() - started > 10:
-        raise AssertionError("the deadlock was not reported at once\n" + result.describe())
+    if "went on" in result.stdout or used > 10:
+        raise AssertionError("the deadlock was not reported at once (%.1f s of processor time)\n"
+                             % used + result.describe())
 
 
 def nostart(runner, apps, folder):

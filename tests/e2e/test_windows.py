@@ -88,12 +88,15 @@ def window_events(args, folder):
             if seen != points:
                 raise AssertionError("the painted window shows %r, not %r" % (seen, points))
 
-            # A move and a resize by the user: Moved, then Resized.
+            # A move and a resize by the user, two drags: Moved, and no
+            # Resized for it; then Resized. (The resize waits for the
+            # program to have seen the move, as the second drag of a hand
+            # comes after the window moved.)
             xdotool(display, "windowmove", "--sync", window, 300, 260)
-            xdotool(display, "windowsize", "--sync", window, 400, 300)
             moved = lines.wait_for(r"main: (Moved to|Resized to) .*")
             if not moved.group(0).startswith("main: Moved to"):
                 raise AssertionError("Resized came before Moved: " + moved.group(0))
+            xdotool(display, "windowsize", "--sync", window, 400, 300)
             lines.wait_for(r"main: Resized to 400x300")
             geometry = client_geometry(display, window)
             if geometry[2:] != (400, 300):

@@ -44,8 +44,11 @@ struct qndbEngine {
   // damage, a read-only file): it stays through the rest of the call that
   // met it, whatever later steps clear, until the next call begins.
   bool failed = false;
-  // A rollback left descriptions that could not be read again.
+  // The descriptions as a kept copy of the system tables (Schema.h,
+  // QndbSchemaFollowsFile): they must be read again (a reload failed), and
+  // whether the open transaction changed them.
   bool schemaStale = false;
+  bool transactionChangedSchema = false;
   // The statement under way (Statements.h): how deep they nest, whether
   // one failed, whether one changed the descriptions.
   int32_t statementDepth = 0;

@@ -19,9 +19,7 @@ void QndbBeginCall(qndbEngine* engine) {
   // refused with the reason until then.
   if (engine->file && !engine->file->mustRollBack && !TrimBlockCache(engine->file))
     QndbStoreFailed(engine, kStoreWriteFailed, "Unable to write the database file");
-  if (engine->schemaStale && !QndbReloadSchema(engine))
-    QndbStoreFailed(engine, kStoreDamaged,
-                    "The database file is damaged: its tables cannot be read");
+  QndbSchemaFollowsFile(engine, SchemaUndo::kNone);
 }
 
 void QndbClearError(qndbEngine* engine) {

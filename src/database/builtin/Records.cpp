@@ -145,21 +145,19 @@ void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValu
 // from the file: the engine's descriptions follow it.
 void QndbCommit(qndbEngine* engine) {
   QndbBeginCall(engine);
-  if (CommitTransaction(engine->file)) return;
+  if (CommitTransaction(engine->file)) {
+    QndbSchemaCommitted(engine);
+    return;
+  }
   QndbStoreFailed(engine, kStoreWriteFailed, "Unable to commit the transaction");
-  if (!QndbReloadSchema(engine))
-    QndbStoreFailed(engine, kStoreDamaged,
-                    "The database file is damaged: its tables cannot be read");
+  QndbSchemaFollowsFile(engine, SchemaUndo::kTransaction);
 }
 
 void QndbRollback(qndbEngine* engine) {
   QndbBeginCall(engine);
-  bool open = engine->file->transactionOpen || engine->schemaStale;
   if (!RollbackTransaction(engine->file))
     QndbStoreFailed(engine, kStoreWriteFailed, "Unable to roll the transaction back");
-  if (open && !QndbReloadSchema(engine))
-    QndbStoreFailed(engine, kStoreDamaged,
-                    "The database file is damaged: its tables cannot be read");
+  QndbSchemaFollowsFile(engine, SchemaUndo::kTransaction);
 }
 
 int32_t QndbGetErrorCode(qndbEngine* engine) { return engine ? engine->errorCode : -1; }

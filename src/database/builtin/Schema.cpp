@@ -210,7 +210,11 @@ bool LoadAllTables(qndbEngine* engine) {
   return ok;
 }
 
-bool QndbReloadSchema(qndbEngine* engine) {
+namespace {
+
+// Brings the descriptions in line with the file: tables the file no longer
+// has are forgotten, the others read again.
+bool ReloadSchema(qndbEngine* engine) {
   // Until a reload succeeds, the next call tries again (QndbBeginCall).
   engine->schemaStale = true;
   std::vector<std::pair<int32_t, string>> tables;
@@ -237,6 +241,25 @@ bool QndbReloadSchema(qndbEngine* engine) {
   engine->schemaStale = !ok;
   return ok;
 }
+
+}  // namespace
+
+void QndbSchemaChanging(qndbEngine* engine) {
+  engine->statementChangedSchema = true;
+  engine->transactionChangedSchema = true;
+}
+
+bool QndbSchemaFollowsFile(qndbEngine* engine, SchemaUndo undone) {
+  bool wentBack = (undone == SchemaUndo::kStatement && engine->statementChangedSchema) ||
+                  (undone == SchemaUndo::kTransaction && engine->transactionChangedSchema);
+  if (undone == SchemaUndo::kTransaction) engine->transactionChangedSchema = false;
+  if (!wentBack && !engine->schemaStale) return true;
+  if (ReloadSchema(engine)) return true;
+  QndbStoreFailed(engine, kStoreDamaged, "The database file is damaged: its tables cannot be read");
+  return false;
+}
+
+void QndbSchemaCommitted(qndbEngine* engine) { engine->transactionChangedSchema = false; }
 
 bool CloseBuiltinEngine(qndbEngine* engine, qndbStoreError* error) {
   if (error) error->Clear();
@@ -375,7 +398,7 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
   if (QndbRefusesChanges(engine)) return;
 
   qndbFile* file = engine->file;
-  engine->statementChangedSchema = true;
+  QndbSchemaChanging(engine);
   int32_t id = (int32_t)NextRecordId(file);
   if (!id) {
     QndbStoreFailed(engine, kStoreFull, "The database file has used every record id");
@@ -440,7 +463,7 @@ void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefiniti
     QndbSetError(engine, kQndbUnsupportedType,
                  string("Unable to add ") + name + string(" because an unsupported  type was used"));
   } else if (!QndbRefusesChanges(engine)) {
-    engine->statementChangedSchema = true;
+    QndbSchemaChanging(engine);
     FieldRow row{id, index, name, (int16_t)(column->allowsNull ? 1 : 0), (int16_t)column->type, 0};
     if (!AddValues(engine, kFields, &row, kFieldColumns, 5, kFieldsKey, 2) ||
         !ReloadTableInfo(engine, info)) {

@@ -23,9 +23,26 @@ bool LoadAllTables(qndbEngine* engine);
 // without the C library's formatting: every INSERT and every cursor asks
 // for it).
 string QndbTreeName(int32_t id);
-// Brings the descriptions in line with the file after a rollback: tables
-// the file no longer has are forgotten, the others read again.
-bool QndbReloadSchema(qndbEngine* engine);
+
+// The descriptions held in memory (engine->tables) are a kept copy of the
+// system tables, and this is their one owner. A change of the schema
+// marks the statement and the transaction first (QndbSchemaChanging), then
+// writes the system tables and the description together (CreateTable,
+// AddColumn). When the file goes back over such a change (a failed
+// statement undone to its savepoint, a rollback, a commit that failed and
+// was rolled back), or a reload failed before (at the next call), the
+// descriptions are read again from the file: tables it no longer has are
+// forgotten, the others read again. False, with the engine's error set
+// (kStoreDamaged), when they cannot be read.
+enum class SchemaUndo {
+  kNone,         // nothing went back (a call beginning)
+  kStatement,    // the statement under way was undone
+  kTransaction,  // the transaction ended without its changes
+};
+void QndbSchemaChanging(qndbEngine* engine);
+bool QndbSchemaFollowsFile(qndbEngine* engine, SchemaUndo undone);
+// The transaction committed: its changes of the schema are the file's.
+void QndbSchemaCommitted(qndbEngine* engine);
 // Frees the descriptions, commits and closes the file, deletes the engine.
 // False when the commit or close failed, *error saying why.
 bool CloseBuiltinEngine(qndbEngine* engine, qndbStoreError* error = nullptr);

@@ -26,10 +26,6 @@ bool QndbEndStatement(qndbEngine* engine, bool failed) {
                     "A failed statement could not be undone; the transaction must be rolled back");
   // Tables made or changed by the statement are gone from the file: the
   // descriptions follow it.
-  if (undone && engine->statementChangedSchema && !QndbReloadSchema(engine)) {
-    QndbStoreFailed(engine, kStoreDamaged,
-                    "The database file is damaged: its tables cannot be read");
-    ok = false;
-  }
+  if (undone && !QndbSchemaFollowsFile(engine, SchemaUndo::kStatement)) ok = false;
   return ok;
 }

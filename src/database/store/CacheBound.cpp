@@ -16,43 +16,15 @@ namespace {
 
 uint32_t gDefaultLimit = 1024;
 
-// Writes the changed blocks into the file before the commit. The journal
-// with the originals of the blocks the file holds reaches the disk first
-// (the first time, the journal's beginning, even with none: it tells how
-// long the file was; after that, only the batches not on the disk yet),
-// then, the first time, the open-transaction flag saying that blocks of
-// the transaction may be in the file (with the journal's check), then the
-// blocks.
+// Writes the changed blocks into the file before the commit, in the order
+// every write of the transaction's blocks keeps (WriteBlocksJournaled).
 bool WriteOut(qndbFile* file, std::vector<qndbRecordTracking*>* dirty) {
-  std::sort(dirty->begin(), dirty->end(),
-            [](qndbRecordTracking* a, qndbRecordTracking* b) { return a->number < b->number; });
-  int e = 0;
-  if (int32_t failed = GatherOriginals(file, *dirty, &e)) {
-    SetErrnoError(file, failed,
-                  failed == kStoreReadFailed ? "Unable to read the database file"
-                                             : "Unable to write the database journal",
-                  e);
+  WriteFailure failure;
+  if (!WriteBlocksJournaled(file, dirty, &failure)) {
+    SetErrnoError(file, failure.code, failure.what, failure.error);
     return false;
   }
-  if (!SealJournal(file, &e)) {
-    SetErrnoError(file, kStoreWriteFailed, "Unable to write the database journal", e);
-    return false;
-  }
-  if (!file->spilled && !NoteBlocksWritten(file)) {
-    SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
-                  StreamErrno(file->stream));
-    return false;
-  }
-  // From the flag on, the file may hold blocks of the transaction (before
-  // it, a rollback only clears the flag: none was written, and a journal
-  // that could not be finished is not needed).
-  file->spilled = true;
   for (qndbRecordTracking* entry : *dirty) {
-    if (!WriteAt(file->stream, BlockPosition(entry->number), entry->data, QN_DB_BLOCK_SIZE)) {
-      SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
-                    StreamErrno(file->stream));
-      return false;
-    }
     entry->dirty = 0;
     entry->asInFile = true;
   }

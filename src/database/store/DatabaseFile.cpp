@@ -278,8 +278,20 @@ qndbFile* OpenDatabaseFile(const string& path, qndbStoreError* error) {
                       " (the file was cut short)");
     return Fail(file, error);
   }
-  if (flag != 0 && !RecoverInterruptedTransaction(file, InterruptedTransactionOf(header)))
+  // Nor may it end before the blocks its last commit left (named with the
+  // tag: builds before named the count as a transaction began, which the
+  // file reaches as well): a copy cut short, or a file system that kept
+  // the blocks' data but not the file's new length. (One of no block at
+  // all is refused below, as such.)
+  InterruptedTransaction state = InterruptedTransactionOf(header);
+  if (flag == 0 && state.counted && file->blockCount > 0 &&
+      file->blockCount < state.blockCountBefore) {
+    Damaged(file, "it ends at block " + std::to_string(file->blockCount) + ", but its last "
+                      "commit left " + std::to_string(state.blockCountBefore) +
+                      " blocks (its end was lost)");
     return Fail(file, error);
+  }
+  if (flag != 0 && !RecoverInterruptedTransaction(file, state)) return Fail(file, error);
   // A journal beside a file without an open transaction is left from a
   // commit that finished: it must never be taken for a later one's.
   if (flag == 0 && !file->readOnly) RemoveJournal(file->journalPath);

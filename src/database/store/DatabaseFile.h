@@ -14,10 +14,13 @@
 // file before the block is written), and goes to the journal with others
 // (TransactionJournal.h). Before the first block of the transaction is
 // written, its journal so far is on the disk, and then the flag saying
-// that blocks of it may be in the file (with the journal's check). The
-// commit puts the journal with the originals of the blocks it will
-// overwrite on the disk, then writes the blocks, syncs, then clears the
-// flag, syncs, and removes the journal. A rollback drops the changed
+// that blocks of it may be in the file, with the count and check of the
+// journal's batches, which the header binds again before any block whose
+// original is in a later batch is written (WriteBlocksJournaled, the one
+// order of these writes). The commit puts the journal with the originals
+// of the blocks it will overwrite on the disk, binds it, then writes the
+// blocks, syncs, then clears the flag (naming the block count it leaves),
+// syncs, and removes the journal. A rollback drops the changed
 // images, puts back the journaled originals of blocks written early (the
 // originals, the file cut to its size, the flag cleared, each on the disk
 // before the next), and reads the blocks again, so it restores the file
@@ -201,6 +204,10 @@ class qndbFile {
   // go to the journal a batch at a time (TransactionJournal.h).
   bool spilled = false;
   qndb::JournalAppender journal;
+  // The journal's batches the header binds (TransactionJournal.h): a block
+  // whose original is in a later one is written only once the header
+  // binds that one too.
+  uint32_t boundBatches = 0;
   std::unordered_set<uint32_t> journaled;
   qndb::JournalBatch originals;
   // The database's identity and the tag of the open (or last) transaction,

@@ -23,9 +23,19 @@
  *   +48 u32 the tag again: +44 and +52 are that transaction's (builds that
  *      wrote +8 to +43 only left them as they were)
  *   +52 u32 with flag 2, the CRC-32C that the transaction's journal carries
- *      at the end of the batches it had on the disk before the flag was
- *      set: the journal that undoes the blocks, and no other
- *   +56 8 zero bytes
+ *      at the end of its batches that blocks written into the file depend
+ *      on: the journal that undoes the blocks, and no other
+ *   +56 u32 with flag 2, how many batches those are (the check ends the
+ *      last of them)
+ *   +60 u32 the tag a third time: +52 and +56 are rewritten, and synced,
+ *      before any block whose original a later batch holds is written, so
+ *      that a journal missing a batch the file depends on is told from a
+ *      whole one (builds that wrote +8 to +55 only left +56 and +60 as they
+ *      were: their +52 binds the batches on the disk as the flag was set,
+ *      and no count)
+ * With no transaction open (flag 0), +44 is the block count the last
+ * commit left, which the file's length must reach (builds before wrote it
+ * only as a transaction began: a lower bound still).
  * Builds that knew only the first 24 bytes wrote zeros after them and never
  * read them, so files go both ways.
  *
@@ -145,7 +155,8 @@ typedef struct DatabaseFileHeader {
   uint8_t blockCountBefore[4];
   uint8_t tagAgain[4];
   uint8_t journalCheck[4];
-  uint8_t reserved[8];
+  uint8_t journalBatches[4];
+  uint8_t tagThird[4];
 } DatabaseFileHeader;
 QN_ASSERT_OFFSET(DatabaseFileHeader, magic, 0);
 QN_ASSERT_OFFSET(DatabaseFileHeader, version, 4);
@@ -158,7 +169,8 @@ QN_ASSERT_OFFSET(DatabaseFileHeader, transactionTag, 40);
 QN_ASSERT_OFFSET(DatabaseFileHeader, blockCountBefore, 44);
 QN_ASSERT_OFFSET(DatabaseFileHeader, tagAgain, 48);
 QN_ASSERT_OFFSET(DatabaseFileHeader, journalCheck, 52);
-QN_ASSERT_OFFSET(DatabaseFileHeader, reserved, 56);
+QN_ASSERT_OFFSET(DatabaseFileHeader, journalBatches, 56);
+QN_ASSERT_OFFSET(DatabaseFileHeader, tagThird, 60);
 QN_ASSERT_SIZE(DatabaseFileHeader, QN_DB_HEADER_LENGTH);
 
 typedef struct DatabaseBlockHead {

@@ -11,6 +11,7 @@
 #include "database/store/JournalNames.h"
 #include "database/store/JournalReader.h"
 #include "database/store/StreamIO.h"
+#include "database/store/TransactionJournal.h"
 #include "support/streams/DataFile.h"
 
 namespace qndb {
@@ -30,6 +31,27 @@ bool WriteFailed(qndbFile* file) {
 }
 
 const char kOtherState[] = "was written for another state of the file";
+
+std::string Batches(size_t n) {
+  return std::to_string(n) + (n == 1 ? " whole batch" : " whole batches");
+}
+
+// Why the journal's batches are not those the header binds, or "": blocks
+// of the transaction in the file depend on its first journalBatches
+// batches, the last of which ends with the header's check.
+std::string MissingBatches(const JournalReader& reader,
+                           const InterruptedTransaction& interrupted) {
+  size_t bound = interrupted.journalBatches, held = reader.BatchCount();
+  if (bound == 0) return kOtherState;
+  if (held < bound)
+    return "holds " + Batches(held) + " of the " + std::to_string(bound) +
+           " that blocks written into the file depend on: " +
+           (held + 1 < bound ? "batches " + std::to_string(held + 1) + " to " +
+                                   std::to_string(bound) + " are"
+                             : "batch " + std::to_string(held + 1) + " is") +
+           " missing or damaged";
+  return reader.BatchCheck(bound - 1) == interrupted.journalCheck ? "" : kOtherState;
+}
 
 // Why the journal is not the one of the interrupted transaction, or "":
 // it names this file's identity (or, written by a build before them, no
@@ -57,10 +79,10 @@ std::string Mismatch(qndbFile* file, const JournalReader& reader,
   }
   // The builds that name the count write journals that name their file.
   if (interrupted.counted && !b.Identified()) return kOtherState;
-  if (batches && interrupted.counted && interrupted.flag == QN_DB_TRANSACTION_WRITTEN &&
-      !reader.HasBatchesChecked(interrupted.journalCheck))
-    return kOtherState;
-  return "";
+  if (!batches || !interrupted.counted || interrupted.flag != QN_DB_TRANSACTION_WRITTEN) return "";
+  if (!interrupted.batchesCounted)
+    return reader.HasBatchesChecked(interrupted.journalCheck) ? "" : kOtherState;
+  return MissingBatches(reader, interrupted);
 }
 
 // The flag cleared, on the disk after everything written before it.
@@ -79,22 +101,17 @@ void RemoveUsedJournal(const std::string& name) {
   if (RemoveJournal(name)) SyncFolderOf(name);
 }
 
-// Writes every original of the journal back, cuts off the blocks the
-// transaction added, clears the flag and removes the journal, each step on
-// the disk before the next.
+// Plays the journal back (PlayBackJournal: the originals, the file cut to
+// its count, each on the disk before the next), then clears the flag and
+// removes the journal.
 bool PlayBack(qndbFile* file, JournalReader* reader, const std::string& name) {
-  std::vector<uint8_t> image(QN_DB_BLOCK_SIZE);
-  for (size_t i = 0; i < reader->ImageCount(); i++) {
-    if (!reader->ReadImage(i, image.data()))
-      return Refuse(file, "its journal cannot be read", reader->Errno());
-    if (!WriteAt(file->stream, BlockPosition(reader->ImageBlock(i)), image.data(),
-                 QN_DB_BLOCK_SIZE))
-      return WriteFailed(file);
-  }
   uint32_t blocks = reader->Binding().blockCount;
-  if (!SyncFile(file->stream) || !SetLengthOf(file->stream, BlockPosition(blocks)) ||
-      !SyncFile(file->stream))
-    return WriteFailed(file);
+  PlayBackFailure failure;
+  if (!PlayBackJournal(file, reader, blocks, &failure)) {
+    if (failure.step == PlayBackStep::kReadImage)
+      return Refuse(file, "its journal cannot be read", failure.error);
+    return Refuse(file, "writing the file failed", failure.error);
+  }
   file->blockCount = blocks;
   file->partialBlock = false;
   if (!ClearFlag(file)) return false;
@@ -125,6 +142,9 @@ InterruptedTransaction InterruptedTransactionOf(const uint8_t* header) {
   if (t.counted) {
     t.blockCountBefore = Load32(header + offsetof(DatabaseFileHeader, blockCountBefore));
     t.journalCheck = Load32(header + offsetof(DatabaseFileHeader, journalCheck));
+    t.batchesCounted = Load32(header + offsetof(DatabaseFileHeader, tagThird)) == tag;
+    if (t.batchesCounted)
+      t.journalBatches = Load32(header + offsetof(DatabaseFileHeader, journalBatches));
   }
   return t;
 }
@@ -135,6 +155,12 @@ bool RecoverInterruptedTransaction(qndbFile* file, const InterruptedTransaction&
   // The file is claimed (FileClaims.h): no other program is in the middle
   // of the transaction.
   if (file->readOnly) return Refuse(file, "the file is open for reading only");
+  // Blocks committed before the transaction are gone: no journal brings
+  // them back.
+  if (interrupted.counted && file->blockCount < interrupted.blockCountBefore)
+    return Refuse(file, "the file ends at block " + std::to_string(file->blockCount) + ", but " +
+                            std::to_string(interrupted.blockCountBefore) +
+                            " blocks were committed before the transaction (its end was lost)");
 
   // The first reason a journal was found wanting, for the refusal.
   std::string why;
@@ -152,7 +178,12 @@ bool RecoverInterruptedTransaction(qndbFile* file, const InterruptedTransaction&
       case JournalState::kUnreadable: wanting = "cannot be read"; unreadable = true; break;
       case JournalState::kNotUnderstood: wanting = "is not one this program can read"; break;
       case JournalState::kCutShort:
-        wanting = "is incomplete";
+        // Its head whole and no batch: of those the header binds, none.
+        wanting = interrupted.batchesCounted && interrupted.flag == QN_DB_TRANSACTION_WRITTEN &&
+                          reader.HeadWhole()
+                      ? Mismatch(file, reader, interrupted, true)
+                      : "is incomplete";
+        if (wanting.empty()) wanting = "is incomplete";
         begunOnly = begunOnly || (!interrupted.counted && reader.HeadWhole() &&
                                   reader.Binding().Identified() &&
                                   Mismatch(file, reader, interrupted, false).empty());

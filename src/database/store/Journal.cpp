@@ -10,6 +10,7 @@
 
 #include "database/store/BlockLayout.h"
 #include "database/store/Crc32c.h"
+#include "database/store/DescriptorFile.h"
 #include "database/store/StreamIO.h"
 #include "support/streams/DataFile.h"
 #include "support/streams/PlantedLinks.h"
@@ -24,39 +25,23 @@ void Append32(std::string* s, uint32_t v) {
   s->append((const char*)b, 4);
 }
 
-// Opens on the stream the very file that fd has open, which must be an
-// ordinary file (and, with device and inode given, that one): by the
-// process's own name of the descriptor where the system offers one, so
-// that no name is looked up again; else by path, and then only when it
-// still names the same file.
-bool OpenSameFile(DataFile* stream, int fd, const std::string& path, bool write, uint64_t device,
-                  uint64_t inode, struct stat* found) {
-  if (fstat(fd, found) != 0) return false;
-  if (!S_ISREG(found->st_mode)) {
-    errno = EINVAL;
-    return false;
+// The store's stream over fd, which must be an ordinary file (and, with
+// device and inode given, that one): the file the name led to when it was
+// opened, never looked up again. Takes fd (closed on failure, errno then
+// saying why); *found is its status.
+DataFile* StreamOver(int fd, uint64_t device, uint64_t inode, struct stat* found) {
+  int e = 0;
+  if (fstat(fd, found) != 0) e = errno;
+  else if (!S_ISREG(found->st_mode)) e = EINVAL;
+  else if ((device || inode) &&
+           ((uint64_t)found->st_dev != device || (uint64_t)found->st_ino != inode))
+    e = ESTALE;
+  if (e) {
+    close(fd);
+    errno = e;
+    return nullptr;
   }
-  if ((device || inode) && ((uint64_t)found->st_dev != device || (uint64_t)found->st_ino != inode)) {
-    errno = ESTALE;
-    return false;
-  }
-  int32_t permission = write ? kDataFileReadWritePermission : kDataFileReadPermission;
-  char own[48];
-  snprintf(own, sizeof own, "/proc/self/fd/%d", fd);
-  bool opened = OpenStream(stream, own, permission);
-  if (!opened && StreamErrno(stream) == ENOENT) opened = OpenStream(stream, path, permission);
-  if (!opened) {
-    errno = StreamErrno(stream) ? StreamErrno(stream) : EIO;
-    return false;
-  }
-  struct stat now;
-  if (fstat(stream->Descriptor(), &now) != 0 || now.st_dev != found->st_dev ||
-      now.st_ino != found->st_ino) {
-    CloseStream(stream);
-    errno = ESTALE;
-    return false;
-  }
-  return true;
+  return new DescriptorFile(fd);
 }
 
 // Where the journal's name is: its folder reached without following a
@@ -79,34 +64,68 @@ bool UnlinkName(int folder, const char* name, const std::string& path) {
   return errno == ENOENT;
 }
 
+// What the name holds, for a refusal: "a pipe of another user (uid 1001)".
+// Empty when nothing is there (or it cannot be looked at).
+std::string EntryAt(int folder, const char* name) {
+  struct stat there;
+  if (fstatat(folder, name, &there, AT_SYMLINK_NOFOLLOW) != 0) return "";
+  const char* kind = S_ISLNK(there.st_mode)    ? "a symbolic link"
+                     : S_ISFIFO(there.st_mode) ? "a pipe (FIFO)"
+                     : S_ISSOCK(there.st_mode) ? "a socket"
+                     : S_ISDIR(there.st_mode)  ? "a folder"
+                     : S_ISREG(there.st_mode)  ? "a file"
+                                               : "a device";
+  if (there.st_uid == geteuid()) return std::string(kind) + " of this user";
+  return std::string(kind) + " of another user (uid " + std::to_string(there.st_uid) + ")";
+}
+
+// Keeps why the journal's name cannot take the journal, with errno as it
+// was.
+bool Refused(JournalAppender* journal, const std::string& why) {
+  int e = errno;
+  journal->problem = why;
+  errno = e;
+  return false;
+}
+
 // Makes the journal's file where nothing is (a file or link left there is
 // removed first): never through a link, never into a file someone else
 // made. Keeps the file open, its folder reached, and its device and inode
 // in the appender.
 bool MakeJournalFile(JournalAppender* journal) {
   PlantedLinkFreePlace place;
-  if (!ReachJournal(journal->path, &place)) return false;
-  if (!UnlinkName(place.folder, place.Name(), journal->path)) return false;
+  const std::string& path = journal->path;
+  if (!ReachJournal(path, &place)) {
+    int e = errno;
+    bool planted = PathCrossesPlantedLink(path.c_str());
+    errno = e;
+    return Refused(journal, planted ? "the way to " + path +
+                                          " goes through a symbolic link that another user may "
+                                          "have put in a folder other users may write; it is "
+                                          "not followed"
+                                    : "the folder of " + path + " cannot be reached");
+  }
+  if (!UnlinkName(place.folder, place.Name(), path)) {
+    std::string entry = EntryAt(place.folder, place.Name());
+    return Refused(journal, "its name " + path + " holds " +
+                                (entry.empty() ? std::string("an entry") : entry) +
+                                ", which this program may not remove from its folder");
+  }
+  if (OpenFails()) return false;
   int fd = openat(place.folder, place.Name(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                   0666);
-  if (fd < 0) return false;
-  struct stat made, opened;
-  bool ok = fstat(fd, &made) == 0;
-  if (ok)
-    if (StoreIoRecorder* recorder = StoreIoRecording())
-      recorder->Made(journal->path, StoreFileIdOf(fd));
-  DataFile* stream = NewDataFile();
-  ok = ok && stream && OpenSameFile(stream, fd, journal->path, true, 0, 0, &opened);
-  int e = errno;
-  close(fd);
-  if (!ok) {
-    delete stream;
-    // Only the file made here goes with the failure.
-    struct stat there;
-    if (fstatat(place.folder, place.Name(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-        SameFile(there, made))
-      UnlinkName(place.folder, place.Name(), journal->path);
-    errno = e;
+  if (fd < 0) {
+    std::string entry = errno == EEXIST ? EntryAt(place.folder, place.Name()) : "";
+    return Refused(journal, entry.empty() ? "it cannot be made at " + path
+                                          : "its name " + path + " was taken meanwhile by " + entry);
+  }
+  if (StoreIoRecorder* recorder = StoreIoRecording())
+    recorder->Made(journal->path, StoreFileIdOf(fd));
+  struct stat made;
+  DataFile* stream = StreamOver(fd, 0, 0, &made);
+  if (!stream) {
+    // Only the file made here goes with the failure (it cannot be told
+    // from another without its status: it stays).
     return false;
   }
   journal->stream = stream;
@@ -119,15 +138,19 @@ bool MakeJournalFile(JournalAppender* journal) {
 }
 
 // Whether the journal's name, in the folder reached, still holds the file
-// made (errno ESTALE, or why it cannot be looked at, when not).
-bool StillThere(const JournalAppender& journal) {
+// made (errno ESTALE, or why it cannot be looked at, when not; the
+// appender's problem saying what the name holds).
+bool StillThere(JournalAppender* journal) {
   struct stat there;
-  if (fstatat(journal.folder, journal.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
-    return false;
-  if ((uint64_t)there.st_dev == journal.device && (uint64_t)there.st_ino == journal.inode)
+  if (fstatat(journal->folder, journal->name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+    return Refused(journal, "the journal this transaction made at " + journal->path +
+                                " was removed");
+  if ((uint64_t)there.st_dev == journal->device && (uint64_t)there.st_ino == journal->inode)
     return true;
   errno = ESTALE;
-  return false;
+  return Refused(journal, "its name " + journal->path +
+                              " no longer holds the journal this transaction made, but " +
+                              EntryAt(journal->folder, journal->name.c_str()));
 }
 
 std::string Head(const JournalBinding& binding) {
@@ -147,30 +170,27 @@ static_assert(kJournalTagAt + 4 + 4 == kJournalHeadLength, "the tag comes last, 
 
 std::string JournalPath(const std::string& databasePath) { return databasePath + "-journal"; }
 
-bool OpenJournalFile(DataFile* stream, const std::string& path, bool write, uint64_t device,
-                     uint64_t inode) {
+DataFile* OpenJournalFile(const std::string& path, bool write, uint64_t device, uint64_t inode) {
   PlantedLinkFreePlace place;
-  if (!ReachJournal(path, &place)) return false;
+  if (!ReachJournal(path, &place) || OpenFails()) return nullptr;
   // Not blocking: a pipe put at the name must not hold the open up.
   int fd = openat(place.folder, place.Name(),
                   (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return nullptr;
   struct stat found;
-  bool ok = OpenSameFile(stream, fd, path, write, device, inode, &found);
-  int e = errno;
-  close(fd);
-  errno = e;
-  return ok;
+  return StreamOver(fd, device, inode, &found);
 }
 
-bool OpenJournalAgain(DataFile* stream, const JournalAppender& journal) {
-  int fd = journal.stream ? journal.stream->Descriptor() : -1;
+DataFile* OpenJournalAgain(const JournalAppender& journal) {
+  int kept = journal.stream ? journal.stream->Descriptor() : -1;
+  if (OpenFails()) return nullptr;
+  int fd = kept >= 0 ? fcntl(kept, F_DUPFD_CLOEXEC, 0) : -1;
   if (fd < 0) {
-    errno = ENOENT;
-    return false;
+    if (kept < 0) errno = ENOENT;
+    return nullptr;
   }
   struct stat found;
-  return OpenSameFile(stream, fd, journal.path, false, journal.device, journal.inode, &found);
+  return StreamOver(fd, journal.device, journal.inode, &found);
 }
 
 void JournalBatch::Add(uint32_t block, const uint8_t* image) {
@@ -201,17 +221,21 @@ void JournalAppender::Reset() {
   path.clear();
   name.clear();
   binding = JournalBinding();
-  length = crc = 0;
+  problem.clear();
+  length = crc = batches = folderSyncedLength = 0;
   device = inode = 0;
   unsynced = folderSynced = false;
 }
 
 bool AppendJournal(JournalAppender* journal, JournalBatch* batch, bool sync, int* error) {
   *error = 0;
+  journal->problem.clear();
   bool begin = journal->length == 0;
   // Only the first batch may be empty: it begins the journal.
   bool writes = begin || batch->Count() > 0;
-  if (!writes && (!sync || (!journal->unsynced && journal->folderSynced))) return true;
+  if (!writes && (!sync || (!journal->unsynced && journal->folderSynced &&
+                            journal->folderSyncedLength == journal->length)))
+    return true;
   std::string head;
   uint32_t crc = journal->crc;
   if (begin) {
@@ -238,24 +262,36 @@ bool AppendJournal(JournalAppender* journal, JournalBatch* batch, bool sync, int
   if ((uint64_t)journal->length + total > 0x7FFFFFFFu) return failed(EFBIG);
   // A first batch that failed leaves the file it made open: the next try
   // writes it again from its start.
-  if (!journal->stream && (!begin || !MakeJournalFile(journal))) return failed(errno ? errno : EIO);
-  // The name must still hold the file made: a journal that the name no
-  // longer finds would repair nothing after a crash.
-  if (!StillThere(*journal)) return failed(errno);
+  bool made = false;
+  if (!journal->stream) {
+    if (!begin || !MakeJournalFile(journal)) return failed(errno ? errno : EIO);
+    made = true;
+  }
+  // The name must still hold the file made (made just now, it does): a
+  // journal that the name no longer finds would repair nothing after a
+  // crash.
+  if (!made && !StillThere(journal)) return failed(errno);
   DataFile* stream = journal->stream;
-  // Written through to the file at once, synced or not: a reader of the
-  // journal (a rollback) opens it anew.
-  bool ok = (head.empty() || WriteAt(stream, 0, head.data(), (int32_t)head.size())) &&
-            (!writes || WriteAt(stream, journal->length + (uint32_t)head.size(), bytes.data(),
-                                (int32_t)bytes.size())) &&
+  // The head and the first batch in one write. Written through to the file
+  // at once, synced or not: a reader of the journal (a rollback) reads it
+  // through a descriptor of its own.
+  if (!head.empty() && writes) head += bytes;
+  const std::string& out = head.empty() ? bytes : head;
+  bool ok = (!writes || WriteAt(stream, journal->length, out.data(), (int32_t)out.size())) &&
             (sync ? SyncFile(stream) : FlushStream(stream));
   if (!ok) return failed(StreamErrno(stream));
-  if (sync && !journal->folderSynced) {
+  // The folder too: the first time for the journal's name, and after that
+  // whenever the journal grew since, for the file systems that keep a
+  // file's new length with its folder's entry rather than its data.
+  uint32_t length = journal->length + (uint32_t)total;
+  if (sync && (!journal->folderSynced || journal->folderSyncedLength != length)) {
     if (!SyncFolderAt(journal->folder, journal->path)) return failed(StreamErrno(nullptr));
     journal->folderSynced = true;
+    journal->folderSyncedLength = length;
   }
-  journal->length += (uint32_t)total;
+  journal->length = length;
   journal->crc = crc;
+  if (writes) journal->batches++;
   journal->unsynced = !sync;
   batch->Clear();
   return true;

@@ -16,10 +16,13 @@
 //
 // A journal is bound to its file: it names the database's identity, the
 // tag and number of the transaction it was written for (all three from the
-// file's header) and the file's block count before it, and the header,
-// once blocks may be in the file, holds the check that ends the batches
-// then on the disk. A journal that names anything else is another file's,
-// or another state's, and is never applied.
+// file's header) and the file's block count before it; and before any
+// block whose original is in a batch is written, the header binds every
+// batch so far: their count and the check that ends the last of them
+// (TransactionJournal.h, BindJournal). A journal that names anything else
+// is another file's, or another state's, and is never applied; one that
+// lacks a batch the header binds is refused (it would undo the blocks in
+// part).
 //
 // The journal is made anew for each transaction that needs one: a file or
 // a link left at its name is removed first, and the new one is made only
@@ -115,6 +118,7 @@ struct JournalAppender {
   JournalBinding binding;
   uint32_t length = 0;
   uint32_t crc = 0;  // of everything written so far
+  uint32_t batches = 0;  // written so far, the first (which may be empty) included
   // The file the first batch made: later batches go into it alone.
   uint64_t device = 0;
   uint64_t inode = 0;
@@ -122,6 +126,12 @@ struct JournalAppender {
   // the file the first batch made is on the disk.
   bool unsynced = false;
   bool folderSynced = false;
+  // The journal's length as its folder was last synced.
+  uint32_t folderSyncedLength = 0;
+  // Why the last append failed where the journal's name is the reason
+  // ("its name /tmp/x.db-journal holds a pipe of another user (uid 1001),
+  // ..."), or empty.
+  std::string problem;
   // The journal's file (owned), and its folder (O_PATH) and name there.
   DataFile* stream = nullptr;
   int folder = -1;
@@ -148,8 +158,8 @@ class JournalBatch {
 
 // Adds the batch to the journal (an empty one only to begin it: a journal
 // begun already gets no empty batch) and empties it. With sync, everything
-// written to the journal, and a new journal's folder entry, then reaches
-// the disk; without, the batch waits for a later sync (a batch that no
+// written to the journal, and its folder's entry (its name, its length
+// where the file system keeps that there), then reaches the disk; without, the batch waits for a later sync (a batch that no
 // sync has put down yet is only ever followed by the blocks it names after
 // one has). On failure *error holds the errno (0 when none), the batch is
 // left as it was, and the journal's length too (a batch cut short is
@@ -175,14 +185,15 @@ bool RemoveJournal(JournalAppender* journal, bool syncFolder);
 
 // Opens the journal's file for reading (write false) or reading and
 // writing, never through a link and only when it is an ordinary file; with
-// device and inode not 0, only when it is that file. On failure errno says
-// why (ELOOP for a link, EINVAL for a file of another kind, ENOENT when
-// nothing is there, ESTALE when another file is, EACCES for a planted link
-// on the way).
-bool OpenJournalFile(DataFile* stream, const std::string& path, bool write,
-                     uint64_t device = 0, uint64_t inode = 0);
-// Opens the journal file the appender keeps open again, for reading (by
-// the process's own name of its descriptor: no path looked up).
-bool OpenJournalAgain(DataFile* stream, const JournalAppender& journal);
+// device and inode not 0, only when it is that file. The stream (owned by
+// the caller) reads and writes the descriptor opened, never the name
+// again. Null on failure, errno saying why (ELOOP for a link, EINVAL for a
+// file of another kind, ENOENT when nothing is there, ESTALE when another
+// file is, EACCES for a planted link on the way).
+DataFile* OpenJournalFile(const std::string& path, bool write, uint64_t device = 0,
+                          uint64_t inode = 0);
+// A stream for reading the journal file the appender keeps open (its
+// descriptor again: no path looked up), or null.
+DataFile* OpenJournalAgain(const JournalAppender& journal);
 
 }  // namespace qndb

@@ -68,7 +68,7 @@ void JournalReader::Reset() {
     CloseStream(mStream);
     delete mStream;
   }
-  mStream = NewDataFile();
+  mStream = nullptr;
   mHeadWhole = false;
   mBinding = JournalBinding();
   mImages.clear();
@@ -90,13 +90,15 @@ JournalState NotOpened(int* error) {
 
 JournalState JournalReader::Read(const std::string& path, uint64_t device, uint64_t inode) {
   Reset();
-  if (!OpenJournalFile(mStream, path, false, device, inode)) return NotOpened(&mErrno);
+  mStream = OpenJournalFile(path, false, device, inode);
+  if (!mStream) return NotOpened(&mErrno);
   return ReadOpened();
 }
 
 JournalState JournalReader::Read(const JournalAppender& journal) {
   Reset();
-  if (!OpenJournalAgain(mStream, journal)) return NotOpened(&mErrno);
+  mStream = OpenJournalAgain(journal);
+  if (!mStream) return NotOpened(&mErrno);
   return ReadOpened();
 }
 

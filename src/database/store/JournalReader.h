@@ -55,6 +55,9 @@ class JournalReader {
   // whole batches (the CRC the writer carried on to the next) is crc: the
   // journal is the one whose first batches were on the disk as that check.
   bool HasBatchesChecked(uint32_t crc) const;
+  // The whole batches read, and the check that ends batch i (from 0).
+  size_t BatchCount() const { return mBatchChecks.size(); }
+  uint32_t BatchCheck(size_t i) const { return mBatchChecks[i]; }
 
  private:
   struct Place {

@@ -103,6 +103,11 @@ bool OpenStream(DataFile* stream, const std::string& path, int32_t permission) {
   return stream->Open(path.c_str(), permission) || Failed(stream);
 }
 
+bool OpenFails() {
+  Begin(nullptr);
+  return Injected(kFaultOpen);
+}
+
 bool CreateStream(DataFile* stream, const std::string& path) {
   Begin(stream);
   if (Injected(kFaultOpen, stream)) return false;

@@ -21,6 +21,10 @@ namespace qndb {
 
 // Opens the existing file (permission 1 reads, 3 reads and writes).
 bool OpenStream(DataFile* stream, const std::string& path, int32_t permission);
+// Before an open the store makes itself (relative to a folder it
+// reached): whether the fault plan fails it (errno then set). False
+// otherwise, and the open goes ahead.
+bool OpenFails();
 // Creates the file, or empties it, for reading and writing.
 bool CreateStream(DataFile* stream, const std::string& path);
 // Reads exactly n bytes at the position; false otherwise.

@@ -27,37 +27,122 @@ JournalAppender* JournalOf(qndbFile* file) {
   return journal;
 }
 
-void OpenTransactionHeader(const qndbFile* file, uint32_t tag, uint32_t flag, uint32_t check,
-                           uint8_t bytes[kOpenTransactionHeader]) {
+void TransactionHeader(const qndbFile* file, uint32_t flag, uint32_t blockCount,
+                       uint8_t bytes[kTransactionHeader]) {
   const size_t at = offsetof(DatabaseFileHeader, transaction);
+  bool written = flag == QN_DB_TRANSACTION_WRITTEN;
+  uint32_t tag = file->transactionTag;
   Store32(bytes + offsetof(DatabaseFileHeader, transaction) - at, file->currentTransaction);
   Store32(bytes + offsetof(DatabaseFileHeader, openTransaction) - at, flag);
   Store32(bytes + offsetof(DatabaseFileHeader, nextRecordId) - at, file->nextRecordId);
-  Store32(bytes + offsetof(DatabaseFileHeader, directoryRoot) - at, file->committedDirectoryRoot);
+  // While the transaction is open the root it began with: a repair puts
+  // the blocks back as they were.
+  Store32(bytes + offsetof(DatabaseFileHeader, directoryRoot) - at,
+          flag == QN_DB_NO_TRANSACTION ? file->directoryRoot : file->committedDirectoryRoot);
   memcpy(bytes + offsetof(DatabaseFileHeader, identity) - at, file->databaseId,
          QN_DB_IDENTITY_LENGTH);
   Store32(bytes + offsetof(DatabaseFileHeader, transactionTag) - at, tag);
-  Store32(bytes + offsetof(DatabaseFileHeader, blockCountBefore) - at, file->committedBlockCount);
+  Store32(bytes + offsetof(DatabaseFileHeader, blockCountBefore) - at, blockCount);
   Store32(bytes + offsetof(DatabaseFileHeader, tagAgain) - at, tag);
-  Store32(bytes + offsetof(DatabaseFileHeader, journalCheck) - at, check);
+  Store32(bytes + offsetof(DatabaseFileHeader, journalCheck) - at,
+          written ? file->journal.crc : 0);
+  Store32(bytes + offsetof(DatabaseFileHeader, journalBatches) - at,
+          written ? file->journal.batches : 0);
+  Store32(bytes + offsetof(DatabaseFileHeader, tagThird) - at, tag);
 }
-static_assert(offsetof(DatabaseFileHeader, reserved) - offsetof(DatabaseFileHeader, transaction) ==
-                  kOpenTransactionHeader,
-              "the open transaction's fields end where the reserved bytes begin");
+static_assert(QN_DB_HEADER_LENGTH - offsetof(DatabaseFileHeader, transaction) ==
+                  kTransactionHeader,
+              "the transaction's fields run to the header's end");
 
-bool NoteBlocksWritten(qndbFile* file) {
-  uint8_t bytes[kOpenTransactionHeader];
-  OpenTransactionHeader(file, file->transactionTag, QN_DB_TRANSACTION_WRITTEN, file->journal.crc,
-                        bytes);
-  // From the flag on (the transaction's number is there already).
+bool WriteTransactionHeader(qndbFile* file, uint32_t flag, uint32_t blockCount) {
+  uint8_t bytes[kTransactionHeader];
+  TransactionHeader(file, flag, blockCount, bytes);
   const size_t skip = offsetof(DatabaseFileHeader, openTransaction) -
                       offsetof(DatabaseFileHeader, transaction);
   if (!WriteAt(file->stream, offsetof(DatabaseFileHeader, openTransaction), bytes + skip,
-               (int32_t)(sizeof bytes - skip)) ||
-      !SyncFile(file->stream))
+               (int32_t)(sizeof bytes - skip)))
     return false;
   file->writtenNextRecordId = file->nextRecordId;
   return true;
+}
+
+bool BindJournal(qndbFile* file) {
+  // Blocks written out before are on the disk first: no sync puts a write
+  // of the header down with a block's (the header shares its sector with
+  // block 0's start).
+  if ((file->spilled && !SyncFile(file->stream)) ||
+      !WriteTransactionHeader(file, QN_DB_TRANSACTION_WRITTEN, file->committedBlockCount) ||
+      !SyncFile(file->stream))
+    return false;
+  file->boundBatches = file->journal.batches;
+  return true;
+}
+
+bool JournalBound(const qndbFile* file) {
+  return file->spilled && file->boundBatches == file->journal.batches;
+}
+
+bool WriteBlocksJournaled(qndbFile* file, std::vector<qndbRecordTracking*>* blocks,
+                          WriteFailure* failure) {
+  std::sort(blocks->begin(), blocks->end(),
+            [](qndbRecordTracking* a, qndbRecordTracking* b) { return a->number < b->number; });
+  auto failed = [&](WriteStep step, int32_t code, const char* what, int e) {
+    failure->step = step;
+    failure->code = code;
+    failure->what = what;
+    failure->error = e;
+    return false;
+  };
+  int e = 0;
+  if (int32_t code = GatherOriginals(file, *blocks, &e)) {
+    std::string what = code == kStoreReadFailed ? "Unable to read the database file"
+                                                : "Unable to write the database journal";
+    if (code != kStoreReadFailed && !file->journal.problem.empty())
+      what += ": " + file->journal.problem;
+    return failed(WriteStep::kGatherOriginals, code, what.c_str(), e);
+  }
+  if (!SealJournal(file, &e)) {
+    std::string what = "Unable to write the database journal";
+    if (!file->journal.problem.empty()) what += ": " + file->journal.problem;
+    return failed(WriteStep::kSealJournal, kStoreWriteFailed, what.c_str(), e);
+  }
+  // The first time, the flag saying that blocks of the transaction may be
+  // in the file; after that, whenever batches were added since: a journal
+  // missing one of them no longer undoes the blocks about to be written.
+  if (!JournalBound(file) && !BindJournal(file))
+    return failed(WriteStep::kBindJournal, kStoreWriteFailed, "Unable to write the database file",
+                  StreamErrno(file->stream));
+  // From the flag on, the file may hold blocks of the transaction (before
+  // it, a rollback only clears the flag: none was written, and a journal
+  // that could not be finished is not needed).
+  file->spilled = true;
+  for (qndbRecordTracking* entry : *blocks)
+    if (!WriteAt(file->stream, BlockPosition(entry->number), entry->data, QN_DB_BLOCK_SIZE))
+      return failed(WriteStep::kWriteBlocks, kStoreWriteFailed,
+                    "Unable to write the database file", StreamErrno(file->stream));
+  return true;
+}
+
+bool PlayBackJournal(qndbFile* file, JournalReader* reader, uint32_t blockCount,
+                     PlayBackFailure* failure) {
+  auto note = [&](PlayBackStep step, int e) {
+    if (failure->step != PlayBackStep::kNone) return;
+    failure->step = step;
+    failure->error = e;
+  };
+  std::vector<uint8_t> image(QN_DB_BLOCK_SIZE);
+  for (size_t i = 0; i < reader->ImageCount(); i++) {
+    if (!reader->ReadImage(i, image.data())) note(PlayBackStep::kReadImage, reader->Errno());
+    else if (!WriteAt(file->stream, BlockPosition(reader->ImageBlock(i)), image.data(),
+                      QN_DB_BLOCK_SIZE))
+      note(PlayBackStep::kWriteImages, StreamErrno(file->stream));
+  }
+  if (!SyncFile(file->stream)) note(PlayBackStep::kWriteImages, StreamErrno(file->stream));
+  // The blocks added go once the originals are on the disk, and are gone
+  // from it before the flag is cleared.
+  if (!SetLengthOf(file->stream, BlockPosition(blockCount)) || !SyncFile(file->stream))
+    note(PlayBackStep::kCutFile, StreamErrno(file->stream));
+  return failure->step == PlayBackStep::kNone;
 }
 
 bool PutJournalBack(qndbFile* file) {
@@ -65,30 +150,22 @@ bool PutJournalBack(qndbFile* file) {
   // open (should its name have been taken from it, the file still is).
   JournalReader reader;
   JournalAppender* journal = &file->journal;
-  if (reader.Read(*journal) != JournalState::kWhole) return false;
+  // Every batch written to it (one whose sync failed may be there too:
+  // its originals are as true as the others').
+  if (reader.Read(*journal) != JournalState::kWhole || reader.BatchCount() < journal->batches)
+    return false;
   const JournalBinding& b = reader.Binding();
   if (!b.Identified() || b.transaction != journal->binding.transaction ||
       b.tag != journal->binding.tag || b.blockCount != file->committedBlockCount ||
       memcmp(b.identity, journal->binding.identity, QN_DB_IDENTITY_LENGTH) != 0)
     return false;
-  // Every step is tried even when one before it failed: the more of the
-  // old state is back, the less the next open has to repair.
-  bool ok = true;
-  std::vector<uint8_t> image(QN_DB_BLOCK_SIZE);
-  for (size_t i = 0; i < reader.ImageCount(); i++)
-    ok = reader.ReadImage(i, image.data()) &&
-         WriteAt(file->stream, BlockPosition(reader.ImageBlock(i)), image.data(),
-                 QN_DB_BLOCK_SIZE) &&
-         ok;
-  ok = SyncFile(file->stream) && ok;
-  // The blocks added go once the originals are on the disk, and are gone
-  // from it before the flag is cleared.
-  ok = SetLengthOf(file->stream, BlockPosition(file->committedBlockCount)) && ok;
-  return SyncFile(file->stream) && ok;
+  PlayBackFailure failure;
+  return PlayBackJournal(file, &reader, file->committedBlockCount, &failure);
 }
 
 void ForgetJournal(qndbFile* file) {
   file->spilled = false;
+  file->boundBatches = 0;
   file->journal.Reset();
   file->journaled.clear();
   file->originals.Clear();

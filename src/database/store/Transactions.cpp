@@ -17,17 +17,11 @@ namespace {
 
 using namespace qndb;
 
-// Header bytes 12 to 23: the open-transaction flag, the next record id and
-// the directory's root.
-bool WriteHeaderState(qndbFile* file, uint32_t flag) {
-  uint8_t bytes[12];
-  Store32(bytes, flag);
-  Store32(bytes + 4, file->nextRecordId);
-  Store32(bytes + 8, file->directoryRoot);
-  if (!WriteAt(file->stream, offsetof(DatabaseFileHeader, openTransaction), bytes, sizeof bytes))
-    return false;
-  file->writtenNextRecordId = file->nextRecordId;
-  return true;
+// The header without an open transaction: the flag cleared, the next
+// record id, the directory's root, and the block count committed (which
+// the file's length must reach from now on).
+bool WriteHeaderState(qndbFile* file, uint32_t blockCount) {
+  return WriteTransactionHeader(file, QN_DB_NO_TRANSACTION, blockCount);
 }
 
 std::vector<qndbRecordTracking*> DirtyEntries(qndbFile* file) {
@@ -91,15 +85,16 @@ bool PutBack(qndbFile* file, bool headerWritten) {
   // transaction are in the file, so that a cut leaves the journal to repair
   // the file: it does, unless the commit cleared it (its sync failing after
   // the blocks' sync; the header is then set again alone).
-  bool flagged = !headerWritten || NoteBlocksWritten(file);
+  bool flagged = !headerWritten || BindJournal(file);
   bool ok = flagged && PutJournalBack(file);
   file->nextRecordId = std::max(file->nextRecordId, file->writtenNextRecordId);
   uint32_t root = file->directoryRoot;
   file->directoryRoot = file->committedDirectoryRoot;
   // The header last.
   if (ok) {
-    ok = WriteHeaderState(file, QN_DB_NO_TRANSACTION) && SyncFile(file->stream);
-  } else if (!flagged && WriteHeaderState(file, QN_DB_TRANSACTION_WRITTEN)) {
+    ok = WriteHeaderState(file, file->committedBlockCount) && SyncFile(file->stream);
+  } else if (!flagged &&
+             WriteTransactionHeader(file, QN_DB_TRANSACTION_WRITTEN, file->committedBlockCount)) {
     SyncFile(file->stream);
   }
   file->directoryRoot = root;
@@ -119,7 +114,7 @@ bool Abandon(qndbFile* file) {
     return false;
   }
   file->directoryRoot = file->committedDirectoryRoot;
-  bool ok = WriteHeaderState(file, QN_DB_NO_TRANSACTION) && SyncFile(file->stream);
+  bool ok = WriteHeaderState(file, file->committedBlockCount) && SyncFile(file->stream);
   // A journal begun for the transaction (perhaps cut short) is of no use.
   if (ok) RemoveJournal(&file->journal, false);
   DiscardTransaction(file);
@@ -141,9 +136,9 @@ bool BeginTransaction(qndbFile* file) {
   // reaches the disk before the journal's first batch is written. With
   // them, the block count its journal must name.
   if (!HasIdentity(file->databaseId)) NewDatabaseIdentity(file->databaseId);
-  uint32_t tag = NewTransactionTag();
-  uint8_t bytes[kOpenTransactionHeader];
-  OpenTransactionHeader(file, tag, QN_DB_TRANSACTION_OPEN, 0, bytes);
+  file->transactionTag = NewTransactionTag();
+  uint8_t bytes[kTransactionHeader];
+  TransactionHeader(file, QN_DB_TRANSACTION_OPEN, file->committedBlockCount, bytes);
   if (!WriteAt(file->stream, offsetof(DatabaseFileHeader, transaction), bytes, sizeof bytes) ||
       !FlushStream(file->stream)) {
     SetErrnoError(file, kStoreWriteFailed, "Unable to write the database file",
@@ -151,7 +146,6 @@ bool BeginTransaction(qndbFile* file) {
     return false;
   }
   file->writtenNextRecordId = file->nextRecordId;
-  file->transactionTag = tag;
   file->transactionOpen = true;
   file->dirtiedHead = -1;
   return true;
@@ -173,46 +167,21 @@ bool CommitTransaction(qndbFile* file) {
   if (!file->transactionOpen) return true;
   std::vector<qndbRecordTracking*> dirty = DirtyEntries(file);
 
-  // The originals of the blocks about to be overwritten, on the disk first
-  // (with those of blocks written out early, which the file now holds
-  // changed): most were kept as they were first changed, the others are
-  // read from the file now.
-  int e = 0;
-  if (int32_t failed = GatherOriginals(file, dirty, &e)) {
-    if (failed == kStoreReadFailed)
-      RolledBack(file, kStoreReadFailed, "Unable to read the database file", e);
-    else
-      RolledBack(file, kStoreWriteFailed, "Unable to write the database journal", e);
+  // The blocks in the one order of writes (WriteBlocksJournaled): the
+  // originals of those about to be overwritten (and of those written out
+  // early, which the file now holds changed) in the journal and on the
+  // disk, the header binding every batch of it, and only then the blocks:
+  // whatever a cut leaves, a flag that says blocks may be in the file finds
+  // the journal that undoes them.
+  WriteFailure failure;
+  bool written = WriteBlocksJournaled(file, &dirty, &failure);
+  if (!written && failure.step != WriteStep::kWriteBlocks) {
+    RolledBack(file, failure.code, failure.what, failure.error);
     Abandon(file);
     return false;
-  }
-  // The journal whole and on the disk, then the open-transaction flag
-  // saying that the file may hold blocks of the transaction (with the
-  // journal's check), and only then any block: whatever a cut leaves, a
-  // flag that says so finds the journal that undoes the blocks. (Blocks
-  // written out early had both on the disk before them.)
-  if (!SealJournal(file, &e)) {
-    RolledBack(file, kStoreWriteFailed, "Unable to write the database journal", e);
-    Abandon(file);
-    return false;
-  }
-  if (!file->spilled && !NoteBlocksWritten(file)) {
-    RolledBack(file, kStoreWriteFailed, "Unable to write the database file",
-               StreamErrno(file->stream));
-    Abandon(file);
-    return false;
-  }
-
-  bool written = true;
-  for (qndbRecordTracking* entry : dirty) {
-    if (!WriteAt(file->stream, BlockPosition(entry->number), entry->data, QN_DB_BLOCK_SIZE)) {
-      written = false;
-      break;
-    }
   }
   bool blocksSynced = written && SyncFile(file->stream);
-  written = blocksSynced && WriteHeaderState(file, QN_DB_NO_TRANSACTION) &&
-            SyncFile(file->stream);
+  written = blocksSynced && WriteHeaderState(file, file->blockCount) && SyncFile(file->stream);
   if (!written) {
     RolledBack(file, kStoreWriteFailed, "Unable to write the database file",
                StreamErrno(file->stream));

@@ -20,16 +20,10 @@ FolderItemObject* Fields(RuntimeObject* o) { return reinterpret_cast<FolderItemO
 FolderItemImp* ImpOfPath(const string& path, bool resolve) {
   if (HoldsZeroByte(path)) return nullptr;
   bool failed = false;
-  FolderItemImp* imp = new FolderItemImpUnix(path, &failed);
+  FolderItemImp* imp = FolderItemImpUnixForPath(path, resolve, &failed);
   if (failed) {
     delete imp;
     return nullptr;
-  }
-  if (!resolve) return imp;
-  FolderItemImp* resolved = imp->ResolveAlias();
-  if (resolved && resolved != imp) {
-    delete imp;
-    imp = resolved;
   }
   return imp;
 }

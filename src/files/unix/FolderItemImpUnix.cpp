@@ -14,6 +14,7 @@
 
 #include "files/imp/FileURL.h"
 #include "files/unix/ApplicationPath.h"
+#include "files/unix/FolderListing.h"
 #include "files/unix/UnixPaths.h"
 #include "files/unix/UnixPlaces.h"
 #include "support/report/FailureReport.h"
@@ -21,29 +22,18 @@
 
 namespace {
 
-// The names in the folder the path names, in the order the system gives
-// them, without "." and "..", and the folder they were read from (its
-// descriptor, for looking each name up where it was listed).
-bool ListFolder(const std::string& folder, std::vector<std::string>* names, int* opened,
-                int32_t* error) {
-  int fd = OpenFolderWithoutPlantedLinks(folder.c_str());
-  if (fd < 0) return Failed(error);
-  int listed = dup(fd);
-  DIR* dir = listed >= 0 ? fdopendir(listed) : nullptr;
-  if (!dir) {
-    Failed(error);
-    if (listed >= 0) close(listed);
-    close(fd);
-    return false;
-  }
-  while (struct dirent* entry = readdir(dir)) {
-    if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-    names->push_back(entry->d_name);
-  }
-  closedir(dir);
-  if (opened) *opened = fd;
-  else close(fd);
-  return true;
+// The entries of the folder the path names, looked up once: the folder
+// reached (an O_PATH descriptor, for looking each name up where it was
+// listed; -1 on failure) and the listing read through it or kept from the
+// last call.
+int Listed(const std::string& path, FolderListing* listing, int32_t* error) {
+  struct stat status;
+  int folder = OpenFolderToList(path.c_str(), &status);
+  if (folder < 0) return Failed(error), -1;
+  if (listing->Refresh(folder, status)) return folder;
+  Failed(error);
+  close(folder);
+  return -1;
 }
 
 // The path of a folder's entry.
@@ -53,9 +43,48 @@ std::string EntryPathIn(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-FolderItemImpUnix::FolderItemImpUnix(const string& path, bool* errorOut) {
+namespace {
+
+// The path's bytes, a relative one under the application's folder.
+std::string AbsoluteBytes(const string& path) {
   std::string bytes = PathBytes(path);
   if (bytes.empty() || bytes[0] != '/') bytes = ApplicationFolderPath() + bytes;
+  return bytes;
+}
+
+}  // namespace
+
+FolderItemImp* FolderItemImpUnixForPath(const string& path, bool resolveAlias, bool* errorOut) {
+  std::string bytes = AbsoluteBytes(path);
+  std::string link = bytes;
+  if (link.size() > 1 && EndsWithSlash(link)) link.pop_back();
+  // One look at the last name itself: what is not a link is known from it
+  // (a folder gets its "/"; nothing there is no failure, the item names a
+  // file to make), and a link's text comes from a look of its own.
+  struct stat status;
+  if (StatusWithoutPlantedLinks(link.c_str(), LastLink::kKeep, &status)) {
+    if (!S_ISLNK(status.st_mode))
+      return new FolderItemImpUnix(FolderItemImpUnix::Looked(), bytes, S_ISDIR(status.st_mode));
+  } else if (errno == ENOENT) {
+    return new FolderItemImpUnix(FolderItemImpUnix::Looked(), bytes, false);
+  }
+  PlantedLinkFreePlace place;
+  bool reached = ReachWithoutPlantedLinks(link.c_str(), LastLink::kKeep, &place, true);
+  if (reached && resolveAlias) {
+    int32_t refused = 0;  // an unresolved link is still the item asked for
+    if (FolderItemImp* target = ItemOfLink(place, link, &refused)) return target;
+  }
+  // A link kept, or a path that could not be looked at: as the constructor
+  // finds it, links followed.
+  return new FolderItemImpUnix(path, errorOut);
+}
+
+FolderItemImpUnix::FolderItemImpUnix(Looked, const std::string& bytes, bool folder) {
+  nativePath = PathString(folder && !EndsWithSlash(bytes) ? bytes + "/" : bytes);
+}
+
+FolderItemImpUnix::FolderItemImpUnix(const string& path, bool* errorOut) {
+  std::string bytes = AbsoluteBytes(path);
   // One look at what the path names: whether it is a folder, and whether
   // it can be examined at all. A link another user planted on the way is
   // no failure to make the item: the item names it, and every operation
@@ -72,7 +101,10 @@ FolderItemImpUnix::FolderItemImpUnix(const string& path, bool* errorOut) {
 FolderItemImpUnix::FolderItemImpUnix(const FolderItemImpUnix& other)
     : FolderItemImp(), nativePath(other.nativePath) {}
 
+FolderItemImpUnix::~FolderItemImpUnix() = default;
+
 FolderItemImp& FolderItemImpUnix::Assign(const FolderItemImp& other) {
+  listing.reset();
   if (other.IsVirtual()) QNReportAssertion(__FILE__, __LINE__, "not other.IsVirtual()");
   if (typeid(other) == typeid(FolderItemImpUnix))
     nativePath = static_cast<const FolderItemImpUnix&>(other).nativePath;
@@ -89,7 +121,7 @@ std::string FolderItemImpUnix::LinkPath() const {
   return path;
 }
 
-string FolderItemImpUnix::GetName() { return PathString(LastComponent(PathBytes(nativePath))); }
+string FolderItemImpUnix::GetName() { return LastComponentString(nativePath); }
 
 bool FolderItemImpUnix::SetName(const string& name) {
   std::string path = PathBytes(nativePath);
@@ -134,29 +166,35 @@ FolderItemImp* FolderItemImpUnix::GetParent() {
 }
 
 int32_t FolderItemImpUnix::GetCount() {
-  std::vector<std::string> names;
-  ListFolder(PathBytes(nativePath), &names, nullptr, &lastError);
-  return (int32_t)names.size();
+  if (!listing) listing.reset(new FolderListing);
+  int folder = Listed(PathBytes(nativePath), listing.get(), &lastError);
+  if (folder < 0) return 0;
+  close(folder);
+  return (int32_t)listing->Entries().size();
 }
 
 FolderItemImp* FolderItemImpUnix::GetItem(int32_t index, bool resolveAlias) {
-  std::vector<std::string> names;
-  int folder = -1;
   std::string path = PathBytes(nativePath);
-  if (!ListFolder(path, &names, &folder, &lastError)) return nullptr;
+  if (!listing) listing.reset(new FolderListing);
+  int folder = Listed(path, listing.get(), &lastError);
+  if (folder < 0) return nullptr;
+  std::unique_ptr<int, void (*)(int*)> closing(&folder, [](int* fd) { close(*fd); });
+  const std::vector<FolderListing::Entry>& entries = listing->Entries();
+  if (index < 0 || (size_t)index >= entries.size()) return nullptr;
+  const FolderListing::Entry& entry = entries[(size_t)index];
+  std::string entryPath = EntryPathIn(path, entry.name);
+  // What the listing says the entry is holds while the listing is kept:
+  // a name swapped since is a change of the folder.
+  if (entry.type != DT_LNK && entry.type != DT_UNKNOWN)
+    return new FolderItemImpUnix(Looked(), entryPath, entry.type == DT_DIR);
+  // The entry looked up once, in the folder it was listed from: what it
+  // is, and for a link what it says, come from that one look.
+  PlantedLinkFreePlace place;
   FolderItemImp* item = nullptr;
-  if (index >= 0 && (size_t)index < names.size()) {
-    // The entry looked up once, in the folder it was listed from: what it
-    // is, and for a link what it says, come from that one look.
-    const std::string& name = names[(size_t)index];
-    std::string entryPath = EntryPathIn(path, name);
-    PlantedLinkFreePlace place;
-    int32_t refused = 0;  // an unresolved link is still the item asked for
-    if (ReachEntry(folder, name.c_str(), &place) && place.IsLink() && resolveAlias)
-      item = ItemOfLink(place, entryPath, &refused);
-    if (!item) item = new FolderItemImpUnix(PathString(entryPath));
-  }
-  close(folder);
+  int32_t refused = 0;  // an unresolved link is still the item asked for
+  if (ReachEntry(folder, entry.name.c_str(), &place) && place.IsLink() && resolveAlias)
+    item = ItemOfLink(place, entryPath, &refused);
+  if (!item) item = new FolderItemImpUnix(PathString(entryPath));
   return item;
 }
 
@@ -188,7 +226,13 @@ FolderItemImp* FolderItemImpUnix::GetChild(const string& name, int32_t) {
   std::string child = PathBytes(name);
   if (child == ".") return new FolderItemImpUnix(nativePath);
   if (child == "..") return GetParent();
-  return new FolderItemImpUnix(PathString(EntryPathIn(path, child)));
+  std::string childPath = EntryPathIn(path, child);
+  // The child looked up in the folder just reached, when it is one name
+  // and no link (whose target the constructor's walk judges).
+  PlantedLinkFreePlace entry;
+  if (reached && ReachEntry(place.entry, child.c_str(), &entry) && !entry.IsLink())
+    return new FolderItemImpUnix(Looked(), childPath, entry.IsFolder());
+  return new FolderItemImpUnix(PathString(childPath));
 }
 
 FolderItemImp* FolderItemImpUnixNewForApplication() {

@@ -9,9 +9,12 @@
 // (UnixPlaces.h); none follows a link another user may have planted in a
 // folder others may write: it fails with EACCES in lastError instead.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "files/imp/FolderItemImp.h"
+
+class FolderListing;
 
 class FolderItemImpUnix : public FolderItemImp {
  public:
@@ -22,6 +25,11 @@ class FolderItemImpUnix : public FolderItemImp {
   // was when the path exists.
   explicit FolderItemImpUnix(const string& path, bool* errorOut = nullptr);
   FolderItemImpUnix(const FolderItemImpUnix& other);
+  // The item of a path just looked at (absolute bytes), a "/" added for a
+  // folder: no look of its own.
+  struct Looked {};
+  FolderItemImpUnix(Looked, const std::string& bytes, bool folder);
+  ~FolderItemImpUnix() override;
 
   // Paths, names and save information (FolderItemImpUnix.cpp,
   // FolderItemImpUnixSaveInfo.cpp).
@@ -128,6 +136,11 @@ class FolderItemImpUnix : public FolderItemImp {
   std::string LinkPath() const;
 
   string nativePath;
+
+ private:
+  // The folder's entries as the last Count or Item read them (kept while
+  // the folder is unchanged: FolderListing.h); not copied with the item.
+  std::unique_ptr<FolderListing> listing;
 };
 
 class PlantedLinkFreePlace;
@@ -138,6 +151,12 @@ class PlantedLinkFreePlace;
 // cannot be read.
 FolderItemImp* ItemOfLink(const PlantedLinkFreePlace& place, const std::string& linkPath,
                           int32_t* error);
+
+// The item a path names (a relative one under the application's folder),
+// a link at its last name resolved when resolveAlias is set, from one look
+// of the path where its last name is no link. *errorOut as for the
+// constructor.
+FolderItemImp* FolderItemImpUnixForPath(const string& path, bool resolveAlias, bool* errorOut);
 
 // The executable's own item (its path as found, nothing added).
 FolderItemImp* FolderItemImpUnixNewForApplication();

@@ -105,7 +105,7 @@ bool MoveAcross(const PlantedLinkFreePlace& from, const PlantedLinkFreePlace& to
   }
   if (renameat(to.folder, copy.c_str(), to.folder, to.Name()) != 0) {
     Failed(error);
-    RemoveTreeAt(to.folder, copy.c_str());
+    RemoveCopyAt(to.folder, copy.c_str());
     return false;
   }
   return RemoveTreeAt(from.folder, from.Name()) || Failed(error);

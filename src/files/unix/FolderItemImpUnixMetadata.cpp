@@ -25,8 +25,9 @@ namespace {
 
 // What the item's path names, looked up once for a question: nothing said
 // on standard error, the reason kept in *error.
-bool Look(const string& path, PlantedLinkFreePlace* place, int32_t* error) {
-  return ReachExisting(PathBytes(path), LastLink::kFollow, place, error, true);
+bool Look(const string& path, struct stat* status, int32_t* error) {
+  if (StatusWithoutPlantedLinks(PathBytes(path).c_str(), LastLink::kFollow, status)) return true;
+  return Failed(error);
 }
 
 // Whether the failure only says that nothing is there: the answer to the
@@ -36,9 +37,9 @@ bool Absent(int32_t error) { return error == ENOENT || error == ENOTDIR; }
 // Look, for the questions whose answer for a missing file is their empty
 // default (owner, group, permissions): what keeps the question from being
 // answered (a planted link, no permission to search) is still kept.
-bool LookQuietly(const string& path, PlantedLinkFreePlace* place, int32_t* error) {
+bool LookQuietly(const string& path, struct stat* status, int32_t* error) {
   int32_t reason = 0;
-  if (Look(path, place, &reason)) return true;
+  if (Look(path, status, &reason)) return true;
   if (!Absent(reason)) *error = reason;
   return false;
 }
@@ -54,9 +55,9 @@ bool ChangeOwner(const std::string& path, uid_t user, gid_t group, int32_t* erro
 }  // namespace
 
 bool FolderItemImpUnix::Exists() {
-  PlantedLinkFreePlace place;
+  struct stat status;
   int32_t error = 0;
-  if (Look(nativePath, &place, &error)) return true;
+  if (Look(nativePath, &status, &error)) return true;
   // "No such file" is the answer, not a failure: asking leaves no error
   // behind for the LastErrorCode of the CreateAsFolder or CreateTextFile
   // that usually follows. What keeps the question from being answered
@@ -66,15 +67,17 @@ bool FolderItemImpUnix::Exists() {
 }
 
 bool FolderItemImpUnix::IsAlias() {
-  PlantedLinkFreePlace place;
-  if (!ReachExisting(LinkPath(), LastLink::kKeep, &place, &lastError, true)) return false;
-  return place.IsLink();
+  struct stat status;
+  if (StatusWithoutPlantedLinks(LinkPath().c_str(), LastLink::kKeep, &status))
+    return S_ISLNK(status.st_mode);
+  Failed(&lastError);
+  return false;
 }
 
 bool FolderItemImpUnix::IsDirectory() {
-  PlantedLinkFreePlace place;
+  struct stat status;
   int32_t error = 0;
-  if (Look(nativePath, &place, &error)) return place.IsFolder();
+  if (Look(nativePath, &status, &error)) return S_ISDIR(status.st_mode);
   // As for Exists: a file that is not there yet is no folder, and no
   // failure of the CreateTextFile whose lock test asked.
   if (!Absent(error)) lastError = error;
@@ -104,17 +107,17 @@ bool FolderItemImpUnix::SetLocked(bool locked) {
 }
 
 string FolderItemImpUnix::GetOwner() {
-  PlantedLinkFreePlace place;
-  if (!LookQuietly(nativePath, &place, &lastError)) return FolderItemImp::GetOwner();
-  struct passwd* user = getpwuid(place.status.st_uid);
+  struct stat status;
+  if (!LookQuietly(nativePath, &status, &lastError)) return FolderItemImp::GetOwner();
+  struct passwd* user = getpwuid(status.st_uid);
   if (!user || !user->pw_name) return FolderItemImp::GetOwner();
   return PathString(user->pw_name);
 }
 
 string FolderItemImpUnix::GetGroup() {
-  PlantedLinkFreePlace place;
-  if (!LookQuietly(nativePath, &place, &lastError)) return FolderItemImp::GetGroup();
-  struct group* group = getgrgid(place.status.st_gid);
+  struct stat status;
+  if (!LookQuietly(nativePath, &status, &lastError)) return FolderItemImp::GetGroup();
+  struct group* group = getgrgid(status.st_gid);
   if (!group || !group->gr_name) return FolderItemImp::GetGroup();
   return PathString(group->gr_name);
 }
@@ -138,9 +141,9 @@ bool FolderItemImpUnix::SetGroup(const string& groupName) {
 }
 
 int32_t FolderItemImpUnix::GetPermissions() {
-  PlantedLinkFreePlace place;
-  if (!LookQuietly(nativePath, &place, &lastError)) return FolderItemImp::GetPermissions();
-  return (int32_t)(place.status.st_mode & 07777);
+  struct stat status;
+  if (!LookQuietly(nativePath, &status, &lastError)) return FolderItemImp::GetPermissions();
+  return (int32_t)(status.st_mode & 07777);
 }
 
 bool FolderItemImpUnix::SetPermissions(int32_t mode) {
@@ -151,15 +154,15 @@ bool FolderItemImpUnix::SetPermissions(int32_t mode) {
 }
 
 double FolderItemImpUnix::GetCreationDate() {
-  PlantedLinkFreePlace place;
-  if (!Look(nativePath, &place, &lastError)) return 0.0;
-  return DateFromFileTime(place.status.st_ctime);
+  struct stat status;
+  if (!Look(nativePath, &status, &lastError)) return 0.0;
+  return DateFromFileTime(status.st_ctime);
 }
 
 double FolderItemImpUnix::GetModificationDate() {
-  PlantedLinkFreePlace place;
-  if (!Look(nativePath, &place, &lastError)) return 0.0;
-  return DateFromFileTime(place.status.st_mtime);
+  struct stat status;
+  if (!Look(nativePath, &status, &lastError)) return 0.0;
+  return DateFromFileTime(status.st_mtime);
 }
 
 bool FolderItemImpUnix::SetCreationDate(double date) {
@@ -188,10 +191,10 @@ bool FolderItemImpUnix::SetModificationDate(double date) {
 }
 
 int32_t FolderItemImpUnix::GetLength() {
-  PlantedLinkFreePlace place;
-  if (!Look(nativePath, &place, &lastError)) return 0;
+  struct stat status;
+  if (!Look(nativePath, &status, &lastError)) return 0;
   // The dialect's lengths are 32-bit: larger files report the largest.
-  return place.status.st_size > INT32_MAX ? INT32_MAX : (int32_t)place.status.st_size;
+  return status.st_size > INT32_MAX ? INT32_MAX : (int32_t)status.st_size;
 }
 
 bool FolderItemImpUnix::SetLength(int32_t length) {

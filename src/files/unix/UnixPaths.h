@@ -11,6 +11,7 @@
 std::string PathBytes(const string& path);
 // A runtime string of path bytes, tagged as above.
 string PathString(const std::string& bytes);
+string PathString(const char* bytes, size_t count);
 inline bool EndsWithSlash(const std::string& path) { return !path.empty() && path.back() == '/'; }
 // The folder part of a path: everything up to and including the "/" in
 // front of its last component (a trailing "/" belongs to that component).
@@ -18,6 +19,8 @@ inline bool EndsWithSlash(const std::string& path) { return !path.empty() && pat
 std::string ParentPart(const std::string& path);
 // The last component, without a trailing "/"; empty for the root.
 std::string LastComponent(const std::string& path);
+// The same of a runtime string's path, as a runtime string (PathString).
+string LastComponentString(const string& path);
 // Whether the text holds a zero byte. The system ends a path at the first
 // one, so a path or name holding one would name another file than the
 // item shows: no item is made of such a text.

@@ -192,12 +192,12 @@ bool UnixDataFile::SetPosition(int64_t position) {
 int64_t UnixDataFile::GetLength() {
   if (!file || !mHasLength) return -1;
   errno = 0;
-  off_t at = ftello(file);
-  if (at < 0 || fseeko(file, 0, SEEK_END) != 0) return Failed(), -1;
-  off_t length = ftello(file);
-  if (fseeko(file, at, SEEK_SET) != 0 || length < 0) return Failed(), -1;
-  mLast = kNone;
-  return (int64_t)length;
+  // Bytes written into the C library's buffer count: out with them first.
+  // Then the file's size says it (no seek to its end and back).
+  if (mLast == kWriting && fflush(file) != 0) return Failed(), -1;
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0) return Failed(), -1;
+  return (int64_t)info.st_size;
 }
 
 bool UnixDataFile::SetLength(int64_t length) {
@@ -248,9 +248,8 @@ void UnixDataFile::Flush() {
 // and block devices, false for pipes, terminals and sockets, and for the
 // regular-looking files of /proc and /sys (empty, or a page, whatever
 // they hold).
-static bool HasLength(int fd) {
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISBLK(info.st_mode))) return false;
+static bool HasLength(int fd, const struct stat& info) {
+  if (!(S_ISREG(info.st_mode) || S_ISBLK(info.st_mode))) return false;
   struct statfs volume;
   if (fstatfs(fd, &volume) == 0 &&
       (volume.f_type == PROC_SUPER_MAGIC || volume.f_type == SYSFS_MAGIC))
@@ -258,14 +257,16 @@ static bool HasLength(int fd) {
   return true;
 }
 
-bool UnixDataFile::Adopt(FILE* f) {
+bool UnixDataFile::Adopt(FILE* f, const struct stat* known) {
   if (!f) return !Failed();
   if (file) CloseFile();
   file = f;
   mLast = kNone;
   mPassed = 0;
   int saved = errno;
-  mHasLength = HasLength(fileno(f));
+  struct stat info;
+  if (known) info = *known;
+  mHasLength = (known || fstat(fileno(f), &info) == 0) && HasLength(fileno(f), info);
   errno = saved;
   return true;
 }
@@ -310,12 +311,13 @@ bool UnixDataFile::Open(const char* path, int32_t permission) {
   FILE* f = OpenFile(path, permission == kDataFileReadPermission ? O_RDONLY : O_RDWR, mode);
   // A folder opens for reading like a file; its reads would only fail.
   struct stat info;
-  if (f && fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
+  bool known = f && fstat(fileno(f), &info) == 0;
+  if (known && S_ISDIR(info.st_mode)) {
     fclose(f);
     f = nullptr;
     errno = EISDIR;
   }
-  return Adopt(f);
+  return Adopt(f, known ? &info : nullptr);
 }
 
 bool UnixDataFile::CreateTemporary(const char* name) {

@@ -2,6 +2,7 @@
 // factory the rest of the runtime uses.
 #pragma once
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "support/streams/RandomAccessMechanism.h"
@@ -86,7 +87,8 @@ class UnixDataFile : public DataFile {
   // Before a write of count bytes: lets the C library send a write of a
   // buffer's size or more without first topping up its empty buffer.
   void SendLargeWriteWhole(size_t count);
-  bool Adopt(FILE* f);
+  // known: the status of the open file, where the caller just took it.
+  bool Adopt(FILE* f, const struct stat* known = nullptr);
   LastAccess mLast = kNone;
   bool mHasLength = false;  // its size tells where its bytes end (HasLength)
   int64_t mPassed = 0;     // bytes read and written: the position of a pipe

@@ -31,6 +31,15 @@
 // relative to the folder reached with a call that never follows the last
 // name (unlinkat, renameat, mkdirat, an open with O_CREAT | O_EXCL). No link
 // put in place after the check is ever followed.
+//
+// Where no name of the path is a link, the walk takes the folder of the
+// last name in one lookup that follows no link (openat2 with
+// RESOLVE_NO_SYMLINKS, or where the system lacks it an open checked by
+// the name the system gives what it opened) and judges the last name as
+// ever; with no link followed on the way, no folder on the way needs
+// judging. A question that only reads a status, and the opening of a
+// folder to list, take a path with no link at all in one lookup. Any link
+// sends the lookup name by name, the general path.
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -110,6 +119,18 @@ bool ReachWithoutPlantedLinks(const char* path, LastLink last, PlantedLinkFreePl
 // LastLink::kKeep place of that name. False with errno when the folder
 // cannot be used; a free name is no failure.
 bool ReachEntry(int folder, const char* name, PlantedLinkFreePlace* place);
+
+// The status of what the path names, as ReachWithoutPlantedLinks finds it
+// (quietly), for questions that only read it: in one lookup where no name
+// of the path is a link, else by the walk. False with errno (ENOENT for a
+// free name, EACCES for a planted link).
+bool StatusWithoutPlantedLinks(const char* path, LastLink last, struct stat* status);
+
+// The folder the path names, opened to list it (O_PATH; its status in
+// *status): in one lookup where no name of the path is a link, else by the
+// walk (links followed as the rule allows, a refusal said on standard
+// error). -1 with errno (ENOTDIR for anything else).
+int OpenFolderToList(const char* path, struct stat* status);
 
 // Whether following the path would follow a planted link, at any name on
 // the way or inside the text of a link followed on the way.

@@ -1,6 +1,6 @@
 // The pieces of the planted-link rule that its own files share
-// (PlantedLinks.cpp, PlantedLinkOpens.cpp, FolderTrees.cpp); nothing else
-// includes this.
+// (PlantedLinks.cpp, PlantedLinkOpens.cpp, FolderTrees.cpp) and their unit
+// tests; nothing else includes this.
 #pragma once
 #include <sys/stat.h>
 
@@ -28,6 +28,20 @@ class Descriptor {
 };
 
 enum class Walked { kReached, kPlanted, kFailed };
+
+// How the walk reaches the folder of the last name: in one lookup where
+// the system can take the path with no link on the way (openat2, or where
+// that is missing, an open checked by the name the system gives what it
+// opened), else name by name. The walk name by name is the general path;
+// tests hold the others against it.
+enum class Lookup { kShortest, kNamedAsGiven, kNameByName };
+void UseLookupForTesting(Lookup lookup);
+
+// What a failed lookup in one call leaves to do: walk name by name (a link
+// on the way, or a lookup the system cannot make in one call), or fail with
+// its errno, which the walk would meet as well.
+enum class Shortcut { kReached, kWalk, kFailed };
+Shortcut ShortcutAfter(int error);
 
 // The walk of ReachWithoutPlantedLinks, saying nothing.
 Walked Walk(const char* path, bool followLast, PlantedLinkFreePlace* place);

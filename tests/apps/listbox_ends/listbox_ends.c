@@ -10,7 +10,8 @@
  *                   4 DoubleClick   5 GotFocus      6 LostFocus     7 CellAction
  *                   8 ExpandRow     9 SortColumn   10 CellKeyDown
  *                 (CellAction: a check box column; ExpandRow: a folder;
- *                 CellKeyDown: the key e opens the editor of cell 0, 0)
+ *                 CellKeyDown: the key e opens the editor of cell 0, 0,
+ *                 whose CellGotFocus says it has the keyboard)
  *   "Close CellClick", "Close KeyDown", "Close HeaderPressed"
  *                 one list at 10,10 whose event closes its window
  *   "Quit"        one list at 10,10 quitting from KeyDown
@@ -134,6 +135,14 @@ static int OnSortColumn(void* self, int32_t column) {
   return 0;
 }
 
+/* The editor opened by the key e has the keyboard: the next key is its. */
+static void OnCellGotFocus(void* self, int32_t row, int32_t column) {
+  if (Named(self, "CellKeyDown")) {
+    lib_printf("%s CellGotFocus %d, %d\n", NameOf(self), (int)row, (int)column);
+    lib_fflush(0);
+  }
+}
+
 static int OnCellKeyDown(void* self, int32_t row, int32_t column, const QNString* key) {
   if (Named(self, "CellKeyDown")) End(self, "CellKeyDown");
   return 0;
@@ -242,6 +251,7 @@ void AppMain(void) {
   QNSetEventHandler(gListClass, "CellAction", (void*)OnCellAction);
   QNSetEventHandler(gListClass, "ExpandRow", (void*)OnExpandRow);
   QNSetEventHandler(gListClass, "SortColumn", (void*)OnSortColumn);
+  QNSetEventHandler(gListClass, "CellGotFocus", (void*)OnCellGotFocus);
   QNSetEventHandler(gListClass, "CellKeyDown", (void*)OnCellKeyDown);
   gWindowClass = QNSubclass(RuntimeLookupClass(QN_STRING("Window")), QN_STRING("EndsWindow"));
   QNSetEventHandler(gWindowClass, "CreateControls", (void*)CreateControls);

@@ -3,14 +3,17 @@
  * what they hold. The list, 320 x 100 at 20,20, has two columns of 160
  * pixels with headings; row 0 holds the long text in both cells (column 1
  * aligned right), and so does heading 0; row 1 holds "end". Drawing row
- * 1's first cell tells how long the painting took from the end of Open:
- * a quick machine paints this in well under a second even under an
- * emulator, and the bound is ten times that. q closes the window. */
+ * 1's first cell tells how much processor time the painting took from
+ * the end of Open: a quick machine paints this in well under a second
+ * even under an emulator, and the bound is ten times that. q closes the
+ * window. */
 #include "QNControls.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
-extern int64_t lib_g_get_monotonic_time(void) __asm__("\"libglib-2.0.so.0$g_get_monotonic_time\"");
+/* The processor time the process has used, in microseconds: a loaded
+ * machine does not stretch it as it stretches the time on the clock. */
+QN_LIBC(long, clock, (void));
 
 void windowTitleSetter(void* window, int32_t parameter, const QNString* title);
 QNString* RuntimeAddString(const QNString* a, const QNString* b);
@@ -23,13 +26,13 @@ enum { kBoundSeconds = 10 };
 
 static RuntimeClass* gListClass;
 static void *gWindow, *gList;
-static int64_t gOpened;
+static long gOpened;
 static int gPainted;
 
 static int CellText(void* self, void* g, int32_t row, int32_t column, int32_t x, int32_t y) {
   if (row == 1 && column == 0 && !gPainted) {
     gPainted = 1;
-    int64_t took = lib_g_get_monotonic_time() - gOpened;
+    long took = lib_clock() - gOpened;
     if (took < kBoundSeconds * 1000000LL)
       lib_printf("first painting within %d s\n", kBoundSeconds);
     else
@@ -76,7 +79,7 @@ static void Open(void* self) {
   RuntimeListAddRow(gList, QN_STRING("end"));
   RuntimeUnlockString(text);
   QNSay("ready");
-  gOpened = lib_g_get_monotonic_time();
+  gOpened = lib_clock();
 }
 
 void AppMain(void) {

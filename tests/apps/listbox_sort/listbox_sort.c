@@ -4,9 +4,10 @@
  * rows: "Row N" and one of seven city names in mixed case, so that most
  * compares of the City column are ties. A click on City sorts ascending,
  * a second one descending, then a click on Name sorts by name. Each sort
- * is timed from its SortColumn event to a timer that fires once the click
- * has been handled: a quick machine sorts this in a small part of a
- * second even under an emulator, and the bound is ten times that. After
+ * is timed, in the program's processor time, from its SortColumn event to
+ * a timer that fires once the click has been handled: a quick machine
+ * sorts this in a small part of a second even under an emulator, and the
+ * bound is ten times that. After
  * each sort the rows are read back: neighbours in order by the runtime's
  * comparison (without regard to case), and rows of one city in the order
  * they were added (N rising), since the sort keeps ties in their order.
@@ -22,7 +23,9 @@
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, atoi, (const char*));
-extern int64_t lib_g_get_monotonic_time(void) __asm__("\"libglib-2.0.so.0$g_get_monotonic_time\"");
+/* The processor time the process has used, in microseconds: a loaded
+ * machine does not stretch it as it stretches the time on the clock. */
+QN_LIBC(long, clock, (void));
 
 QNString* StringStr(double value);
 QNString* RuntimeAddString(const QNString* a, const QNString* b);
@@ -43,7 +46,7 @@ static RuntimeClass *gBigClass, *gTreeClass;
 static void *gWindow, *gBig, *gTree, *gTimer;
 static void* gSorted;         /* the list the timer reports on */
 static int32_t gSortedColumn;
-static int64_t gStarted;
+static long gStarted;
 
 static const QNString* City(int32_t i) {
   switch (((uint32_t)i * 2654435761u >> 13) % 7) {
@@ -105,7 +108,7 @@ static void SortedAction(void* timer) {
   if (!list) return;
   int32_t direction = listColumnSortDirectionGetter(list, gSortedColumn);
   if (list == gBig) {
-    int64_t took = lib_g_get_monotonic_time() - gStarted;
+    long took = lib_clock() - gStarted;
     if (took < kBoundSeconds * 1000000LL)
       SAY("Big sorted within %d s\n", kBoundSeconds);
     else
@@ -119,7 +122,7 @@ static void SortedAction(void* timer) {
 static int SortColumn(void* self, int32_t column) {
   gSorted = self;
   gSortedColumn = column;
-  gStarted = lib_g_get_monotonic_time();
+  gStarted = lib_clock();
   QNSetIntProperty(gTimer, "Mode", 1);
   return 0;
 }

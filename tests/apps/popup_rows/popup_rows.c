@@ -9,20 +9,23 @@
  *          an earlier row's. The user then picks the third and the sixth
  *          row from the list, and steps up and down with the arrow keys.
  *   Many   a PopupMenu at 200,20, 150 x 28, given 1,000 rows "Row 0" ...
- *          "Row 999" one AddRow at a time in Open (timed: a quick machine
- *          adds them in a small part of a second even under an emulator;
- *          the bound is ten times that). The user opens its list, scrolls
- *          it down with the wheel and picks a row: its Change says whether
- *          ListIndex and Text name the same row and whether the row lies
- *          below the list's first page (60 rows), then removes the chosen
- *          row (the same number is chosen: the row after it), empties the
- *          popup (nothing chosen) and closes the window. */
+ *          "Row 999" one AddRow at a time in Open (timed in the program's
+ *          own processor time, which a loaded machine does not stretch: a
+ *          quick machine adds them in a small part of a second even under
+ *          an emulator; the bound is ten times that). The user opens its
+ *          list, scrolls it down with the wheel and picks a row: its
+ *          Change says whether ListIndex and Text name the same row and
+ *          whether the row lies below the list's first page (60 rows),
+ *          then removes the chosen row (the same number is chosen: the row
+ *          after it), empties the popup (nothing chosen) and closes the
+ *          window. */
 #include "QNControls.h"
 
 QN_LIBC(int, printf, (const char*, ...));
 QN_LIBC(int, fflush, (void*));
 QN_LIBC(int, atoi, (const char*));
-extern int64_t lib_g_get_monotonic_time(void) __asm__("\"libglib-2.0.so.0$g_get_monotonic_time\"");
+/* The processor time the process has used, in microseconds. */
+QN_LIBC(long, clock, (void));
 
 QNString* StringStr(double value);
 QNString* RuntimeAddString(const QNString* a, const QNString* b);
@@ -111,7 +114,7 @@ static void Open(void* self) {
   for (int32_t i = 0; i < 6; ++i) QNSetIntProperty(gFruit, "ListIndex", i);
   QNSetIntProperty(gFruit, "ListIndex", 0);
 
-  int64_t start = lib_g_get_monotonic_time();
+  long start = lib_clock();
   for (int32_t i = 0; i < kManyRows; ++i) {
     QNString* digits = StringStr(i);
     QNString* row = RuntimeAddString(QN_STRING("Row "), digits);
@@ -119,7 +122,7 @@ static void Open(void* self) {
     RuntimeUnlockString(row);
     RuntimeUnlockString(digits);
   }
-  int64_t took = lib_g_get_monotonic_time() - start;
+  long took = lib_clock() - start;
   if (took < kBoundSeconds * 1000000LL)
     SAY("Many: %d rows added within %d s\n", (int)QNGetIntProperty(gMany, "ListCount"),
         kBoundSeconds);

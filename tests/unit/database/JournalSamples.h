@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "database/store/BlockLayout.h"
 #include "database/store/Crc32c.h"
@@ -144,6 +145,22 @@ inline std::string Rebound(const std::string& journalBytes, const qndb::JournalB
     at = end + 4;
   }
   return bytes;
+}
+
+// Where each batch of a journal of this build's layout ends (its check
+// included), as its counts lay it out; a batch that runs past the end is
+// left out. The journal cut at one of them is whole up to that batch.
+inline std::vector<size_t> JournalBatchEnds(const std::string& journalBytes) {
+  std::vector<size_t> ends;
+  size_t at = qndb::kJournalHeadLength;
+  while (journalBytes.size() >= at + 8) {
+    uint32_t count = qndb::Load32((const uint8_t*)journalBytes.data() + at);
+    size_t end = at + 4 + (size_t)count * qndb::kJournalImageLength + 4;
+    if (end > journalBytes.size()) break;
+    ends.push_back(end);
+    at = end;
+  }
+  return ends;
 }
 
 }  // namespace dbtest

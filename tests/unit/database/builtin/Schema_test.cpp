@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <map>
 
 #include "database/StoreSamples.h"
 #include "database/builtin/Records.h"
@@ -275,6 +277,104 @@ TEST_F(SchemaTest, ATableThatFailsHalfWayLeavesTheTransactionAsItWas) {
   std::string tree = std::to_string(Info("t")->id);
   ASSERT_TRUE(ReadRows(engine->file, tree.c_str(), "", &rows));
   EXPECT_EQ(rows.size(), 1u);
+}
+
+// The descriptions in memory are a kept copy of the system tables: after
+// every kind of change and of going back (a table made, a column added, a
+// statement undone half way, a rollback, a commit that failed, a rollback
+// of rows alone, a commit, the file opened again), they are what a fresh
+// read of the system tables gives.
+TEST_F(SchemaTest, TheKeptDescriptionsAreWhatAFreshReadOfTheFileGives) {
+  auto digest = [](const qndbTableInfo* list) {
+    std::map<int32_t, std::string> tables;
+    for (const qndbTableInfo* t = list; t; t = t->next) {
+      std::map<int32_t, std::string> columns;
+      for (const qndbColumnInfo* c = t->columns; c; c = c->next)
+        columns[c->index] = std::string(c->name.CString()) + ":" + std::to_string(c->type) +
+                            (c->allowNull ? "" : ":notnull");
+      std::string d = std::string(t->name.CString()) + " keys";
+      for (uint32_t k = 0; k < t->keyCount; k++) d += " " + std::to_string(t->keyColumn[k]);
+      for (const auto& c : columns) d += "; " + std::to_string(c.first) + " " + c.second;
+      for (int i = 0; i < 256; i++)
+        if (t->columnType[i]) d += " t" + std::to_string(i) + "=" + std::to_string(t->columnType[i]);
+      tables[t->id] = d;
+    }
+    std::string all;
+    for (const auto& t : tables) all += std::to_string(t.first) + " " + t.second + "\n";
+    return all;
+  };
+  auto fresh = [&]() {
+    qndbEngine read;
+    read.file = engine->file;
+    EXPECT_TRUE(LoadAllTables(&read));
+    std::string d = digest(read.tables);
+    while (qndbTableInfo* t = read.tables) {
+      read.tables = t->next;
+      while (qndbColumnInfo* c = t->columns) {
+        t->columns = c->next;
+        delete c;
+      }
+      delete t;
+    }
+    return d;
+  };
+  string x("x"), one("1");
+  qndbColumnValue value{nullptr, x, one};
+  auto create = [&](const char* name) {
+    QndbCreateTable(engine, string(name),
+                    Columns({{"x", QN_DB_TYPE_INTEGER, false}, {"y", QN_DB_TYPE_TEXT, true}}),
+                    (const uint8_t*)"\0", 1);
+  };
+  auto add = [&](const char* table, const char* column) {
+    QndbAddColumn(engine, string(table), Columns({{column, QN_DB_TYPE_DOUBLE, true}}));
+  };
+  auto failing = [&](uint32_t kinds, uint64_t at, std::function<void()> step) {
+    return [=]() {
+      qndb::FaultPlan plan;
+      plan.kinds = kinds;
+      plan.failAt = at;
+      qndb::SetFaultPlan(plan);
+      step();
+      qndb::ClearFaultPlan();
+    };
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  } steps[] = {
+      {"a table made and committed", [&] { create("t"); QndbCommit(engine); }},
+      {"a column added, a table made", [&] { add("t", "a"); create("u"); }},
+      {"rolled back", [&] { QndbRollback(engine); }},
+      {"a table made, a column added, committed",
+       [&] { create("v"); add("t", "b"); QndbCommit(engine); }},
+      {"a table made in a statement undone half way",
+       [&] {
+         SetBlockCacheLimit(engine->file, 8);
+         while (PurgeMemory()) {
+         }
+         failing(qndb::kFaultRead, 6, [&] { create("half"); })();
+       }},
+      {"a column added, a commit that failed",
+       [&] {
+         add("v", "c");
+         failing(qndb::kFaultWrite, 2, [&] { QndbCommit(engine); })();
+       }},
+      {"rows alone rolled back",
+       [&] { QndbAddRecord(engine, string("t"), &value); QndbRollback(engine); }},
+      {"a column added and committed", [&] { add("v", "d"); QndbCommit(engine); }},
+      {"opened again", [&] { Reopen(); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    EXPECT_EQ(digest(engine->tables), fresh());
+  }
+  // Every kind of step met what it tests.
+  EXPECT_NE(Info("t"), nullptr);
+  EXPECT_EQ(Info("u"), nullptr);
+  EXPECT_EQ(Info("half"), nullptr);
+  EXPECT_EQ(Describe("t").size(), 3u);
+  EXPECT_EQ(Describe("v").size(), 3u);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <set>
 
@@ -87,11 +91,18 @@ TEST_F(JournalTest, TheHeaderNamesTheDatabaseAndEachTransaction) {
   std::string second = Header(path);
   EXPECT_EQ(first.substr(24, 16), second.substr(24, 16));
   EXPECT_NE(Field(first, 40), Field(second, 40));
-  // With the tag, the block count before the transaction and the tag again
-  // (the two fields after it are that transaction's).
+  // With the tag, the block count (committed, once the flag is clear) and
+  // the tag again; no journal bound (check and batch count 0), and the tag
+  // a third time (the fields after it are that transaction's).
   EXPECT_EQ(Field(second, 44), blocks);
   EXPECT_EQ(Field(second, 48), Field(second, 40));
-  EXPECT_EQ(second.substr(56), std::string(8, '\0'));
+  EXPECT_EQ(second.substr(52, 8), std::string(8, '\0'));
+  EXPECT_EQ(Field(second, 60), Field(second, 40));
+  // A commit that adds blocks names the count it leaves.
+  ASSERT_TRUE(AddRows(file, 3000, 200, 300));
+  ASSERT_TRUE(CommitTransaction(file));
+  EXPECT_GT(file->committedBlockCount, blocks);
+  EXPECT_EQ(Field(Header(path), 44), file->committedBlockCount);
 
   // Another file, another identity.
   qndbFile* other = CreateDatabaseFileImage(string(folder.File("other.db").c_str()));
@@ -261,6 +272,74 @@ TEST_F(JournalTest, APipeAtTheJournalsNameIsNotWaitedOn) {
   qndb::JournalReader reader;
   EXPECT_EQ(reader.Read(journal), qndb::JournalState::kNotUnderstood);
   unlink(journal.c_str());
+}
+
+// A journal's name held by another user's entry (a file, a link or a
+// pipe planted there) in a folder others may write, whose sticky bit keeps
+// each user's entries their own: every commit is refused (2012), and the
+// refusal says which name, whose entry and what it is; the entry stays.
+// Made as root in a child process: the entries given to one uid, the
+// database used by another.
+TEST(PlantedJournal, ACommitRefusedByAnotherUsersEntrySaysWhoseAndWhat) {
+  if (geteuid() != 0) GTEST_SKIP() << "not root: no entry of another user can be made";
+  TempFolder folder;
+  ASSERT_EQ(chmod(folder.path.c_str(), 01777), 0);
+  const uid_t user = 65534, planter = 12345;
+  struct Case {
+    const char* name;
+    std::function<int(const std::string&)> plant;
+    const char* holds;
+    mode_t type;
+  } cases[] = {
+      {"file", [](const std::string& p) { return WriteFileBytes(p, "theirs") ? 0 : -1; },
+       "holds a file of another user (uid 12345)", S_IFREG},
+      {"link", [](const std::string& p) { return symlink("/etc/passwd", p.c_str()); },
+       "holds a symbolic link of another user (uid 12345)", S_IFLNK},
+      {"pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0644); },
+       "holds a pipe (FIFO) of another user (uid 12345)", S_IFIFO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = folder.File(std::string(c.name) + ".db");
+    std::string journal = qndb::JournalPath(path);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The user's database, committed once; the entry planted; a commit.
+      close(out[0]);
+      std::string said = "setup failed";
+      qndbFile* file = nullptr;
+      if (seteuid(user) == 0 && (file = CreateDatabaseFileImage(string(path.c_str()))) &&
+          CreateTableTree(file, string("t"), nullptr) && CommitTransaction(file) &&
+          seteuid(0) == 0 && c.plant(journal) == 0 &&
+          lchown(journal.c_str(), planter, planter) == 0 && seteuid(user) == 0 &&
+          AddRows(file, 0, 3, 10)) {
+        said = CommitTransaction(file)
+                   ? "committed"
+                   : std::to_string(StoreError(file).code) + " " + StoreError(file).message;
+      }
+      if (write(out[1], said.data(), said.size()) < 0) _exit(1);
+      _exit(0);
+    }
+    close(out[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, (size_t)n);
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(said.substr(0, 5), "2012 ") << said;
+    EXPECT_NE(said.find("Unable to write the database journal: its name " + journal + " " +
+                        c.holds + ", which this program may not remove from its folder"),
+              std::string::npos)
+        << said;
+    struct stat there;
+    ASSERT_EQ(lstat(journal.c_str(), &there), 0);
+    EXPECT_EQ(there.st_mode & S_IFMT, c.type);
+    EXPECT_EQ(there.st_uid, planter);
+  }
 }
 
 }  // namespace

@@ -503,7 +503,8 @@ TEST(Recovery, TheBlocksATransactionAddedAreCutOffWrittenOrNot) {
 
   // A file cut short inside a block whose head names an earlier
   // transaction (the file's last committed block, cut): no journal of this
-  // transaction may cut it off.
+  // transaction may cut it off: the header names the blocks committed
+  // before it.
   std::string state = t.Killed(t.oldCount, &random);
   std::string cut = t.before.substr(64 + (t.oldCount - 1) * kBlock, 2000);
   state.resize(state.size() - kBlock);
@@ -521,8 +522,9 @@ TEST(Recovery, TheBlocksATransactionAddedAreCutOffWrittenOrNot) {
   qndbStoreError failure;
   EXPECT_EQ(OpenDatabaseFile(string(path.c_str()), &failure), nullptr);
   EXPECT_EQ(failure.code, kStoreUnrecoverable);
-  EXPECT_NE(failure.message.find("but block " + std::to_string(t.oldCount - 1) +
-                                 " holds data committed before it"),
+  EXPECT_NE(failure.message.find("the file ends at block " + std::to_string(t.oldCount - 1) +
+                                 ", but " + std::to_string(t.oldCount) +
+                                 " blocks were committed before the transaction"),
             std::string::npos)
       << failure.message;
   EXPECT_TRUE(ReadFileBytes(path) == state);
