@@ -24,6 +24,10 @@
 //   refill100k   every key of the big table deleted and inserted again in
 //                one transaction, committed (the refill_load ratio: the
 //                engine's refill against its own first load)
+//   commit1k     1,000 small commits: one row inserted and committed at a
+//                time, the engine by INSERT and Database.Commit, sqlite3 by
+//                the INSERT alone (its own commit of each statement), both
+//                with the durability below
 //
 // A measured region holds only the work of one side: the statements, and
 // for a query the reading of every column of every row with a cheap sum of
@@ -56,7 +60,8 @@
 // of work are counted too (BenchInstructions.h): "ratio <name>_insns".
 //
 // Run: build-XXX/bench/bench_database [rounds [scale]] (QN_BENCH_DB_SCALE
-// scales the counting run as well)
+// scales the counting run as well). Unscaled, the table t of lookup10k,
+// update10 and refill100k holds 100,000 rows.
 // Memory: build-XXX/bench/bench_database rss ROWS engine|sqlite3 inserts
 // ROWS rows in one transaction on one side alone and prints the process's
 // peak resident set (the engine's block cache is bounded; a transaction
@@ -93,6 +98,7 @@ int kJoinRows = 1000;
 int kBigJoinRows = 10000;
 int kWords = 10000;
 int kScanRows = 1000000;
+int kCommits = 1000;
 
 // The row i of a table of rows rows: a key, a number in shuffled order, a
 // text whose order is neither of theirs, and a double of 1,000 values.
@@ -212,6 +218,9 @@ struct Side {
   virtual Read Check(const std::string& sql) = 0;
   // What an application does: every column of every row read in its type.
   virtual uint64_t Fetch(const Query& q) = 0;
+  // Ends the transaction as an application does (the engine's
+  // Database.Commit); sqlite3 commits each statement outside BEGIN itself.
+  virtual void Commit() {}
 };
 
 class Engine : public Side {
@@ -234,6 +243,13 @@ class Engine : public Side {
     databaseSQLExecute(db_, string(sql.c_str()).Storage());
     if (int32_t code = databaseErrorCodeGetter(db_, 0)) {
       fprintf(stderr, "engine: error %d on %s\n", code, sql.c_str());
+      exit(1);
+    }
+  }
+  void Commit() override {
+    databaseCommit(db_);
+    if (int32_t code = databaseErrorCodeGetter(db_, 0)) {
+      fprintf(stderr, "engine: error %d on commit\n", code);
       exit(1);
     }
   }
@@ -387,6 +403,7 @@ void FillMore(Side* side, bool sqlite) {
   side->Execute("create table m2 (x integer, z integer, primary key (x))");
   side->Execute("create table w (name varchar(16), n integer, primary key (name))");
   side->Execute("create table s (id integer, a integer, b varchar(16), c double, primary key (id))");
+  side->Execute("create table k (id integer, a integer, b varchar(16), c double, primary key (id))");
   if (sqlite) side->Execute("begin");
   for (int i = 0; i < kJoinRows; i++) {
     std::string x1 = std::to_string(i * 7 % kJoinRows), x2 = std::to_string(i * 13 % kJoinRows);
@@ -464,6 +481,16 @@ void Refill(Side* side, bool sqlite) {
   side->Execute("commit");
 }
 
+// kCommits rows of the table k, each inserted and committed on its own
+// (run counts the runs of the side: each run adds other keys).
+void Commits(Side* side, bool sqlite, int run) {
+  for (int i = 0; i < kCommits; i++) {
+    side->Execute(InsertText("k", run * kCommits + i, kCommits * 100));
+    // sqlite3 outside BEGIN commits the statement itself.
+    if (!sqlite) side->Commit();
+  }
+}
+
 struct Folder {
   Folder() {
     char name[] = "/tmp/qn_bench_db_XXXXXX";
@@ -522,6 +549,7 @@ int main(int argc, char** argv) {
     kBigJoinRows = (int)(kBigJoinRows * scale);
     kWords = (int)(kWords * scale);
     kScanRows = (int)(kScanRows * scale);
+    kCommits = (int)(kCommits * scale);
     printf("scaled: %d rows, %d lookups, %d x %d joined\n", kRows, kLookups, kJoinRows, kJoinRows);
   }
   RegisterBuiltinsLayer();
@@ -599,6 +627,7 @@ int main(int argc, char** argv) {
       {"refill100k", {}, [](Side* side, bool sqlite, int) { Refill(side, sqlite); },
        {"select id, a, b, c from t where id < 100 or id >= " + std::to_string(kRows - 100),
         "iitd"}},
+      {"commit1k", {}, Commits, {"select id, a, b, c from k", "iitd"}},
   };
   auto measured = [&](const Phase& p, int s) {
     if (p.change) p.change(sides[s], s == 1, ++runs[s]);

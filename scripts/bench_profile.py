@@ -15,8 +15,8 @@ of each file (nm; the dynamic symbols of stripped libraries).
 bench_database's regions: 1 insert100k, 3 lookup10k with one table (the
 engine only), 5 lookup10k, 7 scan_where, 9 order100k, 11 range10k,
 13 range100, 15 like_prefix, 17 group1k, 19 join1k, 21 join1k_nokey,
-23 join10k, 25 scan1m, 27 update10, 29 refill100k (the even ones are
-sqlite3's).
+23 join10k, 25 scan1m, 27 update10, 29 refill100k, 31 commit1k (the even
+ones are sqlite3's).
 """
 import argparse
 import bisect

@@ -131,9 +131,7 @@ void QndbAddRecord(qndbEngine* engine, const string& table, const qndbColumnValu
     ok = false;
   }
   if (ok) {
-    char tree[16];
-    snprintf(tree, sizeof tree, "%d", id);
-    ok = AddRow(engine, engine->file, string(tree), record, length, key.data(),
+    ok = AddRow(engine, engine->file, QndbTreeName(id), record, length, key.data(),
                 (uint32_t)key.size(), !key.empty());
   }
   delete[] record;

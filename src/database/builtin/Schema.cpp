@@ -58,11 +58,6 @@ bool AddValues(qndbEngine* engine, const char* table, const void* values,
   return ok;
 }
 
-string TreeName(int32_t id) {
-  char text[16];
-  snprintf(text, sizeof text, "%d", id);
-  return string(text);
-}
 
 void FreeColumns(qndbTableInfo* info) {
   while (qndbColumnInfo* c = info->columns) {
@@ -411,7 +406,7 @@ void QndbCreateTable(qndbEngine* engine, const string& table, const ColumnDefini
   }
   uint32_t root;
   TableRow tableRow{id, table};
-  bool ok = CreateTableTree(engine->file, TreeName(id), &root) &&
+  bool ok = CreateTableTree(engine->file, QndbTreeName(id), &root) &&
             AddValues(engine, kTables, &tableRow, kTableColumns, 2, kTablesKey, 1);
   int32_t i = 0;
   for (const ColumnDefinition* c = columns; ok && c; c = c->next, i++) {
@@ -477,4 +472,15 @@ void QndbAddColumn(qndbEngine* engine, const string& table, const ColumnDefiniti
     }
   }
   ReleaseTableInfo(info);
+}
+
+string QndbTreeName(int32_t id) {
+  char text[12];
+  char* p = text + sizeof text;
+  uint32_t n = id < 0 ? 0u - (uint32_t)id : (uint32_t)id;
+  *--p = 0;
+  do *--p = (char)('0' + n % 10);
+  while (n /= 10);
+  if (id < 0) *--p = '-';
+  return string(p);
 }

@@ -19,6 +19,10 @@ qndbEngine* CreateSystemTables(const string& path, qndbStoreError* error = nullp
 qndbEngine* OpenBuiltinDatabase(const string& path, qndbStoreError* error = nullptr);
 // Reads the description of every table of "sys$tables".
 bool LoadAllTables(qndbEngine* engine);
+// The name of a user table's tree: its table id in decimal (written
+// without the C library's formatting: every INSERT and every cursor asks
+// for it).
+string QndbTreeName(int32_t id);
 
 // The descriptions held in memory (engine->tables) are a kept copy of the
 // system tables, and this is their one owner. A change of the schema

@@ -281,18 +281,7 @@ bool HoldRow(qndbTableCursor* cursor, const uint8_t* row, uint32_t length) {
 
 }  // namespace
 
-// The name of a table's tree: its id in decimal (written here, not by
-// snprintf: each statement opens a cursor).
-string qndb::cursor::TreeNameOf(int32_t id) {
-  char text[12];
-  char* p = text + sizeof text;
-  uint32_t n = id < 0 ? 0u - (uint32_t)id : (uint32_t)id;
-  *--p = 0;
-  do *--p = (char)('0' + n % 10);
-  while (n /= 10);
-  if (id < 0) *--p = '-';
-  return string(p);
-}
+string qndb::cursor::TreeNameOf(int32_t id) { return QndbTreeName(id); }
 
 qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
                                      const ColumnNameNode* names,
@@ -348,12 +337,6 @@ qndbTableCursor* QndbOpenTableCursor(qndbEngine* engine, const string& table,
     return nullptr;
   }
   return cursor;
-}
-
-void qndb::cursor::WatchFile(qndbTableCursor* cursor) { QndbWatchFile(cursor->engine); }
-
-bool qndb::cursor::StepFailed(qndbTableCursor* cursor, const char* what) {
-  return QndbStepFailed(cursor->engine, cursor->tree, what);
 }
 
 namespace {

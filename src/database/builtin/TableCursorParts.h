@@ -29,11 +29,18 @@ bool RefreshCondition(qndbCondition* copy, const SqlBoundCondition* node);
 // of the first key column.
 void PlanWalk(qndbTableCursor* cursor);
 // Where the walk starts: the prefix, the range's start, or the table's
-// first row (an empty key).
-const std::string& WalkStart(const qndbTableCursor* cursor);
+// first row (an empty key). Inline, as the next two: a join's inner table
+// calls them at each restart.
+inline const std::string& WalkStart(const qndbTableCursor* cursor) {
+  return cursor->keyPrefix.empty() ? cursor->rangeStart : cursor->keyPrefix;
+}
 // After a seek of the key prefix (ahead: a live row has it) or on a row of
 // it (nothing ahead).
-void NoteKeyWalk(qndbTableCursor* cursor, bool ahead);
+inline void NoteKeyWalk(qndbTableCursor* cursor, bool ahead) {
+  cursor->keyWalkOver = cursor->info->keyCount == 1 && !cursor->keyPrefix.empty() &&
+                        cursor->keyPrefixWhole && !ahead;
+  cursor->keyWalkMark = QndbKeptRowChangeMark(&cursor->kept);
+}
 
 // Whether every entry of the row names a column the table has, with a
 // value of that column's type; false with the file's error set otherwise.
@@ -41,7 +48,9 @@ bool RowFitsTable(qndbFile* file, const qndbTableInfo* info, const uint8_t* row,
                   uint32_t length);
 // The name of a table's tree: its id in decimal.
 string TreeNameOf(int32_t id);
-void WatchFile(qndbTableCursor* cursor);
-bool StepFailed(qndbTableCursor* cursor, const char* what);
+inline void WatchFile(qndbTableCursor* cursor) { QndbWatchFile(cursor->engine); }
+inline bool StepFailed(qndbTableCursor* cursor, const char* what) {
+  return QndbStepFailed(cursor->engine, cursor->tree, what);
+}
 
 }  // namespace qndb::cursor

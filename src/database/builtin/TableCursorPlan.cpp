@@ -191,17 +191,3 @@ void qndb::cursor::PlanWalk(qndbTableCursor* cursor) {
     cursor->rangeType = 0;
   }
 }
-
-// Where the walk starts: the prefix, the range's start, or the table's
-// first row (an empty key).
-const std::string& qndb::cursor::WalkStart(const qndbTableCursor* cursor) {
-  return cursor->keyPrefix.empty() ? cursor->rangeStart : cursor->keyPrefix;
-}
-
-// After a seek of the key prefix (ahead: a live row has it) or on a row of
-// it (nothing ahead).
-void qndb::cursor::NoteKeyWalk(qndbTableCursor* cursor, bool ahead) {
-  cursor->keyWalkOver = cursor->info->keyCount == 1 && !cursor->keyPrefix.empty() &&
-                        cursor->keyPrefixWhole && !ahead;
-  cursor->keyWalkMark = QndbKeptRowChangeMark(&cursor->kept);
-}

@@ -7,6 +7,12 @@
 
 namespace sqljoin {
 
+// The loop's own steps (Open, Restart, RestartByNumbers, Advance) are
+// defined inline: this file alone calls them, and the compiler then folds
+// them into NextRow as it did while the join stage was one file with the
+// source in an unnamed namespace. Each runs for every row of an outer
+// table.
+
 void JoinSource::MapColumns(int32_t t, SqlCondition* node, const std::string& column,
                             int32_t index) {
   const std::string& alias = select_->tables[t].alias;
@@ -28,13 +34,19 @@ void JoinSource::MapColumns(int32_t t, SqlCondition* node, const std::string& co
   }
 }
 
-bool JoinSource::Open(int32_t t) {
+// A parked table is started again (the common case, in NextRow's loop);
+// any other is opened anew.
+inline bool JoinSource::Open(int32_t t) {
   if (open_[t].parked) {
     open_[t].parked = false;
     Moved(t);
     if (Restart(t)) return true;
     Close(t);
   }
+  return OpenAnew(t);
+}
+
+bool JoinSource::OpenAnew(int32_t t) {
   const SqlSelectTable& table = select_->tables[t];
   open_[t].source.reset(engine_->OpenTable(table.name, RebindFor(t)));
   SqlTableSource* c = Record(t);
@@ -65,7 +77,7 @@ bool JoinSource::Open(int32_t t) {
 // Starts a parked table again for the current rows of the tables before
 // it: the engine's cursor with the table's condition filled in anew, and
 // where an index serves, the rows under the other side's value.
-bool JoinSource::Restart(int32_t t) {
+inline bool JoinSource::Restart(int32_t t) {
   OpenTable& o = open_[t];
   SqlTableSource* c = Source(t);
   RowIndex* index = IndexFor(t);
@@ -96,7 +108,7 @@ bool JoinSource::Restart(int32_t t) {
 // without the texts (the kept tree's texts then lag behind; RebindFor
 // fills them in again before the tree is handed over otherwise). The
 // result of SqlTableSource::RestartWhole.
-int JoinSource::RestartByNumbers(int32_t t, bool walk) {
+inline int JoinSource::RestartByNumbers(int32_t t, bool walk) {
   OpenTable& o = open_[t];
   size_t count = o.slots.size();
   if (!o.boundKept || count == 0 || count > kMaxWholeSlots) return 0;
@@ -205,7 +217,7 @@ bool JoinSource::BuildIndex(int32_t t, RowIndex* index) {
 
 // The table's next row: the source's, or the index's next row that the
 // source's condition keeps.
-bool JoinSource::Advance(int32_t t) {
+inline bool JoinSource::Advance(int32_t t) {
   SqlTableSource* c = Record(t);
   if (!c) return false;
   RowIndex* index = open_[t].index.get();
@@ -251,24 +263,19 @@ void JoinSource::UpdateRow(PendingEdit* edits) {
   for (int32_t t = 0; t < (int32_t)open_.size(); t++) {
     SqlTableSource* c = Record(t);
     if (!c || open_[t].atEnd) continue;
-    // The result's columns become the table cursor's, in the given order.
-    PendingEdit* first = nullptr;
-    PendingEdit** tail = &first;
+    // The result's columns become the table cursor's, in the given order
+    // (in a buffer kept for the next row: an UPDATE edits many).
+    std::vector<PendingEdit>& copies = editCopies_;
+    copies.clear();
     for (PendingEdit* e = edits; e; e = e->next) {
       if (e->column < 0 || e->column >= ColumnCount() || select_->columns[e->column].table != t)
         continue;
-      PendingEdit* copy = new PendingEdit{nullptr, select_->columns[e->column].index, e->value};
-      *tail = copy;
-      tail = &copy->next;
+      copies.push_back(PendingEdit{nullptr, select_->columns[e->column].index, e->value});
     }
-    if (first) {
-      c->UpdateRow(first);
+    if (!copies.empty()) {
+      for (size_t i = 0; i + 1 < copies.size(); i++) copies[i].next = &copies[i + 1];
+      c->UpdateRow(&copies[0]);
       open_[t].changed = true;
-    }
-    while (first) {
-      PendingEdit* next = first->next;
-      delete first;
-      first = next;
     }
     if (statement && engine_->ErrorCode() != 0) break;
   }

@@ -50,15 +50,6 @@ bool JoinSource::EngineDecides(const SqlCondition* node) const {
   }
 }
 
-// The whole condition on the combined row: the comparisons at its top
-// that a table's engine decided already are not judged again.
-bool JoinSource::EvaluateRow() {
-  const SqlCondition* node = select_->condition;
-  for (; node && node->op == kSqlAnd; node = node->right)
-    if (!Decided(node->left) && !Evaluate(node->left)) return false;
-  return !node || Decided(node) || Evaluate(node);
-}
-
 // Whether an engine that filters as the front end judges (SqlSatisfies)
 // kept the current row of a table through this comparison, given to it
 // with the current value of a table before it, and would judge it the
@@ -102,20 +93,6 @@ bool JoinSource::DecidedSlowly(const SqlCondition* node) {
     }
   }
   return false;
-}
-
-// Decided for the comparison it decided last, from the same slot: the
-// slot's table and columns stand as they were placed then, and the
-// innerWhole it met stays.
-inline bool JoinSource::StillDecided(const SqlCondition* node) {
-  for (const OpenTable& o : open_)
-    if (o.changed) return false;
-  const OpenTable& o = open_[decided_.table];
-  if (!o.boundKept || !o.source || o.parked || o.atEnd || decided_.slot >= o.slots.size() ||
-      o.boundMark != ChangeMark(o))
-    return false;
-  const BoundSlot& slot = o.slots[decided_.slot];
-  return slot.source == node && (!slot.mirrored || slot.whole);
 }
 
 // Whether each table after the first stands on a row that the copy of the

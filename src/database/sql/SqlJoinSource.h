@@ -216,19 +216,40 @@ class JoinSource : public SqlRowSource {
     for (size_t t = open_.size(); t-- > 0;) Close(t);
   }
   bool Open(int32_t t);
+  __attribute__((noinline)) bool OpenAnew(int32_t t);
   bool Restart(int32_t t);
   RowIndex* IndexFor(int32_t t);
   bool BuildIndex(int32_t t, RowIndex* index);
   bool Advance(int32_t t);
   bool NextRow(int32_t t);
   bool Evaluate(const SqlCondition* node);
-  bool EvaluateRow();
+  // The whole condition on the combined row: the comparisons at its top
+  // that a table's engine decided already are not judged again. Inline,
+  // with StillDecided, in Next's loop: it runs for every combined row.
+  bool EvaluateRow() {
+    const SqlCondition* node = select_->condition;
+    for (; node && node->op == kSqlAnd; node = node->right)
+      if (!Decided(node->left) && !Evaluate(node->left)) return false;
+    return !node || Decided(node) || Evaluate(node);
+  }
   bool CopiesKeep();
   bool CopyKeeps(int32_t t, const SqlBoundCondition* node);
   bool Decided(const SqlCondition* node) {
     return node && node == decided_.node ? StillDecided(node) : DecidedSlowly(node);
   }
-  bool StillDecided(const SqlCondition* node);
+  // Decided for the comparison it decided last, from the same slot: the
+  // slot's table and columns stand as they were placed then, and the
+  // innerWhole it met stays.
+  bool StillDecided(const SqlCondition* node) {
+    for (const OpenTable& o : open_)
+      if (o.changed) return false;
+    const OpenTable& o = open_[decided_.table];
+    if (!o.boundKept || !o.source || o.parked || o.atEnd || decided_.slot >= o.slots.size() ||
+        o.boundMark != ChangeMark(o))
+      return false;
+    const BoundSlot& slot = o.slots[decided_.slot];
+    return slot.source == node && (!slot.mirrored || slot.whole);
+  }
   __attribute__((noinline)) bool DecidedSlowly(const SqlCondition* node);
   uint64_t ChangeMark(const OpenTable& o) {
     return o.kept ? QndbKeptRowChangeMark(o.kept) : o.source->ChangeMark();
@@ -266,6 +287,8 @@ class JoinSource : public SqlRowSource {
     size_t slot = 0;
   };
   DecidedSlot decided_;
+  // UpdateRow's edits of one table, kept for the next row.
+  std::vector<PendingEdit> editCopies_;
 };
 
 }  // namespace sqljoin

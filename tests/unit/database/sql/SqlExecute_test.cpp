@@ -52,6 +52,16 @@ TEST_F(SqlExecuteTest, RowsAreChangedAndDeleted) {
   EXPECT_EQ(Rows("select count(*) from t"), Lines{"0"});
 }
 
+// Every row takes every assignment, the last of a column winning, from
+// the first row to the last (the edits are handed to each row anew).
+TEST_F(SqlExecuteTest, EachRowTakesTheLastAssignmentOfAColumn) {
+  EXPECT_EQ(Execute("update t set name = 'a', price = 4, name = 'b' where id >= 2"), "0 ");
+  EXPECT_EQ(Rows("select id, name, price from t"),
+            (Lines{"1|apple|1.5", "2|b|4", "3|b|4"}));
+  EXPECT_EQ(Execute("update t set price = 5, name = null, price = 6"), "0 ");
+  EXPECT_EQ(Rows("select id, name, price from t"), (Lines{"1|NULL|6", "2|NULL|6", "3|NULL|6"}));
+}
+
 TEST_F(SqlExecuteTest, AKeyChangedByUpdateIsMetOnce) {
   EXPECT_EQ(Execute("update t set id = 10 where id = 1"), "0 ");
   EXPECT_EQ(Rows("select id, name from t order by id"),
